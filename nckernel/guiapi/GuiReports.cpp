@@ -98,12 +98,21 @@ std::vector<ProcessSheet>& Sheets() {
     return s.sheets[s.slot];
 }
 
-// The row returned last by guiGetReport: sheet and row index of the current slot.
+// The row returned last by guiGetReport: the sheet (tool-data index), its process sheet and the row.
 struct RowCursor {
     int sheet = -1;
+    int process = -1;
     int row = -1;
 };
 RowCursor g_cursor;
+
+// The process sheet `process` of sheet (tool-data index) `sheet`, or null.
+const ProcessSheet* ProcessSheetAt(long sheet, long process) {
+    if (sheet < 0 || sheet >= kReportSlots) return nullptr;
+    const std::vector<ProcessSheet>& sheets = GetReportState().sheets[sheet];
+    if (process < 0 || process >= static_cast<long>(sheets.size())) return nullptr;
+    return &sheets[static_cast<size_t>(process)];
+}
 
 // The report run executes the program through the interpreter: it needs a machine definition.
 bool ReportMachineSet() {
@@ -315,23 +324,24 @@ long guiGetReport(tagGUIPackParams* pack) {
     if (kind != 0 && kind != 1) return 0;
     ReportDescriptor& d = GetReportColumnSet();
     if (!ColumnListReady(d)) return 0;
-    std::vector<ProcessSheet>& sheets = Sheets();
+    // Rows come newest first (the totals row first), as the sheet's list holds them; the dialog
+    // turns them round.
     const long sheet = pack->lValue[10];
     if (sheet >= 0) {
+        const ProcessSheet* p = ProcessSheetAt(sheet, pack->lValue[11]);
         g_cursor = RowCursor{};
-        if (sheet >= static_cast<long>(sheets.size()) || sheets[static_cast<size_t>(sheet)].rows.empty())
-            return 0;
-        g_cursor = {static_cast<int>(sheet), 0};
+        if (!p || p->rows.empty()) return 0;
+        g_cursor = {static_cast<int>(sheet), static_cast<int>(pack->lValue[11]),
+                    static_cast<int>(p->rows.size()) - 1};
     } else {
-        if (g_cursor.sheet < 0 || g_cursor.sheet >= static_cast<int>(sheets.size())) return 0;
-        ++g_cursor.row;
+        --g_cursor.row;
     }
-    const ProcessSheet& s = sheets[static_cast<size_t>(g_cursor.sheet)];
-    if (g_cursor.row < 0 || g_cursor.row >= static_cast<int>(s.rows.size())) {
+    const ProcessSheet* p = ProcessSheetAt(g_cursor.sheet, g_cursor.process);
+    if (!p || g_cursor.row < 0 || g_cursor.row >= static_cast<int>(p->rows.size())) {
         g_cursor = RowCursor{};
         return 0;
     }
-    const ReportRow& row = s.rows[static_cast<size_t>(g_cursor.row)];
+    const ReportRow& row = p->rows[static_cast<size_t>(g_cursor.row)];
     for (const ReportColumnState* st : d.order) {
         const size_t i = static_cast<size_t>(st - d.states);
         if (!d.Shown(static_cast<int>(i))) continue;
@@ -349,9 +359,7 @@ long guiGetReportListCnt(tagGUIPackParams* pack) {
     const long kind = pack->lValue[8];
     if (kind == kHoleReportKind) return HoleReportRowCount(*pack);
     if (kind != 0 && kind != 1) return 0;
-    const std::vector<ProcessSheet>& sheets = Sheets();
-    const long sheet = pack->lValue[10];
-    if (sheet < 0 || sheet >= static_cast<long>(sheets.size())) return 0;
-    const size_t rows = sheets[static_cast<size_t>(sheet)].rows.size();
-    return rows > 0 ? static_cast<long>(rows - 1) : 0;
+    // Every row guiGetReport gives for the same sheet and process sheet.
+    const ProcessSheet* p = ProcessSheetAt(pack->lValue[10], pack->lValue[11]);
+    return p ? static_cast<long>(p->rows.size()) : 0;
 }

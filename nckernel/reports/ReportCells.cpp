@@ -237,7 +237,12 @@ void FormatReportCell(int column, std::wstring& cell) {
     }
     case 9:
     case 10:
-        if (st) cell = OffsetCell(*st, column == 10);
+        if (st) {
+            cell = OffsetCell(*st, column == 10);
+            // The range style needs less room; the single-process table's column follows it.
+            if (!IsMultipleProcessMode())
+                GetReportColumnSet().columns[static_cast<size_t>(column)].width = o.offsetRanges ? 80 : 120;
+        }
         break;
     case 11:
         cell = o.machineValues ? Number(s.machineSpindle)

@@ -233,7 +233,17 @@ int WriteChannelCsvReport(const std::wstring& path) {
     // The multiple-process sheet mode writes every sheet; otherwise the file is the current build.
     const size_t firstSheet =
         multi || s.currentSheet[s.slot] < 0 ? 0 : static_cast<size_t>(s.currentSheet[s.slot]);
+    // The multiple-process sheet parts each channel's rows from what follows by two empty lines; the
+    // file does not end with them.
+    bool gapPending = false;
+    auto gap = [&] {
+        if (!gapPending) return;
+        WriteFileLine(file, L"");
+        WriteFileLine(file, L"");
+        gapPending = false;
+    };
     for (size_t k = firstSheet; k < sheets.size(); ++k) {
+        gap();
         WriteFileLine(file, CsvField(LoadResString(d.kind == 1 ? 712 : 713)) + L",");
         std::wstring header;
         std::wstring values;
@@ -285,16 +295,12 @@ int WriteChannelCsvReport(const std::wstring& path) {
             columns += CsvField(LoadResString(d.columns[static_cast<size_t>(st->column)].headerId));
         }
         WriteFileLine(file, columns);
-        bool firstChannel = true;
         for (int slot = 0; slot < kReportSlots; ++slot) {
             if (k >= s.sheets[slot].size()) continue;
-            if (!firstChannel) {
-                WriteFileLine(file, L"");
-                WriteFileLine(file, L"");
-            }
-            firstChannel = false;
+            gap();
             for (const ReportRow& row : s.sheets[slot][k].rows)
                 WriteFileLine(file, RowLine(d, row));
+            gapPending = multi;
         }
     }
     if (!file.Close()) {

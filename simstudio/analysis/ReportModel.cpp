@@ -17,8 +17,10 @@ void FillReportPack(tagGUIPackParams& pack, long kind, long selector, long sheet
     PackIntSlot(pack, 3) = static_cast<int32_t>(processSheet);
 }
 
-std::wstring CutPath(const std::wstring& path) {
-    return path.size() > kReportPathChars ? path.substr(0, kReportPathChars) : path;
+// Cut to the kernel's 259 characters a longer path would name another file, which the save would
+// replace while the chosen one stays unwritten.
+bool FitsKernelPath(const std::wstring& path) {
+    return path.size() <= kReportPathChars;
 }
 
 const std::wstring kEmpty;
@@ -169,8 +171,8 @@ ReportCellLook ReportModel::CellLook(long row, std::size_t column) const {
 void ReportModel::SaveCsv() {
     const std::optional<std::wstring> chosen = m_host.ChooseSaveFile(kReportCsvFileKind, std::wstring());
     if (!chosen) return;
-    const std::wstring path = CutPath(*chosen);
-    if (m_kernel.guiFileSaveCsvReport(m_kind, m_selector, path.c_str()) < 0) {
+    const std::wstring& path = *chosen;
+    if (!FitsKernelPath(path) || m_kernel.guiFileSaveCsvReport(m_kind, m_selector, path.c_str()) < 0) {
         m_host.ShowMessageDialog();
         return;
     }
@@ -189,6 +191,6 @@ void ReportModel::SaveOptimizedToolFile() {
     if (file.SetPath(toolFile.c_str())) suggested = file.InsertSuffix(L"_opt");
     const std::optional<std::wstring> chosen = m_host.ChooseSaveFile(kReportToolFileKind, suggested);
     if (!chosen) return;
-    const std::wstring path = CutPath(*chosen);
-    if (m_kernel.guiSaveOptimTolFile(m_shownSheet, path.c_str()) < 0) m_host.ShowMessageDialog();
+    if (!FitsKernelPath(*chosen) || m_kernel.guiSaveOptimTolFile(m_shownSheet, chosen->c_str()) < 0)
+        m_host.ShowMessageDialog();
 }

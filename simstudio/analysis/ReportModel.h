@@ -14,7 +14,7 @@
 inline constexpr int kReportMaxSheets = 12;
 inline constexpr int kReportColumns = 30;
 inline constexpr int kReportColumnsCustom = 33;
-// Paths the file dialogs hand back are cut to this many characters.
+// The longest path the kernel's file calls take; a longer chosen path is refused.
 inline constexpr std::size_t kReportPathChars = 259;
 // File kinds of the file dialog.
 inline constexpr int kReportCsvFileKind = 13;

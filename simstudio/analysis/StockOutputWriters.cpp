@@ -73,10 +73,39 @@ long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wc
     return status;
 }
 
+long WriteMovingAside(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
+                      std::size_t pathLimit) {
+    if (!path || !*path) return -1;
+    if (pathLimit != 0 && std::wcslen(path) > pathLimit) return -1;
+    const std::wstring target = ReplacedFile(path);
+    if (pathLimit != 0 && target.size() > pathLimit) return -1;
+    const std::string native = platform::NativePath(target);
+    struct stat former {};
+    const bool exists = ::stat(native.c_str(), &former) == 0;
+    if (exists && !IsReplaceableTarget(target)) return -1;
+    // Nothing at all there, not even a link that leads nowhere: what a failing write leaves is its own.
+    struct stat entry {};
+    const bool nothing = ::lstat(native.c_str(), &entry) != 0;
+    const std::wstring aside = exists ? PartialPath(target.c_str(), 0) : std::wstring();
+    const std::string nativeAside = platform::NativePath(aside);
+    if (exists && std::rename(native.c_str(), nativeAside.c_str()) != 0) return -1;
+    const long status = write(target.c_str());
+    if (status == 0) {
+        // The new file takes the mode of the one it replaces (the content is written either way).
+        if (exists) {
+            (void)::chmod(native.c_str(), former.st_mode & 07777);
+            platform::RemoveFile(aside);
+        }
+        return status;
+    }
+    if (exists || nothing) platform::RemoveFile(target);
+    if (exists) std::rename(nativeAside.c_str(), native.c_str());
+    return status;
+}
+
 long CSaveWrk::Save(long stockId, const wchar_t* path) {
-    const long status =
-        WriteBesideAndRename(path, [&](const wchar_t* partial) { return Write(stockId, partial); },
-                             kStockWriterPathMax);
+    const long status = WriteMovingAside(
+        path, [&](const wchar_t* file) { return Write(stockId, file); }, kStockWriterPathMax);
     if (m_showMessages && status != 0) m_host.ShowMessageDialog();
     return status;
 }

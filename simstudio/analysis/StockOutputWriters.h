@@ -29,7 +29,7 @@ public:
     CSaveWrk(IStockOutputHost& host, int showMessages) : m_host(host), m_showMessages(showMessages) {}
     virtual ~CSaveWrk() = default;
     // 0 when the file was written; the kernel's negative status otherwise (the target is then
-    // unchanged: the kernel writes a file beside it, which replaces the target only when complete).
+    // unchanged).
     virtual long Save(long stockId, const wchar_t* path);
 
 protected:
@@ -70,6 +70,12 @@ constexpr std::size_t kStockWriterPathMax = 259;
 // itself is written.
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
                           std::size_t pathLimit = 0);
+// The same checks, for a `write` whose messages name the file it is given: it writes `path` itself
+// (through a link, the file the link leads to) while the former file waits beside it under another
+// name; on failure what write left is removed and the former file comes back, on success the former
+// file is removed and the new one takes its permissions.
+long WriteMovingAside(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
+                      std::size_t pathLimit = 0);
 
 // The file a replacing write of `path` puts its content in: through a link the file the link leads
 // to, so that the link stays; the path itself otherwise (also for a link that leads nowhere).

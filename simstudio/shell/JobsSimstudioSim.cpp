@@ -75,8 +75,9 @@ int CQxThreadWorkOutPut::OnDone() {
 
 void CQxThreadWorkOutPutProc::Run() {
     if (m_nKind != kWrk && m_nKind != kStl && m_nKind != kDxf) return; // nothing written: result -1
-    // Written beside the target and renamed, so a failed write leaves the former file whole.
-    m_nResult = static_cast<int>(WriteBesideAndRename(m_strPath.c_str(), [this](const wchar_t* path) {
+    // The former file waits beside the target while the kernel writes it, so a failed write leaves
+    // the former file whole and the kernel's message names the target.
+    m_nResult = static_cast<int>(WriteMovingAside(m_strPath.c_str(), [this](const wchar_t* path) {
         switch (m_nKind) {
         case kWrk:
             return m_bBatch ? m_kernel.guiFileSaveWrkForBatch(m_nStock, 0, path)

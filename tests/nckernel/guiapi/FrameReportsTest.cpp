@@ -152,14 +152,25 @@ TEST_F(FrameReportsTest, SheetsAndRows) {
 
     AddReportRow(1);
     AddReportRow(2);
+    // The count is every row the reading gives, for the sheet (tool-data file) in lValue[10] and
+    // its process sheet in lValue[11].
     tagGUIPackParams count{};
-    EXPECT_EQ(guiGetReportListCnt(&count), 1);
+    EXPECT_EQ(guiGetReportListCnt(&count), 2);
     tagGUIPackParams row{};
     row.lValue[10] = 0;
     EXPECT_EQ(guiGetReport(&row), 1);
     tagGUIPackParams next{};
     next.lValue[10] = -1;
     EXPECT_EQ(guiGetReport(&next), 1);
+    EXPECT_EQ(guiGetReport(&next), 0);
+    guiCreateMultiplePrcSheet();
+    AddReportRow(1);
+    count.lValue[11] = 1;
+    EXPECT_EQ(guiGetReportListCnt(&count), 1);
+    count.lValue[10] = 1; // a tool-data file without process sheets
+    EXPECT_EQ(guiGetReportListCnt(&count), 0);
+    row.lValue[11] = 1;
+    EXPECT_EQ(guiGetReport(&row), 1);
     EXPECT_EQ(guiGetReport(&next), 0);
     guiTermReport(0);
     EXPECT_EQ(guiGetMultipleSheetSize(), 0);

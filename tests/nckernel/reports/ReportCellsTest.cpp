@@ -108,6 +108,9 @@ TEST_F(ReportCellsTest, OffsetColumnsInBothStyles) {
         st.lengthValue = 1.25;
         GetReportOptions().offsetRanges = c.ranges;
         EXPECT_EQ(Row(&t)[9], c.want) << c.low << " " << c.high;
+        // The single-process table's offset columns narrow to the range style.
+        for (int column : {9, 10})
+            EXPECT_EQ(GetReportColumnSet().columns[column].width, c.ranges ? 80 : 120) << column;
     }
     EXPECT_EQ(Row(nullptr)[9], L""); // no tool, no offsets
 }
@@ -244,16 +247,55 @@ TEST_F(ReportCellsTest, MultipleProcessSheetsEachWithItsName) {
         ASSERT_EQ(PrepareCsvColumnOrder(), 0);
         ASSERT_EQ(WriteChannelCsvReport(platform::WideFromNative(path)), 0);
         const std::vector<std::string> lines = FileLines(path);
-        // Per sheet: title, summary header, values, empty line, column header, a row, the totals.
-        ASSERT_EQ(lines.size(), 14u) << kind;
+        // Per sheet: title, summary header, values, empty line, column header, a row, the totals;
+        // two empty lines part the sheets, and the file does not end with them.
+        ASSERT_EQ(lines.size(), 16u) << kind;
         for (size_t s = 0; s < 2; ++s) {
-            const std::string& header = lines[7 * s + 1];
-            const std::string& values = lines[7 * s + 2];
+            const std::string& header = lines[9 * s + 1];
+            const std::string& values = lines[9 * s + 2];
             EXPECT_EQ(Fields(header), Fields(values)) << header << " / " << values;
             EXPECT_NE(values.find(s == 0 ? ",first," : ",second,"), std::string::npos) << values;
-            EXPECT_EQ(lines[7 * s + 3], "");
-            EXPECT_EQ(Fields(lines[7 * s + 5]), Fields(lines[7 * s + 4]));
+            EXPECT_EQ(lines[9 * s + 3], "");
+            EXPECT_EQ(Fields(lines[9 * s + 5]), Fields(lines[9 * s + 4]));
+            EXPECT_NE(lines[9 * s + 6], "");
         }
+        EXPECT_EQ(lines[7], "");
+        EXPECT_EQ(lines[8], "");
+        EXPECT_EQ(lines[9], lines[0]); // the second sheet's title
+    }
+    std::filesystem::remove(path);
+    SetReportSheetMode(0);
+}
+
+// The rows of the channels follow one another in the single-process sheet; the multiple-process
+// sheet parts each channel's rows from the next by two empty lines.
+TEST_F(ReportCellsTest, ChannelRowsInTheCsvFile) {
+    struct Case {
+        int mode;
+        std::vector<size_t> empty; // indexes of the empty lines
+        size_t lines;
+    } cases[] = {{0, {3}, 9}, {1, {3, 7, 8}, 11}};
+    const std::string path = ::testing::TempDir() + "channels.csv";
+    tagToolList t = Tool(3, kToolFlat, 10);
+    for (const Case& c : cases) {
+        SetReportSheetMode(c.mode);
+        FreeReportSheets();
+        for (int slot : {0, 1}) {
+            GetReportState().slot = slot;
+            BuildProcessReportRows();
+            Row(&t, 1.0, 0.5);
+            ASSERT_EQ(AddReportTotalsRow(), 0);
+        }
+        GetReportState().slot = 0;
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        ASSERT_EQ(WriteChannelCsvReport(platform::WideFromNative(path)), 0);
+        const std::vector<std::string> lines = FileLines(path);
+        ASSERT_EQ(lines.size(), c.lines) << c.mode;
+        std::vector<size_t> empty;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].empty()) empty.push_back(i);
+        EXPECT_EQ(empty, c.empty) << c.mode;
+        EXPECT_EQ(lines.back().substr(0, 1), "T") << c.mode; // the second channel's totals row
     }
     std::filesystem::remove(path);
     SetReportSheetMode(0);

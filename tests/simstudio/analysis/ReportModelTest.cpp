@@ -240,13 +240,36 @@ TEST_F(ReportModelTest, SavingAsCsv) {
     }
 }
 
-TEST_F(ReportModelTest, LongChosenPathsAreCutTo259Characters) {
-    host.chosenFile = std::wstring(300, L'a');
-    ReportModel model(kernel, host, 0, false);
-    model.Open();
-    model.SaveCsv();
-    ASSERT_EQ(kernel.csvPaths.size(), 1u);
-    EXPECT_EQ(kernel.csvPaths[0].size(), kReportPathChars);
+// Cut to 259 characters, a longer path would name another file, which the save would replace while
+// the chosen one stays unwritten: such a path is refused, and 259 characters still pass.
+TEST_F(ReportModelTest, ChosenPathsLongerThan259CharactersAreRefused) {
+    const std::wstring fits = L"/r/" + std::wstring(kReportPathChars - 3, L'a');
+    struct Case {
+        std::wstring chosen;
+        bool written;
+    } cases[] = {{fits, true}, {fits + L"b.csv", false}};
+    for (const Case& c : cases) {
+        FakeReportKernel k;
+        FakeReportHost h;
+        h.chosenFile = c.chosen;
+        h.yes = false;
+        ReportModel model(k, h, 0, false);
+        model.Open();
+        model.SaveCsv();
+        model.SaveOptimizedToolFile();
+        if (c.written) {
+            EXPECT_EQ(k.csvPaths, std::vector<std::wstring>{c.chosen});
+            ASSERT_EQ(k.optimCalls.size(), 1u);
+            EXPECT_EQ(k.optimCalls[0].second, c.chosen);
+            EXPECT_EQ(h.messageDialogs, 0);
+            EXPECT_EQ(h.questions.size(), 1u);
+        } else {
+            EXPECT_TRUE(k.csvPaths.empty());
+            EXPECT_TRUE(k.optimCalls.empty());
+            EXPECT_EQ(h.messageDialogs, 2);
+            EXPECT_TRUE(h.questions.empty()); // nothing was written to open
+        }
+    }
 }
 
 TEST_F(ReportModelTest, OptimisedToolFileOfTheShownSheet) {

@@ -23,8 +23,11 @@ public:
     bool batch = true;
     int dialogs = 0;
 
+    std::vector<std::wstring> paths;
+
     long Write(const std::string& what, const wchar_t* path) {
         calls.push_back(what);
+        paths.push_back(path);
         std::ofstream(std::filesystem::path(path)) << (result == 0 ? what : "partial");
         return result;
     }
@@ -100,6 +103,38 @@ TEST_F(StockOutputWriters, AFailedSaveLeavesTheTargetAsItWas) {
     EXPECT_EQ(quiet.Save(0, L""), -1);
 }
 
+// The kernel's message for a failed save names the file it was handed: every writer is handed the
+// target, and a failure leaves the target as it was, or no file.
+TEST_F(StockOutputWriters, TheKernelIsHandedTheTarget) {
+    struct Case {
+        int type;
+        bool old; // a file is there before
+        long result;
+    } cases[] = {
+        {kStockOutputWrk, false, -1}, {kStockOutputWrk, true, -1}, {kStockOutputWrk, true, 0},
+        {kStockOutputStl, false, -1}, {kStockOutputDxf, true, -1}, {kStockOutputDxf, true, 0},
+    };
+    kernel.batch = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 100 + c.old * 10 - c.result);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        const std::wstring target = (dir / "out.file").wstring();
+        if (c.old) std::ofstream(dir / "out.file") << "old";
+        kernel.result = c.result;
+        kernel.paths.clear();
+        EXPECT_EQ(MakeStockWriter(c.type, kernel, 0)->Save(3, target.c_str()), c.result);
+        ASSERT_EQ(kernel.paths.size(), 1u);
+        EXPECT_EQ(kernel.paths[0], target);
+        if (c.result == 0 || c.old) {
+            EXPECT_EQ(Files(), 1u);
+            EXPECT_EQ(Read("out.file"), c.result != 0 ? "old" : c.type == kStockOutputWrk ? "wrk 3 -1" : "dxf 3");
+        } else {
+            EXPECT_EQ(Files(), 0u);
+        }
+    }
+}
+
 TEST(StockOutputType, PickedByExtension) {
     struct Case {
         const wchar_t* path;
@@ -139,7 +174,7 @@ TEST_F(StockOutputWriters, ATargetNearTheKernelsPathLimitIsWrittenWhole) {
         const wchar_t* extension;
         long status;
     } cases[] = {
-        {240, L".wrk", 0}, // the partial name would pass the limit
+        {240, L".wrk", 0}, // a name beside it would pass the limit; the kernel gets the target
         {259, L".stl", 0}, // at the limit
         {260, L".wrk", -1}, // the kernel would write another file
         {270, L".stl", -1},

@@ -240,7 +240,9 @@ TEST(StockJobs, OutputByKind) {
         proc.Init();
         proc.Run();
         EXPECT_EQ(proc.m_nResult, c.result) << c.kind;
-        EXPECT_EQ(kernel.saved.size(), c.written ? 1u : 0u) << c.kind;
+        ASSERT_EQ(kernel.saved.size(), c.written ? 1u : 0u) << c.kind;
+        // The kernel is handed the target, which its message for a failure then names.
+        if (c.written) EXPECT_EQ(kernel.saved[0], std::string(c.written) + ":" + target.string());
         const auto files = std::distance(std::filesystem::directory_iterator(dir), {});
         if (c.written) {
             std::ifstream in(target);
