@@ -445,6 +445,24 @@ TEST_F(OptimSheetFixture, TheFeedModeEnablesTheFeedsItUses) {
     EXPECT_EQ(feed.Values().restriction, 1);
 }
 
+TEST_F(OptimSheetFixture, TypedTextThatIsNoFiniteNumberReadsAsZero) {
+    Group(11).dValue[0] = 5000;
+    Open(0x1);
+    COptimFeedSetting& feed = Show(sheet->FeedPage());
+    ClickRadio(&feed, 1212);
+    Type(&feed, 1022, "nan");
+    Type(&feed, 1023, "-inf");
+    Type(&feed, 1024, "1e999");
+    Type(&feed, 1025, "12.5abc");
+    Type(&feed, 1026, "abc");
+    PressOk();
+    EXPECT_EQ(feed.Values().maxFeed, 0.0);
+    EXPECT_EQ(feed.Values().minFeed, 0.0);
+    EXPECT_EQ(feed.Values().defaultFeed, 0.0);
+    EXPECT_EQ(feed.Values().feedPitch, 12.5);
+    EXPECT_EQ(feed.Values().minDistance, 0.0);
+}
+
 TEST_F(OptimSheetFixture, AModeChangeKeepsTypedZanglePercentagesButNotUnconfirmedCornerAndApproachValues) {
     Group(12).dValue[0] = 111;  // d90 feed
     Group(12).dValue[6] = 40;   // d90 percentage
