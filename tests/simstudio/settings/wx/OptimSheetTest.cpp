@@ -331,6 +331,22 @@ TEST_F(OptimSheetFixture, FmtExcludesTheOtherSwitchesWhateverTheUserDidWithThem)
     EXPECT_EQ(main.Values().fmtAttachment, 0); // the blank reads as 0
 }
 
+TEST_F(OptimSheetFixture, AnAttachmentNumberPastTheIntegerRangeSaturates) {
+    Open(0x1);
+    COptimMainSetting& main = Show(sheet->MainPage());
+    const struct {
+        const char* typed;
+        int32_t stored;
+    } cases[] = {{"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"12abc", 12}};
+    auto* attachment = dynamic_cast<wxTextCtrl*>(main.FindWindow(2230));
+    ASSERT_NE(attachment, nullptr);
+    for (const auto& c : cases) {
+        attachment->ChangeValue(c.typed);
+        main.ReadValues();
+        EXPECT_EQ(main.Values().fmtAttachment, c.stored) << c.typed;
+    }
+}
+
 TEST_F(OptimSheetFixture, ClickingFmtEnablesItsAttachmentAndDisablesTheMarginsAndOtherSwitches) {
     PackIntSlot(Group(10), 0) = kOptimT | kOptimZ;
     Group(10).dValue[2] = 2.5;
