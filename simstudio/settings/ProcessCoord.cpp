@@ -3,6 +3,7 @@
 #include "common/ArithmeticExpression.h"
 #include "simstudio/settings/ProcessCalls.h"
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -54,13 +55,14 @@ std::wstring FormatProcessNumber(double value, int decimals) {
 double ReadProcessNumber(const std::wstring& text) {
     wchar_t* end = nullptr;
     const double value = std::wcstod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : value;
+    // "inf", "nan" and overflowing exponents convert, but no kernel position may be infinite or NaN.
+    return end == text.c_str() || !std::isfinite(value) ? 0.0 : value;
 }
 
 double ParseProcessCellValue(const std::wstring& text) {
     CArithmeticExpression expression;
     double value = 0;
-    if (expression.Parse(text) != 0 && expression.Evaluate(value) != 0) return value;
+    if (expression.Parse(text) != 0 && expression.Evaluate(value) != 0) return std::isfinite(value) ? value : 0.0;
     return ReadProcessNumber(text);
 }
 

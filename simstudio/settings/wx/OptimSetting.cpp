@@ -1,5 +1,6 @@
 #include "simstudio/settings/wx/OptimSetting.h"
 
+#include "simstudio/settings/EnvNumbers.h"
 #include "simstudio/settings/wx/LoadAnalysis.h"
 #include "simstudio/settings/wx/OptimControls.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
@@ -14,7 +15,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <cstdlib>
 
 using namespace optimctl;
 
@@ -201,8 +201,7 @@ void COptimMainSetting::ReadValues() {
     m_values.edgeMargin = NumberOf(this, 1022);
     m_values.toolMargin = NumberOf(this, 1023);
     m_values.retractMargin = NumberOf(this, 1024);
-    const std::string text = TextOf(this, 2230).ToStdString();
-    m_values.fmtAttachment = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    m_values.fmtAttachment = EnvParseInt(TextOf(this, 2230).ToStdWstring());
 }
 
 void COptimMainSetting::OnOK() {

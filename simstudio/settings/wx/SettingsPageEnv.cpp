@@ -38,7 +38,9 @@ wxString FormatSettingsNumber(double value, bool trim) {
 double ReadSettingsNumber(const wxString& text) {
     // strtod reads the leading number as atof does; the process keeps LC_NUMERIC at "C".
     const std::string narrow = text.ToStdString();
-    return std::strtod(narrow.c_str(), nullptr);
+    const double value = std::strtod(narrow.c_str(), nullptr);
+    // "inf", "nan" and overflowing exponents convert too; no setting takes an infinite or NaN value.
+    return std::isfinite(value) ? value : 0.0;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvNumbers.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
@@ -43,9 +44,9 @@ CQxEdit* EditOf(wxWindow* page, int id) {
     return static_cast<CQxEdit*>(page->FindWindow(id));
 }
 
-// The integer value of a text: its leading number, 0 when there is none.
+// The integer value of a text: its leading decimal integer, 0 when there is none, held to 32 bits.
 long IntegerOf(const wxString& text) {
-    return static_cast<long>(ReadSettingsNumber(text));
+    return EnvParseInt(text.ToStdWstring());
 }
 
 wxString Integer(long value) {

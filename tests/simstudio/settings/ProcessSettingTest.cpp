@@ -124,7 +124,10 @@ TEST(ProcessCoordModel, TypedValuesAreExpressionsOrLeadingNumbers) {
     const struct {
         const wchar_t* typed;
         const wchar_t* stored;
-    } cases[] = {{L"10+5", L"15.0000"}, {L"(2+3)*2", L"10.0000"}, {L"abc", L"0.0000"}, {L"-2.5", L"-2.5000"}};
+    } cases[] = {{L"10+5", L"15.0000"}, {L"(2+3)*2", L"10.0000"}, {L"abc", L"0.0000"}, {L"-2.5", L"-2.5000"},
+                 // Words and overflows that the C conversion reads as infinite or NaN are no numbers.
+                 {L"inf", L"0.0000"},     {L"-Infinity", L"0.0000"}, {L"nan", L"0.0000"},
+                 {L"1e999", L"0.0000"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(list.EditCell(1, 2, c.typed));
         EXPECT_EQ(list.CellText(1, 2), c.stored) << c.typed;
@@ -336,11 +339,16 @@ TEST(ProcessTableModel, CentresRoundToTheShownDecimalsAndTextsReadAsNumbers) {
     page.Commit(3);
     EXPECT_EQ(page.Text(3), L"7.50");
     page.SetText(4, L"none");
+    page.SetText(5, L"inf");
+    page.Commit(5);
+    EXPECT_EQ(page.Text(5), L"0.00");
+    page.SetText(6, L"nan");
     page.Save();
     ASSERT_EQ(k.centresWritten.size(), 9u);
     EXPECT_EQ(k.centresWritten[0], 0.12);
     EXPECT_EQ(k.centresWritten[3], 7.5);
     EXPECT_EQ(k.centresWritten[4], 0.0);
+    EXPECT_EQ(k.centresWritten[6], 0.0);
     EXPECT_FALSE(ProcessTableModel::EditsEnabled(0));
     EXPECT_TRUE(ProcessTableModel::EditsEnabled(1));
 }

@@ -331,6 +331,22 @@ TEST_F(OptimSheetFixture, FmtExcludesTheOtherSwitchesWhateverTheUserDidWithThem)
     EXPECT_EQ(main.Values().fmtAttachment, 0); // the blank reads as 0
 }
 
+TEST_F(OptimSheetFixture, AnAttachmentNumberPastTheIntegerRangeSaturates) {
+    Open(0x1);
+    COptimMainSetting& main = Show(sheet->MainPage());
+    const struct {
+        const char* typed;
+        int32_t stored;
+    } cases[] = {{"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"12abc", 12}};
+    auto* attachment = dynamic_cast<wxTextCtrl*>(main.FindWindow(2230));
+    ASSERT_NE(attachment, nullptr);
+    for (const auto& c : cases) {
+        attachment->ChangeValue(c.typed);
+        main.ReadValues();
+        EXPECT_EQ(main.Values().fmtAttachment, c.stored) << c.typed;
+    }
+}
+
 TEST_F(OptimSheetFixture, ClickingFmtEnablesItsAttachmentAndDisablesTheMarginsAndOtherSwitches) {
     PackIntSlot(Group(10), 0) = kOptimT | kOptimZ;
     Group(10).dValue[2] = 2.5;
@@ -443,6 +459,24 @@ TEST_F(OptimSheetFixture, TheFeedModeEnablesTheFeedsItUses) {
     EXPECT_EQ(feed.Values().mode, 2);
     EXPECT_EQ(feed.Values().feedPitch, 2.5);
     EXPECT_EQ(feed.Values().restriction, 1);
+}
+
+TEST_F(OptimSheetFixture, TypedTextThatIsNoFiniteNumberReadsAsZero) {
+    Group(11).dValue[0] = 5000;
+    Open(0x1);
+    COptimFeedSetting& feed = Show(sheet->FeedPage());
+    ClickRadio(&feed, 1212);
+    Type(&feed, 1022, "nan");
+    Type(&feed, 1023, "-inf");
+    Type(&feed, 1024, "1e999");
+    Type(&feed, 1025, "12.5abc");
+    Type(&feed, 1026, "abc");
+    PressOk();
+    EXPECT_EQ(feed.Values().maxFeed, 0.0);
+    EXPECT_EQ(feed.Values().minFeed, 0.0);
+    EXPECT_EQ(feed.Values().defaultFeed, 0.0);
+    EXPECT_EQ(feed.Values().feedPitch, 12.5);
+    EXPECT_EQ(feed.Values().minDistance, 0.0);
 }
 
 TEST_F(OptimSheetFixture, AModeChangeKeepsTypedZanglePercentagesButNotUnconfirmedCornerAndApproachValues) {

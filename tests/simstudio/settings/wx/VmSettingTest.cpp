@@ -89,6 +89,21 @@ TEST_F(VmSettingFixture, ViewSizesGoToTheKernelAndTheFile) {
     EXPECT_EQ(kernel.markSize, 14); // nothing applied before OK
 }
 
+TEST_F(VmSettingFixture, SizesAreTheLeadingIntegerOfTheTextSaturatedToItsRange) {
+    const struct {
+        const char* typed;
+        int32_t mark;
+    } cases[] = {{"12.7", 12}, {"1e3", 1}, {"4294967308", 2147483647}, {"1e30", 1}, {"-99999999999", 14}};
+    for (const auto& c : cases) {
+        kernel.markSize = 14;
+        CViewSizeSetting* page = Open(new CViewSizeSetting);
+        Edit(page, 1022)->ChangeValue(c.typed);
+        page->OnOK();
+        EXPECT_EQ(kernel.markSize, c.mark) << c.typed;
+        page->Destroy();
+    }
+}
+
 TEST_F(VmSettingFixture, ReplayCountIsPulledIntoItsRangeAndApplied) {
     values.VmFlags = 0x2 | 0x8;
     CVmSetting* page = Open(new CVmSetting);
