@@ -3,6 +3,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -220,7 +221,15 @@ void CSetWrkJigList::InvalidateList() {
     m_list->Refresh(false);
 }
 std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    // The selection lists the coordinate systems itself.
+    return RunWorkCoordChoice(this, m_env);
+}
+
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env) {
+    if (env.coordKernel == nullptr) return std::nullopt;
+    CWCoordSelect dialog(owner, *env.coordKernel, env.decimals);
+    if (dialog.DoModal() != wxID_OK) return std::nullopt;
+    return WjCoordChoice{dialog.m_result.position, dialog.m_result.second};
 }
 
 // ---------------------------------------------------------------- add buttons

@@ -354,7 +354,7 @@ bool CWorkDlg::RunMachineModelDisplay(VmWorkDisplay& values) {
     return true;
 }
 std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    return RunWorkCoordChoice(this, m_hub.Env());
 }
 
 // ---------------------------------------------------------------- jig and chuck page
@@ -474,5 +474,5 @@ long CJigChuckDlg::RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams&
     return RunWorkJigShapeChoice(this, m_hub.Env(), choice, diameterMode, item, jaws);
 }
 std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    return RunWorkCoordChoice(this, m_hub.Env());
 }
