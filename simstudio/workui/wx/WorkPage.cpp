@@ -91,17 +91,15 @@ int FocusedPlacement(const WjPlacementEdits& edits) {
 // The point menu of the work and jig pages: the placement commands it offers, or 0 when none is chosen.
 int ChoosePointCommand(wxWindow& page, const wxPoint& at) {
     wxMenu menu;
-    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
-    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
-                            work_page_cmd::kUndo, work_page_cmd::kRedo};
     const wxString program = L"(" + Res(20341) + L")";
-    for (int command : commands) {
+    for (int command : kWjPointMenu) {
         if (command == 0) {
             menu.AppendSeparator();
             continue;
         }
         wxString text;
         switch (command) {
+        case 33244: text = Res(33021).AfterFirst(L'\n').BeforeFirst(L'\n') + program + L"(&A)"; break;
         case 33023: text = FirstLine(33022) + program; break;
         case 33025: text = FirstLine(33024) + program; break;
         case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
