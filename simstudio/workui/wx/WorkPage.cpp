@@ -209,9 +209,7 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     m_chucking->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int selection = m_chucking->GetSelection();
         if (selection == wxNOT_FOUND) return;
-        m_nChucking = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection)));
-        m_bModified = 1;
-        SendItemChanged(1, 1);
+        OnChuckingChange(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection))));
     });
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnEditCommitted(e.GetId()); });
     m_colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourChanged(m_colour->GetColor()); });
