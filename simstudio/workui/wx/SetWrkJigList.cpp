@@ -93,21 +93,12 @@ void CSetWrkJigList::OnInitDialog() {
 }
 
 void CSetWrkJigList::ShowPositionMenu(const wxPoint& at) {
-    using namespace wj_list_cmd;
-    // The commands the list carries out; the work-coordinate choices need the coordinate selection
-    // dialog, which the program lacks, and the coordinate watch's own commands do nothing here.
-    const int handled[] = {kZero, kCopyPos, kPastePos, kTopCentre, kBottomCentre, kMinusTopCentre, kMinusBottomCentre};
     wxMenu menu;
-    bool separator = false;
-    for (const WjMenuEntry& entry : m_model.PopupMenu()) {
-        if (entry.command == 0) {
-            separator = menu.GetMenuItemCount() > 0;
-            continue;
-        }
-        if (std::find(std::begin(handled), std::end(handled), entry.command) == std::end(handled)) continue;
-        if (separator) menu.AppendSeparator();
-        separator = false;
-        menu.Append(entry.command - kMenuOffset, entry.text)->Enable(!entry.greyed);
+    for (const WjMenuEntry& entry : m_model.PositionMenu()) {
+        if (entry.command == 0)
+            menu.AppendSeparator();
+        else
+            menu.Append(entry.command - kMenuOffset, entry.text)->Enable(!entry.greyed);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE) m_model.OnCommand(chosen + kMenuOffset);
