@@ -240,5 +240,8 @@ CSetWrkJigAdd::CSetWrkJigAdd(wxWindow* parent, CSetWrkJigDlg& hub) : wxPanel(par
         m_buttons[i]->Bind(wxEVT_BUTTON, [&hub, b](wxCommandEvent&) { hub.OnAddItem(b.kind, b.fromFile); });
         column->Add(m_buttons[i], 0, wxEXPAND | wxALL, 4);
     }
+    const std::array<bool, 4> shown = SetWrkJigModel::AddButtonsShown(hub.Env().productMode);
+    for (std::size_t i = 0; i < 4; ++i)
+        m_buttons[i]->Show(shown[i]);
     SetSizer(column);
 }

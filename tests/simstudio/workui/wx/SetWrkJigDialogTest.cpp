@@ -342,6 +342,25 @@ TEST_F(SetWrkJigDialog, MachineModelDisplayDialogReturnsWhatWasChosen) {
     EXPECT_EQ(dialog.Values().stlPath, L"/parts/a.stl");
 }
 
+// Add work, add work from a file, add jig, add chuck: which of them the product mode offers.
+TEST_F(SetWrkJigDialog, AddChooserOffersTheProductModesButtons) {
+    const struct {
+        std::uint32_t mode;
+        std::array<bool, 4> shown;
+    } cases[] = {{work_mode::kTurn, {false, false, true, true}},
+                 {work_mode::kTool, {true, false, true, true}},
+                 {work_mode::kKiv, {true, true, true, true}},
+                 {work_mode::kVorn, {true, true, true, true}}};
+    for (const auto& c : cases) {
+        CSetWrkJigDlg* dialog = Open(c.mode);
+        ASSERT_NE(dialog->m_pAdd, nullptr) << c.mode;
+        std::array<bool, 4> shown{};
+        for (std::size_t i = 0; i < 4; ++i) shown[i] = dialog->m_pAdd->m_buttons[i]->IsShown();
+        EXPECT_EQ(shown, c.shown) << c.mode;
+        Close(dialog);
+    }
+}
+
 TEST_F(SetWrkJigDialog, AddButtonsAddPagesAndOkWritesTheEntryWhole) {
     CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
     ASSERT_NE(dialog->m_pAdd, nullptr);
