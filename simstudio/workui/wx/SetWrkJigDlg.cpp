@@ -364,6 +364,13 @@ void CSetWrkJigDlg::ApplyControls(const SetWrkJigControls& c) {
     m_originButton->Enable(c.entryOriginButton);
     m_busy->Show(c.busyShown);
     m_cancelButton->Enable(c.cancel);
+    // The preview draws through the kernel, which a running job must have to itself.
+    if (m_preview && c.previewRedraw == m_preview->IsFrozen()) {
+        if (c.previewRedraw)
+            m_preview->Thaw();
+        else
+            m_preview->Freeze();
+    }
 }
 
 void CSetWrkJigDlg::Error(std::uint32_t stringId) {

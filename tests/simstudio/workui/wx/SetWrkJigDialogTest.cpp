@@ -7,6 +7,7 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/settings/ProcessCalls.h"
@@ -340,6 +341,19 @@ TEST_F(SetWrkJigDialog, MachineModelDisplayDialogReturnsWhatWasChosen) {
     EXPECT_EQ(dialog.Values().useFile, 1u);
     EXPECT_EQ(dialog.Values().offset, (WjPoint{1, 2, -8.5}));
     EXPECT_EQ(dialog.Values().stlPath, L"/parts/a.stl");
+}
+
+// While the controls are off (a conversion job runs) the preview does not redraw.
+TEST_F(SetWrkJigDialog, ControlsOffStopThePreviewsRedrawingAndOnStartIt) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    ASSERT_NE(dialog->m_preview, nullptr);
+    EXPECT_FALSE(dialog->m_preview->IsFrozen());
+    dialog->Model().EnableControls(false);
+    EXPECT_TRUE(dialog->m_preview->IsFrozen());
+    EXPECT_FALSE(dialog->m_okButton->IsEnabled());
+    dialog->Model().EnableControls(true);
+    EXPECT_FALSE(dialog->m_preview->IsFrozen());
+    Close(dialog);
 }
 
 // Add work, add work from a file, add jig, add chuck: which of them the product mode offers.
