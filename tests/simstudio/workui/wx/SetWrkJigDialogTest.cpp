@@ -353,6 +353,10 @@ TEST_F(SetWrkJigDialog, ControlsOffStopThePreviewsRedrawingAndOnStartIt) {
     EXPECT_FALSE(dialog->m_okButton->IsEnabled());
     dialog->Model().EnableControls(true);
     EXPECT_FALSE(dialog->m_preview->IsFrozen());
+    // A job's end reported after the dialog ended leaves the released preview still.
+    dialog->OnCancel();
+    dialog->Model().EnableControls(true);
+    EXPECT_TRUE(dialog->m_preview->IsFrozen());
     Close(dialog);
 }
 
