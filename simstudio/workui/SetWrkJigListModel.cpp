@@ -73,7 +73,7 @@ std::vector<WjMenuEntry> SetWrkJigListModel::PopupMenu() const {
 std::vector<WjMenuEntry> SetWrkJigListModel::PositionMenu() const {
     using namespace wj_list_cmd;
     // The coordinate watch's own commands in the menu resource do nothing here.
-    const int handled[] = {kZero,       kWorkCoord,    kAddWorkCoord,   kCopyPos,          kPastePos,
+    const int handled[] = {kZero,      kWorkCoord,    kAddWorkCoord,   kCopyPos,          kPastePos,
                            kTopCentre, kBottomCentre, kMinusTopCentre, kMinusBottomCentre};
     std::vector<WjMenuEntry> menu;
     bool separator = false;

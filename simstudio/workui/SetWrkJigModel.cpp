@@ -62,7 +62,8 @@ bool SetWrkJigModel::HasAddPage() const {
 }
 
 std::array<bool, 4> SetWrkJigModel::AddButtonsShown(std::uint32_t productMode) {
-    if (productMode & (work_mode::kSolid | work_mode::kTirso | work_mode::kTurn)) return {false, false, true, true};
+    if (productMode & (work_mode::kSolid | work_mode::kTirso | work_mode::kTurn))
+        return {false, false, true, true};
     if (productMode & work_mode::kTool) return {true, false, true, true};
     return {true, true, true, true};
 }

@@ -99,7 +99,9 @@ int ChoosePointCommand(wxWindow& page, const wxPoint& at) {
         }
         wxString text;
         switch (command) {
-        case 33244: text = Res(33021).AfterFirst(L'\n').BeforeFirst(L'\n') + program + L"(&A)"; break;
+        case 33244:
+            text = Res(33021).AfterFirst(L'\n').BeforeFirst(L'\n') + program + L"(&A)";
+            break;
         case 33023: text = FirstLine(33022) + program; break;
         case 33025: text = FirstLine(33024) + program; break;
         case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
@@ -209,7 +211,8 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     m_chucking->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int selection = m_chucking->GetSelection();
         if (selection == wxNOT_FOUND) return;
-        OnChuckingChange(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection))));
+        OnChuckingChange(
+            static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection))));
     });
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnEditCommitted(e.GetId()); });
     m_colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourChanged(m_colour->GetColor()); });

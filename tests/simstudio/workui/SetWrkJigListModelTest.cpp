@@ -270,8 +270,9 @@ TEST(SetWrkJigList, PositionMenuOffersTheCommandsTheListCarriesOut) {
     for (const auto& e : f.list.PositionMenu())
         commands.push_back(e.command);
     using namespace wj_list_cmd;
-    EXPECT_EQ(commands, (std::vector<int>{kZero, kWorkCoord, 0, kAddWorkCoord, 0, kCopyPos, kPastePos, 0, kTopCentre,
-                                          kBottomCentre, 0, kMinusTopCentre, kMinusBottomCentre}));
+    EXPECT_EQ(commands,
+              (std::vector<int>{kZero, kWorkCoord, 0, kAddWorkCoord, 0, kCopyPos, kPastePos, 0, kTopCentre,
+                                kBottomCentre, 0, kMinusTopCentre, kMinusBottomCentre}));
 }
 
 } // namespace

@@ -118,7 +118,6 @@ protected:
     }
     int answered = 0;
 
-
     wxFrame* frame = nullptr;
     FakeSetupKernel kernel;
     shapefake::FakeShapeKernel shapeKernel;
@@ -240,7 +239,8 @@ TEST_F(SetWrkJigDialog, WorkCoordinateCommandsTakeTheChosenSystem) {
     ASSERT_NE(work, nullptr);
     const auto shown = [](const WjPlacementEdits& edits) {
         std::vector<wxString> texts;
-        for (int i = 0; i < 3; ++i) texts.push_back(edits.pos[static_cast<std::size_t>(i)]->GetValue());
+        for (int i = 0; i < 3; ++i)
+            texts.push_back(edits.pos[static_cast<std::size_t>(i)]->GetValue());
         return texts;
     };
 
@@ -373,7 +373,8 @@ TEST_F(SetWrkJigDialog, AddChooserOffersTheProductModesButtons) {
         CSetWrkJigDlg* dialog = Open(c.mode);
         ASSERT_NE(dialog->m_pAdd, nullptr) << c.mode;
         std::array<bool, 4> shown{};
-        for (std::size_t i = 0; i < 4; ++i) shown[i] = dialog->m_pAdd->m_buttons[i]->IsShown();
+        for (std::size_t i = 0; i < 4; ++i)
+            shown[i] = dialog->m_pAdd->m_buttons[i]->IsShown();
         EXPECT_EQ(shown, c.shown) << c.mode;
         Close(dialog);
     }
