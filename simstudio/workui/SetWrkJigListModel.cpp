@@ -5,6 +5,7 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 const wchar_t* const SetWrkJigListModel::kOn = L"ON";
@@ -66,6 +67,26 @@ std::vector<WjMenuEntry> SetWrkJigListModel::PopupMenu() const {
     menu.push_back({kMinusTopCentre, FirstLine(kTopCentre) + program + L"(&U)", false});
     menu.push_back({kMinusBottomCentre, FirstLine(kBottomCentre) + program + L"(&V)", false});
     std::erase_if(menu, [](const WjMenuEntry& e) { return e.command == kRemoved; });
+    return menu;
+}
+
+std::vector<WjMenuEntry> SetWrkJigListModel::PositionMenu() const {
+    using namespace wj_list_cmd;
+    // The coordinate watch's own commands in the menu resource do nothing here.
+    const int handled[] = {kZero,      kWorkCoord,    kAddWorkCoord,   kCopyPos,          kPastePos,
+                           kTopCentre, kBottomCentre, kMinusTopCentre, kMinusBottomCentre};
+    std::vector<WjMenuEntry> menu;
+    bool separator = false;
+    for (const WjMenuEntry& entry : PopupMenu()) {
+        if (entry.command == 0) {
+            separator = !menu.empty();
+            continue;
+        }
+        if (std::find(std::begin(handled), std::end(handled), entry.command) == std::end(handled)) continue;
+        if (separator) menu.push_back({0, {}, false});
+        separator = false;
+        menu.push_back(entry);
+    }
     return menu;
 }
 

@@ -85,6 +85,9 @@ public:
     // The diameter flag and the collision flags from the kernel and the mode.
     void Init();
     std::vector<WjMenuEntry> PopupMenu() const;
+    // What the position button and the right click offer: the popup menu's commands that the list
+    // carries out, one separator between groups.
+    std::vector<WjMenuEntry> PositionMenu() const;
     // Edits may begin only while nothing runs.
     static bool CanBeginEdit(std::uint32_t runningJobWord, std::uint32_t interactionWord, std::uint32_t runMode);
     WjListCell Cell(long row, int column) const;

@@ -61,6 +61,13 @@ bool SetWrkJigModel::HasAddPage() const {
     return true;
 }
 
+std::array<bool, 4> SetWrkJigModel::AddButtonsShown(std::uint32_t productMode) {
+    if (productMode & (work_mode::kSolid | work_mode::kTirso | work_mode::kTurn))
+        return {false, false, true, true};
+    if (productMode & work_mode::kTool) return {true, false, true, true};
+    return {true, true, true, true};
+}
+
 long SetWrkJigModel::Totals(int kind) const {
     return kind == wj_kind::kWork ? m_nTotalWorks : kind == wj_kind::kJig ? m_nTotalJigs : m_nTotalChucks;
 }

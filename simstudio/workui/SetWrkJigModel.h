@@ -238,6 +238,8 @@ public:
     long Totals(int kind) const;
     bool HasListPage() const { return (m_mode & work_mode::kSolid) == 0; }
     bool HasAddPage() const;
+    // Which add buttons the add page shows: add work, add work from a file, add jig, add chuck.
+    static std::array<bool, 4> AddButtonsShown(std::uint32_t productMode);
     // The item whose marks the preview shows: the item tab's, or the list's selected row.
     long SelectedItem() const;
     // The tab index of a companion page, -1 when there is none.

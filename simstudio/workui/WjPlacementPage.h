@@ -22,6 +22,11 @@ inline constexpr int kUndo = 33304;
 inline constexpr int kRedo = 33305;
 } // namespace work_page_cmd
 
+// The point menu of a work or jig/chuck page in menu order; 0 is a separator.
+inline constexpr int kWjPointMenu[] = {
+    work_page_cmd::kOrigin, 33021, 33244, 0, 33022, 33024, 0, 33023, 33025, 0, work_page_cmd::kUndo,
+    work_page_cmd::kRedo};
+
 // What the placement asks of a page's window.
 class WjPlacementView {
 public:

@@ -218,6 +218,13 @@ void WorkPageModel::OnAxisChange() {
     m_view.SendItemChanged(1, 1);
 }
 
+void WorkPageModel::OnChuckingChange(std::int32_t chucking) {
+    // The preview does not show the chucking; the chucks read it when their page is shown.
+    if (chucking == m_nChucking) return;
+    m_nChucking = chucking;
+    m_bModified = 1;
+}
+
 long WorkPageModel::OnEditCommitted(int id) {
     OnPlacementCommitted(id);
     return 0;

@@ -91,6 +91,8 @@ public:
     long OnShapeButton(int command);
     long BrowseStockFile();
     void OnAxisChange();
+    // The chucking combo chose outer (0) or inner (1) chucking.
+    void OnChuckingChange(std::int32_t chucking);
     long OnEditCommitted(int id);
     void OnColourChanged(std::uint32_t colour);
     // How the work shows in the machine model: the STL flag, file and offset and the colour go to

@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
+#include "simstudio/workui/wx/WorkDialogCommon.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/app.h>
@@ -25,8 +26,7 @@ CSetPoint::CSetPoint(wxWindow* parent, int decimals)
       m_y(m_model.m_point[1]), m_z(m_model.m_point[2]) {
     Create(609, parent, m_strCaption);
     m_pointButton = new CQxPointMenuButton(this, 2110, Res(609));
-    for (const int command : {33020, 33021, 33245})
-        m_pointButton->BuildMenu(command);
+    AddPointButtonCommands(*m_pointButton);
     auto* grid = new wxFlexGridSizer(2, 4, 6);
     grid->AddGrowableCol(1);
     const wchar_t* axes[3] = {L"X", L"Y", L"Z"};

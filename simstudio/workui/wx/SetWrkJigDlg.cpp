@@ -364,6 +364,14 @@ void CSetWrkJigDlg::ApplyControls(const SetWrkJigControls& c) {
     m_originButton->Enable(c.entryOriginButton);
     m_busy->Show(c.busyShown);
     m_cancelButton->Enable(c.cancel);
+    // The preview draws through the kernel, which a running job must have to itself; once the dialog
+    // has ended, its released preview stays still.
+    if (m_preview && m_endCode == 0 && c.previewRedraw == m_preview->IsFrozen()) {
+        if (c.previewRedraw)
+            m_preview->Thaw();
+        else
+            m_preview->Freeze();
+    }
 }
 
 void CSetWrkJigDlg::Error(std::uint32_t stringId) {

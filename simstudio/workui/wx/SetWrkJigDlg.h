@@ -76,6 +76,10 @@ struct SetWrkJigEnv {
     std::function<void()> redrawViews;
 };
 
+// The work-coordinate selection over the environment's coordinate kernel, for the pages and the
+// list: the chosen point and rotation; none when cancelled or when there is no such kernel.
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env);
+
 // The placement edits shared by the work page and the jig and chuck page.
 struct WjPlacementEdits {
     std::array<CQxEdit*, 3> pos{};

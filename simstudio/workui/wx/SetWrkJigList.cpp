@@ -3,6 +3,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -92,21 +93,12 @@ void CSetWrkJigList::OnInitDialog() {
 }
 
 void CSetWrkJigList::ShowPositionMenu(const wxPoint& at) {
-    using namespace wj_list_cmd;
-    // The commands the list carries out; the work-coordinate choices need the coordinate selection
-    // dialog, which the program lacks, and the coordinate watch's own commands do nothing here.
-    const int handled[] = {kZero, kCopyPos, kPastePos, kTopCentre, kBottomCentre, kMinusTopCentre, kMinusBottomCentre};
     wxMenu menu;
-    bool separator = false;
-    for (const WjMenuEntry& entry : m_model.PopupMenu()) {
-        if (entry.command == 0) {
-            separator = menu.GetMenuItemCount() > 0;
-            continue;
-        }
-        if (std::find(std::begin(handled), std::end(handled), entry.command) == std::end(handled)) continue;
-        if (separator) menu.AppendSeparator();
-        separator = false;
-        menu.Append(entry.command - kMenuOffset, entry.text)->Enable(!entry.greyed);
+    for (const WjMenuEntry& entry : m_model.PositionMenu()) {
+        if (entry.command == 0)
+            menu.AppendSeparator();
+        else
+            menu.Append(entry.command - kMenuOffset, entry.text)->Enable(!entry.greyed);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
     if (chosen != wxID_NONE) m_model.OnCommand(chosen + kMenuOffset);
@@ -220,7 +212,15 @@ void CSetWrkJigList::InvalidateList() {
     m_list->Refresh(false);
 }
 std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    // The selection lists the coordinate systems itself.
+    return RunWorkCoordChoice(this, m_env);
+}
+
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env) {
+    if (env.coordKernel == nullptr) return std::nullopt;
+    CWCoordSelect dialog(owner, *env.coordKernel, env.decimals);
+    if (dialog.DoModal() != wxID_OK) return std::nullopt;
+    return WjCoordChoice{dialog.m_result.position, dialog.m_result.second};
 }
 
 // ---------------------------------------------------------------- add buttons
@@ -240,5 +240,8 @@ CSetWrkJigAdd::CSetWrkJigAdd(wxWindow* parent, CSetWrkJigDlg& hub) : wxPanel(par
         m_buttons[i]->Bind(wxEVT_BUTTON, [&hub, b](wxCommandEvent&) { hub.OnAddItem(b.kind, b.fromFile); });
         column->Add(m_buttons[i], 0, wxEXPAND | wxALL, 4);
     }
+    const std::array<bool, 4> shown = SetWrkJigModel::AddButtonsShown(hub.Env().productMode);
+    for (std::size_t i = 0; i < 4; ++i)
+        m_buttons[i]->Show(shown[i]);
     SetSizer(column);
 }

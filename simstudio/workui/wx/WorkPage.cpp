@@ -91,17 +91,17 @@ int FocusedPlacement(const WjPlacementEdits& edits) {
 // The point menu of the work and jig pages: the placement commands it offers, or 0 when none is chosen.
 int ChoosePointCommand(wxWindow& page, const wxPoint& at) {
     wxMenu menu;
-    // The work-coordinate choices need the coordinate selection dialog, which the program lacks.
-    const int commands[] = {work_page_cmd::kOrigin, 0, 33022, 33024, 0, 33023, 33025, 0,
-                            work_page_cmd::kUndo, work_page_cmd::kRedo};
     const wxString program = L"(" + Res(20341) + L")";
-    for (int command : commands) {
+    for (int command : kWjPointMenu) {
         if (command == 0) {
             menu.AppendSeparator();
             continue;
         }
         wxString text;
         switch (command) {
+        case 33244:
+            text = Res(33021).AfterFirst(L'\n').BeforeFirst(L'\n') + program + L"(&A)";
+            break;
         case 33023: text = FirstLine(33022) + program; break;
         case 33025: text = FirstLine(33024) + program; break;
         case work_page_cmd::kUndo: text = Res(57643).AfterFirst(L'\n').BeforeFirst(L'\n') + L"(&D)"; break;
@@ -211,9 +211,8 @@ bool CWorkDlg::CreatePage(wxWindow* parent) {
     m_chucking->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int selection = m_chucking->GetSelection();
         if (selection == wxNOT_FOUND) return;
-        m_nChucking = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection)));
-        m_bModified = 1;
-        SendItemChanged(1, 1);
+        OnChuckingChange(
+            static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(m_chucking->GetClientData(selection))));
     });
     Bind(EVT_QXEDIT_COMMIT, [this](wxCommandEvent& e) { OnEditCommitted(e.GetId()); });
     m_colour->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourChanged(m_colour->GetColor()); });
@@ -354,7 +353,7 @@ bool CWorkDlg::RunMachineModelDisplay(VmWorkDisplay& values) {
     return true;
 }
 std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    return RunWorkCoordChoice(this, m_hub.Env());
 }
 
 // ---------------------------------------------------------------- jig and chuck page
@@ -474,5 +473,5 @@ long CJigChuckDlg::RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams&
     return RunWorkJigShapeChoice(this, m_hub.Env(), choice, diameterMode, item, jaws);
 }
 std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return std::nullopt;
+    return RunWorkCoordChoice(this, m_hub.Env());
 }

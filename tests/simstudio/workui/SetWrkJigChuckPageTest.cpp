@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace wjfake;
 
 namespace {
@@ -188,6 +190,24 @@ TEST(JigChuckPage, WorkCoordinateGivesPointAndRotationWhichTheEditsShow) {
     f.page.OnPointMenu(33022);
     EXPECT_EQ(f.page.m_pos, (WjPoint{-1, -2, -3}));
     EXPECT_EQ(f.kernel.calls.back(), "centre 1 rot 0,0,45");
+}
+
+// The point menu offers the work-coordinate commands, and every command it offers moves the item.
+TEST(JigChuckPage, EveryCommandOfThePointMenuPlacesTheItem) {
+    std::vector<int> offered;
+    for (int command : kWjPointMenu)
+        if (command != 0) offered.push_back(command);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int>{33020, 33021, 33022, 33023, 33024, 33025, 33244, 33304, 33305}));
+    for (int command : offered) {
+        if (command == work_page_cmd::kUndo || command == work_page_cmd::kRedo) continue;
+        JigFixture f(false);
+        f.view.coord = WjCoordChoice{{10, 20, 30}, {0, 0, 45}};
+        f.page.m_pos = {7, 7, 7};
+        f.page.OnPointMenu(command);
+        EXPECT_NE(f.page.m_pos, (WjPoint{7, 7, 7})) << command;
+        EXPECT_EQ(f.view.sent, (std::vector<std::pair<long, long>>{{0, 1}})) << command;
+    }
 }
 
 TEST(JigChuckPage, CommitFocusedEditCoversTheClampValue) {

@@ -263,4 +263,16 @@ TEST(SetWrkJigList, PopupMenuAppendsThePositionCommands) {
     EXPECT_EQ(menu.back().text, Text(33024).substr(0, Text(33024).find(L'\n')) + program + L"(&V)");
 }
 
+// Every command the position menu offers is one the list carries out, the work coordinates included.
+TEST(SetWrkJigList, PositionMenuOffersTheCommandsTheListCarriesOut) {
+    ListFixture f(work_mode::kKiv);
+    std::vector<int> commands;
+    for (const auto& e : f.list.PositionMenu())
+        commands.push_back(e.command);
+    using namespace wj_list_cmd;
+    EXPECT_EQ(commands,
+              (std::vector<int>{kZero, kWorkCoord, 0, kAddWorkCoord, 0, kCopyPos, kPastePos, 0, kTopCentre,
+                                kBottomCentre, 0, kMinusTopCentre, kMinusBottomCentre}));
+}
+
 } // namespace

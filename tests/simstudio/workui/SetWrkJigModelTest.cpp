@@ -678,4 +678,17 @@ TEST_F(SetWrkJig, RewrittenNamesAreCutToTheRecord) {
     EXPECT_EQ(WjRecordText(r.name, kWorkNameLen), L"abcdefghijklmno");
 }
 
+TEST(SetWrkJigAddButtons, TheProductModeDecidesWhichAddButtonsShow) {
+    // Add work, add work from a file, add jig, add chuck.
+    const struct {
+        std::uint32_t mode;
+        std::array<bool, 4> shown;
+    } cases[] = {
+        {work_mode::kSolid, {false, false, true, true}}, {work_mode::kTirso, {false, false, true, true}},
+        {work_mode::kTurn, {false, false, true, true}},  {work_mode::kTool, {true, false, true, true}},
+        {work_mode::kKiv, {true, true, true, true}},     {work_mode::kVorn, {true, true, true, true}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SetWrkJigModel::AddButtonsShown(c.mode), c.shown) << c.mode;
+}
+
 } // namespace

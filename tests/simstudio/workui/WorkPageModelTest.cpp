@@ -99,6 +99,19 @@ TEST(WorkPage, AxisComboChangesOnlyACylinder) {
     EXPECT_EQ(c.view().sent, (std::vector<std::pair<long, long>>{{1, 1}}));
 }
 
+// The chucking is read when the set-up dialog next looks at the chucks; choosing it asks for no rebuild.
+TEST(WorkPage, ChuckingChoiceMarksOnlyARealChangeAndSendsNothing) {
+    WorkFixture f(work_mode::kTurn);
+    f.Load(Shape(wj_shape::kCylinder));
+    ASSERT_EQ(f.page.m_nChucking, 0);
+    f.page.OnChuckingChange(0);
+    EXPECT_EQ(f.page.m_bModified, 0) << "the same chucking again";
+    f.page.OnChuckingChange(1);
+    EXPECT_EQ(f.page.m_nChucking, 1);
+    EXPECT_EQ(f.page.m_bModified, 1);
+    EXPECT_TRUE(f.view().sent.empty());
+}
+
 TEST(WorkPage, FittedShapeSetsShapeAndPositionButKeepsTheRotation) {
     for (bool diameter : {false, true}) {
         SCOPED_TRACE(diameter);

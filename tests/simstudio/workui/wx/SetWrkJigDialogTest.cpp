@@ -7,6 +7,7 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
 #include "simstudio/settings/ProcessCalls.h"
@@ -14,6 +15,7 @@
 #include "simstudio/workui/wx/SetVmWorkDlg.h"
 #include "simstudio/workui/wx/ShapeChoiceDlg.h"
 #include "simstudio/workui/wx/StockDensityDlg.h"
+#include "simstudio/workui/wx/WCoordSelect.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -54,8 +56,9 @@ protected:
         frame->Destroy();
         simtest::ToolkitSession::Settle();
     }
-    CSetWrkJigDlg* Open(std::uint32_t mode) {
+    CSetWrkJigDlg* Open(std::uint32_t mode, ProcessCalls* coordKernel = nullptr) {
         SetWrkJigEnv env;
+        env.coordKernel = coordKernel;
         env.runWords = [this] { return runWords; };
         env.kernel = &kernel;
         env.productMode = mode;
@@ -95,6 +98,25 @@ protected:
     }
     std::unique_ptr<wxTimer> poll;
 
+    // The work-coordinate selection, once it is up, is confirmed with its first row or cancelled.
+    void AnswerCoordSelect(bool ok) {
+        answered = 0;
+        poll = std::make_unique<wxTimer>();
+        poll->Bind(wxEVT_TIMER, [this, ok](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* select = dynamic_cast<CWCoordSelect*>(window); select && select->IsModal()) {
+                    poll->Stop();
+                    ++answered;
+                    if (ok)
+                        select->OnOK();
+                    else
+                        select->EndModal(wxID_CANCEL);
+                    return;
+                }
+        });
+        poll->Start(20);
+    }
+    int answered = 0;
 
     wxFrame* frame = nullptr;
     FakeSetupKernel kernel;
@@ -208,6 +230,61 @@ TEST_F(SetWrkJigDialog, WorkCoordinatePageShowsItsMarkerOnlyWhileItsTabIsCurrent
     Close(dialog);
 }
 
+// The work-coordinate commands of the item pages and of the list run the selection over the kernel's
+// coordinate systems, whose first row, G54 at (10, 11, 12), is selected when it opens.
+TEST_F(SetWrkJigDialog, WorkCoordinateCommandsTakeTheChosenSystem) {
+    SetupCoordKernel coords;
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv, &coords);
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    const auto shown = [](const WjPlacementEdits& edits) {
+        std::vector<wxString> texts;
+        for (int i = 0; i < 3; ++i)
+            texts.push_back(edits.pos[static_cast<std::size_t>(i)]->GetValue());
+        return texts;
+    };
+
+    AnswerCoordSelect(false);
+    work->OnPointMenu(33021);
+    EXPECT_EQ(answered, 1) << "the selection was shown";
+    EXPECT_EQ(shown(work->m_edits), (std::vector<wxString>{"5.000", "0.000", "0.000"})) << "cancel keeps";
+
+    AnswerCoordSelect(true);
+    work->OnPointMenu(33244);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(shown(work->m_edits), (std::vector<wxString>{"15.000", "11.000", "12.000"})) << "added";
+    AnswerCoordSelect(true);
+    work->OnPointMenu(33021);
+    EXPECT_EQ(shown(work->m_edits), (std::vector<wxString>{"10.000", "11.000", "12.000"})) << "taken";
+
+    auto* jig = dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(1));
+    ASSERT_NE(jig, nullptr);
+    AnswerCoordSelect(true);
+    jig->OnPointMenu(33021);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(shown(jig->m_edits), (std::vector<wxString>{"10.000", "11.000", "12.000"}));
+
+    dialog->m_tab->ChangeSelection(2);
+    dialog->Model().OnTabSelChange(2);
+    ASSERT_NE(dialog->m_pList, nullptr);
+    CSetWrkJigList& list = *dialog->m_pList;
+    list.Refill(list.m_list->GetItemCount(), 1);
+    ASSERT_EQ(list.SelectedRow(), 1);
+    const WjPoint before = list.Model().Items()[1].pos;
+    AnswerCoordSelect(false);
+    list.Model().OnCommand(33244);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(list.Model().Items()[1].pos, before) << "cancel keeps";
+    AnswerCoordSelect(true);
+    list.Model().OnCommand(33244);
+    EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{before[0] + 10, before[1] + 11, before[2] + 12}));
+    AnswerCoordSelect(true);
+    list.Model().OnCommand(33021);
+    EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{10, 11, 12}));
+    poll.reset();
+    Close(dialog);
+}
+
 TEST_F(SetWrkJigDialog, ProductModesDecideTheCompanionsAndTheOriginGroup) {
     CSetWrkJigDlg* solid = Open(work_mode::kSolid);
     EXPECT_EQ(Tabs(*solid), (std::vector<wxString>{"Stock", "Vice"}));
@@ -264,6 +341,43 @@ TEST_F(SetWrkJigDialog, MachineModelDisplayDialogReturnsWhatWasChosen) {
     EXPECT_EQ(dialog.Values().useFile, 1u);
     EXPECT_EQ(dialog.Values().offset, (WjPoint{1, 2, -8.5}));
     EXPECT_EQ(dialog.Values().stlPath, L"/parts/a.stl");
+}
+
+// While the controls are off (a conversion job runs) the preview does not redraw.
+TEST_F(SetWrkJigDialog, ControlsOffStopThePreviewsRedrawingAndOnStartIt) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    ASSERT_NE(dialog->m_preview, nullptr);
+    EXPECT_FALSE(dialog->m_preview->IsFrozen());
+    dialog->Model().EnableControls(false);
+    EXPECT_TRUE(dialog->m_preview->IsFrozen());
+    EXPECT_FALSE(dialog->m_okButton->IsEnabled());
+    dialog->Model().EnableControls(true);
+    EXPECT_FALSE(dialog->m_preview->IsFrozen());
+    // A job's end reported after the dialog ended leaves the released preview still.
+    dialog->OnCancel();
+    dialog->Model().EnableControls(true);
+    EXPECT_TRUE(dialog->m_preview->IsFrozen());
+    Close(dialog);
+}
+
+// Add work, add work from a file, add jig, add chuck: which of them the product mode offers.
+TEST_F(SetWrkJigDialog, AddChooserOffersTheProductModesButtons) {
+    const struct {
+        std::uint32_t mode;
+        std::array<bool, 4> shown;
+    } cases[] = {{work_mode::kTurn, {false, false, true, true}},
+                 {work_mode::kTool, {true, false, true, true}},
+                 {work_mode::kKiv, {true, true, true, true}},
+                 {work_mode::kVorn, {true, true, true, true}}};
+    for (const auto& c : cases) {
+        CSetWrkJigDlg* dialog = Open(c.mode);
+        ASSERT_NE(dialog->m_pAdd, nullptr) << c.mode;
+        std::array<bool, 4> shown{};
+        for (std::size_t i = 0; i < 4; ++i)
+            shown[i] = dialog->m_pAdd->m_buttons[i]->IsShown();
+        EXPECT_EQ(shown, c.shown) << c.mode;
+        Close(dialog);
+    }
 }
 
 TEST_F(SetWrkJigDialog, AddButtonsAddPagesAndOkWritesTheEntryWhole) {

@@ -17,6 +17,7 @@
 
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -209,6 +210,18 @@ TEST_F(ShapeSelWindow, ThePointEntryReadsItsEditsOnOk) {
     // A menu choice that gives no point changes nothing.
     dialog.OnPickPoint();
     EXPECT_EQ(dialog.m_x, 12.5);
+}
+
+TEST_F(ShapeSelWindow, ThePointEntryMenuOffersTheButtonsPoints) {
+    CSetPoint dialog(frame, 3);
+    wxMenu* menu = dialog.m_pointButton->GetMenu();
+    for (int command : {33020, 33021, 33245})
+        EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(command)), nullptr) << command;
+    dialog.m_x = 4;
+    dialog.m_pointButton->m_nMenuResult = 33020;
+    dialog.OnPickPoint();
+    EXPECT_EQ(dialog.m_x, 0) << "the origin";
+    EXPECT_EQ(dialog.m_edits[0]->GetValue(), "0.000");
 }
 
 TEST_F(ShapeSelWindow, TheStepOptionsOfferPresetsAndTakeTheAngleInRadians) {

@@ -95,6 +95,9 @@ TEST_F(WorkDialogs, EditDialogShowsThePagesAndGridOfTheMode) {
     wxMenu* menu = dialog->m_pageAncP->m_pointButton->GetMenu();
     EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(kWorkEditTopCentre)), nullptr);
     EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(kWorkEditBottomCentre)), nullptr);
+    EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(33020)), nullptr) << "the origin";
+    EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(33021)), nullptr) << "a work coordinate";
+    EXPECT_EQ(menu->FindItem(CQxPointMenuButton::ItemIdOf(33245)), nullptr) << "no work position";
     EXPECT_EQ(dialog->m_grid->GetPropertyByLabel("W")->GetValueAsString(), "120.0");
     EXPECT_EQ(dialog->m_grid->GetPropertyByLabel("H")->GetValueAsString(), "40.0");
     EXPECT_TRUE(dialog->m_grid->GetPropertyByLabel("W")->HasFlag(wxPG_PROP_READONLY));
