@@ -39,7 +39,7 @@ inline double ProcessCpuSeconds() {
 // of their merge and merging, and the tile merges that changed a tile.
 struct WorkerFigures {
     int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0, tilesShaded = 0, reshades = 0;
-    int64_t divided = 0;
+    int64_t divided = 0, partsWhileShading = 0;
 
     // Adds the records of the stock's pipeline; the pool must be idle.
     void Add(SLbass* s) {
@@ -51,6 +51,7 @@ struct WorkerFigures {
             tilesChanged += p.tilesChanged;
             tilesShaded += p.tilesShaded, reshades += p.reshades;
             divided += p.dividedMerges;
+            partsWhileShading += p.partsWhileShading;
         }
     }
 
@@ -69,6 +70,8 @@ struct WorkerFigures {
         state.counters["reshades"] = static_cast<double>(reshades);
         // Merges at the head of the move order divided over idle workers.
         state.counters["divided"] = static_cast<double>(divided);
+        // Parts of those merges taken up by workers in the middle of a block's shading.
+        state.counters["parts_in_shading"] = static_cast<double>(partsWhileShading);
     }
 };
 

@@ -104,8 +104,9 @@ struct BassPacket {
     int64_t tilesChanged = 0;
     // Tiles given packets by the shading, and blocks shaded again whole at their merge.
     int64_t tilesShaded = 0, reshades = 0;
-    // Deferred merges this worker divided over others.
-    int64_t dividedMerges = 0;
+    // Deferred merges this worker divided over others, and parts of such merges it took up between
+    // triangles of a block's shading.
+    int64_t dividedMerges = 0, partsWhileShading = 0;
     // Time spent checking, at their merge, the tiles left out of the shading, and the checks
     // passed over because nothing could have made those tiles cuttable since the mask.
     int64_t checkNs = 0;
@@ -445,8 +446,10 @@ public:
     void AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first, tagSLintpos end,
                          const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
                          BassSubtractResult* result);
+    // worker: the worker shading a block as a task of its own, which merges parts of a divided merge
+    // offered meanwhile (-1: none, as in a merge's own shading).
     void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block,
-               const BassToolReach* reach = nullptr);
+               const BassToolReach* reach = nullptr, long worker = -1);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
     // The shared reach of the tool's triangles and the blocks' decisions, made by the move's block
@@ -516,6 +519,17 @@ private:
     // Merges a block whose regions are ready; the next merge to run here, if any.
     std::shared_ptr<MergeJob> RunDeferredMerge(long worker, MergeJob& job);
     std::shared_ptr<MergeJob> DivideSubt(long worker, MergeJob& job);
+    // One part of a divided merge, and the hand-over of what it gave: the next merge to run here
+    // once the last part has counted the block as merged.
+    void MergePart(long worker, MergeParts& parts, const SubtractWorkingTile& block);
+    std::shared_ptr<MergeJob> PartDone(long worker, MergeParts& parts);
+    // The parts of a divided merge are offered, besides the queue, to the workers in the middle of a
+    // block's shading: a busy worker takes a queued part only once its block is shaded, and the
+    // part heads the chain every later move waits for. Withdrawn once the divider is done with them.
+    void OfferParts(const std::vector<std::shared_ptr<MergeJob>>& parts);
+    void WithdrawParts();
+    // Between triangles of a block's shading: merges an offered part here if one is left unclaimed.
+    void TakeOfferedPart(long worker);
     // When the ticket comes up: the subtraction's place in each region's merge order.
     void Register(long worker, SharedFacet& sf);
     void Abandon(SharedFacet& sf);
@@ -573,6 +587,9 @@ private:
     // caches, where the per-tile tops were last written by merges on other workers.
     std::unique_ptr<std::atomic<uint32_t>[]> regBreaks_;
     std::atomic<bool> skipOff_{false};
+    BassSpinMutex offerMutex_;
+    std::vector<std::shared_ptr<MergeJob>> offered_;
+    std::atomic<int32_t> offeredCount_{0}; // offered_.size(), read by the shading without the lock
     std::atomic<int64_t> jobs_{0};
     std::mutex jobMutex_;
     std::condition_variable jobsDone_;

@@ -462,27 +462,76 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
     return BlockDone(worker, sf, job.first, job.end);
 }
 
+void BassSubtract::MergePart(long worker, MergeParts& p, const SubtractWorkingTile& block) {
+    try {
+        MergeBarMap(worker, *p.map, block);
+    } catch (const std::bad_alloc&) {
+        p.sf->error.store(-6);
+        BassBoardsMayChange();
+    }
+}
+
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::PartDone(long worker, MergeParts& p) {
+    // The hand-over comes first: a part that counted itself out before it had handed over could
+    // find the subtraction finished by the last part (its removed volume, changed range and
+    // neighbour fixes then lost).
+    {
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        FlushLocked(worker, *p.sf);
+    }
+    if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return BlockDone(worker, *p.sf, p.first, p.end);
+    return nullptr;
+}
+
+void BassSubtract::OfferParts(const std::vector<std::shared_ptr<MergeJob>>& parts) {
+    std::lock_guard<BassSpinMutex> lock(offerMutex_);
+    offered_.insert(offered_.end(), parts.begin(), parts.end());
+    offeredCount_.store(static_cast<int32_t>(offered_.size()), std::memory_order_relaxed);
+}
+
+void BassSubtract::WithdrawParts() {
+    std::lock_guard<BassSpinMutex> lock(offerMutex_);
+    offered_.erase(std::remove_if(offered_.begin(), offered_.end(),
+                                  [](const std::shared_ptr<MergeJob>& p) {
+                                      return p->claimed.load(std::memory_order_relaxed);
+                                  }),
+                   offered_.end());
+    offeredCount_.store(static_cast<int32_t>(offered_.size()), std::memory_order_relaxed);
+}
+
+void BassSubtract::TakeOfferedPart(long worker) {
+    // Only between blocks of this worker's own merging: its merge record must be handed over.
+    if (worker < 0 || worker >= PacketCount() || Packet(worker).dirty) return;
+    std::shared_ptr<MergeJob> part;
+    {
+        std::lock_guard<BassSpinMutex> lock(offerMutex_);
+        while (!offered_.empty() && !part) {
+            std::shared_ptr<MergeJob> p = std::move(offered_.back());
+            offered_.pop_back();
+            if (p->Claim()) part = std::move(p);
+        }
+        offeredCount_.store(static_cast<int32_t>(offered_.size()), std::memory_order_relaxed);
+    }
+    if (!part) return;
+    ++Packet(worker).partsWhileShading;
+    MergePart(worker, *part->parts, *part->block);
+    part->block.reset();
+    // What the part lets go does not wait for the rest of this shading: it goes to the front of the
+    // queue, for whichever worker frees up first. Kept here as well until it is queued, so that a
+    // shortage of memory on the way leaves it to this worker's next merges rather than losing it.
+    const size_t kept = localReady.size();
+    if (std::shared_ptr<MergeJob> next = PartDone(worker, *part->parts)) localReady.push_back(std::move(next));
+    if (localReady.size() == kept) return;
+    std::vector<BassThreadPool::Task> tasks;
+    for (size_t i = kept; i < localReady.size(); ++i)
+        tasks.emplace_back([job = localReady[i]](long w) { job->token.get()->RunMerges(w, job); });
+    pool.PushUrgent(std::move(tasks));
+    localReady.resize(kept);
+}
+
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
     // Each part merges its tiles with the shared bar map and hands over what its merges gave; the
-    // last one to end counts the block as merged. The hand-over comes first: a part that counted
-    // itself out before it had handed over could find the subtraction finished by the last part
-    // (its removed volume, changed range and neighbour fixes then lost).
-    auto partDone = [](BassSubtract* s, long w, MergeParts& p) -> std::shared_ptr<MergeJob> {
-        {
-            std::lock_guard<BassSpinMutex> lock(s->gateMutex_);
-            s->FlushLocked(w, *p.sf);
-        }
-        if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return s->BlockDone(w, *p.sf, p.first, p.end);
-        return nullptr;
-    };
-    auto mergePart = [](BassSubtract* s, long w, MergeParts& p, const SubtractWorkingTile& b) {
-        try {
-            s->MergeBarMap(w, *p.map, b);
-        } catch (const std::bad_alloc&) {
-            p.sf->error.store(-6);
-            BassBoardsMayChange();
-        }
-    };
+    // last one to end counts the block as merged.
     std::vector<int32_t>& tiles = job.block->tiles;
     std::shared_ptr<MergeParts> parts;
     std::vector<BassThreadPool::Task> tasks;
@@ -503,12 +552,12 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
             const auto from = tiles.end() - sizes[i];
             part->block->tiles.assign(from, tiles.end());
             tiles.erase(from, tiles.end());
-            tasks.emplace_back([part, partDone, mergePart](long w) {
+            tasks.emplace_back([part](long w) {
                 if (!part->Claim()) return;
                 BassSubtract* s = part->token.get();
-                mergePart(s, w, *part->parts, *part->block);
+                s->MergePart(w, *part->parts, *part->block);
                 part->block.reset();
-                s->RunMerges(w, partDone(s, w, *part->parts));
+                s->RunMerges(w, s->PartDone(w, *part->parts));
             });
             split.push_back(std::move(part));
         }
@@ -523,17 +572,19 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
     }
     // The parts head the chain every later move waits for: ahead of any other queued merge or check.
     pool.PushUrgent(std::move(tasks));
+    OfferParts(split);
     ++Packet(worker).dividedMerges;
-    mergePart(this, worker, *parts, *job.block);
+    MergePart(worker, *parts, *job.block);
     job.block.reset();
-    std::shared_ptr<MergeJob> next = partDone(this, worker, *parts);
+    std::shared_ptr<MergeJob> next = PartDone(worker, *parts);
     // The parts no other worker has come for yet are merged here, in turn: a worker busy with a
     // block's shading takes up a queued part only once that ends, well after this one could.
     for (std::shared_ptr<MergeJob>& part : split) {
         if (!part->Claim()) continue;
-        mergePart(this, worker, *parts, *part->block);
+        MergePart(worker, *parts, *part->block);
         part->block.reset();
-        if (std::shared_ptr<MergeJob> n = partDone(this, worker, *parts)) next = std::move(n);
+        if (std::shared_ptr<MergeJob> n = PartDone(worker, *parts)) next = std::move(n);
     }
+    WithdrawParts();
     return next;
 }

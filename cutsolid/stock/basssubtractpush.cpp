@@ -300,7 +300,7 @@ void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs,
 }
 
 void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block,
-                         const BassToolReach* reach) {
+                         const BassToolReach* reach, long worker) {
     block.tiles.clear();
     const SLbassExt* e = stock->pExt;
     const uint8_t colour = BassToolColour(f);
@@ -344,7 +344,14 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
     // With a mask, a triangle whose reach holds no wanted tile is passed over.
     const bool masked = block.masked && reach;
+    // Every few triangles a look for offered parts of a divided merge (one relaxed load).
+    constexpr int32_t kLookEvery = 16;
+    int32_t untilLook = worker >= 0 ? kLookEvery : INT32_MAX;
     auto shade = [&](const double* p, const float* n, const SharedFacet::Reach* r) {
+        if (--untilLook == 0) {
+            untilLook = kLookEvery;
+            if (offeredCount_.load(std::memory_order_relaxed) > 0) TakeOfferedPart(worker);
+        }
         if (masked && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) return;
         if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
             (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
@@ -462,7 +469,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
         try {
             const int64_t t0 = BassNowNs();
             MaskBlock(sf, BassToolColour(*sf.facets), packet, *block);
-            if (!block->none) Shade(*sf.facets, packet, *block, block->reach);
+            if (!block->none) Shade(*sf.facets, packet, *block, block->reach, worker);
             packet.shadeNs += BassNowNs() - t0;
             packet.tilesShaded += static_cast<int64_t>(block->tiles.size());
         } catch (const std::bad_alloc&) {

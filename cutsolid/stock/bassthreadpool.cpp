@@ -5,6 +5,8 @@
 #include <chrono>
 #include <exception>
 
+#include <sched.h>
+
 namespace {
 
 // The pool whose worker this thread is (null on other threads).
@@ -109,12 +111,17 @@ void BassThreadPool::AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long ind
     std::atomic<char>& watching = watching_[static_cast<size_t>(index)];
     watching.store(1, std::memory_order_relaxed);
     lock.unlock();
+    // The watch gives way to any other thread waiting for this core: the thread feeding the pool
+    // moves, woken when the lane frees up, otherwise waits for a core behind watching workers for
+    // longer than the lane's queued work lasts, and the merges then run dry.
     const auto until = std::chrono::steady_clock::now() + kWatch;
     for (int spin = 1; !signal.load(std::memory_order_acquire); ++spin) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
-        if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        if (spin % 64 != 0) continue;
+        if (std::chrono::steady_clock::now() > until) break;
+        sched_yield();
     }
     watching.store(0, std::memory_order_relaxed);
     lock.lock();

@@ -77,12 +77,13 @@ tagSLm4x4s SweepMove(int i) {
     return Move(1.0 + i * 0.15, 6.0 + 4.0 * std::sin(i * 0.12), 8.0 - 0.01 * i);
 }
 
-// Deferred merges the stock's pipeline divided over several workers (the pool idle).
-int64_t PipelineDividedMerges(SLbass* s) {
+// A count of the stock's pipeline summed over its workers (the pool idle): by default the deferred
+// merges divided over several workers.
+int64_t PipelineDividedMerges(SLbass* s, int64_t BassPacket::*count = &BassPacket::dividedMerges) {
     const BassSubtract* sub = s->pExt->pSubtract;
     int64_t n = 0;
     for (int32_t i = 0; sub && i < sub->PacketCount(); ++i)
-        n += sub->packets[static_cast<size_t>(i)]->dividedMerges;
+        n += (*sub->packets[static_cast<size_t>(i)]).*count;
     return n;
 }
 
@@ -170,11 +171,12 @@ TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) 
     }
 }
 
-// Blocks of hundreds of cut tiles merge in parts on several workers: every part's removed volume,
-// changed range and neighbour fixes reach the subtraction before it finishes, whichever part ends last.
+// Blocks of hundreds of cut tiles merge in parts on several workers, some taken up by workers in the
+// middle of a block's shading: every part's removed volume, changed range and neighbour fixes reach the
+// subtraction before it finishes, whichever part ends last and wherever it ran.
 TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
     PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(4), 2));
-    int64_t divided = 0;
+    int64_t divided = 0, whileShading = 0;
     auto cut = [&](long workers, double& removed) {
         slBassThreadPoolInit(workers);
         auto s = std::make_unique<stocktest::StockPtr>();
@@ -192,15 +194,17 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
         removed = slBassSubtractCutVolumeTerm(*s);
         slBassThreadPoolTerm();
         divided += PipelineDividedMerges(*s);
+        whileShading += PipelineDividedMerges(*s, &BassPacket::partsWhileShading);
         return s;
     };
     double serialRemoved = 0;
     const auto serial = cut(1, serialRemoved);
     ASSERT_GT(serialRemoved, 0.0);
     EXPECT_EQ(divided, 0); // one worker merges every block whole
-    // Merges are divided only while they head the move order, which depends on timing: more
-    // rounds until some were.
-    for (int round = 0; round < 2 || (divided == 0 && round < 8); ++round) {
+    // Merges are divided only while they head the move order, and a part is taken up by a worker in
+    // the middle of a shading only when one is shading then, which both depend on timing: more rounds
+    // until some were.
+    for (int round = 0; round < 2 || ((divided == 0 || whileShading == 0) && round < 8); ++round) {
         double removed = 0;
         const auto parallel = cut(8, removed);
         EXPECT_EQ(removed, serialRemoved) << "round " << round;
@@ -210,6 +214,7 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
                   std::vector<int32_t>({b->nChgMinX, b->nChgMinY, b->nChgMaxX, b->nChgMaxY}));
     }
     EXPECT_GT(divided, 0);
+    EXPECT_GT(whileShading, 0);
 }
 
 // Moves that overlap almost wholly, in tools of alternating colours (the last move over a floor
