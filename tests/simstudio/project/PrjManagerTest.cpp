@@ -255,4 +255,35 @@ TEST_F(PrjManagerTest, LinesOutsideTheFileClassAreDroppedOrKept) {
     ASSERT_EQ(other.Keeper().Lines().size(), 1u);
 }
 
+// The file is in code page 932: a path or name with a character it has no code for would come back
+// as another text, so such a save fails and keeps the old project; Japanese text travels unchanged.
+TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject) {
+    const struct {
+        std::wstring machine;
+        bool saves;
+    } cases[] = {
+        {L"C:\\\u90E8\u54C1\\\u30EF\u30FC\u30AF.mch", true},
+        {L"C:\\Caf\u00E9\\m.mch", false},
+        {L"C:\\m\u20AC.mch", false},
+    };
+    const auto path = dir.Path("cp.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    for (const auto& c : cases) {
+        WriteBytes(path, old);
+        kernel.paths[{2, 0}] = c.machine;
+        CQxPrjSerializeManager manager(&kernel.api);
+        EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), c.saves ? 0 : -1);
+        EXPECT_EQ(dir.TemporaryCount(), 0u);
+        if (!c.saves) {
+            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(manager.ErrorText(), Expected(20625, path.wstring()));
+            continue;
+        }
+        FakeKernel fresh;
+        CQxPrjSerializeManager loader(&fresh.api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+        EXPECT_EQ((fresh.paths[{2, 0}]), c.machine);
+    }
+}
+
 } // namespace
