@@ -10,10 +10,18 @@
 #include "simstudio/project/PrjSerializer.h"
 #include "simstudiores/StringTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kTextCannotOpen = 20625;
 constexpr uint32_t kTextNotProject = 20626;
+
+constexpr wchar_t kUndecodedMark = L'\uFFFD';
+
+size_t CountMarks(const std::wstring& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), kUndecodedMark));
+}
 
 // The line as read: a path token is written inside quotes that were never part of the token.
 std::wstring WithoutQuotes(const std::wstring& line) {
@@ -216,7 +224,8 @@ int32_t CQxPrjSerializeManager::ExchangeAll() {
 int32_t CQxPrjSerializeManager::WriteBody(CQxFile& file) {
     const bool hasKept = !m_keeper.IsEmpty();
     m_keeper.BeginWrite();
-    const auto writeLine = [&file](const std::wstring& text) {
+    const auto writeLine = [this, &file](const std::wstring& text) {
+        m_marksWritten += CountMarks(text);
         file.WriteString(text.c_str());
         file.WriteString(L"\n");
     };
@@ -328,6 +337,7 @@ int32_t CQxPrjSerializeManager::Save(const std::wstring& path, int32_t major, in
     std::wstring header;
     FormatProjectHeader(header, major, minor, stamp);
     file.WriteString(header.c_str());
+    m_marksWritten = CountMarks(header);
     int32_t result = ExchangeAll();
     if (result == 0) result = WriteBody(file);
     if (result == 0) result = TermSave(true);
@@ -336,6 +346,13 @@ int32_t CQxPrjSerializeManager::Save(const std::wstring& path, int32_t major, in
         ReportError(result);
         file.Discard();
         return result;
+    }
+    // A character the code page has no code for would be read back as another one (a path would
+    // name another file). Marks of bytes that were undecodable when read lose nothing more.
+    if (file.GetSubstitutionCount() > m_marksWritten) {
+        file.Discard();
+        SetErrorText(kTextCannotOpen);
+        return -1;
     }
     if (!file.Close()) {
         SetErrorText(kTextCannotOpen);

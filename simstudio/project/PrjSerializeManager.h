@@ -79,6 +79,8 @@ private:
     int32_t m_fileFormat = 0;
     int32_t m_lowestFormat = 0;
     int32_t m_highestFormat = 0;
+    // Marks of undecodable bytes in the text of the current save (see Save).
+    size_t m_marksWritten = 0;
 };
 
 class CQxPrjSerializeManagerEx : public CQxPrjSerializeManager {

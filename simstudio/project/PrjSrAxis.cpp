@@ -250,9 +250,11 @@ int32_t CQxPrjSrAxis::ReadItem(int32_t id) {
     if (!list) return 0;
     const int32_t n = CountValues();
     if (id == kHeaderFirst || id == kHeaderLast) {
-        if (n < 3) return 0;
+        // A record without a name is written with its line ending after the table size: it is
+        // still addressed, so that its sub-lines do not land on the record before it.
+        if (n < 2) return 0;
         int32_t index = ReadLongToken(*list, 0);
-        const std::wstring& name = list->values[2];
+        const std::wstring name = n >= 3 ? list->values[2] : std::wstring();
         // Older tables kept the eight G54.2 entries at 56-63.
         if (index >= 56 && index <= 63 && name == L"G54.2P0" + std::to_wstring(index - 55)) index += 252;
         m_nCurWorkCoord = index;

@@ -441,7 +441,11 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
             if (!m_pCurRecord) return 1;
             WriteLongToken(*list, 0, m_pCurRecord->id);
             WriteLongToken(*list, 1, m_pCurRecord->form);
-            WriteTextToken(*list, 2, m_pCurRecord->name);
+            // An empty name is written as "" so that the values after it keep their places.
+            if (m_pCurRecord->name[0] == L'\0')
+                PrjTokenAt(*list, 2) = L"\"\"";
+            else
+                WriteTextToken(*list, 2, m_pCurRecord->name);
             if (chuck) WriteLongToken(*list, 3, m_pCurRecord->jawform);
             WriteLongToken(*list, chuck ? 4 : 3, m_pCurRecord->wud);
             return 1;

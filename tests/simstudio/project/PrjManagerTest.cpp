@@ -255,4 +255,98 @@ TEST_F(PrjManagerTest, LinesOutsideTheFileClassAreDroppedOrKept) {
     ASSERT_EQ(other.Keeper().Lines().size(), 1u);
 }
 
+// The file is in code page 932: a path or name with a character it has no code for would come back
+// as another text, so such a save fails and keeps the old project; Japanese text travels unchanged.
+TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject) {
+    const struct {
+        std::wstring machine;
+        bool saves;
+    } cases[] = {
+        {L"C:\\\u90E8\u54C1\\\u30EF\u30FC\u30AF.mch", true},
+        {L"C:\\Caf\u00E9\\m.mch", false},
+        {L"C:\\m\u20AC.mch", false},
+    };
+    const auto path = dir.Path("cp.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    for (const auto& c : cases) {
+        WriteBytes(path, old);
+        kernel.paths[{2, 0}] = c.machine;
+        CQxPrjSerializeManager manager(&kernel.api);
+        EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), c.saves ? 0 : -1);
+        EXPECT_EQ(dir.TemporaryCount(), 0u);
+        if (!c.saves) {
+            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(manager.ErrorText(), Expected(20625, path.wstring()));
+            continue;
+        }
+        FakeKernel fresh;
+        CQxPrjSerializeManager loader(&fresh.api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+        EXPECT_EQ((fresh.paths[{2, 0}]), c.machine);
+    }
+}
+
+// A manager with the file section only, so that a whole file can be compared with its image.
+class FileSectionOnly : public CQxPrjSerializeManager {
+public:
+    using CQxPrjSerializeManager::CQxPrjSerializeManager;
+    void EnableSections() override { EnableSection(0, true); }
+};
+
+// The file section of a current save and of a format-1 save, byte for byte: keywords in ascending
+// id, paths quoted and (format 2 only) relative to the project folder, defaults dropped only under
+// the write check, CR LF line ends.
+TEST_F(PrjManagerTest, FileSectionImageOfBothFormats) {
+    const std::wstring root = dir.Root().wstring() + L"/";
+    kernel.paths[{5, 0}] = root + L"nc/O1.nc";
+    kernel.paths[{2, 0}] = L"C:\\m\\a.mch";
+    kernel.paths[{3, 2}] = root + L"tools/t3.tol";
+    kernel.folders[{5, 0}] = root + L"nc/";
+    PackIntSlot(kernel.Setting(17), 0) = 0x8;
+    const auto path = dir.Path("image.prjx");
+    FileSectionOnly manager(&kernel.api);
+    ASSERT_EQ(manager.Save(path.wstring(), 2, 1, true, nullptr), 0);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.rfind("# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ ", 0), 0u) << bytes;
+    EXPECT_EQ(Body(path), ".ncdfile1 \"nc/O1.nc\"\r\n"
+                          ".mchfile \"C:\\m\\a.mch\"\r\n"
+                          ".tolfiles3 \"tools/t3.tol\"\r\n"
+                          ".path.ncdf \"nc/\"\r\n"
+                          ".wild.ncdf *.nc\r\n.wild.mchf *.mch\r\n.wild.tolf *.tol\r\n.wild.wrkf *.wrk\r\n"
+                          ".wild.stlf *.stl\r\n.wild.igsf *.igs\r\n.wild.swpf *.swp\r\n.wild.rvlf *.rvl\r\n"
+                          ".wild.batchf *.bat\r\n.wild.zfmf *.zfm\r\n"
+                          ".usedfile.wildcnt 0\r\n.usedfile.dircnt 0\r\n.usedfile.filecnt 0\r\n"
+                          ".operation.lastncdata_open ON\r\n"
+                          ".operation.msf_open OFF\r\n");
+
+    // Format 1: every keyword of class 1, absolute paths, empty ones as two quotes, empty texts as
+    // the keyword and one blank.
+    ASSERT_EQ(manager.Save(path.wstring(), 1, 0, true, nullptr), 0);
+    EXPECT_EQ(ReadBytes(path).rfind("# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/ ", 0), 0u);
+    std::string expected = ".project Default.prj\r\n"
+                           ".ncdfile \"" + platform::Utf8FromWide(root) + "nc/O1.nc\"\r\n"
+                           ".ncdfile1 \"" + platform::Utf8FromWide(root) + "nc/O1.nc\"\r\n"
+                           ".ncdfile2 \"\"\r\n.ncdfile3 \"\"\r\n.ncdfile4 \"\"\r\n.ncdfile5 \"\"\r\n"
+                           ".mchfile \"C:\\m\\a.mch\"\r\n"
+                           ".msffile \"\"\r\n"
+                           ".tolfiles1 \"\"\r\n.tolfiles2 \"\"\r\n"
+                           ".tolfiles3 \"" + platform::Utf8FromWide(root) + "tools/t3.tol\"\r\n";
+    for (int n = 4; n <= 12; ++n)
+        expected += ".tolfiles" + std::to_string(n) + " \"\"\r\n";
+    expected += ".path.ncdf \"" + platform::Utf8FromWide(root) + "nc/\"\r\n";
+    for (const char* word : {"mchf", "msff", "tolf", "wrkf", "stlf", "igsf", "swpf", "rvlf", "dxff", "batchf",
+                             "zfmf", "idxf", "safemon"})
+        expected += std::string(".path.") + word + " \"\"\r\n";
+    expected += ".wild.ncdf *.nc\r\n.wild.mchf *.mch\r\n.wild.tolf *.tol\r\n.wild.wrkf *.wrk\r\n"
+                ".wild.stlf *.stl\r\n.wild.igsf *.igs\r\n.wild.swpf *.swp\r\n.wild.rvlf *.rvl\r\n"
+                ".wild.batchf *.bat\r\n.wild.zfmf *.zfm\r\n";
+    for (const char* list : {"wild", "dir", "file"}) {
+        expected += std::string(".usedfile.") + list + "cnt 0\r\n";
+        for (int k = 0; k < 10; ++k)
+            expected += std::string(".usedfile.") + list + std::to_string(k) + " \r\n";
+    }
+    expected += ".operation.lastncdata_open ON\r\n.operation.msf_open OFF\r\n";
+    EXPECT_EQ(prjtest::FirstDifference(Body(path), expected), "");
+}
+
 } // namespace

@@ -88,7 +88,8 @@ TEST_F(PrjSrAxisTest, HeaderIndexAndNameDecideTheRecord) {
         {".setting.WORK5SYS[0] 12 316 \"A B\"", 12, L"A B"},
         {".setting.WORK5SYS[0] 400 316 Far", -1, nullptr},
         {".setting.WORK5SYS[0] -3 316 Neg", -1, nullptr},
-        {".setting.WORK5SYS[0] 12 316", -1, nullptr},
+        {".setting.WORK5SYS[0] 12 316", 12, L""}, // a record without a name
+        {".setting.WORK5SYS[0] 12", -1, nullptr},
     };
     for (const auto& c : cases) {
         FakeKernel k;
@@ -173,6 +174,28 @@ TEST_F(PrjSrAxisTest, AxisValuesRoundTripAndZeroKeepsTheKernelValue) {
     EXPECT_EQ(fresh.axisCenter[0], 4.0);
     EXPECT_EQ(fresh.axisCenter[6], 3.0) << "A x was not written: the kernel's value stays";
     EXPECT_EQ(fresh.initialToolFromM, 6);
+}
+
+// A header line of a record without a name ends after the table size; its offsets still belong to
+// that record, not to the one addressed before it.
+TEST_F(PrjSrAxisTest, RecordWithoutANameKeepsItsOffsets) {
+    kernel.workCoords[2].offsetOld[0] = 100.0;
+    kernel.workCoords[7].name.clear();
+    kernel.workCoords[7].offsetOld[1] = 7.5;
+    kernel.workCoords[7].fixtureCode = 3;
+    kernel.workCoords[7].fixtureOffset[2] = -2.25;
+    const std::string body = SaveBody(kernel);
+    EXPECT_NE(body.find(".setting.WORK5SYS[0] 7 316 \r\n.W5SV 0.0000 7.5000"), std::string::npos) << body;
+    FakeKernel fresh;
+    Load(fresh, kHeader21 + body);
+    EXPECT_EQ(fresh.workCoords[2].offsetOld[0], 100.0);
+    EXPECT_EQ(fresh.workCoords[2].offsetOld[1], 0.0);
+    EXPECT_EQ(fresh.workCoords[2].fixtureCode, 0);
+    EXPECT_EQ(fresh.workCoords[2].name, L"G54");
+    EXPECT_EQ(fresh.workCoords[7].name, L"");
+    EXPECT_EQ(fresh.workCoords[7].offsetOld[1], 7.5);
+    EXPECT_EQ(fresh.workCoords[7].fixtureCode, 3);
+    EXPECT_EQ(fresh.workCoords[7].fixtureOffset[2], -2.25);
 }
 
 } // namespace

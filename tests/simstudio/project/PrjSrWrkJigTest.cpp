@@ -155,4 +155,63 @@ TEST_F(PrjSrWrkJigTest, SetupEntriesRoundTrip) {
     EXPECT_EQ(fresh.setups[2].kind, 2);
 }
 
+// A jig or chuck without a name: its name is written as an empty quoted value, so that the values
+// after it (the jaw shape, the set-up) stay at their places when the line is read.
+TEST_F(PrjSrWrkJigTest, RecordsWithoutANameKeepTheirLaterValues) {
+    tagWrkJigInterface jig = FakeKernel::DefaultRecord(2, 3);
+    std::wmemset(jig.name, L'\0', 16);
+    jig.wud = 1;
+    tagWrkJigInterface chuck = FakeKernel::DefaultRecord(3, 0);
+    std::wmemset(chuck.name, L'\0', 16);
+    chuck.jawform = 0x80 | 1;
+    chuck.wud = 1;
+    kernel.setups[1].exists = true;
+    kernel.jigs = {jig};
+    kernel.chucks = {chuck};
+    const auto path = dir.Path("w.prjx");
+    CQxPrjSerializeManager saver(&kernel.api);
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    EXPECT_NE(body.find(".WUD0.jig 3 0 \"\" 1\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".WUD0.chuck 0 0 \"\" 129 1\r\n"), std::string::npos) << body;
+
+    FakeKernel fresh;
+    fresh.setups[0].exists = true;
+    fresh.setups[1].exists = true;
+    CQxPrjSerializeManager loader(&fresh.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    ASSERT_EQ(fresh.jigs.size(), 1u);
+    ASSERT_EQ(fresh.chucks.size(), 1u);
+    EXPECT_STREQ(fresh.jigs[0].name, L"");
+    EXPECT_EQ(fresh.jigs[0].wud, 1);
+    EXPECT_STREQ(fresh.chucks[0].name, L"");
+    EXPECT_EQ(fresh.chucks[0].jawform, 0x80 | 1);
+    EXPECT_EQ(fresh.chucks[0].wud, 1);
+}
+
+// A quoted empty value holds its place only where a value follows it.
+TEST_F(PrjSrWrkJigTest, QuotedEmptyValueHoldsItsPlaceBeforeLaterValues) {
+    const struct {
+        const char* line;
+        const wchar_t* name;
+        int32_t jawform;
+        int32_t wud;
+    } cases[] = {
+        {".WUD0.chuck 0 0 \"\" 129 1", L"", 129, 1},
+        {".WUD0.chuck 0 0 \"\" 129 1 # set-up 1", L"", 129, 1},
+        {".WUD0.chuck 0 0 Jaw 129 \"\"", L"Jaw", 129, 0},
+        {".WUD0.chuck 0 0 Jaw\t129   1", L"Jaw", 129, 1},
+    };
+    for (const auto& c : cases) {
+        FakeKernel k;
+        k.setups[0].exists = true;
+        k.setups[1].exists = true;
+        ASSERT_EQ(LoadText(k, kHeader21 + c.line + "\r\n"), 0) << c.line;
+        ASSERT_EQ(k.chucks.size(), 1u) << c.line;
+        EXPECT_STREQ(k.chucks[0].name, c.name) << c.line;
+        EXPECT_EQ(k.chucks[0].jawform, c.jawform) << c.line;
+        EXPECT_EQ(k.chucks[0].wud, c.wud) << c.line;
+    }
+}
+
 } // namespace
