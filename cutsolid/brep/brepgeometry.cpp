@@ -24,6 +24,37 @@ tagMinMax3 BoxOf(const tagBreps* brep, const int32_t* vertices, int n) {
     return box;
 }
 
+double Determinant3(const tagSLm4x4s& t) {
+    const auto& m = t.m;
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// A mirroring transformation turns the solid inside out: every facet loop is reversed (A, C, B) so that
+// the loops again run counter-clockwise seen from outside, and every edge takes the other side's facet
+// and the successor in its facet's reversed loop.
+void ReverseLoops(tagBreps* brep) {
+    for (int32_t i = 0; i < brep->wcnt; ++i) {
+        tagBrepWels& w = brep->wtbl[i];
+        std::swap(w.facet[0], w.facet[1]);
+        std::swap(w.wel[0], w.wel[1]);
+    }
+    for (int32_t k = 0; k < brep->fcnt; ++k) {
+        tagBrepFacets& f = brep->ftbl[k];
+        std::swap(f.vrtx[1], f.vrtx[2]);
+        std::swap(f.wel[0], f.wel[2]);
+        std::swap(f.vnrm[1], f.vnrm[2]);
+        for (int j = 0; j < 3; ++j) {
+            const int32_t e = f.wel[j];
+            if (e < 0 || e >= brep->wcnt) continue;
+            tagBrepWels& w = brep->wtbl[e];
+            const int side = w.vrtx[0] == f.vrtx[j] ? 0 : 1;
+            w.facet[side] = k;
+            w.wel[side] = f.wel[(j + 1) % 3];
+        }
+    }
+}
+
 } // namespace
 
 SLg3tri brGetGeomFacet(const tagBreps* brep, long index) {
@@ -131,5 +162,6 @@ long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix) {
         }
         f.nrm = slMultiM3x3(f.nrm, matrix);
     }
+    if (Determinant3(*matrix) < 0) ReverseLoops(brep);
     return brSetMinMax(brep);
 }

@@ -153,6 +153,8 @@ long slBuildBrepBox(tagBreps* brep, double dx, double dy, double dz, long color,
 
 long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisions, long color, qxpos origin) {
     if (!brep) return -1;
+    // The revolution takes any profile; a size without end would give a solid of no real corners.
+    if (!std::isfinite(diameter) || !std::isfinite(height)) return -201;
     const double r = diameter / 2;
     const tagRvlForms profile[3] = {
         Line({0, 0, 0}, {r, 0, 0}, {0, 0, -1}, {0, 0, -1}, color),

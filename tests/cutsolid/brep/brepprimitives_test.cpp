@@ -81,6 +81,23 @@ TEST(BrepPrimitives, BoxRefusesSizesThatAreNotPositive) {
     EXPECT_EQ(b->ftbl, nullptr);
 }
 
+// A size that is not a number or has no end cannot give a solid: no builder reports such a solid as made.
+TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesWithoutEnd) {
+    const struct {
+        const char* name;
+        double d, h;
+    } cases[] = {{"diameter nan", NAN, 5}, {"diameter inf", INFINITY, 5}, {"height nan", 4, NAN},
+                 {"height -inf", 4, -INFINITY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid cone, cylinder, sphere;
+        EXPECT_EQ(slBuildBrepCone(cone, c.d, c.h, 8, 1, {0, 0, 0}), -201);
+        EXPECT_EQ(cone->fcnt, 0);
+        EXPECT_LT(slBuildBrepCylinder(cylinder, c.d, c.d, c.h, 1, 8, {0, 0, 0}), 0);
+        if (!std::isfinite(c.d)) EXPECT_LT(slBuildBrepSphere(sphere, c.d, 8, 8, 1, {0, 0, 0}), 0);
+    }
+}
+
 TEST(BrepPrimitives, HugeBoxKeepsItsFaceNormals) {
     // The cross products of sides of 1e200 overflow a double; the packed normals are still the faces'.
     Solid b;

@@ -138,39 +138,70 @@ TEST(BrepStretch, RefusesALoopThatIsNoClosedChainOfEdges) {
     EXPECT_EQ(brCHECKtopology(dst), nullptr);
 }
 
+// Every edge side names a facet that runs it in that direction and, as its successor, the next edge of
+// that facet's loop.
+void ExpectLoopsLinked(const tagBreps* b) {
+    for (int32_t e = 0; e < b->wcnt; ++e) {
+        const tagBrepWels& w = b->wtbl[e];
+        for (int s = 0; s < 2; ++s) {
+            const tagBrepFacets& f = b->ftbl[w.facet[s]];
+            bool linked = false;
+            for (int j = 0; j < 3; ++j)
+                linked |= f.wel[j] == e && f.vrtx[j] == w.vrtx[s] && f.vrtx[(j + 1) % 3] == w.vrtx[1 - s] &&
+                          w.wel[s] == f.wel[(j + 1) % 3];
+            EXPECT_TRUE(linked) << "edge " << e << " side " << s;
+        }
+    }
+}
+
 TEST(BrepTransform, MatrixTurnsPositionsNormalsAndBoxes) {
-    Solid b;
-    Cube(b);
-    const double before = StretchVolume(b);
-    // The cube turned a quarter about Z and moved by (10, 0, 0).
-    tagSLm4x4s rz{}, t{};
+    // A quarter turn about Z, and mirrors in one and in all three axes: a mirror turns the facet loops so
+    // that they still run counter-clockwise seen from outside.
+    tagSLm4x4s rz{}, t{}, mx{}, mxyz{};
     slM4x4pRotZ(&rz, M_PI / 2);
     slM4x4pTransn(&t, 10, 0, 0);
-    const tagSLm4x4s m = slM4x4Concate(rz, t);
-    std::vector<qxpos> expect;
-    for (int32_t i = 0; i < b->vcnt; ++i)
-        expect.push_back(slMultiM4x4(b->vtbl[i].pos, &m));
-    for (int32_t i = 0; i < b->fcnt; ++i)
-        brSetFacetColor(b->ftbl[i], 7);
-    ASSERT_EQ(slMultMatrixBrep(b, &m), 0);
-    for (int32_t i = 0; i < b->vcnt; ++i)
-        EXPECT_LT(Dist(b->vtbl[i].pos, expect[static_cast<size_t>(i)]), 1e-12);
-    EXPECT_NEAR(StretchVolume(b), before, 1e-12);
-    for (int32_t i = 0; i < b->fcnt; ++i) {
-        const tagBrepFacets& f = b->ftbl[i];
-        const qxpos n = brGETnormal_of_facet(b, &f, 1);
-        EXPECT_LT(Dist(f.nrm, n), 1e-12) << i;
-        for (const tagNrm8s& packed : f.vnrm)
-            EXPECT_GT(Dot(nrm8tofpos3(packed), n), 0.99) << i;
-        EXPECT_EQ(brFacetColor(f), 7);
-        EXPECT_LE(f.minmax.xmin, std::min({b->vtbl[f.vrtx[0]].pos.x, b->vtbl[f.vrtx[1]].pos.x,
-                                           b->vtbl[f.vrtx[2]].pos.x}));
+    slM4x4pScale(&mx, -1, 1, 1);
+    slM4x4pScale(&mxyz, -1, -1, -1);
+    const struct {
+        const char* name;
+        tagSLm4x4s m;
+    } cases[] = {{"turn", slM4x4Concate(rz, t)},
+                 {"mirror x", slM4x4Concate(mx, t)},
+                 {"mirror xyz", slM4x4Concate(slM4x4Concate(mxyz, rz), t)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid b;
+        Cube(b);
+        const double before = StretchVolume(b);
+        const tagSLm4x4s& m = c.m;
+        std::vector<qxpos> expect;
+        for (int32_t i = 0; i < b->vcnt; ++i)
+            expect.push_back(slMultiM4x4(b->vtbl[i].pos, &m));
+        for (int32_t i = 0; i < b->fcnt; ++i)
+            brSetFacetColor(b->ftbl[i], 7);
+        ASSERT_EQ(slMultMatrixBrep(b, &m), 0);
+        for (int32_t i = 0; i < b->vcnt; ++i)
+            EXPECT_LT(Dist(b->vtbl[i].pos, expect[static_cast<size_t>(i)]), 1e-12);
+        EXPECT_NEAR(StretchVolume(b), before, 1e-12);
+        EXPECT_EQ(brCHECKtopology(b), nullptr);
+        ExpectLoopsLinked(b);
+        for (int32_t i = 0; i < b->fcnt; ++i) {
+            const tagBrepFacets& f = b->ftbl[i];
+            const qxpos n = brGETnormal_of_facet(b, &f, 1);
+            EXPECT_LT(Dist(f.nrm, n), 1e-12) << i;
+            EXPECT_EQ(brIsValidPlaneFacetNrm(b, i), 1) << i;
+            for (const tagNrm8s& packed : f.vnrm)
+                EXPECT_GT(Dot(nrm8tofpos3(packed), n), 0.99) << i;
+            EXPECT_EQ(brFacetColor(f), 7);
+            EXPECT_LE(f.minmax.xmin, std::min({b->vtbl[f.vrtx[0]].pos.x, b->vtbl[f.vrtx[1]].pos.x,
+                                               b->vtbl[f.vrtx[2]].pos.x}));
+        }
+        qxpos lo{}, hi{};
+        ASSERT_EQ(slMinMaxBrep(&lo, &hi, b), 0);
+        EXPECT_NEAR(b->minmax.xmin, lo.x - 0.01, 1e-12);
+        EXPECT_NEAR(b->minmax.ymax, hi.y + 0.01, 1e-12);
+        EXPECT_EQ(slMultMatrixBrep(nullptr, &m), -1);
     }
-    qxpos lo{}, hi{};
-    ASSERT_EQ(slMinMaxBrep(&lo, &hi, b), 0);
-    EXPECT_NEAR(b->minmax.xmin, lo.x - 0.01, 1e-12);
-    EXPECT_NEAR(b->minmax.ymax, hi.y + 0.01, 1e-12);
-    EXPECT_EQ(slMultMatrixBrep(nullptr, &m), -1);
 }
 
 TEST(BrepDiagnostic, FormatsTheSolidItsCountsAndTheText) {

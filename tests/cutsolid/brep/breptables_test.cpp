@@ -164,6 +164,75 @@ TEST_F(CheckedBox, RecordsOutOfUse) {
     EXPECT_TRUE(refers);
 }
 
+// A tetrahedron written record by record: corners 0 (origin), 1 (x), 2 (y), 3 (z); edges 0-1, 1-2, 2-0,
+// 0-3, 1-3, 2-3; facets (0, 2, 1), (0, 1, 3), (0, 3, 2), (1, 2, 3). With `flip3` edge 3 is stored from 3
+// to 0 (its pairs exchanged), which is as sound.
+void MakeTetrahedron(tagBreps* b, bool flip3 = false) {
+    ASSERT_EQ(brADDvrtx(b, 4), 0);
+    ASSERT_EQ(brADDwel(b, 6), 0);
+    ASSERT_EQ(brADDfacet(b, 4), 0);
+    const qxpos p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 4; ++i)
+        b->vtbl[i] = {p[i], 0, 0, 1};
+    const int32_t w[6][6] = {// start, end, successor in facet[0], successor in facet[1], facet[0], facet[1]
+                             {0, 1, 4, 2, 1, 0}, {1, 2, 5, 0, 3, 0}, {2, 0, 3, 1, 2, 0},
+                             {0, 3, 5, 0, 2, 1}, {1, 3, 3, 1, 1, 3}, {2, 3, 4, 2, 3, 2}};
+    for (int e = 0; e < 6; ++e)
+        b->wtbl[e] = {{w[e][0], w[e][1]}, {w[e][2], w[e][3]}, {w[e][4], w[e][5]}, 0, 0, 1, {}};
+    if (flip3) b->wtbl[3] = {{3, 0}, {0, 5}, {1, 2}, 0, 0, 1, {}};
+    const int32_t f[4][6] = {{0, 2, 1, 2, 1, 0}, {0, 1, 3, 0, 4, 3}, {0, 3, 2, 3, 5, 2}, {1, 2, 3, 1, 5, 4}};
+    for (int k = 0; k < 4; ++k) {
+        b->ftbl[k] = {};
+        for (int i = 0; i < 3; ++i) {
+            b->ftbl[k].vrtx[i] = f[k][i];
+            b->ftbl[k].wel[i] = f[k][3 + i];
+        }
+        b->ftbl[k].mark = 1;
+    }
+}
+
+// Each fault is met on edge 0 (from 0 to 1), whose first side runs on through edges 4 and 3 in facet 1
+// and whose second side through edges 2 and 1 in facet 0; the record names what the check found.
+TEST(BrepTopology, FaultsAroundOneEdgeNameWhatIsWrong) {
+    struct Case {
+        const char* name;
+        bool flip3;
+        int32_t edge, field, value; // field: 0, 1 vertices, 2, 3 successors, 4, 5 facets, 6 mark
+        int32_t code, vrtx, wel, facet;
+    } cases[] = {
+        {"edge from a vertex to itself", false, 0, 1, 0, -11, -1, 0, -1},
+        {"successor beyond the table", false, 0, 2, 7, -11, -1, 7, -1},
+        {"successor in another facet", false, 4, 4, 2, -12, -1, -1, 2},
+        {"successor leads back", false, 4, 3, 0, -11, -1, -1, -1},
+        {"third edge with a successor beyond the table", false, 3, 2, 9, -11, -1, 4, -1},
+        {"third edge misses the corner", false, 3, 1, 2, -10, -1, -1, -1},
+        {"third edge from another vertex", false, 3, 0, 2, -10, 2, -1, -1},
+        {"third edge with another successor", false, 3, 3, 5, -11, -1, 5, -1},
+        {"third edge in another facet", false, 3, 5, 3, -12, -1, -1, 3},
+        {"third edge leads to the successor", false, 3, 2, 4, -11, -1, -1, -1},
+        {"third edge stored onward, to another vertex", true, 3, 1, 2, -10, 2, -1, -1},
+        {"third edge stored onward, another successor", true, 3, 2, 5, -11, -1, 5, -1},
+        {"third edge stored onward, another facet", true, 3, 4, 3, -12, -1, -1, 3},
+        {"second side in another facet", false, 2, 5, 2, -12, -1, -1, 2},
+        {"second side's third edge with another successor", false, 1, 3, 4, -11, -1, 4, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid b;
+        MakeTetrahedron(b, c.flip3);
+        ASSERT_EQ(brCHECKtopology(b), nullptr);
+        tagBrepWels& w = b->wtbl[c.edge];
+        int32_t* fields[6] = {&w.vrtx[0], &w.vrtx[1], &w.wel[0], &w.wel[1], &w.facet[0], &w.facet[1]};
+        *fields[c.field] = c.value;
+        const breperrs* err = brCHECKtopology(b);
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(err->code, c.code);
+        EXPECT_EQ(err->vrtx, c.vrtx);
+        EXPECT_EQ(err->wel, c.wel);
+        EXPECT_EQ(err->facet, c.facet);
+    }
+}
+
 TEST_F(CheckedBox, LaterCheckOverwritesTheRecord) {
     b->wtbl[0].vrtx[1] = b->wtbl[0].vrtx[0];
     const breperrs* first = brCHECKtopology(b);
