@@ -10,6 +10,8 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -445,6 +447,44 @@ TEST_F(CallStackTest, RefusedAlternativeCallsReportAndKeepTheCountInStep) {
     s.totalLimit = 32;
 }
 
+// The machine file's CALLNESTLIMIT bounds the depth, and with a warning depth the subprogram and
+// the macro nesting each (limit 10, depth 4: four subprogram levels, six macro levels).
+TEST_F(CallStackTest, NestingLimitsOfTheMachineFile) {
+    struct Case {
+        int32_t limit, warningDepth, margin;
+        int kind;
+        int calls;
+        long code;
+    } cases[] = {
+        {32, 999999, 999999, 0, 32, -2010},
+        {10, 4, 6, 0, 4, -2012},
+        {10, 4, 6, 1, 6, -2014},
+        {3, 999999, 999999, 0, 3, -2010},
+        {3, 999999, 999999, 1, 3, -2010},
+    };
+    NcMachineSettings& m = GetNcMachineSettings();
+    const int32_t saved[3] = {m.callNestLimit, m.callWarningDepth, m.callWarningMargin};
+    CallWord program;
+    program.present = 1;
+    program.value = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << " " << c.warningDepth << " kind " << c.kind);
+        m.callNestLimit = c.limit;
+        m.callWarningDepth = c.warningDepth;
+        m.callWarningMargin = c.margin;
+        Load("M30\nO3\nM99\n");
+        int calls = 0;
+        while (calls <= kCallLevels && CallSubprogram(c.kind, 0, CallCode{}, program, CallWord{}) == 0)
+            ++calls;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(LastCode(), c.code);
+        EXPECT_EQ(GetCallDepth(), c.calls);
+    }
+    m.callNestLimit = saved[0];
+    m.callWarningDepth = saved[1];
+    m.callWarningMargin = saved[2];
+}
+
 TEST_F(CallStackTest, CallCodesOnTheStack) {
     CallStackState& s = GetCallStackState();
     CallCode g100{100, L'G', 0};
@@ -454,9 +494,13 @@ TEST_F(CallStackTest, CallCodesOnTheStack) {
     EXPECT_EQ(IsMacroCallActive(g100), 0); // on the stack
     CallCode m6{6, L'M', 0};
     EXPECT_EQ(IsMacroCallActive(m6), 0);
-    s.mixedCallsSwitch = true;
+    // The machine file's GMP switch lets a G and an M code call inside each other.
+    machineSwitches[3] = 1;
     EXPECT_EQ(IsMacroCallActive(m6), 1);
-    s.mixedCallsSwitch = false;
+    EXPECT_EQ(IsCallNestable(m6), 1);
+    EXPECT_EQ(IsMacroCallActive(CallCode{101, L'G', 0}), 0);
+    machineSwitches[3] = 0;
+    EXPECT_EQ(IsCallNestable(m6), 0);
     // The record's own view: the innermost call's nesting word, or just whether the code is free.
     EXPECT_EQ(CallRecord::IsActiveOnStack(g100), 0);
     EXPECT_EQ(CallRecord::IsActiveOnStack2(g100), 0);
