@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -11,6 +12,7 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -389,13 +391,27 @@ long EndDoLoop(double identifier) {
 }
 
 void FindOpenDoLoop() {
-    CallLevel& level = g_stack->levels[GetCallDepth()];
-    const int64_t start = GetNcTextBuffer().blockStart;
+    const int depth = GetCallDepth();
+    CallLevel& level = g_stack->levels[depth];
+    NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t start = b.blockStart;
     const int open = level.doCount;
+    bool removed = false;
     for (int i = 0; i < open; ++i) {
         const DoLoopEntry& e = level.doTable[i];
-        if (!(e.loopStart <= start && start < e.loopEnd) && level.doCount > 0) --level.doCount;
+        if (!(e.loopStart <= start && start < e.loopEnd) && level.doCount > 0) {
+            --level.doCount;
+            removed = true;
+        }
     }
+    // A step out of the loop the jump left ends after the jump's target block, as it would at the
+    // loop's own end: that block gets the loop-block mark.
+    const MacroDebugStep& step = GetMacroDebugStep();
+    if (!removed || step.mode != 2 || step.loopTargets[depth] <= 0) return;
+    const LookAheadState& la = GetLookAheadState();
+    const int64_t end = la.stack != nullptr && la.tracedEnd >= 0 ? la.tracedEnd : b.execBlockEnd;
+    if (end >= 0 && end < b.textEnd && b.text[static_cast<size_t>(end)] == 0x0A)
+        b.text[static_cast<size_t>(end)] = 0x03;
 }
 
 int IsMacroCallActive(const CallCode& code) {

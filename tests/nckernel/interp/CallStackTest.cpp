@@ -10,6 +10,7 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -91,6 +92,11 @@ wchar_t* TestStatement(wchar_t* p, NcStatementResult& r) {
         RecordDoLoop(n);
         SearchSequenceForward(L"END" + std::to_wstring(static_cast<int>(n)));
         if (condition) BeginDoLoop(n);
+        r.code = 7;
+        return StatementEnd(p);
+    }
+    if (std::wcsncmp(p, L"GOTO", 4) == 0) {
+        if (SeekAddressWord(L'N', std::wcstod(p + 4, nullptr), L"") >= 0) FindOpenDoLoop();
         r.code = 7;
         return StatementEnd(p);
     }
@@ -406,6 +412,23 @@ TEST_F(CallStackTest, ScanOfAnEndlessLoopEndsAndHandsTheLockOver) {
     EXPECT_EQ(GetRunControlState().stopRequest, 0);
     blockexec();
     EXPECT_EQ(g_emitted.size(), 1u);
+}
+
+// A step out of a loop that a GOTO leaves stops after the jump's target block, as the loop's own end
+// would; without the step request the run goes on to the end.
+TEST_F(CallStackTest, StepOutOfALoopLeftByAJump) {
+    for (const bool stepOut : {true, false}) {
+        SCOPED_TRACE(stepOut);
+        Load("WHILE [1 LT 2] DO1\nGOTO10\nEND1\nG91 G01 X5.\nN10 G91 G01 X1.\nG01 X1.\nM30\n");
+        blockexec(); // into the loop
+        ASSERT_EQ(GetCallStackState().levels[0].doCount, 1);
+        if (stepOut) ASSERT_EQ(SetMacroDebugStepOut(), 1);
+        g_emitted.clear();
+        contexec();
+        EXPECT_EQ(GetCallStackState().levels[0].doCount, 0);
+        EXPECT_EQ(g_emitted.size(), stepOut ? 1u : 3u); // one move, or both moves and the stop
+        GetMacroDebugStep() = MacroDebugStep{};
+    }
 }
 
 TEST_F(CallStackTest, DoLoopNestingErrors) {
