@@ -431,6 +431,16 @@ TEST_F(CallStackTest, StepOutOfALoopLeftByAJump) {
     }
 }
 
+// A step request left over from before a load or reset does not stop the next run.
+TEST_F(CallStackTest, LoadForgetsAStepRequest) {
+    Load("G91 G01 X1.\nG01 X1.\nM30\n");
+    SetMacroDebugStepOver();
+    Load("G91 G01 X1.\nG01 X1.\nM30\n");
+    contexec();
+    EXPECT_EQ(g_emitted.size(), 3u); // both moves and the stop
+    GetMacroDebugStep() = MacroDebugStep{};
+}
+
 TEST_F(CallStackTest, DoLoopNestingErrors) {
     Load("WHILE [1 LT 2] DO1\nWHILE [1 LT 2] DO1\nEND1\nEND1\nM30\n");
     blockexec();
