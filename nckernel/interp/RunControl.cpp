@@ -158,6 +158,15 @@ int64_t BlockEndOffset(const wchar_t* text) {
     return p;
 }
 
+// The end of the executed block in the program text. A block taken from the look-ahead stack runs
+// from its node's copy, made when it was read ahead: its end in the text is found by its position.
+int64_t ExecutedBlockEnd(const wchar_t* text, int64_t textPosition) {
+    const int64_t end = BlockEndOffset(text);
+    if (end >= 0) return end;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return textPosition >= 1 && textPosition < b.textEnd ? BlockEndOffset(b.Data() + textPosition) : -1;
+}
+
 void RunOneBlock(wchar_t* text, int64_t textPosition) {
     ResetBlockMachineModelStatus(); // each collision and warning is reported once per block
     NcInterpState& s = GetNcInterpState();
@@ -178,10 +187,10 @@ long ShownMessageCount() {
 }
 
 // After each block of a continuous run: true when the run stops.
-bool CheckContinuousRunStop(const wchar_t* text) {
+bool CheckContinuousRunStop(const wchar_t* text, int64_t textPosition) {
     if (g_run.readEnd) return true;
     if (g_run.programEnd || g_run.stopRequest) return true;
-    if (CheckStopMarks(BlockEndOffset(text), g_run.currentBlockNumber)) return true;
+    if (CheckStopMarks(ExecutedBlockEnd(text, textPosition), g_run.currentBlockNumber)) return true;
     if (TakeHiddenCallMark()) return true;
     if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
@@ -298,7 +307,7 @@ void blockexec() {
             MdbgUpdateStackVars();
             CollectStockCutResults();
             NcTextBuffer& b = GetNcTextBuffer();
-            const int64_t end = BlockEndOffset(text);
+            const int64_t end = ExecutedBlockEnd(text, position);
             if (end >= 0 &&
                 (b.text[static_cast<size_t>(end)] == 0x02 || b.text[static_cast<size_t>(end)] == 0x03))
                 b.text[static_cast<size_t>(end)] = 0x0A;
@@ -357,7 +366,7 @@ void contexec() {
                 g_run.messageMark = count;
                 PostKernelNotification(kMsgExecutedLine, 0, 0);
             }
-            if (CheckContinuousRunStop(text)) break;
+            if (CheckContinuousRunStop(text, position)) break;
         }
         g_run.fastRun = 0;
     }

@@ -3,6 +3,7 @@
 
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcTextBuffer.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -125,6 +126,29 @@ TEST_F(LookAheadTest, LongBlocksAreKeptWhole) {
     ASSERT_EQ(StackedBlockCount(), 1);
     contexec();
     EXPECT_EQ(g_xs, (std::vector<double>{1, 7, 8}));
+}
+
+// Blocks run from the stack stop a continuous run as blocks run from the text do: at a break-point
+// number and at a stop mark the text holds at their end (their node's copy was taken before it).
+TEST_F(LookAheadTest, StackedBlocksStopAtBreakPointsAndStopMarks) {
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark);
+        g_xs.clear();
+        Load("G01 X1\nF1\nF2\nF3\nX9\n");
+        FirstBlockThenLookAhead(1208);
+        ASSERT_EQ(StackedBlockCount(), 4); // blocks 2 to 5
+        if (mark) {
+            NcTextBuffer& b = GetNcTextBuffer();
+            const std::wstring text(b.Data(), static_cast<size_t>(b.textEnd));
+            b.text[text.find(L"F2") + 2] = 0x01;
+        } else {
+            GetRunControlState().breakBlockNumber = 4;
+        }
+        contexec(); // stops after F2, block 3
+        GetRunControlState().breakBlockNumber = -1;
+        EXPECT_EQ(StackedBlockCount(), 2);
+        EXPECT_EQ(g_xs, (std::vector<double>{1}));
+    }
 }
 
 TEST_F(LookAheadTest, ReleasingByNumber) {
