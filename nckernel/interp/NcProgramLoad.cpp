@@ -3,7 +3,10 @@
 #include "nckernel/interp/TapeOut.h"
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -315,9 +318,15 @@ uint16_t GetLibraryShowFlag(int64_t pos) {
 }
 
 int64_t GetExecTextPosition() {
-    const NcExecutionPosition& e = GetNcExecutionPosition();
-    if (e.lookAheadNonEmpty && e.execBlockPos >= 0) return e.execBlockPos;
-    return GetNcTextBuffer().currentBlockPos;
+    // The block held when the look-ahead started is the one whose effect is being produced: while
+    // the axis and handler look-aheads keep blocks stacked, and while radius compensation holds its
+    // moves back (the motion records choose their block the same way).
+    const NcInterpState& s = GetNcInterpState();
+    const int64_t current = GetNcTextBuffer().currentBlockPos;
+    const int64_t held = GetMotionBuffer().delayedBlockText;
+    if (s.lookAheadPurpose == 1208 || s.lookAheadPurpose == 1209) return s.lookAheadDepth > 0 ? held : current;
+    const int32_t compensation = GetNcInterpreterState().radiusCompCode;
+    return compensation == 1440 || compensation == 1441 ? current : held;
 }
 
 int64_t GetExecTextLine() {

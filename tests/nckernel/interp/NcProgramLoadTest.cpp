@@ -1,6 +1,8 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "platform/FileSystem.h"
@@ -22,6 +24,32 @@ protected:
         return std::wstring(b.Data(), b.Data() + b.textEnd + 1);
     }
 };
+
+// The block whose effect is being produced: the block held when a look-ahead started while radius
+// compensation holds moves back, or while the axis and handler look-aheads have blocks stacked.
+TEST_F(LoaderTest, ExecutedTextPositionFollowsTheHeldBlock) {
+    const struct {
+        int32_t purpose, stacked, compensation;
+        int64_t position;
+    } cases[] = {
+        {0, 0, 1441, 5},    {0, 0, 1440, 5},    {0, 0, 1421, 17},   {0, 3, 1431, 17},
+        {1208, 2, 1441, 17}, {1208, 0, 1421, 5}, {1209, 1, 1441, 17}, {1209, 0, 1441, 5},
+    };
+    NcInterpState& s = GetNcInterpState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.purpose << " " << c.stacked << " " << c.compensation);
+        s.lookAheadPurpose = c.purpose;
+        s.lookAheadDepth = c.stacked;
+        GetNcInterpreterState().radiusCompCode = c.compensation;
+        GetMotionBuffer().delayedBlockText = 17;
+        GetNcTextBuffer().currentBlockPos = 5;
+        EXPECT_EQ(GetExecTextPosition(), c.position);
+        EXPECT_EQ(GetExecTextLine(), c.position - 1);
+    }
+    s.lookAheadPurpose = 0;
+    s.lookAheadDepth = 0;
+    GetNcInterpreterState().radiusCompCode = 1441;
+}
 
 TEST_F(LoaderTest, EmptyProgramAndLineEnds) {
     ASSERT_EQ(LoadNcProgram(L""), 0);
