@@ -258,6 +258,14 @@ long OpenProgramForRun(const std::wstring& path) {
 
 long LoadMacroLibrary() {
     NcTextBuffer& b = GetNcTextBuffer();
+    if (!b.macroLibsAppended && b.mainEnd != kNoTextPos && b.textEnd > b.mainEnd) {
+        // An earlier attempt stopped at a library it could not read and left the ones before it:
+        // this one starts again behind the main program, or they would follow it twice.
+        const int64_t w = b.maclibSeparator ? b.mainEnd - 1 : b.mainEnd;
+        b.mainEnd = b.textEnd = w;
+        b.Data()[w] = 0;
+        b.maclibSeparator = false;
+    }
     ResetMacroLibraryRanges();
     long status = 0;
     int64_t w = b.textEnd;

@@ -214,6 +214,27 @@ TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders) {
     EXPECT_NE(b.regions[0].start, kNoTextPos);
 }
 
+// A library that cannot be opened leaves the ones before it appended and the flag clear: the next
+// attempt starts again behind the main program instead of appending those libraries a second time.
+TEST_F(LoaderTest, RetriedLibraryAppendDoesNotRepeatTheLibraries) {
+    const std::wstring show = WriteFile("show.nc", "O9001\nM99\n");
+    const std::wstring later = (m_dir / "later.nc").wstring();
+    AddMacroLibrary(show, true);
+    AddMacroLibrary(later, true);
+    LoadText("G1\n");
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t mainEnd = b.mainEnd;
+    ASSERT_EQ(LoadMacroLibrary(), -5);
+    const std::wstring once = AllText();
+    EXPECT_EQ(LoadMacroLibrary(), -5);
+    EXPECT_EQ(AllText(), once);
+    WriteFile("later.nc", "O9002\nM99\n");
+    ASSERT_EQ(LoadMacroLibrary(), 0);
+    EXPECT_EQ(AllText(), std::wstring(1, L'\0') + L"G1\n\n(::MACLIB::" + show + L")\nO9001\nM99\n\n(::MACLIB::" +
+                             later + L")\nO9002\nM99\n" + std::wstring(1, L'\0'));
+    EXPECT_EQ(b.mainEnd, mainEnd + 1);
+}
+
 TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText) {
     LoadText("O1\nM30\n");
     ASSERT_EQ(LoadProgramText(WriteFile("second.nc", "O2\nM30")), 0);
