@@ -34,6 +34,7 @@
 #include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/interp/TapeOut.h"
 #include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/IndexHeads.h"
@@ -143,8 +144,10 @@ bool AtMainProgramEnd() {
     const NcTextBuffer& b = GetNcTextBuffer();
     if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
     const int64_t last = b.mainEnd - 1;
-    return b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last ||
-           b.execBlockStart >= b.mainEnd;
+    if (b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last) return true;
+    // Inside the libraries runs a called program; without a call it is the main program that read
+    // on past its end (blocks read ahead can carry the cursor over the last one).
+    return b.execBlockStart >= b.mainEnd && GetCallDepth() == 0 && HeidenhainCallDepth() == 0;
 }
 
 // The character that ends the block starting at text (within the program buffer).

@@ -441,6 +441,33 @@ TEST_F(CallStackTest, LoadForgetsAStepRequest) {
     GetMacroDebugStep() = MacroDebugStep{};
 }
 
+// A program of a macro library runs when it is called; the main program that runs on to the end of
+// its own text stops there and does not run into the libraries.
+TEST_F(CallStackTest, MacroLibraryProgramsRunOnlyWhenCalled) {
+    const std::wstring library = WriteFile("library.nc", "O9001\nG91 G01 X5.\nM99\n");
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"M98 P9001\nG91 G01 X1.\nM30\n", {5, 6, 30}},
+        {"G91 G01 X1.\n", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMacroLibraries();
+        AddMacroLibrary(library, true);
+        Load(c.program);
+        g_emitted.clear();
+        contexec();
+        std::vector<double> xs;
+        for (const Emitted& e : g_emitted)
+            xs.push_back(e.x);
+        EXPECT_EQ(xs, c.xs); // the stop record carries its value 30 as x
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearMacroLibraries();
+}
+
 TEST_F(CallStackTest, DoLoopNestingErrors) {
     Load("WHILE [1 LT 2] DO1\nWHILE [1 LT 2] DO1\nEND1\nEND1\nM30\n");
     blockexec();
