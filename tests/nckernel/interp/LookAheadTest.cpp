@@ -151,6 +151,27 @@ TEST_F(LookAheadTest, StackedBlocksStopAtBreakPointsAndStopMarks) {
     }
 }
 
+// Blocks read ahead when no node is free are not stacked: they are read from the text again when
+// the stack is used up, not lost.
+TEST_F(LookAheadTest, BlocksReadWithoutAFreeNodeRunLater) {
+    std::string program = "G01 X1\n";
+    for (int i = 0; i < 100; ++i)
+        program += "F1\n";
+    program += "X2\n";
+    for (int i = 0; i < 70; ++i)
+        program += "F1\n";
+    program += "X3\nX4\n";
+    Load(program);
+    FirstBlockThenLookAhead(1208);
+    ASSERT_EQ(StackedBlockCount(), 101); // blocks 2 to 102
+    GetNcRunState().RunMode = 1201;
+    EXPECT_EQ(StackLookaheadBlocks(1208, 102), 0); // 59 nodes left for the next 71 blocks
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(CountFree(), 0);
+    contexec();
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 2, 3, 4}));
+}
+
 TEST_F(LookAheadTest, ReleasingByNumber) {
     Load("G01 X1\nF1\nF2\nF3\nX9\n");
     FirstBlockThenLookAhead(1208);
