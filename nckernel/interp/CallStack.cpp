@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -11,9 +12,13 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -67,6 +72,11 @@ bool SameCode(const CallCode& a, const CallCode& b) {
     return a.letter == b.letter && std::fabs(a.value - b.value) <= 1e-10;
 }
 
+// The machine file's GMP switch: a G code may call inside a call by an M code and the reverse.
+bool MixedCallsSwitch() {
+    return machineSwitches[3] != 0;
+}
+
 bool CodeOnStack(const CallCode& code) {
     const int depth = GetCallDepth();
     for (int k = 0; k < depth; ++k)
@@ -88,19 +98,20 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
     CallLevel& level = s.levels[depth];
     const long place = alt ? kPlaceCallAlt : kPlaceCall;
     // The limits come before the locals are saved: a refused call leaves them as they were.
-    if (depth >= s.totalLimit || depth >= kCallLevels - 1) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (depth >= std::min(s.totalLimit, m.callNestLimit) || depth >= kCallLevels - 1) {
         AttachBlock();
         PostNcMessage(-2010, 0, Origin(place, 5), 0);
         return -1;
     }
     NcInterpreterState& in = Interp();
     MacroVariableStorage& vars = GetMacroVariableStorage();
-    if (!alt && level.kind == 0 && in.subprogramNesting >= s.subprogramLimit) {
+    if (!alt && level.kind == 0 && in.subprogramNesting >= m.callWarningDepth) {
         AttachBlock();
         PostNcMessage(-2012, 0, Origin(place, 6), 0);
         return -1;
     }
-    if (!alt && level.kind != 0 && in.macroNesting >= s.macroLimit) {
+    if (!alt && level.kind != 0 && in.macroNesting >= m.callWarningMargin) {
         AttachBlock();
         PostNcMessage(-2014, 0, Origin(place, 7), 0);
         return -1;
@@ -380,13 +391,27 @@ long EndDoLoop(double identifier) {
 }
 
 void FindOpenDoLoop() {
-    CallLevel& level = g_stack->levels[GetCallDepth()];
-    const int64_t start = GetNcTextBuffer().blockStart;
+    const int depth = GetCallDepth();
+    CallLevel& level = g_stack->levels[depth];
+    NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t start = b.blockStart;
     const int open = level.doCount;
+    bool removed = false;
     for (int i = 0; i < open; ++i) {
         const DoLoopEntry& e = level.doTable[i];
-        if (!(e.loopStart <= start && start < e.loopEnd) && level.doCount > 0) --level.doCount;
+        if (!(e.loopStart <= start && start < e.loopEnd) && level.doCount > 0) {
+            --level.doCount;
+            removed = true;
+        }
     }
+    // A step out of the loop the jump left ends after the jump's target block, as it would at the
+    // loop's own end: that block gets the loop-block mark.
+    const MacroDebugStep& step = GetMacroDebugStep();
+    if (!removed || step.mode != 2 || step.loopTargets[depth] <= 0) return;
+    const LookAheadState& la = GetLookAheadState();
+    const int64_t end = la.stack != nullptr && la.tracedEnd >= 0 ? la.tracedEnd : b.execBlockEnd;
+    if (end >= 0 && end < b.textEnd && b.text[static_cast<size_t>(end)] == 0x0A)
+        b.text[static_cast<size_t>(end)] = 0x03;
 }
 
 int IsMacroCallActive(const CallCode& code) {
@@ -394,7 +419,7 @@ int IsMacroCallActive(const CallCode& code) {
     if (depth == 0 || CodeOnStack(code)) return 0;
     const CallLevel& inner = g_stack->levels[depth - 1];
     if (inner.nestedCodeCalls) return 1;
-    if (g_stack->mixedCallsSwitch && ((code.letter == L'G') != (inner.code.letter == L'G'))) return 1;
+    if (MixedCallsSwitch() && ((code.letter == L'G') != (inner.code.letter == L'G'))) return 1;
     return 0;
 }
 
@@ -413,7 +438,7 @@ int IsCallNestable(const CallCode& code) {
     if (depth == 0) return 0;
     const CallLevel& inner = g_stack->levels[depth - 1];
     if (inner.nestedCodeCalls) return 1;
-    return g_stack->mixedCallsSwitch && inner.code.letter != code.letter ? 1 : 0;
+    return MixedCallsSwitch() && inner.code.letter != code.letter ? 1 : 0;
 }
 
 int TakeHiddenCallMark() {

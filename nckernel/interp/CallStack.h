@@ -66,13 +66,13 @@ struct HiddenCallMark {
 };
 
 // The levels of the stack; the depth, the nesting counts, the save counts and the saved variables
-// are the interpreter state's (NcInterpreterState, MacroVariableStorage).
+// are the interpreter state's (NcInterpreterState, MacroVariableStorage). The nesting limits are the
+// machine file's (CALLNESTLIMIT: the depth, and with a warning depth the subprogram nesting and the
+// rest for macro nesting); calls by G and M codes inside each other follow its GMP switch.
 struct CallStackState {
     CallLevel levels[kCallLevels];
-    int32_t totalLimit = 32;
-    int32_t subprogramLimit = 999999;
-    int32_t macroLimit = 999999;
-    bool mixedCallsSwitch = false; // the MACRO switch for mixed G and M calls
+    // A bound on the depth below the machine file's, for a caller that narrows it.
+    int32_t totalLimit = kCallLevels - 1;
     HiddenCallMark hidden;
 };
 

@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -92,8 +93,8 @@ void ResetSubprogramStack() {
         for (vardats& local : v.savedLocals[level])
             local.state = 0;
     }
-    g_state.debuggerStep = 0;
-    g_state.debuggerStepMode = 0;
+    // A step request made before the load or reset belongs to the program and depth it was made in.
+    GetMacroDebugStep().mode = 0;
     ResetCallLevels();
 }
 

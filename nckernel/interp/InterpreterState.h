@@ -71,7 +71,6 @@ struct NcInterpreterState {
     int32_t dialectCounters[4] = {};
     uint8_t dialectFlag = 0;
     CallLevelRecord callLevels[kCallLevels];
-    int32_t debuggerStep = 0, debuggerStepMode = 0;
     // Thread cutting: set around each thread cut, its lead (thread feed), the spindle angle the cut
     // starts at, and the phase a following thread move would continue from.
     int16_t threadCuttingActive = 0;

@@ -227,6 +227,9 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
 
     bool found = false;
     int32_t number = fromNumber;
+    // The first block read from the text that found no free node: the text is read again from
+    // there once the stack is used up.
+    int64_t firstUnstacked = -1;
     for (int i = 0; i < kLookAheadNodes; ++i) {
         s.current = nullptr;
         ++number;
@@ -252,9 +255,12 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 fresh->blockNumber = rc.currentBlockNumber;
                 fresh->mark = 0;
                 Append(fresh);
-            } else if (purpose == 1207) {
-                s.result = s.secondResult = 1;
-                break;
+            } else {
+                if (firstUnstacked < 0) firstUnstacked = position;
+                if (purpose == 1207) {
+                    s.result = s.secondResult = 1;
+                    break;
+                }
             }
             if (endFlag == -1) {
                 // The last block of the text is read once.
@@ -296,6 +302,8 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
     }
     in.lookAheadNodeActive = 0;
     s.current = nullptr;
+    // The cycle-end search consumes what it read; the other purposes leave it to be executed.
+    if (firstUnstacked >= 0 && purpose != 1210) SetTextCursor(firstUnstacked);
     run.RunMode = savedRun;
     GetBlockStepState() = savedStep;
     if (keepWords) CopyBlockState(GetNcWordTable(), g_savedWords);

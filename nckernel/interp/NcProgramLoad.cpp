@@ -3,7 +3,10 @@
 #include "nckernel/interp/TapeOut.h"
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -255,6 +258,14 @@ long OpenProgramForRun(const std::wstring& path) {
 
 long LoadMacroLibrary() {
     NcTextBuffer& b = GetNcTextBuffer();
+    if (!b.macroLibsAppended && b.mainEnd != kNoTextPos && b.textEnd > b.mainEnd) {
+        // An earlier attempt stopped at a library it could not read and left the ones before it:
+        // this one starts again behind the main program, or they would follow it twice.
+        const int64_t w = b.maclibSeparator ? b.mainEnd - 1 : b.mainEnd;
+        b.mainEnd = b.textEnd = w;
+        b.Data()[w] = 0;
+        b.maclibSeparator = false;
+    }
     ResetMacroLibraryRanges();
     long status = 0;
     int64_t w = b.textEnd;
@@ -315,9 +326,15 @@ uint16_t GetLibraryShowFlag(int64_t pos) {
 }
 
 int64_t GetExecTextPosition() {
-    const NcExecutionPosition& e = GetNcExecutionPosition();
-    if (e.lookAheadNonEmpty && e.execBlockPos >= 0) return e.execBlockPos;
-    return GetNcTextBuffer().currentBlockPos;
+    // The block held when the look-ahead started is the one whose effect is being produced: while
+    // the axis and handler look-aheads keep blocks stacked, and while radius compensation holds its
+    // moves back (the motion records choose their block the same way).
+    const NcInterpState& s = GetNcInterpState();
+    const int64_t current = GetNcTextBuffer().currentBlockPos;
+    const int64_t held = GetMotionBuffer().delayedBlockText;
+    if (s.lookAheadPurpose == 1208 || s.lookAheadPurpose == 1209) return s.lookAheadDepth > 0 ? held : current;
+    const int32_t compensation = GetNcInterpreterState().radiusCompCode;
+    return compensation == 1440 || compensation == 1441 ? current : held;
 }
 
 int64_t GetExecTextLine() {

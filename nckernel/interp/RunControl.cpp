@@ -34,6 +34,7 @@
 #include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/interp/TapeOut.h"
 #include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/IndexHeads.h"
@@ -143,8 +144,10 @@ bool AtMainProgramEnd() {
     const NcTextBuffer& b = GetNcTextBuffer();
     if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
     const int64_t last = b.mainEnd - 1;
-    return b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last ||
-           b.execBlockStart >= b.mainEnd;
+    if (b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last) return true;
+    // Inside the libraries runs a called program; without a call it is the main program that read
+    // on past its end (blocks read ahead can carry the cursor over the last one).
+    return b.execBlockStart >= b.mainEnd && GetCallDepth() == 0 && HeidenhainCallDepth() == 0;
 }
 
 // The character that ends the block starting at text (within the program buffer).
@@ -156,6 +159,15 @@ int64_t BlockEndOffset(const wchar_t* text) {
            !IsBlockEnd(b.text[static_cast<size_t>(p)]))
         ++p;
     return p;
+}
+
+// The end of the executed block in the program text. A block taken from the look-ahead stack runs
+// from its node's copy, made when it was read ahead: its end in the text is found by its position.
+int64_t ExecutedBlockEnd(const wchar_t* text, int64_t textPosition) {
+    const int64_t end = BlockEndOffset(text);
+    if (end >= 0) return end;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return textPosition >= 1 && textPosition < b.textEnd ? BlockEndOffset(b.Data() + textPosition) : -1;
 }
 
 void RunOneBlock(wchar_t* text, int64_t textPosition) {
@@ -178,10 +190,10 @@ long ShownMessageCount() {
 }
 
 // After each block of a continuous run: true when the run stops.
-bool CheckContinuousRunStop(const wchar_t* text) {
+bool CheckContinuousRunStop(const wchar_t* text, int64_t textPosition) {
     if (g_run.readEnd) return true;
     if (g_run.programEnd || g_run.stopRequest) return true;
-    if (CheckStopMarks(BlockEndOffset(text), g_run.currentBlockNumber)) return true;
+    if (CheckStopMarks(ExecutedBlockEnd(text, textPosition), g_run.currentBlockNumber)) return true;
     if (TakeHiddenCallMark()) return true;
     if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
@@ -298,7 +310,7 @@ void blockexec() {
             MdbgUpdateStackVars();
             CollectStockCutResults();
             NcTextBuffer& b = GetNcTextBuffer();
-            const int64_t end = BlockEndOffset(text);
+            const int64_t end = ExecutedBlockEnd(text, position);
             if (end >= 0 &&
                 (b.text[static_cast<size_t>(end)] == 0x02 || b.text[static_cast<size_t>(end)] == 0x03))
                 b.text[static_cast<size_t>(end)] = 0x0A;
@@ -357,7 +369,7 @@ void contexec() {
                 g_run.messageMark = count;
                 PostKernelNotification(kMsgExecutedLine, 0, 0);
             }
-            if (CheckContinuousRunStop(text)) break;
+            if (CheckContinuousRunStop(text, position)) break;
         }
         g_run.fastRun = 0;
     }

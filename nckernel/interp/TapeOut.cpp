@@ -219,6 +219,9 @@ void WriteTapeOutBlock() {
         if (c != kRemoved && c != L'\r' && c != L'\n') line += c;
     if (!OptimizationOutputRun() || (o.noCallMacro && GetCallDepth() != 0)) {
         if (line.size() <= 2 && !line.empty() && (line[0] == L'.' || line[0] == L'0')) return;
+        // A called program left alone goes out as it runs: what the window still holds of the
+        // caller ran before it and is written first.
+        if (OptimizationOutputRun()) FlushOptimizedMoves();
         WriteTapeOutLine(line);
         return;
     }

@@ -10,6 +10,9 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -89,6 +92,11 @@ wchar_t* TestStatement(wchar_t* p, NcStatementResult& r) {
         RecordDoLoop(n);
         SearchSequenceForward(L"END" + std::to_wstring(static_cast<int>(n)));
         if (condition) BeginDoLoop(n);
+        r.code = 7;
+        return StatementEnd(p);
+    }
+    if (std::wcsncmp(p, L"GOTO", 4) == 0) {
+        if (SeekAddressWord(L'N', std::wcstod(p + 4, nullptr), L"") >= 0) FindOpenDoLoop();
         r.code = 7;
         return StatementEnd(p);
     }
@@ -406,6 +414,60 @@ TEST_F(CallStackTest, ScanOfAnEndlessLoopEndsAndHandsTheLockOver) {
     EXPECT_EQ(g_emitted.size(), 1u);
 }
 
+// A step out of a loop that a GOTO leaves stops after the jump's target block, as the loop's own end
+// would; without the step request the run goes on to the end.
+TEST_F(CallStackTest, StepOutOfALoopLeftByAJump) {
+    for (const bool stepOut : {true, false}) {
+        SCOPED_TRACE(stepOut);
+        Load("WHILE [1 LT 2] DO1\nGOTO10\nEND1\nG91 G01 X5.\nN10 G91 G01 X1.\nG01 X1.\nM30\n");
+        blockexec(); // into the loop
+        ASSERT_EQ(GetCallStackState().levels[0].doCount, 1);
+        if (stepOut) ASSERT_EQ(SetMacroDebugStepOut(), 1);
+        g_emitted.clear();
+        contexec();
+        EXPECT_EQ(GetCallStackState().levels[0].doCount, 0);
+        EXPECT_EQ(g_emitted.size(), stepOut ? 1u : 3u); // one move, or both moves and the stop
+        GetMacroDebugStep() = MacroDebugStep{};
+    }
+}
+
+// A step request left over from before a load or reset does not stop the next run.
+TEST_F(CallStackTest, LoadForgetsAStepRequest) {
+    Load("G91 G01 X1.\nG01 X1.\nM30\n");
+    SetMacroDebugStepOver();
+    Load("G91 G01 X1.\nG01 X1.\nM30\n");
+    contexec();
+    EXPECT_EQ(g_emitted.size(), 3u); // both moves and the stop
+    GetMacroDebugStep() = MacroDebugStep{};
+}
+
+// A program of a macro library runs when it is called; the main program that runs on to the end of
+// its own text stops there and does not run into the libraries.
+TEST_F(CallStackTest, MacroLibraryProgramsRunOnlyWhenCalled) {
+    const std::wstring library = WriteFile("library.nc", "O9001\nG91 G01 X5.\nM99\n");
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"M98 P9001\nG91 G01 X1.\nM30\n", {5, 6, 30}},
+        {"G91 G01 X1.\n", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMacroLibraries();
+        AddMacroLibrary(library, true);
+        Load(c.program);
+        g_emitted.clear();
+        contexec();
+        std::vector<double> xs;
+        for (const Emitted& e : g_emitted)
+            xs.push_back(e.x);
+        EXPECT_EQ(xs, c.xs); // the stop record carries its value 30 as x
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearMacroLibraries();
+}
+
 TEST_F(CallStackTest, DoLoopNestingErrors) {
     Load("WHILE [1 LT 2] DO1\nWHILE [1 LT 2] DO1\nEND1\nEND1\nM30\n");
     blockexec();
@@ -445,6 +507,44 @@ TEST_F(CallStackTest, RefusedAlternativeCallsReportAndKeepTheCountInStep) {
     s.totalLimit = 32;
 }
 
+// The machine file's CALLNESTLIMIT bounds the depth, and with a warning depth the subprogram and
+// the macro nesting each (limit 10, depth 4: four subprogram levels, six macro levels).
+TEST_F(CallStackTest, NestingLimitsOfTheMachineFile) {
+    struct Case {
+        int32_t limit, warningDepth, margin;
+        int kind;
+        int calls;
+        long code;
+    } cases[] = {
+        {32, 999999, 999999, 0, 32, -2010},
+        {10, 4, 6, 0, 4, -2012},
+        {10, 4, 6, 1, 6, -2014},
+        {3, 999999, 999999, 0, 3, -2010},
+        {3, 999999, 999999, 1, 3, -2010},
+    };
+    NcMachineSettings& m = GetNcMachineSettings();
+    const int32_t saved[3] = {m.callNestLimit, m.callWarningDepth, m.callWarningMargin};
+    CallWord program;
+    program.present = 1;
+    program.value = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << " " << c.warningDepth << " kind " << c.kind);
+        m.callNestLimit = c.limit;
+        m.callWarningDepth = c.warningDepth;
+        m.callWarningMargin = c.margin;
+        Load("M30\nO3\nM99\n");
+        int calls = 0;
+        while (calls <= kCallLevels && CallSubprogram(c.kind, 0, CallCode{}, program, CallWord{}) == 0)
+            ++calls;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(LastCode(), c.code);
+        EXPECT_EQ(GetCallDepth(), c.calls);
+    }
+    m.callNestLimit = saved[0];
+    m.callWarningDepth = saved[1];
+    m.callWarningMargin = saved[2];
+}
+
 TEST_F(CallStackTest, CallCodesOnTheStack) {
     CallStackState& s = GetCallStackState();
     CallCode g100{100, L'G', 0};
@@ -454,9 +554,13 @@ TEST_F(CallStackTest, CallCodesOnTheStack) {
     EXPECT_EQ(IsMacroCallActive(g100), 0); // on the stack
     CallCode m6{6, L'M', 0};
     EXPECT_EQ(IsMacroCallActive(m6), 0);
-    s.mixedCallsSwitch = true;
+    // The machine file's GMP switch lets a G and an M code call inside each other.
+    machineSwitches[3] = 1;
     EXPECT_EQ(IsMacroCallActive(m6), 1);
-    s.mixedCallsSwitch = false;
+    EXPECT_EQ(IsCallNestable(m6), 1);
+    EXPECT_EQ(IsMacroCallActive(CallCode{101, L'G', 0}), 0);
+    machineSwitches[3] = 0;
+    EXPECT_EQ(IsCallNestable(m6), 0);
     // The record's own view: the innermost call's nesting word, or just whether the code is free.
     EXPECT_EQ(CallRecord::IsActiveOnStack(g100), 0);
     EXPECT_EQ(CallRecord::IsActiveOnStack2(g100), 0);

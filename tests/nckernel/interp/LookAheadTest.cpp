@@ -3,6 +3,7 @@
 
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcTextBuffer.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -125,6 +126,50 @@ TEST_F(LookAheadTest, LongBlocksAreKeptWhole) {
     ASSERT_EQ(StackedBlockCount(), 1);
     contexec();
     EXPECT_EQ(g_xs, (std::vector<double>{1, 7, 8}));
+}
+
+// Blocks run from the stack stop a continuous run as blocks run from the text do: at a break-point
+// number and at a stop mark the text holds at their end (their node's copy was taken before it).
+TEST_F(LookAheadTest, StackedBlocksStopAtBreakPointsAndStopMarks) {
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark);
+        g_xs.clear();
+        Load("G01 X1\nF1\nF2\nF3\nX9\n");
+        FirstBlockThenLookAhead(1208);
+        ASSERT_EQ(StackedBlockCount(), 4); // blocks 2 to 5
+        if (mark) {
+            NcTextBuffer& b = GetNcTextBuffer();
+            const std::wstring text(b.Data(), static_cast<size_t>(b.textEnd));
+            b.text[text.find(L"F2") + 2] = 0x01;
+        } else {
+            GetRunControlState().breakBlockNumber = 4;
+        }
+        contexec(); // stops after F2, block 3
+        GetRunControlState().breakBlockNumber = -1;
+        EXPECT_EQ(StackedBlockCount(), 2);
+        EXPECT_EQ(g_xs, (std::vector<double>{1}));
+    }
+}
+
+// Blocks read ahead when no node is free are not stacked: they are read from the text again when
+// the stack is used up, not lost.
+TEST_F(LookAheadTest, BlocksReadWithoutAFreeNodeRunLater) {
+    std::string program = "G01 X1\n";
+    for (int i = 0; i < 100; ++i)
+        program += "F1\n";
+    program += "X2\n";
+    for (int i = 0; i < 70; ++i)
+        program += "F1\n";
+    program += "X3\nX4\n";
+    Load(program);
+    FirstBlockThenLookAhead(1208);
+    ASSERT_EQ(StackedBlockCount(), 101); // blocks 2 to 102
+    GetNcRunState().RunMode = 1201;
+    EXPECT_EQ(StackLookaheadBlocks(1208, 102), 0); // 59 nodes left for the next 71 blocks
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(CountFree(), 0);
+    contexec();
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 2, 3, 4}));
 }
 
 TEST_F(LookAheadTest, ReleasingByNumber) {

@@ -1,6 +1,8 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "platform/FileSystem.h"
@@ -22,6 +24,32 @@ protected:
         return std::wstring(b.Data(), b.Data() + b.textEnd + 1);
     }
 };
+
+// The block whose effect is being produced: the block held when a look-ahead started while radius
+// compensation holds moves back, or while the axis and handler look-aheads have blocks stacked.
+TEST_F(LoaderTest, ExecutedTextPositionFollowsTheHeldBlock) {
+    const struct {
+        int32_t purpose, stacked, compensation;
+        int64_t position;
+    } cases[] = {
+        {0, 0, 1441, 5},    {0, 0, 1440, 5},    {0, 0, 1421, 17},   {0, 3, 1431, 17},
+        {1208, 2, 1441, 17}, {1208, 0, 1421, 5}, {1209, 1, 1441, 17}, {1209, 0, 1441, 5},
+    };
+    NcInterpState& s = GetNcInterpState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.purpose << " " << c.stacked << " " << c.compensation);
+        s.lookAheadPurpose = c.purpose;
+        s.lookAheadDepth = c.stacked;
+        GetNcInterpreterState().radiusCompCode = c.compensation;
+        GetMotionBuffer().delayedBlockText = 17;
+        GetNcTextBuffer().currentBlockPos = 5;
+        EXPECT_EQ(GetExecTextPosition(), c.position);
+        EXPECT_EQ(GetExecTextLine(), c.position - 1);
+    }
+    s.lookAheadPurpose = 0;
+    s.lookAheadDepth = 0;
+    GetNcInterpreterState().radiusCompCode = 1441;
+}
 
 TEST_F(LoaderTest, EmptyProgramAndLineEnds) {
     ASSERT_EQ(LoadNcProgram(L""), 0);
@@ -184,6 +212,27 @@ TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders) {
     EXPECT_EQ(LoadMacroLibrary(), -5);
     EXPECT_EQ(b.macroLibsAppended, 0);
     EXPECT_NE(b.regions[0].start, kNoTextPos);
+}
+
+// A library that cannot be opened leaves the ones before it appended and the flag clear: the next
+// attempt starts again behind the main program instead of appending those libraries a second time.
+TEST_F(LoaderTest, RetriedLibraryAppendDoesNotRepeatTheLibraries) {
+    const std::wstring show = WriteFile("show.nc", "O9001\nM99\n");
+    const std::wstring later = (m_dir / "later.nc").wstring();
+    AddMacroLibrary(show, true);
+    AddMacroLibrary(later, true);
+    LoadText("G1\n");
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t mainEnd = b.mainEnd;
+    ASSERT_EQ(LoadMacroLibrary(), -5);
+    const std::wstring once = AllText();
+    EXPECT_EQ(LoadMacroLibrary(), -5);
+    EXPECT_EQ(AllText(), once);
+    WriteFile("later.nc", "O9002\nM99\n");
+    ASSERT_EQ(LoadMacroLibrary(), 0);
+    EXPECT_EQ(AllText(), std::wstring(1, L'\0') + L"G1\n\n(::MACLIB::" + show + L")\nO9001\nM99\n\n(::MACLIB::" +
+                             later + L")\nO9002\nM99\n" + std::wstring(1, L'\0'));
+    EXPECT_EQ(b.mainEnd, mainEnd + 1);
 }
 
 TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText) {

@@ -88,3 +88,25 @@ TEST_F(OptimizationRunTest, ToolChangeWritesThePendingMovesAndTheNewToolDecides)
 }
 
 } // namespace
+
+namespace {
+
+// A called program keeps its place in the output: left alone (optimisation outside called programs
+// switched off) its lines are written as they run, after the moves the window still held.
+TEST_F(OptimizationRunTest, CalledProgramLinesKeepTheirPlace) {
+    GetGuiOptimSettings().minFeed = 200;
+    const std::string program = "%\nO1\nG90 G00 X0 Y0 Z10.\nG01 Z-1. F100\nM98 P2\nG00 Z10.\nM30\n%\nO2\n"
+                                "G91 G01 X5. F100\nM99\n%\n";
+    const struct {
+        int16_t leaveCalls;
+        const char* called; // the called program's move as written
+    } cases[] = {{0, "G91 G01 X5. "}, {1, "G91 G01 X5. F100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaveCalls);
+        GetGuiOptimSettings().noCallMacro = c.leaveCalls;
+        EXPECT_EQ(Run(program), (Lines{"O1", "G90 G00 X0 Y0 Z10.", "G01 Z-1. F200", "M98 P2", "O2", c.called, "M99",
+                                       "G00 Z10.", "M30"}));
+    }
+}
+
+} // namespace

@@ -124,13 +124,14 @@ TEST_F(TapeOutTest, OptimisationRunHandsTheLinesToTheWindow) {
     Block(L"G01X5.");
     EXPECT_EQ(CurrentOptimizedMove().lines, std::vector<std::wstring>{L"G01X5."});
     EXPECT_FALSE(IsTapeOutFileOpen());
-    // Called programs are written as they run when the optimisation leaves them alone.
+    // Called programs are written as they run when the optimisation leaves them alone, after what
+    // the window held of the caller.
     GetGuiOptimSettings().noCallMacro = 1;
     GetNcInterpreterState().callDepth = 1;
     Block(L"G01X6.");
     GetNcInterpreterState().callDepth = 0;
-    EXPECT_EQ(CurrentOptimizedMove().lines.size(), 1u);
-    EXPECT_EQ(OutputLines(), (Lines{"G01X6."}));
+    EXPECT_TRUE(CurrentOptimizedMove().lines.empty());
+    EXPECT_EQ(OutputLines(), (Lines{"G01X5.", "G01X6."}));
 }
 
 TEST_F(TapeOutTest, NothingIsWrittenOutsideTraceModes) {
