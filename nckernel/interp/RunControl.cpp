@@ -137,19 +137,6 @@ void WindUp() {
     GetNcInterpreterState().traceMode = g_savedTraceMode;
 }
 
-// The end of the main program, once it has been executed or when macro libraries follow it: the
-// run stops there.
-bool AtMainProgramEnd() {
-    if (g_run.mainProgramEnded) return true;
-    const NcTextBuffer& b = GetNcTextBuffer();
-    if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
-    const int64_t last = b.mainEnd - 1;
-    if (b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last) return true;
-    // Inside the libraries runs a called program; without a call it is the main program that read
-    // on past its end (blocks read ahead can carry the cursor over the last one).
-    return b.execBlockStart >= b.mainEnd && GetCallDepth() == 0 && HeidenhainCallDepth() == 0;
-}
-
 // The character that ends the block starting at text (within the program buffer).
 int64_t BlockEndOffset(const wchar_t* text) {
     const NcTextBuffer& b = GetNcTextBuffer();
@@ -204,6 +191,19 @@ bool CheckContinuousRunStop(const wchar_t* text, int64_t textPosition) {
 }
 
 } // namespace
+
+// The end of the main program, once it has been executed or when macro libraries follow it: the
+// run stops there.
+bool AtMainProgramEnd() {
+    if (g_run.mainProgramEnded) return true;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
+    const int64_t last = b.mainEnd - 1;
+    if (b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last) return true;
+    // Inside the libraries runs a called program; without a call it is the main program that read
+    // on past its end (blocks read ahead can carry the cursor over the last one).
+    return b.execBlockStart >= b.mainEnd && GetCallDepth() == 0 && HeidenhainCallDepth() == 0;
+}
 
 RunControlState& GetRunControlState() {
     return g_run;

@@ -91,6 +91,10 @@ void RunFetchedBlock(wchar_t* text, int64_t textPosition);
 // Called by the ends of the main program while a run executes it (not by the scans).
 void NoteMainProgramEnd();
 
+// Whether the next block would run past the main program's end (into the macro libraries behind
+// it, outside a call), or the main program has ended.
+bool AtMainProgramEnd();
+
 // Posts 1527 with the percentage of the progress when it changed (always with force).
 void PostRunProgress(bool force);
 

@@ -51,6 +51,7 @@ void RunTotalsPreRun() {
     rc.programEnd = 0;
     rc.m00NoStop = 1;
     rc.optionalStopSwitch = 0;
+    rc.mainProgramEnded = 0; // an earlier run's end is not the scan's
     ResetTextCursor();
     OpenAutoToolFile();
 
@@ -59,6 +60,8 @@ void RunTotalsPreRun() {
     for (long n = 0; n < kPreRunBlockLimit && idle < kPreRunIdleBlockLimit; ++n) {
         // A waiting user-interface call gets the kernel between two blocks.
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::HandOver);
+        // As the run does, the scan ends with the main program: the libraries behind it run only when called.
+        if (AtMainProgramEnd()) break;
         int endFlag = 0;
         int64_t position = 0;
         wchar_t* text = NextStackedBlock(10, &endFlag, &position);

@@ -1,6 +1,8 @@
 // The totals pre-run over a program, and the cursor number readers.
 
 #include "nckernel/motion/NumberParsers.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/TotalsPreRun.h"
 
 #include "MotionTestMachine.h"
@@ -57,6 +59,24 @@ TEST_F(PreRunTest, PreRunEndsWhereTheProgramStops) {
     EXPECT_GT(GetMoveTotals().minimumArcRadius, 1.0);
     EXPECT_EQ(GetRunControlState().stopRequest, 0);
     EXPECT_EQ(GetNcRunState().RunMode, 0);
+}
+
+// A main program without an end stops the pre-run at its last block, as it stops the run: the
+// programs of the macro libraries appended behind it run only when called.
+TEST_F(PreRunTest, PreRunStopsAtTheEndOfTheMainProgramBeforeTheLibraries) {
+    ClearMacroLibraries();
+    AddMacroLibrary(WriteFile("library.nc", "O9001\nG91 G01 X5.\nM99\n"), true);
+    ASSERT_EQ(LoadNcProgram(WriteFile("nolast.nc", "G90 G00 X0 Y0 Z0\nG91 G01 X1. F100\n")), 0);
+    ASSERT_EQ(BuildProgramIndex(), 0); // as the program start does: the libraries follow the program
+    ASSERT_EQ(GetNcTextBuffer().macroLibsAppended, 1);
+    for (const int16_t ended : {0, 1}) {
+        GetRunControlState().mainProgramEnded = ended; // as an earlier run left it
+        GetNcRunState().RunMode = 0;
+        RunTotalsPreRun();
+        EXPECT_EQ(GetNcPositionState().program[0], 1.0) << ended;
+        EXPECT_EQ(GetRunControlState().mainProgramEnded, ended) << "the run's own state is put back";
+    }
+    ClearMacroLibraries();
 }
 
 TEST_F(PreRunTest, NothingWithoutMachineOrProgram) {
