@@ -6,6 +6,7 @@
 
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
@@ -47,6 +48,9 @@ protected:
             slChangeColorMap(m_map, c[0], c[1], c[2], c[3]);
         slColorMap(m_map);
         ResetPickState();
+        // The circles are read back without the hole marks over their centres.
+        m_marks = GetGuiSimSettings().markingShow;
+        GetGuiSimSettings().markingShow = 0;
     }
     void TearDown() override {
         if (surface) {
@@ -55,6 +59,7 @@ protected:
             ResetPickState();
             GetHoleReportState().pickedHole = nullptr;
             FreeKernelHoleList();
+            GetGuiSimSettings().markingShow = m_marks;
         }
         CloseView();
         NcKernelTest::TearDown();
@@ -84,6 +89,7 @@ protected:
 
     tagToolList m_drill{};
     tagColorMap* m_map = nullptr;
+    int16_t m_marks = 1;
 };
 
 TEST_F(HoleCirclesTest, ShownHolesAreCirclesInTheColourOfTheirState) {
@@ -161,14 +167,17 @@ TEST_F(HoleCirclesTest, APickFindsTheHoleAndThePointOnItsDisc) {
     EXPECT_EQ(GetKernelPickState().candidates, nullptr);
 }
 
-// The hole pass draws the marks of the selected holes after the circles, only with the marks switched
-// on and never in a pick pass: a drawn mark leaves its window position in the hole.
-TEST_F(HoleCirclesTest, MarksFollowTheCirclesWhenSwitchedOn) {
+// The hole pass draws the marks of the selected holes after the circles, only with the mark display
+// on and never in a pick pass: a drawn mark leaves its window position in the hole. The hole display
+// switch runs the pass itself; it does not stand for the marks.
+TEST_F(HoleCirclesTest, MarksFollowTheCirclesWithTheMarkDisplayOn) {
     if (!surface) return;
     tagHole* hole = Plunge(30, 30);
     ASSERT_NE(hole, nullptr);
-    int16_t& marks = GetViewLayerSwitches().holes;
-    const int16_t kept = marks;
+    int16_t& holes = GetViewLayerSwitches().holes;
+    int16_t& marks = GetGuiSimSettings().markingShow;
+    const int16_t keptHoles = holes, keptMarks = marks;
+    holes = 1;
     struct Case {
         int16_t on;
         long flags;
@@ -183,7 +192,8 @@ TEST_F(HoleCirclesTest, MarksFollowTheCirclesWhenSwitchedOn) {
         EXPECT_EQ(hole->screen[0], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
         EXPECT_EQ(hole->screen[1], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
     }
-    marks = kept;
+    holes = keptHoles;
+    marks = keptMarks;
 }
 
 } // namespace
