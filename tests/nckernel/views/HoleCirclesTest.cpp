@@ -130,6 +130,53 @@ TEST_F(HoleCirclesTest, ShownHolesAreCirclesInTheColourOfTheirState) {
     }
 }
 
+// A circle stands across its hole: holes drilled along X and along Y are seen edge-on from above,
+// as lines through their place across the hole, 12 units to either side.
+TEST_F(HoleCirclesTest, ACircleStandsAcrossAHoleNotAlongZ) {
+    if (!surface) return;
+    tagSLm4x4s I{};
+    for (int i = 0; i < 4; ++i)
+        I.m[i][i] = 1;
+    const struct Case {
+        const char* what;
+        qxpos start, end;
+        double across[2]; // the unit direction the edge-on circle runs in, in the plan
+    } cases[] = {
+        {"along -X", {30, 0, 0}, {0, 0, 0}, {0, 1}},
+        {"along -Y", {0, 30, 0}, {0, 0, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeKernelHoleList();
+        ResetKernelHoleList();
+        tagHole* hole = nullptr;
+        qxlAddHoleList(GetKernelHoleList(), c.start, c.end, &m_drill, I, -1, 3000, 250, L"G81", 0, 0, 0, 0, &hole,
+                       0, 0, 0, 0, 0, 0, 0);
+        ASSERT_NE(hole, nullptr);
+        hole->state = 1;
+        hole->maxToolDia = 24;
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawHoleCircles(view, static_cast<long>(kDrawFrame));
+        const std::vector<uint8_t> rgb = WindowPixels();
+        // Lit within a pixel of the model point at distance t across the hole and u along it.
+        const auto lit = [&](double t, double u) {
+            const double x = c.start.x + t * c.across[0] + u * c.across[1];
+            const double y = c.start.y + t * c.across[1] + u * c.across[0];
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const std::vector<int> p = PixelAt(rgb, Px(x) + dx, Px(y) + dy);
+                    if (p[0] + p[1] + p[2] > 0) return true;
+                }
+            return false;
+        };
+        for (double t : {-10.0, 0.0, 10.0})
+            EXPECT_TRUE(lit(t, 0)) << "on the edge-on circle at " << t;
+        EXPECT_FALSE(lit(16, 0)) << "past its radius";
+        EXPECT_FALSE(lit(0, 10)) << "no circle lying in the plan";
+        EXPECT_FALSE(lit(0, -10));
+    }
+}
+
 // The pick finds the hole by its pick name, reads the point on its disc from the depth buffer and
 // makes a candidate that the view picking takes as the picked hole.
 TEST_F(HoleCirclesTest, APickFindsTheHoleAndThePointOnItsDisc) {
