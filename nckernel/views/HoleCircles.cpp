@@ -3,7 +3,7 @@
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/GuiCutColours.h"
-#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/HoleViews.h"
 #include "nckernel/views/KernelView.h"
@@ -115,8 +115,9 @@ void DrawHoleCircles(QxViewCtx* view, long drawFlags) {
             for (tagHole* hole = group.buckets[c]; hole != nullptr; hole = hole->next)
                 DrawHoleCircle(hole, drawFlags);
     }
-    // The marks are window overlays: a pick pass has no use for them.
-    if (!IsPickPass(drawFlags) && GetViewLayerSwitches().holes != 0) DrawHoleMarks(view);
+    // The marks are window overlays: a pick pass has no use for them. They follow the mark display,
+    // as the tool path's marks do; the hole display switch only runs the pass.
+    if (!IsPickPass(drawFlags) && GetGuiSimSettings().markingShow != 0) DrawHoleMarks(view);
 }
 
 long PickHoleCircle(QxViewCtx* view) {

@@ -155,7 +155,8 @@ void DrawHoleMarks(QxViewCtx* view) {
     if (!list) return;
     ForEachHole(list, [&](tagHole* h) {
         if (!(h->state & 1)) return;
-        const ViewWindowPoint w = ProjectToWindow(view, qxlGetShowPointHole(h));
+        // Where the hole's circle is drawn: its place in the model, not its top in its own frame.
+        const ViewWindowPoint w = ProjectToWindow(view, h->first);
         h->screen[0] = static_cast<int16_t>(std::lround(w.x));
         h->screen[1] = static_cast<int16_t>(std::lround(w.y));
         int entry = 5;

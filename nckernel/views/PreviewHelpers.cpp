@@ -188,6 +188,12 @@ long DrawHolderPreview(qxpos* min, qxpos* max) {
         *min = {std::numeric_limits<double>::max(), 0, 0};
         *max = {std::numeric_limits<double>::lowest(), 100, std::numeric_limits<double>::lowest()};
         qxlGetMinMaxHolderOutline(holder, 0.0, *min, *max);
+        // A combination whose parts are all gone widens nothing: hand out the empty extent as
+        // without a holder, not the far limits the box started from (they fit to no finite view).
+        if (min->x > max->x) {
+            *min = {0, 0, 0};
+            *max = {0, 100, 0};
+        }
         return 0;
     }
     if (holder != nullptr) {

@@ -45,6 +45,12 @@ bool ShowsCoordinateMarks(const QxViewCtx* view) {
     return GetGuiSimSettings().axisShow != 0 && (view->displayMode & ~kViewMachineModel) != 0;
 }
 
+bool ShowsToolPathMarks(const QxViewCtx* view) {
+    const GuiSimSettings& s = GetGuiSimSettings();
+    return (s.arrowShow != 0 || s.markingShow != 0) && (view->toolPathShow & kToolPathShown) != 0 &&
+           (view->displayMode & ~kViewMachineModel) != 0;
+}
+
 // After a frame, each channel's tool position in window pixels (y downwards) for the callers that
 // place things beside the tool.
 void KeepToolWindowPoints(QxViewCtx* view) {
@@ -95,7 +101,8 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         PickedToolPathEntry() = ToolPathEntryRef{};
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
-        DrawToolPathMarks(view, static_cast<long>(frame));
+        // The marks belong to the tool path: none where the view hides it or shows only the model.
+        if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
         if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {

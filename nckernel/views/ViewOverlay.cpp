@@ -146,7 +146,8 @@ void DrawViewAxisTriad(QxViewCtx* view) {
     const bool turned = GetNcMachineSettings().workTablePlane != kBasePlaneXY &&
                         (view->previewKind < 0 || (view->displayMode & kScenePreview) != 0);
     if (turned) {
-        orientation = Transposed(CurrentChannelState().programTransform);
+        // The machine's working plane, not the programmed transforms within it.
+        orientation = Transposed(CurrentChannelState().angleMatrix);
         for (int r = 0; r < 3; ++r)
             orientation.m[3][r] = orientation.m[r][3] = 0.0;
     }

@@ -6,6 +6,7 @@
 
 #include "cutsolid/slcolor.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
@@ -47,6 +48,9 @@ protected:
             slChangeColorMap(m_map, c[0], c[1], c[2], c[3]);
         slColorMap(m_map);
         ResetPickState();
+        // The circles are read back without the hole marks over their centres.
+        m_marks = GetGuiSimSettings().markingShow;
+        GetGuiSimSettings().markingShow = 0;
     }
     void TearDown() override {
         if (surface) {
@@ -55,6 +59,7 @@ protected:
             ResetPickState();
             GetHoleReportState().pickedHole = nullptr;
             FreeKernelHoleList();
+            GetGuiSimSettings().markingShow = m_marks;
         }
         CloseView();
         NcKernelTest::TearDown();
@@ -84,6 +89,7 @@ protected:
 
     tagToolList m_drill{};
     tagColorMap* m_map = nullptr;
+    int16_t m_marks = 1;
 };
 
 TEST_F(HoleCirclesTest, ShownHolesAreCirclesInTheColourOfTheirState) {
@@ -124,6 +130,53 @@ TEST_F(HoleCirclesTest, ShownHolesAreCirclesInTheColourOfTheirState) {
     }
 }
 
+// A circle stands across its hole: holes drilled along X and along Y are seen edge-on from above,
+// as lines through their place across the hole, 12 units to either side.
+TEST_F(HoleCirclesTest, ACircleStandsAcrossAHoleNotAlongZ) {
+    if (!surface) return;
+    tagSLm4x4s I{};
+    for (int i = 0; i < 4; ++i)
+        I.m[i][i] = 1;
+    const struct Case {
+        const char* what;
+        qxpos start, end;
+        double across[2]; // the unit direction the edge-on circle runs in, in the plan
+    } cases[] = {
+        {"along -X", {30, 0, 0}, {0, 0, 0}, {0, 1}},
+        {"along -Y", {0, 30, 0}, {0, 0, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeKernelHoleList();
+        ResetKernelHoleList();
+        tagHole* hole = nullptr;
+        qxlAddHoleList(GetKernelHoleList(), c.start, c.end, &m_drill, I, -1, 3000, 250, L"G81", 0, 0, 0, 0, &hole,
+                       0, 0, 0, 0, 0, 0, 0);
+        ASSERT_NE(hole, nullptr);
+        hole->state = 1;
+        hole->maxToolDia = 24;
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawHoleCircles(view, static_cast<long>(kDrawFrame));
+        const std::vector<uint8_t> rgb = WindowPixels();
+        // Lit within a pixel of the model point at distance t across the hole and u along it.
+        const auto lit = [&](double t, double u) {
+            const double x = c.start.x + t * c.across[0] + u * c.across[1];
+            const double y = c.start.y + t * c.across[1] + u * c.across[0];
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const std::vector<int> p = PixelAt(rgb, Px(x) + dx, Px(y) + dy);
+                    if (p[0] + p[1] + p[2] > 0) return true;
+                }
+            return false;
+        };
+        for (double t : {-10.0, 0.0, 10.0})
+            EXPECT_TRUE(lit(t, 0)) << "on the edge-on circle at " << t;
+        EXPECT_FALSE(lit(16, 0)) << "past its radius";
+        EXPECT_FALSE(lit(0, 10)) << "no circle lying in the plan";
+        EXPECT_FALSE(lit(0, -10));
+    }
+}
+
 // The pick finds the hole by its pick name, reads the point on its disc from the depth buffer and
 // makes a candidate that the view picking takes as the picked hole.
 TEST_F(HoleCirclesTest, APickFindsTheHoleAndThePointOnItsDisc) {
@@ -161,14 +214,17 @@ TEST_F(HoleCirclesTest, APickFindsTheHoleAndThePointOnItsDisc) {
     EXPECT_EQ(GetKernelPickState().candidates, nullptr);
 }
 
-// The hole pass draws the marks of the selected holes after the circles, only with the marks switched
-// on and never in a pick pass: a drawn mark leaves its window position in the hole.
-TEST_F(HoleCirclesTest, MarksFollowTheCirclesWhenSwitchedOn) {
+// The hole pass draws the marks of the selected holes after the circles, only with the mark display
+// on and never in a pick pass: a drawn mark leaves its window position in the hole. The hole display
+// switch runs the pass itself; it does not stand for the marks.
+TEST_F(HoleCirclesTest, MarksFollowTheCirclesWithTheMarkDisplayOn) {
     if (!surface) return;
     tagHole* hole = Plunge(30, 30);
     ASSERT_NE(hole, nullptr);
-    int16_t& marks = GetViewLayerSwitches().holes;
-    const int16_t kept = marks;
+    int16_t& holes = GetViewLayerSwitches().holes;
+    int16_t& marks = GetGuiSimSettings().markingShow;
+    const int16_t keptHoles = holes, keptMarks = marks;
+    holes = 1;
     struct Case {
         int16_t on;
         long flags;
@@ -183,7 +239,8 @@ TEST_F(HoleCirclesTest, MarksFollowTheCirclesWhenSwitchedOn) {
         EXPECT_EQ(hole->screen[0], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
         EXPECT_EQ(hole->screen[1], c.marked ? Px(30) : -5) << c.on << " " << c.flags;
     }
-    marks = kept;
+    holes = keptHoles;
+    marks = keptMarks;
 }
 
 } // namespace

@@ -398,6 +398,36 @@ TEST_F(HoleMarksView, SelectedHolesKeepTheirWindowPosition) {
     EXPECT_EQ(off[0] + off[1] + off[2], 0) << "no mark at the hole that is not selected";
 }
 
+// A mark sits where its hole's circle is drawn, also for a hole that does not run along Z: the
+// window position comes from the hole's place in the model, not from its own hole frame.
+TEST_F(HoleMarksView, AMarkSitsAtItsHolesCircleWhateverTheHolesDirection) {
+    tagToolList drill = HoleTool(1, kToolDrill, 10);
+    const struct Case {
+        const char* what;
+        qxpos start, end;
+        int x, y; // window pixel of the start point in the plan view
+    } cases[] = {
+        {"along -Z", {30, 30, 5}, {30, 30, -10}, 75, 75},
+        {"along -X", {40, -30, 0}, {10, -30, 0}, 83, 25},
+        {"along +Y", {-30, -40, 0}, {-30, -10, 0}, 25, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeKernelHoleList();
+        ResetKernelHoleList();
+        tagHole* hole = nullptr;
+        qxlAddHoleList(GetKernelHoleList(), c.start, c.end, &drill, Identity(), -1, 3000, 250, L"G81", 0, 0, 0, 0,
+                       &hole, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_NE(hole, nullptr);
+        hole->state = 1;
+        hole->screen[0] = hole->screen[1] = -5;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawHoleMarks(view);
+        EXPECT_EQ(hole->screen[0], c.x);
+        EXPECT_EQ(hole->screen[1], c.y);
+    }
+}
+
 // The process view draws each tool's outline at its depth and a labelled line per depth mark; it
 // hands out the same box and marks as without a view.
 TEST_F(HoleMarksView, ProcessViewDrawsTheToolsAtTheirDepth) {

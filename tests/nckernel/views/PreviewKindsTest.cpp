@@ -425,3 +425,33 @@ TEST_F(PreviewFit, AttachmentFitsToItsPartsAndToolPoint) {
 }
 
 } // namespace
+
+// The holder preview fits to the holder's outline; a holder that lends the box nothing (none, or a
+// combination whose parts are all gone) fits the default box, never the empty box's far limits.
+TEST_F(PreviewFit, HolderFitsToItsOutlineOrTheDefaultBox) {
+    ASSERT_EQ(InitPreviewView(view, 6, kPreviewHolder), 0);
+    tagHolderList plain{};
+    plain.type = 100001;
+    plain.diameter = 20;
+    plain.length = 60;
+    tagHolderList emptyCombination{};
+    emptyCombination.type = kHolderCombine;
+    const struct Case {
+        const char* what;
+        tagHolderList* holder;
+        double centre[3];
+    } cases[] = {
+        {"a plain holder", &plain, {0, 50, 30}},
+        {"no holder", nullptr, {0, 50, 50}},
+        {"a combination without parts", &emptyCombination, {0, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewHolder() = c.holder;
+        ASSERT_EQ(FitPreview(6, 0, kPreviewHolder, 1), 0);
+        ExpectCentre(c.centre[0], c.centre[1], c.centre[2]);
+        for (double v : view->currentBox)
+            EXPECT_TRUE(std::isfinite(v));
+    }
+    PreviewHolder() = nullptr;
+}

@@ -361,3 +361,27 @@ TEST_F(ToolPathDrawTest, AnArrowHeadLosesOnlyTheBarbThatWouldLeaveTheView) {
 }
 
 } // namespace
+
+// A scene frame lays the marks over the tool path only where the path is shown: not while the view
+// hides its tool path, and not in a view that shows nothing but the machine model.
+TEST_F(ToolPathDrawTest, TheSceneDrawsTheMarksOnlyWhereTheToolPathIsShown) {
+    if (!surface) return;
+    GetGuiSimSettings().arrowShow = 1;
+    GetGuiSimSettings().axisShow = 0;
+    GetToolPathDisplaySettings().arrowRgb[0] = 255;
+    Add(3, 5, Line({{-40, 0, 0}, {0, 0, 0}}));
+    const int32_t mode = view->displayMode, show = view->toolPathShow;
+    const struct {
+        int32_t displayMode, toolPathShow;
+        bool marked;
+    } cases[] = {{kViewWire, 0x60, true}, {kViewWire, 0x20, false}, {kViewMachineModel, 0x60, false}};
+    for (const auto& c : cases) {
+        view->displayMode = c.displayMode;
+        view->toolPathShow = c.toolPathShow;
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_EQ(DrawViewScene(view, kDrawFrame), 0);
+        EXPECT_EQ(LitNear(WindowPixels(), Px(0) - 6, Px(0)), c.marked) << c.displayMode << " " << c.toolPathShow;
+    }
+    view->displayMode = mode;
+    view->toolPathShow = show;
+}

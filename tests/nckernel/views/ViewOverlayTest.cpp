@@ -2,8 +2,10 @@
 // bracket, point markers, the current tool's control-point mark and the tool layer's sweep choice.
 
 #include "nckernel/views/ViewOverlay.h"
+#include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -27,6 +29,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -479,6 +482,45 @@ TEST(PointMarkerLabels, RowsWithACodeTakeTheMachineDefinitionsWord) {
     EXPECT_EQ(labelOf(29), L"81");
     table.groups = savedGroups;
     RelabelPointMarkers();
+}
+
+// The origin triad of a main view stands in the machine's working plane: off the XY table its axes
+// are the plane matrix's, whatever programmed rotation is in force; on the XY table it is square.
+TEST_F(ViewOnWindow, TheOriginTriadTakesThePlaneMatrixOffTheXYTable) {
+    ASSERT_NE(view->axisMarks[0], nullptr);
+    NcChannelTable& channels = GetNcChannelTable();
+    const int savedCurrent = channels.current;
+    channels.current = 0;
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings savedMachine = machine;
+    ChannelState& state = CurrentChannelState();
+    const ChannelState savedState = state;
+    state.ResetTransforms();
+    // The ZX table's plane matrix (its A angle of -90, as the channel reset builds it), and a
+    // programmed rotation of 30 degrees about Z. The triad's rows are the plane matrix's columns.
+    RotationXMatrix4(state.angleMatrix, -std::acos(-1.0) / 2);
+    RotationZMatrix4(state.programTransform, std::acos(-1.0) / 6);
+    const struct Case {
+        int32_t plane;
+        double rows[3][3]; // the triad's X, Y, Z directions
+    } cases[] = {
+        {11, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+        {10, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        machine.workTablePlane = c.plane;
+        ASSERT_TRUE(slMakeCurrentView(view->slView));
+        DrawViewAxisTriad(view);
+        slEndDraw(view->slView, 0);
+        const tagSLm4x4s& m = view->axisMarks[0]->matrix;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(m.m[r][k], c.rows[r][k], 1e-12) << r << " " << k;
+    }
+    state = savedState;
+    machine = savedMachine;
+    channels.current = savedCurrent;
 }
 
 } // namespace
