@@ -10,6 +10,7 @@
 #include "nckernel/views/Measure.h"
 #include "nckernel/views/HoleViews.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PickedElements.h"
 #include "nckernel/views/ViewDraw.h"
 
 #include <cstdint>
@@ -109,6 +110,7 @@ long guiInitPickQxView(long targets) {
         if (t & (0xA30000u | 0x40000u)) {
             SetTargets(s, (t & 0xA30000u) ? 1 : 2, t);
             PickBeforeDrawHook() = PrePickReset;
+            PickAfterDrawHook() = DrawPickedElements;
             return 0;
         }
         // The hole pick keeps the records and targets of the pick it refines.

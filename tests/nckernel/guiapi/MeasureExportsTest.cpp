@@ -7,8 +7,11 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/views/DxfViewDraw.h"
+#include "nckernel/views/HoleViews.h"
 #include "nckernel/views/Measure.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PickedElements.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
 
@@ -243,17 +246,20 @@ long CountMeasureHookFrames(QxViewCtx*) {
     return 0;
 }
 
-TEST_F(MeasureExports, OnlyTheMeasurementModeInstallsTheMarks) {
+// Each pick mode installs its own after-draw routine: the element pick draws the picked elements,
+// the measurement its marks, the hole pick its line, the DXF adjust its preview, re-centring none.
+TEST_F(MeasureExports, EachPickModeInstallsItsOwnAfterDrawRoutine) {
     struct Case {
         long mode;
-        bool marks;
+        PickAfterDrawFn routine;
     };
-    for (const Case c : {Case{0x100000, true}, {0x10000, false}, {0x40000, false}, {0x80000, false},
-                         {0x180000, false}, {0x1000000, false}, {0x400000, false}}) {
+    for (const Case c : {Case{0x100000, DrawMeasureMarks}, {0x10000, DrawPickedElements},
+                         {0x40000, DrawPickedElements}, {0x200000, DrawPickedElements},
+                         {0x80000, nullptr}, {0x180000, nullptr}, {0x1000000, DrawDxfAdjustPreview},
+                         {0x400000, DrawPickedHoleLine}}) {
         PickAfterDrawHook() = CountMeasureHookFrames;
         ASSERT_EQ(guiInitPickQxView(c.mode), 0) << std::hex << c.mode;
-        EXPECT_EQ(PickAfterDrawHook() == DrawMeasureMarks, c.marks) << std::hex << c.mode;
-        EXPECT_NE(PickAfterDrawHook(), CountMeasureHookFrames) << std::hex << c.mode;
+        EXPECT_EQ(PickAfterDrawHook(), c.routine) << std::hex << c.mode;
     }
     ASSERT_EQ(guiInitPickQxView(0x100000), 0);
     EXPECT_EQ(guiTermPickQxView(), 0);
