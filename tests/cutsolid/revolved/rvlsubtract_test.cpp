@@ -96,6 +96,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, Subtract,
                                            SubtractCase{"PartsTheStock", -10, 60, 40, 43, 1, 50 * 60, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Turning cuts of several shapes: the volume removed is that of the region, worked out by hand, where the
+// tool overlaps the stock, revolved about the axis (Pappus). Every result element is a non-degenerate
+// piece with unit normals pointing out of the material.
+struct PappusCase {
+    const char* name;
+    std::vector<Pt> stock, tool, removed; // removed: the overlap, positively oriented (empty: none)
+    long result;
+};
+
+TEST(Subtract, RemovedVolumeIsTheOverlapRevolved) {
+    const std::vector<Pt> bar = {{0, 0}, {50, 0}, {50, 100}, {0, 100}};
+    const std::vector<Pt> tube = {{10, 0}, {50, 0}, {50, 100}, {10, 100}};
+    const double s = 8 / std::sqrt(2.0);
+    const PappusCase cases[] = {
+        {"VGroove", bar, {{60, 40}, {60, 60}, {40, 50}}, {{50, 45}, {50, 55}, {40, 50}}, 1},
+        {"DiamondThroughVertices", bar, {{50, 90}, {60, 100}, {50, 110}, {40, 100}},
+         {{50, 90}, {50, 100}, {40, 100}}, 1},
+        {"OctagonNose", bar,
+         {{58, 50}, {50 + s, 50 + s}, {50, 58}, {50 - s, 50 + s}, {42, 50}, {50 - s, 50 - s}, {50, 42}, {50 + s, 50 - s}},
+         {{50, 42}, {50, 58}, {50 - s, 50 + s}, {42, 50}, {50 - s, 50 - s}}, 1},
+        {"LShapedTool", bar, {{40, 60}, {60, 60}, {60, 110}, {20, 110}, {20, 95}, {40, 95}},
+         {{40, 60}, {50, 60}, {50, 100}, {20, 100}, {20, 95}, {40, 95}}, 1},
+        {"FacingAcrossTheAxis", bar, {{-10, 95}, {60, 95}, {60, 110}, {-10, 110}},
+         {{0, 95}, {50, 95}, {50, 100}, {0, 100}}, 1},
+        {"FlushWithTheFirstFace", bar, {{40, 0}, {60, 0}, {60, 10}, {40, 10}},
+         {{40, 0}, {50, 0}, {50, 10}, {40, 10}}, 1},
+        {"CornerNearTheStart", bar, {{45, -10}, {60, -10}, {60, 5}, {45, 5}},
+         {{45, 0}, {50, 0}, {50, 5}, {45, 5}}, 1},
+        {"Boring", tube, {{5, 80}, {15, 80}, {15, 110}, {5, 110}}, {{10, 80}, {15, 80}, {15, 100}, {10, 100}}, 1},
+        {"GrooveInTheBore", tube, {{5, 40}, {14, 40}, {14, 50}, {5, 50}}, {{10, 40}, {14, 40}, {14, 50}, {10, 50}}, 1},
+        {"TouchesACorner", bar, {{50, 100}, {60, 100}, {60, 110}, {50, 110}}, {}, 0},
+    };
+    for (const PappusCase& c : cases) {
+        for (long precheck : {1L, 0L}) {
+            SCOPED_TRACE(std::string(c.name) + (precheck != 0 ? " with pre-check" : " without"));
+            slCheckMinMaxOnOff4Subt(precheck);
+            SolidPtr stock, tool, removed;
+            SetPolygon(stock, c.stock);
+            SetPolygon(tool, c.tool);
+            const double before = Measured(stock->forms).volume;
+            double expected = 0;
+            if (!c.removed.empty()) {
+                SetPolygon(removed, c.removed);
+                expected = Measured(removed->forms).volume;
+                ASSERT_GT(expected, 0);
+            }
+            ASSERT_EQ(slSubtRvl(stock, tool), c.result);
+            ExpectClosed(stock->forms);
+            EXPECT_NEAR(before - Measured(stock->forms).volume, expected, 1e-6 * before);
+            for (const tagRvlForms* f : Elements(stock->forms)) {
+                const double dx = f->end.x - f->start.x, dz = f->end.z - f->start.z;
+                const double length = std::hypot(dx, dz);
+                EXPECT_GT(length, 10 * stock->subGrid);
+                EXPECT_NEAR(f->startNormal.x, dz / length, 1e-9);
+                EXPECT_NEAR(f->startNormal.z, -dx / length, 1e-9);
+                EXPECT_EQ(f->startNormal.y, 0);
+            }
+        }
+    }
+    slCheckMinMaxOnOff4Subt(1);
+}
+
 TEST(Subtract, FirstStartPointInsideTheToolLeavesTheStock) {
     SolidPtr stock, tool;
     SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
