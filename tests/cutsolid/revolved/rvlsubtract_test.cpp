@@ -339,6 +339,63 @@ TEST(RvlCopy, MirrorKeepsOrientationAndCopyIsDeep) {
     EXPECT_EQ(slCopyRvl(b, nullptr), -1);
 }
 
+// A bar with a rounded outer corner (arc pieces about (40, 90)) mirrored either way: the profile keeps
+// its orientation, every arc piece keeps its centre and radius, and every normal still points out of the
+// material, for the arcs as for the lines; mirroring twice gives the profile back.
+TEST(RvlCopy, MirrorsKeepArcsConvexAndNormalsOutward) {
+    struct Case {
+        const char* name;
+        void (*mirror)(tagRvls*);
+        double sx, sz; // sign of x and z after the mirror
+    } cases[] = {{"in z = 0", slMirrorXRvl, 1, -1}, {"in x = 0", slMirrorZRvl, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr bar;
+        tagRvlForms* list = nullptr;
+        auto line = [&](double x0, double z0, double x1, double z1) {
+            slPutRvlForm(&list, RVL_LINE, {x0, 0, z0}, {x1, 0, z1}, {}, 1, 0, {}, 1);
+        };
+        line(0, 0, 50, 0);
+        line(50, 0, 50, 90);
+        slPutRvlForm(&list, RVL_ARC_CW, {50, 0, 90}, {40, 0, 100}, {40, 0, 90}, 1, 0, {}, 36);
+        line(40, 100, 0, 100);
+        line(0, 100, 0, 0);
+        bar->forms = list;
+        std::vector<tagRvlForms> before;
+        for (const tagRvlForms* f : Elements(bar->forms))
+            before.push_back(*f);
+        const double area = Measured(bar->forms).area;
+        c.mirror(bar);
+        ExpectClosed(bar->forms);
+        EXPECT_NEAR(Measured(bar->forms).area, area, 1e-9);
+        int arcs = 0;
+        for (const tagRvlForms* f : Elements(bar->forms)) {
+            const double dx = f->end.x - f->start.x, dz = f->end.z - f->start.z;
+            const double length = std::hypot(dx, dz);
+            // Within the few degrees an arc piece turns, the normals follow the chord's outward side.
+            for (const qxpos& n : {f->startNormal, f->endNormal})
+                EXPECT_GT((n.x * dz - n.z * dx) / length, 0.99) << f->kind;
+            if (f->kind == RVL_LINE) continue;
+            ++arcs;
+            EXPECT_EQ(f->kind, RVL_ARC_CW);
+            EXPECT_DOUBLE_EQ(f->center.x, 40 * c.sx);
+            EXPECT_DOUBLE_EQ(f->center.z, 90 * c.sz);
+            EXPECT_NEAR(std::hypot(f->start.x - f->center.x, f->start.z - f->center.z), 10, 1e-9);
+        }
+        EXPECT_GT(arcs, 4);
+        c.mirror(bar);
+        const auto twice = Elements(bar->forms);
+        ASSERT_EQ(twice.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(twice[i]->start.x, before[i].start.x, 1e-12);
+            EXPECT_NEAR(twice[i]->start.z, before[i].start.z, 1e-12);
+            EXPECT_EQ(twice[i]->kind, before[i].kind);
+            EXPECT_NEAR(twice[i]->startNormal.x, before[i].startNormal.x, 1e-12);
+            EXPECT_NEAR(twice[i]->startNormal.z, before[i].startNormal.z, 1e-12);
+        }
+    }
+}
+
 TEST(RvlCopy, FindStateCountsFromZero) {
     SolidPtr a;
     SetPolygon(a, {{1, 0}, {5, 0}, {5, 10}, {1, 10}});
