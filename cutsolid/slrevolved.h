@@ -251,8 +251,9 @@ struct tagSLpolygon4;
 CUTSOLID_API long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode);
 
 // Turning subtraction: the stock's profile becomes stock minus tool (the loop that holds the stock's first
-// start point). 1 the tool cut the stock, 0 it did not; -6 no memory, -105/-107 the walk failed, -109 the
-// stock's first start point lies inside or on the tool. On success the tool is left without a profile; on
+// start point). 1 the tool cut the stock, 0 it did not; -1 a coordinate of either profile is not a finite
+// number (nothing touched); -6 no memory, -105/-107 the walk failed, -109 the stock's first start point
+// lies inside or on the tool. On success the tool is left without a profile; on
 // failure the stock is unchanged and the tool's profile is left reversed.
 CUTSOLID_API long slSubtRvl(tagRvls* stock, tagRvls* tool);
 // Switches the bounding-box pre-checks of the subtraction; 0.

@@ -169,6 +169,43 @@ TEST(Subtract, FirstStartPointInsideTheToolLeavesTheStock) {
     EXPECT_LT(Measured(tool->forms).area * Measured(stock->forms).area, 0);
 }
 
+// A profile with a coordinate that is not a number (a damaged file, a failed computation) is refused with
+// both profiles left as they were.
+TEST(Subtract, CoordinatesThatAreNotNumbersAreRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* name;
+        bool inStock;
+        int element;
+        double qxpos::*field;
+        double value;
+    } cases[] = {
+        {"stock x", true, 2, &qxpos::x, nan},
+        {"stock z", true, 1, &qxpos::z, inf},
+        {"tool x", false, 1, &qxpos::x, nan},
+        {"tool z", false, 2, &qxpos::z, -inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr stock, tool;
+        SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+        SetPolygon(tool, {{40, 40}, {60, 40}, {60, 43}, {40, 43}});
+        // The damaged point is the end of one element and the start of the next, as a file holds it.
+        std::vector<const tagRvlForms*> list = Elements((c.inStock ? stock : tool)->forms);
+        auto* at = const_cast<tagRvlForms*>(list[c.element]);
+        auto* before = const_cast<tagRvlForms*>(list[c.element - 1]);
+        at->start.*c.field = before->end.*c.field = c.value;
+        const std::vector<const tagRvlForms*> stockBefore = Elements(stock->forms);
+        const std::vector<const tagRvlForms*> toolBefore = Elements(tool->forms);
+        const double toolStart = tool->forms->start.x;
+        EXPECT_EQ(slSubtRvl(stock, tool), -1);
+        EXPECT_EQ(Elements(stock->forms), stockBefore);
+        EXPECT_EQ(Elements(tool->forms), toolBefore);
+        ASSERT_NE(tool->forms, nullptr);
+        EXPECT_EQ(tool->forms->start.x, toolStart); // not reversed
+    }
+}
+
 TEST(Subtract, ToolOfTwoElementsLeavesTheStock) {
     SolidPtr stock, tool;
     SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
