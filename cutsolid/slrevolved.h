@@ -205,6 +205,12 @@ CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
 CUTSOLID_API double slGetRvlStepAngle(const tagRvls* rvl);
 // Moves every start, end and arc centre by the x and z of v.
 CUTSOLID_API void slTransRvl(tagRvls* rvl, qxpos v);
+CUTSOLID_API void slTransRvlform(tagRvlForms* first, qxpos v);
+// Every start, end, normal and arc centre of the list becomes p x M (row vector, translation row added);
+// meant for rotations. Nothing for a null matrix.
+CUTSOLID_API void slRotRvlform(tagRvlForms* first, const tagSLm4x4s* m);
+// The profile point turned about Z by the angle of sine s and cosine c: (x c, x s, z).
+CUTSOLID_API qxpos slGetRvlStepPos(qxpos p, double s, double c);
 // Mirror in the plane z = 0, the profile kept positively oriented.
 CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);
 
