@@ -126,6 +126,8 @@ TEST(Subtract, RemovedVolumeIsTheOverlapRevolved) {
          {{45, 0}, {50, 0}, {50, 5}, {45, 5}}, 1},
         {"Boring", tube, {{5, 80}, {15, 80}, {15, 110}, {5, 110}}, {{10, 80}, {15, 80}, {15, 100}, {10, 100}}, 1},
         {"GrooveInTheBore", tube, {{5, 40}, {14, 40}, {14, 50}, {5, 50}}, {{10, 40}, {14, 40}, {14, 50}, {10, 50}}, 1},
+        {"NotchInTheFirstFace", bar, {{20, -10}, {30, -10}, {30, 5}, {20, 5}}, {{20, 0}, {30, 0}, {30, 5}, {20, 5}}, 1},
+        {"CoreOutOfTheAxisRun", bar, {{-10, 40}, {5, 40}, {5, 50}, {-10, 50}}, {{0, 40}, {5, 40}, {5, 50}, {0, 50}}, 1},
         {"TouchesACorner", bar, {{50, 100}, {60, 100}, {60, 110}, {50, 110}}, {}, 0},
     };
     for (const PappusCase& c : cases) {
@@ -156,6 +158,71 @@ TEST(Subtract, RemovedVolumeIsTheOverlapRevolved) {
         }
     }
     slCheckMinMaxOnOff4Subt(1);
+}
+
+// A bar with a rounded corner (arc pieces about (40, 90), radius 10) cut by a round nose (arc pieces about
+// (50, 50), radius 5) and by a facing cut through the rounding: every arc piece of the result keeps the
+// centre of the arc it came from, lies on its circle, and has its normals on the outer side of the
+// profile, the nose's pieces (concave in the result) as the rounding's (convex).
+TEST(Subtract, ArcPiecesKeepTheirCircleAndFaceOutward) {
+    struct Case {
+        const char* name;
+        bool nose;
+        double removedLo, removedHi; // bounds of the removed volume worked out by hand
+    } cases[] = {
+        // Half a disc of radius 5 at radius 50 (Pappus), its chords inscribed: within 1 % below.
+        {"round nose", true, 0.99 * 2 * kSubtractPi * (50 - 20 / (3 * kSubtractPi)) * kSubtractPi * 25 / 2,
+         2 * kSubtractPi * (50 - 20 / (3 * kSubtractPi)) * kSubtractPi * 25 / 2},
+        // The layer 95..100 of the bar less what the rounding already took: between the full layer less
+        // the corner square's ring and the full layer.
+        {"facing through the rounding", false, kSubtractPi * (2500 - (2500 - 1600)) * 5,
+         kSubtractPi * 2500 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr stock, tool;
+        tagRvlForms* list = nullptr;
+        slPutRvlForm(&list, RVL_LINE, {0, 0, 0}, {50, 0, 0}, {}, 1, 0, {}, 1);
+        slPutRvlForm(&list, RVL_LINE, {50, 0, 0}, {50, 0, 90}, {}, 1, 0, {}, 1);
+        slPutRvlForm(&list, RVL_ARC_CW, {50, 0, 90}, {40, 0, 100}, {40, 0, 90}, 1, 0, {}, 72);
+        slPutRvlForm(&list, RVL_LINE, {40, 0, 100}, {0, 0, 100}, {}, 1, 0, {}, 1);
+        slPutRvlForm(&list, RVL_LINE, {0, 0, 100}, {0, 0, 0}, {}, 1, 0, {}, 1);
+        stock->forms = list;
+        list = nullptr;
+        if (c.nose) {
+            slPutRvlForm(&list, RVL_ARC_CW, {55, 0, 50}, {55, 0, 50}, {50, 0, 50}, 7, 0, {}, 72);
+        } else {
+            const Pt p[4] = {{-10, 95}, {60, 95}, {60, 110}, {-10, 110}};
+            for (int i = 0; i < 4; ++i)
+                slPutRvlForm(&list, RVL_LINE, {p[i].x, 0, p[i].z}, {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z}, {},
+                             7, 0, {}, 1);
+        }
+        tool->forms = list;
+        ASSERT_GT(Measured(tool->forms).area, 0);
+        const double before = Measured(stock->forms).volume;
+        ASSERT_EQ(slSubtRvl(stock, tool), 1);
+        ExpectClosed(stock->forms);
+        const double removed = before - Measured(stock->forms).volume;
+        EXPECT_GE(removed, c.removedLo);
+        EXPECT_LE(removed, c.removedHi);
+        int arcs = 0;
+        for (const tagRvlForms* f : Elements(stock->forms)) {
+            const double dx = f->end.x - f->start.x, dz = f->end.z - f->start.z;
+            const double length = std::hypot(dx, dz);
+            for (const qxpos& n : {f->startNormal, f->endNormal})
+                EXPECT_GT((n.x * dz - n.z * dx) / length, 0.99) << f->kind << " at " << f->start.z;
+            if (f->kind == RVL_LINE) continue;
+            ++arcs;
+            const bool fromNose = f->color == 7;
+            EXPECT_EQ(f->center.x, fromNose ? 50 : 40);
+            EXPECT_EQ(f->center.z, fromNose ? 50 : 90);
+            EXPECT_NEAR(f->radius, fromNose ? 5 : 10, 1e-9);
+            // A piece cut short ends on its chord, within the chord's sag of the circle.
+            for (const qxpos& q : {f->start, f->end})
+                EXPECT_NEAR(std::hypot(q.x - f->center.x, q.z - f->center.z), f->radius, 0.01);
+        }
+        EXPECT_GE(arcs, 6);
+    }
 }
 
 TEST(Subtract, FirstStartPointInsideTheToolLeavesTheStock) {
