@@ -404,6 +404,61 @@ TEST(Ridge, TwoOverlappingRectanglesGiveTheirUnion) {
     slFreeRvlForm(ridge);
 }
 
+// Ridges of rectangle sets as a swept tool leaves them: a staircase, one inside another, shared and
+// coincident edges, a cross, a sweep along Z and a diagonal sweep. The ridge is the union's outline:
+// closed, of the union's area, every element carrying the record of a rectangle it runs along.
+TEST(Ridge, UnionOutlinesOfRectangleSets) {
+    struct Rect {
+        double x0, x1, z0, z1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        double area;
+    } cases[] = {
+        {"staircase", {{0, 10, 0, 10}, {5, 15, 5, 15}, {10, 20, 10, 20}}, 300 - 25 - 25},
+        {"inside", {{0, 10, 0, 10}, {2, 5, 2, 5}}, 100},
+        {"shared edge", {{0, 10, 0, 10}, {10, 20, 0, 10}}, 200},
+        {"same outer face", {{0, 10, 0, 10}, {5, 10, 5, 20}}, 150},
+        {"cross", {{0, 30, 10, 20}, {10, 20, 0, 30}}, 500},
+        {"identical", {{0, 10, 0, 10}, {0, 10, 0, 10}}, 100},
+        {"sweep along z", {{0, 4, 0, 2}, {0, 4, 1, 3}, {0, 4, 2, 4}, {0, 4, 3, 5}}, 20},
+        {"diagonal sweep", {{0, 4, 0, 2}, {1, 5, 1, 3}, {2, 6, 2, 4}}, 24 - 3 - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<tagRvlForms> set;
+        int16_t colour = 1;
+        for (const Rect& r : c.rects) {
+            const Pt p[4] = {{r.x0, r.z0}, {r.x1, r.z0}, {r.x1, r.z1}, {r.x0, r.z1}};
+            for (int i = 0; i < 4; ++i) {
+                tagRvlForms f{};
+                f.kind = RVL_LINE;
+                f.color = colour;
+                f.start = {p[i].x, 0, p[i].z};
+                f.end = {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z};
+                set.push_back(f);
+            }
+            ++colour;
+        }
+        long status = 0;
+        tagRvlForms* ridge = slGetRidge(set.data(), static_cast<long>(set.size()), &status, 0.0001);
+        ASSERT_NE(ridge, nullptr) << status;
+        ExpectClosed(ridge);
+        EXPECT_NEAR(Measured(ridge).area, c.area, 1e-9);
+        for (const tagRvlForms* f : Elements(ridge)) {
+            ASSERT_GE(f->color, 1);
+            ASSERT_LT(f->color, colour);
+            const Rect& r = c.rects[static_cast<size_t>(f->color - 1)];
+            const double x = (f->start.x + f->end.x) / 2, z = (f->start.z + f->end.z) / 2, e = 1e-9;
+            const bool onSide = (std::fabs(x - r.x0) < e || std::fabs(x - r.x1) < e) && z > r.z0 - e && z < r.z1 + e;
+            const bool onEnd = (std::fabs(z - r.z0) < e || std::fabs(z - r.z1) < e) && x > r.x0 - e && x < r.x1 + e;
+            EXPECT_TRUE(onSide || onEnd) << x << " " << z;
+        }
+        slFreeRvlForm(ridge);
+    }
+}
+
 TEST(Ridge, ASingleOpenEdgeHasNoRidge) {
     std::vector<tagRvlForms> set = Rectangles();
     long status = 0;
