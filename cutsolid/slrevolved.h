@@ -205,6 +205,12 @@ CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
 CUTSOLID_API double slGetRvlStepAngle(const tagRvls* rvl);
 // Moves every start, end and arc centre by the x and z of v.
 CUTSOLID_API void slTransRvl(tagRvls* rvl, qxpos v);
+CUTSOLID_API void slTransRvlform(tagRvlForms* first, qxpos v);
+// Every start, end, normal and arc centre of the list becomes p x M (row vector, translation row added);
+// meant for rotations. Nothing for a null matrix.
+CUTSOLID_API void slRotRvlform(tagRvlForms* first, const tagSLm4x4s* m);
+// The profile point turned about Z by the angle of sine s and cosine c: (x c, x s, z).
+CUTSOLID_API qxpos slGetRvlStepPos(qxpos p, double s, double c);
 // Mirror in the plane z = 0, the profile kept positively oriented.
 CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);
 
@@ -251,8 +257,9 @@ struct tagSLpolygon4;
 CUTSOLID_API long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode);
 
 // Turning subtraction: the stock's profile becomes stock minus tool (the loop that holds the stock's first
-// start point). 1 the tool cut the stock, 0 it did not; -6 no memory, -105/-107 the walk failed, -109 the
-// stock's first start point lies inside or on the tool. On success the tool is left without a profile; on
+// start point). 1 the tool cut the stock, 0 it did not; -1 a coordinate of either profile is not a finite
+// number (nothing touched); -6 no memory, -105/-107 the walk failed, -109 the stock's first start point
+// lies inside or on the tool. On success the tool is left without a profile; on
 // failure the stock is unchanged and the tool's profile is left reversed.
 CUTSOLID_API long slSubtRvl(tagRvls* stock, tagRvls* tool);
 // Switches the bounding-box pre-checks of the subtraction; 0.

@@ -18,7 +18,8 @@ long slCopyRvl(tagRvls* target, const tagRvls* source) {
 
 void slMirrorZRvl(tagRvls* rvl) {
     if (rvl == nullptr || rvl->forms == nullptr) return;
-    // Reversing the order keeps the mirrored profile's sense of rotation.
+    // Reversing the order keeps the mirrored profile's sense of rotation. An arc's kind stays: running
+    // it backwards turns it the other way and the mirror turns it back.
     tagRvlForms* head = nullptr;
     for (tagRvlForms* f = rvl->forms; f != nullptr;) {
         tagRvlForms* next = f->next;
@@ -26,10 +27,6 @@ void slMirrorZRvl(tagRvls* rvl) {
         f->start = {-f->end.x, f->end.y, f->end.z};
         f->end = {-s.x, s.y, s.z};
         f->center.x = -f->center.x;
-        if (f->kind == RVL_ARC_CW)
-            f->kind = RVL_ARC_CCW;
-        else if (f->kind == RVL_ARC_CCW)
-            f->kind = RVL_ARC_CW;
         slRefineNrm(f, RVL_NRM_KEEP);
         f->next = head;
         head = f;

@@ -1,10 +1,12 @@
 // Revolved solid to a facet set (the full turn in the solid's own steps), the step angle, and the
 // placement operations a stock applies to its turning profile.
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 
 namespace {
@@ -103,13 +105,31 @@ double slGetRvlStepAngle(const tagRvls* rvl) {
     return 360.0 / rvl->stepCount;
 }
 
-void slTransRvl(tagRvls* rvl, qxpos v) {
-    if (rvl == nullptr) return;
-    for (tagRvlForms* e = rvl->forms; e != nullptr; e = e->next) {
+void slTransRvlform(tagRvlForms* first, qxpos v) {
+    for (tagRvlForms* e = first; e != nullptr; e = e->next) {
         e->start.x += v.x, e->start.z += v.z;
         e->end.x += v.x, e->end.z += v.z;
         if (e->kind == RVL_ARC_CW || e->kind == RVL_ARC_CCW) e->center.x += v.x, e->center.z += v.z;
     }
+}
+
+void slTransRvl(tagRvls* rvl, qxpos v) {
+    if (rvl == nullptr) return;
+    slTransRvlform(rvl->forms, v);
+}
+
+void slRotRvlform(tagRvlForms* first, const tagSLm4x4s* m) {
+    if (m == nullptr) return;
+    for (tagRvlForms* e = first; e != nullptr; e = e->next) {
+        // Normals go through the whole matrix as the points do: callers pass pure rotations.
+        for (qxpos* p : {&e->start, &e->end, &e->startNormal, &e->endNormal})
+            *p = slMultiM4x4(*p, m);
+        if (e->kind == RVL_ARC_CW || e->kind == RVL_ARC_CCW) e->center = slMultiM4x4(e->center, m);
+    }
+}
+
+qxpos slGetRvlStepPos(qxpos p, double s, double c) {
+    return {p.x * c, p.x * s, p.z};
 }
 
 void slMirrorXRvl(tagRvls* rvl) {

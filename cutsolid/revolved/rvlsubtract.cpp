@@ -224,6 +224,14 @@ void Emit(Result& r, const Piece& p, double t) {
     r.reused.push_back(0);
 }
 
+bool FiniteProfile(const tagRvlForms* f) {
+    for (; f != nullptr; f = f->next)
+        if (!std::isfinite(f->start.x) || !std::isfinite(f->start.z) || !std::isfinite(f->end.x) ||
+            !std::isfinite(f->end.z))
+            return false;
+    return true;
+}
+
 long Subtract(tagRvls* stock, tagRvls* tool) {
     const double t = stock->subGrid > 0 ? stock->subGrid : 0.0001;
     const std::vector<Seg2> s = Chords(stock->forms, t);
@@ -374,6 +382,9 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
 
 long slSubtRvl(tagRvls* stock, tagRvls* tool) {
     if (stock == nullptr || tool == nullptr || stock->forms == nullptr || tool->forms == nullptr) return 0;
+    // A point that is not a number spreads through every crossing: the stock would take a broken profile
+    // as "not cut", a damaged tool would fail its walk. Neither profile is touched.
+    if (!FiniteProfile(stock->forms) || !FiniteProfile(tool->forms)) return -1;
     try {
         return Subtract(stock, tool);
     } catch (const std::bad_alloc&) {

@@ -229,3 +229,53 @@ TEST(MillCutRvl, RefusesMissingArguments) {
     EXPECT_EQ(text[0], L'\0');
     slDebugInfoBassGrid2D(0, nullptr, 0);
 }
+
+// Cuts into a turned bar of radius 20 and height 40: what is milled all round the axis leaves the
+// revolved volume, worked out by hand (Pappus), within the grid's pitch; what is milled over a quarter of
+// the turn only leaves material at that radius elsewhere, so the profile keeps its volume.
+TEST(MillCutRvl, OnlyWhatIsMilledAllRoundLeavesTheVolume) {
+    constexpr double kPi = 3.141592653589793;
+    auto volume = [&](const tagRvls* r) {
+        double v = 0;
+        for (const tagRvlForms* f : rvltest::Elements(r->forms))
+            v += (f->start.x * f->end.z - f->end.x * f->start.z) * (f->start.x + f->end.x) / 6;
+        return 2 * kPi * v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<rvltest::Pt> cutter;
+        double sweep; // degrees of the turn the cutter covers
+        double removed;
+    } cases[] = {
+        {"groove", {{15, 15}, {30, 15}, {30, 25}, {15, 25}}, 360, kPi * (400 - 225) * 10},
+        {"shoulder at the end", {{10, 30}, {30, 30}, {30, 45}, {10, 45}}, 360, kPi * (400 - 100) * 10},
+        {"groove over a quarter turn", {{15, 15}, {30, 15}, {30, 25}, {15, 25}}, 90, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr solid, profile, ring;
+        rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+        rvltest::SetPolygon(profile, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+        SLbass* stock = slCreateBass();
+        ASSERT_EQ(slSetBassItems(stock, 1, 0.25), 0); // a coarse grid: the tolerance scales with it
+        ASSERT_EQ(slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}), 0);
+        rvltest::SetPolygon(ring, c.cutter);
+        tagfacets* cutter = slCreateFacets(1);
+        if (c.sweep == 360) {
+            ASSERT_EQ(slCnvRvlToFacets(cutter, ring, 0), 0);
+        } else {
+            ASSERT_GE(slCnvRvlToDivFacets(cutter, ring, 0, c.sweep, 18, 1, 0, qxpos{}), 0);
+        }
+        ASSERT_GT(slSubtBass(stock, cutter, nullptr), 0);
+        slDestroyFacets(cutter);
+        const double before = volume(profile);
+        ASSERT_EQ(slApplyMillCutRvl(profile, stock, stock->dTileSize / 2), 0);
+        const double removed = before - volume(profile);
+        if (c.removed == 0) {
+            EXPECT_EQ(removed, 0);
+        } else {
+            EXPECT_NEAR(removed, c.removed, 0.02 * c.removed);
+        }
+        slDestroyBass(stock);
+    }
+}

@@ -40,3 +40,67 @@ TEST(RvlSetters, SetEveryElementAndFindByBits) {
     EXPECT_EQ(slFindRvlAttr(nullptr, 1, 0), nullptr);
     EXPECT_EQ(slGetRvlFormFromID(nullptr, 1), nullptr);
 }
+
+// Placement of element lists: moved by a vector (x and z only), or every point, normal and arc centre
+// taken through a matrix with row vectors (p x M, translation in the fourth row); a line's centre is no
+// point of it and stays. The profile point at an angle is (x cos, x sin, z).
+TEST(RvlPlacement, ListsMovedAndTurnedAndPointsPlacedAtAnAngle) {
+    auto make = [](tagRvlForms** list) {
+        slPutRvlForm(list, RVL_ARC_CCW, {10, 0, 0}, {0, 0, 10}, {0, 0, 0}, 1, 0, {}, 4);
+        slPutRvlForm(list, RVL_LINE, {0, 0, 10}, {0, 0, 0}, {}, 1, 0, {}, 1);
+        tagRvlForms* f = *list;
+        while (f->next != nullptr)
+            f = f->next;
+        f->center = {7, 0, 7}; // not used by a line
+    };
+    tagRvlForms* moved = nullptr;
+    make(&moved);
+    tagRvlForms* original = slCopyRvlForm(moved);
+    slTransRvlform(moved, {5, 7, 3});
+    for (const tagRvlForms *f = moved, *o = original; f != nullptr; f = f->next, o = o->next) {
+        EXPECT_EQ(f->start.x, o->start.x + 5);
+        EXPECT_EQ(f->start.y, o->start.y);
+        EXPECT_EQ(f->end.z, o->end.z + 3);
+        EXPECT_EQ(f->startNormal.x, o->startNormal.x);
+        const bool arc = f->kind != RVL_LINE;
+        EXPECT_EQ(f->center.x, o->center.x + (arc ? 5 : 0));
+        EXPECT_EQ(f->center.z, o->center.z + (arc ? 3 : 0));
+    }
+
+    struct Case {
+        const char* name;
+        tagSLm4x4s m;
+        qxpos (*expect)(qxpos);
+    } cases[] = {
+        {"quarter turn about Z", {{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+         [](qxpos p) { return qxpos{-p.y, p.x, p.z}; }},
+        {"translation row", {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 2, 3, 1}}},
+         [](qxpos p) { return qxpos{p.x + 1, p.y + 2, p.z + 3}; }},
+    };
+    auto near = [](qxpos a, qxpos b) {
+        EXPECT_NEAR(a.x, b.x, 1e-12);
+        EXPECT_NEAR(a.y, b.y, 1e-12);
+        EXPECT_NEAR(a.z, b.z, 1e-12);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagRvlForms* turned = slCopyRvlForm(original);
+        slRotRvlform(turned, &c.m);
+        for (const tagRvlForms *f = turned, *o = original; f != nullptr; f = f->next, o = o->next) {
+            near(f->start, c.expect(o->start));
+            near(f->end, c.expect(o->end));
+            near(f->startNormal, c.expect(o->startNormal));
+            near(f->endNormal, c.expect(o->endNormal));
+            near(f->center, f->kind == RVL_LINE ? o->center : c.expect(o->center));
+        }
+        slRotRvlform(turned, nullptr); // no matrix: unchanged
+        EXPECT_NEAR(turned->start.x, c.expect(original->start).x, 1e-12);
+        slFreeRvlForm(turned);
+    }
+    const qxpos at = slGetRvlStepPos({3, 9, 4}, 0.6, 0.8);
+    EXPECT_DOUBLE_EQ(at.x, 2.4);
+    EXPECT_DOUBLE_EQ(at.y, 1.8);
+    EXPECT_DOUBLE_EQ(at.z, 4);
+    slFreeRvlForm(moved);
+    slFreeRvlForm(original);
+}
