@@ -207,6 +207,19 @@ TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
     }
     EXPECT_EQ(ReadBytes(dir.Path("bad.xml")), damaged);
 
+    // A document already in use that loads a damaged file is no longer loaded either: a change
+    // after it must not reach the damaged file when the document is destroyed.
+    const std::wstring good = Write("good.xml", "<config><A><x>1</x></A></config>");
+    {
+        CQxXML xml;
+        EXPECT_TRUE(xml.Load(good.c_str()));
+        EXPECT_FALSE(xml.Load(path.c_str()));
+        EXPECT_FALSE(xml.IsLoaded());
+        EXPECT_EQ(xml.SetString(L"A", L"x", L"2"), nullptr);
+        EXPECT_FALSE(xml.IsModified());
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("bad.xml")), damaged);
+
     CQxXMLParser parser;
     EXPECT_FALSE(parser.Parse(L"<a><!-- x <!-- y --></a>"));
     EXPECT_TRUE(parser.Parse(L"<a><!-- x --><b>1</b><!-- y --></a>"));
