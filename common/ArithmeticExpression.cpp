@@ -1,8 +1,8 @@
 #include "common/ArithmeticExpression.h"
 
-#include "common/QxFormat.h"
-
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -29,6 +29,23 @@ bool IsNumberText(const std::wstring& text) {
     for (wchar_t c : text) {
         if (!(c >= L'0' && c <= L'9') && c != L'.') return false;
     }
+    return true;
+}
+
+// A number leaf (digits and points only), read like the C library's decimal reader: up to where it
+// stops being a number, 0 when nothing is read. False when the number is too large for a double
+// (the forgiving reader gives 0 for it); one too small to hold reads as 0.
+bool ReadNumber(const std::wstring& text, double& value) {
+    value = 0.0;
+    const std::string narrow(text.begin(), text.end());
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    static_cast<void>(end);
+    if (error == std::errc::result_out_of_range) {
+        value = 0.0;
+        const std::string whole = narrow.substr(0, narrow.find('.'));
+        return whole.find_first_not_of('0') == std::string::npos;
+    }
+    if (error != std::errc()) value = 0.0;
     return true;
 }
 
@@ -147,26 +164,31 @@ int CArithmeticExpression::EvaluateNode(const ExpressionNode& node, double& valu
         switch (node.text[0]) {
         case L'+':
             value = a + b;
-            return 1;
+            break;
         case L'-':
             value = a - b;
-            return 1;
+            break;
         case L'*':
             value = a * b;
-            return 1;
+            break;
         case L'/':
             if (std::fabs(b) < 1e-10) return 0;
             value = a / b;
-            return 1;
+            break;
         default:
             return 0;
         }
+        // An overflow is no value a field can take.
+        return std::isfinite(value) ? 1 : 0;
     }
     if (node.variableIndex >= 0) {
         if (static_cast<size_t>(node.variableIndex) >= m_values.size()) return 0;
         value = m_values[static_cast<size_t>(node.variableIndex)];
+        return std::isfinite(value) ? 1 : 0;
+    }
+    if (node.text.empty()) {
+        value = 0.0;
         return 1;
     }
-    value = node.text.empty() ? 0.0 : ParseDouble(node.text.c_str());
-    return 1;
+    return ReadNumber(node.text, value) ? 1 : 0;
 }

@@ -94,7 +94,12 @@ bool CQxXML::Load(const wchar_t* path) {
     m_modified = 0;
 
     CQxXMLParser parser;
-    if (!parser.ReadFile(path)) return false;
+    if (!parser.ReadFile(path)) {
+        // Even after an earlier load: a document left usable would write its changes over the file
+        // that did not parse.
+        m_loaded = 0;
+        return false;
+    }
     const CQxXMLElm& document = parser.Document();
     if (document.name != m_rootName) {
         m_loaded = 1;

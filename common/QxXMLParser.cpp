@@ -47,10 +47,18 @@ bool CQxXMLParser::ReadFile(const wchar_t* path) {
     m_root.Reset();
     m_current = &m_root;
     if (!path || CQxFile::GetFileSize(path) == 0) return true;
+    // Read as bytes, with CR LF taken as LF here: text-mode reading would end at the first 0x1A,
+    // which in UTF-8 is only ever U+001A of a value, and lose the rest of the document.
     CQxFile file(65001);
     std::wstring text;
-    if (file.Open(path, CQxFile::ModeRead)) file.ReadAll(text);
+    if (file.Open(path, CQxFile::ModeRead | CQxFile::ModeBinary)) file.ReadAll(text);
     file.Close();
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
     if (text.empty()) return false;
     return Parse(text);
 }

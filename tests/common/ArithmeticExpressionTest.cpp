@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -42,6 +44,42 @@ TEST(ArithmeticExpression, RejectsMalformedInputWithoutCrashing) {
     };
     for (const wchar_t* text : bad)
         EXPECT_FALSE(Compute(text).has_value()) << text;
+}
+
+// A value beyond the range of a double is no result: a number too long to hold, or a product or
+// quotient that overflows, fails instead of giving 0 or an infinity to the field.
+TEST(ArithmeticExpression, OverflowFailsInsteadOfGivingAWrongValue) {
+    const std::wstring huge = L"1" + std::wstring(400, L'0');
+    const std::wstring big = L"1" + std::wstring(200, L'0');
+    const std::wstring tiny = L"0." + std::wstring(400, L'0') + L"1";
+    struct Case {
+        std::wstring text;
+        const wchar_t* variable;
+        double value;
+        bool ok;
+        double result;
+    };
+    const Case cases[] = {
+        {huge, nullptr, 0, false, 0},
+        {huge + L"-" + huge, nullptr, 0, false, 0},
+        {big + L"*" + big, nullptr, 0, false, 0},
+        {L"-" + big + L"*" + big, nullptr, 0, false, 0},
+        {L"x/0.0000000001", L"x", 1e300, false, 0},
+        {L"x*x", L"x", 1e200, false, 0},
+        {L"x+1", L"x", std::numeric_limits<double>::infinity(), false, 0},
+        {big + L"*" + big + L"/" + big, nullptr, 0, false, 0},
+        {big + L"/" + big, nullptr, 0, true, 1},
+        {L"x*x", L"x", 1e150, true, 1e300},
+        {tiny + L"+1", nullptr, 0, true, 1}, // far below the smallest double: 0
+    };
+    for (const auto& c : cases) {
+        const auto result = Compute(c.text, c.variable, c.value);
+        const std::string shown(c.text.begin(), c.text.begin() + std::min<size_t>(c.text.size(), 40));
+        ASSERT_EQ(result.has_value(), c.ok) << shown;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(*result, c.result);
+        }
+    }
 }
 
 TEST(ArithmeticExpression, VariableStandsForTheFieldValue) {

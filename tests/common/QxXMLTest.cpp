@@ -73,6 +73,26 @@ TEST_F(QxXMLTest, SavesTheExactLayoutAndReadsItBack) {
     EXPECT_EQ(xml.GetString(L"Empty", L"Nothing", L"default"), L"default");
 }
 
+// Control characters are written as they are and must come back: a 0x1A byte (a value holding
+// U+001A) had ended the reading of the file there, so every later key and section was lost and a
+// save wrote the loss back.
+TEST_F(QxXMLTest, ControlCharactersInValuesRoundTrip) {
+    const std::wstring path = dir.WPath("control.xml");
+    const std::wstring controls = L"a\x1A" L"b\x01\x1C\x7F" L"c";
+    {
+        CQxXML xml;
+        xml.Load(path.c_str());
+        xml.SetString(L"A", L"k", controls.c_str());
+        xml.SetString(L"B", L"k", L"after");
+        EXPECT_TRUE(xml.Save(path.c_str()));
+    }
+    EXPECT_NE(ReadBytes(dir.Path("control.xml")).find("<k>a\x1A" "b\x01\x1C\x7F" "c</k>\r\n"), std::string::npos);
+    CQxXML xml;
+    EXPECT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"A", L"k", L"-"), controls);
+    EXPECT_EQ(xml.GetString(L"B", L"k", L"-"), L"after");
+}
+
 TEST_F(QxXMLTest, ReaderQuirksOfValuesAndNames) {
     const std::wstring path = Write("q.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
                                              "<config>\n"
@@ -202,6 +222,19 @@ TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
         EXPECT_FALSE(xml.Load(path.c_str()));
         EXPECT_FALSE(xml.IsLoaded());
         EXPECT_EQ(xml.GetString(L"A", L"x", L"d"), L"d");
+        EXPECT_EQ(xml.SetString(L"A", L"x", L"2"), nullptr);
+        EXPECT_FALSE(xml.IsModified());
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("bad.xml")), damaged);
+
+    // A document already in use that loads a damaged file is no longer loaded either: a change
+    // after it must not reach the damaged file when the document is destroyed.
+    const std::wstring good = Write("good.xml", "<config><A><x>1</x></A></config>");
+    {
+        CQxXML xml;
+        EXPECT_TRUE(xml.Load(good.c_str()));
+        EXPECT_FALSE(xml.Load(path.c_str()));
+        EXPECT_FALSE(xml.IsLoaded());
         EXPECT_EQ(xml.SetString(L"A", L"x", L"2"), nullptr);
         EXPECT_FALSE(xml.IsModified());
     }
