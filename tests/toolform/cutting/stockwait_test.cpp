@@ -127,47 +127,58 @@ TEST(StockWait, CutVolumeCountsEveryQueuedCut) {
     EXPECT_GT(cut, 1000);
 }
 
-// A stock built from a shape file or read from a stock file takes asynchronous cuts (its model gets
-// the subtraction pipeline at the first one), and a cut-volume count started before it counts them.
-TEST(StockWait, BuiltAndReadStocksTakeQueuedCuts) {
+// A stock built from a shape file takes asynchronous cuts (its model gets the subtraction pipeline
+// at the first one), and a cut-volume count started before the cut counts it.
+TEST(StockWait, BuiltStockTakesQueuedCuts) {
     WaitDir tmp;
     const std::filesystem::path stl = tmp.dir / "cube.stl";
     WriteCubeStl(stl);
-    const std::filesystem::path saved = tmp.dir / "cube.stk";
-    {
-        QXLstock* s = qxlCreateStock();
-        ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
-        ASSERT_EQ(qxlSaveStock(s, saved.wstring().c_str(), WaitHeader().c_str(), 2), 0);
-        qxlDestroyStock(s);
-    }
-    struct Case {
-        const char* name;
-        std::function<int(QXLstock*)> make;
-    };
-    const Case cases[] = {
-        {"built", [&](QXLstock* s) { return qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0); }},
-        {"read", [&](QXLstock* s) { return qxlLoadStock(s, saved.wstring().c_str(), 0); }},
-    };
     Pool pool(2);
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    const double full = slVolumeBass(s->bass);
+    ASSERT_EQ(qxlInitStockCutVolume(s), 0);
     Tool flat(kToolFlat);
     const tagSLm4x4s I = Identity();
     const long axial = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QXLstock* s = qxlCreateStock();
-        ASSERT_EQ(c.make(s), 0);
-        const double full = slVolumeBass(s->bass);
-        ASSERT_EQ(qxlInitStockCutVolume(s), 0);
-        ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {-5, 5, 8}, {15, 5, 8}, &I, &I, &axial, 6, 0.01, 1,
-                                  nullptr, nullptr),
-                  0);
-        double counted = -1;
-        ASSERT_EQ(qxlGetStockCutVolume(s, &counted), 0);
-        slBassThreadPoolWait();
-        // A 6 mm slot 2 deep across the cube.
-        const double removed = full - slVolumeBass(s->bass);
-        EXPECT_NEAR(removed, 6 * 10 * 2, 0.1 * 6 * 10 * 2);
-        EXPECT_NEAR(counted, removed, 1e-6 * full);
-        qxlDestroyStock(s);
+    ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {-5, 5, 8}, {15, 5, 8}, &I, &I, &axial, 6, 0.01, 1, nullptr,
+                              nullptr),
+              0);
+    double counted = -1;
+    ASSERT_EQ(qxlGetStockCutVolume(s, &counted), 0);
+    slBassThreadPoolWait();
+    // A 6 mm slot 2 deep across the cube.
+    const double removed = full - slVolumeBass(s->bass);
+    EXPECT_NEAR(removed, 6 * 10 * 2, 0.1 * 6 * 10 * 2);
+    EXPECT_NEAR(counted, removed, 1e-6 * full);
+    qxlDestroyStock(s);
+}
+
+// The same for a stock read from a stock file.
+TEST(StockWait, ReadStockTakesQueuedCuts) {
+    WaitDir tmp;
+    const std::filesystem::path saved = tmp.dir / "block.stk";
+    Pool pool(2);
+    {
+        Block b(kWaitFineness);
+        ASSERT_EQ(qxlSaveStock(b.stock, saved.wstring().c_str(), WaitHeader().c_str(), 2), 0);
     }
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlLoadStock(s, saved.wstring().c_str(), 0), 0);
+    const double full = slVolumeBass(s->bass);
+    ASSERT_EQ(qxlInitStockCutVolume(s), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {20, -5, 46}, {20, 105, 46}, &I, &I, &axial, 6, 0.01, 1,
+                              nullptr, nullptr),
+              0);
+    double counted = -1;
+    ASSERT_EQ(qxlGetStockCutVolume(s, &counted), 0);
+    slBassThreadPoolWait();
+    // A 6 mm slot 4 deep across the block.
+    const double removed = full - slVolumeBass(s->bass);
+    EXPECT_NEAR(removed, 6 * 100 * 4, 0.1 * 6 * 100 * 4);
+    EXPECT_NEAR(counted, removed, 1e-6 * full);
+    qxlDestroyStock(s);
 }

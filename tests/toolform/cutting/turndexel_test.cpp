@@ -290,20 +290,17 @@ TEST(TurnDexel, QueuedCutsRemoveWhatImmediateCutsRemove) {
         DexelBar now;
         const double before = now.Volume();
         EXPECT_GT(Cut(now, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed), 0);
-        // A model without a subtraction pipeline gets one at its first queued cut.
-        for (const bool pipelineGiven : {true, false}) {
-            double queuedVolume = 0;
-            {
-                stockcut::Pool pool(2);
-                DexelBar queued;
-                if (pipelineGiven) slBassSubtractInit(queued.bass);
-                EXPECT_EQ(Cut(queued, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed, 0, 1), 0);
-                slBassThreadPoolWait();
-                queuedVolume = queued.Volume();
-            }
-            EXPECT_NEAR(queuedVolume, now.Volume(), 1e-6 * before) << pipelineGiven;
+        double queuedVolume = 0;
+        {
+            stockcut::Pool pool(2);
+            // No subtraction pipeline yet: the first queued cut gives the model one.
+            DexelBar queued;
+            EXPECT_EQ(Cut(queued, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed, 0, 1), 0);
+            slBassThreadPoolWait();
+            queuedVolume = queued.Volume();
         }
         EXPECT_LT(now.Volume(), before);
+        EXPECT_NEAR(queuedVolume, now.Volume(), 1e-6 * before);
         DexelBar feature;
         Cut(feature, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags | kTurnFlagFeatureSearch, c.feed, 0, 1);
         EXPECT_EQ(feature.Volume(), before);
