@@ -79,6 +79,9 @@ struct tagaabbtreemodel {
     AABBBoxBlock* blocks;
     tagaabbbox* freeBoxes;
     int32_t freeCount; // boxes on the free list
+    // Stock trees: the build leaves the leaf boxes at the grid's full height; the first reader fits
+    // every leaf to the material (slRefitAABBTreeModelBass).
+    int32_t fitOwed;
 };
 
 // Takes a box from the model's pool (null when out of memory) / gives one back.

@@ -396,6 +396,7 @@ namespace {
 // Frees the trees of a model; `keepBoxes` returns the query's boxes to the model's pool for a rebuild,
 // which a model about to be destroyed (its blocks freed whole) does not need.
 void ClearTrees(tagaabbtreemodel* model, bool keepBoxes) {
+    model->fitOwed = 0;
     FreeBuildTree(model->triangleBuild);
     model->triangleBuild = nullptr;
     std::free(model->stockBuild);

@@ -472,10 +472,18 @@ long slBuildAABBTreeModelBass(SLbass* stock) {
         return -604;
     }
     model->kind = 1;
-    tagBitmem* bits = stock->pExt->pTileState;
-    if (bits && bits->data) std::memset(bits->data, 0xFF, static_cast<size_t>(bits->bytes));
-    const long rc = slRefitAABBTreeModelBass(stock);
-    return rc < 0 ? rc : 0;
+    // Fitting the leaves reads every cell's material: it is left to the first reader, as many stocks
+    // are loaded or built and never queried. Without change marks there is nothing to fit by.
+    if (!stock->pExt->pTileState) return 0;
+    model->fitOwed = 1;
+    // The fit fails at the first material leaf without a height scale: say so now, as it would.
+    return g.zStepsPerUnit > 0.0 ? 0 : -1;
+}
+
+long FitOwedStockTree(SLbass* stock) {
+    tagaabbtreemodel** slot = StockTreeSlot(stock);
+    if (!slot || !*slot || !(*slot)->fitOwed) return 0;
+    return slRefitAABBTreeModelBass(stock);
 }
 
 long slRefitAABBTreeModelBass(SLbass* stock) {
@@ -484,6 +492,12 @@ long slRefitAABBTreeModelBass(SLbass* stock) {
     tagaabbtreemodel* model = *slot;
     if (!stock->pExt->pTileState) return 0;
     BassThreadPool::Instance().Wait();
+    if (model->fitOwed) {
+        // The fit the build left owed covers every leaf: mark them all changed.
+        tagBitmem* all = stock->pExt->pTileState;
+        if (all->data) std::memset(all->data, 0xFF, static_cast<size_t>(all->bytes));
+        model->fitOwed = 0;
+    }
     tagoptaabbtreenode* root = QueryRoot(model);
     if (!root) return -1;
     Refit refit{stock, model, {}};

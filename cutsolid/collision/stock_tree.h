@@ -58,6 +58,9 @@ struct StockGrid {
 };
 
 bool ReadStockGrid(const SLbass* stock, StockGrid& grid);
+// Fits the leaf boxes of a stock tree that the build left at full height; every reader of the tree
+// calls it first (waits for the pool when there is a fit to do). 0, or the refit's error.
+long FitOwedStockTree(SLbass* stock);
 // The stock's tree model slot, or null without a stock extension.
 tagaabbtreemodel** StockTreeSlot(SLbass* stock);
 bool CellHasBars(const SLbass* stock, int32_t cellNumber, bool first, bool second);

@@ -8,6 +8,7 @@
 
 #include "cutsolid/collision/colmath.h"
 #include "cutsolid/collision/stock_query.h"
+#include "cutsolid/collision/stock_tree.h"
 #include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
@@ -51,12 +52,19 @@ long CheckQueryArgs(const SLbass* stock, const void* object, const tagSLm4x4s* m
     return 0;
 }
 
-// The stock's tree, built when it is still missing: 0 with `tree` set, else the error to return.
+// The stock's tree, built when it is still missing and fitted when the build left that owed: 0 with
+// `tree` set, else the error to return.
 long StockTree(SLbass* stock, tagaabbtreemodel*& tree) {
     tree = nullptr;
     if (!stock->pExt) return -601;
     long rc = 0;
-    if (!stock->pExt->pAabbTree) rc = slBuildAABBTreeModelBass(stock);
+    const bool buildHere = !stock->pExt->pAabbTree;
+    if (buildHere) rc = slBuildAABBTreeModelBass(stock);
+    if (rc == 0) {
+        // A tree built here fails the query with its fit, as when the build fitted it at once.
+        const long fit = FitOwedStockTree(stock);
+        if (buildHere && fit < 0) rc = fit;
+    }
     if (rc == 0) tree = stock->pExt->pAabbTree;
     if (!tree) return rc < 0 ? rc : -601;
     return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cutsolid/collision/stock_query.h"
+#include "cutsolid/collision/stock_tree.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -131,8 +132,10 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
         if (stock && h->set && matrix) {
             h->matrix = *matrix;
             if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
-            // The candidates are read from the stock tree; build it on first use, before any job reads it.
+            // The candidates are read from the stock tree; build and fit it on first use, before any
+            // job reads it.
             if (stock->pExt && !stock->pExt->pAabbTree) slBuildAABBTreeModelBass(stock);
+            FitOwedStockTree(stock);
             BassThreadPool& pool = BassThreadPool::Instance();
             const std::uint64_t ticket = pool.PushSerialTarget();
             pool.Push(

@@ -8,6 +8,7 @@
 #include "cutsolid/collision/aabbtree.h"
 #include "cutsolid/collision/primitive_tests.h"
 #include "cutsolid/collision/stock_query.h"
+#include "cutsolid/collision/stock_tree.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -174,6 +175,7 @@ long RayIntoStockFrame(const SLbass* stock, qxpos start, qxpos direction, double
 
 long slColLineXBassMinMax(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry) {
     if (!stock || !stock->pExt || !parameter || !entry) return -601;
+    FitOwedStockTree(stock);
     return RayIntoStockFrame(stock, start, direction, parameter, entry, [&](const qxpos& s, const qxpos& d) {
         return RayIntoRootBox(stock->pExt->pAabbTree, &s, &d, parameter, entry);
     });

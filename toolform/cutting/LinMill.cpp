@@ -133,7 +133,7 @@ long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos st
     const bool feature = (cutFlags & kMillFeatureSearch) != 0;
     // A model without its subtraction pipeline would drop the queued volumes, and the tickets drawn
     // for them would stall every later queued task: it gets one here.
-    if (async && bass->pExt != nullptr && bass->pExt->pSubtract == nullptr) slBassSubtractInit(bass);
+    if (async) EnsureSubtractPipeline(bass);
     std::unique_ptr<BassSubtractResult, void (*)(BassSubtractResult*)> slot(
         async && cutting && cutResult != nullptr ? slBassSubtractCreateResult() : nullptr,
         slBassSubtractDestroyResult);

@@ -7,6 +7,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolstock.h"
 
@@ -16,6 +17,13 @@ void WaitStock(const QXLstock* stock) {
     // Volumes of earlier moves may still be built or removed by the pool; the tasks hold no
     // reference that outlives the pool's idle point.
     if (stock != nullptr && stock->bass != nullptr) slBassThreadPoolWait();
+}
+
+void EnsureSubtractPipeline(SLbass* bass) {
+    if (bass == nullptr || bass->pExt == nullptr || bass->pExt->pSubtract != nullptr) return;
+    slBassSubtractInit(bass);
+    // qxlInitStockCutVolume starts both counts together; the queued half joins here.
+    if (bass->pExt->bCutCount) slBassSubtractCutVolumeInit(bass);
 }
 
 } // namespace cutting

@@ -41,8 +41,7 @@ long BuildMesh(Parts& p) {
 }
 
 void Install(QXLstock* stock, Parts& p) {
-    // Without its pipeline the model would drop every asynchronous cut.
-    slBassSubtractInit(p.bass);
+    // The subtraction pipeline is started by the first queued cut.
     cutting::WaitStock(stock);
     slDestroyBass(stock->bass);
     slDestroyFacets(stock->rvlFacets);

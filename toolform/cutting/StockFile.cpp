@@ -214,7 +214,7 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
         drop();
         return b;
     }
-    slBassSubtractInit(bass); // asynchronous cuts need the model's pipeline
+    // No subtraction pipeline yet: the first queued cut starts one (most read stocks are never cut so).
     cutting::WaitStock(stock);
     slDestroyBass(stock->bass);
     stock->rvlFacets = slDestroyFacets(stock->rvlFacets);

@@ -3,9 +3,13 @@
 #pragma once
 
 struct QXLstock;
+struct SLbass;
 
 namespace cutting {
 
 void WaitStock(const QXLstock* stock);
+// Gives the model its subtraction pipeline before the first queued cut: a model without one drops
+// queued volumes. A pipeline made while the stock counts its cut volume counts as well.
+void EnsureSubtractPipeline(SLbass* bass);
 
 } // namespace cutting

@@ -12,6 +12,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/sltessellate.h"
+#include "toolform/cutting/StockWait.h"
 #include "toolform/cutting/TurnOutline.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
@@ -540,6 +541,7 @@ long TurnCutDexel(SLbass* bass, const tagBiteShape* bite, long flags, const qxpo
                             : feature                    ? Subtraction::Feature
                             : ExactSubtractionFits(bass) ? Subtraction::Exact
                                                          : Subtraction::Plain;
+    if (how == Subtraction::Queued) ::cutting::EnsureSubtractPipeline(bass);
 
     PieceListScope pieces;
     if (Count(outline.head) >= 3 && !OutlineIsConvex(outline.head)) {

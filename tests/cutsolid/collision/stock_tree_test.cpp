@@ -197,6 +197,9 @@ TEST(StockTree, StripSplitsIntoNineAndEightColumns) {
     Stock st(17, 1);
     st.FillAll(4);
     ASSERT_EQ(slBuildAABBTreeModelBass(st.s), 0);
+    // The build leaves the leaves at the grid's full height; the first reader fits them.
+    EXPECT_NEAR(st.Tree()->query->nodes[0].box->hz, 5, 1e-9);
+    ASSERT_EQ(FitOwedStockTree(st.s), 0);
     const tagoptaabbtreenode& root = st.Tree()->query->nodes[0];
     ASSERT_FALSE(IsLeaf(root));
     const tagoptaabbtreenode* kids = ChildPair(root);
@@ -206,7 +209,7 @@ TEST(StockTree, StripSplitsIntoNineAndEightColumns) {
     EXPECT_EQ(b.firstColumn, 0);
     EXPECT_EQ(b.columns, 8);
     EXPECT_EQ(a.rows, 1);
-    // After the build's refit the leaf boxes hold the material's z range only.
+    // After the fit the leaf boxes hold the material's z range only.
     EXPECT_NEAR(kids[0].box->cz, 2, 1e-5);
     EXPECT_NEAR(kids[0].box->hz, 2, 1e-5);
     EXPECT_NEAR(kids[1].box->cx, 4, 1e-12);
@@ -218,6 +221,7 @@ TEST(StockTree, RefitFollowsTheMaterial) {
     Stock st(8, 8); // 64 cells: four leaves of 16
     st.FillAll(6);
     ASSERT_EQ(slBuildAABBTreeModelBass(st.s), 0);
+    ASSERT_EQ(FitOwedStockTree(st.s), 0);
     EXPECT_FALSE(BassTestTileState(st.s->pExt->pTileState, 1)); // marks cleared
     // Two separate layers in the left half: chains of two boxes. (A cell's material includes the
     // first board of the next row, so whole columns get the same layers.)
@@ -317,6 +321,7 @@ std::set<int64_t> BruteStockHits(const SLbass* s, const std::vector<Triangle>& t
 TEST(StockQuery, TreeDescentAndCandidatesEqualBruteForce) {
     RandomStock rs(12);
     ASSERT_EQ(slBuildAABBTreeModelBass(rs.st.s), 0);
+    ASSERT_EQ(FitOwedStockTree(rs.st.s), 0); // as the stock queries do before they descend
     std::mt19937 gen(13);
     std::vector<Triangle> tris;
     std::uniform_real_distribution<double> x(-2, 26), y(-2, 22), z(-1, 11), off(-0.7, 0.7);
@@ -373,7 +378,8 @@ TEST(StockQuery, TreeDescentAndCandidatesEqualBruteForce) {
 TEST(StockQuery, StaleCellsAreReportedAndStillFound) {
     RandomStock rs(21);
     ASSERT_EQ(slBuildAABBTreeModelBass(rs.st.s), 0);
-    // Cut cell (5, 5) down after the build: the tree is stale but still encloses the material.
+    ASSERT_EQ(FitOwedStockTree(rs.st.s), 0);
+    // Cut cell (5, 5) down after the fit: the tree is stale but still encloses the material.
     rs.st.SetCell(5, 5, {{0, 0.5}});
     tagfacets* set = MakeSet({{P(5.2, 5.2, 0.3), P(5.8, 5.3, 0.3), P(5.4, 5.8, 0.3)},
                               {P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)}});

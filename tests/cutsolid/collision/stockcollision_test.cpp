@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include "cutsolid/collision/aabbtree.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slcollision.h"
@@ -186,6 +188,117 @@ TEST(StockCollision, AContactIsCutFromTheStockInTicketOrder) {
     slBassThreadPoolTerm();
 }
 
+double RootTop(const SLbass* s) {
+    const tagoptaabbtreenode* root = QueryRoot(s->pExt->pAabbTree);
+    return root && root->box ? root->box->cz + root->box->hz : -1;
+}
+
+tagfacets* Slab(double sizeX, double sizeY, double sizeZ) {
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, sizeX, sizeY, sizeZ, 1, qxpos{0, 0, 0});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    return set;
+}
+
+// The build leaves fitting the tree to the material to its first reader, whichever it is: each
+// answers as a fitted tree does and leaves the tree fitted (its root ends at the plate's top, 5, not
+// at the grid's, 10).
+TEST(StockCollision, EveryReaderFitsTheTreeTheBuildLeftToIt) {
+    slBassThreadPoolInit(2);
+    tagfacets* cube = UnitCube();
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    tagSLm4x4s ident;
+    slM4x4pReset(&ident);
+    struct Reader {
+        const char* what;
+        std::function<void(SLbass*)> read;
+    };
+    const Reader readers[] = {
+        {"set query",
+         [&](SLbass* s) {
+             tagSLm4x4s w = At(5, 5, 5.2);
+             EXPECT_EQ(slColBassXFacets(s, cube, nullptr, &w, 0.0), 3);
+         }},
+        {"mesh query",
+         [&](SLbass* s) {
+             tagSLm4x4s w = At(5, 5, 7);
+             EXPECT_EQ(slColBassXFacet(s, mesh, nullptr, &w, 0.0), 0);
+         }},
+        {"ray",
+         [&](SLbass* s) {
+             double t = 0;
+             qxpos e{};
+             EXPECT_EQ(slColLineXBassMinMax(s, qxpos{5, 5, 20}, qxpos{0, 0, -1}, &t, &e), 1);
+             EXPECT_NEAR(t, 15, 1e-5);
+         }},
+        {"touch",
+         [&](SLbass* s) {
+             double d = -1;
+             EXPECT_EQ(slTouchBassXFacets(s, cube, qxpos{0, 0, 0}, &ident, qxpos{5, 5, 15}, &ident,
+                                          qxpos{0, 0, -1}, &d),
+                       1);
+             EXPECT_NEAR(d, 9.5, 1e-3);
+         }},
+        {"queued check",
+         [&](SLbass* s) {
+             tagfacets* copy = slCopyFacets(cube);
+             const tagSLm4x4s w = At(5, 5, 5.2);
+             BassCollision* h = slBassCollisionPush(s, &copy, &w, 0.0);
+             bool stale = true;
+             EXPECT_EQ(slBassCollisionGet(h, stale), 2); // contact; no pipeline to cut it
+             EXPECT_FALSE(stale);
+             slBassCollisionDestroy(h);
+         }},
+        {"refit", [&](SLbass* s) { EXPECT_EQ(slRefitAABBTreeModelBass(s), 0); }},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.what);
+        Plate p;
+        ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+        EXPECT_NEAR(RootTop(p.s), 10, 1e-5);
+        r.read(p.s);
+        EXPECT_NEAR(RootTop(p.s), 5, 1e-5);
+        EXPECT_FALSE(BassTestTileState(p.s->pExt->pTileState, 1));
+    }
+    slDestroyFacet(mesh);
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
+// A cut that takes the plate's top down to 4, made while the tree is still owed its fit or after a
+// query fitted it: the queries afterwards see the cut.
+TEST(StockCollision, QueriesAfterACutSeeIt) {
+    tagfacets* cube = UnitCube();
+    tagSLm4x4s ident;
+    slM4x4pReset(&ident);
+    for (const bool fittedFirst : {false, true}) {
+        SCOPED_TRACE(fittedFirst);
+        Plate p;
+        ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+        tagSLm4x4s low = At(5, 5, 4.8);
+        if (fittedFirst) ASSERT_EQ(slColBassXFacets(p.s, cube, nullptr, &low, 0.0), 3);
+        tagfacets* cutter = Slab(20, 20, 2);
+        const tagSLm4x4s place = At(5, 5, 5);
+        ASSERT_GT(slSubtBass(p.s, cutter, &place), 0);
+        slDestroyFacets(cutter);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &low, 0.0), 0);
+        tagSLm4x4s buried = At(5, 5, 3.8);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &buried, 0.0), 3);
+        double d = -1;
+        EXPECT_EQ(
+            slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{5, 5, 15}, &ident, qxpos{0, 0, -1}, &d),
+            1);
+        EXPECT_NEAR(d, 10.5, 1e-3);
+        double t = 0;
+        qxpos e{};
+        EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, 5, 20}, qxpos{0, 0, -1}, &t, &e), 1);
+        EXPECT_NEAR(t, 16, 1e-5);
+    }
+    slDestroyFacets(cube);
+}
+
 TEST(StockCollision, AsynchronousArgumentErrors) {
     slBassThreadPoolInit(2);
     Plate p;
@@ -215,7 +328,8 @@ TEST(StockCollision, StaleCellsAreReportedAfterACut) {
     slBassThreadPoolInit(2);
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
-    // Erase a piece of the plate after the tree was built: cells under the cube are marked changed.
+    ASSERT_EQ(slRefitAABBTreeModelBass(p.s), 0); // the tree in use, fitted to the plate
+    // Erase a piece of the plate after the tree was fitted: cells under the cube are marked changed.
     SLbassExt* e = p.s->pExt;
     for (int t = 1; t <= e->nTileCnt; ++t)
         BassSetTileState(e->pTileState, t);

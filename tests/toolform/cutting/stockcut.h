@@ -1,5 +1,4 @@
-// Shared helpers of the stock-cutting tests: a block stock with its pipeline, tools and board
-// comparison.
+// Shared helpers of the stock-cutting tests: a block stock, tools and board comparison.
 #pragma once
 
 #include <cstring>
@@ -20,16 +19,16 @@ struct Pool {
     ~Pool() { slBassThreadPoolTerm(); }
 };
 
-// A 100 x 100 x 50 block from the origin, ready for asynchronous cuts. The grid's fineness level (1
-// the coarsest, 5 the default) sets the tile count, which the cost of building and cutting follows:
-// level 1 has a fifth of the default's tiles.
+// A 100 x 100 x 50 block from the origin; its first queued cut gives it the subtraction pipeline, as
+// for a stock read from a file. The grid's fineness level (1 the coarsest, 5 the default) sets the
+// tile count, which the cost of building and cutting follows: level 1 has a fifth of the default's
+// tiles.
 struct Block {
     QXLstock* stock = qxlCreateStock();
     explicit Block(long fineness = 5) {
         stock->bass = slCreateBass();
         EXPECT_EQ(slSetBassItems(stock->bass, 2, fineness), 0);
         EXPECT_EQ(slDbgBuildBassBox(stock->bass, 100, 100, 50, 3, qxpos{0, 0, 0}), 0);
-        slBassSubtractInit(stock->bass);
     }
     ~Block() { qxlDestroyStock(stock); }
     double Volume() const { return slVolumeBass(stock->bass); }

@@ -127,7 +127,8 @@ TEST(StockWait, CutVolumeCountsEveryQueuedCut) {
     EXPECT_GT(cut, 1000);
 }
 
-// A stock built from a shape file takes asynchronous cuts: its model has the subtraction pipeline.
+// A stock built from a shape file takes asynchronous cuts (its model gets the subtraction pipeline
+// at the first one), and a cut-volume count started before the cut counts it.
 TEST(StockWait, BuiltStockTakesQueuedCuts) {
     WaitDir tmp;
     const std::filesystem::path stl = tmp.dir / "cube.stl";
@@ -136,14 +137,48 @@ TEST(StockWait, BuiltStockTakesQueuedCuts) {
     QXLstock* s = qxlCreateStock();
     ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
     const double full = slVolumeBass(s->bass);
+    ASSERT_EQ(qxlInitStockCutVolume(s), 0);
     Tool flat(kToolFlat);
     const tagSLm4x4s I = Identity();
     const long axial = 0;
     ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {-5, 5, 8}, {15, 5, 8}, &I, &I, &axial, 6, 0.01, 1, nullptr,
                               nullptr),
               0);
+    double counted = -1;
+    ASSERT_EQ(qxlGetStockCutVolume(s, &counted), 0);
     slBassThreadPoolWait();
     // A 6 mm slot 2 deep across the cube.
-    EXPECT_NEAR(full - slVolumeBass(s->bass), 6 * 10 * 2, 0.1 * 6 * 10 * 2);
+    const double removed = full - slVolumeBass(s->bass);
+    EXPECT_NEAR(removed, 6 * 10 * 2, 0.1 * 6 * 10 * 2);
+    EXPECT_NEAR(counted, removed, 1e-6 * full);
+    qxlDestroyStock(s);
+}
+
+// The same for a stock read from a stock file.
+TEST(StockWait, ReadStockTakesQueuedCuts) {
+    WaitDir tmp;
+    const std::filesystem::path saved = tmp.dir / "block.stk";
+    Pool pool(2);
+    {
+        Block b(kWaitFineness);
+        ASSERT_EQ(qxlSaveStock(b.stock, saved.wstring().c_str(), WaitHeader().c_str(), 2), 0);
+    }
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlLoadStock(s, saved.wstring().c_str(), 0), 0);
+    const double full = slVolumeBass(s->bass);
+    ASSERT_EQ(qxlInitStockCutVolume(s), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {20, -5, 46}, {20, 105, 46}, &I, &I, &axial, 6, 0.01, 1,
+                              nullptr, nullptr),
+              0);
+    double counted = -1;
+    ASSERT_EQ(qxlGetStockCutVolume(s, &counted), 0);
+    slBassThreadPoolWait();
+    // A 6 mm slot 4 deep across the block.
+    const double removed = full - slVolumeBass(s->bass);
+    EXPECT_NEAR(removed, 6 * 100 * 4, 0.1 * 6 * 100 * 4);
+    EXPECT_NEAR(counted, removed, 1e-6 * full);
     qxlDestroyStock(s);
 }

@@ -293,8 +293,8 @@ TEST(TurnDexel, QueuedCutsRemoveWhatImmediateCutsRemove) {
         double queuedVolume = 0;
         {
             stockcut::Pool pool(2);
+            // No subtraction pipeline yet: the first queued cut gives the model one.
             DexelBar queued;
-            slBassSubtractInit(queued.bass);
             EXPECT_EQ(Cut(queued, *c.bite, {15, 0, 95}, {15, 0, 83}, c.flags, c.feed, 0, 1), 0);
             slBassThreadPoolWait();
             queuedVolume = queued.Volume();
