@@ -74,7 +74,7 @@ void PutField(char* field, const std::string& text) {
 }
 
 // The pipeline of asynchronous subtraction depends on nothing but the model's boards: one that is
-// already there (the stock reader builds it) would only be replaced by an equal one.
+// already there (made by an earlier queued cut) would only be replaced by an equal one.
 bool HasSubtractPipeline(const SLbass* bass) {
     return bass != nullptr && bass->pExt != nullptr && bass->pExt->pSubtract != nullptr;
 }
