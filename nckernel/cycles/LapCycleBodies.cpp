@@ -395,9 +395,12 @@ int RunLapAngledBody(tagLatheCycle* c) {
     const double slope = std::tan(h * kDegree);
     Cutter k{MoverOf(c)};
     for (long i = 1;; ++i) {
-        const double m = f.v + stock - static_cast<double>(i) * step;
-        const bool shifted = m > f.v;
-        const double dx = shifted ? m - f.v : 0.0, dz = shifted ? (m - f.v) / slope : 0.0;
+        // The pass that reaches the shape's start is the shape itself: its level stops at the
+        // start X, so a stock that is no whole number of depths does not rapid into the part.
+        const double level = f.v + stock - static_cast<double>(i) * step;
+        const bool shifted = level > f.v;
+        const double m = shifted ? level : f.v;
+        const double dx = m - f.v, dz = dx / slope;
         const double t = f.u + dz;
         if (std::fabs(m - s.v) > std::fabs(t - s.u)) k.Rapid(tagfposuv{t, s.v - (t - s.u)});
         k.Rapid(tagfposuv{t, m});

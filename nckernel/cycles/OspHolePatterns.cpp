@@ -74,9 +74,10 @@ bool CheckOspAxisPairs() {
 
 namespace {
 
-// A count word: magnitude above 1e-10 and at most 65535, truncated.
-bool CountOf(double value, int32_t& count) {
-    if (!(std::fabs(value) > kTiny) || !(value <= kCountMax)) return Fail(-2525);
+// A count word: magnitude above 1e-10 (with positiveOnly: the value itself) and at most 65535,
+// truncated.
+bool CountOf(double value, int32_t& count, bool positiveOnly = false) {
+    if (!((positiveOnly ? value : std::fabs(value)) > kTiny) || !(value <= kCountMax)) return Fail(-2525);
     count = static_cast<int32_t>(std::trunc(value));
     return true;
 }
@@ -99,7 +100,8 @@ bool ReadPairs(wchar_t stepLetter, bool scaleSteps, bool nextOnly, OspPatternWor
         pair.count = 1;
         for (const NcWordSlot* k = &Slot(L'K'); k != nullptr && k->setMark != 0; k = k->next) {
             if (k->orderIndex <= low || k->orderIndex >= high) continue;
-            if (!CountOf(Scaled(*k), pair.count)) return false;
+            // A line or arc count is a number of holes: it cannot run backwards.
+            if (!CountOf(Scaled(*k), pair.count, true)) return false;
             break;
         }
         w.pairs.push_back(pair);

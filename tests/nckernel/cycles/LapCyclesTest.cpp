@@ -141,14 +141,14 @@ TEST_F(LapCyclesTest, CopyOfAShapeAtTheStartIsOnePass) {
 
 // G88 D4. H6. B60.: the tool angle gives h = 60 degrees; the first pass lies 3 - 2 = 1 above the
 // shape's first point (5 at Z2) and 1/tan 60 along Z; the rapid first runs at 45 degrees towards
-// it, the rapid approach element is left out. The next level lies below the shape's start: the
-// shape unshifted.
+// it, the rapid approach element is left out. The next level (4) would lie below the shape's start:
+// that pass is the shape unshifted, entered at its own start X5, not a rapid 1 into the part.
 TEST_F(LapCyclesTest, AngledCopyPasses) {
     Run(LapProgram("G88 NLAP1 D4. H6. B60."));
     const double dz = 1.0 / std::tan(60.0 * 3.14159265358979323846 / 180.0);
     laptest::Want want = {{5, 25.5 - dz, 0, 2 + dz, 0}, {5, 6, 0, 2 + dz, 0},   {3, 6, 0, -10 + dz, 0},
                  {3, 16, 0, -10 + dz, 0},      {3, 16, 0, -20 + dz, 0}, {3, 26, 0, -20 + dz, 0},
-                 {5, 25.5, 0, 2, 0},           {5, 25.5, 0, 2, 0},      {5, 4, 0, 2, 0},
+                 {5, 25.5, 0, 2, 0},           {5, 25.5, 0, 2, 0},      {5, 5, 0, 2, 0},
                  {3, 5, 0, -10, 0},            {3, 15, 0, -10, 0},      {3, 15, 0, -20, 0},
                  {3, 25, 0, -20, 0},           {5, 25.5, 0, 2, 0},      {5, 40, 0, 2, 0}};
     laptest::ExpectMoves(LapMovesAfter(1), want);
