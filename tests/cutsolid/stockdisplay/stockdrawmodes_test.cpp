@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -494,6 +495,75 @@ TEST_F(StockView, CloseViewStraightDownOntoALongBarShowsItsTopFace) {
             }
             slEndDraw(view, 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An incremental redraw after a cut must give the picture a full redraw of the cut stock gives, pixel for
+// pixel: every pixel a cut can change lies over the changed cells, and those columns are rendered afresh.
+// Each cut is drawn incrementally, then fully, from the front, from below at the back, tilted, and close up
+// (cell mode).
+TEST_F(StockView, IncrementalRedrawAfterEachCutMatchesAFullRedraw) {
+    struct Case {
+        const char* name;
+        std::array<double, 3> angles;
+        bool close; // cells larger than pixels, with the mode choice
+    };
+    const Case cases[] = {
+        {"top", {0, 0, 0}, false},         {"front left", {-60, 0, -35}, false},
+        {"tilted", {-60, 25, -35}, false}, {"below back right", {-120, 0, 145}, false},
+        {"close", {-60, 0, -35}, true},
+    };
+    // A through hole, then the block's left end cut off: where material was, the background must show
+    // again. The close view gets a notch in its front top edge, then everything left of it cut off.
+    using Cut = std::array<qxpos, 2>;
+    const std::vector<Cut> farCuts = {{qxpos{60, 20, -5}, qxpos{80, 40, 60}}, {qxpos{-5, -5, -5}, qxpos{15, 105, 60}}};
+    const std::vector<Cut> closeCuts = {{qxpos{49, -5, 48.5}, qxpos{51, 1, 60}}, {qxpos{-5, -5, -5}, qxpos{48, 105, 60}}};
+    const int32_t order = view->rotationOrder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        view->rotationOrder = c.name == std::string("tilted") ? '2' : order;
+        slSetViewAngle(view, c.angles[0], c.angles[1], c.angles[2]);
+        if (c.close)
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        else
+            slSetViewRange(view, 110, 110, 60, -10, -10, -10);
+        const long choose = c.close ? kBassDrawChooseMode : 0;
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | choose, stock, view, 0, nullptr), 0);
+        ASSERT_EQ(view->stockDrawMode, c.close ? kBassCellMode : kBassColumnMode);
+        const std::vector<Cut>& cuts = c.close ? closeCuts : farCuts;
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            SCOPED_TRACE(k);
+            stocktest::FacetsPtr tool = stockview::CutterBox(cuts[k][0], cuts[k][1]);
+            ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ASSERT_EQ(slShowBass_OLD(kBassDrawIncremental | 0x8 | choose, stock, view, 0, nullptr), 0);
+            const Frame incremental = Read();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | choose, stock, view, 0, nullptr), 0);
+            const Frame full = Read();
+            int differing = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (incremental.DepthAt(x, y) != full.DepthAt(x, y) ||
+                        std::memcmp(incremental.At(x, y), full.At(x, y), 4) != 0) {
+                        if (differing++ == 0) firstX = x, firstY = y;
+                    }
+            EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+        }
+        // Seen from straight above, the background shows through the hole.
+        if (c.angles == std::array<double, 3>{0, 0, 0}) {
+            const Frame f = Read();
+            const qxpos w = Project({70, 30, 50});
+            EXPECT_EQ(f.DepthAt(int(w.x), int(w.y)), 1.0f);
+            EXPECT_TRUE(Background(f.At(int(w.x), int(w.y))));
+        }
+        slEndDraw(view, 0);
     }
 }
 
