@@ -520,8 +520,10 @@ TEST_F(StockView, IncrementalRedrawAfterEachCutMatchesAFullRedraw) {
     // A through hole, then the block's left end cut off: where material was, the background must show
     // again. The close view gets a notch in its front top edge, then everything left of it cut off.
     using Cut = std::array<qxpos, 2>;
-    const std::vector<Cut> farCuts = {{qxpos{60, 20, -5}, qxpos{80, 40, 60}}, {qxpos{-5, -5, -5}, qxpos{15, 105, 60}}};
-    const std::vector<Cut> closeCuts = {{qxpos{49, -5, 48.5}, qxpos{51, 1, 60}}, {qxpos{-5, -5, -5}, qxpos{48, 105, 60}}};
+    const std::vector<Cut> farCuts = {{qxpos{60, 20, -5}, qxpos{80, 40, 60}},
+                                      {qxpos{-5, -5, -5}, qxpos{15, 105, 60}}};
+    const std::vector<Cut> closeCuts = {{qxpos{49, -5, 48.5}, qxpos{51, 1, 60}},
+                                        {qxpos{-5, -5, -5}, qxpos{48, 105, 60}}};
     const int32_t order = view->rotationOrder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
