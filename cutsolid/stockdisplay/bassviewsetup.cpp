@@ -576,6 +576,9 @@ bool Fill(tagBassView* rec, SLbass* stock) {
     }
     rec->walkCapacity = 2 * std::max(e->nTileCntX, e->nTileCntY) + 2;
     const double angles[3] = {stock->dRotA, stock->dRotB, stock->dRotC};
+    // A posture built from a matrix that is not a number has no angles to round into steps.
+    for (double a : angles)
+        if (!std::isfinite(a)) return false;
     bool rotated = false;
     for (int i = 0; i < 3; ++i) {
         rec->rotAngle[i] = angles[i] != 0.0 ? RoundAngle(angles[i]) : 0.0;

@@ -320,3 +320,55 @@ TEST_F(StockView, PointCompositionMatchesTheStencilComposition) {
 }
 
 } // namespace
+
+namespace {
+
+// A placement that has lost its numbers (a turning matrix or a position that is not a number) draws
+// nothing and leaves the stock's placement as it was; a stock whose rotation angle is not a number is
+// refused.
+TEST_F(StockView, PlacementWithoutFiniteNumbersDrawsNothing) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    tagSLm4x4s allNan{};
+    for (auto& row : allNan.m)
+        for (double& v : row)
+            v = nan;
+    tagSLm4x4s oneNan{};
+    tagSLm4x4s oneInf{};
+    for (int i = 0; i < 4; ++i)
+        oneNan.m[i][i] = oneInf.m[i][i] = 1.0;
+    oneNan.m[0][1] = nan;
+    oneInf.m[1][0] = inf;
+    const qxpos nanPosition{0, nan, 0};
+    struct Case {
+        const char* name;
+        const tagSLm4x4s* matrix;
+        const qxpos* position;
+    };
+    const Case cases[] = {
+        {"matrix of NaN", &allNan, nullptr},
+        {"one NaN in the matrix", &oneNan, nullptr},
+        {"infinity in the matrix", &oneInf, nullptr},
+        {"NaN position", nullptr, &nanPosition},
+    };
+    Camera(kObliqueX, 0, kObliqueZ);
+    Begin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const SLbass before = *stock;
+        EXPECT_EQ(slShowBassEx(kBassDrawPlain, stock, view, 0, c.position, c.matrix), 0);
+        EXPECT_EQ(std::memcmp(&before, stock, sizeof(SLbass)), 0);
+        const Frame f = Read();
+        for (float d : f.depth)
+            ASSERT_EQ(d, 1.0f);
+    }
+    stock->dRotC = nan;
+    EXPECT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), -1);
+    const Frame f = Read();
+    for (float d : f.depth)
+        ASSERT_EQ(d, 1.0f);
+    slEndDraw(view, 0);
+}
+
+} // namespace
