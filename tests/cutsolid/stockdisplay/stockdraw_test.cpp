@@ -372,3 +372,51 @@ TEST_F(StockView, PlacementWithoutFiniteNumbersDrawsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// X and Y sections at 40, keeping either side, each seen from a side where the cut face turns to the
+// viewer: the top before the plane is gone, the top kept shows, and the cut face shows at the plane in
+// the section colour with its normal out of the kept material.
+TEST_F(StockView, XAndYSectionsShowTheCutFaceOfTheKeptSide) {
+    constexpr int kSectionColour = 5;
+    struct Case {
+        long axisCode;
+        int axis; // 0 X, 1 Y
+        long side;
+        double angleZ;
+    };
+    const Case cases[] = {
+        {601, 0, 0, -145}, {601, 0, 1, 35}, {602, 1, 0, 145}, {602, 1, 1, kObliqueZ}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.axisCode << " side " << c.side);
+        qxpos at{0, 0, 0};
+        (c.axis == 0 ? at.x : at.y) = 40;
+        slSetBassViewSec(stock, 1, c.axisCode, at, c.side, kSectionColour);
+        Camera(kObliqueX, 0, c.angleZ);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame f = Read();
+        // Side 0 keeps the material below the plane's coordinate, side 1 above it.
+        const double keptU = c.side == 0 ? 20 : 70, goneU = c.side == 0 ? 70 : 20;
+        auto point = [&](double u, double z) { return c.axis == 0 ? qxpos{u, 50, z} : qxpos{50, u, z}; };
+        qxpos outward{0, 0, 0};
+        (c.axis == 0 ? outward.x : outward.y) = c.side == 0 ? 1 : -1;
+        // The face must turn to the viewer for the case to mean anything.
+        ASSERT_LT(Project(point(40 + outward.x + outward.y, 25)).z, Project(point(40, 25)).z);
+        const qxpos gone = Project(point(goneU, 50));
+        const int gx = int(gone.x), gy = int(gone.y);
+        EXPECT_GT(f.DepthAt(gx, gy), stockview::PlaneDepth(gx + 0.5, gy + 0.5, 2, 50) + 10 * DepthTolerance(view));
+        const qxpos kept = Project(point(keptU, 50));
+        EXPECT_TRUE(SameColour(f.At(int(kept.x), int(kept.y)), Lit(stockview::kBlockColour, {0, 0, 1}), 4));
+        const qxpos cap = Project(point(40, 25));
+        const int cx = int(cap.x), cy = int(cap.y);
+        EXPECT_TRUE(SameColour(f.At(cx, cy), Lit(kSectionColour, outward), 4));
+        const double capDepth = stockview::PlaneDepth(cx + 0.5, cy + 0.5, c.axis, 40);
+        const double rowStep = std::fabs(stockview::PlaneDepth(cx + 0.5, cy + 1.5, c.axis, 40) - capDepth);
+        EXPECT_NEAR(f.DepthAt(cx, cy), capDepth, 1.5 * rowStep + 4 * DepthTolerance(view));
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
