@@ -406,7 +406,8 @@ TEST_F(StockView, XAndYSectionsShowTheCutFaceOfTheKeptSide) {
         ASSERT_LT(Project(point(40 + outward.x + outward.y, 25)).z, Project(point(40, 25)).z);
         const qxpos gone = Project(point(goneU, 50));
         const int gx = int(gone.x), gy = int(gone.y);
-        EXPECT_GT(f.DepthAt(gx, gy), stockview::PlaneDepth(gx + 0.5, gy + 0.5, 2, 50) + 10 * DepthTolerance(view));
+        const double goneTop = stockview::PlaneDepth(gx + 0.5, gy + 0.5, 2, 50);
+        EXPECT_GT(f.DepthAt(gx, gy), goneTop + 10 * DepthTolerance(view));
         const qxpos kept = Project(point(keptU, 50));
         EXPECT_TRUE(SameColour(f.At(int(kept.x), int(kept.y)), Lit(stockview::kBlockColour, {0, 0, 1}), 4));
         const qxpos cap = Project(point(40, 25));
