@@ -421,3 +421,65 @@ TEST_F(StockView, XAndYSectionsShowTheCutFaceOfTheKeptSide) {
 }
 
 } // namespace
+
+namespace {
+
+// Cut faces take the colour of the tool that cut them: a pocket in the middle and a slot out through
+// the stock's border, cut by tools of two colours and seen obliquely, show their floors and the walls
+// that face the viewer in their own tool's colour, lit by the face's normal, at the face's depth.
+TEST_F(StockView, CutFacesShowTheColourOfTheToolThatCutThem) {
+    constexpr int kPocketColour = 7, kSlotColour = 9;
+    auto cutter = [](qxpos lo, qxpos hi, int colour) {
+        stocktest::FacetsPtr box = stockview::CutterBox(lo, hi);
+        for (int32_t i = 0; i < box->triCount; ++i)
+            box->colors[i] = static_cast<uint8_t>(colour);
+        return box;
+    };
+    stocktest::FacetsPtr pocket = cutter({20, 30, 30}, {40, 60, 60}, kPocketColour);
+    stocktest::FacetsPtr slot = cutter({80, 20, 30}, {105, 40, 60}, kSlotColour);
+    ASSERT_GT(slSubtBass(stock, pocket, nullptr), 0);
+    ASSERT_GT(slSubtBass(stock, slot, nullptr), 0);
+    // Steep enough for the floors to show between the pocket's and the slot's rims.
+    Camera(-30, 0, kObliqueZ);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const Frame f = Read();
+    struct Sample {
+        qxpos world;
+        qxpos normal;
+        int colour;
+        int axis; // the face's plane
+        double at;
+    };
+    const Sample samples[] = {
+        {{30, 45, 30}, {0, 0, 1}, kPocketColour, 2, 30},  // pocket floor
+        {{30, 60, 40}, {0, -1, 0}, kPocketColour, 1, 60}, // its walls facing the viewer
+        {{20, 45, 40}, {1, 0, 0}, kPocketColour, 0, 20},
+        {{88, 35, 30}, {0, 0, 1}, kSlotColour, 2, 30},    // slot floor
+        {{97, 32, 30}, {0, 0, 1}, kSlotColour, 2, 30},    // ... in the border cells
+        {{90, 40, 40}, {0, -1, 0}, kSlotColour, 1, 40},   // its walls facing the viewer
+        {{80, 30, 40}, {1, 0, 0}, kSlotColour, 0, 80},
+        {{60, 50, 50}, {0, 0, 1}, stockview::kBlockColour, 2, 50}, // uncut top between them
+    };
+    ASSERT_NE(Lit(kPocketColour, {0, 0, 1}), Lit(kSlotColour, {0, 0, 1}));
+    ASSERT_NE(Lit(kPocketColour, {0, 0, 1}), Lit(stockview::kBlockColour, {0, 0, 1}));
+    ASSERT_NE(Lit(kSlotColour, {0, -1, 0}), Lit(kSlotColour, {0, 0, 1}));
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(::testing::Message() << s.world.x << "," << s.world.y << "," << s.world.z);
+        const qxpos w = Project(s.world);
+        const int x = int(w.x), y = int(w.y);
+        ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+        const uint8_t* p = f.At(x, y);
+        EXPECT_TRUE(SameColour(p, Lit(s.colour, s.normal), 4))
+            << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, s.axis, s.at);
+        const double rowStep = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, s.axis, s.at) - d);
+        // Columns are drawn as upright bands, so a face may also lie a row of an upright plane away.
+        const double up = stockview::PlaneDepth(x + 0.5, y + 0.5, 1, s.world.y);
+        const double uprightStep = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 1, s.world.y) - up);
+        EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * (rowStep + uprightStep) + 4 * DepthTolerance(view));
+    }
+    slEndDraw(view, 0);
+}
+
+} // namespace
