@@ -570,3 +570,48 @@ TEST_F(StockView, IncrementalRedrawAfterEachCutMatchesAFullRedraw) {
 }
 
 } // namespace
+
+namespace {
+
+// Picking in views other than the plan view: the pick column is found through the scan origin, and in a
+// tilted view through the image's turn, so the cell and level reported are those under the point.
+TEST_F(StockView, PickInObliqueTiltedAndBelowViewsReportsTheCellUnderThePoint) {
+    struct Case {
+        const char* name;
+        char order;
+        std::array<double, 3> angles;
+        qxpos point; // on the top or bottom face
+    };
+    const Case cases[] = {
+        {"oblique", '0', {-60, 0, -35}, {40, 60, 50}},
+        {"oblique back", '0', {-60, 0, 145}, {70, 25, 50}},
+        {"tilted", '2', {-60, 25, -35}, {30, 65, 50}},
+        {"below", '0', {-120, 0, -35}, {60, 40, 0}},
+    };
+    SLbassExt* e = stock->pExt;
+    const int32_t order = view->rotationOrder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->rotationOrder = c.order == '0' ? order : c.order;
+        Camera(c.angles[0], c.angles[1], c.angles[2]);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const qxpos at = Project(c.point);
+        view->pickPoint[0] = int(at.x);
+        view->pickPoint[1] = int(at.y);
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+        ASSERT_EQ(e->bPickHit, 1);
+        // The reported cell, at the reported level, lies under the picked pixel.
+        const double size = stock->dTileSize;
+        const qxpos met = Project({stock->BassOriginInWorld.x + (e->nPickTileX + 0.5) * size,
+                                   stock->BassOriginInWorld.y + (e->nPickTileY + 0.5) * size,
+                                   e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z});
+        // Within the pixel, give or take one for the cell's size and the turn back of a tilted image.
+        EXPECT_NEAR(met.x, int(at.x) + 0.5, 1.5);
+        EXPECT_NEAR(met.y, int(at.y) + 0.5, 1.5);
+        EXPECT_NEAR(e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z, c.point.z, 0.01);
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
