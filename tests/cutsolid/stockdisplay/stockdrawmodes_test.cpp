@@ -615,3 +615,29 @@ TEST_F(StockView, PickInObliqueTiltedAndBelowViewsReportsTheCellUnderThePoint) {
 }
 
 } // namespace
+
+namespace {
+
+// A run redraw with no cut since the last draw has no changed cells: it renders no column and still
+// composites the kept images, so the stock stays in the frame as it was drawn, in the direct view and in
+// a tilted one.
+TEST_F(StockView, IncrementalRedrawWithoutChangedCellsShowsTheKeptImage) {
+    const int32_t order = view->rotationOrder;
+    for (char tilted : {'0', '2'}) {
+        SCOPED_TRACE(tilted);
+        view->rotationOrder = tilted == '2' ? '2' : order;
+        Camera(-60, tilted == '2' ? 25 : 0, -35);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame full = Read();
+        ASSERT_EQ(stock->pExt->nChgMinX, -1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_EQ(slShowBass_OLD(kBassDrawIncremental | 0x8, stock, view, 0, nullptr), 0);
+        const Frame again = Read();
+        EXPECT_TRUE(again.depth == full.depth);
+        EXPECT_TRUE(again.rgba == full.rgba);
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
