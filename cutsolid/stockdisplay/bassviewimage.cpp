@@ -22,6 +22,14 @@ int64_t RoundHalfAway(double v) {
     return static_cast<int64_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
 }
 
+// The source pixel index nearest to v along an axis of the given size, or -1 when there is none
+// (also for a coordinate that is not a number or lies beyond what an integer holds).
+int64_t SourceIndex(double v, int size) {
+    if (!(v > -1.0 && v < static_cast<double>(size))) return -1;
+    const int64_t k = RoundHalfAway(v);
+    return k < size ? k : -1;
+}
+
 uint32_t Average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -229,9 +237,9 @@ long slImageRot2D(const uint32_t* src, int srcWidth, int srcHeight, double srcCx
     const uint32_t background = fill ? *fill : 0;
     for (int i = 0; i < dstHeight; ++i) {
         for (int j = 0; j < dstWidth; ++j) {
-            const int64_t sx = RoundHalfAway((j - dstCx) * c - (i - dstCy) * s + srcCx);
-            const int64_t sy = RoundHalfAway((j - dstCx) * s + (i - dstCy) * c + srcCy);
-            const bool inside = sx >= 0 && sx < srcWidth && sy >= 0 && sy < srcHeight;
+            const int64_t sx = SourceIndex((j - dstCx) * c - (i - dstCy) * s + srcCx, srcWidth);
+            const int64_t sy = SourceIndex((j - dstCx) * s + (i - dstCy) * c + srcCy, srcHeight);
+            const bool inside = sx >= 0 && sy >= 0;
             dst[static_cast<std::size_t>(i) * dstWidth + j] =
                 inside ? src[static_cast<std::size_t>(sy) * srcWidth + sx] : background;
         }

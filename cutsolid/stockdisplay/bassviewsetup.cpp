@@ -438,7 +438,10 @@ bool SetupColumnMode(SLbass* stock, tagBassView* rec, const double r[3][3], Scan
     SumWalk(rec->walkB, rec->walkBCount);
     rec->firstColumn = 0;
     rec->lastColumn = static_cast<int32_t>(std::trunc(rec->imageMax[0]) - std::trunc(rec->imageMin[0]));
-    if (rec->flags & kBassDrawIncremental) {
+    if ((rec->flags & kBassDrawIncremental) && stock->pExt->nChgMinX < 0) {
+        // Nothing was cut since the last draw: no column is rendered again, the kept images are shown.
+        rec->lastColumn = -1;
+    } else if (rec->flags & kBassDrawIncremental) {
         double lo[3] = {}, hi[3] = {};
         if (CalcChangedRect(stock, rec, r, lo, hi) != 0) return false;
         const double shift = rec->imageAngle != 0.0 ? rec->rotOrigin[0] : 0.0;
@@ -576,6 +579,9 @@ bool Fill(tagBassView* rec, SLbass* stock) {
     }
     rec->walkCapacity = 2 * std::max(e->nTileCntX, e->nTileCntY) + 2;
     const double angles[3] = {stock->dRotA, stock->dRotB, stock->dRotC};
+    // A posture built from a matrix that is not a number has no angles to round into steps.
+    for (double a : angles)
+        if (!std::isfinite(a)) return false;
     bool rotated = false;
     for (int i = 0; i < 3; ++i) {
         rec->rotAngle[i] = angles[i] != 0.0 ? RoundAngle(angles[i]) : 0.0;

@@ -77,6 +77,27 @@ TEST(StockDisplayImage, TurningCopiesFillsAndRoundsHalfAway) {
     EXPECT_EQ(half[2], src[2]);
 }
 
+// Centres or an angle that are not numbers, or so far out that no source pixel is near, leave every
+// destination pixel on the fill.
+TEST(StockDisplayImage, TurningFromNowhereFillsEverything) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const uint32_t src[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const uint32_t fill = 77;
+    struct Case {
+        double srcCx, srcCy, dstCx, dstCy, angle;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, nan}, {nan, 1, 1, 1, 0.3}, {1, 1, 1, inf, 0.0}, {1, 1, -inf, 1, 0.3},
+        {1e30, 1, 1, 1, 0.0}, {1, -1e300, 1, 1, 0.3},
+    };
+    for (const Case& c : cases) {
+        uint32_t dst[9];
+        ASSERT_EQ(slImageRot2D(src, 3, 3, c.srcCx, c.srcCy, dst, 3, 3, c.dstCx, c.dstCy, c.angle, &fill), 0);
+        for (uint32_t v : dst)
+            EXPECT_EQ(v, fill) << c.srcCx << " " << c.srcCy << " " << c.dstCx << " " << c.dstCy << " " << c.angle;
+    }
+}
+
 uint32_t Rgba(int r, int g, int b, int a) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }

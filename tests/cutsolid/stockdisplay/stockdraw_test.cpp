@@ -320,3 +320,166 @@ TEST_F(StockView, PointCompositionMatchesTheStencilComposition) {
 }
 
 } // namespace
+
+namespace {
+
+// A placement that has lost its numbers (a turning matrix or a position that is not a number) draws
+// nothing and leaves the stock's placement as it was; a stock whose rotation angle is not a number is
+// refused.
+TEST_F(StockView, PlacementWithoutFiniteNumbersDrawsNothing) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    tagSLm4x4s allNan{};
+    for (auto& row : allNan.m)
+        for (double& v : row)
+            v = nan;
+    tagSLm4x4s oneNan{};
+    tagSLm4x4s oneInf{};
+    for (int i = 0; i < 4; ++i)
+        oneNan.m[i][i] = oneInf.m[i][i] = 1.0;
+    oneNan.m[0][1] = nan;
+    oneInf.m[1][0] = inf;
+    const qxpos nanPosition{0, nan, 0};
+    struct Case {
+        const char* name;
+        const tagSLm4x4s* matrix;
+        const qxpos* position;
+    };
+    const Case cases[] = {
+        {"matrix of NaN", &allNan, nullptr},
+        {"one NaN in the matrix", &oneNan, nullptr},
+        {"infinity in the matrix", &oneInf, nullptr},
+        {"NaN position", nullptr, &nanPosition},
+    };
+    Camera(kObliqueX, 0, kObliqueZ);
+    Begin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const SLbass before = *stock;
+        EXPECT_EQ(slShowBassEx(kBassDrawPlain, stock, view, 0, c.position, c.matrix), 0);
+        EXPECT_EQ(std::memcmp(&before, stock, sizeof(SLbass)), 0);
+        const Frame f = Read();
+        for (float d : f.depth)
+            ASSERT_EQ(d, 1.0f);
+    }
+    stock->dRotC = nan;
+    EXPECT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), -1);
+    const Frame f = Read();
+    for (float d : f.depth)
+        ASSERT_EQ(d, 1.0f);
+    slEndDraw(view, 0);
+}
+
+} // namespace
+
+namespace {
+
+// X and Y sections at 40, keeping either side, each seen from a side where the cut face turns to the
+// viewer: the top before the plane is gone, the top kept shows, and the cut face shows at the plane in
+// the section colour with its normal out of the kept material.
+TEST_F(StockView, XAndYSectionsShowTheCutFaceOfTheKeptSide) {
+    constexpr int kSectionColour = 5;
+    struct Case {
+        long axisCode;
+        int axis; // 0 X, 1 Y
+        long side;
+        double angleZ;
+    };
+    const Case cases[] = {
+        {601, 0, 0, -145}, {601, 0, 1, 35}, {602, 1, 0, 145}, {602, 1, 1, kObliqueZ}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.axisCode << " side " << c.side);
+        qxpos at{0, 0, 0};
+        (c.axis == 0 ? at.x : at.y) = 40;
+        slSetBassViewSec(stock, 1, c.axisCode, at, c.side, kSectionColour);
+        Camera(kObliqueX, 0, c.angleZ);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame f = Read();
+        // Side 0 keeps the material below the plane's coordinate, side 1 above it.
+        const double keptU = c.side == 0 ? 20 : 70, goneU = c.side == 0 ? 70 : 20;
+        auto point = [&](double u, double z) { return c.axis == 0 ? qxpos{u, 50, z} : qxpos{50, u, z}; };
+        qxpos outward{0, 0, 0};
+        (c.axis == 0 ? outward.x : outward.y) = c.side == 0 ? 1 : -1;
+        // The face must turn to the viewer for the case to mean anything.
+        ASSERT_LT(Project(point(40 + outward.x + outward.y, 25)).z, Project(point(40, 25)).z);
+        const qxpos gone = Project(point(goneU, 50));
+        const int gx = int(gone.x), gy = int(gone.y);
+        const double goneTop = stockview::PlaneDepth(gx + 0.5, gy + 0.5, 2, 50);
+        EXPECT_GT(f.DepthAt(gx, gy), goneTop + 10 * DepthTolerance(view));
+        const qxpos kept = Project(point(keptU, 50));
+        EXPECT_TRUE(SameColour(f.At(int(kept.x), int(kept.y)), Lit(stockview::kBlockColour, {0, 0, 1}), 4));
+        const qxpos cap = Project(point(40, 25));
+        const int cx = int(cap.x), cy = int(cap.y);
+        EXPECT_TRUE(SameColour(f.At(cx, cy), Lit(kSectionColour, outward), 4));
+        const double capDepth = stockview::PlaneDepth(cx + 0.5, cy + 0.5, c.axis, 40);
+        const double rowStep = std::fabs(stockview::PlaneDepth(cx + 0.5, cy + 1.5, c.axis, 40) - capDepth);
+        EXPECT_NEAR(f.DepthAt(cx, cy), capDepth, 1.5 * rowStep + 4 * DepthTolerance(view));
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cut faces take the colour of the tool that cut them: a pocket in the middle and a slot out through
+// the stock's border, cut by tools of two colours and seen obliquely, show their floors and the walls
+// that face the viewer in their own tool's colour, lit by the face's normal, at the face's depth.
+TEST_F(StockView, CutFacesShowTheColourOfTheToolThatCutThem) {
+    constexpr int kPocketColour = 7, kSlotColour = 9;
+    auto cutter = [](qxpos lo, qxpos hi, int colour) {
+        stocktest::FacetsPtr box = stockview::CutterBox(lo, hi);
+        for (int32_t i = 0; i < box->triCount; ++i)
+            box->colors[i] = static_cast<uint8_t>(colour);
+        return box;
+    };
+    stocktest::FacetsPtr pocket = cutter({20, 30, 30}, {40, 60, 60}, kPocketColour);
+    stocktest::FacetsPtr slot = cutter({80, 20, 30}, {105, 40, 60}, kSlotColour);
+    ASSERT_GT(slSubtBass(stock, pocket, nullptr), 0);
+    ASSERT_GT(slSubtBass(stock, slot, nullptr), 0);
+    // Steep enough for the floors to show between the pocket's and the slot's rims.
+    Camera(-30, 0, kObliqueZ);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const Frame f = Read();
+    struct Sample {
+        qxpos world;
+        qxpos normal;
+        int colour;
+        int axis; // the face's plane
+        double at;
+    };
+    const Sample samples[] = {
+        {{30, 45, 30}, {0, 0, 1}, kPocketColour, 2, 30},  // pocket floor
+        {{30, 60, 40}, {0, -1, 0}, kPocketColour, 1, 60}, // its walls facing the viewer
+        {{20, 45, 40}, {1, 0, 0}, kPocketColour, 0, 20},
+        {{88, 35, 30}, {0, 0, 1}, kSlotColour, 2, 30},    // slot floor
+        {{97, 32, 30}, {0, 0, 1}, kSlotColour, 2, 30},    // ... in the border cells
+        {{90, 40, 40}, {0, -1, 0}, kSlotColour, 1, 40},   // its walls facing the viewer
+        {{80, 30, 40}, {1, 0, 0}, kSlotColour, 0, 80},
+        {{60, 50, 50}, {0, 0, 1}, stockview::kBlockColour, 2, 50}, // uncut top between them
+    };
+    ASSERT_NE(Lit(kPocketColour, {0, 0, 1}), Lit(kSlotColour, {0, 0, 1}));
+    ASSERT_NE(Lit(kPocketColour, {0, 0, 1}), Lit(stockview::kBlockColour, {0, 0, 1}));
+    ASSERT_NE(Lit(kSlotColour, {0, -1, 0}), Lit(kSlotColour, {0, 0, 1}));
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(::testing::Message() << s.world.x << "," << s.world.y << "," << s.world.z);
+        const qxpos w = Project(s.world);
+        const int x = int(w.x), y = int(w.y);
+        ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+        const uint8_t* p = f.At(x, y);
+        EXPECT_TRUE(SameColour(p, Lit(s.colour, s.normal), 4))
+            << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        const double d = stockview::PlaneDepth(x + 0.5, y + 0.5, s.axis, s.at);
+        const double rowStep = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, s.axis, s.at) - d);
+        // Columns are drawn as upright bands, so a face may also lie a row of an upright plane away.
+        const double up = stockview::PlaneDepth(x + 0.5, y + 0.5, 1, s.world.y);
+        const double uprightStep = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 1, s.world.y) - up);
+        EXPECT_NEAR(f.DepthAt(x, y), d, 1.5 * (rowStep + uprightStep) + 4 * DepthTolerance(view));
+    }
+    slEndDraw(view, 0);
+}
+
+} // namespace

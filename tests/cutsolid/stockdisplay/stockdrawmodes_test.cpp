@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -494,6 +495,148 @@ TEST_F(StockView, CloseViewStraightDownOntoALongBarShowsItsTopFace) {
             }
             slEndDraw(view, 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An incremental redraw after a cut must give the picture a full redraw of the cut stock gives, pixel for
+// pixel: every pixel a cut can change lies over the changed cells, and those columns are rendered afresh.
+// Each cut is drawn incrementally, then fully, from the front, from below at the back, tilted, and close up
+// (cell mode).
+TEST_F(StockView, IncrementalRedrawAfterEachCutMatchesAFullRedraw) {
+    struct Case {
+        const char* name;
+        std::array<double, 3> angles;
+        bool close; // cells larger than pixels, with the mode choice
+    };
+    const Case cases[] = {
+        {"top", {0, 0, 0}, false},         {"front left", {-60, 0, -35}, false},
+        {"tilted", {-60, 25, -35}, false}, {"below back right", {-120, 0, 145}, false},
+        {"close", {-60, 0, -35}, true},
+    };
+    // A through hole, then the block's left end cut off: where material was, the background must show
+    // again. The close view gets a notch in its front top edge, then everything left of it cut off.
+    using Cut = std::array<qxpos, 2>;
+    const std::vector<Cut> farCuts = {{qxpos{60, 20, -5}, qxpos{80, 40, 60}},
+                                      {qxpos{-5, -5, -5}, qxpos{15, 105, 60}}};
+    const std::vector<Cut> closeCuts = {{qxpos{49, -5, 48.5}, qxpos{51, 1, 60}},
+                                        {qxpos{-5, -5, -5}, qxpos{48, 105, 60}}};
+    const int32_t order = view->rotationOrder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        view->rotationOrder = c.name == std::string("tilted") ? '2' : order;
+        slSetViewAngle(view, c.angles[0], c.angles[1], c.angles[2]);
+        if (c.close)
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        else
+            slSetViewRange(view, 110, 110, 60, -10, -10, -10);
+        const long choose = c.close ? kBassDrawChooseMode : 0;
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | choose, stock, view, 0, nullptr), 0);
+        ASSERT_EQ(view->stockDrawMode, c.close ? kBassCellMode : kBassColumnMode);
+        const std::vector<Cut>& cuts = c.close ? closeCuts : farCuts;
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            SCOPED_TRACE(k);
+            stocktest::FacetsPtr tool = stockview::CutterBox(cuts[k][0], cuts[k][1]);
+            ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ASSERT_EQ(slShowBass_OLD(kBassDrawIncremental | 0x8 | choose, stock, view, 0, nullptr), 0);
+            const Frame incremental = Read();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ASSERT_EQ(slShowBass_OLD(kBassDrawPlain | choose, stock, view, 0, nullptr), 0);
+            const Frame full = Read();
+            int differing = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (incremental.DepthAt(x, y) != full.DepthAt(x, y) ||
+                        std::memcmp(incremental.At(x, y), full.At(x, y), 4) != 0) {
+                        if (differing++ == 0) firstX = x, firstY = y;
+                    }
+            EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+        }
+        // Seen from straight above, the background shows through the hole.
+        if (c.angles == std::array<double, 3>{0, 0, 0}) {
+            const Frame f = Read();
+            const qxpos w = Project({70, 30, 50});
+            EXPECT_EQ(f.DepthAt(int(w.x), int(w.y)), 1.0f);
+            EXPECT_TRUE(Background(f.At(int(w.x), int(w.y))));
+        }
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Picking in views other than the plan view: the pick column is found through the scan origin, and in a
+// tilted view through the image's turn, so the cell and level reported are those under the point.
+TEST_F(StockView, PickInObliqueTiltedAndBelowViewsReportsTheCellUnderThePoint) {
+    struct Case {
+        const char* name;
+        char order;
+        std::array<double, 3> angles;
+        qxpos point; // on the top or bottom face
+    };
+    const Case cases[] = {
+        {"oblique", '0', {-60, 0, -35}, {40, 60, 50}},
+        {"oblique back", '0', {-60, 0, 145}, {70, 25, 50}},
+        {"tilted", '2', {-60, 25, -35}, {30, 65, 50}},
+        {"below", '0', {-120, 0, -35}, {60, 40, 0}},
+    };
+    SLbassExt* e = stock->pExt;
+    const int32_t order = view->rotationOrder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->rotationOrder = c.order == '0' ? order : c.order;
+        Camera(c.angles[0], c.angles[1], c.angles[2]);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const qxpos at = Project(c.point);
+        view->pickPoint[0] = int(at.x);
+        view->pickPoint[1] = int(at.y);
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPick | 0x1, stock, view, 0, nullptr), 0);
+        ASSERT_EQ(e->bPickHit, 1);
+        // The reported cell, at the reported level, lies under the picked pixel.
+        const double size = stock->dTileSize;
+        const qxpos met = Project({stock->BassOriginInWorld.x + (e->nPickTileX + 0.5) * size,
+                                   stock->BassOriginInWorld.y + (e->nPickTileY + 0.5) * size,
+                                   e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z});
+        // Within the pixel, give or take one for the cell's size and the turn back of a tilted image.
+        EXPECT_NEAR(met.x, int(at.x) + 0.5, 1.5);
+        EXPECT_NEAR(met.y, int(at.y) + 0.5, 1.5);
+        EXPECT_NEAR(e->nPickLevel * e->dZStep + stock->BassOriginInWorld.z, c.point.z, 0.01);
+        slEndDraw(view, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A run redraw with no cut since the last draw has no changed cells: it renders no column and still
+// composites the kept images, so the stock stays in the frame as it was drawn, in the direct view and in
+// a tilted one.
+TEST_F(StockView, IncrementalRedrawWithoutChangedCellsShowsTheKeptImage) {
+    const int32_t order = view->rotationOrder;
+    for (char tilted : {'0', '2'}) {
+        SCOPED_TRACE(tilted);
+        view->rotationOrder = tilted == '2' ? '2' : order;
+        Camera(-60, tilted == '2' ? 25 : 0, -35);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        const Frame full = Read();
+        ASSERT_EQ(stock->pExt->nChgMinX, -1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_EQ(slShowBass_OLD(kBassDrawIncremental | 0x8, stock, view, 0, nullptr), 0);
+        const Frame again = Read();
+        EXPECT_TRUE(again.depth == full.depth);
+        EXPECT_TRUE(again.rgba == full.rgba);
+        slEndDraw(view, 0);
     }
 }
 
