@@ -2,6 +2,7 @@
 #include "cutsolid/slfacets.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -81,10 +82,14 @@ bool HandleLine(tagSLitem* items, int count) {
         tFct.vertices = tFct.normals = 0;
         return true;
     }
-    case kVertex:
+    case kVertex: {
         if (count < 4 || tFct.vertices >= 3) return false;
-        tFct.vtx[tFct.vertices++] = qxpos{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
+        const qxpos v{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
+        // A number too large for a double scans as infinite (or, times a zero, as NaN): no vertex.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+        tFct.vtx[tFct.vertices++] = v;
         return true;
+    }
     default: // the set dump's count line and unknown words
         return false;
     }

@@ -1,6 +1,7 @@
 // Sweep file reader: keywords and continuation lines handed to the installed callbacks.
 #include "cutsolid/slsweep.h"
 
+#include <cmath>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -112,8 +113,17 @@ int ReadSweep(const wchar_t* path) {
             break;
         }
         double w[4] = {0, 0, 0, 0};
-        for (int k = 0; k < values; ++k)
+        bool finite = true;
+        for (int k = 0; k < values; ++k) {
             w[k] = WideToDouble(items[first + k]);
+            finite = finite && std::isfinite(w[k]);
+        }
+        // The conversion takes "nan", "inf" and numbers too large for a double; an outline made of
+        // such points has no shape, so the line is refused like any other malformed one.
+        if (!finite) {
+            result = -1;
+            break;
+        }
         if (code == -1) {
             if (mode == kLine && values == 2)
                 CallPoint(3, w[0], w[1]);

@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"mixedCaseKeyword", "Loop\n", 0}, BadCase{"setDumpCountLine", "facetcnt 1\n" + kBlock, 0},
         BadCase{"shortBlockAfterAGoodOne", kBlock + "loop\nvertex 5 5 5\nnormal 0 0 127 1\nendloop\n", 1},
         BadCase{"blockWithoutNormals", "loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n", 0},
-        BadCase{"vertexTooShort", "loop\nvertex 0 0\n", 0}),
+        BadCase{"vertexTooShort", "loop\nvertex 0 0\n", 0},
+        // Numbers too large for a double scan as infinite, a zero with such an exponent as NaN.
+        BadCase{"infiniteVertex", kBlock + "loop\nvertex 1e999 0 0\n", 1},
+        BadCase{"notANumberVertex", "loop\nvertex 0 0e999 0\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FctReader, MissingArgumentsAndFiles) {
