@@ -370,8 +370,10 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
 
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
     // A pipe or device as a model (its path may come from a machine or tool file) would block or
-    // read without end: it opens as no file.
-    if (path == nullptr || *path == 0 || platform::IsSpecialFile(path)) return -5;
+    // read without end: it opens as no file. A folder opens on Linux and would read as an empty
+    // binary file; it is no file either.
+    if (path == nullptr || *path == 0 || platform::IsSpecialFile(path) || platform::IsDirectory(path))
+        return -5;
     StlRead r;
     r.perTriangle = perTriangle;
     r.inverse = tReader.inverse;

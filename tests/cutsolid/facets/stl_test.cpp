@@ -412,6 +412,13 @@ TEST(StlReader, MissingFilesAndPathsAreReported) {
     EXPECT_EQ(slReadSTL(nullptr, Collect), -5);
     EXPECT_EQ(slReadSTL(L"", Collect), -5);
     EXPECT_EQ(slReadSTL(dir.Path("missing.stl").c_str(), Collect), -5);
+    // A folder is no file to open, in either format.
+    const std::wstring folder = dir.Path("");
+    EXPECT_EQ(slReadSTL(folder.c_str(), Collect), -5);
+    slChangeSTLformat(0);
+    EXPECT_EQ(slCountSTL(folder.c_str()), -5);
+    slChangeSTLformat(1);
+    EXPECT_EQ(slCheckSTL(folder.c_str()), -5);
     slResetFacetError();
     EXPECT_EQ(slBuildFacetsSTL(dir.Path("missing.stl").c_str(), 0, qxpos{0, 0, 0}), nullptr);
     EXPECT_EQ(slGetFacetLastError(), -5);
