@@ -202,10 +202,17 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
     bool inLoop = false;
     long result = 0;
     while (result == 0 && file.ReadLine(text)) {
-        // Lines are taken up to 255 characters.
+        // Lines are taken up to 255 characters. A cut through a word (a number too long for the
+        // line, as "%lf" writes a huge coordinate) would read a wrong value: such a line is refused,
+        // unless the cut falls within a comment.
         const size_t n = text.size() < 255 ? text.size() : 255;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        if (text.size() > 255 && !std::iswspace(static_cast<wint_t>(text[254])) &&
+            !std::iswspace(static_cast<wint_t>(text[255])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = kMalformed;
+            break;
+        }
         const long count = slNcGetItem(line.data(), items, L'#');
         if (count < 0) {
             result = kMalformed;
