@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
@@ -107,6 +108,13 @@ long ReadFacetFCT(const wchar_t* path) {
         const size_t n = text.size() < 256 ? text.size() : 256;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment (a number "%lf" wrote past the line) would read a
+        // wrong value.
+        if (text.size() > 256 && !std::iswspace(static_cast<wint_t>(text[255])) &&
+            !std::iswspace(static_cast<wint_t>(text[256])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = -1;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0 || !HandleLine(items.data(), count)) {
