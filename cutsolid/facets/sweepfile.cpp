@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
@@ -88,6 +89,12 @@ int ReadSweep(const wchar_t* path) {
         const size_t n = text.size() < 256 ? text.size() : 256;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment would read a wrong value.
+        if (text.size() > 256 && !std::iswspace(static_cast<wint_t>(text[255])) &&
+            !std::iswspace(static_cast<wint_t>(text[256])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = -1;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0) {

@@ -101,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"overflowingArcCentre", "from 0 0\narcccw 10 0 1e999 0\n", -1, {"from 0 0"}},
                       SweepCase{"notANumberLevel", "xyplane 0 NaN\nfrom 0 0\n", -1, {}},
                       SweepCase{"largeButFinite", "from 0 0\nline 1e300 0\n", 0,
-                                {"from 0 0", "line huge 0"}}),
+                                {"from 0 0", "line huge 0"}},
+                      // A line is taken up to 256 characters: a number cut there would read wrong.
+                      SweepCase{"numberCutByTheLineLength",
+                                "from 0 0\nline 0 1" + std::string(260, '0') + "\n",
+                                -1,
+                                {"from 0 0"}},
+                      SweepCase{"longCommentCutHarmlessly",
+                                "from 0 0 #" + std::string(300, 'c') + "\n",
+                                0,
+                                {"from 0 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SweepFile, PathsAndCallbackTypes) {
