@@ -2,9 +2,11 @@
 #include "cutsolid/slfacets.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
@@ -81,10 +83,14 @@ bool HandleLine(tagSLitem* items, int count) {
         tFct.vertices = tFct.normals = 0;
         return true;
     }
-    case kVertex:
+    case kVertex: {
         if (count < 4 || tFct.vertices >= 3) return false;
-        tFct.vtx[tFct.vertices++] = qxpos{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
+        const qxpos v{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
+        // A number too large for a double scans as infinite (or, times a zero, as NaN): no vertex.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+        tFct.vtx[tFct.vertices++] = v;
         return true;
+    }
     default: // the set dump's count line and unknown words
         return false;
     }
@@ -102,6 +108,13 @@ long ReadFacetFCT(const wchar_t* path) {
         const size_t n = text.size() < 256 ? text.size() : 256;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment (a number "%lf" wrote past the line) would read a
+        // wrong value.
+        if (text.size() > 256 && !std::iswspace(static_cast<wint_t>(text[255])) &&
+            !std::iswspace(static_cast<wint_t>(text[256])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = -1;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0 || !HandleLine(items.data(), count)) {

@@ -44,8 +44,10 @@ struct StlRead {
     bool inverse = false;
 };
 
-bool IsNan(const qxpos& p) {
-    return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+// An infinite coordinate is refused as a NaN is: the boxes, spheres and grids made from it would be
+// meaningless (a float overflow in a binary file, or a number too large in a text file, gives one).
+bool NotFinite(const qxpos& p) {
+    return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
 }
 
 long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
@@ -62,10 +64,10 @@ long EmitLoop(StlRead& r) {
     r.next = 0; // a loop is delivered once, whatever closing lines follow
     if (n < 3) return 0;
     if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2])) return 0;
-    if (IsNan(r.normal) || IsNan(r.vtx[0]) || IsNan(r.vtx[1]) || IsNan(r.vtx[2])) return -14;
+    if (NotFinite(r.normal) || NotFinite(r.vtx[0]) || NotFinite(r.vtx[1]) || NotFinite(r.vtx[2])) return -14;
     if (n == 3) return Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
     if (n == 4) {
-        if (IsNan(r.vtx[3])) return -14;
+        if (NotFinite(r.vtx[3])) return -14;
         const long first = Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
         if (first != 0) return first;
         return Deliver(r, r.vtx[0], r.vtx[2], r.vtx[3]);
@@ -154,14 +156,22 @@ bool IsNumberItem(const wchar_t* s) {
     return (*s >= L'0' && *s <= L'9') || *s == L'.';
 }
 
-// "nan" in any case and with a sign, or with the "(...)" tail some printf versions add, is how a
-// writer prints a coordinate that is not a number: it reads as one, so the read answers -14 as a
-// binary file with the same facet does.
+bool StartsWithWord(const wchar_t*& s, const wchar_t* word) {
+    const wchar_t* p = s;
+    for (; *word != 0; ++word, ++p)
+        if (std::towlower(static_cast<wint_t>(*p)) != static_cast<wint_t>(*word)) return false;
+    s = p;
+    return true;
+}
+
+// "nan" in any case and with a sign, or with the "(...)" tail some printf versions add, and "inf" or
+// "infinity", are how a writer prints a coordinate that is not a finite number: it reads as one, so
+// the read answers -14 as a binary file with the same facet does.
 bool IsNotANumberItem(const wchar_t* s) {
     if (*s == L'+' || *s == L'-') ++s;
-    for (const wchar_t c : {L'n', L'a', L'n'})
-        if (std::towlower(static_cast<wint_t>(*s++)) != static_cast<wint_t>(c)) return false;
-    return *s == 0 || *s == L'(';
+    if (StartsWithWord(s, L"nan")) return *s == 0 || *s == L'(';
+    if (StartsWithWord(s, L"inf")) return *s == 0 || (StartsWithWord(s, L"inity") && *s == 0);
+    return false;
 }
 
 bool ReadTriple(tagSLNcitem* items, int first, qxpos& out) {
@@ -192,10 +202,17 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
     bool inLoop = false;
     long result = 0;
     while (result == 0 && file.ReadLine(text)) {
-        // Lines are taken up to 255 characters.
+        // Lines are taken up to 255 characters. A cut through a word (a number too long for the
+        // line, as "%lf" writes a huge coordinate) would read a wrong value: such a line is refused,
+        // unless the cut falls within a comment.
         const size_t n = text.size() < 255 ? text.size() : 255;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        if (text.size() > 255 && !std::iswspace(static_cast<wint_t>(text[254])) &&
+            !std::iswspace(static_cast<wint_t>(text[255])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = kMalformed;
+            break;
+        }
         const long count = slNcGetItem(line.data(), items, L'#');
         if (count < 0) {
             result = kMalformed;
@@ -360,8 +377,10 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
 
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
     // A pipe or device as a model (its path may come from a machine or tool file) would block or
-    // read without end: it opens as no file.
-    if (path == nullptr || *path == 0 || platform::IsSpecialFile(path)) return -5;
+    // read without end: it opens as no file. A folder opens on Linux and would read as an empty
+    // binary file; it is no file either.
+    if (path == nullptr || *path == 0 || platform::IsSpecialFile(path) || platform::IsDirectory(path))
+        return -5;
     StlRead r;
     r.perTriangle = perTriangle;
     r.inverse = tReader.inverse;
@@ -398,7 +417,7 @@ long CountTriangle(qxpos, qxpos, qxpos, qxpos) {
 }
 
 long CheckTriangle(qxpos n, qxpos a, qxpos b, qxpos c) {
-    return IsNan(n) || IsNan(a) || IsNan(b) || IsNan(c) ? -14 : 0;
+    return NotFinite(n) || NotFinite(a) || NotFinite(b) || NotFinite(c) ? -14 : 0;
 }
 
 } // namespace

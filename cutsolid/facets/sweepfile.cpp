@@ -1,7 +1,9 @@
 // Sweep file reader: keywords and continuation lines handed to the installed callbacks.
 #include "cutsolid/slsweep.h"
 
+#include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
@@ -87,6 +89,12 @@ int ReadSweep(const wchar_t* path) {
         const size_t n = text.size() < 256 ? text.size() : 256;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment would read a wrong value.
+        if (text.size() > 256 && !std::iswspace(static_cast<wint_t>(text[255])) &&
+            !std::iswspace(static_cast<wint_t>(text[256])) && std::wmemchr(line.data(), L'#', n) == nullptr) {
+            result = -1;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0) {
@@ -112,8 +120,17 @@ int ReadSweep(const wchar_t* path) {
             break;
         }
         double w[4] = {0, 0, 0, 0};
-        for (int k = 0; k < values; ++k)
+        bool finite = true;
+        for (int k = 0; k < values; ++k) {
             w[k] = WideToDouble(items[first + k]);
+            finite = finite && std::isfinite(w[k]);
+        }
+        // The conversion takes "nan", "inf" and numbers too large for a double; an outline made of
+        // such points has no shape, so the line is refused like any other malformed one.
+        if (!finite) {
+            result = -1;
+            break;
+        }
         if (code == -1) {
             if (mode == kLine && values == 2)
                 CallPoint(3, w[0], w[1]);

@@ -121,9 +121,12 @@ int ReadColourNumber(const std::wstring& text) {
     return static_cast<int>(std::clamp<long>(v, -INT_MAX, INT_MAX));
 }
 
-double ReadCoordinate(const std::wstring& text) {
+// False for "nan" or "inf", which the number conversion takes: no element has such a coordinate.
+bool ReadCoordinate(const std::wstring& text, double& out) {
     const double v = ParseDouble(text.c_str());
-    return std::fabs(v) <= 1e-10 ? 0.0 : v;
+    if (!std::isfinite(v)) return false;
+    out = std::fabs(v) <= 1e-10 ? 0.0 : v;
+    return true;
 }
 
 // Entity being read.
@@ -273,12 +276,9 @@ long ReadSpline(DxfFile& file, EntityState& st, long flags) {
         if (!file.ReadValue(1, value)) return kFormatError;
         const bool coordinate = Is(code, L"11") || Is(code, L"21") || Is(code, L"31");
         if (coordinate && file.LastWasCut()) return kFormatError;
-        if (Is(code, L"11")) {
-            pt[0] = ReadCoordinate(value);
-        } else if (Is(code, L"21")) {
-            pt[1] = ReadCoordinate(value);
-        } else if (Is(code, L"31")) {
-            pt[2] = ReadCoordinate(value);
+        if (coordinate && !ReadCoordinate(value, pt[Is(code, L"11") ? 0 : Is(code, L"21") ? 1 : 2]))
+            return kFormatError;
+        if (Is(code, L"31")) {
             if (complete == 0) {
                 for (int i = 0; i < 3; ++i)
                     first[i] = pt[i];
@@ -344,7 +344,7 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
         if (slot >= 0) {
             if (st.have[slot]) return kFormatError;
             st.have[slot] = true;
-            st.v[slot] = ReadCoordinate(value);
+            if (!ReadCoordinate(value, st.v[slot])) return kFormatError;
         } else if (Is(code, L"8")) {
             if (st.haveLayer) return kFormatError;
             st.haveLayer = true;
@@ -364,7 +364,8 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             const int i = code[1] == L'1' ? 0 : code[1] == L'2' ? 1 : 2;
             if (st.haveNormal[i]) return kFormatError;
             st.haveNormal[i] = true;
-            (i == 0 ? st.normal.x : i == 1 ? st.normal.y : st.normal.z) = ReadCoordinate(value);
+            if (!ReadCoordinate(value, i == 0 ? st.normal.x : i == 1 ? st.normal.y : st.normal.z))
+                return kFormatError;
         } else if (Is(code, L"70") && st.kind == WF_SPLINE) {
             const long rc = ReadSpline(file, st, std::wcstol(value.c_str(), nullptr, 10));
             if (rc < 0) return rc;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cutsolid/facets/meshcheck.h"
+#include "cutsolid/slgeometry.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ TEST(FacetBoxes, MeshAndPolygonBoxesAreWidenedByOneHundredth) {
     EXPECT_EQ(mx.y, 1.0);
     EXPECT_EQ(slSetMinMaxFacet(nullptr), -626);
     EXPECT_EQ(slMinMaxFacet(&mn, &mx, nullptr), -626);
+    // A mesh without polygons has the empty box, left in the point accumulator as well.
+    SLfacet* empty = slCreateFacet();
+    ASSERT_EQ(slMinMaxFacet(&mn, &mx, empty), 0);
+    EXPECT_EQ(mn.y, 1.7976931348623157e308);
+    EXPECT_EQ(mx.z, -1.7976931348623157e308);
+    EXPECT_EQ(slGetMinPoint().x, 1.7976931348623157e308);
+    EXPECT_EQ(slGetMaxPoint().x, -1.7976931348623157e308);
+    slDestroyFacet(empty);
 
     ASSERT_EQ(slMakeSphere4Facet(mesh), 0);
     EXPECT_NEAR(mesh->sphereCenter.x, 0.5, 1e-12);

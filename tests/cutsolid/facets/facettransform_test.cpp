@@ -177,12 +177,29 @@ struct InsideCase {
 
 TEST(FacetInside, SolidAngleSumSeparatesInsideFromOutside) {
     tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
-    const InsideCase cases[] = {{{0.5, 0.5, 0.5}, true},    {{0.1, 0.9, 0.2}, true}, {{2.5, 0.5, 0.5}, false},
-                                {{0.5, 0.5, -2}, false},    {{1, 1, 1}, true},       {{0.5, 0, 0}, true},
-                                {{-0.001, 0.5, 0.5}, false}};
+    const InsideCase cases[] = {{{0.5, 0.5, 0.5}, true},
+                                {{0.1, 0.9, 0.2}, true},
+                                {{2.5, 0.5, 0.5}, false},
+                                {{0.5, 0.5, -2}, false},
+                                {{1, 1, 1}, true},
+                                {{0.5, 0, 0}, true},
+                                {{-0.001, 0.5, 0.5}, false},
+                                // On a face, off its triangles' edges: the point's own triangle, whose
+                                // normal test gives 0, adds a half sphere.
+                                {{0.3, 0.6, 1}, true},
+                                {{0, 0.4, 0.7}, true},
+                                {{0.5, 0.5, 1 + 1e-9}, false},
+                                {{0.5, 0.5, 1 - 1e-9}, true}};
     for (const auto& c : cases)
         EXPECT_EQ(slIsInsideFacetsSphereProjection(set, c.p), c.inside)
             << c.p.x << " " << c.p.y << " " << c.p.z;
+    // A mirror turns the triangles' winding against their normals; the test goes by the normals.
+    tagSLm4x4s mirror{};
+    mirror.m[0][0] = -1;
+    mirror.m[1][1] = mirror.m[2][2] = mirror.m[3][3] = 1;
+    ASSERT_EQ(slMultiM4x4Facets(set, &mirror), 0);
+    EXPECT_TRUE(slIsInsideFacetsSphereProjection(set, qxpos{-0.5, 0.5, 0.5}));
+    EXPECT_FALSE(slIsInsideFacetsSphereProjection(set, qxpos{0.5, 0.5, 0.5}));
     tagfacets* empty = slCreateFacets(0);
     EXPECT_FALSE(slIsInsideFacetsSphereProjection(empty, qxpos{0, 0, 0}));
     slDestroyFacets(empty);

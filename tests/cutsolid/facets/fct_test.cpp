@@ -22,7 +22,8 @@ long Read(const tempfiles::Folder& dir, SLfacet* mesh, const std::string& text, 
 TEST(FctReader, OneBlockGivesOneTriangleAtTheOrigin) {
     tempfiles::Folder dir;
     SLfacet* mesh = slCreateFacet();
-    ASSERT_EQ(Read(dir, mesh, "# a comment\n\n" + kBlock, {10, 0, 0}), 0);
+    // A comment longer than a line is cut harmlessly.
+    ASSERT_EQ(Read(dir, mesh, "# a comment" + std::string(300, '.') + "\n\n" + kBlock, {10, 0, 0}), 0);
     ASSERT_EQ(slCountFacet(mesh), 1);
     const tagfacetlist* t = mesh->head;
     EXPECT_EQ(t->vtx[0].x, 10.0);
@@ -59,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"mixedCaseKeyword", "Loop\n", 0}, BadCase{"setDumpCountLine", "facetcnt 1\n" + kBlock, 0},
         BadCase{"shortBlockAfterAGoodOne", kBlock + "loop\nvertex 5 5 5\nnormal 0 0 127 1\nendloop\n", 1},
         BadCase{"blockWithoutNormals", "loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n", 0},
-        BadCase{"vertexTooShort", "loop\nvertex 0 0\n", 0}),
+        BadCase{"vertexTooShort", "loop\nvertex 0 0\n", 0},
+        // Numbers too large for a double scan as infinite, a zero with such an exponent as NaN.
+        BadCase{"infiniteVertex", kBlock + "loop\nvertex 1e999 0 0\n", 1},
+        BadCase{"notANumberVertex", "loop\nvertex 0 0e999 0\n", 0},
+        // "%lf" of 1e250 runs past the 256 characters of a line: cut, it would read as 1e229.
+        BadCase{"numberCutByTheLineLength", "loop\nvertex 0 0 1" + std::string(250, '0') + ".000000\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FctReader, MissingArgumentsAndFiles) {

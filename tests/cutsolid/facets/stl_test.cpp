@@ -258,6 +258,19 @@ INSTANTIATE_TEST_SUITE_P(
                    -14},
         DetectCase{"asciiNanWithTail", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "0 -nan(ind) 0"})),
                    -14},
+        // An infinite coordinate is no more usable than a NaN: boxes, spheres and grids built from it
+        // are meaningless.
+        DetectCase{"binaryInfiniteVertex",
+                   BinaryFile(2, {kTri, {0, 0, 1, 0, 0, 0, 1, 0, HUGE_VALF, 0, 1, 0}}), -14},
+        DetectCase{"binaryNegativeInfiniteVertex",
+                   BinaryFile(1, {{0, 0, 1, -HUGE_VALF, 0, 0, 1, 0, 0, 0, 1, 0}}), -14},
+        DetectCase{"asciiInfVertex", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 inf 0", "0 1 0"})), -14},
+        DetectCase{"asciiSignedInfinityVertex",
+                   AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "-Infinity 1 0"})), -14},
+        DetectCase{"asciiOverflowingVertex", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1e999 0 0", "0 1 0"})),
+                   -14},
+        DetectCase{"asciiWordStartingWithInf", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "info 0 0", "0 1 0"})),
+                   -1},
         DetectCase{"asciiWordStartingWithNan", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "nano 0 0", "0 1 0"})),
                    -1},
         DetectCase{"fourVertexLoop", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})), 2},
@@ -346,6 +359,30 @@ TEST(StlReader, CallbackResultsAndNotANumberStopTheRead) {
     EXPECT_EQ(slCheckSTL(text.c_str()), -14);
 }
 
+// Text lines are taken up to 255 characters. "%lf" of a coordinate of 1e250 runs past that: the cut
+// number would read as 1e229, so the file is refused rather than read wrong. A long comment is cut
+// harmlessly.
+TEST(StlReader, ALineCutWithinAWordIsRefused) {
+    tempfiles::Folder dir;
+    const std::wstring text = dir.Path("huge.stl");
+    ASSERT_EQ(slSetWriteTypeSTL(1), 0);
+    ASSERT_EQ(slOpenFileSTL(text.c_str()), 0);
+    ASSERT_EQ(slWriteTriangleSTL({0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 1e250}), 0);
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    gDelivered.clear();
+    EXPECT_EQ(slReadSTL(text.c_str(), Collect), -1);
+    EXPECT_TRUE(gDelivered.empty());
+    const std::string longComment = "facet normal 0 0 1 #" + std::string(300, 'c') + "\r\n";
+    const std::wstring commented =
+        dir.Write("comment.stl", AsciiFile(longComment + kOneFacet.substr(kOneFacet.find("outer"))));
+    EXPECT_EQ(slCountSTL(commented.c_str()), 1);
+    const std::string padded = "vertex 1 0 0" + std::string(300, ' ') + "\r\n";
+    const std::wstring blanks = dir.Write(
+        "blanks.stl", AsciiFile("facet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\n" + padded +
+                                "vertex 0 1 0\r\nendloop\r\nendfacet\r\n"));
+    EXPECT_EQ(slCountSTL(blanks.c_str()), 1);
+}
+
 // A loop closed by the two-word "end loop" answers as one closed by "endloop": a not-a-number
 // vertex fails the check, a stop from the function ends the read, and each loop is delivered once.
 struct LoopCloseCase {
@@ -399,6 +436,13 @@ TEST(StlReader, MissingFilesAndPathsAreReported) {
     EXPECT_EQ(slReadSTL(nullptr, Collect), -5);
     EXPECT_EQ(slReadSTL(L"", Collect), -5);
     EXPECT_EQ(slReadSTL(dir.Path("missing.stl").c_str(), Collect), -5);
+    // A folder is no file to open, in either format.
+    const std::wstring folder = dir.Path("");
+    EXPECT_EQ(slReadSTL(folder.c_str(), Collect), -5);
+    slChangeSTLformat(0);
+    EXPECT_EQ(slCountSTL(folder.c_str()), -5);
+    slChangeSTLformat(1);
+    EXPECT_EQ(slCheckSTL(folder.c_str()), -5);
     slResetFacetError();
     EXPECT_EQ(slBuildFacetsSTL(dir.Path("missing.stl").c_str(), 0, qxpos{0, 0, 0}), nullptr);
     EXPECT_EQ(slGetFacetLastError(), -5);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,22 +13,28 @@ namespace {
 
 std::vector<std::string> gCalls;
 
+// Values as whole numbers; one that is not a finite number shows as such.
+std::string Num(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v) || std::fabs(v) > 1e9) return v > 0 ? "huge" : "-huge";
+    return std::to_string(static_cast<int>(v));
+}
+
 long OnPlane(long code, double a, double b) {
-    gCalls.push_back("plane " + std::to_string(code) + " " + std::to_string(int(a)) + " " +
-                     std::to_string(int(b)));
+    gCalls.push_back("plane " + std::to_string(code) + " " + Num(a) + " " + Num(b));
     return 0;
 }
 long OnFrom(double x, double y) {
-    gCalls.push_back("from " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    gCalls.push_back("from " + Num(x) + " " + Num(y));
     return 0;
 }
 long OnLine(double x, double y) {
-    gCalls.push_back("line " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    gCalls.push_back("line " + Num(x) + " " + Num(y));
     return 0;
 }
 long OnArc(long code, double a, double b, double c, double d) {
-    gCalls.push_back("arc " + std::to_string(code) + " " + std::to_string(int(a)) + " " +
-                     std::to_string(int(b)) + " " + std::to_string(int(c)) + " " + std::to_string(int(d)));
+    gCalls.push_back("arc " + std::to_string(code) + " " + Num(a) + " " + Num(b) + " " + Num(c) + " " +
+                     Num(d));
     return 0;
 }
 
@@ -84,7 +91,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"tooManyValues", "from 0 0\nline 1 2 3 4 5\n", -1, {"from 0 0"}},
                       SweepCase{"arcWithTwoValues", "from 0 0\narcccw 1 2\n", -1, {"from 0 0"}},
                       SweepCase{"otherPlane", "zxplane 0 5\n", -1, {}}, SweepCase{"empty", "", 0, {}},
-                      SweepCase{"mixedCase", "From 0 0\n", -1, {}}),
+                      SweepCase{"mixedCase", "From 0 0\n", -1, {}},
+                      // A value that is not a finite number would make an outline of NaN or infinite
+                      // points: the file is refused at that line.
+                      SweepCase{"notANumber", "from 0 0\nline 1 1\nline nan 0\n", -1,
+                                {"from 0 0", "line 1 1"}},
+                      SweepCase{"infiniteContinuation", "from 0 0\nline 1 1\n-inf 0\n", -1,
+                                {"from 0 0", "line 1 1"}},
+                      SweepCase{"overflowingArcCentre", "from 0 0\narcccw 10 0 1e999 0\n", -1, {"from 0 0"}},
+                      SweepCase{"notANumberLevel", "xyplane 0 NaN\nfrom 0 0\n", -1, {}},
+                      SweepCase{"largeButFinite", "from 0 0\nline 1e300 0\n", 0,
+                                {"from 0 0", "line huge 0"}},
+                      // A line is taken up to 256 characters: a number cut there would read wrong.
+                      SweepCase{"numberCutByTheLineLength",
+                                "from 0 0\nline 0 1" + std::string(260, '0') + "\n",
+                                -1,
+                                {"from 0 0"}},
+                      SweepCase{"longCommentCutHarmlessly",
+                                "from 0 0 #" + std::string(300, 'c') + "\n",
+                                0,
+                                {"from 0 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SweepFile, PathsAndCallbackTypes) {

@@ -201,6 +201,12 @@ TEST_F(DxfFiles, StructuralErrorsAreReported) {
          "11|7|21|0|31|0|11|8|21|0|31|0|0|ENDSEC|",
          -2000},
         {"unknown entities only", "0|TEXT|8|NOWHERE|1|hello|0|ENDSEC|", -1},
+        // A coordinate that is not a finite number makes no element.
+        {"circle with a NaN radius", "0|CIRCLE|8|A|10|0|20|0|40|nan|0|ENDSEC|", -2000},
+        {"line ending at infinity", "0|LINE|8|A|10|0|20|0|11|-inf|21|1|0|ENDSEC|", -2000},
+        {"arc with a NaN normal", "0|ARC|8|A|10|0|20|0|40|1|50|0|51|90|230|NAN|0|ENDSEC|", -2000},
+        {"spline with an infinite fit point",
+         "0|SPLINE|8|A|70|0|74|2|11|0|21|0|31|0|11|1|21|INFINITY|31|0|0|ENDSEC|", -2000},
     };
     for (const BadDxf& c : cases) {
         WriteBytes(m_dir / "bad.dxf",
