@@ -40,7 +40,12 @@ void ReleaseCells(void** cells, uint64_t count, SLgridRelease release) {
 bool AxisCells(double c, double start, double end, int32_t n, double size, double margin, long cells[2]) {
     cells[0] = cells[1] = -1;
     if (!(c > start && c < end)) return false;
-    return GridCellOfCoord(cells, c - start, n, size, margin) > 0;
+    if (GridCellOfCoord(cells, c - start, n, size, margin) > 0) return true;
+    // Inside the range the quotient can still round up to n next to the end: the last cell.
+    if (n < 1) return false;
+    cells[0] = n - 1;
+    cells[1] = -1;
+    return true;
 }
 
 long Apply(void** cell, SLgridCellOp op) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "cutsolid/revolved/rvlgrid.h"
@@ -27,6 +28,21 @@ struct PointCase {
     long rc;
     std::vector<long> cells;
 };
+
+// A point just inside the grid's end lies in its last cell even where start + n * size rounds above
+// the point's quotient (the division then gives n).
+TEST(Grid1D, APointJustBelowTheEndIsInTheLastCell) {
+    taggrid1d* g = slCreateGrid1D();
+    const double start = -73.12715117751975, end = 11.616375082466575;
+    ASSERT_EQ(slBuildGrid1D(g, 783, start, end, 0.0), 0);
+    const double x = std::nextafter(end, start);
+    ASSERT_GE(std::floor((x - start) / g->size), 783.0) << "the case this test is about";
+    long found[2] = {7, 7};
+    EXPECT_EQ(slFindGrid1DPoint(g, x, found), 0);
+    EXPECT_EQ(found[0], 782);
+    EXPECT_EQ(found[1], -1);
+    slDestroyGrid1D(g, nullptr);
+}
 
 TEST(Grid1D, PointsNearBordersReachTheNeighbourCell) {
     taggrid1d* g = slCreateGrid1D();
