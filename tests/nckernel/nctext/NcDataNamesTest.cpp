@@ -302,6 +302,22 @@ TEST_F(RenumberTest, ACharacterWithoutACodeLeavesTheProgramAsItWas) {
     EXPECT_EQ(store.GetNcData(0, 0)->IsBreakPoint(1), 1);
 }
 
+// A program without lines has nothing to write to the work file; renumbering it must not fail
+// for want of that file, and the kernel keeps the program's path.
+TEST_F(RenumberTest, AnEmptyProgramRenumbersToAnEmptyProgram) {
+    LoadProgram("G1\nG2\n");
+    std::wstring path;
+    store.GetFileName(0, 0, path);
+    while (store.GetLineCount(0, 0) > 0)
+        ASSERT_EQ(store.DeleteLine(0, 0, 0), 1);
+    Settings(4, 1, 1, 1, 0);
+    EXPECT_EQ(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(GetNcKernelSettings().ncProgramPath, path);
+    for (const std::wstring& line : Lines())
+        EXPECT_EQ(line, L"");
+    EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
+}
+
 TEST_F(RenumberTest, MacroLibraryIsNotWritten) {
     AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
     LoadProgram("O1\nG1\n");
