@@ -70,6 +70,19 @@ TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber) {
     EXPECT_FALSE(store.HasPrgName(0, 0, 42));
 }
 
+// Filter -2 lists the programs of the main text only: those of an appended macro library lie
+// behind its first line.
+TEST_F(NamesTest, TheMainProgramListLeavesOutTheMacroLibrary) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    LoadProgram("O1\nG1\nO2\nM30\n");
+    ASSERT_EQ(store.LoadMaclib(true), 0);
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2", L"O9000"}));
+    store.GetPrgNameList(0, -2, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+}
+
 TEST_F(NamesTest, LabelsSortIgnoringCase) {
     GetNcProgramNaming().namingMode = 1;
     LoadProgram("OABD\nG1\nOabc\nG2\n");
