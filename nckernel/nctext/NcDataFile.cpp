@@ -14,6 +14,7 @@
 
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -275,6 +276,7 @@ long CNcData::WriteData(const wchar_t* path) {
         }
     }
     std::wstring text;
+    bool wroteAny = false;
     for (int64_t line = 0; line < end; ++line) {
         if (line == separator) continue;
         const auto asLoaded = fileLines.find(line);
@@ -289,6 +291,7 @@ long CNcData::WriteData(const wchar_t* path) {
                 // before it belongs to the text and is kept.
                 const size_t keep = text[p - 1] == L' ' ? p - 1 : p;
                 file.WriteString((text.substr(0, keep) + L"\n").c_str());
+                wroteAny = true;
                 text.erase(0, p);
             }
         } else if (!m_obj->GetLine(line, text)) {
@@ -296,6 +299,7 @@ long CNcData::WriteData(const wchar_t* path) {
         }
         if (m_obj->HasLineFeed(line)) text += L'\n';
         file.WriteString(text.c_str());
+        wroteAny = wroteAny || !text.empty();
     }
     for (size_t i = 0; i < flags.size(); ++i) {
         if (flags[i] & kLineBreakPoint) m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
@@ -312,6 +316,16 @@ long CNcData::WriteData(const wchar_t* path) {
         SetMessageWordText(path);
         SetMessageOrigin(264 | 2 << 24);
         return -5;
+    }
+    // The file only takes the place of its target once something was written to it: a text with
+    // nothing to write would leave the former program there, or no file at all.
+    if (!wroteAny) {
+        platform::ReplacingFile empty;
+        if (!empty.Open(path) || !empty.Commit()) {
+            SetMessageWordText(path);
+            SetMessageOrigin(264 | 2 << 24);
+            return -5;
+        }
     }
     return 0;
 }

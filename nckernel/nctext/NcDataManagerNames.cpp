@@ -2,6 +2,7 @@
 
 #include "nckernel/NcDataManager.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/NcData.h"
 #include "nckernel/NcDataMarker.h"
 #include "nckernel/NcDataWordParser.h"
@@ -106,11 +107,13 @@ void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstri
     CNcDataChannel* c = Channel(ch);
     if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap) return;
     c->prgNameMap->cursor = 0;
+    // Filter -2: the main text's programs, those not behind the macro library's first line.
+    const long maclibLine = filter == -2 ? guiGetMaclibLine() : -1;
     std::vector<std::wstring> names;
     for (const auto& [name, place] : c->prgNameMap->entries) {
         ++c->prgNameMap->cursor;
-        // No macro-library line is tracked at the execution position yet: filter -2 keeps all.
-        const bool take = filter == -1 || filter == -2 || filter == place.slot;
+        const bool take = filter == -1 || (filter == -2 && (maclibLine < 0 || place.line <= maclibLine)) ||
+                          filter == place.slot;
         if (!take) continue;
         if (shownOnly) {
             CNcData* d = Data(ch, place.slot);

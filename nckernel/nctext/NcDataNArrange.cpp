@@ -45,6 +45,11 @@ std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s) {
     return L"N" + low;
 }
 
+bool CreateEmptyFile(const std::wstring& path) {
+    platform::ReplacingFile empty;
+    return empty.Open(path) && empty.Commit();
+}
+
 class Renumberer {
 public:
     Renumberer(const NArrangeSetting& s, std::wstring pnum, CQxFile& out)
@@ -195,9 +200,13 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     std::wstring pnum;
     GetPnumChr(pnum);
     Renumberer(s, pnum, out).Run(program.data(), 1, static_cast<int64_t>(program.size()));
-    // A character without a code in the work file's code page would come back as another one: the
-    // program is left as it is and the failure is told as a failed write.
-    if (out.GetSubstitutionCount() > 0) {
+    // A character without a code in the work file's code page would come back as another one, and
+    // a work file not written in full is no renumbered program: the program is left as it is and
+    // the failure is told as a failed write. The text file takes its target's place only once
+    // something was written, so an empty program leaves no work file: the reload needs an empty one.
+    const bool written = out.GetSubstitutionCount() == 0 && out.Close() &&
+                         (CQxFile::Exists(work.c_str()) || CreateEmptyFile(work));
+    if (!written) {
         out.Discard();
         if (CQxFile::Exists(work.c_str())) platform::RemoveFile(work);
         // The text still indexes the buffer: its break points get their marks back.
@@ -209,7 +218,6 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
         PostNcMessage(-1997, -5, 264 | 2 << 24, 1);
         return -5;
     }
-    out.Close();
 
     SetKernelPath(5, static_cast<int>(ch), work, 1);
     const long r = Load(ch, slot, work.c_str(), 0);

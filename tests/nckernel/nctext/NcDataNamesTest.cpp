@@ -70,6 +70,19 @@ TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber) {
     EXPECT_FALSE(store.HasPrgName(0, 0, 42));
 }
 
+// Filter -2 lists the programs of the main text only: those of an appended macro library lie
+// behind its first line.
+TEST_F(NamesTest, TheMainProgramListLeavesOutTheMacroLibrary) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    LoadProgram("O1\nG1\nO2\nM30\n");
+    ASSERT_EQ(store.LoadMaclib(true), 0);
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2", L"O9000"}));
+    store.GetPrgNameList(0, -2, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+}
+
 TEST_F(NamesTest, LabelsSortIgnoringCase) {
     GetNcProgramNaming().namingMode = 1;
     LoadProgram("OABD\nG1\nOabc\nG2\n");
@@ -300,6 +313,22 @@ TEST_F(RenumberTest, ACharacterWithoutACodeLeavesTheProgramAsItWas) {
     ASSERT_NE(chars, nullptr);
     EXPECT_EQ(chars[length], L'\x01');
     EXPECT_EQ(store.GetNcData(0, 0)->IsBreakPoint(1), 1);
+}
+
+// A program without lines has nothing to write to the work file; renumbering it must not fail
+// for want of that file, and the kernel keeps the program's path.
+TEST_F(RenumberTest, AnEmptyProgramRenumbersToAnEmptyProgram) {
+    LoadProgram("G1\nG2\n");
+    std::wstring path;
+    store.GetFileName(0, 0, path);
+    while (store.GetLineCount(0, 0) > 0)
+        ASSERT_EQ(store.DeleteLine(0, 0, 0), 1);
+    Settings(4, 1, 1, 1, 0);
+    EXPECT_EQ(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(GetNcKernelSettings().ncProgramPath, path);
+    for (const std::wstring& line : Lines())
+        EXPECT_EQ(line, L"");
+    EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
 }
 
 TEST_F(RenumberTest, MacroLibraryIsNotWritten) {

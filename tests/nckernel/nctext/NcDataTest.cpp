@@ -288,6 +288,24 @@ TEST_F(NcDataTest, ASaveRefusesCharactersTheFileCannotHold) {
     EXPECT_EQ(ReadBytes(target), "(\x82\xa0)G0X1\r\n");
 }
 
+// A text whose lines were all deleted has nothing to write: saving it must still leave an empty
+// file, not the program the file held before (nor no file at all).
+TEST_F(NcDataTest, ATextWithoutLinesSavesAnEmptyFile) {
+    const std::wstring old = WriteFile("old.nc", "OLD\r\n");
+    const std::wstring fresh = (m_dir / "fresh.nc").wstring();
+    CNcData d;
+    LoadLines(d, "G0X1\nM30\n");
+    while (d.GetLineCount() > 0)
+        ASSERT_EQ(d.DeleteLine(0), 1);
+    EXPECT_EQ(d.Save(old.c_str()), 0);
+    EXPECT_EQ(ReadBytes(old), "");
+    EXPECT_EQ(d.OutPut(fresh.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::exists(m_dir / "fresh.nc"));
+    EXPECT_EQ(ReadBytes(fresh), "");
+    // A path that cannot be written is still refused.
+    EXPECT_EQ(d.OutPut((m_dir / "no" / "such.nc").wstring().c_str()), -5);
+}
+
 TEST_F(NcDataTest, DncWordsAreUndoneOnWriting) {
     AddDncWord(L"AB", L"C", false);
     CNcData d;
