@@ -218,6 +218,9 @@ bool CQxOutlines::SetFillet(long index, double radius) {
     const double c = std::clamp(A.x * B.x + A.y * B.y + A.z * B.z, -1.0, 1.0);
     const double t = std::acos(c);
     const double w = radius / std::sin(t / 2) * std::cos(t / 2);
+    // No radius, or a straight corner, would leave an edge of no length; a negative one a corner off
+    // its lines.
+    if (!(radius > kTol) || !(w > kTol)) return false;
     if (!std::isfinite(w) || w > Length(Sub(P, V)) || w > Length(Sub(N, V))) return false;
     const long at = static_cast<long>(std::distance(edgelist.begin(), it));
     corner->SetVertex(qxpos{V.x + w * A.x, V.y + w * A.y, V.z + w * A.z});

@@ -496,6 +496,14 @@ bool RingsFinite(const tagToolShape& s) {
     return true;
 }
 
+// Sizes that do not fit each other (a corner wider than the tool, a taper narrowing past the axis)
+// put tool rings at a negative radius, and the revolved solid turns inside out there.
+bool RingsOffTheAxis(const tagToolShape& s) {
+    for (int i = 0; i < s.ringcount && i <= s.toolend; ++i)
+        if (s.ringxy[i][0] < -1e-10) return false;
+    return true;
+}
+
 } // namespace
 
 long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, double clearance,
@@ -525,8 +533,9 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     long result = BuildToolRings(b, length);
     if (s->ringcount > 0) BuildHolderRings(b, holders, length);
     if (b.full) result = -1001;
-    if (!RingsFinite(*s)) {
-        // A definition whose outline has poles (tangents of right angles and the like).
+    if (!RingsFinite(*s) || !RingsOffTheAxis(*s)) {
+        // A definition whose outline has poles (tangents of right angles and the like) or crosses
+        // the axis.
         s->ringcount = 0;
         result = -1001;
     }

@@ -178,7 +178,24 @@ void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<Too
     }
     out.insert(out.end(), ring.begin() + static_cast<long>(start), ring.end());
     out.insert(out.end(), ring.begin(), ring.begin() + static_cast<long>(start));
-    out.push_back(out.front());
+    if (start != 0) {
+        // Element numbers must rise from the new start: the section and sweep builders walk them.
+        int32_t element = 0, number = 0, previous = out.front().index[0];
+        for (ToolVertex& v : out) {
+            if (v.index[0] != previous) {
+                previous = v.index[0];
+                ++element;
+                number = 0;
+            }
+            v.index[0] = element;
+            v.index[1] = number++;
+        }
+    }
+    // The closing copy ends the last element, so the numbers never fall back to 0 along the array.
+    ToolVertex close = out.front();
+    close.index[0] = out.back().index[0];
+    close.index[1] = out.back().index[1] + 1;
+    out.push_back(close);
 }
 
 namespace {

@@ -315,6 +315,39 @@ TEST(MillSolid, UncheckedDefinitionsGetACodeAndNoNaNFacets) {
     }
 }
 
+TEST(MillSolid, OutlinesThatCrossTheAxisGetACode) {
+    // Sizes that put part of the outline at a negative radius: a hollow corner wider than the tool
+    // radius, a corner radius too large for the tip of a taper, tapers and step tapers that narrow
+    // past the axis, a T-slot corner wider than the tool radius. Their meshes are wound inside out.
+    struct Bad {
+        const char* name;
+        int type;
+        double D, L, E, R, A, H, W;
+    } cases[] = {{"HollowCornerPastTheAxis", kToolBullnose, 10, 50, 20, -8, 0, 0, 0},
+                 {"TaperPastTheAxis", kToolTapered, 6, 60, 25, 0, -30, 20, 0},
+                 {"RoundedTaperPastTheAxis", kToolTapered, 6, 60, 25, 2, -30, 20, 0},
+                 {"TaperCornerTooLarge", kToolTapered, 6, 60, 25, 5, 10, 20, 0},
+                 {"StepTaperPastTheAxis", kToolStepTaper, 6, 60, 25, -30, 0, 20, 10},
+                 {"TslotCornerTooLarge", kToolTslot, 10, 50, 6, 4, 0, 0, 8}};
+    for (const Bad& c : cases) {
+        tagToolList tool = MakeTool(c.type, c.D, c.L, c.E);
+        tool.subvalue1 = c.R;
+        tool.angle = c.A;
+        tool.sublength = c.H;
+        tool.subvalue2 = c.W;
+        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), -1001) << c.name;
+        ASSERT_NE(tool.shape, nullptr) << c.name;
+        EXPECT_EQ(tool.shape->ringcount, 0) << c.name;
+    }
+    // The same types with sizes that fit still build.
+    tagToolList fits = MakeTool(kToolTapered, 6, 60, 25);
+    fits.subvalue1 = 2;
+    fits.angle = 10;
+    fits.sublength = 20;
+    EXPECT_EQ(qxlBuildToolShape(&fits, nullptr, 1, 0, 36), 0);
+    EXPECT_EQ(Inward(Triangles(fits.shape->toolfacet)), 0);
+}
+
 TEST(MillSolid, RebuildReplacesTheShape) {
     tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);

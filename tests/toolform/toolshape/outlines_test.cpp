@@ -124,6 +124,33 @@ TEST(Outlines, FilletRoundsACornerOfTwoLines) {
     EXPECT_FALSE(o.SetFillet(1, 1)); // the corner is now a line meeting an arc
 }
 
+TEST(Outlines, FilletThatCannotRoundLeavesTheOutline) {
+    // No radius, a negative or non-finite radius, or a straight corner: rounding would leave a
+    // zero-length edge or move the corner off its lines.
+    struct Case {
+        std::vector<udefparam> points;
+        double radius;
+    };
+    const std::vector<udefparam> square{
+        {0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 0, false}, {0, 10, 0, false}};
+    const std::vector<udefparam> straight{
+        {0, 0, 0, false}, {5, 0, 0, false}, {10, 0, 0, false}, {0, 10, 0, false}};
+    const Case cases[] = {{square, 0}, {square, -2}, {square, std::nan("")}, {straight, 2}};
+    for (const Case& c : cases) {
+        CQxOutlines o;
+        o.Set(c.points);
+        EXPECT_FALSE(o.SetFillet(1, c.radius)) << c.radius;
+        std::vector<udefparam> after;
+        o.GetUdefParamLine(after);
+        EXPECT_EQ(after.size(), c.points.size()) << c.radius;
+        if (after.size() != c.points.size()) continue;
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].x, c.points[i].x) << c.radius << " point " << i;
+            EXPECT_EQ(after[i].z, c.points[i].z) << c.radius << " point " << i;
+        }
+    }
+}
+
 TEST(Outlines, TurnAndMove) {
     CQxOutlines o;
     o.PushEdge(qxpos{10, 0, 0}, 0);

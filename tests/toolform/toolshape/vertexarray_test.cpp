@@ -127,3 +127,25 @@ TEST(VertexArray, OuterArrayKeepsTheRisingPath) {
     EXPECT_NEAR(outer[5].pos.z, 30, 1e-12);
     EXPECT_NEAR(toolshape::EndRadius(closed), 20, 1e-12);
 }
+
+TEST(VertexArray, RotatedStartRenumbersTheElements) {
+    // The same rectangle given from each corner: the array starts at the innermost lowest vertex with
+    // element 0, vertex 0, and element numbers run up without gaps from there (the swept sections
+    // rely on that order).
+    const std::vector<udefparam> corners{
+        {0, 0, 0, false}, {5, 0, 0, false}, {5, 10, 0, false}, {0, 10, 0, false}};
+    for (size_t first = 0; first < corners.size(); ++first) {
+        std::vector<udefparam> profile(corners.begin() + static_cast<long>(first), corners.end());
+        profile.insert(profile.end(), corners.begin(), corners.begin() + static_cast<long>(first));
+        std::vector<ToolVertex> v;
+        toolshape::BuildToolVertexArray(profile, v);
+        ASSERT_EQ(v.size(), 5u) << first;
+        EXPECT_NEAR(v.front().pos.x, 0, 1e-12) << first;
+        EXPECT_NEAR(v.front().pos.z, 0, 1e-12) << first;
+        EXPECT_EQ(v.front().index[0], 0) << first;
+        EXPECT_EQ(v.front().index[1], 0) << first;
+        EXPECT_TRUE(CQxlToolShapeEx::ValidateToolVertexArray(v)) << first;
+        for (size_t i = 1; i + 1 < v.size(); ++i)
+            EXPECT_LE(v[i].index[0] - v[i - 1].index[0], 1) << first << " vertex " << i;
+    }
+}
