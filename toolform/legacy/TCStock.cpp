@@ -156,7 +156,8 @@ long qxlDisableTCStock(QXLtcstock* stock, long kind) {
 }
 
 void qxlSetEccentricity(QXLtcstock* stock, double e) {
-    if (stock == nullptr || !(std::abs(e - stock->eccentricity) > 1e-10)) return;
+    // Not a number: the axis stays where it was rather than losing both revolved forms to it.
+    if (stock == nullptr || !std::isfinite(e) || !(std::abs(e - stock->eccentricity) > 1e-10)) return;
     stock->eccentricity = e;
     // The revolved forms were taken about the old axis: they must be rebuilt.
     if (stock->rvl_main != nullptr) slDestroyRvl(stock->rvl_main);
@@ -169,7 +170,8 @@ double qxlGetEccentricity(const QXLtcstock* stock) {
 }
 
 void qxlSetSettingPos(QXLtcstock* stock, qxpos p) {
-    if (stock == nullptr) return;
+    // A position that is not a number would spread over every vertex of the B-rep.
+    if (stock == nullptr || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
     if (stock->brep != nullptr) {
         const qxpos d{p.x - stock->setting_pos.x, p.y - stock->setting_pos.y, p.z - stock->setting_pos.z};
         if (d.x != 0 || d.y != 0 || d.z != 0) tcstock::MoveBrep(stock->brep, d);

@@ -127,6 +127,35 @@ TEST(TCStock, RefreshClearsTheUpdateMarks) {
             EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
 }
 
+// A position or an eccentricity that is not a number would be spread over the B-rep and the record, and
+// the file written from them could not be read back: both are ignored.
+TEST(TCStock, NonFiniteSettingPosAndEccentricityKeepTheStock) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const qxpos positions[] = {{nan, 0, 0}, {1, inf, 1}, {1, 1, -inf}};
+    const double eccentricities[] = {nan, inf, -inf};
+    TempDir dir;
+    for (int i = 0; i < 3; ++i) {
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+        s.p->brep = tcstocktest::BoxBrep({0, 0, 0}, {1, 2, 3});
+        qxlSetSettingPos(s.p, {1, 1, 1});
+        const qxpos v0 = s.p->brep->vtbl[0].pos;
+        qxlSetSettingPos(s.p, positions[i]);
+        qxlSetEccentricity(s.p, eccentricities[i]);
+        EXPECT_EQ(qxlGetSettingPos(s.p).x, 1) << i;
+        EXPECT_EQ(qxlGetSettingPos(s.p).y, 1) << i;
+        EXPECT_EQ(qxlGetSettingPos(s.p).z, 1) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.x, v0.x) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.y, v0.y) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.z, v0.z) << i;
+        EXPECT_EQ(qxlGetEccentricity(s.p), 0) << i;
+        EXPECT_EQ(qxlGetTCStockStatus(s.p), 3) << i;
+        ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("f.tcs").c_str(), nullptr), 0);
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("f.tcs").c_str()), 0) << i;
+    }
+}
+
 // A stock with one line element, every field set, and a B-rep of one facet, one wing-edge, one vertex.
 void Fill(QXLtcstock* s) {
     s->eccentricity = 0.25;
