@@ -734,6 +734,25 @@ TEST(TCStockConvert, TurningConversionTakesTheProfileFromTheBrep) {
     EXPECT_EQ(qxlTCStockForTurn(nullptr, 0), -1001);
 }
 
+// An eccentricity that is not a number is refused before anything is taken from the B-rep: the stock
+// keeps its axis and its profiles, and stays savable and loadable.
+TEST(TCStockConvert, TurningConversionRefusesNonFiniteEccentricity) {
+    TempDir dir;
+    for (double e : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(e);
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+        ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+        const tagRvls* main = s.p->rvl_main;
+        EXPECT_EQ(qxlTCStockForTurn(s.p, e), -1001);
+        EXPECT_EQ(s.p->rvl_main, main);
+        EXPECT_EQ(s.p->eccentricity, 0);
+        ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("e.tcs").c_str(), nullptr), 0);
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("e.tcs").c_str()), 0);
+    }
+}
+
 TEST(TCStockConvert, ResyncAfterASuccessfulConversion) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
