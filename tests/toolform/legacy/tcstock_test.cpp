@@ -385,6 +385,29 @@ TEST(TCStockFile, HeaderColumns) {
     }
 }
 
+// A file shorter than the header still has its columns read from the bytes it holds: the edition and the
+// layout tag give their codes, and a complete header with nothing after it is a short read.
+TEST(TCStockFile, HeaderOfAShortFile) {
+    TempDir dir;
+    const std::string a = "MILVOX_FILE_HEADER              ";
+    const std::string turn = "TURNvorl                        x                               ";
+    struct Case {
+        std::string bytes;
+        long load;
+    } cases[] = {
+        {a + "SOLIDvorl", -2001},
+        {a + "MILLvorl", -2000},
+        {a + turn + "WORK_FI", -13},
+        {a + turn + "WORK_FILE1", -1009},
+        {a + turn + "WORK_FILE", -1009},
+    };
+    for (const Case& c : cases) {
+        WriteAll(dir.Native("short.tcs"), std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("short.tcs").c_str()), c.load) << c.bytes;
+    }
+}
+
 // A file of the older layout: 80-byte stock record, 160-byte B-rep head, records with float boxes.
 std::vector<unsigned char> OlderImage() {
     Image im;
