@@ -91,6 +91,8 @@ long qxlResetTCStock(QXLtcstock* stock) {
 long qxlBuildTCStockCylinder(QXLtcstock* stock, double d1, double d2, double length, long attribute, long,
                              qxpos) {
     if (stock == nullptr) return -1001;
+    // A size that is not a number would build a profile of such points, which no file can hold.
+    if (!std::isfinite(d1) || !std::isfinite(d2) || !std::isfinite(length)) return -1001;
     Pair p;
     if (!p.Create()) return -1006;
     if (slBuildRvl(p.main, RVL_BUILD_FRUSTUM, d1, d2, length, nullptr, attribute) != 0) return -1001;

@@ -115,6 +115,19 @@ TEST(TCStock, FailedBuildersKeepTheStock) {
     EXPECT_EQ(qxlBuildTCStockCylinder(nullptr, 1, 1, 1, 0, 0, {}), -1001);
 }
 
+// A cylinder of a size that is not a number is refused and leaves the stock as it was.
+TEST(TCStock, CylinderOfNonFiniteSizeIsRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double sizes[][3] = {{nan, 40, 100}, {40, inf, 100}, {40, 40, nan}, {40, 40, -inf}};
+    for (const auto& d : sizes) {
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 30, 30, 50, 5, 0, {}), 0);
+        tagRvls* main = s.p->rvl_main;
+        EXPECT_EQ(qxlBuildTCStockCylinder(s.p, d[0], d[1], d[2], 5, 0, {}), -1001) << d[0] << d[1] << d[2];
+        EXPECT_EQ(s.p->rvl_main, main);
+    }
+}
+
 TEST(TCStock, RefreshClearsTheUpdateMarks) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
