@@ -676,6 +676,12 @@ TEST(TCStock, StlWithBothFormsBuildsTheBrepAndItsProfile) {
     EXPECT_NE(qxlBuildTCStockSTL(s.p, dir.Path("none.stl").c_str(), 7, {}), 0);
     EXPECT_EQ(s.p->brep, brep);
     EXPECT_EQ(s.p->rvl_main, main);
+    // So does an origin that is not a number: the solid could not be placed.
+    for (const qxpos& o : {qxpos{std::nan(""), 0, 0}, qxpos{0, 0, HUGE_VAL}}) {
+        EXPECT_LT(qxlBuildTCStockSTL(s.p, dir.Path("bar.stl").c_str(), 7, o), 0);
+        EXPECT_EQ(s.p->brep, brep);
+        EXPECT_EQ(s.p->rvl_main, main);
+    }
 }
 
 TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
