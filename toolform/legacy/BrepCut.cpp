@@ -3,6 +3,7 @@
 // and the holder checked against the stock along the move.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -30,6 +31,9 @@ bool CutsRetracting(int32_t type) {
 long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t attribute,
                  const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix, int* moveClass = nullptr) {
     if (tool == nullptr || tool->shape == nullptr) return -1001;
+    // A volume placed at a point that is not a number has no vertex that could be cut with.
+    for (double v : {start.x, start.y, start.z, end.x, end.y, end.z})
+        if (!std::isfinite(v)) return -1001;
     tagSLm4x4s I;
     slM4x4pReset(&I);
     const bool both = toolMatrix != nullptr && toToolMatrix != nullptr;

@@ -91,6 +91,8 @@ long qxlResetTCStock(QXLtcstock* stock) {
 long qxlBuildTCStockCylinder(QXLtcstock* stock, double d1, double d2, double length, long attribute, long,
                              qxpos) {
     if (stock == nullptr) return -1001;
+    // A size that is not a number would build a profile of such points, which no file can hold.
+    if (!std::isfinite(d1) || !std::isfinite(d2) || !std::isfinite(length)) return -1001;
     Pair p;
     if (!p.Create()) return -1006;
     if (slBuildRvl(p.main, RVL_BUILD_FRUSTUM, d1, d2, length, nullptr, attribute) != 0) return -1001;
@@ -156,7 +158,8 @@ long qxlDisableTCStock(QXLtcstock* stock, long kind) {
 }
 
 void qxlSetEccentricity(QXLtcstock* stock, double e) {
-    if (stock == nullptr || !(std::abs(e - stock->eccentricity) > 1e-10)) return;
+    // Not a number: the axis stays where it was rather than losing both revolved forms to it.
+    if (stock == nullptr || !std::isfinite(e) || !(std::abs(e - stock->eccentricity) > 1e-10)) return;
     stock->eccentricity = e;
     // The revolved forms were taken about the old axis: they must be rebuilt.
     if (stock->rvl_main != nullptr) slDestroyRvl(stock->rvl_main);
@@ -169,7 +172,8 @@ double qxlGetEccentricity(const QXLtcstock* stock) {
 }
 
 void qxlSetSettingPos(QXLtcstock* stock, qxpos p) {
-    if (stock == nullptr) return;
+    // A position that is not a number would spread over every vertex of the B-rep.
+    if (stock == nullptr || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
     if (stock->brep != nullptr) {
         const qxpos d{p.x - stock->setting_pos.x, p.y - stock->setting_pos.y, p.z - stock->setting_pos.z};
         if (d.x != 0 || d.y != 0 || d.z != 0) tcstock::MoveBrep(stock->brep, d);

@@ -63,6 +63,8 @@ long qxlTCStockForMill(QXLtcstock* stock, double distance) {
 long qxlTCStockForTurn(QXLtcstock* stock, double eccentricity) {
     if (stock == nullptr) return -1001;
     if (stock->brep == nullptr) return -1001;
+    // An axis that is not a number would give a profile of such points, which no file can hold.
+    if (!std::isfinite(eccentricity)) return -1001;
     if (std::fabs(eccentricity - stock->eccentricity) > 1e-10) stock->eccentricity = eccentricity;
     // Both revolved forms are built aside: a failed conversion leaves the stock's own.
     tagRvls* main = slCreateRvl();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -334,8 +335,11 @@ long ReadBrep(In& in, bool old, tagBreps& b) {
 long Parse(const std::vector<unsigned char>& bytes, Loaded& out) {
     In in(bytes.data(), bytes.size());
     bool old = true;
-    if (in.Has(128)) {
-        const unsigned char* h = bytes.data();
+    {
+        // A short header read is no error by itself: the columns are taken from what was read.
+        unsigned char h[128] = {};
+        const size_t got = std::min<size_t>(sizeof h, bytes.size());
+        if (got > 0) std::memcpy(h, bytes.data(), got);
         if (Column(h, 0) == "MILVOX_FILE_HEADER") {
             const std::string edition = Column(h, 1);
             if (edition == "TIRSOvorl" || edition == "SOLIDvorl") return -2001;
@@ -345,7 +349,7 @@ long Parse(const std::vector<unsigned char>& bytes, Loaded& out) {
                 old = false;
             else if (tag != "WORK_FILE")
                 return -13;
-            in.Seek(128);
+            in.Seek(got);
         }
     }
     if (!in.Has(28)) return -1009;

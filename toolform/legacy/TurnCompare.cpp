@@ -153,7 +153,8 @@ int SplitAndColourProfile(const tagRvls* src, tagWireframe* line, int pass, tagR
     dst->stepCount = src->stepCount;
     dst->subGrid = src->subGrid;
     long carried = 0;
-    tagRvlForms* firstFix = nullptr;
+    // The pieces the first element was laid down in (an arc gives several), coloured at the end.
+    size_t firstFix = 0;
     for (size_t n = 0; n < elements.size(); ++n) {
         const Element& e = elements[n];
         Wire wire = ToWire(e);
@@ -172,7 +173,7 @@ int SplitAndColourProfile(const tagRvls* src, tagWireframe* line, int pass, tagR
             }
             slPutRvlForm(&dst->forms, e.kind, e.start, e.end, e.centre, static_cast<int32_t>(colour), e.attr,
                          e.aux, count);
-            if (n == 0 && colour == 0) firstFix = dst->forms;
+            if (n == 0 && colour == 0) firstFix = static_cast<size_t>(slCountRvlForm(dst));
             continue;
         }
         qxpos from = e.start;
@@ -192,7 +193,9 @@ int SplitAndColourProfile(const tagRvls* src, tagWireframe* line, int pass, tagR
         }
     }
     // The colour runs on across the closing point of the profile.
-    if (firstFix != nullptr) firstFix->color = static_cast<int16_t>(carried);
+    tagRvlForms* f = dst->forms;
+    for (size_t k = 0; k < firstFix && f != nullptr; ++k, f = f->next)
+        f->color = static_cast<int16_t>(carried);
     return 0;
 }
 

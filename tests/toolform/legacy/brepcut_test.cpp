@@ -192,6 +192,28 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
     slDestroyBrep(stock);
 }
 
+// A move with an end that is not a number builds no volume: none of its vertices could be placed.
+TEST(BrepCut, VolumeOfANonFiniteMoveIsRefused) {
+    BrepBuilt flat(kToolFlat, 6);
+    const tagSLm4x4s I = Identity();
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const qxpos ends[] = {{nan, 0, 0}, {5, nan, 0}, {5, 0, inf}, {-inf, 0, 0}};
+    tagBreps* volume = slCreateBrep();
+    for (const qxpos& e : ends) {
+        for (bool atStart : {false, true}) {
+            const qxpos o{0, 0, 0};
+            const long rc = atStart ? qxlBuildBrepToolMvVol(volume, &flat.tool, 1, e, o, 0, 0, 0, &I, &I)
+                                    : qxlBuildBrepToolMvVol(volume, &flat.tool, 1, o, e, 0, 0, 0, &I, &I);
+            EXPECT_EQ(rc, -1001) << e.x << " " << e.y << " " << e.z << " " << atStart;
+            int notFinite = 0;
+            for (int32_t k = 0; k < volume->vcnt; ++k)
+                notFinite += !std::isfinite(volume->vtbl[k].pos.x + volume->vtbl[k].pos.y + volume->vtbl[k].pos.z);
+            EXPECT_EQ(notFinite, 0);
+        }
+    }
+    slDestroyBrep(volume);
+}
+
 namespace {
 
 // The slab [-10, 10] x [-10, 10] x [0, 10].

@@ -115,6 +115,19 @@ TEST(TCStock, FailedBuildersKeepTheStock) {
     EXPECT_EQ(qxlBuildTCStockCylinder(nullptr, 1, 1, 1, 0, 0, {}), -1001);
 }
 
+// A cylinder of a size that is not a number is refused and leaves the stock as it was.
+TEST(TCStock, CylinderOfNonFiniteSizeIsRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double sizes[][3] = {{nan, 40, 100}, {40, inf, 100}, {40, 40, nan}, {40, 40, -inf}};
+    for (const auto& d : sizes) {
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 30, 30, 50, 5, 0, {}), 0);
+        tagRvls* main = s.p->rvl_main;
+        EXPECT_EQ(qxlBuildTCStockCylinder(s.p, d[0], d[1], d[2], 5, 0, {}), -1001) << d[0] << d[1] << d[2];
+        EXPECT_EQ(s.p->rvl_main, main);
+    }
+}
+
 TEST(TCStock, RefreshClearsTheUpdateMarks) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
@@ -125,6 +138,35 @@ TEST(TCStock, RefreshClearsTheUpdateMarks) {
     for (tagRvls* r : {s.p->rvl_main, s.p->rvl_last})
         for (tagRvlForms* f = r->forms; f != nullptr; f = f->next)
             EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+}
+
+// A position or an eccentricity that is not a number would be spread over the B-rep and the record, and
+// the file written from them could not be read back: both are ignored.
+TEST(TCStock, NonFiniteSettingPosAndEccentricityKeepTheStock) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const qxpos positions[] = {{nan, 0, 0}, {1, inf, 1}, {1, 1, -inf}};
+    const double eccentricities[] = {nan, inf, -inf};
+    TempDir dir;
+    for (int i = 0; i < 3; ++i) {
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+        s.p->brep = tcstocktest::BoxBrep({0, 0, 0}, {1, 2, 3});
+        qxlSetSettingPos(s.p, {1, 1, 1});
+        const qxpos v0 = s.p->brep->vtbl[0].pos;
+        qxlSetSettingPos(s.p, positions[i]);
+        qxlSetEccentricity(s.p, eccentricities[i]);
+        EXPECT_EQ(qxlGetSettingPos(s.p).x, 1) << i;
+        EXPECT_EQ(qxlGetSettingPos(s.p).y, 1) << i;
+        EXPECT_EQ(qxlGetSettingPos(s.p).z, 1) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.x, v0.x) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.y, v0.y) << i;
+        EXPECT_EQ(s.p->brep->vtbl[0].pos.z, v0.z) << i;
+        EXPECT_EQ(qxlGetEccentricity(s.p), 0) << i;
+        EXPECT_EQ(qxlGetTCStockStatus(s.p), 3) << i;
+        ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("f.tcs").c_str(), nullptr), 0);
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("f.tcs").c_str()), 0) << i;
+    }
 }
 
 // A stock with one line element, every field set, and a B-rep of one facet, one wing-edge, one vertex.
@@ -353,6 +395,29 @@ TEST(TCStockFile, HeaderColumns) {
         ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("h.tcs").c_str(), c.header), 0);
         Stock t;
         EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("h.tcs").c_str()), c.load) << c.header;
+    }
+}
+
+// A file shorter than the header still has its columns read from the bytes it holds: the edition and the
+// layout tag give their codes, and a complete header with nothing after it is a short read.
+TEST(TCStockFile, HeaderOfAShortFile) {
+    TempDir dir;
+    const std::string a = "MILVOX_FILE_HEADER              ";
+    const std::string turn = "TURNvorl                        x                               ";
+    struct Case {
+        std::string bytes;
+        long load;
+    } cases[] = {
+        {a + "SOLIDvorl", -2001},
+        {a + "MILLvorl", -2000},
+        {a + turn + "WORK_FI", -13},
+        {a + turn + "WORK_FILE1", -1009},
+        {a + turn + "WORK_FILE", -1009},
+    };
+    for (const Case& c : cases) {
+        WriteAll(dir.Native("short.tcs"), std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("short.tcs").c_str()), c.load) << c.bytes;
     }
 }
 
@@ -611,6 +676,12 @@ TEST(TCStock, StlWithBothFormsBuildsTheBrepAndItsProfile) {
     EXPECT_NE(qxlBuildTCStockSTL(s.p, dir.Path("none.stl").c_str(), 7, {}), 0);
     EXPECT_EQ(s.p->brep, brep);
     EXPECT_EQ(s.p->rvl_main, main);
+    // So does an origin that is not a number: the solid could not be placed.
+    for (const qxpos& o : {qxpos{std::nan(""), 0, 0}, qxpos{0, 0, HUGE_VAL}}) {
+        EXPECT_LT(qxlBuildTCStockSTL(s.p, dir.Path("bar.stl").c_str(), 7, o), 0);
+        EXPECT_EQ(s.p->brep, brep);
+        EXPECT_EQ(s.p->rvl_main, main);
+    }
 }
 
 TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
@@ -703,6 +774,25 @@ TEST(TCStockConvert, TurningConversionTakesTheProfileFromTheBrep) {
     EXPECT_EQ(qxlTCStockForTurn(bare.p, 0), -1001);
     EXPECT_EQ(bare.p->rvl_main, main);
     EXPECT_EQ(qxlTCStockForTurn(nullptr, 0), -1001);
+}
+
+// An eccentricity that is not a number is refused before anything is taken from the B-rep: the stock
+// keeps its axis and its profiles, and stays savable and loadable.
+TEST(TCStockConvert, TurningConversionRefusesNonFiniteEccentricity) {
+    TempDir dir;
+    for (double e : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(e);
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+        ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+        const tagRvls* main = s.p->rvl_main;
+        EXPECT_EQ(qxlTCStockForTurn(s.p, e), -1001);
+        EXPECT_EQ(s.p->rvl_main, main);
+        EXPECT_EQ(s.p->eccentricity, 0);
+        ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("e.tcs").c_str(), nullptr), 0);
+        Stock t;
+        EXPECT_EQ(qxlLoadTCStock(t.p, dir.Path("e.tcs").c_str()), 0);
+    }
 }
 
 TEST(TCStockConvert, ResyncAfterASuccessfulConversion) {

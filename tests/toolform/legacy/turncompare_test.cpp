@@ -116,4 +116,39 @@ TEST(TurnCompare, AStepCrossingBothLinesIsSplit) {
     slDestroyWireFrame(target);
 }
 
+// A profile that begins with an arc wholly beyond the first line: the arc is laid down in several pieces,
+// and the colour carried round the closing point reaches every one of them.
+TEST(TurnCompare, FirstArcTakesTheCarriedColourInEveryPiece) {
+    tagWireframe* target = Target();
+    Solid stock, result;
+    // Arc from (20.3, 10) to (20.3, 90) bulging out to radius 25 at z 50, about (x -147.5638..., z 50).
+    const double cx = (625 - 20.3 * 20.3 - 1600) / (50 - 2 * 20.3);
+    tagRvlForms* list = nullptr;
+    slPutRvlForm(&list, RVL_ARC_CW, {20.3, 0, 10}, {20.3, 0, 90}, {cx, 0, 50}, 5, 0, {}, 1);
+    list->radius = 25 - cx;
+    const double pts[5][4] = {{20.3, 90, 20.3, 100}, {20.3, 100, 0, 100}, {0, 100, 0, 0}, {0, 0, 20.3, 0},
+                              {20.3, 0, 20.3, 10}};
+    tagRvlForms** tail = &list->next;
+    for (const auto& e : pts) {
+        slPutRvlForm(tail, RVL_LINE, {e[0], 0, e[1]}, {e[2], 0, e[3]}, {}, 5, 0, {}, 1);
+        while (*tail != nullptr)
+            tail = &(*tail)->next;
+    }
+    stock.p->forms = list;
+    ASSERT_EQ(qxlCompTurn(stock.p, target, 0.1, 0.1, result.p), 0);
+    EXPECT_EQ(ColourAt(result.p, 20.3, 5), 2);
+    int arcPieces = 0, wrong = 0;
+    double widest = 0;
+    for (const tagRvlForms* f = result.p->forms; f != nullptr; f = f->next) {
+        if (f->kind == RVL_LINE) continue;
+        ++arcPieces;
+        widest = std::max(widest, f->end.x);
+        if (f->color != 2) ++wrong;
+    }
+    EXPECT_GT(widest, 24.9);
+    EXPECT_GT(arcPieces, 1);
+    EXPECT_EQ(wrong, 0);
+    slDestroyWireFrame(target);
+}
+
 } // namespace

@@ -153,6 +153,38 @@ TEST(TurnCut, BiteAndFrameChecks) {
     qxlDestroyTmfCB(block);
 }
 
+// A frame whose points are not numbers removes nothing and writes no such point into the stock.
+TEST(TurnCut, NonFiniteFrameLeavesTheProfile) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const qxpos bad[] = {{nan, 0, 50}, {20, 0, nan}, {inf, 0, 50}, {18, 0, -inf}};
+    for (int i = -1; i < 4; ++i) {
+        for (int end = 0; end < 2; ++end) {
+            TurnStock s;
+            ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+            GrooveTool g(true);
+            const double before = PappusVolume(s.p->rvl_main->forms);
+            tagTmfcb* block = qxlCreateTmfCB();
+            qxlBuildTmfs(block, 0, {25, 0, 50}, {15, 0, 50}, {}, 20, 0, 12, 36);
+            // A piece inside the bar: sound, it cuts (case -1); with one point spoilt, nothing.
+            tagTmf frame = block->frames[0];
+            frame.start_pos = {19, 0, 50};
+            frame.end_pos = {18, 0, 50};
+            if (i >= 0) (end != 0 ? frame.end_pos : frame.start_pos) = bad[i];
+            qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, &frame, 0, 0);
+            for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+                EXPECT_TRUE(std::isfinite(f->start.x) && std::isfinite(f->start.z) && std::isfinite(f->end.x) &&
+                            std::isfinite(f->end.z))
+                    << i << " " << end;
+            }
+            if (i < 0)
+                EXPECT_LT(PappusVolume(s.p->rvl_main->forms), before - 1);
+            else
+                EXPECT_EQ(PappusVolume(s.p->rvl_main->forms), before) << i << " " << end;
+            qxlDestroyTmfCB(block);
+        }
+    }
+}
+
 TEST(TurnCut, ContactStatesAfterTheCut) {
     // With option 0x800 the elements the cutting edges wrote count as contact.
     TurnStock s;
