@@ -24,7 +24,10 @@ long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, 
                  h[3] = {H.x, H.y, H.z};
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(d[k]) < 1e-10) {
-            if (s[k] < c[k] - h[k] || s[k] > c[k] + h[k]) return 0;
+            // Centre and half extent need not add back to the corners exactly: a start on the
+            // slab's face must not fall outside by that rounding.
+            const double slack = 1e-12 * (1.0 + std::fabs(c[k]) + std::fabs(h[k]));
+            if (s[k] < c[k] - h[k] - slack || s[k] > c[k] + h[k] + slack) return 0;
             continue;
         }
         double t1 = (c[k] - h[k] - s[k]) / d[k], t2 = (c[k] + h[k] - s[k]) / d[k];
