@@ -61,7 +61,8 @@ long RaySegTriangle(const qxpos& origin, const qxpos& dir, double limit, const q
     const qxpos e1 = Sub(V1, V0), e2 = Sub(V2, V0);
     const qxpos p = Cross(dir, e2);
     const double det = Dot(e1, p);
-    if (std::fabs(det) <= kParallel) return 0;
+    // Written so that a determinant that is not a number is rejected as well.
+    if (!(std::fabs(det) > kParallel)) return 0;
 
     const qxpos s = Sub(origin, V0);
     double uu = snap(Dot(s, p));
@@ -75,6 +76,8 @@ long RaySegTriangle(const qxpos& origin, const qxpos& dir, double limit, const q
     const double tt = snap(Dot(e2, q) / det);
     uu /= det;
     vv /= det;
+    // A coordinate that is not finite fails every comparison above; it locates no hit.
+    if (!std::isfinite(tt) || !std::isfinite(uu) || !std::isfinite(vv)) return 0;
     if (limit > kSnap && (tt < 0.0 || tt - limit >= kSnap)) return 0;
     if (t) *t = tt;
     if (u) *u = uu;

@@ -21,6 +21,8 @@ namespace {
 
 // Upper bound of the clearance search's steps in either direction.
 constexpr int64_t kMaxClearanceSteps = 1000000;
+// How far beyond the squared radius a triangle still touches a sphere.
+constexpr double kSphereSlack = 1e-10;
 
 void FillCommon(tagaabbtreecollider& ctx, int32_t mode, tagaabbtreemodel* a, tagaabbtreemodel* b,
                 const tagSLm4x4s* placeA, const tagSLm4x4s* placeB, double tolerance) {
@@ -202,6 +204,8 @@ long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagS
         c = slMultiM4x4(c, &inverse);
     }
     const double r2 = radius * radius;
+    // A triangle touches within kSphereSlack of the squared radius, and a box flush with it is as
+    // far as the triangle: a box is left only when it is beyond that slack too.
     bool touched = false;
     double best = std::numeric_limits<double>::max();
     std::vector<const tagoptaabbtreenode*> pending{root};
@@ -218,7 +222,7 @@ long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagS
             const double lo = bc[k] - bh[k], hi = bc[k] + bh[k];
             const double gap = cc[k] < lo ? lo - cc[k] : (cc[k] > hi ? cc[k] - hi : 0.0);
             d2 += gap * gap;
-            outside = d2 > r2;
+            outside = d2 - r2 >= kSphereSlack;
         }
         if (outside) continue;
         if (IsLeaf(*n)) {
@@ -227,7 +231,7 @@ long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagS
                 ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
             const qxpos d = Sub(c, p);
             const double t2 = Dot(d, d);
-            if (t2 - r2 < 1e-10) {
+            if (t2 - r2 < kSphereSlack) {
                 touched = true;
                 best = std::min(best, std::sqrt(t2));
             }
@@ -326,12 +330,13 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
     // Boxes whose reach exceeds the cut are left: beyond the largest radius, and once a triangle
     // answers, beyond its radius or too far to lie nearer than it or to be reached by the radius
     // before it.
-    double cut2 = r2[count - 1];
+    // The cut allows the touch slack on the radius and a little more for its own rounding.
+    double cut2 = r2[count - 1] + 2.0 * kSphereSlack;
     auto tighten = [&]() {
         double floor2 = best2;
         if (best > 0) floor2 = std::max(floor2, r2[best - 1]);
-        const double reach = std::sqrt(floor2 * (1.0 + 1e-9) + 1e-12) + slack;
-        cut2 = std::min(r2[best], reach * reach);
+        const double reach = std::sqrt(floor2 * (1.0 + 1e-9) + 2.0 * kSphereSlack + 1e-12) + slack;
+        cut2 = std::min(r2[best] + 2.0 * kSphereSlack, reach * reach);
     };
 
     // A box whose distance is not a number is never outside a sphere of the radius-by-radius
@@ -352,7 +357,7 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
             const double t2 = Dot(d, d);
             const int32_t last = best < count ? best : count - 1;
             for (int32_t i = 0; i <= last; ++i) {
-                if (s.reach2 > r2[i] || !(t2 - r2[i] < 1e-10)) continue;
+                if (s.reach2 - r2[i] >= kSphereSlack || !(t2 - r2[i] < kSphereSlack)) continue;
                 if (i < best || t2 < best2) {
                     best = i;
                     best2 = t2;

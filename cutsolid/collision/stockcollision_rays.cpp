@@ -24,7 +24,10 @@ long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, 
                  h[3] = {H.x, H.y, H.z};
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(d[k]) < 1e-10) {
-            if (s[k] < c[k] - h[k] || s[k] > c[k] + h[k]) return 0;
+            // Centre and half extent need not add back to the corners exactly: a start on the
+            // slab's face must not fall outside by that rounding.
+            const double slack = 1e-12 * (1.0 + std::fabs(c[k]) + std::fabs(h[k]));
+            if (s[k] < c[k] - h[k] - slack || s[k] > c[k] + h[k] + slack) return 0;
             continue;
         }
         double t1 = (c[k] - h[k] - s[k]) / d[k], t2 = (c[k] + h[k] - s[k]) / d[k];
@@ -85,10 +88,20 @@ bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b) {
     const double dx = q.centre.x - b.cx, dy = q.centre.y - b.cy, dz = q.centre.z - b.cz;
     const qxpos& a = q.absHalf;
     const qxpos& v = q.half;
-    if (std::fabs(dx) > a.x + b.hx || std::fabs(dy) > a.y + b.hy || std::fabs(dz) > a.z + b.hz) return true;
-    if (std::fabs(v.y * dz - v.z * dy) > b.hy * a.z + b.hz * a.y) return true;
-    if (std::fabs(v.z * dx - v.x * dz) > b.hx * a.z + b.hz * a.x) return true;
-    return std::fabs(v.x * dy - v.y * dx) > b.hx * a.y + b.hy * a.x;
+    // A box stored as centre and half extents does not end exactly at its triangle's extreme
+    // coordinates, and the segment's centre rounds as well: a segment through an edge that lies on
+    // the box's face would be left by a rounding error although the triangle test counts the edge.
+    // The box is widened by far more than that rounding; the triangle test still decides.
+    const double scale = std::fmax(std::fmax(std::fabs(q.centre.x), std::fabs(q.centre.y)),
+                                   std::fmax(std::fabs(q.centre.z), std::fmax(a.x, std::fmax(a.y, a.z)))) +
+                         std::fmax(std::fmax(std::fabs(b.cx), std::fabs(b.cy)),
+                                   std::fmax(std::fabs(b.cz), std::fmax(b.hx, std::fmax(b.hy, b.hz))));
+    const double slack = 1e-12 * (1.0 + scale);
+    const double hx = b.hx + slack, hy = b.hy + slack, hz = b.hz + slack;
+    if (std::fabs(dx) > a.x + hx || std::fabs(dy) > a.y + hy || std::fabs(dz) > a.z + hz) return true;
+    if (std::fabs(v.y * dz - v.z * dy) > hy * a.z + hz * a.y) return true;
+    if (std::fabs(v.z * dx - v.x * dz) > hx * a.z + hz * a.x) return true;
+    return std::fabs(v.x * dy - v.y * dx) > hx * a.y + hy * a.x;
 }
 
 void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagfacets& set) {

@@ -1,6 +1,7 @@
 #include "cutsolid/collision/aabbtree.h"
 #include "cutsolid/collision/primitive_tests.h"
 #include "cutsolid/collision/tree_query.h"
+#include "cutsolid/slstockcollision.h"
 #include "tree_test_support.h"
 
 #include <gtest/gtest.h>
@@ -580,6 +581,34 @@ TEST(AABBTreeJoin, WhatCannotBeJoinedIsBuilt) {
     EXPECT_EQ(slJoinAABBTreeModelFacets(nullptr, a, b), -603);
     for (tagfacets* set : {a, b, longer, full, one})
         slDestroyFacets(set);
+}
+
+// A flat face meshed into axis-aligned right triangles has its legs on the faces of the leaf
+// boxes; a segment through a leg, at coordinates that do not round exactly, still meets the face.
+TEST(AABBTreeQuery, SegmentThroughAnEdgeOnTheLeafBoxFaceHitsTheFace) {
+    const double z = 0.3;
+    std::vector<Triangle> tris;
+    for (int i = 1; i < 10; ++i) {
+        for (int j = 1; j < 10; ++j) {
+            const double x0 = 0.1 * i, x1 = 0.1 * (i + 1), y0 = 0.1 * j, y1 = 0.1 * (j + 1);
+            tris.push_back({P(x0, y0, z), P(x1, y0, z), P(x0, y1, z)});
+            tris.push_back({P(x1, y0, z), P(x1, y1, z), P(x0, y1, z)});
+        }
+    }
+    tagfacets* set = MakeSet(tris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = 1; j < 10; ++j) {
+            // Across a line x = const, then across a line y = const.
+            for (const qxpos at : {P(0.1 * i, 0.1 * j + 0.05, 0), P(0.1 * j + 0.05, 0.1 * i, 0)}) {
+                qxpos a = P(at.x, at.y, z - 0.7), b = P(at.x, at.y, z + 0.3);
+                double d = -1;
+                ASSERT_EQ(slCollisionSegXFacets(set, &a, &b, nullptr, &d), 1) << at.x << " " << at.y;
+                EXPECT_NEAR(d, 0.7, 1e-9);
+            }
+        }
+    }
+    slDestroyFacets(set);
 }
 
 } // namespace

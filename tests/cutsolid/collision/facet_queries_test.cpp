@@ -278,6 +278,35 @@ TEST(SphereQuery, NearestTouchingTriangle) {
     slDestroyFacets(set);
 }
 
+// A triangle flat on an axis plane has a box flush with it, as far from the centre as the
+// triangle: the box must not be left while the triangle is still within the touch slack.
+TEST(SphereQuery, FlushBoxWithinTheSlackStillTouches) {
+    tagfacets* set = MakeSet({{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)},
+                              {P(9, 0, 0), P(9, 4, 0), P(9, 0, 4)},
+                              {P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    struct Case {
+        qxpos foot, normal;
+        double slack;
+        long touches;
+    };
+    const Case cases[] = {
+        {P(1, 1, 0), P(0, 0, 1), -5e-11, 1}, {P(1, 1, 0), P(0, 0, 1), 5e-11, 1},
+        {P(1, 1, 0), P(0, 0, 1), 3e-10, 0},  {P(9, 1, 1), P(-1, 0, 0), 5e-11, 1},
+        {P(9, 1, 1), P(-1, 0, 0), 3e-10, 0},
+    };
+    const double r = 0.7;
+    for (const Case& k : cases) {
+        const double h = std::sqrt(r * r + k.slack);
+        qxpos c = P(k.foot.x + k.normal.x * h, k.foot.y + k.normal.y * h, k.foot.z + k.normal.z * h);
+        double d = -1;
+        EXPECT_EQ(slCollisionSphereXFacets(set, &c, r, nullptr, &d), k.touches) << k.slack;
+        int32_t index = -1;
+        EXPECT_EQ(slCollisionSpheresXFacets(set, &c, &r, 1, nullptr, &index, &d), k.touches) << k.slack;
+    }
+    slDestroyFacets(set);
+}
+
 // The sphere query asked radius by radius, smallest first, until one touches.
 struct FirstTouch {
     long rc = 0;

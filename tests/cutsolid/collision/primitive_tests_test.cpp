@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -344,6 +345,29 @@ TEST(RaySegTriangle, LimitsEdgesAndRandomSegments) {
         }
     }
     EXPECT_GT(hits, 500);
+}
+
+// A triangle or segment with a coordinate that is not a finite number has no place to be hit
+// at: every comparison with a non-number fails, which must not read as a hit at t = NaN.
+TEST(RaySegTriangle, NonFiniteInputIsNoHit) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        qxpos origin, dir, a, b, c;
+    };
+    const qxpos a = P(0, 0, 0), b = P(1, 0, 0), c = P(0, 1, 0);
+    const Case cases[] = {
+        {P(0.2, 0.2, -1), P(0, 0, 2), P(nan, 0, 0), b, c},  {P(0.2, 0.2, -1), P(0, 0, 2), a, P(1, inf, 0), c},
+        {P(0.2, 0.2, -1), P(0, 0, 2), a, b, P(0, 1, -inf)}, {P(nan, 0.2, -1), P(0, 0, 2), a, b, c},
+        {P(0.2, 0.2, -1), P(0, nan, 2), a, b, c},           {P(0.2, 0.2, -inf), P(0, 0, 2), a, b, c},
+    };
+    for (const Case& k : cases) {
+        for (const double limit : {1.0, 0.0}) {
+            double t = 7;
+            EXPECT_EQ(RaySegTriangle(k.origin, k.dir, limit, k.a, k.b, k.c, &t, nullptr, nullptr), 0)
+                << (&k - cases) << " " << limit;
+            EXPECT_EQ(t, 7);
+        }
+    }
 }
 
 TEST(ClosestPointOnTriangle, NeverFartherThanAnySampledPoint) {

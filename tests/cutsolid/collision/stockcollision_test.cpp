@@ -414,6 +414,22 @@ TEST(StockCollision, RayEntryIntoABox) {
         }
     }
     EXPECT_EQ(slColLineXMinMax(nullptr, &hi, &lo, &hi, nullptr, nullptr), -601);
+
+    // Corners whose centre and half extent do not add back exactly: a start on the upper face of
+    // each slab, running parallel to it, is still inside the slab.
+    const qxpos lo2{-3.0, -3.0, -3.0}, hi2{-2.9, -2.4, -1.7};
+    const Case faces[] = {
+        {{-2.9, -2.7, -4}, {0, 0, 1}, 1, 1.0},
+        {{-2.95, -2.4, -4}, {0, 0, 1}, 1, 1.0},
+        {{-4, -2.7, -1.7}, {1, 0, 0}, 1, 1.0},
+    };
+    for (const Case& c : faces) {
+        double t = -7;
+        qxpos e{};
+        EXPECT_EQ(slColLineXMinMax(&lo2, &hi2, &c.start, &c.dir, &t, &e), c.expect)
+            << c.start.x << " " << c.start.y << " " << c.start.z;
+        EXPECT_NEAR(t, c.t, 1e-12);
+    }
 }
 
 TEST(StockCollision, SegmentReportsTheNearestContact) {
