@@ -164,8 +164,12 @@ long G2FilterArcLSegCross(const SLg2arc* arc, const SLg2lseg* seg, SLg2sol* sol,
 
 double G2ParallelLineGap(const SLg2line* l1, const SLg2line* l2) {
     const double a1 = std::fabs(l1->a), a2 = std::fabs(l2->a), b1 = std::fabs(l1->b), b2 = std::fabs(l2->b);
-    if (a1 > 1e-8 && a2 > 1e-8 && b1 > 1e-8 && b2 > 1e-8)
-        return l1->c / (l1->b * l1->a) - l2->c / (l2->b * l2->a);
+    if (a1 > 1e-8 && a2 > 1e-8 && b1 > 1e-8 && b2 > 1e-8) {
+        // c/(a·b) changes sign with the normal: lines run the other way are turned to the first one's
+        // sense, or one line travelled both ways would not coincide with itself.
+        const double sense = l1->a * l2->a + l1->b * l2->b < 0 ? -1.0 : 1.0;
+        return l1->c / (l1->b * l1->a) - sense * l2->c / (l2->b * l2->a);
+    }
     if (a1 > 1e-8 && a2 > 1e-8) return l1->c / l1->a - l2->c / l2->a;
     if (b1 > 1e-8 && b2 > 1e-8) return l1->c / l1->b - l2->c / l2->b;
     return 1e-5;

@@ -211,7 +211,8 @@ gF2solution gF2sol_cxl(gF2entity c, gF2entity l) {
         const double qa = 1 + m * m;
         const double qb = m * (k - cv) - cw; // half the linear coefficient
         const double qc = cw * cw + (k - cv) * (k - cv) - c.r * c.r;
-        disc = qb * qb - qa * qc;
+        // The thresholds below are on the discriminant B² − 4AC (B = 2·qb), not on the reduced qb² − AC.
+        disc = 4 * (qb * qb - qa * qc);
         auto put = [&](double w) {
             const double v = m * w + k;
             cand[n][0] = solveY ? w : v;
@@ -222,8 +223,8 @@ gF2solution gF2sol_cxl(gF2entity c, gF2entity l) {
             put(-qb / qa);
             tangent = true;
         } else if (disc > 0) {
-            put((-qb + std::sqrt(disc)) / qa);
-            put((-qb - std::sqrt(disc)) / qa);
+            put((-qb + std::sqrt(disc) / 2) / qa);
+            put((-qb - std::sqrt(disc) / 2) / qa);
         } else {
             s.code = disc > -kNearTol ? GF_NEAR_MISS : GF_NO_CROSS;
             return s;

@@ -128,6 +128,9 @@ TEST(G2Intersect, SegmentsLinesAndExtents) {
         {"diagonal", seg(0, 0, 4, 4), seg(0, 4, 4, 0), 100, 0, 1, {2, 2}},
         {"parallel diagonals", seg(0, 0, 4, 4), seg(1, 0, 5, 4), 100, 1003, 0, {}},
         {"collinear diagonals", seg(0, 0, 4, 4), seg(5, 5, 6, 6), 100, 1001, 0, {}},
+        // Off the origin and run the other way: the normals are opposite, the line is the same.
+        {"collinear diagonals, opposite runs", seg(0, 1, 4, 5), seg(10, 11, 6, 7), 100, 1001, 0, {}},
+        {"parallel diagonals, opposite runs", seg(0, 1, 4, 5), seg(10, 10, 6, 6), 100, 1003, 0, {}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -142,6 +145,12 @@ TEST(G2Intersect, SegmentsLinesAndExtents) {
     slG2SolLineXLine(&l1, &l3, &s);
     expectSol(s, 1003, 0);
     slG2SolLineXLine(&l1, &l1, &s);
+    expectSol(s, 1001, 0);
+    const SLg2line l3reversed = line(1, 2, 0, 1);
+    slG2SolLineXLine(&l3, &l3reversed, &s);
+    expectSol(s, 1001, 0);
+    const SLg2lseg s3reversed = seg(7, 8, 5, 6);
+    slG2SolLineXLSeg(&l3, &s3reversed, &s, 100);
     expectSol(s, 1001, 0);
     EXPECT_EQ(slG2SolLineXLine(&l1, nullptr, &s), -1);
 }

@@ -131,6 +131,41 @@ TEST(Solver2d, CircleAndLineCrossings) {
     }
 }
 
+// The tangency and near-miss thresholds apply to the discriminant B² − 4AC of the substituted quadratic.
+// For the circle r = 5 and the line y = 5 + d (or x = 5 + d, solved the other way) that discriminant is
+// 4·(25 − (5 + d)²), about −40·d.
+TEST(Solver2d, CircleLineThresholdsUseTheFullDiscriminant) {
+    struct Case {
+        const char* what;
+        double d;
+        bool segment; // a segment from u = 1 to u = 9, which holds none of the candidates
+        int32_t code;
+        int32_t count;
+    };
+    const std::vector<Case> cases = {
+        {"discriminant -4e-9 is a tangent", 1e-10, false, GF_TANGENT, 1},
+        {"discriminant -2e-8 is a near miss", 5e-10, false, GF_NEAR_MISS, 0},
+        {"discriminant -4e-7 is a near miss", 1e-8, false, GF_NEAR_MISS, 0},
+        {"discriminant -2e-6 is no crossing", 5e-8, false, GF_NO_CROSS, 0},
+        {"rejected pair, discriminant 4e-7: near miss", -1e-8, true, GF_NEAR_MISS, 0},
+        {"rejected pair, discriminant 2e-6: no crossing", -5e-8, true, GF_NO_CROSS, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double v = 5 + c.d;
+        const gF2entity horizontal = c.segment ? gF2lseg_p1p2(1, v, 9, v) : gF2line_p1p2(-9, v, 9, v);
+        // Tilted from the vertical through (v, 0) just enough to be solved for x, not taken as vertical.
+        const double t = 1e-6;
+        const gF2entity steep =
+            c.segment ? gF2lseg_p1p2(v + t / 9, 1, v + t, 9) : gF2line_p1p2(v - t, -9, v + t, 9);
+        for (const gF2entity& line : {horizontal, steep}) {
+            const gF2solution s = gF2sol_cxl(Circle(0, 0, 5), line);
+            EXPECT_EQ(s.code, c.code);
+            EXPECT_EQ(s.count, c.count);
+        }
+    }
+}
+
 TEST(Solver2d, CircleAndCircleCrossings) {
     const gF2entity upperArc = gF2arc_c0p1p2(0, 0, 5, 0, -5, 0, 0); // upper half of r5 at origin
     const gF2entity rightArc = gF2arc_c0p1p2(8, 0, 8, -5, 8, 5, 1); // left half of r5 at (8,0), clockwise
