@@ -1105,6 +1105,58 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+// A record loaded onto the works' own files leaves stocks that differ from those files: the works
+// must count as changed, or saving the project would skip them.
+TEST_F(WorkEndToEndTest, RecorderLoadWithoutKeepingMarksTheWorksChanged) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = StartRecorder();
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    const std::wstring own = GetKernelPath(4, 0);
+    work->flags = kItemSaved;
+    ASSERT_EQ(LoadWorkRecord(0, false), 1);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NE(work->flags & kItemChanged, 0u);
+    EXPECT_EQ(work->flags & kItemSaved, 0u);
+    ResetWorkRecorder();
+}
+
+// The index is read element by element in document order, whatever the elements are called.
+TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
+    Configure(1, false);
+    const std::filesystem::path folder = StartRecorder();
+    CloseWorkRecordStore();
+    {
+        CQxXML xml;
+        xml.SetRootName(L"WorkRecorder");
+        xml.Load((folder / "workrecorder.xml").wstring().c_str());
+        ASSERT_TRUE(xml.IsLoaded());
+        xml.Clear();
+        xml.SetString(L"WORK03", L"WorkFile", L"c.wrk");
+        xml.SetString(L"WORK03", L"ProgramPos", L"30");
+        xml.SetString(L"Snapshot", L"WorkFile", L"a.wrk");
+        xml.SetString(L"Snapshot", L"MainProgramName", L"part");
+        ASSERT_TRUE(xml.Save((folder / "workrecorder.xml").wstring().c_str()));
+    }
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].workFiles, L"c.wrk");
+    EXPECT_EQ(records[0].mainProgramName, L"");
+    EXPECT_EQ(records[0].programPos, 30);
+    EXPECT_EQ(records[1].workFiles, L"a.wrk");
+    EXPECT_EQ(records[1].mainProgramName, L"part");
+    EXPECT_EQ(records[1].programPos, -1);
+    ResetWorkRecorder();
+}
+
 // While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
 // would end the program is ignored).
 class FileSizeLimit {
