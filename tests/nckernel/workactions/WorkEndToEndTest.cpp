@@ -1006,6 +1006,42 @@ TEST_F(WorkEndToEndTest, InterferenceStepsAreAThirdOfTheFinestStockGrid) {
     settings.jigMargin = 0;
 }
 
+// The tool is checked against jigs in the posture of the head: a tool turned over (pointing up) meets
+// a jig above its tip and misses one it would pass through upright.
+TEST_F(WorkEndToEndTest, JigCheckTurnsTheToolWithTheHead) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    // A 10 mm box jig far from the program's path, spanning Z-12 to Z-2.
+    guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{295, 45, -12}, 0, qxpos{0, 0, 0});
+    RebuildWorkAndJigModels();
+    Run(50);
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    GetGuiSimSettings().jigCollision = 1;
+    ChannelState& channel = CurrentChannelState();
+    double kept[16];
+    std::copy_n(channel.headOrientation, 16, kept);
+    const double upright[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Half a turn about X: the tool axis points down.
+    const double over[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    const struct {
+        const double* orientation;
+        double tipZ;
+        long contacts;
+    } cases[] = {{upright, -20, 1}, {over, -20, 0}, {upright, 5, 0}, {over, 5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.orientation == over ? "over " : "upright ") << c.tipZ);
+        std::copy_n(c.orientation, 16, channel.headOrientation);
+        ResetBlockMachineModelStatus();
+        const long before = CountMessages(-5006);
+        CheckToolJigInterferenceAlongMove(qxpos{300, 50, c.tipZ}, qxpos{300, 50.5, c.tipZ});
+        EXPECT_EQ(CountMessages(-5006) - before, c.contacts);
+    }
+    std::copy_n(kept, 16, channel.headOrientation);
+    GetGuiSimSettings().jigCollision = 0;
+    FreeWorkJigList(0);
+}
+
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
     for (const uint16_t excluded : {0, 1}) {
         SCOPED_TRACE(excluded);
