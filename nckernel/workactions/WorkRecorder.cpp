@@ -306,11 +306,13 @@ long StoreWorkRecord(int64_t position) {
     const std::vector<tagWrkJigInterface> works = Works();
     base = MakeUniqueWorkFileName(base, works);
     if (base.empty()) return 0;
-    if (const long r = AppendWorkRecord(base, works, position); r < 0) return r;
-    ++g_stored;
+    const long appended = AppendWorkRecord(base, works, position);
+    // The triggers are spent either way: kept, they would give a later block a record under them.
     g_pending = 0;
     g_subprogram.clear();
     g_triggerPosition = 0;
+    if (appended < 0) return appended;
+    ++g_stored;
     SaveWorkRecordIndex();
     bool full = false;
     if (static_cast<int32_t>(g_store->records.size()) >= GetWorkRecordCountMax()) {

@@ -1270,6 +1270,8 @@ TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNot
     EXPECT_EQ(records.size(), 1u);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find("02_"), std::string::npos) << entry.path();
+    // The failed snapshot's triggers are spent: a later block without a trigger stores nothing.
+    EXPECT_EQ(StoreWorkRecord(30), 0);
     ArmWorkRecorder(0);
     ResetWorkRecorder();
 }
