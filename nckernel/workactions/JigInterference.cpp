@@ -85,16 +85,19 @@ struct tagJigCheckMove {
     qxpos start, step;
     int steps = 0;
     double h = 0.01;
+    // The head's posture of the tool and holder (row vectors); null keeps them upright.
+    const tagSLm4x4s* posture = nullptr;
 };
 
-// Steps the facets (tool coordinates, posture upright, placed by `place` when given) along the move
-// against the item: true at the first contact.
+// Steps the facets (tool coordinates, turned by the move's posture or placed by `place` when given)
+// along the move against the item: true at the first contact.
 bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const tagJigCheckMove& m,
                       const tagSLm4x4s* place = nullptr) {
     for (int i = 0; i <= m.steps; ++i) {
         tagSLm4x4s at;
         slM4x4pTransn(&at, m.start.x + i * m.step.x, m.start.y + i * m.step.y, m.start.z + i * m.step.z);
-        if (place != nullptr) at = slM4x4Concate(*place, at);
+        if (const tagSLm4x4s* turn = place != nullptr ? place : m.posture; turn != nullptr)
+            at = slM4x4Concate(*turn, at);
         if (slCollisionFacetsXFacets(item, moving, &itemMatrix, &at, m.h) > 0) return true;
     }
     return false;
@@ -107,9 +110,11 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
 }
 
-// The swept box of facets placed upright (or by `place`) at the move's start and end.
+// The swept box of facets turned by the move's posture (or placed by `place`) at the move's start and
+// end.
 Box SweptBox(const tagfacets* f, const tagJigCheckMove& m, const tagSLm4x4s* place = nullptr) {
     Box b = FacetBox(f);
+    if (place == nullptr) place = m.posture;
     if (place != nullptr) {
         tagMinMax3 turned{b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z};
         slRotate3DMinMaxD(&turned, place);
@@ -313,14 +318,10 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
                 slBuildAABBTreeModelFacets(parts.facets[k]);
             }
     }
-    Box toolSwept{}, holderSwept{};
-    for (tagfacets* f : {toolFacets, holderFacets}) {
-        if (f == nullptr) continue;
-        slBuildAABBTreeModelFacets(f);
-        const Box b = FacetBox(f);
-        (f == toolFacets ? toolSwept : holderSwept) = Union(Moved(b, start), Moved(b, end));
-    }
     tagJigCheckMove m;
+    // A tilted head turns the mill tool and its holder; the turning tools' outlines stay as placed.
+    tagSLm4x4s posture = RowMatrixOf(CurrentChannelState().headOrientation);
+    if (tool != nullptr && !qxlIsTurnTool(tool)) m.posture = &posture;
     m.h = JigCheckStepLength();
     const double length =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
@@ -333,6 +334,12 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     m.steps = static_cast<int>(length / m.h) + 1;
     m.start = start;
     m.step = {(end.x - start.x) / m.steps, (end.y - start.y) / m.steps, (end.z - start.z) / m.steps};
+    Box toolSwept{}, holderSwept{};
+    for (tagfacets* f : {toolFacets, holderFacets}) {
+        if (f == nullptr) continue;
+        slBuildAABBTreeModelFacets(f);
+        (f == toolFacets ? toolSwept : holderSwept) = SweptBox(f, m);
+    }
     for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next)
         if (jig->donot_collisioncheck == 0)
             CheckOneJigItemAlongMove(kKindJig, jig, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,

@@ -167,9 +167,13 @@ void LoadWorkRecordIndex() {
     CQxXML xml;
     xml.SetRootName(L"WorkRecorder");
     if (!xml.Load(InFolder(L"workrecorder.xml").c_str())) return;
-    for (size_t k = 1;; ++k) {
-        const std::wstring section = SectionName(k);
-        if (xml.FindSection(section.c_str()) == nullptr) break;
+    // Every element counts, in document order, whatever it is called: an index edited by hand or
+    // with a gap in its numbering keeps all its records.
+    std::wstring* names = nullptr;
+    const unsigned count = xml.GetSectionNames(names);
+    const std::unique_ptr<std::wstring[]> owned(names);
+    for (unsigned k = 0; k < count; ++k) {
+        const std::wstring& section = names[k];
         QxWorkRecord r;
         r.workFiles = xml.GetString(section.c_str(), L"WorkFile", L"");
         r.mainProgramName = xml.GetString(section.c_str(), L"MainProgramName", L"");
@@ -302,11 +306,13 @@ long StoreWorkRecord(int64_t position) {
     const std::vector<tagWrkJigInterface> works = Works();
     base = MakeUniqueWorkFileName(base, works);
     if (base.empty()) return 0;
-    if (const long r = AppendWorkRecord(base, works, position); r < 0) return r;
-    ++g_stored;
+    const long appended = AppendWorkRecord(base, works, position);
+    // The triggers are spent either way: kept, they would give a later block a record under them.
     g_pending = 0;
     g_subprogram.clear();
     g_triggerPosition = 0;
+    if (appended < 0) return appended;
+    ++g_stored;
     SaveWorkRecordIndex();
     bool full = false;
     if (static_cast<int32_t>(g_store->records.size()) >= GetWorkRecordCountMax()) {
@@ -336,7 +342,12 @@ long LoadWorkRecord(int32_t index, bool keep) {
         const int32_t id = works[i].id;
         const std::wstring own = GetKernelPath(4, id);
         if (const long r = ReloadWorkJigItemFromFile(id, InFolder(names[i]).c_str()); r < 0) return r;
-        if (!keep) SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+        if (!keep) {
+            SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            // The stock no longer matches the work's own file: it has to be saved again.
+            if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, id); work != nullptr)
+                work->flags = (work->flags & ~kItemSaved) | kItemChanged;
+        }
         ++loaded;
     }
     if (loaded > 0) g_loaded = index;

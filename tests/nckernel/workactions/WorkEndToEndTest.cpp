@@ -1006,6 +1006,42 @@ TEST_F(WorkEndToEndTest, InterferenceStepsAreAThirdOfTheFinestStockGrid) {
     settings.jigMargin = 0;
 }
 
+// The tool is checked against jigs in the posture of the head: a tool turned over (pointing up) meets
+// a jig above its tip and misses one it would pass through upright.
+TEST_F(WorkEndToEndTest, JigCheckTurnsTheToolWithTheHead) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    // A 10 mm box jig far from the program's path, spanning Z-12 to Z-2.
+    guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{295, 45, -12}, 0, qxpos{0, 0, 0});
+    RebuildWorkAndJigModels();
+    Run(50);
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    GetGuiSimSettings().jigCollision = 1;
+    ChannelState& channel = CurrentChannelState();
+    double kept[16];
+    std::copy_n(channel.headOrientation, 16, kept);
+    const double upright[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Half a turn about X: the tool axis points down.
+    const double over[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+    const struct {
+        const double* orientation;
+        double tipZ;
+        long contacts;
+    } cases[] = {{upright, -20, 1}, {over, -20, 0}, {upright, 5, 0}, {over, 5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.orientation == over ? "over " : "upright ") << c.tipZ);
+        std::copy_n(c.orientation, 16, channel.headOrientation);
+        ResetBlockMachineModelStatus();
+        const long before = CountMessages(-5006);
+        CheckToolJigInterferenceAlongMove(qxpos{300, 50, c.tipZ}, qxpos{300, 50.5, c.tipZ});
+        EXPECT_EQ(CountMessages(-5006) - before, c.contacts);
+    }
+    std::copy_n(kept, 16, channel.headOrientation);
+    GetGuiSimSettings().jigCollision = 0;
+    FreeWorkJigList(0);
+}
+
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
     for (const uint16_t excluded : {0, 1}) {
         SCOPED_TRACE(excluded);
@@ -1105,6 +1141,58 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+// A record loaded onto the works' own files leaves stocks that differ from those files: the works
+// must count as changed, or saving the project would skip them.
+TEST_F(WorkEndToEndTest, RecorderLoadWithoutKeepingMarksTheWorksChanged) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = StartRecorder();
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    const std::wstring own = GetKernelPath(4, 0);
+    work->flags = kItemSaved;
+    ASSERT_EQ(LoadWorkRecord(0, false), 1);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NE(work->flags & kItemChanged, 0u);
+    EXPECT_EQ(work->flags & kItemSaved, 0u);
+    ResetWorkRecorder();
+}
+
+// The index is read element by element in document order, whatever the elements are called.
+TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
+    Configure(1, false);
+    const std::filesystem::path folder = StartRecorder();
+    CloseWorkRecordStore();
+    {
+        CQxXML xml;
+        xml.SetRootName(L"WorkRecorder");
+        xml.Load((folder / "workrecorder.xml").wstring().c_str());
+        ASSERT_TRUE(xml.IsLoaded());
+        xml.Clear();
+        xml.SetString(L"WORK03", L"WorkFile", L"c.wrk");
+        xml.SetString(L"WORK03", L"ProgramPos", L"30");
+        xml.SetString(L"Snapshot", L"WorkFile", L"a.wrk");
+        xml.SetString(L"Snapshot", L"MainProgramName", L"part");
+        ASSERT_TRUE(xml.Save((folder / "workrecorder.xml").wstring().c_str()));
+    }
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].workFiles, L"c.wrk");
+    EXPECT_EQ(records[0].mainProgramName, L"");
+    EXPECT_EQ(records[0].programPos, 30);
+    EXPECT_EQ(records[1].workFiles, L"a.wrk");
+    EXPECT_EQ(records[1].mainProgramName, L"part");
+    EXPECT_EQ(records[1].programPos, -1);
+    ResetWorkRecorder();
+}
+
 // While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
 // would end the program is ignored).
 class FileSizeLimit {
@@ -1182,6 +1270,8 @@ TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNot
     EXPECT_EQ(records.size(), 1u);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find("02_"), std::string::npos) << entry.path();
+    // The failed snapshot's triggers are spent: a later block without a trigger stores nothing.
+    EXPECT_EQ(StoreWorkRecord(30), 0);
     ArmWorkRecorder(0);
     ResetWorkRecorder();
 }
