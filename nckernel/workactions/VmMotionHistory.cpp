@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kModelSlots = 4;
 constexpr long kMaxReplayCount = 50;
-constexpr long kAllComponentsCheck = 0x2;
+// The model library's general-setting bit that reports every colliding pair, not only the first;
+// 0x2 beside it holds an axis at its stroke limit and is not this setting's.
+constexpr long kAllComponentsCheck = 0x1;
 // A posture far away (or not a number) must not make the replay grow without bound.
 constexpr double kMaxSteps = 10000;
 

@@ -4,7 +4,11 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiVmMotion.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -160,6 +164,63 @@ TEST_F(MachineModelRunTest, OlderFormatLoadGetsTheMachinesAxesByLetter) {
     GetRunControlState().machineReady = 0;
     EXPECT_EQ(guiInitCompatiVmLoad(), -1);
     GetRunControlState().machineReady = 1;
+}
+
+// The model's direction codes follow the machine's orientation, named or not; the rotary axes are
+// found through the channel's axis lists and reversed by a negative rotation sense.
+TEST_F(MachineModelRunTest, OlderFormatLoadTurnsTheAxesByTheMachinesOrientation) {
+    NcMachineAxes& machine = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = machine;
+    const int keptPlane = GetNcMachineSettings().workTablePlane;
+    NcChannelRecord& channel = GetNcChannelTable().records[CurrentChannel()];
+    const NcChannelRecord keptChannel = channel;
+    ChannelKinematics& kinematics = GetChannelKinematics(CurrentChannel());
+    const ChannelKinematics keptKinematics = kinematics;
+    // Axis 3 an A table (+A), axis 4 unnamed with the kind of +Y, axis 5 a C table (-C).
+    machine.axes[3].letter = L'A', machine.axes[3].code = 116, machine.axes[3].direction = 6;
+    machine.axes[4].letter = 0, machine.axes[4].code = 0, machine.axes[4].direction = 3;
+    machine.axes[5].letter = L'C', machine.axes[5].code = 118, machine.axes[5].direction = 11;
+    const int32_t first[kNcChannelAxes] = {1, 2, 3, 4, -1};
+    const int32_t second[kNcChannelAxes] = {1, 2, 3, 6, -1};
+    std::copy(std::begin(first), std::end(first), channel.firstAxes);
+    std::copy(std::begin(second), std::end(second), channel.secondAxes);
+    kinematics.parameters[3] = -1;
+    kinematics.parameters[4] = 1;
+    kinematics.parameters[5] = -1;
+    const struct {
+        int plane;
+        int32_t type;
+        int32_t kinds[6]; // X Y Z A (unnamed) C
+    } cases[] = {
+        {10, 1, {1, 3, 5, 7, 3, 12}},
+        {-10, -1, {1, 3, 5, 7, 3, 12}},
+        {12, 0, {1, 3, 5, 7, 3, 12}},
+        {11, 2, {1, 6, 3, 7, 6, 10}},
+        {13, 3, {5, 3, 2, 11, 3, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plane);
+        GetNcMachineSettings().workTablePlane = c.plane;
+        ASSERT_EQ(guiInitCompatiVmLoad(), 0);
+        const tagExtInterfaces* record = GetExtInterfaces();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->machineType, c.type);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(record->axes[k].kind, c.kinds[k]) << "axis " << k;
+        EXPECT_STREQ(record->axes[3].name, L"A");
+        EXPECT_STREQ(record->axes[4].name, L"");
+        EXPECT_EQ(record->axisNumbers[0], 3);
+        EXPECT_EQ(record->axisNumbers[1], -1);
+        EXPECT_EQ(record->axisNumbers[2], 5);
+        EXPECT_EQ(record->signs[0], 1);
+        EXPECT_EQ(record->signs[1], 0);
+        EXPECT_EQ(record->signs[2], 1);
+    }
+    vmlSetExtIF(nullptr);
+    machine = keptAxes;
+    GetNcMachineSettings().workTablePlane = keptPlane;
+    channel = keptChannel;
+    kinematics = keptKinematics;
 }
 
 TEST_F(MachineModelRunTest, MovePastAStrokeIsReportedAfterItsBlockWithTheAxis) {

@@ -160,6 +160,32 @@ TEST_F(MachineModelTest, LoadsThatCannotBeMadeLeaveNoModel) {
     EXPECT_EQ(GetKernelPath(7, 0), L"");
 }
 
+// A load that fails while a model is in use: without a name to derive the old model stays as it
+// was; a file that cannot be read leaves no model at all, and its slot is free for the next load.
+TEST_F(MachineModelTest, FailedLoadOverALoadedModel) {
+    const long first = LoadMachineModel(kModelSampleModel.c_str());
+    ASSERT_GE(first, 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    m.values[0] = 12.5;
+    EXPECT_EQ(LoadMachineModel(L""), -1004);
+    EXPECT_EQ(m.slot, first);
+    EXPECT_EQ(m.values[0], 12.5);
+    EXPECT_EQ(GetKernelPath(7, 0), kModelSampleModel);
+    const std::string broken[] = {"", "not a model file\n"};
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& text : broken) {
+            SCOPED_TRACE(text);
+            ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+            EXPECT_LT(LoadMachineModel(WriteFile("broken.msfx", text).c_str()), 0);
+            EXPECT_FALSE(MachineModelLoaded());
+            EXPECT_EQ(m.component, -1);
+            EXPECT_EQ(m.values[0], 0);
+            EXPECT_EQ(GetKernelPath(7, 0), L"");
+            EXPECT_EQ(MoveMachineModelAxes(), -1);
+        }
+    EXPECT_EQ(LoadMachineModel(kModelSampleModel.c_str()), first);
+}
+
 // The spindle of the sample mill runs into its table when the head goes down to Z-140 from Z-30:
 // checked only with the kernel's switch, reported with both names.
 TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {

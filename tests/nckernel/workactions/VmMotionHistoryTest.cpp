@@ -139,9 +139,30 @@ TEST_F(VmMotionHistoryTest, SettingsApplyOnlyWhatTheMaskSelects) {
     EXPECT_EQ(p.GetAllColCheck(), 1);
     EXPECT_EQ(p.GetMaxReplayCount(), 50);
     // The check is the model library's own setting: one changed there is what the object reports.
-    EXPECT_EQ(vmlGetGeneralSetting() & 0x2, 0x2);
-    vmlSetGeneralSetting(vmlGetGeneralSetting() & ~0x2L);
+    EXPECT_EQ(vmlGetGeneralSetting() & 0x1, 0x1);
+    vmlSetGeneralSetting(vmlGetGeneralSetting() & ~0x1L);
     EXPECT_EQ(p.GetAllColCheck(), 0);
+}
+
+// The all-components check is the library's bit that goes on past the first colliding pair; the
+// bit beside it, which holds an axis at its stroke limit, is not the user's to switch here.
+TEST_F(VmMotionHistoryTest, AllComponentsCheckSwitchesOnlyItsOwnBit) {
+    const struct {
+        long before;
+        int16_t on;
+        long after;
+    } cases[] = {{0, 1, 0x1}, {0x2, 1, 0x3}, {0x3, 0, 0x2}, {0x1, 0, 0}, {0x6, 1, 0x7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " " << c.on);
+        vmlSetGeneralSetting(c.before);
+        CVmSettingParam p;
+        EXPECT_EQ(p.GetAllColCheck(), (c.before & 0x1) != 0 ? 1 : 0);
+        p.SetAllColCheck(c.on);
+        p.Apply(1);
+        EXPECT_EQ(vmlGetGeneralSetting(), c.after);
+        EXPECT_EQ(p.GetAllColCheck(), c.on);
+    }
+    vmlSetGeneralSetting(0);
 }
 
 TEST_F(VmMotionHistoryTest, SwitchingTheReplayOffDropsOnlyTheCurrentModelsMotions) {
