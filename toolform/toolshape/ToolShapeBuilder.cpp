@@ -533,7 +533,10 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     long result = BuildToolRings(b, length);
     if (s->ringcount > 0) BuildHolderRings(b, holders, length);
     if (b.full) result = -1001;
-    if (!RingsFinite(*s) || !RingsOffTheAxis(*s)) {
+    // The fixed outlines' rings are radii; profile-line rings of user outlines also carry arc centres,
+    // which may lie on the other side of the axis.
+    const bool fixedOutline = tool->type != kToolUserDef && !extended;
+    if (!RingsFinite(*s) || (fixedOutline && !RingsOffTheAxis(*s))) {
         // A definition whose outline has poles (tangents of right angles and the like) or crosses
         // the axis.
         s->ringcount = 0;

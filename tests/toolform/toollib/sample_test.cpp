@@ -163,6 +163,8 @@ TEST(ToolSample, EveryToolBuilds) {
         if (t->kind != L'T') continue;
         SCOPED_TRACE(t->number);
         if (qxlIsMillTool(t)) {
+            // Exact builds keep the arcs of user outlines as arcs (their rings carry the centres).
+            EXPECT_EQ(qxlBuildToolShape(t, m->holders, 1, 0, 36), 0);
             EXPECT_EQ(qxlBuildToolShape(t, m->holders, 0, 0, 36), 0);
             ++mills;
         } else {
