@@ -41,6 +41,11 @@ protected:
         MacroDialectKernel::TearDown();
     }
     static double R(long n) { return Var(n).value; }
+    // Frames of an earlier case shift the next one's positions.
+    static void ClearLocalShift() {
+        for (double& v : GetCoordinateState().LocalOffset)
+            v = 0.0;
+    }
     // Runs the program from a clean message list and move list.
     void RunFresh(const std::string& program) {
         ClearMessageList(0);
@@ -251,8 +256,7 @@ TEST_F(SiemensTest, LabelsThatBeginWithAKeywordAreLabels) {
     for (const char* label : {"ROT_END", "TRANS_1", "CALL_TOOL", "MSG_OK", "CYCLE_END"}) {
         SCOPED_TRACE(label);
         Select(L"SIEMENS");
-        for (double& v : GetCoordinateState().LocalOffset)
-            v = 0.0;
+        ClearLocalShift();
         RunFresh(std::string("GOTOF ") + label + "\nG01 X1\n" + label + ": G01 X2\nM30\n");
         EXPECT_EQ(MovedX(), (std::vector<double>{2}));
         EXPECT_TRUE(Codes().empty());
@@ -556,8 +560,7 @@ TEST_F(SiemensTest, ProgramsWhoseNamesBeginWithAKeywordAreCalled) {
     for (const char* name : {"ROTARY1", "TRANSFER", "CALLIB", "CYCLE_PREP", "HOLES_A"}) {
         SCOPED_TRACE(name);
         Select(L"SIEMENS");
-        for (double& v : GetCoordinateState().LocalOffset)
-            v = 0.0;
+        ClearLocalShift();
         RunFresh(std::string(name) + "\nG01 X=R1\nM30\nO" + name + "\nR1=R1+1\nM17\n");
         EXPECT_EQ(MovedX(), (std::vector<double>{1}));
         EXPECT_TRUE(Codes().empty());
@@ -629,8 +632,7 @@ TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         Select(L"SIEMENS");
-        for (double& v : GetCoordinateState().LocalOffset)
-            v = 0.0;
+        ClearLocalShift();
         RunFresh(std::string("G01 X20 Y10\n") + c.frames + "\nM30\n");
         const double* local = GetCoordinateState().LocalOffset;
         EXPECT_DOUBLE_EQ(local[0], c.x);
@@ -642,8 +644,7 @@ TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
         EXPECT_DOUBLE_EQ(ProgramPosition()[1], 10 - c.y);
         EXPECT_TRUE(Codes().empty());
     }
-    for (double& v : GetCoordinateState().LocalOffset)
-        v = 0.0;
+    ClearLocalShift();
 }
 
 TEST_F(SiemensTest, WorkSelection) {
@@ -770,8 +771,7 @@ TEST_F(SiemensTest, RotationFramesTurnTheMovesThatFollow) {
         EXPECT_EQ(CurrentChannelState().rotationActive, 0);
     }
     SetMotionRecordConsumer(fanuckernel::Consumer);
-    for (double& v : GetCoordinateState().LocalOffset)
-        v = 0.0;
+    ClearLocalShift();
 }
 
 TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
@@ -799,8 +799,7 @@ TEST_F(SiemensTest, RotationFrameRecordsAndPosition) {
     EXPECT_NEAR(ProgramPosition()[1], 10, 1e-9);
     RunFresh("ROT\nTRANS\nM30\n");
     SetMotionRecordConsumer(fanuckernel::Consumer);
-    for (double& v : GetCoordinateState().LocalOffset)
-        v = 0.0;
+    ClearLocalShift();
 }
 
 // RPL= turns about the working plane's normal; ROTS takes the plane's two axis words in the plane's

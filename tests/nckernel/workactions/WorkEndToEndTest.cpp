@@ -153,6 +153,20 @@ protected:
         SetWorkRecordName(L"/programs/part.nc");
         return folder;
     }
+    // One work (box 0) recorded once, on a tool change, with the recorder left disarmed; empty when
+    // the record could not be stored.
+    std::filesystem::path RecordOneToolChange() {
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        const std::filesystem::path folder = StartRecorder();
+        ArmWorkRecorder(1);
+        TriggerWorkRecordToolChange(5);
+        const long stored = StoreWorkRecord(12);
+        ArmWorkRecorder(0);
+        EXPECT_EQ(stored, 0);
+        return stored == 0 ? folder : std::filesystem::path();
+    }
     // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
     static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
     static double SlotTolerance(double pitch) { return (10 * 100 + 2 * 5 * 100) * pitch; }
@@ -1144,14 +1158,8 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
 // A record loaded onto the works' own files leaves stocks that differ from those files: the works
 // must count as changed, or saving the project would skip them.
 TEST_F(WorkEndToEndTest, RecorderLoadWithoutKeepingMarksTheWorksChanged) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    const std::filesystem::path folder = StartRecorder();
-    ArmWorkRecorder(1);
-    TriggerWorkRecordToolChange(5);
-    ASSERT_EQ(StoreWorkRecord(12), 0);
-    ArmWorkRecorder(0);
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
     tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
     ASSERT_NE(work, nullptr);
     const std::wstring own = GetKernelPath(4, 0);
@@ -1217,14 +1225,8 @@ private:
 
 // The recorder's index is replaced only by a complete new one: a write that fails keeps the former.
 TEST_F(WorkEndToEndTest, RecorderIndexThatCannotBeWrittenKeepsTheFormerOne) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    LoadBox(0, 0);
-    const std::filesystem::path folder = StartRecorder();
-    ArmWorkRecorder(1);
-    TriggerWorkRecordToolChange(5);
-    ASSERT_EQ(StoreWorkRecord(12), 0);
-    ArmWorkRecorder(0);
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
     const std::filesystem::path index = folder / "workrecorder.xml";
     ASSERT_TRUE(std::filesystem::exists(index));
     const auto written = std::filesystem::file_size(index);
