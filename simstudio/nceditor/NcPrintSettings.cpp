@@ -3,19 +3,22 @@
 #include "simstudio/nceditor/NcPrint.h"
 #include "simstudio/settings/EnvValues.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 
 namespace QXNCPRINT {
 
 namespace {
 
 // Text to number as the standard conversion reads it: leading blanks, a sign and digits; anything
-// else reads as 0.
-long ReadNumber(const std::wstring& text) {
+// else reads as 0, and a number beyond the range of int as the range's end.
+int ReadNumber(const std::wstring& text) {
     const wchar_t* start = text.c_str();
     wchar_t* end = nullptr;
     const long value = std::wcstol(start, &end, 10);
-    return end == start ? 0 : value;
+    if (end == start) return 0;
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The n-th ':'-separated field (from 0); empty when the text has fewer fields.
@@ -30,9 +33,14 @@ std::wstring Field(const std::wstring& text, int n) {
     return text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
 }
 
-// m millimetres in device pixels at `resolution` pixels per inch.
-int MillimetresToPixels(int resolution, int millimetres) {
-    return resolution * millimetres * 10 / 254;
+// m millimetres in device pixels at `resolution` pixels per inch; wide, since a margin from the
+// settings file may be any number.
+int64_t MillimetresToPixels(int resolution, int millimetres) {
+    return static_cast<int64_t>(resolution) * millimetres * 10 / 254;
+}
+
+int ToInt(int64_t value) {
+    return static_cast<int>(std::min<int64_t>(value, std::numeric_limits<int>::max()));
 }
 
 struct FieldName {
@@ -70,13 +78,13 @@ NcPrintSpaces NcPrintSpaces::Parse(const std::wstring& text) {
     NcPrintSpaces s;
     int* const margins[4] = {&s.left, &s.top, &s.right, &s.bottom};
     for (int i = 0; i < 4; ++i) {
-        const long value = ReadNumber(Field(text, i));
-        *margins[i] = value < 0 ? 0 : static_cast<int>(value);
+        const int value = ReadNumber(Field(text, i));
+        *margins[i] = value < 0 ? 0 : value;
     }
-    const long gap = ReadNumber(Field(text, 4));
-    s.columnGap = gap < 0 || gap > 50 ? 8 : static_cast<int>(gap);
-    const long spacing = ReadNumber(Field(text, 5));
-    s.lineSpacing = spacing < 0 || spacing > 4 ? 1 : static_cast<int>(spacing);
+    const int gap = ReadNumber(Field(text, 4));
+    s.columnGap = gap < 0 || gap > 50 ? 8 : gap;
+    const int spacing = ReadNumber(Field(text, 5));
+    s.lineSpacing = spacing < 0 || spacing > 4 ? 1 : spacing;
     return s;
 }
 
@@ -218,25 +226,30 @@ int CNcPrintSettings::ComputeLayout(INcPrintHost& host) {
         host.ShowError(message);
         return 0;
     };
-    const int left = MillimetresToPixels(m_nResolutionX, m_nLeftMargin);
-    const int top = MillimetresToPixels(m_nResolutionY, m_nTopMargin);
-    const int right = MillimetresToPixels(m_nResolutionX, m_nRightMargin);
-    const int bottom = MillimetresToPixels(m_nResolutionY, m_nBottomMargin);
-    m_nTextLeft = left;
-    m_nTextTop = top;
-    m_nTextWidth = m_nPageWidth - right - left;
-    m_nTextHeight = m_nPageHeight - bottom - top;
-    if (m_nTextWidth <= 0 || m_nTextHeight <= 0) return fail(L"The margin is too large.");
+    const int64_t left = MillimetresToPixels(m_nResolutionX, m_nLeftMargin);
+    const int64_t top = MillimetresToPixels(m_nResolutionY, m_nTopMargin);
+    const int64_t right = MillimetresToPixels(m_nResolutionX, m_nRightMargin);
+    const int64_t bottom = MillimetresToPixels(m_nResolutionY, m_nBottomMargin);
+    const int64_t width = m_nPageWidth - right - left;
+    const int64_t height = m_nPageHeight - bottom - top;
+    if (width <= 0 || height <= 0) return fail(L"The margin is too large.");
+    // Within the page from here on, so every measure fits an int.
+    m_nTextLeft = static_cast<int>(left);
+    m_nTextTop = static_cast<int>(top);
+    m_nTextWidth = static_cast<int>(width);
+    m_nTextHeight = static_cast<int>(height);
 
     // A column count outside 1 to 4 cannot come from the dialogs; it would divide by zero here.
     if (m_nColumns < 1 || m_nColumns > 4) return fail(L"The number of columns is too much.");
-    m_nColumnGapPixels = MillimetresToPixels(m_nResolutionX, m_nColumnGap);
+    m_nColumnGapPixels = static_cast<int>(MillimetresToPixels(m_nResolutionX, m_nColumnGap));
     m_nColumnWidth = (m_nTextWidth + m_nColumnGapPixels) / m_nColumns - m_nColumnGapPixels;
     if (m_nColumnWidth <= 0) return fail(L"The number of columns is too much.");
 
     if (m_nFontSize <= 0) return fail(L"The font is too large or there are a lot of columns.");
-    m_nLineHeight = m_nFontSize * m_nResolutionY / 72;
-    m_nHalfCharWidth = m_nFontSize * m_nResolutionX / 144;
+    // A font size from the settings file may be any number; once the font fits a column its
+    // measures are within the page's.
+    m_nLineHeight = ToInt(static_cast<int64_t>(m_nFontSize) * m_nResolutionY / 72);
+    m_nHalfCharWidth = ToInt(static_cast<int64_t>(m_nFontSize) * m_nResolutionX / 144);
     m_nCharsPerLine =
         static_cast<int64_t>(m_nColumnWidth) * 144 / (static_cast<int64_t>(m_nFontSize) * m_nResolutionX) - 1;
     if (m_nCharsPerLine < 1) return fail(L"The font is too large or there are a lot of columns.");
