@@ -215,11 +215,6 @@ void CNcStatManager::SetSettings(const EnvValues* settings) {
 bool CNcStatManager::ShowFindDialog(const std::wstring& text) {
     if (!text.empty()) SetFindText(text);
     if (m_pFindDialog) m_pFindDialog->Destroy();
-    if (m_pPreviewFrame) {
-        m_pPreviewFrame->SetClosedHandler(nullptr);
-        m_pPreviewFrame->Destroy();
-        m_pPreviewFrame = nullptr;
-    }
     auto* dialog = new CNcFindReplace(*this);
     if (!dialog->Create()) {
         delete dialog;

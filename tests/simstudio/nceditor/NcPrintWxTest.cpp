@@ -453,6 +453,20 @@ TEST_F(NcPrintPaneTest, PanePrintsItsProgramAndKeepsOnePreview) {
     EXPECT_EQ(manager->GetPreviewFrame(), nullptr);
 }
 
+TEST_F(NcPrintPaneTest, OpeningTheFindDialogLeavesThePreviewOpen) {
+    ASSERT_TRUE(manager->CreatePane(CNcStatManager::kFirstPaneId));
+    manager->PreviewPane(0);
+    CNcPrintFrame* preview = manager->GetPreviewFrame();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(manager->ShowFindDialog(L"G1"));
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(manager->GetPreviewFrame(), preview);
+    EXPECT_NE(wxTopLevelWindows.Find(preview), nullptr);
+    preview->Close(true);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(manager->GetPreviewFrame(), nullptr);
+}
+
 TEST_F(NcPrintPaneTest, PreviewClosedMaximisedOpensMaximised) {
     // The placement message of a maximised frame: the restored rectangle with its corners exchanged.
     uintptr_t w = 0;
