@@ -71,7 +71,10 @@ void NcCodeListColumns::TakeFrom(const CNcCodeListFile& file) {
 std::wstring NcCodeListColumns::CellText(const CNcCodeListFile& file, const NcCodeListColumns& columns, long row,
                                          long subItem) {
     if (!file.IsLoaded() || row < 0 || static_cast<size_t>(row) >= file.Codes().size()) return std::wstring();
+    // A hidden column may keep the position that a shown one has taken: the shown one's field is
+    // what the list has a column for.
+    const Column* found = nullptr;
     for (const Column& column : columns.Columns())
-        if (column.position == subItem) return file.Codes()[static_cast<size_t>(row)].texts[static_cast<size_t>(column.field)];
-    return std::wstring();
+        if (column.position == subItem && (!found || (column.shown && !found->shown))) found = &column;
+    return found ? file.Codes()[static_cast<size_t>(row)].texts[static_cast<size_t>(found->field)] : std::wstring();
 }

@@ -66,7 +66,8 @@ public:
     void TakeFrom(const CNcCodeListFile& file);
     const std::array<Column, 4>& Columns() const { return m_columns; }
     // The text of row `row` in the list column `subItem`: the field of the column record at that
-    // position, empty when no record sits there, the file is not loaded or the row is past the codes.
+    // position (a shown one before a hidden one), empty when no record sits there, the file is not
+    // loaded or the row is past the codes.
     static std::wstring CellText(const CNcCodeListFile& file, const NcCodeListColumns& columns, long row,
                                  long subItem);
 

@@ -97,6 +97,20 @@ TEST_F(NcCodeListFileTest, CellsFollowTheColumnPositionsOfTheFile) {
         EXPECT_EQ(NcCodeListColumns::CellText(file, columns, c.row, c.subItem), c.text) << c.row << "," << c.subItem;
 }
 
+TEST_F(NcCodeListFileTest, HiddenColumnLeavesItsPositionToTheShownOne) {
+    // The code column is hidden at its default position 0, which the function column now takes.
+    CNcCodeListFile file(WriteList(R"(<NcCodeList>
+  <Header><ShowNcCode>0</ShowNcCode><PosFunction>0</PosFunction><PosGroup>1</PosGroup><PosNote>2</PosNote></Header>
+  <G00><NcCode>G00</NcCode><Function>Rapid</Function><Group>01</Group><Note>modal</Note></G00>
+</NcCodeList>)"));
+    ASSERT_EQ(file.Read(), 1);
+    NcCodeListColumns columns;
+    columns.TakeFrom(file);
+    EXPECT_EQ(NcCodeListColumns::CellText(file, columns, 0, 0), L"Rapid");
+    EXPECT_EQ(NcCodeListColumns::CellText(file, columns, 0, 1), L"01");
+    EXPECT_EQ(NcCodeListColumns::CellText(file, columns, 0, 2), L"modal");
+}
+
 TEST_F(NcCodeListFileTest, DefaultColumnsBeforeTheFileAndWhenItIsMissingOrForeign) {
     NcCodeListColumns fresh;
     const int order[] = {CNcCodeListFile::kCode, CNcCodeListFile::kGroup, CNcCodeListFile::kFunction,
