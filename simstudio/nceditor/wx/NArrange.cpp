@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/stockitem.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -22,8 +24,12 @@ wxString Text(uint32_t id, const wxString& fallback = wxString()) {
     return text.empty() ? fallback : wxString::FromUTF8(text.data(), text.size());
 }
 
-// Integer value of an entry as the standard conversion reads it: text that is no number reads 0.
-long EntryValue(const CQxEdit* edit) { return std::wcstol(edit->GetValue().ToStdWstring().c_str(), nullptr, 10); }
+// Integer value of an entry as the standard conversion reads it: text that is no number reads 0, and
+// a number beyond the store's 32-bit values reads as the nearest of them.
+int32_t EntryValue(const CQxEdit* edit) {
+    const long value = std::wcstol(edit->GetValue().ToStdWstring().c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -75,7 +81,7 @@ wxCheckBox* CNArrange::GetCheck(int id) const {
 void CNArrange::CorrectEntry(int id) {
     CQxEdit* edit = GetEdit(id);
     if (!edit) return;
-    const long value = EntryValue(edit);
+    const int32_t value = EntryValue(edit);
     if (id == kDigits && value > m_nLimit)
         edit->ChangeValue(wxString::Format("%d", m_nLimit));
     else if (value <= 0)
@@ -86,9 +92,9 @@ void CNArrange::OnCommit(wxCommandEvent& event) { CorrectEntry(event.GetId()); }
 
 void CNArrange::SaveSettings() {
     auto pack = std::make_unique<tagGUIPackParams>();
-    PackIntSlot(*pack, 0) = static_cast<int32_t>(EntryValue(m_pDigits));
-    PackIntSlot(*pack, 1) = static_cast<int32_t>(EntryValue(m_pFirst));
-    PackIntSlot(*pack, 2) = static_cast<int32_t>(EntryValue(m_pIncrement));
+    PackIntSlot(*pack, 0) = EntryValue(m_pDigits);
+    PackIntSlot(*pack, 1) = EntryValue(m_pFirst);
+    PackIntSlot(*pack, 2) = EntryValue(m_pIncrement);
     PackIntSlot(*pack, 3) = m_pLeadingZeros->GetValue() ? 1 : 0;
     PackIntSlot(*pack, 4) = m_pSecondSwitch->GetValue() ? 1 : 0;
     CNcDataManager::GetInstance().SetNArrange(pack.get());

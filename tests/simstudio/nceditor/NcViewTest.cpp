@@ -602,6 +602,15 @@ TEST_F(NcViewTest, RenumberDialogKeepsEntriesInRangeAndStoresThem) {
         dialog.SaveSettings();
     }
     EXPECT_EQ(settings(), (std::vector<int32_t>{5, 100, 10, 0, 1}));
+    {
+        // Numbers beyond the store's range are read as its end, not cut to their low bits (which
+        // gave 0 and 1 here).
+        CNArrange dialog(frameWindow);
+        dialog.GetEdit(CNArrange::kFirstNumber)->ChangeValue("4294967296");
+        dialog.GetEdit(CNArrange::kIncrement)->ChangeValue("4294967297");
+        dialog.SaveSettings();
+    }
+    EXPECT_EQ(settings(), (std::vector<int32_t>{5, INT32_MAX, INT32_MAX, 0, 1}));
 }
 
 TEST_F(NcViewTest, RowsShowMarginsSelectionTabMarksAndTheMacroLibraryBackground) {
