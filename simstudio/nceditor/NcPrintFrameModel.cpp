@@ -133,11 +133,15 @@ void NcPreviewEncodePlacement(int left, int top, int right, int bottom, bool max
 NcPreviewPlacement NcPreviewDecodePlacement(uintptr_t wParam, intptr_t lParam) {
     const auto w = static_cast<uint32_t>(wParam);
     const auto l = static_cast<uint32_t>(static_cast<uintptr_t>(lParam));
+    // The halves are signed: a window may lie partly left of or above the screen, or on a screen
+    // left of the first one; read unsigned it came back at 65000 and more, off every screen, and
+    // passed for a maximised one.
+    auto half = [](uint32_t v) { return static_cast<int>(static_cast<int16_t>(static_cast<uint16_t>(v))); };
     NcPreviewPlacement p;
-    p.left = static_cast<int>(w >> 16);
-    p.top = static_cast<int>(w & 0xFFFF);
-    p.right = static_cast<int>(l >> 16);
-    p.bottom = static_cast<int>(l & 0xFFFF);
+    p.left = half(w >> 16);
+    p.top = half(w & 0xFFFF);
+    p.right = half(l >> 16);
+    p.bottom = half(l & 0xFFFF);
     if (p.left >= p.right && p.top >= p.bottom) {
         std::swap(p.left, p.right);
         std::swap(p.top, p.bottom);

@@ -74,7 +74,7 @@ enum NcScrollRequest {
 int NcPreviewScroll(int position, NcScrollRequest request, int thumb, int lineStep, int pageSize, int max);
 
 // The rectangle the frame reports when it goes: a maximised window's restored rectangle with its
-// corners exchanged. Encoded in the message's two words as unsigned 16-bit halves.
+// corners exchanged. Encoded in the message's two words as unsigned 16-bit halves, read back as signed ones.
 struct NcPreviewPlacement {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool maximised = false;

@@ -180,6 +180,22 @@ TEST(NcPrintFrameModel, PlacementOfAMaximisedWindowTravelsWithItsCornersExchange
     EXPECT_EQ(p.top, 20);
     EXPECT_EQ(p.right, 810);
     EXPECT_EQ(p.bottom, 620);
+
+    // A window partly left of or above the screen, or on a screen left of the first one, keeps its
+    // place: the 16-bit fields carry signed coordinates.
+    struct Case {
+        int left, top, right, bottom;
+        bool maximised;
+    } cases[] = {{-8, -8, 600, 400, false}, {-1200, 100, -200, 700, false}, {-1200, 100, -200, 700, true}};
+    for (const Case& c : cases) {
+        NcPreviewEncodePlacement(c.left, c.top, c.right, c.bottom, c.maximised, w, l);
+        p = NcPreviewDecodePlacement(w, l);
+        EXPECT_EQ(p.maximised, c.maximised) << c.left;
+        EXPECT_EQ(p.left, c.left);
+        EXPECT_EQ(p.top, c.top);
+        EXPECT_EQ(p.right, c.right);
+        EXPECT_EQ(p.bottom, c.bottom);
+    }
 }
 
 } // namespace
