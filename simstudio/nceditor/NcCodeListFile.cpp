@@ -76,5 +76,6 @@ std::wstring NcCodeListColumns::CellText(const CNcCodeListFile& file, const NcCo
     const Column* found = nullptr;
     for (const Column& column : columns.Columns())
         if (column.position == subItem && (!found || (column.shown && !found->shown))) found = &column;
-    return found ? file.Codes()[static_cast<size_t>(row)].texts[static_cast<size_t>(found->field)] : std::wstring();
+    if (!found) return std::wstring();
+    return file.Codes()[static_cast<size_t>(row)].texts[static_cast<size_t>(found->field)];
 }

@@ -18,7 +18,8 @@ int ReadNumber(const std::wstring& text) {
     wchar_t* end = nullptr;
     const long value = std::wcstol(start, &end, 10);
     if (end == start) return 0;
-    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The n-th ':'-separated field (from 0); empty when the text has fewer fields.
