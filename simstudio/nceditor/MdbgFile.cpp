@@ -88,10 +88,15 @@ int CMdbgFile::WriteLayout(int kind, long columns, const std::vector<std::wstrin
         for (const std::wstring& entry : entries)
             m_doc.DeleteKey(section, entry.c_str());
         m_doc.DeleteKey(section, EntryKey(code, 0).c_str());
-        m_doc.SetInt(section, EntryKey(code, 0).c_str(), static_cast<long>(list->size()));
-        long number = 0;
+        // The document reads a value without its surrounding blanks, so a blank text would come back
+        // empty and end the list there, losing every entry after it: blank texts are left out.
+        std::vector<const std::wstring*> kept;
         for (const std::wstring& text : *list)
-            m_doc.SetString(section, EntryKey(code, ++number).c_str(), text.c_str());
+            if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) kept.push_back(&text);
+        m_doc.SetInt(section, EntryKey(code, 0).c_str(), static_cast<long>(kept.size()));
+        long number = 0;
+        for (const std::wstring* text : kept)
+            m_doc.SetString(section, EntryKey(code, ++number).c_str(), text->c_str());
     }
     m_doc.SetInt(section, (code + L"Column").c_str(), columns);
     return 1;

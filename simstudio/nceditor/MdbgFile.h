@@ -24,7 +24,8 @@ public:
     // appended up to the first missing or empty one.
     int ReadLayout(int kind, long& columns, std::vector<std::wstring>* list);
     // 1 when written; 0 when the file is not open, was read only in part, or the kind has none. With
-    // `list`, the old entries are removed and the list written in its order.
+    // `list`, the old entries are removed and the list written in its order (blank texts, which
+    // would read back empty and end the list, left out).
     int WriteLayout(int kind, long columns, const std::vector<std::wstring>* list);
     bool IsOpen() const { return m_bOpen != 0; }
     const std::wstring& Path() const { return m_strPath; }
