@@ -1,4 +1,5 @@
 #include "simstudio/tooldlg/NcToolListCalls.h"
+#include "simstudio/tooldlg/KernelTimeCalls.h"
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiHolderList.h"
@@ -8,7 +9,6 @@
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
-#include "nckernel/reports/ReportTime.h"
 
 long NcToolListCalls::guiGetTUDCnt() {
     return ::guiGetTUDCnt();
@@ -83,15 +83,10 @@ long NcToolListCalls::guiSetToolDefineParams(long index, const double* values) {
     return ::guiSetToolDefineParams(index, values);
 }
 int NcToolListCalls::guiGetTimeSetting() {
-    qxTimeDispSettingParam setting;
-    ::guiGetTimeSetting(setting);
-    return setting.mode;
+    return KernelTimeDisplayMode();
 }
 std::wstring NcToolListCalls::TimeText(double minutes, const std::wstring& format) {
-    CTimeConvert convert;
-    std::wstring out;
-    convert.TimeConvertStr(out, format, minutes);
-    return out;
+    return KernelTimeText(minutes, format);
 }
 long NcToolListCalls::guiGetMaxLayerCnt() {
     return ::guiGetMaxLayerCnt();

@@ -1,4 +1,5 @@
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
+#include "simstudio/tooldlg/KernelTimeCalls.h"
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiHolderList.h"
@@ -8,7 +9,6 @@
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
-#include "nckernel/reports/ReportTime.h"
 
 #include <algorithm>
 
@@ -105,16 +105,11 @@ void ToolMillKernelCalls::guiAddStation(long channel, tagGUIPackParams* pack) {
 }
 
 int ToolMillKernelCalls::guiGetTimeSetting() {
-    qxTimeDispSettingParam setting;
-    ::guiGetTimeSetting(setting);
-    return setting.mode;
+    return KernelTimeDisplayMode();
 }
 
 std::wstring ToolMillKernelCalls::TimeText(double minutes, const std::wstring& format) {
-    CTimeConvert convert;
-    std::wstring out;
-    convert.TimeConvertStr(out, format, minutes);
-    return out;
+    return KernelTimeText(minutes, format);
 }
 
 long ToolHolderKernelCalls::guiGetCurHolderlistData(unsigned long flags, tagGUIPackParams* pack, double* points) {

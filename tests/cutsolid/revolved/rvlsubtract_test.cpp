@@ -369,18 +369,22 @@ TEST(Subtract, NearlyCoincidentBoundariesOfSuccessiveFrames) {
 }
 
 // Two overlapping rectangles as eight loose line elements.
+void AppendRectangle(std::vector<tagRvlForms>& out, double x0, double x1, double z0, double z1, int16_t colour) {
+    const Pt p[4] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+    for (int i = 0; i < 4; ++i) {
+        tagRvlForms f{};
+        f.kind = RVL_LINE;
+        f.color = colour;
+        f.start = {p[i].x, 0, p[i].z};
+        f.end = {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z};
+        out.push_back(f);
+    }
+}
+
 std::vector<tagRvlForms> Rectangles() {
     std::vector<tagRvlForms> out;
     auto rect = [&](double x0, double x1, double z0, double z1, int16_t colour) {
-        const Pt p[4] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
-        for (int i = 0; i < 4; ++i) {
-            tagRvlForms f{};
-            f.kind = RVL_LINE;
-            f.color = colour;
-            f.start = {p[i].x, 0, p[i].z};
-            f.end = {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z};
-            out.push_back(f);
-        }
+        AppendRectangle(out, x0, x1, z0, z1, colour);
     };
     rect(0, 10, 0, 10, 1);
     rect(5, 15, 5, 20, 2);
@@ -429,18 +433,8 @@ TEST(Ridge, UnionOutlinesOfRectangleSets) {
         SCOPED_TRACE(c.name);
         std::vector<tagRvlForms> set;
         int16_t colour = 1;
-        for (const Rect& r : c.rects) {
-            const Pt p[4] = {{r.x0, r.z0}, {r.x1, r.z0}, {r.x1, r.z1}, {r.x0, r.z1}};
-            for (int i = 0; i < 4; ++i) {
-                tagRvlForms f{};
-                f.kind = RVL_LINE;
-                f.color = colour;
-                f.start = {p[i].x, 0, p[i].z};
-                f.end = {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z};
-                set.push_back(f);
-            }
-            ++colour;
-        }
+        for (const Rect& r : c.rects)
+            AppendRectangle(set, r.x0, r.x1, r.z0, r.z1, colour++);
         long status = 0;
         tagRvlForms* ridge = slGetRidge(set.data(), static_cast<long>(set.size()), &status, 0.0001);
         ASSERT_NE(ridge, nullptr) << status;
