@@ -59,7 +59,9 @@ void FreeHolderData(tagHolderData* pack) {
 } // namespace toollib
 
 long qxlCreateToolUdefPoints(tagToolData* pack, long count) {
-    if (!pack || count <= 0 || count > 96) return -1001;
+    // No cap here: the library reader sizes the profile by its line, and callers that copy it into
+    // a tool record stop at the record's own limit.
+    if (!pack || count <= 0) return -1001;
     auto* points = new (std::nothrow) tagToolUdefPoint[static_cast<size_t>(count)]();
     if (!points) return -1001;
     delete[] pack->udefPoints;

@@ -148,7 +148,8 @@ TEST(ToolPacks, UpdatesAndShortPacks) {
     const double* before = t.params;
     ASSERT_EQ(qxlSetToolParam(&t, kToolFlat, v, 4), 0);
     EXPECT_EQ(t.params, before);
-    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 97), -1001);
+    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 97), 0);
+    EXPECT_EQ(t.udefCount, 97);
     EXPECT_EQ(qxlCreateToolUdefPoints(&t, 0), -1001);
     EXPECT_EQ(qxlCreateToolUdefPoints(&t, 10), 0);
     delete[] t.params;
@@ -191,4 +192,32 @@ TEST(ToolLibrary, DrillEntriesKeepTheirTipGroup) {
         for (int i = 0; i < before->tipCount; ++i)
             EXPECT_DOUBLE_EQ(after->tipValues[i], before->tipValues[i]) << number;
     }
+}
+
+// A user-defined bite whose points carry arc radii fills fewer entries than its line's items allow
+// for; a profile of many such points was refused and the entry lost.
+TEST(ToolLibrary, UserBiteWithManyArcsKeepsItsProfile) {
+    ScratchFolder dir;
+    std::string line = "/T -1 USERDEFBITE ";
+    for (int i = 0; i < 30; ++i)
+        line += " X" + std::to_string(i + 1) + ".0000Z" + std::to_string(2 * i) + ".0000 R0.5000";
+    line += "#arcs\r\n";
+    WriteBytes(dir.Narrow("bites.lib"), line);
+    Library lib(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("bites.lib").c_str()), 0);
+    const tagToolData* bite = Tool(lib.get(), 1);
+    ASSERT_NE(bite, nullptr);
+    EXPECT_EQ(bite->type, 80011);
+    EXPECT_STREQ(bite->name, L"arcs");
+    ASSERT_GE(bite->udefCount, 91);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(bite->udefPoints[3 * i].kind, 0) << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i].value, i + 1) << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i + 1].value, 2 * i) << i;
+        EXPECT_EQ(bite->udefPoints[3 * i + 2].kind, L'R') << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i + 2].value, 0.5) << i;
+    }
+    EXPECT_EQ(bite->udefPoints[90].kind, L'N');
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), line);
 }
