@@ -227,6 +227,18 @@ TEST(ToolFormulas, ClosedForms) {
     EXPECT_NEAR(qxlGetDrillAngle(5, 10), 90, 1e-12);
     EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolFaceMill, 10, 1, 1, 1, 1, 7), 0);
     EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolTslot, 10, 1, 1, 1, 1, 7), 7);
+    // Worked by hand: 10 + 2 * 20 * tan 45 = 50; 10 + 2 * (20 * tan 45 + 10 * tan 30) = 61.5470...;
+    // a 118-degree point of diameter 10 is 5 / tan 59 = 3.0043... long; a ball of radius 5 under a
+    // 30-degree taper touches at 2 * 5 * tan 30 = 5.7735....
+    EXPECT_NEAR(qxlGetTaperShankDia(10, 20, 45), 50, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolTapered, 10, 20, 45, 0, 0, 0), 50, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolFlatTaper, 10, 20, 45, 0, 0, 0), 50, 1e-12);
+    EXPECT_NEAR(qxlGetStepTaperShankDia(10, 20, 45, 10, 30), 61.547005383792516, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolStepTaper, 10, 20, 45, 10, 30, 0), 61.547005383792516, 1e-12);
+    EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolBallTaper, 10, 20, 45, 10, 30, 7), 10);
+    EXPECT_NEAR(qxlGetDrillEdgeLen(118, 10, 50), 3.0043030951378014, 1e-12);
+    EXPECT_NEAR(qxlGetDrillAngle(3.0043030951378014, 10), 118, 1e-12);
+    EXPECT_NEAR(qxlGetTaperBallDia(30, 5), 5.773502691896257, 1e-12);
     tagToolList t = Mill(kToolTapered, 10, 50, 20);
     t.subvalue1 = 0.00005;
     EXPECT_EQ(qxlGetTaperMillType(&t), kToolFlatTaper);

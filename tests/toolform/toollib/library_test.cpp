@@ -141,6 +141,16 @@ TEST(ToolPacks, UpdatesAndShortPacks) {
     EXPECT_EQ(qxlUpdateToolData(&t), 0);
     EXPECT_EQ(t.params[0], 0);
     EXPECT_EQ(qxlSetToolParam(&t, kToolMill, v, 4), -1001);
+    // Points (0, 0) (4, 0) (4, 20) (6, 20) (6, 30) (8, 30) (8, 50) with edge length 30: (6, 30) ends
+    // the edge (reached rising), (8, 30) does not (no rise), so the edge diameter is 12, not 16.
+    const double profile[4 + 21] = {0, 0,  30, 0, 0,  0, 0, 4,  0, 0, 4,  20, 0,
+                                    6, 20, 0,  6, 30, 0, 8, 30, 0, 8, 50, 0};
+    ASSERT_EQ(qxlSetToolParam(&t, kToolUserDef, profile, 25), 0);
+    EXPECT_EQ(qxlUpdateToolData(&t), 0);
+    EXPECT_DOUBLE_EQ(t.params[0], 16);
+    EXPECT_DOUBLE_EQ(t.params[1], 50);
+    EXPECT_DOUBLE_EQ(t.params[3], 12);
+    ASSERT_EQ(qxlSetToolParam(&t, kToolUserDef, v, 4), 0);
     t.type = kToolDrill;
     EXPECT_EQ(qxlUpdateToolData(&t), -1001); // four values cannot hold a point angle
     t.type = kToolBallTaper;
