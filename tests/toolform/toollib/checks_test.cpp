@@ -159,6 +159,59 @@ TEST(ToolChecks, BiteCases) {
     }
 }
 
+// The insert against the holder end, one case per path and rule: each bite of the sample tool file
+// fits; one value changed, its insert no longer sits in the holder.
+TEST(ToolChecks, InsertFitPaths) {
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        long code;
+    };
+    Case cases[] = {
+        {"outer cut, triangle", Bite(80000, 0, {150, 30, 25, 100, 12, 30}, L'T', {6, 0.4}), 0},
+        {"outer cut, square", Bite(80000, 1, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}), 0},
+        // Set at 72 - 90 = -18 degrees the holder edge ends at tan(-18) * 100 = -32.5, below the
+        // holder's lower corner at -30.
+        {"outer cut, square set below the holder corner",
+         Bite(80000, 1, {72, 30, 25, 100, 24, 30}, L'S', {6.35, 0.8}), -331},
+        // The front corner (88 - 11.86, -12.5 + 1.28) = (76.14, -11.22) rises above the line from
+        // the cutting corner through the shifted edge end (88.14, -16.36), which is at -14.13 there.
+        {"outer cut, square, holder front above the edge line",
+         Bite(80000, 1, {80, 30, 12.5, 100, 12, 30}, L'S', {12.7, 0.8}), -331},
+        {"inner cut, triangle", Bite(80004, 0, {93, 10, 6, 10, 1, 20, 150, 16, 16}, L'T', {6.35, 0.4}), 0},
+        {"inner cut, insert under the corner chamfer",
+         Bite(80004, 0, {93, 10, 6, 10, 1, 20, 150, 16, 16}, L'T', {12.7, 0.4}), -331},
+        {"inner thread", Bite(80007, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'T', {4, 0.2}), 0},
+        {"inner thread, holder inside the insert triangle",
+         Bite(80007, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'T', {12, 0.2}), -331},
+        {"inner groove", Bite(80006, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'L', {4, 3, 0.2}), 0},
+        // The holder's near corner at -2 - 0.2 stands above the insert's lower end at -3.
+        {"inner groove, holder corner above the insert end",
+         Bite(80006, 0, {2, 6, 10, 1, 20, 150, 16, 16}, L'L', {4, 3, 0.2}), -331},
+        {"inner profile", Bite(80005, 0, {93, 10, 9, 6, 10, 1, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), 0},
+        // At 139.5 degrees the edge end K sin(49.5 + 35) = 11.02 rises above the holder top 10.22.
+        {"inner profile, insert above the holder top",
+         Bite(80005, 0, {139.5, 10, 9, 6, 10, 1, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), -331},
+        {"inner profile, chamfer past the insert",
+         Bite(80005, 0, {93, 10, 9, 6, 10, 3, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), -331},
+        {"outer thread", Bite(80003, 1, {40, 15, 20, 25}, L'T', {9.525, 0.4}), 0},
+        {"outer thread, insert wider and longer than the holder end",
+         Bite(80003, 1, {40, 15, 20, 25}, L'T', {11.906, 0.4}), -331},
+        {"centre cut", Bite(80000, 2, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}), 0},
+        // Corner to corner the insert measures 2 * 12.7 / sin 45 = 35.92, past the holder's
+        // m + p1 = 0.8 / sin 45 + 30 = 31.13.
+        {"centre cut, insert longer than the holder",
+         Bite(80000, 2, {80, 30, 25, 75, 36, 30}, L'S', {25.4, 0.8}), -331},
+        {"centre profile", Bite(80001, 2, {30, 25, 100, 12, 30}, L'R', {10}), 0},
+        {"centre profile, holder end not beyond its neck", Bite(80001, 2, {15, 25, 100, 12, 30}, L'R', {10}),
+         -331},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(qxlChkBiteParams(&c.tool), c.code);
+    }
+}
+
 TEST(ToolChecks, UserBiteNeedsALengthEntry) {
     tagToolList t = Bite(80011, 3, {}, 0, {});
     const udefps withL[] = {{0, 1}, {0, 2}, {'L', 5}, {0, 3}, {0, 4}};
