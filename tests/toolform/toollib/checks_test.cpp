@@ -117,6 +117,52 @@ TEST(ToolChecks, MillCases) {
     }
 }
 
+// The taper, step-taper, T-slot and chamfer rules, each on either side of its limit. Worked by hand:
+// a 10-degree taper over a 3 ball touches at cos 10 * tan 40 * 3 = 2.48; an inverted 10-degree taper
+// narrows by tan 10 * T, 5.29 over 30 and 4.41 over 25 against the radius 5.
+TEST(ToolChecks, TaperSlotAndChamferRules) {
+    struct Case {
+        const char* name;
+        int type;
+        double D, L, E, R, Q, A, T;
+        long code;
+    };
+    const Case cases[] = {
+        {"taper", kToolTapered, 10, 50, 20, 3, 0, 10, 3, 0},
+        {"taper length negative", kToolTapered, 10, 50, 20, 3, 0, 10, -1, -303},
+        {"ball taller than the taper", kToolTapered, 10, 50, 20, 3, 0, 10, 2, -307},
+        {"corner radius taller than the taper", kToolTapered, 10, 50, 20, -4, 0, 10, 3, -307},
+        {"corner radius within the taper", kToolTapered, 10, 50, 20, -4, 0, 10, 4, 0},
+        {"inverted taper", kToolTapered, 10, 50, 20, 0, 0, -10, 25, 0},
+        {"inverted taper ending within the edge", kToolTapered, 10, 50, 20, 0, 0, -10, 15, -305},
+        {"inverted taper ending at the edge", kToolTapered, 10, 50, 20, 0, 0, -10, 20, -305},
+        {"inverted taper past the axis", kToolTapered, 10, 50, 20, 0, 0, -10, 30, -306},
+        {"step taper", kToolStepTaper, 10, 50, 20, 5, 20, 5, 10, 0},
+        {"step taper first angle negative", kToolStepTaper, 10, 50, 20, 5, 20, -1, 10, -308},
+        {"step taper first angle 90", kToolStepTaper, 10, 50, 20, 5, 20, 90, 10, -308},
+        {"step taper first length negative", kToolStepTaper, 10, 50, 20, 5, 20, 5, -1, -309},
+        {"step taper first length beyond the tool", kToolStepTaper, 10, 50, 20, 5, 20, 5, 60, -310},
+        {"step taper second angle negative", kToolStepTaper, 10, 50, 20, -1, 20, 5, 10, -311},
+        {"step taper second length negative", kToolStepTaper, 10, 50, 20, 5, -1, 5, 10, -312},
+        {"step taper second length beyond the tool", kToolStepTaper, 10, 50, 20, 5, 60, 5, 10, -313},
+        {"T-slot", kToolTslot, 10, 50, 20, 4, 3, 0, 0, 0},
+        {"T-slot corner negative", kToolTslot, 10, 50, 20, 4, -1, 0, 0, -321},
+        {"T-slot corners wider than the edge", kToolTslot, 10, 50, 20, 4, 11, 0, 0, -315},
+        {"T-slot corner beyond the neck", kToolBackBore, 10, 50, 20, 4, 3.5, 0, 0, -316},
+        {"chamfer", kToolChamfer, 10, 50, 20, 0, 2, 45, 0, 0},
+        {"chamfer tip negative", kToolChamfer, 10, 50, 20, 0, -1, 45, 0, -318},
+        {"chamfer tip as wide as the tool", kToolChamfer, 10, 50, 20, 0, 10, 45, 0, -318},
+        {"chamfer angle 90", kToolChamfer, 10, 50, 20, 0, 2, 90, 0, -302},
+        {"chamfer taller than the tool", kToolChamfer, 10, 3, 2, 0, 2, 45, 0, -300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = Mill(c.type, c.D, c.L, c.E);
+        t.subvalue1 = c.R, t.subvalue2 = c.Q, t.angle = c.A, t.sublength = c.T;
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+    }
+}
+
 TEST(ToolChecks, TaperedWithoutDiameterTakesTheBallDiameter) {
     tagToolList t = Mill(kToolTapered, 0, 50, 20);
     t.subvalue1 = 3, t.angle = 10, t.sublength = 30, t.shankdia = 1;
