@@ -86,15 +86,28 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
     ScratchFolder dir;
     WriteBytes(dir.Narrow("holders.lib"), "/H STD_HOLDER 40 100 #collet\r\n"
                                           "/H TSTEP_HOLDER 20 20 30 45 40\r\n"
-                                          "/H USER_HOLDER R3 X10Z0 X25Z40 R5 X15Z90\r\n");
+                                          "/H USER_HOLDER R3 X10Z0 X25Z40 R5 X15Z90\r\n"
+                                          "/H TAPER_HOLDER 30 50 40\r\n");
     Library holders(qxlCreateLibrary(2));
     ASSERT_EQ(qxlLoadLibrary(holders.get(), dir.Wide("holders.lib").c_str()), 0);
     const tagHolderData* std = qxlGetLibraryList(holders.get(), 1)->holder;
     EXPECT_DOUBLE_EQ(std->diameter, 40);
     EXPECT_STREQ(std->name, L"collet");
-    const tagHolderData* tstep = qxlGetLibraryList(holders.get(), 2)->holder;
+    // D1 20, L1 20, D2 30, D3 45, L2 40 (the order of a tool file's holder line): largest
+    // diameter 45, length 20 + 40; recomputing the sizes keeps them.
+    tagHolderData* tstep = qxlGetLibraryList(holders.get(), 2)->holder;
     EXPECT_DOUBLE_EQ(tstep->diameter, 45);
     EXPECT_DOUBLE_EQ(tstep->length, 60);
+    ASSERT_EQ(qxlUpdateHolderData(tstep), 0);
+    EXPECT_DOUBLE_EQ(tstep->diameter, 45);
+    EXPECT_DOUBLE_EQ(tstep->length, 60);
+    // A cone from 30 to 40 over 50.
+    tagHolderData* taper = qxlGetLibraryList(holders.get(), 4)->holder;
+    EXPECT_DOUBLE_EQ(taper->diameter, 40);
+    EXPECT_DOUBLE_EQ(taper->length, 50);
+    ASSERT_EQ(qxlUpdateHolderData(taper), 0);
+    EXPECT_DOUBLE_EQ(taper->diameter, 40);
+    EXPECT_DOUBLE_EQ(taper->length, 50);
     tagHolderData* user = qxlGetLibraryList(holders.get(), 3)->holder;
     ASSERT_EQ(qxlUpdateHolderData(user), 0);
     EXPECT_DOUBLE_EQ(user->diameter, 25);
@@ -104,7 +117,8 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
     EXPECT_EQ(ReadBytes(dir.Narrow("out.lib")),
               "/H STD_HOLDER  40.0000 100.0000 #collet\r\n"
               "/H TSTEP_HOLDER  20.0000 20.0000 30.0000 45.0000 40.0000\r\n"
-              "/H USER_HOLDER   X10.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000\r\n");
+              "/H USER_HOLDER   X10.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000\r\n"
+              "/H TAPER_HOLDER  30.0000 50.0000 40.0000\r\n");
 
     WriteBytes(dir.Narrow("heads.lib"),
                "/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n<    STEP_OPTION 0.1 10\r\n"
