@@ -188,7 +188,8 @@ TEST(ToolFileHostile, TextWithoutACodeInTheCodePageKeepsTheFormerFile) {
     std::wcscpy(named->name, L"T$\u30c9\u30ea\u30eb");
     ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("jp.tol").c_str(), 0, 0), 0);
     const std::string text = ReadBytes(dir.Narrow("jp.tol"));
-    EXPECT_NE(text.find("T1  FLAT  10.0000 50.0000 20.0000 0 #\x8d\x48\x8b\xef\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("T1  FLAT  10.0000 50.0000 20.0000 0 #\x8d\x48\x8b\xef\r\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("T$\x83\x68\x83\x8a\x83\x8b  FLAT  "), std::string::npos) << text;
     Magazine back = NewMagazine();
     ASSERT_EQ(qxlBuildToolMagazine(back.get(), dir.Wide("jp.tol").c_str(), 40, 100, false), 0);
