@@ -124,12 +124,26 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
                "/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n<    STEP_OPTION 0.1 10\r\n"
                "/A IDX_NOTDEFTYPE\r\n");
     Library heads(qxlCreateLibrary(3));
-    EXPECT_EQ(qxlLoadLibrary(heads.get(), dir.Wide("heads.lib").c_str()), -1001);
+    EXPECT_EQ(qxlLoadLibrary(heads.get(), dir.Wide("heads.lib").c_str()), 0);
     const tagAttachDef* d = qxlGetLibraryList(heads.get(), 1)->attachment;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide("head.step"));
     EXPECT_NEAR(d->angularDeflection[0], 10 * M_PI / 180, 1e-15);
     EXPECT_EQ(qxlGetLibraryList(heads.get(), 2)->attachment, nullptr);
+
+    // An undefined entry is written as its kind word and read back without a definition; the load
+    // reported the library it had written itself as failed.
+    qxlAddLibraryList(heads.get(), 3)->attachment->kind = kAttachNotDefined;
+    ASSERT_EQ(qxlSaveLibrary(heads.get(), dir.Wide("saved.lib").c_str()), 0);
+    const std::string saved = ReadBytes(dir.Narrow("saved.lib"));
+    EXPECT_NE(saved.find("\r\n/A IDX_NOTDEFTYPE \r\n"), std::string::npos) << saved;
+    Library back(qxlCreateLibrary(3));
+    EXPECT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(qxlGetLibraryDataCnt(back.get()), 2);
+    ASSERT_NE(qxlGetLibraryList(back.get(), 1)->attachment, nullptr);
+    EXPECT_EQ(qxlGetLibraryList(back.get(), 2)->attachment, nullptr);
+    WriteBytes(dir.Narrow("bad.lib"), "/A IDX_NOSUCH 1 2\r\n");
+    EXPECT_EQ(qxlLoadLibrary(back.get(), dir.Wide("bad.lib").c_str()), -1001);
 }
 
 TEST(ToolLibrary, MoreThan9999EntryLinesStop) {
