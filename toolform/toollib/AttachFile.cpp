@@ -54,11 +54,12 @@ bool NeedsQuotes(const wchar_t* text) {
     return false;
 }
 
+// The part file relative to the folder, in double quotes.
 void WriteQuotedPath(std::wstring& out, const wchar_t* path, const wchar_t* folder) {
     wchar_t relative[260] = {};
     if (folder) qxlGetRelativePath(relative, 260, folder, path);
     // A path with no relative form is written as it stands rather than lost.
-    WriteLibraryText(out, L"\"%s\" ", relative[0] ? relative : path);
+    WriteLibraryText(out, L"\"%s\"", relative[0] ? relative : path);
 }
 
 } // namespace
@@ -216,8 +217,10 @@ long WriteAttachDef(std::wstring& out, const tagAttachDef& def, const wchar_t* f
     }
     for (int i = 0; i < values; ++i)
         WriteLibraryText(out, L"%.4lf ", def.values[i]);
-    for (int i = 0; i < files; ++i)
+    for (int i = 0; i < files; ++i) {
         WriteQuotedPath(out, def.partFiles[i], folder);
+        out += L" ";
+    }
     if (angle && std::fabs(def.values[10]) > 1e-10) WriteLibraryText(out, L">%.4lf ", def.values[10]);
     if (def.kind != kAttachNotDefined) {
         // Quoted, or only its first word (the text before a '#') would come back.

@@ -534,12 +534,13 @@ long qxlLoadLibrary(tagLibrary* library, const wchar_t* path) {
                 status = n > 0 && toollib::ItemsFinite(items.get(), n)
                              ? toollib::ReadAttachDefLine(line, e->attachment, folder.c_str())
                              : -1001;
-                if (status == 0 && e->attachment->kind == kAttachNotDefined) status = -1001;
                 break;
             }
             }
         }
-        if (status != 0) FreeRecord(e);
+        // An undefined attachment keeps its number without a definition; the save writes such
+        // entries, so reading one back is no failure.
+        if (status != 0 || (library->kind == 3 && e->attachment->kind == kAttachNotDefined)) FreeRecord(e);
         record(status);
     }
     const size_t n = std::min<size_t>(std::wcslen(path), 259);

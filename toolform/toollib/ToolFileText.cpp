@@ -180,6 +180,12 @@ long WriteTextFile(const wchar_t* path, const std::wstring& text) {
         return empty && empty.flush() ? 0 : -1005;
     }
     file.WriteString(text.c_str());
+    // A character the code page has no code for would be stored as its substitute: a name would
+    // come back as another one, a part file would name another file. The former file stays.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        return -1005;
+    }
     if (!file.Close()) {
         if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());
         return -1005;

@@ -94,8 +94,8 @@ long ReadHolderLine(tagToolMagazine* magazine, HolderIndex& index, bool append, 
                     int count, const wchar_t* comment);
 
 // Writes the whole text through CQxFile: 0; -1004 when the target is read-only, a folder or in a
-// missing folder; -1005 when it cannot be opened although writable, or the write fails (the target
-// then keeps its former bytes).
+// missing folder; -1005 when it cannot be opened although writable, the text holds a character
+// that code page 932 has no code for, or the write fails (the target then keeps its former bytes).
 long WriteTextFile(const wchar_t* path, const std::wstring& text);
 
 // Appends formatted wide text (Windows format rules) to the text a writer builds; the writer puts

@@ -59,7 +59,9 @@ void FreeHolderData(tagHolderData* pack) {
 } // namespace toollib
 
 long qxlCreateToolUdefPoints(tagToolData* pack, long count) {
-    if (!pack || count <= 0 || count > 96) return -1001;
+    // No cap here: the library reader sizes the profile by its line, and callers that copy it into
+    // a tool record stop at the record's own limit.
+    if (!pack || count <= 0) return -1001;
     auto* points = new (std::nothrow) tagToolUdefPoint[static_cast<size_t>(count)]();
     if (!points) return -1001;
     delete[] pack->udefPoints;
@@ -135,16 +137,20 @@ long qxlUpdateHolderData(tagHolderData* pack) {
     if (!pack) return -1001;
     const double* p = pack->params;
     const int n = pack->params ? pack->paramCount : 0;
+    // The values stand as the library file and the magazine import place them: a taper's top
+    // diameter at 4, a two-step holder's (D1, L1, D3, L2, D2); the sizes are those a load derives.
     switch (pack->type) {
     case kHolderStd:
-    case kHolderTaper:
         if (n >= 5) pack->diameter = p[0], pack->length = p[1];
+        break;
+    case kHolderTaper:
+        if (n >= 5) pack->diameter = std::max(p[0], p[4]), pack->length = p[1];
         break;
     case kHolderStep:
         if (n >= 5) pack->diameter = std::max(p[0], p[2]), pack->length = p[3] + p[1];
         break;
     case kHolderTstep:
-        if (n >= 5) pack->diameter = std::max({p[0], p[2], p[3]}), pack->length = p[4] + p[1];
+        if (n >= 5) pack->diameter = std::max({p[0], p[4], p[2]}), pack->length = p[1] + p[3];
         break;
     case kHolderUser:
         if (n < 2) {

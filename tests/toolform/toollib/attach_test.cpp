@@ -79,6 +79,8 @@ TEST(AttachFile, WritesRelativeQuotedFilesAndReadsThemBack) {
     d->angularDeflection[0] = 0.3490658503988659;
     const std::wstring part = dir.Wide("parts/head.step");
     std::wcscpy(d->partFiles[0], part.c_str());
+    const std::wstring clamp = dir.Wide("parts/clamp.stl");
+    std::wcscpy(d->partFiles[2], clamp.c_str());
     std::wcscpy(d->name, L"head with blanks");
     tagAttachList* s = qxlAddAttachList(&list.head, 2);
     s->attachment = qxlCreateAttachment();
@@ -94,6 +96,7 @@ TEST(AttachFile, WritesRelativeQuotedFilesAndReadsThemBack) {
                         " \r\n"
                         "IDX12 IDX_STEP 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000 \"parts/head.step\" \"head "
                         "with blanks\" \r\n"
+                        "<  FIX_STL \"parts/clamp.stl\"\r\n"
                         "<    C_PHASE 45.0000\r\n"
                         "<    STEP_OPTION 0.0500 20.0000\r\n");
 
@@ -102,6 +105,7 @@ TEST(AttachFile, WritesRelativeQuotedFilesAndReadsThemBack) {
     const tagAttachDef* r = Def(&back.head, 12);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::wstring(r->partFiles[0]), part);
+    EXPECT_EQ(std::wstring(r->partFiles[2]), clamp);
     EXPECT_STREQ(r->name, L"head with blanks");
     EXPECT_DOUBLE_EQ(r->angularDeflection[0], 0.3490658503988659);
     EXPECT_EQ(std::wcslen(Def(&back.head, 2)->name), 63u);

@@ -117,6 +117,52 @@ TEST(ToolChecks, MillCases) {
     }
 }
 
+// The taper, step-taper, T-slot and chamfer rules, each on either side of its limit. Worked by hand:
+// a 10-degree taper over a 3 ball touches at cos 10 * tan 40 * 3 = 2.48; an inverted 10-degree taper
+// narrows by tan 10 * T, 5.29 over 30 and 4.41 over 25 against the radius 5.
+TEST(ToolChecks, TaperSlotAndChamferRules) {
+    struct Case {
+        const char* name;
+        int type;
+        double D, L, E, R, Q, A, T;
+        long code;
+    };
+    const Case cases[] = {
+        {"taper", kToolTapered, 10, 50, 20, 3, 0, 10, 3, 0},
+        {"taper length negative", kToolTapered, 10, 50, 20, 3, 0, 10, -1, -303},
+        {"ball taller than the taper", kToolTapered, 10, 50, 20, 3, 0, 10, 2, -307},
+        {"corner radius taller than the taper", kToolTapered, 10, 50, 20, -4, 0, 10, 3, -307},
+        {"corner radius within the taper", kToolTapered, 10, 50, 20, -4, 0, 10, 4, 0},
+        {"inverted taper", kToolTapered, 10, 50, 20, 0, 0, -10, 25, 0},
+        {"inverted taper ending within the edge", kToolTapered, 10, 50, 20, 0, 0, -10, 15, -305},
+        {"inverted taper ending at the edge", kToolTapered, 10, 50, 20, 0, 0, -10, 20, -305},
+        {"inverted taper past the axis", kToolTapered, 10, 50, 20, 0, 0, -10, 30, -306},
+        {"step taper", kToolStepTaper, 10, 50, 20, 5, 20, 5, 10, 0},
+        {"step taper first angle negative", kToolStepTaper, 10, 50, 20, 5, 20, -1, 10, -308},
+        {"step taper first angle 90", kToolStepTaper, 10, 50, 20, 5, 20, 90, 10, -308},
+        {"step taper first length negative", kToolStepTaper, 10, 50, 20, 5, 20, 5, -1, -309},
+        {"step taper first length beyond the tool", kToolStepTaper, 10, 50, 20, 5, 20, 5, 60, -310},
+        {"step taper second angle negative", kToolStepTaper, 10, 50, 20, -1, 20, 5, 10, -311},
+        {"step taper second length negative", kToolStepTaper, 10, 50, 20, 5, -1, 5, 10, -312},
+        {"step taper second length beyond the tool", kToolStepTaper, 10, 50, 20, 5, 60, 5, 10, -313},
+        {"T-slot", kToolTslot, 10, 50, 20, 4, 3, 0, 0, 0},
+        {"T-slot corner negative", kToolTslot, 10, 50, 20, 4, -1, 0, 0, -321},
+        {"T-slot corners wider than the edge", kToolTslot, 10, 50, 20, 4, 11, 0, 0, -315},
+        {"T-slot corner beyond the neck", kToolBackBore, 10, 50, 20, 4, 3.5, 0, 0, -316},
+        {"chamfer", kToolChamfer, 10, 50, 20, 0, 2, 45, 0, 0},
+        {"chamfer tip negative", kToolChamfer, 10, 50, 20, 0, -1, 45, 0, -318},
+        {"chamfer tip as wide as the tool", kToolChamfer, 10, 50, 20, 0, 10, 45, 0, -318},
+        {"chamfer angle 90", kToolChamfer, 10, 50, 20, 0, 2, 90, 0, -302},
+        {"chamfer taller than the tool", kToolChamfer, 10, 3, 2, 0, 2, 45, 0, -300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = Mill(c.type, c.D, c.L, c.E);
+        t.subvalue1 = c.R, t.subvalue2 = c.Q, t.angle = c.A, t.sublength = c.T;
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+    }
+}
+
 TEST(ToolChecks, TaperedWithoutDiameterTakesTheBallDiameter) {
     tagToolList t = Mill(kToolTapered, 0, 50, 20);
     t.subvalue1 = 3, t.angle = 10, t.sublength = 30, t.shankdia = 1;
@@ -155,6 +201,59 @@ TEST(ToolChecks, BiteCases) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(qxlChkBiteParams(&c.tool), c.code);
+    }
+}
+
+// The insert against the holder end, one case per path and rule: each bite of the sample tool file
+// fits; one value changed, its insert no longer sits in the holder.
+TEST(ToolChecks, InsertFitPaths) {
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        long code;
+    };
+    Case cases[] = {
+        {"outer cut, triangle", Bite(80000, 0, {150, 30, 25, 100, 12, 30}, L'T', {6, 0.4}), 0},
+        {"outer cut, square", Bite(80000, 1, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}), 0},
+        // Set at 72 - 90 = -18 degrees the holder edge ends at tan(-18) * 100 = -32.5, below the
+        // holder's lower corner at -30.
+        {"outer cut, square set below the holder corner",
+         Bite(80000, 1, {72, 30, 25, 100, 24, 30}, L'S', {6.35, 0.8}), -331},
+        // The front corner (88 - 11.86, -12.5 + 1.28) = (76.14, -11.22) rises above the line from
+        // the cutting corner through the shifted edge end (88.14, -16.36), which is at -14.13 there.
+        {"outer cut, square, holder front above the edge line",
+         Bite(80000, 1, {80, 30, 12.5, 100, 12, 30}, L'S', {12.7, 0.8}), -331},
+        {"inner cut, triangle", Bite(80004, 0, {93, 10, 6, 10, 1, 20, 150, 16, 16}, L'T', {6.35, 0.4}), 0},
+        {"inner cut, insert under the corner chamfer",
+         Bite(80004, 0, {93, 10, 6, 10, 1, 20, 150, 16, 16}, L'T', {12.7, 0.4}), -331},
+        {"inner thread", Bite(80007, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'T', {4, 0.2}), 0},
+        {"inner thread, holder inside the insert triangle",
+         Bite(80007, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'T', {12, 0.2}), -331},
+        {"inner groove", Bite(80006, 0, {10, 6, 10, 1, 20, 150, 16, 16}, L'L', {4, 3, 0.2}), 0},
+        // The holder's near corner at -2 - 0.2 stands above the insert's lower end at -3.
+        {"inner groove, holder corner above the insert end",
+         Bite(80006, 0, {2, 6, 10, 1, 20, 150, 16, 16}, L'L', {4, 3, 0.2}), -331},
+        {"inner profile", Bite(80005, 0, {93, 10, 9, 6, 10, 1, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), 0},
+        // At 139.5 degrees the edge end K sin(49.5 + 35) = 11.02 rises above the holder top 10.22.
+        {"inner profile, insert above the holder top",
+         Bite(80005, 0, {139.5, 10, 9, 6, 10, 1, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), -331},
+        {"inner profile, chamfer past the insert",
+         Bite(80005, 0, {93, 10, 9, 6, 10, 3, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4}), -331},
+        {"outer thread", Bite(80003, 1, {40, 15, 20, 25}, L'T', {9.525, 0.4}), 0},
+        {"outer thread, insert wider and longer than the holder end",
+         Bite(80003, 1, {40, 15, 20, 25}, L'T', {11.906, 0.4}), -331},
+        {"centre cut", Bite(80000, 2, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}), 0},
+        // Corner to corner the insert measures 2 * 12.7 / sin 45 = 35.92, past the holder's
+        // m + p1 = 0.8 / sin 45 + 30 = 31.13.
+        {"centre cut, insert longer than the holder",
+         Bite(80000, 2, {80, 30, 25, 75, 36, 30}, L'S', {25.4, 0.8}), -331},
+        {"centre profile", Bite(80001, 2, {30, 25, 100, 12, 30}, L'R', {10}), 0},
+        {"centre profile, holder end not beyond its neck", Bite(80001, 2, {15, 25, 100, 12, 30}, L'R', {10}),
+         -331},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
         EXPECT_EQ(qxlChkBiteParams(&c.tool), c.code);
     }
 }
@@ -227,6 +326,18 @@ TEST(ToolFormulas, ClosedForms) {
     EXPECT_NEAR(qxlGetDrillAngle(5, 10), 90, 1e-12);
     EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolFaceMill, 10, 1, 1, 1, 1, 7), 0);
     EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolTslot, 10, 1, 1, 1, 1, 7), 7);
+    // Worked by hand: 10 + 2 * 20 * tan 45 = 50; 10 + 2 * (20 * tan 45 + 10 * tan 30) = 61.5470...;
+    // a 118-degree point of diameter 10 is 5 / tan 59 = 3.0043... long; a ball of radius 5 under a
+    // 30-degree taper touches at 2 * 5 * tan 30 = 5.7735....
+    EXPECT_NEAR(qxlGetTaperShankDia(10, 20, 45), 50, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolTapered, 10, 20, 45, 0, 0, 0), 50, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolFlatTaper, 10, 20, 45, 0, 0, 0), 50, 1e-12);
+    EXPECT_NEAR(qxlGetStepTaperShankDia(10, 20, 45, 10, 30), 61.547005383792516, 1e-12);
+    EXPECT_NEAR(qxlGetShankDia(kToolStepTaper, 10, 20, 45, 10, 30, 0), 61.547005383792516, 1e-12);
+    EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolBallTaper, 10, 20, 45, 10, 30, 7), 10);
+    EXPECT_NEAR(qxlGetDrillEdgeLen(118, 10, 50), 3.0043030951378014, 1e-12);
+    EXPECT_NEAR(qxlGetDrillAngle(3.0043030951378014, 10), 118, 1e-12);
+    EXPECT_NEAR(qxlGetTaperBallDia(30, 5), 5.773502691896257, 1e-12);
     tagToolList t = Mill(kToolTapered, 10, 50, 20);
     t.subvalue1 = 0.00005;
     EXPECT_EQ(qxlGetTaperMillType(&t), kToolFlatTaper);

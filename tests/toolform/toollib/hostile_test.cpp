@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cwchar>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "toolfiles.h"
@@ -116,4 +119,85 @@ TEST(ToolFileHostile, UnwritableTargetsKeepTheirBytes) {
     EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("no/such/x.tol").c_str(), 0, 0), -1004);
     EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), L"", 0, 0), -1001);
     EXPECT_EQ(qxlRestoreToolMagazine(nullptr, dir.Wide("x.tol").c_str(), 0, 0), -1001);
+}
+
+// A character that code page 932 has no code for would be written as the code page's substitute and
+// read back as another one (two named tools would become one, a part file would name another file):
+// every save refuses such a text and keeps the former file. Japanese text is written in the code page
+// and reads back as it was.
+TEST(ToolFileHostile, TextWithoutACodeInTheCodePageKeepsTheFormerFile) {
+    ScratchFolder dir;
+    Magazine mag = NewMagazine();
+    WriteBytes(dir.Narrow("a.tol"), "T1 FLAT 10 50 20\r\nT$A FLAT 10 50 20\r\n");
+    ASSERT_EQ(qxlBuildToolMagazine(mag.get(), dir.Wide("a.tol").c_str(), 40, 100, false), 0);
+    tagToolList* t1 = qxlExistToolList(mag.get(), 1, L'T');
+    tagToolList* named = qxlExistToolList(mag.get(), -2, L'T');
+    ASSERT_NE(t1, nullptr);
+    ASSERT_NE(named, nullptr);
+
+    tagAttachList* heads = nullptr;
+    tagAttachList* head = qxlAddAttachList(&heads, 1);
+    head->attachment = qxlCreateAttachment();
+    tagAttachDef* def = head->attachment->definition;
+    def->kind = kAttachStl;
+    std::wcscpy(def->name, L"head");
+    const std::wstring part = dir.Wide("head.stl");
+    std::wcscpy(def->partFiles[0], part.c_str());
+
+    tagLibrary* holders = qxlCreateLibrary(2);
+    tagHolderData* holder = qxlAddLibraryList(holders, 1)->holder;
+    holder->type = kHolderStd;
+    const double values[5] = {40, 100};
+    ASSERT_EQ(qxlSetHolderParam(holder, kHolderStd, values, 5), 0);
+    std::wcscpy(holder->name, L"collet");
+
+    struct Case {
+        const char* what;
+        wchar_t* field;
+        std::wstring text;
+        std::function<long(const std::wstring&)> save;
+    };
+    const auto saveTools = [&](const std::wstring& path) {
+        return qxlRestoreToolMagazine(mag.get(), path.c_str(), 0, 0);
+    };
+    const auto saveHeads = [&](const std::wstring& path) { return qxlSaveAttachList(&heads, path.c_str()); };
+    const auto saveHolders = [&](const std::wstring& path) { return qxlSaveLibrary(holders, path.c_str()); };
+    const Case cases[] = {
+        {"tool comment", t1->comment, L"a\U0001F600b", saveTools},
+        {"tool name", named->name, L"T$\u00e9", saveTools},
+        {"attachment part file", def->partFiles[0], dir.Wide("") + L"caf\u00e9.stl", saveHeads},
+        {"holder name", holder->name, L"\u00e9", saveHolders},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = dir.Narrow("out.txt");
+        ASSERT_EQ(c.save(dir.Wide("out.txt")), 0);
+        const std::string good = ReadBytes(target);
+        const std::wstring kept = c.field;
+        std::wcscpy(c.field, c.text.c_str());
+        EXPECT_EQ(c.save(dir.Wide("out.txt")), -1005);
+        EXPECT_EQ(ReadBytes(target), good);
+        std::filesystem::remove(target);
+        EXPECT_EQ(c.save(dir.Wide("out.txt")), -1005);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        std::wcscpy(c.field, kept.c_str());
+    }
+
+    // Text of the code page: the comment in its two-byte codes, back as it was.
+    std::wcscpy(t1->comment, L"\u5de5\u5177");
+    std::wcscpy(named->name, L"T$\u30c9\u30ea\u30eb");
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("jp.tol").c_str(), 0, 0), 0);
+    const std::string text = ReadBytes(dir.Narrow("jp.tol"));
+    EXPECT_NE(text.find("T1  FLAT  10.0000 50.0000 20.0000 0 #\x8d\x48\x8b\xef\r\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("T$\x83\x68\x83\x8a\x83\x8b  FLAT  "), std::string::npos) << text;
+    Magazine back = NewMagazine();
+    ASSERT_EQ(qxlBuildToolMagazine(back.get(), dir.Wide("jp.tol").c_str(), 40, 100, false), 0);
+    ASSERT_NE(qxlExistToolList(back.get(), 1, L'T'), nullptr);
+    EXPECT_STREQ(qxlExistToolList(back.get(), 1, L'T')->comment, L"\u5de5\u5177");
+    ASSERT_NE(qxlExistToolList(back.get(), -2, L'T'), nullptr);
+    EXPECT_STREQ(qxlExistToolList(back.get(), -2, L'T')->name, L"T$\u30c9\u30ea\u30eb");
+
+    qxlAllDeleteAttachList(&heads);
+    qxlDestroyLibrary(holders);
 }

@@ -86,15 +86,28 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
     ScratchFolder dir;
     WriteBytes(dir.Narrow("holders.lib"), "/H STD_HOLDER 40 100 #collet\r\n"
                                           "/H TSTEP_HOLDER 20 20 30 45 40\r\n"
-                                          "/H USER_HOLDER R3 X10Z0 X25Z40 R5 X15Z90\r\n");
+                                          "/H USER_HOLDER R3 X10Z0 X25Z40 R5 X15Z90\r\n"
+                                          "/H TAPER_HOLDER 30 50 40\r\n");
     Library holders(qxlCreateLibrary(2));
     ASSERT_EQ(qxlLoadLibrary(holders.get(), dir.Wide("holders.lib").c_str()), 0);
     const tagHolderData* std = qxlGetLibraryList(holders.get(), 1)->holder;
     EXPECT_DOUBLE_EQ(std->diameter, 40);
     EXPECT_STREQ(std->name, L"collet");
-    const tagHolderData* tstep = qxlGetLibraryList(holders.get(), 2)->holder;
+    // D1 20, L1 20, D2 30, D3 45, L2 40 (the order of a tool file's holder line): largest
+    // diameter 45, length 20 + 40; recomputing the sizes keeps them.
+    tagHolderData* tstep = qxlGetLibraryList(holders.get(), 2)->holder;
     EXPECT_DOUBLE_EQ(tstep->diameter, 45);
     EXPECT_DOUBLE_EQ(tstep->length, 60);
+    ASSERT_EQ(qxlUpdateHolderData(tstep), 0);
+    EXPECT_DOUBLE_EQ(tstep->diameter, 45);
+    EXPECT_DOUBLE_EQ(tstep->length, 60);
+    // A cone from 30 to 40 over 50.
+    tagHolderData* taper = qxlGetLibraryList(holders.get(), 4)->holder;
+    EXPECT_DOUBLE_EQ(taper->diameter, 40);
+    EXPECT_DOUBLE_EQ(taper->length, 50);
+    ASSERT_EQ(qxlUpdateHolderData(taper), 0);
+    EXPECT_DOUBLE_EQ(taper->diameter, 40);
+    EXPECT_DOUBLE_EQ(taper->length, 50);
     tagHolderData* user = qxlGetLibraryList(holders.get(), 3)->holder;
     ASSERT_EQ(qxlUpdateHolderData(user), 0);
     EXPECT_DOUBLE_EQ(user->diameter, 25);
@@ -104,18 +117,33 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
     EXPECT_EQ(ReadBytes(dir.Narrow("out.lib")),
               "/H STD_HOLDER  40.0000 100.0000 #collet\r\n"
               "/H TSTEP_HOLDER  20.0000 20.0000 30.0000 45.0000 40.0000\r\n"
-              "/H USER_HOLDER   X10.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000\r\n");
+              "/H USER_HOLDER   X10.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000\r\n"
+              "/H TAPER_HOLDER  30.0000 50.0000 40.0000\r\n");
 
     WriteBytes(dir.Narrow("heads.lib"),
                "/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n<    STEP_OPTION 0.1 10\r\n"
                "/A IDX_NOTDEFTYPE\r\n");
     Library heads(qxlCreateLibrary(3));
-    EXPECT_EQ(qxlLoadLibrary(heads.get(), dir.Wide("heads.lib").c_str()), -1001);
+    EXPECT_EQ(qxlLoadLibrary(heads.get(), dir.Wide("heads.lib").c_str()), 0);
     const tagAttachDef* d = qxlGetLibraryList(heads.get(), 1)->attachment;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide("head.step"));
     EXPECT_NEAR(d->angularDeflection[0], 10 * M_PI / 180, 1e-15);
     EXPECT_EQ(qxlGetLibraryList(heads.get(), 2)->attachment, nullptr);
+
+    // An undefined entry is written as its kind word and read back without a definition; the load
+    // reported the library it had written itself as failed.
+    qxlAddLibraryList(heads.get(), 3)->attachment->kind = kAttachNotDefined;
+    ASSERT_EQ(qxlSaveLibrary(heads.get(), dir.Wide("saved.lib").c_str()), 0);
+    const std::string saved = ReadBytes(dir.Narrow("saved.lib"));
+    EXPECT_NE(saved.find("\r\n/A IDX_NOTDEFTYPE \r\n"), std::string::npos) << saved;
+    Library back(qxlCreateLibrary(3));
+    EXPECT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(qxlGetLibraryDataCnt(back.get()), 2);
+    ASSERT_NE(qxlGetLibraryList(back.get(), 1)->attachment, nullptr);
+    EXPECT_EQ(qxlGetLibraryList(back.get(), 2)->attachment, nullptr);
+    WriteBytes(dir.Narrow("bad.lib"), "/A IDX_NOSUCH 1 2\r\n");
+    EXPECT_EQ(qxlLoadLibrary(back.get(), dir.Wide("bad.lib").c_str()), -1001);
 }
 
 TEST(ToolLibrary, MoreThan9999EntryLinesStop) {
@@ -141,6 +169,16 @@ TEST(ToolPacks, UpdatesAndShortPacks) {
     EXPECT_EQ(qxlUpdateToolData(&t), 0);
     EXPECT_EQ(t.params[0], 0);
     EXPECT_EQ(qxlSetToolParam(&t, kToolMill, v, 4), -1001);
+    // Points (0, 0) (4, 0) (4, 20) (6, 20) (6, 30) (8, 30) (8, 50) with edge length 30: (6, 30) ends
+    // the edge (reached rising), (8, 30) does not (no rise), so the edge diameter is 12, not 16.
+    const double profile[4 + 21] = {0, 0,  30, 0, 0,  0, 0, 4,  0, 0, 4,  20, 0,
+                                    6, 20, 0,  6, 30, 0, 8, 30, 0, 8, 50, 0};
+    ASSERT_EQ(qxlSetToolParam(&t, kToolUserDef, profile, 25), 0);
+    EXPECT_EQ(qxlUpdateToolData(&t), 0);
+    EXPECT_DOUBLE_EQ(t.params[0], 16);
+    EXPECT_DOUBLE_EQ(t.params[1], 50);
+    EXPECT_DOUBLE_EQ(t.params[3], 12);
+    ASSERT_EQ(qxlSetToolParam(&t, kToolUserDef, v, 4), 0);
     t.type = kToolDrill;
     EXPECT_EQ(qxlUpdateToolData(&t), -1001); // four values cannot hold a point angle
     t.type = kToolBallTaper;
@@ -148,7 +186,8 @@ TEST(ToolPacks, UpdatesAndShortPacks) {
     const double* before = t.params;
     ASSERT_EQ(qxlSetToolParam(&t, kToolFlat, v, 4), 0);
     EXPECT_EQ(t.params, before);
-    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 97), -1001);
+    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 97), 0);
+    EXPECT_EQ(t.udefCount, 97);
     EXPECT_EQ(qxlCreateToolUdefPoints(&t, 0), -1001);
     EXPECT_EQ(qxlCreateToolUdefPoints(&t, 10), 0);
     delete[] t.params;
@@ -191,4 +230,32 @@ TEST(ToolLibrary, DrillEntriesKeepTheirTipGroup) {
         for (int i = 0; i < before->tipCount; ++i)
             EXPECT_DOUBLE_EQ(after->tipValues[i], before->tipValues[i]) << number;
     }
+}
+
+// A user-defined bite whose points carry arc radii fills fewer entries than its line's items allow
+// for; a profile of many such points was refused and the entry lost.
+TEST(ToolLibrary, UserBiteWithManyArcsKeepsItsProfile) {
+    ScratchFolder dir;
+    std::string line = "/T -1 USERDEFBITE ";
+    for (int i = 0; i < 30; ++i)
+        line += " X" + std::to_string(i + 1) + ".0000Z" + std::to_string(2 * i) + ".0000 R0.5000";
+    line += "#arcs\r\n";
+    WriteBytes(dir.Narrow("bites.lib"), line);
+    Library lib(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("bites.lib").c_str()), 0);
+    const tagToolData* bite = Tool(lib.get(), 1);
+    ASSERT_NE(bite, nullptr);
+    EXPECT_EQ(bite->type, 80011);
+    EXPECT_STREQ(bite->name, L"arcs");
+    ASSERT_GE(bite->udefCount, 91);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(bite->udefPoints[3 * i].kind, 0) << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i].value, i + 1) << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i + 1].value, 2 * i) << i;
+        EXPECT_EQ(bite->udefPoints[3 * i + 2].kind, L'R') << i;
+        EXPECT_DOUBLE_EQ(bite->udefPoints[3 * i + 2].value, 0.5) << i;
+    }
+    EXPECT_EQ(bite->udefPoints[90].kind, L'N');
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), line);
 }

@@ -407,15 +407,6 @@ TEST_F(ToolFileTest, AppendingKeepsWhatIsThereAndListsDuplicates) {
     EXPECT_NE(qxlGetToolStation(mag.get(), 1), nullptr);
 }
 
-TEST_F(ToolFileTest, TextOutsideTheCodePageDoesNotEndTheFile) {
-    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\n"), 0);
-    std::wcscpy(qxlExistToolList(mag.get(), 1, L'T')->comment, L"a\U0001F600\u00e9b");
-    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), 0);
-    Magazine back = NewMagazine();
-    ASSERT_EQ(qxlBuildToolMagazine(back.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
-    EXPECT_NE(qxlExistToolList(back.get(), 2, L'T'), nullptr) << ReadBytes(dir.Narrow("out.tol"));
-}
-
 namespace {
 
 // Holder IDs in chain order after the lines are read the way a walk from the head places them:
