@@ -112,6 +112,7 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
             slShowGLAxis(view->axisMarks[1], view->slView);
             slTerm2DGL();
         }
+        DrawViewMarkers(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
