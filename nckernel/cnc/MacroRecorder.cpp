@@ -52,14 +52,16 @@ MacroRecorder::NameEntries& MacroRecorder::EntriesOf(const std::wstring& name) {
 int32_t MacroRecorder::Refused(const std::wstring& name) {
     const int32_t d = GetNcRunState().RunMode - 1201;
     if ((d != 0 && d != 1) || !RecordingEnabled || name.empty()) return d == 0 || d == 1 ? -1 : d;
-    if (m_recordCount >= kMacroRecordLimit) {
-        if (!m_limitPosted) {
-            m_limitPosted = true;
-            PostNcMessage(0, 0, 29, 0, std::wstring(L"Macro recording stopped: too many records"));
-        }
-        return -1;
+    return AtLimit() ? -1 : 0;
+}
+
+bool MacroRecorder::AtLimit() {
+    if (m_recordCount < kMacroRecordLimit) return false;
+    if (!m_limitPosted) {
+        m_limitPosted = true;
+        PostNcMessage(0, 0, 29, 0, std::wstring(L"Macro recording stopped: too many records"));
     }
-    return 0;
+    return true;
 }
 
 int32_t MacroRecorder::RecordBlock() {
@@ -113,7 +115,9 @@ int32_t MacroRecorder::RecordWrite(double value, const std::wstring& name) {
 }
 
 void MacroRecorder::RecordCall(bool isCall) {
-    if (!Running() || !RecordingEnabled) return;
+    // Calls and returns count towards the limit: a loop of calls would grow the records without end.
+    if (!Running() || !RecordingEnabled || AtLimit()) return;
+    ++m_recordCount;
     const NcProgramNaming& naming = GetNcProgramNaming();
     wchar_t name[160];
     if (naming.namingMode != 0)

@@ -10,7 +10,8 @@
 #include <vector>
 #include <string>
 
-// Records kept at most; past it recording stops with one message.
+// Records kept at most (variable accesses, calls and returns); past it recording stops with one
+// message.
 inline constexpr int64_t kMacroRecordLimit = 1000000;
 
 class MacroRecorder {
@@ -51,6 +52,8 @@ public:
 private:
     // -1 when the run mode, the setting, the name or the limit keep the access out; else 0.
     int32_t Refused(const std::wstring& name);
+    // True once the records reached the limit; the first time, recording is reported as stopped.
+    bool AtLimit();
     // The containers of the variable met last: a block usually reads and writes one variable
     // several times, so most accesses skip the map searches.
     struct NameEntries {

@@ -35,7 +35,7 @@ long Origin(long place, long index) {
 
 // Report kind of the pack: 0 the report sheet (column kind 1), otherwise the CSV report (kind 0).
 void SelectMode(long packKind) {
-    GetReportColumnSet().kind = packKind == 0 ? 1 : 0;
+    SelectReportColumnKind(packKind == 0 ? 1 : 0);
 }
 
 long OrderNumber(const ReportColumnState& s) {
@@ -265,7 +265,7 @@ long guiToolReport() {
 
 long guiOutputCSVReport(const wchar_t* path) {
     if (!path) return 0;
-    GetReportColumnSet().kind = 0;
+    SelectReportColumnKind(0);
     if (PrepareCsvColumnOrder() != 0) return -1;
     const std::wstring p(path);
     const long r = WriteCsvReport(&p);

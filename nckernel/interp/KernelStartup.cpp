@@ -25,6 +25,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/views/ToolPathSearch.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -112,6 +113,9 @@ void InitKernelState() {
         conv.from[i] = pairs[2 * i];
         conv.to[i] = 2 * i + 1 < pairs.size() ? pairs[2 * i + 1] : L' ';
     }
+
+    // Picks are marked in magenta and highlighted in yellow.
+    GetPickOverlayColours() = PickOverlayColours{{255, 255, 0}, 0x00FF00FFu};
 
     CreateToolMagazine(0);
     // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.

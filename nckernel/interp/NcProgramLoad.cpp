@@ -71,7 +71,15 @@ void AppendLineFeedIfMissing(int64_t& w) {
     }
 }
 
-// Reads an open file into the buffer at w. 0, -1050 (no room: the text read so far stays) or -9003.
+// Byte 0x1A, the end-of-file mark of old files, as the code pages read it.
+constexpr wchar_t kEndOfFileMark = 0x001A;
+
+bool EndsNoText(wchar_t c) {
+    return c == kEndOfFileMark || c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+// Reads an open file (OpenProgramFile) into the buffer at w. 0, -1050 (no room: the text read so far
+// stays) or -9003.
 long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring& path, long place) {
     NcTextBuffer& b = GetNcTextBuffer();
     if (lineByLine) {
@@ -80,8 +88,7 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
         // other can grow a line without bound (each one by up to 128 times), so a line that outgrows
         // the room stops the replacing and the read there, as any lack of room does.
         const int64_t room = b.Capacity() - 1;
-        std::wstring line;
-        while (file.ReadLine(line)) {
+        for (std::wstring& line : ReadProgramLines(file)) {
             line += L'\n';
             bool fits = w + static_cast<int64_t>(line.size()) <= room;
             for (int i = 0; fits && i < dnc.count && dnc.entries[i].inUse > 0; ++i) {
@@ -96,9 +103,11 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
         return 0;
     }
     std::vector<wchar_t> chunk(kChunkMaxBytes);
+    const int64_t start = w;
     while (file.IsOpen() && !file.IsEof()) {
         if (b.Capacity() - 1 - w < kChunkRoom && GrowTextBuffer(w + kChunkRoom + 512000) != 0) {
             PostLoadError(path, place | 2 << 24);
+            w = FinishProgramText(b.Data(), start, w);
             return -1050;
         }
         const size_t bytes = file.ReadBlock(chunk.data());
@@ -110,6 +119,7 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
         }
         AppendChars(w, chunk.data(), static_cast<int64_t>(bytes / 2));
     }
+    w = FinishProgramText(b.Data(), start, w);
     return 0;
 }
 
@@ -147,6 +157,56 @@ void FinishLoad(NcTextBuffer& b) {
 }
 
 } // namespace
+
+bool OpenProgramFile(CQxFile& file, const std::wstring& path) {
+    if (path.empty() || platform::QueryPath(path) != platform::PathStatus::Exists) return false;
+    return file.Open(path.c_str(), CQxFile::ModeRead | CQxFile::ModeBinary);
+}
+
+std::vector<std::wstring> ReadProgramLines(CQxFile& file) {
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    while (file.ReadLine(line)) {
+        // A line the file ends without a line feed keeps its CR, as text mode leaves a CR alone.
+        if (!file.IsEof() && !line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back(line);
+    }
+    // The end-of-file mark: the first one after the last character of text.
+    size_t at = lines.size();
+    size_t column = 0;
+    while (at > 0) {
+        const std::wstring& l = lines[at - 1];
+        const auto text = std::find_if(l.rbegin(), l.rend(), [](wchar_t c) { return !EndsNoText(c); });
+        if (text != l.rend()) {
+            column = static_cast<size_t>(l.rend() - text);
+            break;
+        }
+        --at;
+    }
+    for (size_t i = at == 0 ? 0 : at - 1; i < lines.size(); ++i) {
+        const size_t mark = lines[i].find(kEndOfFileMark, at > 0 && i == at - 1 ? column : 0);
+        if (mark == std::wstring::npos) continue;
+        lines[i].resize(mark);
+        // A line that the mark begins is no line, as text mode reads it.
+        lines.resize(mark == 0 ? i : i + 1);
+        break;
+    }
+    return lines;
+}
+
+int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to) {
+    int64_t out = from;
+    for (int64_t i = from; i < to; ++i) {
+        if (text[i] == L'\r' && i + 1 < to && text[i + 1] == L'\n') continue;
+        text[out++] = text[i];
+    }
+    int64_t last = out;
+    while (last > from && EndsNoText(text[last - 1]))
+        --last;
+    for (int64_t i = last; i < out; ++i)
+        if (text[i] == kEndOfFileMark) return i;
+    return out;
+}
 
 long CheckProgramFile(const std::wstring& path) {
     // A folder reads as empty and a named pipe or device holds the open until a writer comes: only
@@ -214,7 +274,7 @@ long LoadNcProgram(const std::wstring& path) {
         return check;
     }
     CQxFile file(932);
-    if (!file.OpenForRead(path.c_str())) {
+    if (!OpenProgramFile(file, path)) {
         PostLoadError(path, 159 | 1 << 24);
         return -5;
     }
@@ -275,7 +335,7 @@ long LoadMacroLibrary() {
         const int64_t size = static_cast<int64_t>(CQxFile::GetFileSize(path.c_str()));
         if (w + size + 512000 >= b.Capacity()) GrowTextBuffer(w + size + 512000);
         CQxFile file(932);
-        if (!file.OpenForRead(path.c_str())) {
+        if (!OpenProgramFile(file, path)) {
             PostLoadError(path, 158 | 1 << 24);
             return -5;
         }
@@ -351,7 +411,7 @@ long LoadProgramText(const std::wstring& path) {
     if (path.empty()) return 0;
     if (const long check = CheckProgramLoad(path); check != 0) return check;
     CQxFile file(932);
-    if (!file.OpenForRead(path.c_str())) {
+    if (!OpenProgramFile(file, path)) {
         PostLoadError(path, 159 | 1 << 24);
         return -5;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Loads the file (an empty path loads the empty program). 0, -5, -9003, -1050 (text cut short for
 // lack of room; the shortened program stays loaded) or a CheckProgramFile status.
@@ -19,6 +20,21 @@ long CheckProgramFile(const std::wstring& path);
 // What LoadNcProgram would refuse the path with before it touches the text buffer: 0 when the load
 // can go ahead (an empty path too). A refusal records the path and origin as the load does.
 long CheckProgramLoad(const std::wstring& path);
+
+class CQxFile;
+
+// Program files are read in binary, with the text-mode line ends undone by the readers: in text
+// mode the first 0x1A byte would end the read, and a save would lose what followed it. Such a byte
+// (U+001A) ends the text only as the end-of-file mark of old files, with nothing but
+// further marks, blanks and line ends after it; anywhere else it is a character of the text.
+// Opens the file so (false when it does not exist or cannot be opened).
+bool OpenProgramFile(CQxFile& file, const std::wstring& path);
+// The rest of a file opened so as lines: CR LF or LF ends a line, a CR alone stays; an end-of-file
+// mark and what follows it are dropped.
+std::vector<std::wstring> ReadProgramLines(CQxFile& file);
+// Program text read in binary in [from, to): CR LF pairs become LF in place and an end-of-file mark
+// ends the text. The new end.
+int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to);
 
 // Appends the MACLIB libraries behind the main text. 0, -5, -9003 or -1050.
 long LoadMacroLibrary();

@@ -35,11 +35,8 @@ long AppendFileLines(CNcDataObjectOld& obj, const std::wstring& path) {
     const long check = CheckProgramFile(path);
     if (check != 0) return check;
     CQxFile file(932);
-    if (!file.OpenForRead(path.c_str())) return -5;
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    while (file.ReadLine(line))
-        lines.push_back(line);
+    if (!OpenProgramFile(file, path)) return -5;
+    const std::vector<std::wstring> lines = ReadProgramLines(file);
     file.Close();
     const int64_t first = obj.GetFirstMaclibLine();
     int64_t at = first >= 0 ? first : obj.GetLineCount();
@@ -79,7 +76,7 @@ void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
     if (!m_obj || m_obj->IsDetached() || !(DncTableInUse() || continued) || path.empty() || firstLine < 0)
         return;
     CQxFile file(932);
-    if (!file.OpenForRead(path.c_str())) return;
+    if (!OpenProgramFile(file, path)) return;
     struct Read {
         std::wstring loaded;
         std::wstring source;
@@ -88,17 +85,14 @@ void CNcData::BindLoadedDncLines(const std::wstring& path, int64_t firstLine) {
     };
     std::vector<Read> lines;
     const DncWordTable& dnc = GetDncWordTable();
-    std::wstring source;
-    bool readable = true;
-    while (readable && file.ReadLine(source)) {
+    for (const std::wstring& source : ReadProgramLines(file)) {
         std::wstring text = source + L'\n';
         uint64_t bits = 0;
         for (int i = 0; i < dnc.count && i < kDncWordCount && dnc.entries[i].inUse > 0; ++i) {
             if (ApplyReplacePair(dnc.entries[i], text, 0) > 0) bits |= uint64_t{1} << i;
         }
         // A replacement that ends or adds a line leaves no line to match.
-        readable = !text.empty() && text.find(L'\n') == text.size() - 1;
-        if (!readable) break;
+        if (text.empty() || text.find(L'\n') != text.size() - 1) break;
         text.pop_back();
         if (continued && !lines.empty() && !text.empty() && text[0] == cont.character) {
             Read& joined = lines.back();
@@ -355,15 +349,12 @@ long CNcData::ReadData(const wchar_t* path, int append) {
     }
     if (path && path[0]) {
         CQxFile file(932);
-        if (!file.OpenForRead(path)) {
+        if (!OpenProgramFile(file, path)) {
             SetMessageWordText(path);
             SetMessageOrigin(159 | 1 << 24);
             return -5;
         }
-        std::vector<std::wstring> lines;
-        std::wstring line;
-        while (file.ReadLine(line))
-            lines.push_back(line);
+        std::vector<std::wstring> lines = ReadProgramLines(file);
         file.Close();
         if (!m_obj) m_obj = CreateObj();
         m_obj->ReserveLines(static_cast<int64_t>(lines.size()));

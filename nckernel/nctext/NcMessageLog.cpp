@@ -5,7 +5,6 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxCharConverter.h"
-#include "common/QxFile.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -14,7 +13,9 @@
 
 namespace {
 
-// One appending text output in code page 932; a file that cannot be opened is retried next time.
+// One appending text output in code page 932, LF stored as CR LF; a file that cannot be opened is
+// retried next time. Written in place and flushed at every write: the log is what is left to read
+// after a run that ended without closing it, and a copy committed only at the close would lose it.
 class AppendLog {
 public:
     void SetPath(const std::wstring& path) {
@@ -23,30 +24,40 @@ public:
     }
     void Write(const std::wstring& text) {
         if (m_path.empty() || text.empty()) return;
-        if (!m_file) {
-            auto file = std::make_unique<CQxFile>(932);
-            if (!file->Open(m_path.c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend)) return;
-            m_file = std::move(file);
+        if (!m_stream && !Open(std::ios::app)) return;
+        std::string bytes;
+        for (char c : m_converter->FromWide(text)) {
+            if (c == '\n') bytes += '\r';
+            bytes += c;
         }
-        m_file->WriteString(text.c_str());
+        m_stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        m_stream->flush();
     }
-    void Close() {
-        if (m_file) m_file->Close();
-        m_file.reset();
-    }
+    void Close() { m_stream.reset(); }
     // Opened again empty for writing; it stays open when that succeeds.
     void Restart() {
         Close();
-        if (m_path.empty()) return;
-        auto file = std::make_unique<CQxFile>(932);
-        if (file->Open(m_path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) m_file = std::move(file);
+        if (!m_path.empty()) Open(std::ios::trunc);
     }
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_stream != nullptr; }
     const std::wstring& Path() const { return m_path; }
 
 private:
+    bool Open(std::ios::openmode mode) {
+        // A folder, pipe or device in the log's place is not written: a pipe would hold the run
+        // until a reader came.
+        if (platform::IsDirectory(m_path) || platform::IsSpecialFile(m_path)) return false;
+        auto stream =
+            std::make_unique<std::ofstream>(platform::NativePath(m_path), std::ios::binary | std::ios::out | mode);
+        if (!stream->is_open()) return false;
+        if (!m_converter) m_converter = std::make_unique<CQxCharConverter>(932);
+        m_stream = std::move(stream);
+        return true;
+    }
+
     std::wstring m_path;
-    std::unique_ptr<CQxFile> m_file;
+    std::unique_ptr<std::ofstream> m_stream;
+    std::unique_ptr<CQxCharConverter> m_converter;
 };
 
 AppendLog g_messageLog;

@@ -193,6 +193,14 @@ ReportDescriptor& GetReportColumnSet() {
     return d;
 }
 
+void SelectReportColumnKind(int32_t kind) {
+    ReportColumnData& d = Data();
+    if (d.single.columns.empty()) ResetReportColumns();
+    // An unbuilt custom set takes the standard set's kind when it is built.
+    d.single.kind = kind;
+    if (d.multiBuilt) d.multi.kind = kind;
+}
+
 void RefreshReportColumnAvailability() {
     ReportDescriptor& d = Current();
     if (d.states == nullptr) return;

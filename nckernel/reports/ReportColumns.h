@@ -63,6 +63,8 @@ bool IsMultipleProcessMode();
 
 // The descriptor of the current sheet mode, its state set chosen by kind, availability refreshed.
 ReportDescriptor& GetReportColumnSet();
+// Puts both column sets (standard and custom print sheet) in the report kind.
+void SelectReportColumnKind(int32_t kind);
 void BuildMultipleProcessColumns();
 void RefreshReportColumnAvailability();
 void SetReportColumnOrder(int set, const wchar_t* text);

@@ -17,6 +17,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/PickedElements.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxlholelist.h"
@@ -221,8 +222,11 @@ long AcceptPickCandidate(bool hover) {
         if (c->depth < 1.0 && (!chosen || c->depth < chosen->depth)) chosen = c;
     long result = 0;
     if (!chosen || hover) {
+        // The previous hover's highlight goes with it; a hover hit takes its place, highlighted.
+        ToggleHoverHighlight(s.hover);
         delete s.hover;
         s.hover = chosen ? Unlink(chosen) : nullptr;
+        ToggleHoverHighlight(s.hover);
     } else if ((chosen->kind & kPickHole) && PickMode() != kPickModeHoles) {
         PickHole(*chosen);
         result = 1;

@@ -4,8 +4,11 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/HoleCircles.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/views/PointMarker.h"
 #include "nckernel/views/ViewOverlay.h"
+#include "toolform/qxlholelist.h"
 
 #include <GL/gl.h>
 
@@ -42,6 +45,8 @@ void DrawMarker(QxViewCtx* view, const qxpos& point) {
     DrawPointMarker(view, x, y, kPickMarker, GetPickOverlayColours().marker);
     EndViewOverlay2D();
 }
+
+constexpr long kDrawHoverHole = 0x100;
 
 } // namespace
 
@@ -96,3 +101,41 @@ long DrawPickedElements(QxViewCtx* view) {
         });
     return 0;
 }
+
+void ToggleHoverHighlight(const PickRecord* record) {
+    if (record == nullptr) return;
+    if ((record->kind & 0x22) && (record->elementCode & 0x2) && HasPolyline(*record)) {
+        GLint logicOp = GL_COPY;
+        glGetIntegerv(GL_LOGIC_OP_MODE, &logicOp);
+        glDrawBuffer(GL_FRONT);
+        glEnable(GL_COLOR_LOGIC_OP);
+        glLogicOp(GL_INVERT);
+        HighlightLines([record] {
+            glBegin(GL_LINE_STRIP);
+            for (int32_t i = 0; i < record->count; ++i)
+                glVertex3dv(record->points.data() + 3 * i);
+            glEnd();
+        });
+        glLogicOp(static_cast<GLenum>(logicOp));
+        glDisable(GL_COLOR_LOGIC_OP);
+        glDrawBuffer(GL_BACK);
+        glFlush();
+        return;
+    }
+    if (record->kind & kPickHole) {
+        const HoleReportState& report = GetHoleReportState();
+        if (report.list == nullptr) return;
+        DrawHoleCircle(qxlGetIndexHoleList(report.list, record->holeIndex), kDrawHoverHole);
+        glFlush();
+    }
+}
+
+void EndHoverHighlight(const QxViewCtx* view) {
+    KernelPickState& s = GetKernelPickState();
+    if (s.hover == nullptr) return;
+    // Only in the window it was drawn into: another view's front buffer never held it.
+    if (s.hoverView < 0 || GetKernelView(s.hoverView) == view) ToggleHoverHighlight(s.hover);
+    delete s.hover;
+    s.hover = nullptr;
+}
+

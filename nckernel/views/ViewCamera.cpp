@@ -18,6 +18,8 @@ double g_toolMountAngle = 0.0;
 const double* g_fitBox = nullptr;
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+// The edge of the cube from the origin that a view without a scene box fits to.
+constexpr double kDefaultSceneSize = 100.0;
 
 struct PostureRow {
     double x, y, z;
@@ -98,7 +100,7 @@ void SceneBox(const QxViewCtx* view, double lo[3], double hi[3]) {
     if (found) return;
     for (int i = 0; i < 3; ++i) {
         lo[i] = 0.0;
-        hi[i] = 100.0;
+        hi[i] = kDefaultSceneSize;
     }
 }
 
@@ -210,7 +212,10 @@ long FitViewToScene(QxViewCtx* view) {
             tmax[i] = std::max(tmax[i], q[i]);
         }
     }
-    const double s = 1.2 * std::max(tmax[0] - tmin[0], tmax[1] - tmin[1]);
+    double s = 1.2 * std::max(tmax[0] - tmin[0], tmax[1] - tmin[1]);
+    // A scene without width across the view (a point, a line along the line of sight) gets the
+    // width of the scene-less default: a box of none would refuse every frame as degenerate.
+    if (!(s > 1e-10)) s = 1.2 * kDefaultSceneSize;
     const double depth = tmax[2] - tmin[2];
     const double box[6] = {-s / 2, -s / 2, 0.0, s / 2, s / 2, 5.0 * std::max(s, depth)};
     std::copy(box, box + 6, view->currentBox);

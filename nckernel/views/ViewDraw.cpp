@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PickedElements.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ToolPathDraw.h"
 #include "nckernel/views/ToolPathPick.h"
@@ -112,10 +113,13 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
             slShowGLAxis(view->axisMarks[1], view->slView);
             slTerm2DGL();
         }
+        DrawViewMarkers(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
         if (g_afterDraw != nullptr) g_afterDraw(view);
+        // A hover's highlight lasts until the next full frame on screen.
+        if (!(frame & kDrawPrint)) EndHoverHighlight(view);
         return 0;
     }
     if ((flags & kDrawPickBits) == 0) return -1;

@@ -4,13 +4,20 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ToolPathSearch.h"
 #include "toolform/toolform.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -156,6 +163,53 @@ void DrawViewAxisTriad(QxViewCtx* view) {
     if (slInit2DGL() != 0) return;
     slShowGLAxis(view->axisMarks[0], view->slView);
     slTerm2DGL();
+}
+
+void DrawViewMarkers(QxViewCtx* view) {
+    if (view == nullptr) return;
+    const auto mark = [view](const qxpos& point, const std::wstring& label) {
+        const ViewWindowPoint w = ProjectToWindow(view, point);
+        const int x = static_cast<int>(w.x + 0.5);
+        const int y = static_cast<int>(w.y + 0.5);
+        if (BeginViewOverlay2D() != 0) return;
+        slSetColorRGB(1.0f, 0.5f, 0.0f);
+        glPointSize(3.0f);
+        glBegin(GL_POINTS);
+        glVertex2i(x, y);
+        glEnd();
+        if (view->slView != nullptr) slDrawStringGL(view->slView, label.c_str(), x, y + 5);
+        EndViewOverlay2D();
+    };
+    const MessageMarker& message = GetMessageMarker();
+    if (message.on && (static_cast<long>(view->displayMode) & message.value) != 0)
+        mark({message.point[0], message.point[1], message.point[2]}, L"TP");
+    const ToolPathHighlight& path = GetToolPathHighlight();
+    if (path.active && (view->displayMode & kViewMachineModel) == 0)
+        mark({path.position[0], path.position[1], path.position[2]}, L"FP");
+
+    const GuiSimSettings& settings = GetGuiSimSettings();
+    if (settings.userPointShow != 1) return;
+    // User points are work positions (X a diameter on a lathe): moved by the work origin and, off
+    // the XY table, turned into the model by the channel's table chain.
+    const CoordinateState& cs = GetCoordinateState();
+    const NcMachineSettings& machine = GetNcMachineSettings();
+    const int count = std::clamp<int>(settings.userPointCount, 0, 15);
+    for (int i = 0; i < count; ++i) {
+        if (settings.userPointOn[i] != 1) continue;
+        const double* p = settings.userPoints[i];
+        double at[3] = {machine.lathe != 0 ? p[0] / 2 : p[0], p[1], p[2]};
+        for (int k = 0; k < 3; ++k)
+            at[k] += cs.WorkOffset[k] + cs.OriginShift[k] + cs.LocalOffset[k] + cs.MachineOriginShift[k];
+        qxpos point{at[0], at[1], at[2]};
+        if (machine.workTablePlane != kBasePlaneXY) point = Apply(CurrentChannelState().tableChain, point);
+        const NcMessageArg number(static_cast<long>(i + 1));
+        const size_t n = std::find(settings.userPointNames[i], settings.userPointNames[i] + 64, L'\0') -
+                         settings.userPointNames[i];
+        const std::wstring format(settings.userPointNames[i], n);
+        std::wstring label = FormatNcMessage(format.c_str(), &number, 1);
+        if (label.size() > 64) label.resize(64);
+        mark(point, label);
+    }
 }
 
 void DrawToolPointMark(QxViewCtx* view) {

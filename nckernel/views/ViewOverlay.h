@@ -44,6 +44,12 @@ long DrawViewRubberBand(QxViewCtx* view, long x, long y);
 // and scene previews unless the base plane is XY.
 void DrawViewAxisTriad(QxViewCtx* view);
 
+// The labelled marks over a view, each an orange point with its label above it: the position of
+// the message shown in the view ("TP", in the views its mask names), the highlighted tool-path
+// entry ("FP", not in machine-model views) and the user points that are switched on (their names
+// formatted with their 1-based numbers). Nothing for a null view.
+void DrawViewMarkers(QxViewCtx* view);
+
 // The current tool's control point: a yellow point with the tool's name above it and the tool's axis
 // mark in the tool's orientation. Nothing for a null view or without a current tool.
 void DrawToolPointMark(QxViewCtx* view);

@@ -18,9 +18,12 @@ constexpr double kPickRegion = 6.0;
 
 GLint g_pickViewport[4] = {};
 
+// An extent that is not finite (NaN, infinite) is no extent either: GL would take it.
 bool Degenerate(const double* box) {
-    for (int axis = 0; axis < 3; ++axis)
-        if (std::fabs(box[3 + axis] - box[axis]) <= 1e-10) return true;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double extent = std::fabs(box[3 + axis] - box[axis]);
+        if (!(extent > 1e-10) || !std::isfinite(extent)) return true;
+    }
     return false;
 }
 

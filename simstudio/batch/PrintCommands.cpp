@@ -159,8 +159,10 @@ int CBCReport::Exec() {
             Batch().PostBatchMessage(kErrCsvNotWritten, m_path);
             written = -1;
         } else if (!m_path.empty()) {
-            written = WriteBesideAndRename(m_path.c_str(), [&](const wchar_t* partial) {
-                const long status = host.guiOutputCSVReport(partial);
+            // The kernel's message for a report it cannot write names the file it was given: it is
+            // given the target, while the former report waits beside it.
+            written = WriteMovingAside(m_path.c_str(), [&](const wchar_t* target) {
+                const long status = host.guiOutputCSVReport(target);
                 return status < 0 ? status : 0L;
             });
         }

@@ -297,7 +297,9 @@ int32_t CQxPrjSerializeManager::Load(const std::wstring& path, bool defaultsOnly
         file.Close();
         return -1;
     }
-    if (major < 0 || major > 2) {
+    // A version outside every file class (2.2, 0.9) would load with each known line dropped, an
+    // empty project that a save then writes over the file: it is not supported.
+    if (major < 1 || major > 2 || (major == 2 && minor != 0 && minor != 1)) {
         SetErrorText(kTextNotProject);
         file.Close();
         return -1;

@@ -1,7 +1,10 @@
 #include "nckernel/interp/KernelStartup.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/views/PickDetail.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(KernelStartup, WorkerPoolSize) {
     EXPECT_EQ(KernelWorkerCount(0, false), 1);
@@ -28,5 +31,20 @@ TEST(KernelStartup, TranslationPairsAndFolders) {
     ShutdownKernelFiles();
     ReleaseKernelObjects();
     p = KernelStartParams{};
+    ResetNcKernelState();
+}
+
+TEST(KernelStartup, PicksAreMarkedInYellowAndMagenta) {
+    PickOverlayColours& colours = GetPickOverlayColours();
+    const PickOverlayColours saved = colours;
+    colours = PickOverlayColours{{1, 2, 3}, 0x00123456u};
+    GetKernelStartParams().singleThread = true;
+    InitKernelState();
+    EXPECT_EQ(std::vector<int>(colours.line, colours.line + 3), (std::vector<int>{255, 255, 0}));
+    EXPECT_EQ(colours.marker, 0x00FF00FFu);
+    colours = saved;
+    ShutdownKernelFiles();
+    ReleaseKernelObjects();
+    GetKernelStartParams() = KernelStartParams{};
     ResetNcKernelState();
 }

@@ -131,6 +131,49 @@ TEST_F(RoundTripTest, AppendedFileKeepsItsDncWordsAndTheLinesAboveTheirs) {
     EXPECT_EQ(SaveBytes(), "O100\r\nT1M06\r\nO200\r\nT2M06\r\nM99\r\n");
 }
 
+// A 0x1A byte ends the text only as the end-of-file mark of old files, with nothing but further
+// marks, blanks and line ends after it; inside the text it is a character, and a program opened
+// and saved keeps everything that followed it.
+TEST_F(RoundTripTest, AnEndOfTextByteLosesNothingThatFollowsIt) {
+    // A CR LF pair that a 32,768-byte read block splits in two.
+    std::string split = "O1\r\n(" + std::string(32762, 'x');
+    ASSERT_EQ(split.size(), 32767u); // the CR is the block's last byte, its LF the next one's first
+    split += "\r\nM30\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::wstring> lines;
+        std::string saved; // empty: the bytes themselves
+    } cases[] = {
+        {"inside a line", "O1\r\nG0X1\x1aG1X2\r\nM30\r\n", {L"O1", L"G0X1\x1aG1X2", L"M30"}, ""},
+        {"on a line of its own", "O1\r\n\x1a\r\nM30\r\n", {L"O1", L"\x1a", L"M30"}, ""},
+        {"the end-of-file mark", "O1\r\nM30\r\n\x1a", {L"O1", L"M30"}, "O1\r\nM30\r\n"},
+        {"marks and blanks after the end", "O1\r\nM30\r\n\x1a\x1a\r\n \x1a\t\r\n", {L"O1", L"M30"},
+         "O1\r\nM30\r\n"},
+        {"a mark after blanks", "O1\r\nM30\r\n  \x1a", {L"O1", L"M30", L"  "}, "O1\r\nM30\r\n  \r\n"},
+        {"a CR alone stays", "O1\rX\r\nM30\r\n", {L"O1\rX", L"M30"}, ""},
+        {"CR LF across a read block", split, {L"O1", L"(" + std::wstring(32762, L'x'), L"M30"}, ""},
+    };
+    for (const bool dnc : {false, true}) {
+        // With the DNC table in use the file is read line by line.
+        GetDncWordTable() = DncWordTable();
+        if (dnc) ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dnc ? ", line by line" : ""));
+            ASSERT_EQ(store.Load(0, 0, WriteFile("z.nc", c.bytes).c_str(), 0), 0);
+            std::vector<std::wstring> lines = Lines();
+            if (!lines.empty() && lines.back().empty()) lines.pop_back();
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(SaveBytes(), c.saved.empty() ? c.bytes : c.saved);
+        }
+    }
+    GetDncWordTable() = DncWordTable();
+    // An appended file keeps its text after the byte as well.
+    ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O1\r\n").c_str(), 0), 0);
+    ASSERT_EQ(store.AppendTextFromFile(0, 0, WriteFile("b.nc", "O2\x1a\r\nM99\r\n\x1a").c_str()), 0);
+    EXPECT_EQ(SaveBytes(), "O1\r\nO2\x1a\r\nM99\r\n");
+}
+
 // The empty line in front of the macro libraries is not program text: a file appended to the
 // program goes in its place, so appending adds no empty line to the program.
 TEST_F(RoundTripTest, AFileAppendedInFrontOfTheMacroLibrariesAddsNoEmptyLine) {

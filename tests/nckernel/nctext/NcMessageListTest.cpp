@@ -1,9 +1,12 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -80,6 +83,43 @@ TEST_F(MessageListTest, AlarmIsStoredNumberedQueuedAndLogged) {
     const std::string log = Log();
     EXPECT_NE(log.find("Tool 7 broken at X10  [E:-2500, F:438, I:0]\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("[E:-2500, F:457, I:1]"), std::string::npos) << log;
+}
+
+TEST_F(MessageListTest, TheLogOnDiskHoldsEveryLineWhileItStaysOpen) {
+    // A run that ends without closing the log (a crash) must leave the lines posted so far, after
+    // what the file held before.
+    SetLogFileName(L"");
+    std::ofstream(std::filesystem::path(m_log), std::ios::binary) << "earlier\r\n";
+    SetLogFileName(m_log);
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 7, L"X10"), 0);
+    EXPECT_EQ(ReadBytes(m_log), "earlier\r\nTool 7 broken at X10  [E:-2500, F:438, I:0]\r\n");
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 8, L"\x30ad"), 0);
+    EXPECT_EQ(ReadBytes(m_log), "earlier\r\nTool 7 broken at X10  [E:-2500, F:438, I:0]\r\n"
+                                "Tool 8 broken at \x83\x4c  [E:-2500, F:438, I:0]\r\n");
+
+    // A rerun's log starts empty and is on disk as soon as its first line is.
+    RestartMessageLog();
+    EXPECT_EQ(ReadBytes(m_log), "");
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 9, L"Y"), 0);
+    EXPECT_EQ(ReadBytes(m_log), "Tool 9 broken at Y  [E:-2500, F:438, I:0]\r\n");
+    EXPECT_EQ(Log(), "Tool 9 broken at Y  [E:-2500, F:438, I:0]\r\n");
+}
+
+TEST_F(MessageListTest, ALogThatCannotBeOpenedIsTriedAgainAtTheNextLine) {
+    SetLogFileName(L"");
+    const std::filesystem::path folder = m_dir / "later";
+    const std::wstring path = (folder / "m.log").wstring();
+    SetLogFileName(path);
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 1, L"A"), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::create_directory(folder);
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 2, L"B"), 0);
+    EXPECT_EQ(ReadBytes(path), "Tool 2 broken at B  [E:-2500, F:438, I:0]\r\n");
+    // A folder in the log's place is never written into.
+    SetLogFileName(m_dir.wstring());
+    ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 3, L"C"), 0);
+    SetLogFileName(L"");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir));
 }
 
 TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments) {

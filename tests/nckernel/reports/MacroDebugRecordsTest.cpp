@@ -2,6 +2,8 @@
 // selection of a recorded block.
 
 #include "nckernel/MacroDebugRecords.h"
+#include "nckernel/cnc/MacroRecorder.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include "nckernel/support/FanucProgramKernel.h"
 #include "nckernel/support/KernelLockWait.h"
@@ -86,6 +88,36 @@ TEST_F(MacroDebugRecordsTest, CallsAndReturnsAndTheCallFiles) {
     EXPECT_EQ(Bytes(vars), "var name,attr\r\n#00100,AR\r\n#00101,AR\r\n");
     // An unwritable path writes nothing and says so.
     EXPECT_FALSE(copy.OutputCalls(L"/nonexistent-folder/calls.txt", true));
+}
+
+TEST_F(MacroDebugRecordsTest, CallsAndReturnsCountTowardsTheRecordLimit) {
+    // A loop of calls records a call and its block each time: without a limit on them the records
+    // grow with the run.
+    MacroRecorder& recorder = GetActiveCnc()->Recorder;
+    recorder.RecordingEnabled = true;
+    recorder.Reset();
+    LoadText("M98 P0100\n");
+    GetNcRunState().RunMode = 1201;
+    GetRunControlState().currentBlockNumber = 1;
+    GetNcTextBuffer().currentBlockPos = 1;
+    const long before = GetMessageTotalCount();
+    recorder.RecordCall(true);
+    recorder.RecordCall(false);
+    for (int64_t i = 0; i + 3 < kMacroRecordLimit; ++i)
+        recorder.RecordWrite(1.0, L"#00001");
+    recorder.RecordCall(true); // the last record the limit takes
+    EXPECT_EQ(recorder.Records.calls.size(), 4u) << "main and three calls or returns";
+    EXPECT_EQ(GetMessageTotalCount(), before);
+    GetRunControlState().currentBlockNumber = 2;
+    recorder.RecordCall(false);
+    recorder.RecordCall(true);
+    recorder.RecordWrite(2.0, L"#00001");
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(recorder.Records.calls.size(), 4u);
+    EXPECT_EQ(recorder.Records.assigns.at(L"#00001").size(), static_cast<size_t>(kMacroRecordLimit - 3));
+    EXPECT_EQ(recorder.Records.blocks.count(2), 0u) << "no block is recorded for a refused call";
+    EXPECT_EQ(GetMessageTotalCount(), before + 1) << "one message when recording stops";
+    recorder.Reset();
 }
 
 TEST_F(MacroDebugRecordsTest, AssignmentsFileQuotesItsFields) {

@@ -2,10 +2,13 @@
 
 #include "nckernel/reports/ReportColumns.h"
 
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiReports.h"
 #include "nckernel/interp/NcKernelState.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,35 @@ TEST_F(ReportColumnsTest, MultipleProcessTableAddsThreeColumns) {
     EXPECT_TRUE(d.Shown(32));
     SetReportSheetMode(0);
     EXPECT_EQ(GetReportColumnSet().Count(), 30);
+}
+
+TEST_F(ReportColumnsTest, TheReportExportsPutBothColumnSetsInTheirMode) {
+    // The standard and the custom print-sheet sets change mode together: a later call on the other set
+    // that does not select a mode itself works in the mode last chosen.
+    const auto kindOf = [](int sheetMode) {
+        SetReportSheetMode(sheetMode);
+        return GetReportColumnSet().kind;
+    };
+    ASSERT_EQ(kindOf(1), 1);
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 1; // the CSV report: mode 0
+    guiGetReportItem(nullptr, nullptr, &pack);
+    EXPECT_EQ(kindOf(0), 0);
+    EXPECT_EQ(kindOf(1), 0);
+
+    pack = tagGUIPackParams{};
+    pack.lValue[8] = 0; // the report sheet: mode 1
+    guiGetReportItem(nullptr, nullptr, &pack);
+    EXPECT_EQ(kindOf(0), 1);
+    EXPECT_EQ(kindOf(1), 1);
+
+    SetReportSheetMode(0);
+    const std::wstring path = (std::filesystem::temp_directory_path() / "report-kind-test.csv").wstring();
+    guiOutputCSVReport(path.c_str());
+    std::filesystem::remove(path);
+    EXPECT_EQ(kindOf(0), 0);
+    EXPECT_EQ(kindOf(1), 0);
+    SetReportSheetMode(0);
 }
 
 } // namespace

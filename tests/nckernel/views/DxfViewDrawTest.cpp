@@ -389,7 +389,10 @@ TEST_F(DxfViewDraw, TheAdjustPreviewDrawsOnlyTheAdjustLayerMovedWithALineAndMark
     EXPECT_TRUE(ColourNear(rgb, Px(30), Px(24), kRed)) << "layer A moved by the adjust translation";
     EXPECT_FALSE(ColourNear(rgb, Px(30), Px(0), kRed));
     EXPECT_FALSE(ColourNear(rgb, Px(0), Px(-30), kGreen, 2)) << "the other layers are left out";
-    EXPECT_TRUE(ColourNear(rgb, Px(-30), Px(10), (std::vector<int>{255, 255, 255}))) << "the line start to end";
+    // In the pick overlay's line colour (white until a kernel start makes it yellow).
+    const uint8_t* line = GetPickOverlayColours().line;
+    EXPECT_TRUE(ColourNear(rgb, Px(-30), Px(10), (std::vector<int>{line[0], line[1], line[2]})))
+        << "the line start to end";
     // The marker: a magenta triangle with its apex on the end point, 8 pixels deep.
     bool marker = false;
     for (int dy = -9; dy <= 9 && !marker; ++dy)

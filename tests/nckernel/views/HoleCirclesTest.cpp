@@ -11,6 +11,7 @@
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PickedElements.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "toolform/qxlholelist.h"
@@ -128,6 +129,30 @@ TEST_F(HoleCirclesTest, ShownHolesAreCirclesInTheColourOfTheirState) {
         EXPECT_EQ(PixelAt(rgb, Px(42), Px(0)), (std::vector<int>{0, 0, 0})) << c.what << ": a hole not shown";
         EXPECT_EQ(PixelAt(rgb, Px(42) - 1, Px(0)), (std::vector<int>{0, 0, 0})) << c.what << ": a hole not shown";
     }
+}
+
+TEST_F(HoleCirclesTest, AHoveredHoleIsHighlightedUntilItIsDrawnAgain) {
+    if (!surface) return;
+    tagHole* hole = Plunge(-30, 0);
+    ASSERT_NE(hole, nullptr);
+    PickRecord hovered;
+    hovered.kind = kPickHole;
+    hovered.holeIndex = hole->index;
+    const auto litOnRim = [] {
+        glReadBuffer(GL_FRONT);
+        const std::vector<uint8_t> rgb = WindowPixels();
+        glReadBuffer(GL_BACK);
+        int n = 0;
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::vector<int> c = PixelAt(rgb, Px(-42) + dx, Px(0));
+            n += c[0] + c[1] + c[2] > 0 ? 1 : 0;
+        }
+        return n;
+    };
+    ToggleHoverHighlight(&hovered);
+    EXPECT_GT(litOnRim(), 0);
+    ToggleHoverHighlight(&hovered);
+    EXPECT_EQ(litOnRim(), 0);
 }
 
 // A circle stands across its hole: holes drilled along X and along Y are seen edge-on from above,

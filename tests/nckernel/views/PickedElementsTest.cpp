@@ -8,6 +8,10 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/ViewContext.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/workactions/MachineModelMotion.h"
+#include "cutsolid/slview.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/OffscreenKernelView.h"
@@ -16,6 +20,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -171,6 +177,131 @@ TEST_F(PickedElements, TheTwoPointModeJoinsItsTwoShownPoints) {
         EXPECT_EQ(DrawPickedElements(view), 0);
         EXPECT_EQ(Near(WindowPixels(), Px(0), Px(20), line, 1) > 0, c.joined);
     }
+}
+
+// A view on an offscreen window, for the highlights inverted into its front buffer.
+class HoverOnWindow : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ResetPickState();
+        surface = platform::GlCreateOffscreenSurface(100, 100);
+        if (!surface) GTEST_SKIP() << "no offscreen GL available";
+        view = CreateViewContext(surface, surface, 100, 100, "");
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->slView, nullptr);
+        const double box[6] = {-60, -60, -100, 60, 60, 100};
+        std::copy(box, box + 6, view->currentBox);
+        view->displayMode = 0x2; // no layer of the main table draws in it
+        slSetBackgroundColor(view->slView, 0, 0, 0);
+        ASSERT_TRUE(Current());
+        glDrawBuffer(GL_FRONT);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawBuffer(GL_BACK);
+    }
+    void TearDown() override {
+        ResetPickState();
+        if (view) DestroyViewContext(view);
+        if (surface) platform::GlDestroySurface(surface);
+        NcKernelTest::TearDown();
+    }
+    bool Current() { return slMakeCurrentView(view->slView) && SetViewProjection(view, 0x111) == 0; }
+    // Lit pixels of the front buffer in the row of model y (1.2 units a pixel).
+    int LitInRow(double y) {
+        std::vector<uint8_t> rgb(100 * 100 * 3);
+        if (!slMakeCurrentView(view->slView)) return -1;
+        glReadBuffer(GL_FRONT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 100, 100, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glReadBuffer(GL_BACK);
+        slEndDraw(view->slView, 0);
+        const int row = static_cast<int>(std::lround((y + 60) / 1.2));
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int x = 0; x < 100; ++x) {
+                const uint8_t* p = rgb.data() + (static_cast<size_t>(row + dy) * 100 + x) * 3;
+                n += p[0] > 40 || p[1] > 40 || p[2] > 40 ? 1 : 0;
+            }
+        return n;
+    }
+    // A record of a tool-path line along y from x = -40 to 40, as a pass makes it.
+    static PickRecord* Line(double y, int32_t kind = 0x10002) {
+        auto* r = new PickRecord;
+        r->kind = kind;
+        r->elementCode = 2;
+        r->count = 2;
+        r->points = {-40, y, 0, 40, y, 0};
+        r->depth = 0.5;
+        return r;
+    }
+    static void AddCandidate(PickRecord* r) {
+        KernelPickState& s = GetKernelPickState();
+        r->next = s.candidates;
+        s.candidates = r;
+    }
+    platform::GlSurface* surface = nullptr;
+    QxViewCtx* view = nullptr;
+};
+
+TEST_F(HoverOnWindow, AHighlightDrawnTwiceLeavesThePictureAsItWas) {
+    const std::unique_ptr<PickRecord> line(Line(0));
+    ASSERT_TRUE(Current());
+    ToggleHoverHighlight(line.get());
+    const int lit = LitInRow(0);
+    EXPECT_GT(lit, 40) << "a dashed line across 80 units";
+    ASSERT_TRUE(Current());
+    ToggleHoverHighlight(line.get());
+    EXPECT_EQ(LitInRow(0), 0);
+    // Only tool-path and DXF records with a polyline are highlighted so.
+    const std::unique_ptr<PickRecord> stock(Line(0, 0x4));
+    const std::unique_ptr<PickRecord> single(Line(0, 0x20));
+    single->count = 1;
+    for (const PickRecord* r : {stock.get(), single.get()}) {
+        ASSERT_TRUE(Current());
+        ToggleHoverHighlight(r);
+        EXPECT_EQ(LitInRow(0), 0) << r->kind;
+    }
+    ToggleHoverHighlight(nullptr);
+}
+
+TEST_F(HoverOnWindow, EachHoverReplacesTheLastHighlightAndAFrameEndsIt) {
+    KernelPickState& s = GetKernelPickState();
+    ASSERT_TRUE(Current());
+    AddCandidate(Line(0));
+    EXPECT_EQ(AcceptPickCandidate(true), 0);
+    ASSERT_NE(s.hover, nullptr);
+    EXPECT_GT(LitInRow(0), 40);
+    ASSERT_TRUE(Current());
+    AddCandidate(Line(30));
+    AcceptPickCandidate(true);
+    EXPECT_EQ(LitInRow(0), 0) << "the earlier hover's highlight is gone";
+    EXPECT_GT(LitInRow(30), 40);
+    ASSERT_TRUE(Current());
+    AcceptPickCandidate(true);
+    EXPECT_EQ(s.hover, nullptr) << "a hover that meets nothing";
+    EXPECT_EQ(LitInRow(30), 0);
+    EXPECT_EQ(s.count, 0) << "a hover never picks";
+
+    ASSERT_TRUE(Current());
+    AddCandidate(Line(-30));
+    AcceptPickCandidate(true);
+    EXPECT_GT(LitInRow(-30), 40);
+    ASSERT_TRUE(Current());
+    EndHoverHighlight(view);
+    EXPECT_EQ(s.hover, nullptr);
+    EXPECT_EQ(LitInRow(-30), 0);
+
+    // A full frame ends a pending hover.
+    ASSERT_TRUE(Current());
+    AddCandidate(Line(-30));
+    AcceptPickCandidate(true);
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 1;
+    EXPECT_EQ(DrawView(view, kDrawFrame), 0);
+    redraws = saved;
+    EXPECT_EQ(s.hover, nullptr) << "freed with the frame that replaced its picture";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // colour, and the next search gives it its colour back.
 
 #include "nckernel/views/ToolPathSearch.h"
+#include "nckernel/views/ViewOverlay.h"
 
 #include "nckernel/GuiMessages.h"
 
@@ -13,6 +14,7 @@
 #include "nckernel/workactions/ToolPathSegments.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "../support/OffscreenKernelView.h"
 #include "MotionRecording.h"
 
 #include <cstring>
@@ -128,6 +130,44 @@ TEST_F(ToolPathSearchTest, AMessagesBlockIsHighlightedThroughTheInstalledHook) {
     EXPECT_EQ(Colours(), (std::vector<uint8_t>{5, 5, 5, 5, 5}));
     SetToolPathSearch(nullptr);
     SetToolPathBlockHighlight(nullptr);
+}
+
+class ToolPathSearchMark : public ToolPathSearchTest, protected OffscreenKernelView {
+protected:
+    void TearDown() override {
+        CloseView();
+        ToolPathSearchTest::TearDown();
+    }
+    // The orange of the marks at or next to pixel (x, y).
+    static bool OrangeNear(int x, int y) {
+        const std::vector<uint8_t> rgb = WindowPixels();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::vector<int> c = PixelAt(rgb, x + dx, y + dy);
+                if (c[0] > 200 && c[1] > 100 && c[1] < 160 && c[2] < 40) return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(ToolPathSearchMark, TheHighlightedEntryIsMarkedWhereItStarts) {
+    OpenView();
+    if (!surface || HasFatalFailure()) return;
+    UseCentredBox();
+    ASSERT_EQ(SearchToolPath(10), 1);
+    // The block's first move starts at (1, 2): pixel (51, 52).
+    DrawViewMarkers(view);
+    EXPECT_TRUE(OrangeNear(51, 52));
+    // Not in a view of the machine model.
+    glClear(GL_COLOR_BUFFER_BIT);
+    view->displayMode = kViewMachineModel | kViewWire;
+    DrawViewMarkers(view);
+    EXPECT_FALSE(OrangeNear(51, 52));
+    // Nor once no entry is highlighted.
+    view->displayMode = kViewWire;
+    ASSERT_EQ(SearchToolPath(99), 0);
+    DrawViewMarkers(view);
+    EXPECT_FALSE(OrangeNear(51, 52));
 }
 
 TEST_F(ToolPathSearchTest, NothingWithoutAPath) {

@@ -2,6 +2,7 @@
 // take part in a pick, and the early returns of a frame that cannot be drawn.
 
 #include "nckernel/views/ViewDraw.h"
+#include "nckernel/coords/ViewFit.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,45 @@ TEST(ViewDraw, FramesThatCannotBeDrawnReturnEarly) {
     view.windowHeight = 0;
     EXPECT_EQ(DrawView(&view, kDrawFrame), 0);
     redraws = saved;
+}
+
+// The box a view fits to over a scene of the given corners (none: no scene box at all).
+std::vector<double> FittedBox(const double* lo, const double* hi) {
+    static const double* s_lo = nullptr;
+    static const double* s_hi = nullptr;
+    s_lo = lo, s_hi = hi;
+    const ViewSceneSource saved = GetViewSceneSource();
+    ViewSceneSource source;
+    source.sceneBox = [](double min[3], double max[3]) {
+        if (s_lo == nullptr) return false;
+        std::copy(s_lo, s_lo + 3, min);
+        std::copy(s_hi, s_hi + 3, max);
+        return true;
+    };
+    SetViewSceneSource(source);
+    QxViewCtx view;
+    SetViewSize(&view, 100, 100);
+    EXPECT_EQ(ResetViewTransform(&view), 0);
+    SetViewSceneSource(saved);
+    return {view.currentBox, view.currentBox + 6};
+}
+
+TEST(ViewFit, ASceneWithoutWidthFitsAsTheSceneOfNoBox) {
+    // A point, or a line along the line of sight, has no width to fit: the box would have none and
+    // every frame of the view would be refused as degenerate.
+    const std::vector<double> none = FittedBox(nullptr, nullptr);
+    const double point[3] = {5, -6, 7};
+    const double top[3] = {5, -6, 40};
+    for (const double* hi : {point, top}) {
+        const std::vector<double> box = FittedBox(point, hi);
+        for (int axis = 0; axis < 2; ++axis)
+            EXPECT_DOUBLE_EQ(box[3 + axis] - box[axis], none[3 + axis] - none[axis]) << axis;
+        EXPECT_GT(box[5] - box[2], 1e-10);
+    }
+    // A scene with a width keeps it.
+    const double wide[3] = {25, -6, 7};
+    const std::vector<double> box = FittedBox(point, wide);
+    EXPECT_DOUBLE_EQ(box[3] - box[0], 1.2 * 20);
 }
 
 } // namespace

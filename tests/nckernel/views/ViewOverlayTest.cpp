@@ -2,6 +2,8 @@
 // bracket, point markers, the current tool's control-point mark and the tool layer's sweep choice.
 
 #include "nckernel/views/ViewOverlay.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/slview.h"
 #include "nckernel/coords/ChannelState.h"
@@ -32,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,87 @@ TEST_F(ViewOverlay, ToolPointMarkSitsAtTheToolsControlPoint) {
     state = savedState;
     machine = savedMachine;
     channels.current = savedCurrent;
+}
+
+// Orange (1, 0.5, 0) at or next to pixel (x, y).
+bool OrangeNear(const std::vector<uint8_t>& rgb, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const std::vector<int> c = OffscreenKernelView::PixelAt(rgb, x + dx, y + dy);
+            if (c[0] > 200 && c[1] > 100 && c[1] < 160 && c[2] < 40) return true;
+        }
+    return false;
+}
+
+TEST_F(ViewOverlay, UserPointsAreMarkedAtTheirWorkPositionsWithTheirNumberedNames) {
+    GuiSimSettings& settings = GetGuiSimSettings();
+    const GuiSimSettings savedSettings = settings;
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings savedMachine = machine;
+    machine.workTablePlane = 10;
+    machine.lathe = 0;
+    CoordinateState& cs = GetCoordinateState();
+    const CoordinateState savedCs = cs;
+    for (int k = 0; k < 3; ++k)
+        cs.WorkOffset[k] = cs.OriginShift[k] = cs.LocalOffset[k] = cs.MachineOriginShift[k] = 0.0;
+
+    settings.userPointCount = 3;
+    const double points[3][3] = {{12, -18, 0}, {-24, 24, 0}, {-36, -36, 0}};
+    const wchar_t* names[3] = {L"P%d", L"Q%d", L""};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(points[i], 3, settings.userPoints[i]);
+        std::wcscpy(settings.userPointNames[i], names[i]);
+        settings.userPointOn[i] = i == 1 ? 0 : 1;
+    }
+    settings.userPointShow = 0;
+    DrawViewMarkers(view);
+    EXPECT_EQ(Lit(Pixels()), 0) << "the list switched off";
+
+    settings.userPointShow = 1;
+    DrawViewMarkers(view);
+    std::vector<uint8_t> rgb = Pixels();
+    // (12, -18): pixel (60, 35); the second point is off; the third has no name.
+    EXPECT_TRUE(OrangeNear(rgb, 60, 35));
+    EXPECT_FALSE(OrangeNear(rgb, 30, 70)) << "a point switched off";
+    EXPECT_TRUE(OrangeNear(rgb, 20, 20));
+
+    // Work positions: moved by the work origin; X a diameter on a lathe.
+    glClear(GL_COLOR_BUFFER_BIT);
+    cs.WorkOffset[0] = 6;
+    cs.LocalOffset[1] = 6;
+    machine.lathe = 1;
+    settings.userPoints[0][0] = 24;
+    DrawViewMarkers(view);
+    rgb = Pixels();
+    EXPECT_TRUE(OrangeNear(rgb, 65, 40)) << "(12 + 6, -18 + 6)";
+    EXPECT_FALSE(OrangeNear(rgb, 60, 35));
+
+    DrawViewMarkers(nullptr);
+    settings = savedSettings;
+    machine = savedMachine;
+    cs = savedCs;
+}
+
+TEST_F(ViewOverlay, TheShownMessagesPositionIsMarkedInTheViewsItsMaskNames) {
+    FreeMessageList();
+    ASSERT_EQ(InitMessageList(), 0);
+    const long serial = PostNcMessage(-2500, 0, 0, 1, 1, L"x");
+    ASSERT_GT(serial, 0);
+    const double at[3] = {-30, 30, 0}; // pixel (25, 75)
+    for (const long mask : {-33L, 32L}) {
+        ASSERT_EQ(SetMessagePosition(serial, at, mask), 0);
+        ASSERT_EQ(guiSetShowMessPos(0), 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawViewMarkers(view);
+        const std::vector<uint8_t> rgb = Pixels();
+        // A wire view: a mask of every view but the machine model's marks it, one of the model's not.
+        EXPECT_EQ(OrangeNear(rgb, 25, 75), mask == -33L) << mask;
+    }
+    guiSetShowMessPos(-1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawViewMarkers(view);
+    EXPECT_EQ(Lit(Pixels()), 0) << "the marker switched off";
+    FreeMessageList();
 }
 
 TEST_F(ViewOverlay, ToolLayerLeavesTheLineDrawingStateBehind) {
@@ -383,6 +467,62 @@ TEST_F(ViewOnWindow, AFrameKeepsEachChannelsToolPointInWindowPixels) {
     std::copy(kept0, kept0 + 3, p0);
     channels.count = savedCount;
     redraws = saved;
+}
+
+TEST_F(ViewOnWindow, AFrameDrawsTheLabelledMarksOverTheScene) {
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t savedRedraws = redraws;
+    redraws = 1;
+    GuiSimSettings& settings = GetGuiSimSettings();
+    const GuiSimSettings savedSettings = settings;
+    const NcMachineSettings savedMachine = GetNcMachineSettings();
+    GetNcMachineSettings().workTablePlane = 10;
+    GetNcMachineSettings().lathe = 0;
+    CoordinateState& cs = GetCoordinateState();
+    const CoordinateState savedCs = cs;
+    for (int k = 0; k < 3; ++k)
+        cs.WorkOffset[k] = cs.OriginShift[k] = cs.LocalOffset[k] = cs.MachineOriginShift[k] = 0.0;
+    settings.axisShow = 0;
+    settings.userPointCount = 2;
+    settings.userPointShow = 1;
+    const double points[2][3] = {{30, 0, 0}, {-30, -30, 0}}; // pixels (75, 50) and (25, 25)
+    const wchar_t* names[2] = {L"P%d", L""};
+    for (int i = 0; i < 2; ++i) {
+        std::copy_n(points[i], 3, settings.userPoints[i]);
+        std::wcscpy(settings.userPointNames[i], names[i]);
+        settings.userPointOn[i] = 1;
+    }
+    ASSERT_EQ(DrawView(view, kDrawFrame), 0);
+    const std::vector<uint8_t> rgb = Front();
+    const auto at = [&rgb](int x, int y) {
+        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * 100 + x) * 3;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const auto orangeNear = [&at](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::vector<int> c = at(x + dx, y + dy);
+                if (c[0] > 200 && c[1] > 100 && c[1] < 160 && c[2] < 40) return true;
+            }
+        return false;
+    };
+    const auto litAbove = [&at](int x, int y) {
+        int n = 0;
+        for (int row = y + 5; row <= y + 16; ++row)
+            for (int col = x; col < x + 24; ++col) {
+                const std::vector<int> c = at(col, row);
+                n += c[0] > 40 || c[1] > 40 || c[2] > 40 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_TRUE(orangeNear(75, 50));
+    EXPECT_GT(litAbove(75, 50), 0) << "the label P1, five pixels above its point";
+    EXPECT_TRUE(orangeNear(25, 25));
+    EXPECT_EQ(litAbove(25, 25), 0) << "no name, no label";
+    settings = savedSettings;
+    GetNcMachineSettings() = savedMachine;
+    cs = savedCs;
+    redraws = savedRedraws;
 }
 
 TEST_F(ViewOnWindow, TheRotationCentreIsMarkedOnlyWhileTheViewIsTurned) {

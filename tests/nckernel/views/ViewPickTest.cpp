@@ -14,6 +14,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class ViewPick : public ::testing::Test, protected OffscreenKernelView {
@@ -99,8 +101,17 @@ TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
     EXPECT_EQ(std::wstring(posted->msg.cause->savedText), L"pending");
     FreeMessageList();
 
+    const double right = view->currentBox[3];
     view->currentBox[3] = view->currentBox[0];
     EXPECT_EQ(SetViewProjection(view, 0x111), -1);
+    // An extent that is no number is no extent either.
+    for (double bad : {std::nan(""), HUGE_VAL}) {
+        view->currentBox[3] = bad;
+        EXPECT_EQ(SetViewProjection(view, 0x111), -1) << bad;
+        EXPECT_EQ(SetViewProjection(view, 0x1000), -1) << bad;
+    }
+    view->currentBox[3] = right;
+    EXPECT_EQ(SetViewProjection(view, 0x111), 0);
     EXPECT_EQ(SetViewProjection(nullptr, 0x111), -1);
 }
 

@@ -115,6 +115,29 @@ TEST_F(BatchCycleRun, AFailedSaveKeepsThePreviousOutput) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7);
 }
 
+TEST_F(BatchCycleRun, TheReportIsWrittenUnderTheNameTheBatchGave) {
+    // The kernel's message for a report it cannot write names the file it was handed: the target
+    // itself, while the former report waits beside it.
+    Write("r.csv", "old");
+    host.status["guiOutputCSVReport"] = -1994;
+    host.partialOnFailure = true;
+    EXPECT_EQ(RunBatch("REPORT time r.csv\n"), 2);
+    const std::vector<std::string> writes = host.Only({"guiOutputCSVReport("});
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0], "guiOutputCSVReport(" + RecordingHost::Text(Path("r.csv")) + ")");
+    EXPECT_EQ(Read("r.csv"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7); // nothing left beside it
+
+    RecordingHost written;
+    BatchCycle run(written);
+    const std::wstring path = Write("job2.bat", "REPORT time r.csv\n");
+    run.OnBatchStart(path, path);
+    written.Drive(run);
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_TRUE(written.Called("guiOutputCSVReport(" + RecordingHost::Text(Path("r.csv")) + ")"));
+    EXPECT_EQ(Read("r.csv"), "csv");
+}
+
 TEST_F(BatchCycleRun, RefusedOrUnreadableBatchesDoNotStart) {
     EXPECT_EQ(RunBatch("PRINT a\nCUT missing.nc\n"), 4);
     EXPECT_TRUE(cycle.Closed());

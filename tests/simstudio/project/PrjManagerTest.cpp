@@ -246,13 +246,33 @@ TEST_F(PrjManagerTest, LinesOutsideTheFileClassAreDroppedOrKept) {
     ASSERT_EQ(manager.Load(path.wstring(), false), 0);
     ASSERT_EQ(manager.Keeper().Lines().size(), 1u);
     EXPECT_EQ(manager.Keeper().Lines()[0].text, L".project Old.prj");
-    // Version 2.5 is class 0: every registered keyword is dropped, unknown ones kept.
-    WriteBytes(path, "PROJECT_VERSION 2.5 _/\r\n.mchfile \"C:\\x.mch\"\r\n.what 1\r\n");
-    kernel.paths.clear();
-    CQxPrjSerializeManager other(&kernel.api);
-    ASSERT_EQ(other.Load(path.wstring(), false), 0);
-    EXPECT_EQ((kernel.paths[{2, 0}]), L"");
-    ASSERT_EQ(other.Keeper().Lines().size(), 1u);
+}
+
+TEST_F(PrjManagerTest, AVersionOfNoFileClassIsRefused) {
+    // Such a file would load with every known line dropped: an empty project that a save would then
+    // write over the file. It is refused as an unsupported version, before the kernel is touched.
+    const char* headers[] = {"PROJECT_VERSION 2.2 _/", "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.5 _/",
+                             "PROJECT_VERSION 0.9 _/"};
+    for (const char* header : headers) {
+        const auto path = dir.Path("newer.prjx");
+        const std::string bytes = std::string(header) + "\r\n.mchfile \"C:\\x.mch\"\r\n.what 1\r\n";
+        WriteBytes(path, bytes);
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        EXPECT_EQ(manager.Load(path.wstring(), false), -1) << header;
+        EXPECT_TRUE(fresh.calls.empty()) << header;
+        EXPECT_EQ(manager.ErrorText(), Expected(20626, path.wstring())) << header;
+        EXPECT_EQ(ReadBytes(path), bytes) << header;
+    }
+    // The versions a file class belongs to still load.
+    for (const char* header : {"PROJECT_VERSION 2.0 _/", "PROJECT_VERSION 2.1 _/", "PROJECT_VERSION 1.7 _/"}) {
+        const auto path = dir.Path("known.prjx");
+        WriteBytes(path, std::string(header) + "\r\n.mchfile \"C:\\x.mch\"\r\n");
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        EXPECT_EQ(manager.Load(path.wstring(), false), 0) << header;
+        EXPECT_EQ((fresh.paths[{2, 0}]), L"C:\\x.mch") << header;
+    }
 }
 
 // The file is in code page 932: a path or name with a character it has no code for would come back
