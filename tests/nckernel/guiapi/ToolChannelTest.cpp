@@ -622,6 +622,20 @@ TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
     EXPECT_EQ(CountMessages(-1989), 1);
 }
 
+// A table that cannot be written names the file in its message and keeps the writer's code as the
+// cause's text.
+TEST_F(ToolChannelTest, FailedSaveNamesTheFile) {
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), 0, false), 0);
+    const std::wstring target = (m_dir / "no" / "such.tol").wstring();
+    EXPECT_EQ(guiSaveTolFile(0, target.c_str()), -9998);
+    ASSERT_EQ(CountMessages(-1989), 1);
+    const NcMessageNode* m = LastMessage(-1989);
+    EXPECT_EQ(std::wstring(m->msg.word), target);
+    ASSERT_NE(m->msg.cause, nullptr);
+    EXPECT_EQ(m->msg.cause->related, -9998);
+    EXPECT_EQ(std::wstring(m->msg.cause->savedText).rfind(L"API Err : -", 0), 0u) << m->msg.cause->savedText;
+}
+
 // A tool file read into the channel starts every tool's usage afresh, also for the tools that an
 // appended file leaves in place.
 TEST_F(ToolChannelTest, LoadingResetsTheToolsUsage) {
