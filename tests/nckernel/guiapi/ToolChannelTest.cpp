@@ -501,6 +501,34 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 2);
 }
 
+// A tool file read into the channel, or the channel emptied, takes the old station's tool and holder
+// off the machine model: the model does not go on showing and checking a tool the channel lost.
+TEST_F(ToolChannelTest, NewToolFileTakesTheMountedToolOffTheModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    const uint32_t toolId = 0x8000000u, holderId = 0x4000000u;
+    const std::wstring first = WriteFile("t.tol", "T1 FLAT 10 50 20\r\n");
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        ASSERT_EQ(guiLoadTolFile(0, first.c_str(), 0, false), 0);
+        ASSERT_EQ(SelectToolStation(0, 1), 0);
+        ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, VM_SETSPEC_TOOL), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, toolId), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, holderId), 0);
+        MachineModelChanged() = 0;
+        ASSERT_EQ(guiLoadTolFile(0, empty ? nullptr : WriteFile("u.tol", "T2 BALL 6 50 20\r\n").c_str(), 0,
+                                 false),
+                  0);
+        EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
+        EXPECT_LE(vmlGetSpecCompID(slot, toolId), 0);
+        EXPECT_LE(vmlGetSpecCompID(slot, holderId), 0);
+        EXPECT_EQ(MachineModelChanged(), 1);
+    }
+}
+
 // The settings exports reach the mounted tool: group 5's tool bits its display flags, group 7's
 // colour override its colours.
 TEST_F(ToolChannelTest, DrawingSettingsReachTheMountedTool) {
