@@ -17,6 +17,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -226,6 +227,50 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     ASSERT_EQ(SelectToolStation(0, 0), 0);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
     GetNcMachineSettings().controlPoint = 0;
+}
+
+namespace {
+
+// The head turned a quarter about Y for request 31: (x, y, z) -> (z, y, -x).
+double* QuarterTurnAboutY(double* out, int request, double* x, double* y, double* z, double*) {
+    if (request != 31) return nullptr;
+    out[0] = *z, out[1] = *y, out[2] = -*x;
+    return out;
+}
+
+} // namespace
+
+// On a machine with a pivot the mill tool's reach turns with the head about the pivot; a pivot length
+// of "none" leaves the reach along the spindle.
+TEST_F(ToolChannelTest, ToolTipTurnsWithTheHeadAboutThePivot) {
+    const std::string file = "T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n";
+    NcMachineSettings& m = GetNcMachineSettings();
+    const NcMachineSettings saved = m;
+    const int slot = CurrentRoutineIndex();
+    const KinematicRoutine routine = GetKinematicRoutine(slot);
+    SetKinematicRoutine(slot, QuarterTurnAboutY);
+    m.controlPoint = 1;
+    m.pivot = {0, 0, 150};
+    struct Case {
+        double pivotLength;
+        double x, z;
+    } cases[] = {
+        // w = (0, 0, -150) - (0, 0, 150) = (0, 0, -300), turned (-300, 0, 0), plus the pivot.
+        {150, -300, 150},
+        {-999999.999999, 0, -150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pivotLength);
+        m.pivotLength = c.pivotLength;
+        MountTool(file, 1);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[0], c.x, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[1], 0, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[2], c.z, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().frameToolTip[0], c.x, 1e-9);
+    }
+    SetKinematicRoutine(slot, routine);
+    m = saved;
+    MountTool(file, 1);
 }
 
 // The tool-setting frame turns the tip vector into machine directions and the frame offset takes it
