@@ -370,6 +370,9 @@ void ExecuteToolChange(int attach) {
     double record[15] = {};
     // The optimised output of the moves before the change is complete.
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
+    // The optimised output's format mounts its index head at every tool change.
+    if (const GuiOptimSettings& o = GetGuiOptimSettings(); o.fmt != 0)
+        ChangeIndexHead(o.formatNumber, nullptr);
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
     if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;

@@ -564,9 +564,9 @@ TEST_F(ToolChannelTest, NewToolFileTakesTheMountedToolOffTheModel) {
         ASSERT_GT(vmlGetSpecCompID(slot, toolId), 0);
         ASSERT_GT(vmlGetSpecCompID(slot, holderId), 0);
         MachineModelChanged() = 0;
-        ASSERT_EQ(guiLoadTolFile(0, empty ? nullptr : WriteFile("u.tol", "T2 BALL 6 50 20\r\n").c_str(), 0,
-                                 false),
-                  0);
+        ASSERT_EQ(
+            guiLoadTolFile(0, empty ? nullptr : WriteFile("u.tol", "T2 BALL 6 50 20\r\n").c_str(), 0, false),
+            0);
         EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
         EXPECT_LE(vmlGetSpecCompID(slot, toolId), 0);
         EXPECT_LE(vmlGetSpecCompID(slot, holderId), 0);
