@@ -65,6 +65,10 @@ double VmJogStep(bool rotary) {
     return rotary ? g_vm.rotaryJogStep : g_vm.linearJogStep;
 }
 
+bool VmShowStatusResetEveryBlock() {
+    return (g_vm.displayBits & 1) != 0;
+}
+
 long guiVmSave(const wchar_t* path, long flags) {
     const long result = vmlSaveVM(CurrentSlot(), path, VM_FORMAT_MSFX, flags);
     if (result < 0) {

@@ -22,6 +22,7 @@
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slview.h"
 #include "toolform/toolstock.h"
@@ -177,7 +178,8 @@ long guiGetPickElm(long n, tagGUIPackParams* pack) {
 }
 
 long guiGetLatheDia() {
-    return qxlGetMcLatheOnOff() == 1 ? 1 : 0;
+    // The machine definition's diameter programming, not toolform's mill-turn switch.
+    return GetNcMachineSettings().lathe == 1 ? 1 : 0;
 }
 
 long guiGetRelativePick(tagGUIPackParams* pack) {

@@ -8,6 +8,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "toolform/toolstock.h"
 
 #include <algorithm>
@@ -161,7 +162,8 @@ long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, i
         if (status == 0) status = built;
     }
     const QXLstock* stock = GetStockSlot(0);
-    if (qxlGetMcLatheOnOff() != 0 && IsDexelEdition() && stock != nullptr && stock->rvl == nullptr) {
+    // A lathe by its machine definition (LATHE), whatever toolform's mill-turn switch says.
+    if (GetNcMachineSettings().lathe != 0 && IsDexelEdition() && stock != nullptr && stock->rvl == nullptr) {
         SetMessageWordText(record.wrkfile);
         PostNcMessage(-1706, 0, Origin(108, 3), 0);
     }

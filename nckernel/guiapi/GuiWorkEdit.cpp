@@ -17,6 +17,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "toolform/toolstock.h"
 
 #include <cmath>
@@ -144,7 +145,7 @@ long guiInitWorkEdit(tagGUIPackParams* pack) {
         }
     }
     if (pack->bFlag[0] != 1) {
-        pack->bFlag[0] = qxlGetMcLatheOnOff() != 0 ? 1 : 0;
+        pack->bFlag[0] = GetNcMachineSettings().lathe == 1 ? 1 : 0;
         if (StockEdition()) pack->lValue[8] = kBoxShape;
     }
     WorkEditStepKind() = kEditSave;

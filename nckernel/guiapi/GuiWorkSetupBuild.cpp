@@ -14,6 +14,7 @@
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "toolform/toolstock.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ long guiGetEnableWorkCnt() {
 
 void guiGetParamsWJ(uint8_t* machineModel, uint8_t* latheDiameter, double* first, double* second) {
     if (machineModel) *machineModel = IsMachineModelLoaded() ? 1 : 0;
-    if (latheDiameter) *latheDiameter = qxlGetMcLatheOnOff() != 0 ? 1 : 0;
+    if (latheDiameter) *latheDiameter = GetNcMachineSettings().lathe == 1 ? 1 : 0;
     if (first) *first = 10.0;
     if (second) *second = 2000.0;
 }

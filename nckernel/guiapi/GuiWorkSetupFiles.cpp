@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "toolform/toolstock.h"
 
 #include <memory>
@@ -64,7 +65,7 @@ long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* pack) {
 }
 
 long guiCheckRvlStock(const wchar_t* path) {
-    if (qxlGetMcLatheOnOff() == 0 || path == nullptr || path[0] == 0 || !IsDexelEdition()) return 0;
+    if (GetNcMachineSettings().lathe != 1 || path == nullptr || path[0] == 0 || !IsDexelEdition()) return 0;
     long error = 0;
     const StockPtr stock = InspectFile(path, error);
     if (stock != nullptr && stock->rvl != nullptr) return 0;

@@ -294,6 +294,17 @@ long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {
     return 0;
 }
 
+long DetachChannelToolComponents(int channel) {
+    if (!IsMachineModelLoaded()) return 0;
+    long type = 0;
+    // A turret with its own axis keeps its stations' components mounted.
+    if (vmlGetSetSpecType(ModelSlot(), VM_SETSPEC_TOOL, channel, &type) != 0 || type <= 0 ||
+        (type & VM_ROTSTATION_FLAG) != 0)
+        return 0;
+    MachineModelChanged() = 1;
+    return vmlDettachAllSpecComponet(ModelSlot(), VM_SETSPEC_TOOL, channel);
+}
+
 long MountTurretStations(int channel) {
     if (!IsMachineModelLoaded()) return 0;
     long type = 0;

@@ -26,6 +26,9 @@ bool IsMachineModelLoaded();
 long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* station, bool shortForm,
                               long kind);
 long DetachToolSpecComps(int channel, long point, bool shortForm, long kind);
+// Takes the channel's tool, holder and attachment components off the machine model (not those of a
+// turret with its own axis).
+long DetachChannelToolComponents(int channel);
 long MountTurretStations(int channel);
 long RefreshToolSpecCompColours(int channel);
 long MarkToolSpecCompErrors(int channel, long flags);

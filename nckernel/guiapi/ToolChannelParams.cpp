@@ -282,7 +282,10 @@ long guiSaveTolFile(long channel, const wchar_t* path) {
     if (r >= 0) return 0;
     wchar_t detail[64];
     FormatWide(detail, 64, -1, L"API Err : %ld", r);
+    // The writer's code goes with the cause; the message itself names the file.
     SetMessageWordText(detail);
+    SetMessageOrigin(0);
+    SetMessageWordText(path);
     PostNcMessage(-1989, -9998, 0, 0);
     return -9998;
 }

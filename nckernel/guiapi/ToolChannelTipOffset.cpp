@@ -2,6 +2,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -15,6 +16,7 @@
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,6 +82,21 @@ void TurnByToolDirection(double v[3]) {
 void SubtractOrigin(const ToolChannelRecord& rec, double v[3]) {
     for (int i = 0; i < 3; ++i)
         v[i] -= rec.toolOffsetOrigin[i];
+}
+
+// A head that turns about the machine's pivot turns the tool's reach with it (the channel's
+// kinematics, request 31); without a pivot, or a routine, the vector stays.
+void TurnAboutPivot(double v[3]) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (!(std::fabs(m.pivotLength - -999999.999999) > 1e-10)) return;
+    const double p[3] = {m.pivot.x, m.pivot.y, m.pivot.z};
+    double w[3] = {v[0] - p[0], v[1] - p[1], v[2] - p[2]};
+    double turned[3] = {w[0], w[1], w[2]};
+    if (CallChannelKinematics(turned, 31, &w[0], &w[1], &w[2]) == nullptr)
+        for (int i = 0; i < 3; ++i)
+            turned[i] = w[i];
+    for (int i = 0; i < 3; ++i)
+        v[i] = turned[i] + p[i];
 }
 
 // The frame tool-tip offset: the vector taken back into the enabled frame.
@@ -207,6 +224,7 @@ void UpdateToolTipOffset(int channel) {
                 m[i] -= length[i];
         }
     }
+    TurnAboutPivot(v);
     SubtractOrigin(*rec, v);
     PublishMounted(*rec, v);
 }

@@ -9,6 +9,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolListCursor.h"
@@ -145,11 +146,13 @@ long ClearAllChannelAttachments() {
     return r;
 }
 
-void ClearChannelAttachment(int channel, bool /*detach: no machine model is loaded*/) {
+void ClearChannelAttachment(int channel, bool detach) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr) return;
     ClearStation(rec->current);
     ClearStation(rec->previous);
+    // The model must not go on showing (and checking) a station the channel no longer has.
+    if (detach) DetachChannelToolComponents(channel);
 }
 
 long LoadToolFile(int channel, const wchar_t* path, bool append) {

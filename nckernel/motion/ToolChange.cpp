@@ -6,6 +6,7 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/interp/OptimizationWindow.h"
@@ -201,6 +202,13 @@ void MountMillAttachment(const ToolDefinitionView& tool) {
     }
 }
 
+// A batch run may show every tool in one colour instead of the tool's own.
+double ToolRecordColour(double own) {
+    const BatchToolDisplay& batch = GetBatchToolDisplay();
+    if (GetNcKernelSettings().batchMode && batch.on != 0 && batch.colour >= 0.0) return batch.colour;
+    return own;
+}
+
 void PutToolRecord(const double record[15]) {
     if (RunMode() == 1205) {
         ListScannedTool(record);
@@ -362,6 +370,9 @@ void ExecuteToolChange(int attach) {
     double record[15] = {};
     // The optimised output of the moves before the change is complete.
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
+    // The optimised output's format mounts its index head at every tool change.
+    if (const GuiOptimSettings& o = GetGuiOptimSettings(); o.fmt != 0)
+        ChangeIndexHead(o.formatNumber, nullptr);
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
     if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;
@@ -399,7 +410,7 @@ void ExecuteToolChange(int attach) {
         record[2] = tool.hand;
         record[3] = tool.biteParameters[0];
         record[4] = tool.biteParameters[1];
-        record[8] = tool.colour;
+        record[8] = ToolRecordColour(tool.colour);
         record[12] = g_tools.magazine;
         PutToolRecord(record);
         // A turning tool ends turn-milling where the machine says so ("IN_TURNTOOL").
@@ -417,7 +428,7 @@ void ExecuteToolChange(int attach) {
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)
             record[1 + i] = tool.dimensions[i];
-        record[8] = tool.colour;
+        record[8] = ToolRecordColour(tool.colour);
         record[9] = tool.holder;
         record[10] = tool.cValue;
         record[12] = g_tools.magazine;

@@ -9,6 +9,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiVmJogSteps.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -292,7 +293,10 @@ long ResetBlockMachineModelStatus() {
         std::fill(states, states + kMaxChuckId, 0);
     ResetBlockStockLatches();
     KernelMachineModel& model = GetKernelMachineModel();
-    if (model.slot >= 0) vmlInitErrorStatus(model.slot);
+    if (model.slot >= 0) {
+        vmlInitErrorStatus(model.slot);
+        if (VmShowStatusResetEveryBlock()) vmlInitShowStatus(model.slot);
+    }
     std::fill(std::begin(model.overStroke), std::end(model.overStroke), int16_t{0});
     return 1;
 }

@@ -30,6 +30,7 @@
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -307,6 +308,12 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
             if (!Stopped()) CutWorksAlongMove(q, p, static_cast<int16_t>(f));
         } else {
             CheckToolInterferenceAtRest(f);
+        }
+        // A cut that met a tool, holder or attachment collision marks the run, so that a batch
+        // keeps that cut's work files.
+        if (StockCutLatches& latches = GetStockCutLatches(); latches.pathMark != 0) {
+            latches.pathMark = 0;
+            CuttingErrorFlag() = 1;
         }
         const int32_t mode = GetNcRunState().RunMode;
         if (!Stopped() && mode != 0 && mode != 1205) {

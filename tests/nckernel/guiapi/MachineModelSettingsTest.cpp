@@ -3,15 +3,19 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiVmMotion.h"
 
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +39,11 @@ protected:
         ASSERT_GE(guiVmLoad(kSettingsSampleModel.c_str()), 0);
     }
     void TearDown() override {
+        // The display bit is kernel-wide: later runs must not reset the model's show status.
+        if (auto p = std::make_unique<tagGUIPackParams>(); guiGetVmShowSetting(p.get()) == 0) {
+            PackIntSlot(*p, 1) = 0;
+            guiSetVmShowSetting(p.get());
+        }
         guiVmUnload();
         NcKernelTest::TearDown();
     }
@@ -92,6 +101,37 @@ TEST_F(MachineModelSettingsTest, ShowSettingsRoundTrip) {
     EXPECT_FLOAT_EQ(rgba[3], 0.4f);
     guiSetVmOptionRender(0);
     EXPECT_EQ(vmlGetOptionRenderMode(), 0);
+}
+
+// Display bit 0 reaches the block reset: with it on a component's collision mark is cleared before
+// every block, with it off the mark stays until the model's show status is reset otherwise.
+TEST_F(MachineModelSettingsTest, DisplayBitResetsTheCollisionMarksEveryBlock) {
+    const long slot = GetKernelMachineModel().slot;
+    tagfacets* box = slBoxFacets(10, 10, 10);
+    ASSERT_NE(box, nullptr);
+    tagSpecCompInterfaces record{};
+    record.facets = box;
+    record.shapeKind = 1;
+    record.setSpecKind = VM_SETSPEC_TOOL;
+    record.setSpecNumber = 0;
+    record.setPoint = 0;
+    record.specId = 0x8000000u;
+    std::wcscpy(record.name, L"TOOL-1");
+    record.show = 1;
+    record.specAxis = -1;
+    ASSERT_GE(vmlAttachSpecComponet(slot, &record), 0);
+    slDestroyFacets(box);
+    for (const int32_t bit : {1, 0}) {
+        SCOPED_TRACE(bit);
+        ASSERT_EQ(guiGetVmShowSetting(pack.get()), 0);
+        PackIntSlot(*pack, 1) = bit;
+        ASSERT_EQ(guiSetVmShowSetting(pack.get()), 0);
+        ASSERT_EQ(vmlSetErrSpecComp(slot, record.specId, 2), 0);
+        ResetBlockMachineModelStatus();
+        int16_t status = -1;
+        ASSERT_EQ(vmlGetErrSpecComp(slot, record.specId, &status), 0);
+        EXPECT_EQ(status, bit != 0 ? 0 : 2);
+    }
 }
 
 TEST_F(MachineModelSettingsTest, ActiveAxisFlagIsStoredAsOneOrZero) {

@@ -17,6 +17,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -226,6 +227,50 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     ASSERT_EQ(SelectToolStation(0, 0), 0);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
     GetNcMachineSettings().controlPoint = 0;
+}
+
+namespace {
+
+// The head turned a quarter about Y for request 31: (x, y, z) -> (z, y, -x).
+double* QuarterTurnAboutY(double* out, int request, double* x, double* y, double* z, double*) {
+    if (request != 31) return nullptr;
+    out[0] = *z, out[1] = *y, out[2] = -*x;
+    return out;
+}
+
+} // namespace
+
+// On a machine with a pivot the mill tool's reach turns with the head about the pivot; a pivot length
+// of "none" leaves the reach along the spindle.
+TEST_F(ToolChannelTest, ToolTipTurnsWithTheHeadAboutThePivot) {
+    const std::string file = "T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n";
+    NcMachineSettings& m = GetNcMachineSettings();
+    const NcMachineSettings saved = m;
+    const int slot = CurrentRoutineIndex();
+    const KinematicRoutine routine = GetKinematicRoutine(slot);
+    SetKinematicRoutine(slot, QuarterTurnAboutY);
+    m.controlPoint = 1;
+    m.pivot = {0, 0, 150};
+    struct Case {
+        double pivotLength;
+        double x, z;
+    } cases[] = {
+        // w = (0, 0, -150) - (0, 0, 150) = (0, 0, -300), turned (-300, 0, 0), plus the pivot.
+        {150, -300, 150},
+        {-999999.999999, 0, -150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pivotLength);
+        m.pivotLength = c.pivotLength;
+        MountTool(file, 1);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[0], c.x, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[1], 0, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().toolTip[2], c.z, 1e-9);
+        EXPECT_NEAR(GetToolTipOffsets().frameToolTip[0], c.x, 1e-9);
+    }
+    SetKinematicRoutine(slot, routine);
+    m = saved;
+    MountTool(file, 1);
 }
 
 // The tool-setting frame turns the tip vector into machine directions and the frame offset takes it
@@ -501,6 +546,34 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 2);
 }
 
+// A tool file read into the channel, or the channel emptied, takes the old station's tool and holder
+// off the machine model: the model does not go on showing and checking a tool the channel lost.
+TEST_F(ToolChannelTest, NewToolFileTakesTheMountedToolOffTheModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    const uint32_t toolId = 0x8000000u, holderId = 0x4000000u;
+    const std::wstring first = WriteFile("t.tol", "T1 FLAT 10 50 20\r\n");
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        ASSERT_EQ(guiLoadTolFile(0, first.c_str(), 0, false), 0);
+        ASSERT_EQ(SelectToolStation(0, 1), 0);
+        ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, VM_SETSPEC_TOOL), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, toolId), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, holderId), 0);
+        MachineModelChanged() = 0;
+        ASSERT_EQ(
+            guiLoadTolFile(0, empty ? nullptr : WriteFile("u.tol", "T2 BALL 6 50 20\r\n").c_str(), 0, false),
+            0);
+        EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
+        EXPECT_LE(vmlGetSpecCompID(slot, toolId), 0);
+        EXPECT_LE(vmlGetSpecCompID(slot, holderId), 0);
+        EXPECT_EQ(MachineModelChanged(), 1);
+    }
+}
+
 // The settings exports reach the mounted tool: group 5's tool bits its display flags, group 7's
 // colour override its colours.
 TEST_F(ToolChannelTest, DrawingSettingsReachTheMountedTool) {
@@ -620,6 +693,20 @@ TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
     // A folder that does not exist cannot take the file.
     EXPECT_LT(guiSaveOptimTolFile(0, (m_dir / "no" / "such.tol").wstring().c_str()), 0);
     EXPECT_EQ(CountMessages(-1989), 1);
+}
+
+// A table that cannot be written names the file in its message and keeps the writer's code as the
+// cause's text.
+TEST_F(ToolChannelTest, FailedSaveNamesTheFile) {
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), 0, false), 0);
+    const std::wstring target = (m_dir / "no" / "such.tol").wstring();
+    EXPECT_EQ(guiSaveTolFile(0, target.c_str()), -9998);
+    ASSERT_EQ(CountMessages(-1989), 1);
+    const NcMessageNode* m = LastMessage(-1989);
+    EXPECT_EQ(std::wstring(m->msg.word), target);
+    ASSERT_NE(m->msg.cause, nullptr);
+    EXPECT_EQ(m->msg.cause->related, -9998);
+    EXPECT_EQ(std::wstring(m->msg.cause->savedText).rfind(L"API Err : -", 0), 0u) << m->msg.cause->savedText;
 }
 
 // A tool file read into the channel starts every tool's usage afresh, also for the tools that an

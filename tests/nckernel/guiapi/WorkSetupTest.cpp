@@ -4,6 +4,9 @@
 
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiPick.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkEdit.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -323,11 +326,68 @@ TEST_F(WorkSetupTest, ModelFileInformationAndRevolvedCheck) {
     EXPECT_EQ(guiLoadModelInfo(L"", pack.get()), -1);
 
     EXPECT_EQ(guiCheckRvlStock(path.c_str()), 0); // not a lathe: nothing is asked
+    // toolform's mill-turn switch does not make the machine a lathe in diameters.
     qxlSetMcLatheOnOff(1);
+    EXPECT_EQ(guiCheckRvlStock(path.c_str()), 0);
+    qxlSetMcLatheOnOff(0);
+    GetNcMachineSettings().lathe = 1;
     const int notRevolved = stockslots::CountMessages(-1706);
     EXPECT_EQ(guiCheckRvlStock(path.c_str()), -1);
     EXPECT_EQ(stockslots::CountMessages(-1706), notRevolved + 1);
     EXPECT_EQ(guiCheckRvlStock(L""), 0);
+    GetNcMachineSettings().lathe = 0;
+}
+
+// A batch work load on a lathe (by its machine definition) warns when the loaded stock has no
+// revolved form; the mill-turn switch alone is no lathe.
+TEST_F(WorkSetupTest, BatchWorkLoadWarnsOnALatheWithoutRevolvedForm) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    const std::wstring path = WriteFile("box.wrk", "");
+    ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    struct Case {
+        int32_t lathe;
+        char millTurn;
+        int warnings;
+    } cases[] = {{0, 1, 0}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lathe);
+        GetNcMachineSettings().lathe = c.lathe;
+        qxlSetMcLatheOnOff(c.millTurn);
+        const int before = stockslots::CountMessages(-1706);
+        guiBatchSetLoadWork(0, path.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        EXPECT_EQ(stockslots::CountMessages(-1706) - before, c.warnings);
+        if (c.warnings > 0) EXPECT_EQ(std::wstring(stockslots::LastMessage(-1706)->msg.word), path);
+    }
+    GetNcMachineSettings().lathe = 0;
+    qxlSetMcLatheOnOff(0);
+}
+
+// The lathe-diameter setting the dialogs are given is the machine definition's (LATHE dia), not
+// toolform's mill-turn switch.
+TEST_F(WorkSetupTest, LatheDiameterSettingIsTheMachineDefinitions) {
+    struct Case {
+        int16_t lathe; // 0 no lathe, 1 diameters, 2 radii
+        char millTurn;
+        uint8_t want;
+    } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 0}, {1, 1, 1}};
+    auto pack = std::make_unique<tagGUIPackParams>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lathe * 10 + c.millTurn);
+        GetNcMachineSettings().lathe = c.lathe;
+        qxlSetMcLatheOnOff(c.millTurn);
+        EXPECT_EQ(guiGetLatheDia(), c.want);
+        uint8_t model = 9, diameter = 9;
+        guiGetParamsWJ(&model, &diameter, nullptr, nullptr);
+        EXPECT_EQ(diameter, c.want);
+        *pack = tagGUIPackParams{};
+        pack->bFlag[0] = 0;
+        guiInitWorkEdit(pack.get());
+        guiTermWorkEdit();
+        EXPECT_EQ(pack->bFlag[0], c.want);
+    }
+    GetNcMachineSettings().lathe = 0;
     qxlSetMcLatheOnOff(0);
 }
 

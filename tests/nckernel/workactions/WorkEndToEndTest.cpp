@@ -1107,6 +1107,33 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
     }
 }
 
+// A cut that meets a collision with the stock marks the run: the batch keeps its work file, as for
+// a jig interference; a clean cut leaves none.
+TEST_F(WorkEndToEndTest, StockCollisionOfACutMarksTheRunForTheBatch) {
+    GetStockCutOptions().holderCheck = true;
+    for (const int depth : {5, 45}) {
+        SCOPED_TRACE(depth);
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        const long before = CountMessages(-5000) + CountMessages(-5002);
+        // 45 deep the tool's 20 mm edge is buried: its shank and holder meet the stock.
+        LoadText("G90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nG01 Z-" +
+                 std::to_string(depth) + ". F500\nX110.\nG00 Z50.\nM30\n");
+        RunLoadedProgramFromOrigin();
+        const long collisions = CountMessages(-5000) + CountMessages(-5002) - before;
+        EXPECT_EQ(collisions > 0, depth == 45);
+        EXPECT_EQ(CuttingErrorFlag(), depth == 45 ? 1 : 0);
+        const std::wstring stem = WriteFile("after", "");
+        guiBatchWrkAfterCut(1, stem.c_str(), L".wrk");
+        EXPECT_EQ(std::filesystem::exists(platform::NativePath(stem + L".wrk")), depth == 45);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+    GetStockCutOptions().holderCheck = false;
+    CuttingErrorFlag() = 0;
+}
+
 TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOutsideItsFolder) {
     Configure(1, false);
     CreateWorkJigList(0);
