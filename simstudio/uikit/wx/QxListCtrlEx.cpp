@@ -267,6 +267,8 @@ bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
         if (GetCellInfo(r, c)->nKind != LISTEX_CELL_EDIT) continue;
         if (m_bCellCursor) SetCurrentColumn(c, false);
         if (!BeginEditCell(r, c, 0)) continue;
+        // Leaving a row takes its selection and focus to the row of the opened cell.
+        if (r != row && row >= 0 && row < rows) SetItemState(row, 0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         SetItemState(r, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         return true;
     }
@@ -281,6 +283,27 @@ void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::
     end.SetText(text ? &edited : nullptr);
     SendNotify(end);
     RedrawCellText(editor->GetRow(), editor->GetColumn());
+}
+
+void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {
+    if (list == nullptr || weights.empty()) return;
+    long sum = 0;
+    for (int weight : weights)
+        sum += weight;
+    if (sum <= 0) return;
+    int available = list->GetSize().GetWidth() - 4;
+    if (list->GetItemCount() > list->GetCountPerPage())
+        available -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    const int columns = std::min(static_cast<int>(weights.size()), list->GetColumnCount());
+    int used = 0;
+    for (int i = 0; i < columns; ++i) {
+        const int width = i == columns - 1
+                              ? available - used
+                              : static_cast<int>(static_cast<double>(weights[static_cast<size_t>(i)]) * available /
+                                                 static_cast<double>(sum));
+        list->SetColumnWidth(i, width);
+        used += width;
+    }
 }
 
 // ---- in-place text editor

@@ -229,6 +229,11 @@ private:
     bool m_ended = false;
 };
 
+// Sets the column widths in proportion to the weights (one per column) so that they fill the list's
+// width less 4 pixels, less the vertical scroll bar when the rows exceed a page; the last column
+// takes what the truncated shares leave. Nothing for no weights or a sum that is not positive.
+void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights);
+
 // The list control of the tool-library tabs: the report list as it is.
 class CQxListCtrlLibTool : public CQxListCtrlEx {
 public:

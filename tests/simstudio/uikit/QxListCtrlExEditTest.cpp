@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <optional>
 #include <vector>
@@ -210,6 +211,7 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
         key.SetEventObject(editor);
         editor->GetEventHandler()->ProcessEvent(key);
     };
+    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
     list->GetEditCtrl()->SetValue("typed");
     tab(false);
@@ -219,6 +221,8 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     ASSERT_NE(list->GetEditCtrl(), nullptr);
     EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
     EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    EXPECT_EQ(list->GetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED), 0) << "the row left behind";
+    EXPECT_NE(list->GetItemState(1, wxLIST_STATE_SELECTED), 0);
     // Rows 2 (disabled) and 3 (a button) are passed over.
     tab(false);
     ASSERT_NE(list->GetEditCtrl(), nullptr);
@@ -231,6 +235,40 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     // Nothing before the first row: the edit just ends.
     EXPECT_EQ(list->GetEditCtrl(), nullptr);
     EXPECT_EQ(ended.size(), 5u);
+}
+
+TEST_F(ListEditFixture, AutoSizedColumnsShareTheWidthByWeight) {
+    const struct {
+        int width;
+        std::vector<int> weights;
+        std::vector<int> columns; // C0..C3 after sizing; 0 marks a column left at 100
+    } cases[] = {
+        {304, {1, 1, 1}, {100, 100, 100, 100}},
+        {304, {1, 2}, {100, 200, 100, 100}},
+        // Truncated shares leave the rest to the last column.
+        {305, {1, 1, 1}, {100, 100, 101, 100}},
+        {304, {}, {100, 100, 100, 100}},
+        {304, {0, 0}, {100, 100, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < 4; ++column)
+            list->SetColumnWidth(column, 100);
+        list->SetSize(0, 0, c.width, 250);
+        AutoSizeListColumns(list, c.weights);
+        std::vector<int> widths;
+        for (int column = 0; column < 4; ++column)
+            widths.push_back(list->GetColumnWidth(column));
+        EXPECT_EQ(widths, c.columns) << c.width << " with " << c.weights.size() << " weights";
+    }
+    // Rows beyond a page take the scroll bar's width off.
+    list->SetItemCount(500);
+    list->SetSize(0, 0, 304, 250);
+    AutoSizeListColumns(list, {1, 1, 1, 1});
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    int total = 0;
+    for (int column = 0; column < 4; ++column)
+        total += list->GetColumnWidth(column);
+    EXPECT_EQ(total, 300 - bar);
 }
 
 TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
