@@ -48,6 +48,8 @@ const LISTEXCELLINFO* CQxListCtrlEx::GetCellInfo(long row, long column) const {
     info.nRow = static_cast<std::int32_t>(row);
     info.nColumn = static_cast<std::int32_t>(column);
     info.bSelected = GetItemState(row, wxLIST_STATE_SELECTED) != 0 ? 1 : 0;
+    // A disabled list offers its cells disabled unless the parent says otherwise.
+    info.bEnabled = IsEnabled() ? 1 : 0;
     info.pImageList = m_pImageList ? m_pImageList : GetImageList(wxIMAGE_LIST_SMALL);
     // Sent to the parent alone: an unanswered request leaves the reset record.
     if (wxWindow* parent = GetParent()) {

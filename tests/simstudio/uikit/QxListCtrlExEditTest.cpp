@@ -237,6 +237,26 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     EXPECT_EQ(ended.size(), 5u);
 }
 
+TEST_F(ListEditFixture, CellsOfADisabledListStartDisabled) {
+    // A parent that answers with texts only: the record keeps what the list filled in.
+    auto* quiet = new wxPanel(frame);
+    quiet->Bind(wxEVT_LISTEX_GETCELLINFO, [](CQxListCellEvent& e) {
+        e.GetCellInfo()->strText = L"text";
+        e.GetCellInfo()->nKind = LISTEX_CELL_EDIT;
+    });
+    quiet->Bind(wxEVT_LISTEX_BEGINEDIT, [](CQxListNotifyEvent& e) { e.SetAnswer(2); });
+    auto* other = new CQxListCtrlEx(quiet, 981, 0);
+    other->AppendColumn("C0", wxLIST_FORMAT_LEFT, 100);
+    other->SetItemCount(2);
+    EXPECT_EQ(other->GetCellInfo(0, 0)->bEnabled, 1);
+    other->Disable();
+    EXPECT_EQ(other->GetCellInfo(0, 0)->bEnabled, 0);
+    EXPECT_FALSE(other->BeginEditCell(0, 0, 0)) << "a disabled list opens no editor";
+    other->Enable();
+    EXPECT_TRUE(other->BeginEditCell(0, 0, 0));
+    other->EndEditors();
+}
+
 TEST_F(ListEditFixture, AutoSizedColumnsShareTheWidthByWeight) {
     const struct {
         int width;
