@@ -330,6 +330,16 @@ CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, con
             e.Skip();
         }
     });
+    // The key hook runs before the editor's own keys and goes on to the window around: a dialog
+    // there would take Escape as Cancel and Enter as its default button. The edit takes both first.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            EndEdit(27);
+        else if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+            EndEdit(13);
+        else
+            e.Skip();
+    });
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(13); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();

@@ -125,6 +125,28 @@ TEST_F(ListEditFixture, EndingAnEditTellsTheParentAndRecordsTheKey) {
     simtest::ToolkitSession::Settle();
 }
 
+TEST_F(ListEditFixture, EscapeAndEnterEndTheEditBeforeTheWindowsAroundSeeThem) {
+    // A dialog takes Escape from the key hook as Cancel: it must never get there while a cell is edited.
+    int reachedParent = 0;
+    panel->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+        ++reachedParent;
+        e.Skip();
+    });
+    for (const int key : {WXK_ESCAPE, WXK_RETURN}) {
+        ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+        CQxListEditCtrl* editor = list->GetEditCtrl();
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = key;
+        hook.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(hook);
+        EXPECT_EQ(list->GetEditCtrl(), nullptr) << key;
+        EXPECT_EQ(list->m_nEndEditKey, key == WXK_ESCAPE ? 27 : 13);
+        simtest::ToolkitSession::Settle();
+    }
+    EXPECT_EQ(reachedParent, 0);
+    EXPECT_EQ(ended, (std::vector<std::optional<std::wstring>>{std::nullopt, L"r1c1"}));
+}
+
 TEST_F(ListEditFixture, OpeningASecondEditorEndsTheFirst) {
     ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
     ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
