@@ -35,6 +35,9 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
       m_pCellInfo(new LISTEXCELLINFO) {
     // The rows are drawn by the list's inner window: the pointer moves over it.
     RowsWindow()->Bind(wxEVT_MOTION, &CQxListCtrlEx::OnMouseMove, this);
+    RowsWindow()->Bind(wxEVT_LEFT_DCLICK, &CQxListCtrlEx::OnDoubleClick, this);
+    RowsWindow()->Bind(wxEVT_KEY_DOWN, &CQxListCtrlEx::OnRowsKeyDown, this);
+    RowsWindow()->Bind(wxEVT_CHAR, &CQxListCtrlEx::OnRowsChar, this);
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {
@@ -367,4 +370,70 @@ void CQxListCtrlEx::OnMouseMove(wxMouseEvent& event) {
         RowsWindow()->UnsetToolTip();
     else
         RowsWindow()->SetToolTip(wxString(tip));
+}
+
+wxPoint CQxListCtrlEx::RowsToClient(const wxPoint& point) const {
+    // Cell rectangles are the list's client coordinates; pointer events come in its rows window's.
+    const wxWindow* rows = const_cast<CQxListCtrlEx*>(this)->RowsWindow();
+    return rows == this ? point : ScreenToClient(rows->ClientToScreen(point));
+}
+
+bool CQxListCtrlEx::HitCell(const wxPoint& point, long& row, long& column) const {
+    row = column = -1;
+    const wxPoint at = RowsToClient(point);
+    // Only the rows on the page can be under the pointer.
+    const long top = std::max(GetTopItem(), 0L);
+    const long last = std::min(static_cast<long>(GetItemCount()), top + GetCountPerPage() + 2);
+    for (long r = top; r < last; ++r)
+        for (long c = 0; c < GetColumnCount(); ++c) {
+            wxRect cell;
+            if (GetCellRect(r, c, cell) && cell.Contains(at)) {
+                row = r;
+                column = c;
+                return true;
+            }
+        }
+    return false;
+}
+
+long CQxListCtrlEx::FocusedRow() const {
+    return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+
+void CQxListCtrlEx::OnDoubleClick(wxMouseEvent& event) {
+    // The toolkit still reports the activation afterwards.
+    event.Skip();
+    long row = -1, column = -1;
+    if (m_bNotifyDblClk || !HitCell(event.GetPosition(), row, column)) return;
+    // Not on the check part or the image: those are clicks of their own.
+    const wxPoint at = RowsToClient(event.GetPosition());
+    wxRect text;
+    if (!GetTextRect(*GetCellInfo(row, column), text) || at.x < text.GetLeft()) return;
+    BeginEditCell(row, column, 0);
+}
+
+void CQxListCtrlEx::OnRowsKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (m_bCellCursor && (key == WXK_LEFT || key == WXK_RIGHT)) {
+        const long column = m_nCurColumn + (key == WXK_LEFT ? -1 : 1);
+        if (column >= 0 && column < GetColumnCount()) SetCurrentColumn(column, false);
+        return;
+    }
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        // An editor that opens takes the key; otherwise the toolkit activates the row.
+        const long row = FocusedRow();
+        if (row >= 0 && BeginEditCell(row, m_nCurColumn, 0)) return;
+    }
+    event.Skip();
+}
+
+void CQxListCtrlEx::OnRowsChar(wxKeyEvent& event) {
+    const int key = event.GetUnicodeKey();
+    // Space stays the toolkit's (check boxes, selection); Enter is a key of its own.
+    if (!m_bCellCursor || key == WXK_NONE || key <= L' ' || key == WXK_DELETE) {
+        event.Skip();
+        return;
+    }
+    const long row = FocusedRow();
+    if (row >= 0) BeginEditCell(row, m_nCurColumn, static_cast<wchar_t>(key));
 }

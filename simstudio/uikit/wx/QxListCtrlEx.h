@@ -171,7 +171,12 @@ public:
     int m_bReadOnly = 0;
     // The key that ended the last edit: 13 Enter, 27 Escape, 0 otherwise.
     int m_nEndEditKey = 0;
+    // Cell-cursor mode: Left and Right move the current column, a typed character opens the text
+    // editor of the focused row's current cell with that character.
     int m_bCellCursor = 0;
+    // A double click is left to the parent (the toolkit's item activation) instead of opening the
+    // text editor of the clicked cell.
+    int m_bNotifyDblClk = 0;
     // Tab in an editor commits it and opens the next editable cell, Shift+Tab the previous one,
     // going on in the next (previous) row.
     int m_bTabMove = 0;
@@ -196,6 +201,13 @@ private:
     wxWindow* RowsWindow();
     long ColumnAt(int x) const;
     void OnMouseMove(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnRowsKeyDown(wxKeyEvent& event);
+    void OnRowsChar(wxKeyEvent& event);
+    // The row and column under a point of the rows window; false when it hits no cell.
+    bool HitCell(const wxPoint& point, long& row, long& column) const;
+    long FocusedRow() const;
+    wxPoint RowsToClient(const wxPoint& point) const;
 
     bool RowOnPage(long row) const;
     bool SendNotify(CQxListNotifyEvent& event) const;

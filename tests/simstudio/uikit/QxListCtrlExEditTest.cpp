@@ -259,6 +259,79 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     EXPECT_EQ(ended.size(), 5u);
 }
 
+// The rows window of the toolkit's list, where the pointer and the keys arrive.
+wxWindow* RowsOf(CQxListCtrlEx* list) {
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+    return list;
+}
+
+TEST_F(ListEditFixture, DoubleClickOpensTheTextEditorUnlessTheParentTakesIt) {
+    wxWindow* rows = RowsOf(list);
+    auto doubleClick = [&](long row, long column, int dx) {
+        wxRect cell;
+        ASSERT_TRUE(list->GetCellRect(row, column, cell));
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        const wxPoint at = rows->ScreenToClient(list->ClientToScreen(cell.GetPosition() + wxPoint(dx, cell.GetHeight() / 2)));
+        click.m_x = at.x;
+        click.m_y = at.y;
+        click.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(click);
+    };
+    doubleClick(1, 1, 20);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
+    EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    doubleClick(1, 2, 20);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr) << "column 2 has no editor";
+    list->m_bNotifyDblClk = 1;
+    doubleClick(1, 1, 20);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(begun.size(), 1u);
+}
+
+TEST_F(ListEditFixture, CellCursorKeysMoveTheColumnAndTypingOpensTheEditor) {
+    wxWindow* rows = RowsOf(list);
+    auto key = [&](wxEventType type, int code) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_uniChar = code;
+        event.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(event);
+    };
+    list->m_bCellCursor = 1;
+    list->SetItemState(3, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    list->SetItemState(4, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    EXPECT_EQ(list->m_nCurColumn, 1);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    EXPECT_EQ(list->m_nCurColumn, 0) << "no column before the first";
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    // A typed character opens the focused row's current cell; answer 1 starts from the character.
+    answer = 1;
+    key(wxEVT_CHAR, '7');
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 4);
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "7");
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // Enter opens it with the cell's text.
+    key(wxEVT_KEY_DOWN, WXK_RETURN);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "r4c1");
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // Outside cell-cursor mode typing is the toolkit's.
+    list->m_bCellCursor = 0;
+    key(wxEVT_CHAR, '8');
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+}
+
 TEST_F(ListEditFixture, CellsOfADisabledListStartDisabled) {
     // A parent that answers with texts only: the record keeps what the list filled in.
     auto* quiet = new wxPanel(frame);
