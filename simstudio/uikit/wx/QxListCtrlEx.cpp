@@ -316,14 +316,14 @@ void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {
 CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text,
                                  const wxRect& rect, long style)
     : wxTextCtrl(list, kListExEditorId, text, rect.GetPosition(), rect.GetSize(),
-                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabMove ? wxTE_PROCESS_TAB : 0)),
+                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabNavigation ? wxTE_PROCESS_TAB : 0)),
       m_list(list), m_row(row), m_column(column) {
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
             EndEdit(13);
         } else if (e.GetKeyCode() == WXK_ESCAPE) {
             EndEdit(27);
-        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabMove) {
+        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabNavigation) {
             // This editor is only hidden by its end; the list opens the next one.
             CQxListCtrlEx* list = m_list;
             const long row = m_row, column = m_column;
@@ -418,6 +418,11 @@ void CQxListCtrlEx::OnRowsKeyDown(wxKeyEvent& event) {
         const long column = m_nCurColumn + (key == WXK_LEFT ? -1 : 1);
         if (column >= 0 && column < GetColumnCount()) SetCurrentColumn(column, false);
         return;
+    }
+    if (key == WXK_TAB && m_bTabNavigation && GetItemCount() > 0) {
+        // From the focused row's current cell (row 0 when none has the focus).
+        const long row = std::max(FocusedRow(), 0L);
+        if (EditNextCell(row, m_nCurColumn, event.ShiftDown())) return;
     }
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         // An editor that opens takes the key; otherwise the toolkit activates the row.

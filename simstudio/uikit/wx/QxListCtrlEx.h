@@ -177,9 +177,10 @@ public:
     // A double click is left to the parent (the toolkit's item activation) instead of opening the
     // text editor of the clicked cell.
     int m_bNotifyDblClk = 0;
-    // Tab in an editor commits it and opens the next editable cell, Shift+Tab the previous one,
-    // going on in the next (previous) row.
-    int m_bTabMove = 0;
+    // Tab (in the list or in an editor, which it commits) opens the next editable cell, Shift+Tab
+    // the previous one, going on in the next (previous) row; past the last (first) one Tab is the
+    // window's own again.
+    int m_bTabNavigation = 0;
     int m_nCurColumn = 0;
     // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
     std::vector<int> m_arrComboColumns;

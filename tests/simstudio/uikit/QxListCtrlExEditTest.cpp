@@ -223,7 +223,7 @@ TEST_F(ListEditFixture, RemovingAColumnEditorDropsItFromBothTables) {
 }
 
 TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
-    list->m_bTabMove = 1;
+    list->m_bTabNavigation = 1;
     auto tab = [this](bool shift) {
         CQxListEditCtrl* editor = list->GetEditCtrl();
         ASSERT_NE(editor, nullptr);
@@ -384,6 +384,36 @@ TEST_F(ListEditFixture, AutoSizedColumnsShareTheWidthByWeight) {
     for (int column = 0; column < 4; ++column)
         total += list->GetColumnWidth(column);
     EXPECT_EQ(total, 300 - bar);
+}
+
+TEST_F(ListEditFixture, TabInTheListOpensTheNextEditableCellAndLeavesTheLastOneAlone) {
+    wxWindow* rows = RowsOf(list);
+    auto tab = [&](bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_TAB;
+        key.SetShiftDown(shift);
+        key.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(key);
+    };
+    tab(false);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr) << "off unless switched on";
+    list->m_bTabNavigation = 1;
+    tab(false);
+    ASSERT_NE(list->GetEditCtrl(), nullptr) << "no row focused: from row 0";
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 0);
+    EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // From the last editable cell there is nothing further on.
+    list->SetItemState(4, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    list->m_bCellCursor = 1;
+    list->SetCurrentColumn(1, false);
+    tab(false);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    tab(true);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1) << "rows 2 and 3 have no editable cell";
+    list->EndEditors();
 }
 
 TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
