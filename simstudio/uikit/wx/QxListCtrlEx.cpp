@@ -38,6 +38,24 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
     RowsWindow()->Bind(wxEVT_LEFT_DCLICK, &CQxListCtrlEx::OnDoubleClick, this);
     RowsWindow()->Bind(wxEVT_KEY_DOWN, &CQxListCtrlEx::OnRowsKeyDown, this);
     RowsWindow()->Bind(wxEVT_CHAR, &CQxListCtrlEx::OnRowsChar, this);
+    // The editors sit over a cell: once the rows move under them, or a column starts to be resized,
+    // they end (committing) rather than edit what now lies elsewhere.
+    auto scrolled = [this](wxScrollWinEvent& event) {
+        EndEditors();
+        event.Skip();
+    };
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        RowsWindow()->Bind(type, scrolled);
+    RowsWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        EndEditors();
+        event.Skip();
+    });
+    Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& event) {
+        EndEditors();
+        event.Skip();
+    });
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {

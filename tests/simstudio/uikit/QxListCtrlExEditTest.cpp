@@ -64,6 +64,13 @@ protected:
     std::vector<std::vector<int>> changes;
 };
 
+// The rows window of the toolkit's list, where the pointer and the keys arrive.
+wxWindow* RowsOf(CQxListCtrlEx* list) {
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+    return list;
+}
+
 TEST_F(ListEditFixture, ParentsAnswerDecidesWhetherAndWithWhatTheEditorOpens) {
     answer = 0;
     EXPECT_FALSE(list->BeginEditCell(1, 1, 0));
@@ -145,6 +152,32 @@ TEST_F(ListEditFixture, EscapeAndEnterEndTheEditBeforeTheWindowsAroundSeeThem) {
     }
     EXPECT_EQ(reachedParent, 0);
     EXPECT_EQ(ended, (std::vector<std::optional<std::wstring>>{std::nullopt, L"r1c1"}));
+}
+
+TEST_F(ListEditFixture, ScrollingTheWheelAndResizingAColumnEndTheEdit) {
+    wxWindow* rows = RowsOf(list);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 10, wxHORIZONTAL);
+    for (wxEvent* event : {static_cast<wxEvent*>(&wheel), static_cast<wxEvent*>(&line), static_cast<wxEvent*>(&thumb)}) {
+        ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+        list->GetEditCtrl()->ChangeValue("typed");
+        event->SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(*event);
+        EXPECT_EQ(list->GetEditCtrl(), nullptr) << event->GetEventType();
+        simtest::ToolkitSession::Settle();
+    }
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    wxListEvent drag(wxEVT_LIST_COL_BEGIN_DRAG, list->GetId());
+    drag.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(drag);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->m_nEndEditKey, 0);
+    ASSERT_EQ(ended.size(), 4u);
+    EXPECT_EQ(ended[0], std::optional<std::wstring>(L"typed")) << "committed, not lost";
 }
 
 TEST_F(ListEditFixture, OpeningASecondEditorEndsTheFirst) {
@@ -257,13 +290,6 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     // Nothing before the first row: the edit just ends.
     EXPECT_EQ(list->GetEditCtrl(), nullptr);
     EXPECT_EQ(ended.size(), 5u);
-}
-
-// The rows window of the toolkit's list, where the pointer and the keys arrive.
-wxWindow* RowsOf(CQxListCtrlEx* list) {
-    for (wxWindow* child : list->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
-    return list;
 }
 
 TEST_F(ListEditFixture, DoubleClickOpensTheTextEditorUnlessTheParentTakesIt) {
