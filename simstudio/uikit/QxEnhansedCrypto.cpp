@@ -31,7 +31,9 @@ std::array<std::uint8_t, 16> CQxEnhansedCrypto::DeriveKey(const std::wstring& pa
         utf16.push_back(static_cast<std::uint8_t>(code & 0xFF));
         utf16.push_back(static_cast<std::uint8_t>(code >> 8));
     }
-    const std::size_t hashed = std::min(passPhrase.size(), utf16.size());
+    // The phrase's length in UTF-16 units (a character beyond the BMP counts twice, as the Windows
+    // program counts it), taken as a number of bytes.
+    const std::size_t hashed = utf16.size() / 2;
     md5_ctx md5;
     md5_init(&md5);
     md5_update(&md5, hashed, utf16.data());

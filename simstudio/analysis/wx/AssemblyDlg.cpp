@@ -45,8 +45,6 @@ CAssem::CAssem(wxWindow* parent, AssemblyCalls& kernel, AssemblyHost& host, int 
         edits->Add(edit, 1, wxEXPAND);
     }
     m_pPointButton = new CQxPointMenuButton(this, kPointButton, CalcText(20333));
-    // The origin as a point; the work-item sources need selection dialogs of their own.
-    m_pPointButton->GetMenu()->Append(CQxPointMenuButton::ItemIdOf(33020), CalcText(33020).AfterFirst('\n'));
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(m_pTree, 1, wxEXPAND | wxALL, 2);

@@ -14,26 +14,14 @@ using namespace calcwcoord_ids;
 namespace {
 
 constexpr std::uint32_t kCancelText = 2;
-constexpr int kCmdOrigin = 33020, kCmdWorkCoords = 33021, kCmdWorkPos = 33245;
+constexpr int kCmdWorkCoords = 33021, kCmdWorkPos = 33245;
 
-// The menu's item text: the part after the prompt line.
-wxString MenuText(std::uint32_t id) {
-    const wxString text = CalcText(id);
-    const int at = text.Find('\n');
-    return at == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(at) + 1);
-}
-
-// The button's point sources: the origin, and the two that need a picked work item, offered greyed
-// where the calculator has no use for them.
-void AddPointItems(CQxPointMenuButton& button, bool workPosition) {
+// The button's own point sources: those that need a picked work item are greyed where the
+// calculator has no use for them.
+void GreyPointItems(CQxPointMenuButton& button, bool workPosition) {
     wxMenu* menu = button.GetMenu();
-    menu->Append(CQxPointMenuButton::ItemIdOf(kCmdOrigin), MenuText(kCmdOrigin));
-    menu->Append(CQxPointMenuButton::ItemIdOf(kCmdWorkCoords), MenuText(kCmdWorkCoords));
     menu->Enable(CQxPointMenuButton::ItemIdOf(kCmdWorkCoords), false);
-    if (workPosition) {
-        menu->Append(CQxPointMenuButton::ItemIdOf(kCmdWorkPos), MenuText(kCmdWorkPos));
-        menu->Enable(CQxPointMenuButton::ItemIdOf(kCmdWorkPos), false);
-    }
+    if (workPosition) menu->Enable(CQxPointMenuButton::ItemIdOf(kCmdWorkPos), false);
 }
 
 wxSizer* EditRow(wxWindow* parent, wxWindow* lead, int firstId, bool editable) {
@@ -59,8 +47,8 @@ CCalcWcoord::CCalcWcoord(wxWindow* parent, CalcWcoordCalls& kernel, int decimals
     currentRow->Add(new wxStaticText(this, kCurrentName, wxString()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     m_pRotationButton = new CQxPointMenuButton(this, kRotationButton, CalcText(kRotationText));
     m_pOffsetButton = new CQxPointMenuButton(this, kOffsetButton, CalcText(kOffsetButton));
-    AddPointItems(*m_pRotationButton, true);
-    AddPointItems(*m_pOffsetButton, false);
+    GreyPointItems(*m_pRotationButton, true);
+    GreyPointItems(*m_pOffsetButton, false);
     m_pTarget = new wxChoice(this, kTarget);
 
     auto* all = new wxBoxSizer(wxVERTICAL);

@@ -82,6 +82,8 @@ void DxfBindLayerList(wxWindow& owner, CQxListCtrlEx* list, DxfLayerListCalls ca
     auto selection = [list, shared](wxListEvent&) { shared->selectionChanged(DxfSelectedRows(list)); };
     list->Bind(wxEVT_LIST_ITEM_SELECTED, selection);
     list->Bind(wxEVT_LIST_ITEM_DESELECTED, selection);
+    // The double click is the layer page's own (its editors are not all the list's).
+    list->m_bNotifyDblClk = 1;
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [list, shared](wxListEvent& e) {
         int flags = 0;
         long column = 0;

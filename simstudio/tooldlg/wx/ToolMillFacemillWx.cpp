@@ -81,7 +81,7 @@ void CToolFacemillPrimDlg::Build(const int* buttons, const int* images, int butt
     m_list->AppendColumn("size", wxLIST_FORMAT_LEFT, 100);
     m_list->SetBackgroundColour(*wxWHITE);
     m_list->m_bCellCursor = 1;
-    m_list->m_bTabMove = 1;
+    m_list->m_bTabNavigation = 1;
     m_list->SetMinSize(wxSize(170, 110));
     body->Add(m_list, 1, wxEXPAND | wxALL, 4);
     column->Add(body, 1, wxEXPAND);

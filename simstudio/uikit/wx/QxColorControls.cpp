@@ -23,11 +23,10 @@ bool HoldsColor(const std::vector<std::uint32_t>& colors, std::uint32_t color) {
 } // namespace
 
 wxString CQxToolBarColorButton::TooltipText() const {
-    if (m_bDisabled || !m_bTooltip || m_bSeparator) return wxString();
+    if (m_bDisabled || m_bSeparator || (!m_bTooltip && !m_bCutCell)) return wxString();
     if (!IsPlainColor()) return m_strText;
     const wxColour colour = FromColorRef(m_Color);
-    const wxString name = wxTheColourDatabase ? wxTheColourDatabase->FindName(colour) : wxString();
-    if (!name.empty()) return name;
+    if (m_bCutCell) return wxString::Format("%d, %d, %d", colour.Red(), colour.Green(), colour.Blue());
     return wxString::Format("Hex={%02X,%02X,%02X}", colour.Red(), colour.Green(), colour.Blue());
 }
 

@@ -32,10 +32,12 @@ struct CQxToolBarColorButton {
     // (0 never, 1 always, 2 while the cell is hot).
     int m_nIndex = -1;
     int m_nNumberMode = 0;
+    // A cell of the cut palette: its tip needs no switch and gives the colour in decimal.
+    bool m_bCutCell = false;
 
     bool IsPlainColor() const { return !m_bSeparator && !m_bIsAutomatic && !m_bIsOther && !m_bIsLabel; }
-    // The tool-tip: none while disabled or switched off; plain cells show the toolkit's colour name
-    // or "Hex={RR,GG,BB}".
+    // The tool-tip: none while disabled or switched off; plain cells show "Hex={RR,GG,BB}" (cut cells
+    // "R, G, B" in decimal). The program names no colours, so no cell shows a colour name.
     wxString TooltipText() const;
 };
 

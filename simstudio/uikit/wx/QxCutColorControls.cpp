@@ -80,6 +80,7 @@ void CQxCutColorBar::Rebuild() {
     int index = 0;
     bool matched = false;
     for (CQxToolBarColorButton& cell : m_cells) {
+        cell.m_bCutCell = true;
         if (!cell.IsPlainColor() || cell.m_bIsLastColor || cell.m_bIsDocument) {
             cell.m_nIndex = -1;
             cell.m_nNumberMode = 0;

@@ -22,7 +22,11 @@ double ReadRatio(wxConfigBase& config, const wxString& name) {
     return std::wcstod(wide.c_str(), nullptr);
 }
 
-bool RatioInvalid(double ratio) { return ratio < 0.0 || std::fabs(ratio) <= 1e-10 || ratio > 1.0; }
+// Not a number passes every comparison: it is refused first, or the layout's band heights would be
+// its conversion to an integer.
+bool RatioInvalid(double ratio) {
+    return !std::isfinite(ratio) || ratio < 0.0 || std::fabs(ratio) <= 1e-10 || ratio > 1.0;
+}
 
 const wxString kPaneStateValue = "PaneState";
 

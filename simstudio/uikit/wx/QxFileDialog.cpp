@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/kbdstate.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <set>
@@ -275,6 +276,36 @@ void CQxFileDialog::TakeChosenPaths(const std::vector<std::wstring>& paths) {
     FillPathPack(m_pack, state.kind, state.slot, m_nChosenCount, m_bChosen ? m_aPaths.front() : std::wstring());
 }
 
+std::wstring CQxFileDialog::WithSaveExtension(const std::wstring& path, int filterIndex) const {
+    const size_t separator = LastSeparator(path);
+    const std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
+    if (name.empty() || name.find(L'.') != std::wstring::npos) return path;
+    // Entries are description and pattern pairs, each part ended by a bar.
+    std::vector<std::wstring> parts;
+    for (size_t start = 0; start < m_strFilter.size();) {
+        const size_t bar = m_strFilter.find(L'|', start);
+        parts.push_back(m_strFilter.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+        if (bar == std::wstring::npos) break;
+        start = bar + 1;
+    }
+    std::wstring extension = m_strDefExt;
+    const size_t at = static_cast<size_t>(std::max(filterIndex, 1) - 1) * 2 + 1;
+    if (at < parts.size()) {
+        const std::wstring pattern = parts[at].substr(0, parts[at].find(L';'));
+        if (pattern.size() > 2 && pattern.compare(0, 2, L"*.") == 0 &&
+            pattern.find_first_of(L"*?", 2) == std::wstring::npos)
+            extension = pattern.substr(2);
+    }
+    return extension.empty() ? path : path + L"." + extension;
+}
+
+bool CQxFileDialog::ConfirmReplace(const std::wstring& path) {
+    // The program's question for a file about to be overwritten: the path, then " already exists. ..."
+    const wxString question = wxString(path) + wxString(Text(40002));
+    wxMessageDialog ask(m_pOwner, question, wxString(Line(Text(57604), 1)), wxYES_NO | wxICON_WARNING);
+    return ask.ShowModal() == wxID_YES;
+}
+
 wxString CQxFileDialog::Wildcard() const {
     wxString wildcard(m_strFilter);
     if (wildcard.EndsWith("|")) wildcard.RemoveLast();
@@ -283,6 +314,18 @@ wxString CQxFileDialog::Wildcard() const {
 
 int CQxFileDialog::RunDialog(wxFileDialog& dialog) {
     return dialog.ShowModal() == wxID_OK ? wxID_OK : wxID_CANCEL;
+}
+
+std::vector<std::wstring> CQxFileDialog::ConfirmedPaths(const wxFileDialog& dialog) const {
+    wxArrayString chosen;
+    if (m_bMultiSelect)
+        dialog.GetPaths(chosen);
+    else
+        chosen.Add(dialog.GetPath());
+    std::vector<std::wstring> paths;
+    for (const wxString& path : chosen)
+        if (!path.empty()) paths.push_back(path.ToStdWstring());
+    return paths;
 }
 
 bool CQxFileDialog::HasExtraControls() {
@@ -389,17 +432,19 @@ int CQxFileDialog::DoModal() {
     dialog.SetFilterIndex(std::max(m_nFilterIndex - 1, 0));
     const bool extra = !m_bNoExtraControls && HasExtraControls();
     if (extra) dialog.SetExtraControlCreator(&CQxFileDialog::CreateSlotControls);
-    if (RunDialog(dialog) != wxID_OK) return wxID_CANCEL;
+    std::vector<std::wstring> paths;
+    for (;;) {
+        if (RunDialog(dialog) != wxID_OK) return wxID_CANCEL;
+        paths = ConfirmedPaths(dialog);
+        if (m_bOpen || paths.empty()) break;
+        // The toolkit's dialog adds no extension and asked about the name as typed only.
+        const std::wstring typed = paths.front();
+        paths.front() = WithSaveExtension(typed, dialog.GetFilterIndex() + 1);
+        if (paths.front() == typed || !wxFileName::Exists(wxString(paths.front())) || ConfirmReplace(paths.front()))
+            break;
+    }
     m_bShift = wxGetKeyState(WXK_SHIFT);
     if (extra) ReadExtraControls(dialog.GetExtraControl());
-    wxArrayString chosen;
-    if (m_bMultiSelect)
-        dialog.GetPaths(chosen);
-    else
-        chosen.Add(dialog.GetPath());
-    std::vector<std::wstring> paths;
-    for (const wxString& path : chosen)
-        if (!path.empty()) paths.push_back(path.ToStdWstring());
     TakeChosenPaths(paths);
     m_nFilterIndex = dialog.GetFilterIndex() + 1;
     return wxID_OK;

@@ -107,10 +107,17 @@ protected:
     static void SplitStartPath(const std::wstring& path, std::wstring& folder, std::wstring& fileName);
     // Fills paths, names, extensions, count and the path pack from the chosen paths.
     void TakeChosenPaths(const std::vector<std::wstring>& paths);
+    // A saved name typed without an extension gets one, as the system dialog adds it: that of the
+    // chosen entry's first pattern when the pattern names one, else the default extension.
+    std::wstring WithSaveExtension(const std::wstring& path, int filterIndex) const;
+    // Whether an existing file that the dialog did not ask about may be replaced.
+    virtual bool ConfirmReplace(const std::wstring& path);
     // The toolkit's wildcard of the filter string (no trailing bar).
     wxString Wildcard() const;
     // Shows the dialog; wxID_OK or wxID_CANCEL.
     virtual int RunDialog(wxFileDialog& dialog);
+    // The paths the shown dialog was confirmed with (several for a multi-selection).
+    virtual std::vector<std::wstring> ConfirmedPaths(const wxFileDialog& dialog) const;
 
     bool m_bOpen;
 

@@ -35,6 +35,27 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
       m_pCellInfo(new LISTEXCELLINFO) {
     // The rows are drawn by the list's inner window: the pointer moves over it.
     RowsWindow()->Bind(wxEVT_MOTION, &CQxListCtrlEx::OnMouseMove, this);
+    RowsWindow()->Bind(wxEVT_LEFT_DCLICK, &CQxListCtrlEx::OnDoubleClick, this);
+    RowsWindow()->Bind(wxEVT_KEY_DOWN, &CQxListCtrlEx::OnRowsKeyDown, this);
+    RowsWindow()->Bind(wxEVT_CHAR, &CQxListCtrlEx::OnRowsChar, this);
+    // The editors sit over a cell: once the rows move under them, or a column starts to be resized,
+    // they end (committing) rather than edit what now lies elsewhere.
+    auto scrolled = [this](wxScrollWinEvent& event) {
+        EndEditors();
+        event.Skip();
+    };
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        RowsWindow()->Bind(type, scrolled);
+    RowsWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        EndEditors();
+        event.Skip();
+    });
+    Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& event) {
+        EndEditors();
+        event.Skip();
+    });
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {
@@ -48,6 +69,8 @@ const LISTEXCELLINFO* CQxListCtrlEx::GetCellInfo(long row, long column) const {
     info.nRow = static_cast<std::int32_t>(row);
     info.nColumn = static_cast<std::int32_t>(column);
     info.bSelected = GetItemState(row, wxLIST_STATE_SELECTED) != 0 ? 1 : 0;
+    // A disabled list offers its cells disabled unless the parent says otherwise.
+    info.bEnabled = IsEnabled() ? 1 : 0;
     info.pImageList = m_pImageList ? m_pImageList : GetImageList(wxIMAGE_LIST_SMALL);
     // Sent to the parent alone: an unanswered request leaves the reset record.
     if (wxWindow* parent = GetParent()) {
@@ -267,6 +290,8 @@ bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
         if (GetCellInfo(r, c)->nKind != LISTEX_CELL_EDIT) continue;
         if (m_bCellCursor) SetCurrentColumn(c, false);
         if (!BeginEditCell(r, c, 0)) continue;
+        // Leaving a row takes its selection and focus to the row of the opened cell.
+        if (r != row && row >= 0 && row < rows) SetItemState(row, 0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         SetItemState(r, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         return true;
     }
@@ -283,19 +308,40 @@ void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::
     RedrawCellText(editor->GetRow(), editor->GetColumn());
 }
 
+void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {
+    if (list == nullptr || weights.empty()) return;
+    long sum = 0;
+    for (int weight : weights)
+        sum += weight;
+    if (sum <= 0) return;
+    int available = list->GetSize().GetWidth() - 4;
+    if (list->GetItemCount() > list->GetCountPerPage())
+        available -= wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    const int columns = std::min(static_cast<int>(weights.size()), list->GetColumnCount());
+    int used = 0;
+    for (int i = 0; i < columns; ++i) {
+        const int width = i == columns - 1
+                              ? available - used
+                              : static_cast<int>(static_cast<double>(weights[static_cast<size_t>(i)]) * available /
+                                                 static_cast<double>(sum));
+        list->SetColumnWidth(i, width);
+        used += width;
+    }
+}
+
 // ---- in-place text editor
 
 CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text,
                                  const wxRect& rect, long style)
     : wxTextCtrl(list, kListExEditorId, text, rect.GetPosition(), rect.GetSize(),
-                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabMove ? wxTE_PROCESS_TAB : 0)),
+                 style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabNavigation ? wxTE_PROCESS_TAB : 0)),
       m_list(list), m_row(row), m_column(column) {
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
             EndEdit(13);
         } else if (e.GetKeyCode() == WXK_ESCAPE) {
             EndEdit(27);
-        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabMove) {
+        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabNavigation) {
             // This editor is only hidden by its end; the list opens the next one.
             CQxListCtrlEx* list = m_list;
             const long row = m_row, column = m_column;
@@ -304,6 +350,16 @@ CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, con
         } else {
             e.Skip();
         }
+    });
+    // The key hook runs before the editor's own keys and goes on to the window around: a dialog
+    // there would take Escape as Cancel and Enter as its default button. The edit takes both first.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            EndEdit(27);
+        else if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+            EndEdit(13);
+        else
+            e.Skip();
     });
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(13); });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
@@ -332,4 +388,75 @@ void CQxListCtrlEx::OnMouseMove(wxMouseEvent& event) {
         RowsWindow()->UnsetToolTip();
     else
         RowsWindow()->SetToolTip(wxString(tip));
+}
+
+wxPoint CQxListCtrlEx::RowsToClient(const wxPoint& point) const {
+    // Cell rectangles are the list's client coordinates; pointer events come in its rows window's.
+    const wxWindow* rows = const_cast<CQxListCtrlEx*>(this)->RowsWindow();
+    return rows == this ? point : ScreenToClient(rows->ClientToScreen(point));
+}
+
+bool CQxListCtrlEx::HitCell(const wxPoint& point, long& row, long& column) const {
+    row = column = -1;
+    const wxPoint at = RowsToClient(point);
+    // Only the rows on the page can be under the pointer.
+    const long top = std::max(GetTopItem(), 0L);
+    const long last = std::min(static_cast<long>(GetItemCount()), top + GetCountPerPage() + 2);
+    for (long r = top; r < last; ++r)
+        for (long c = 0; c < GetColumnCount(); ++c) {
+            wxRect cell;
+            if (GetCellRect(r, c, cell) && cell.Contains(at)) {
+                row = r;
+                column = c;
+                return true;
+            }
+        }
+    return false;
+}
+
+long CQxListCtrlEx::FocusedRow() const {
+    return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+
+void CQxListCtrlEx::OnDoubleClick(wxMouseEvent& event) {
+    // The toolkit still reports the activation afterwards.
+    event.Skip();
+    long row = -1, column = -1;
+    if (m_bNotifyDblClk || !HitCell(event.GetPosition(), row, column)) return;
+    // Not on the check part or the image: those are clicks of their own.
+    const wxPoint at = RowsToClient(event.GetPosition());
+    wxRect text;
+    if (!GetTextRect(*GetCellInfo(row, column), text) || at.x < text.GetLeft()) return;
+    BeginEditCell(row, column, 0);
+}
+
+void CQxListCtrlEx::OnRowsKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (m_bCellCursor && (key == WXK_LEFT || key == WXK_RIGHT)) {
+        const long column = m_nCurColumn + (key == WXK_LEFT ? -1 : 1);
+        if (column >= 0 && column < GetColumnCount()) SetCurrentColumn(column, false);
+        return;
+    }
+    if (key == WXK_TAB && m_bTabNavigation && GetItemCount() > 0) {
+        // From the focused row's current cell (row 0 when none has the focus).
+        const long row = std::max(FocusedRow(), 0L);
+        if (EditNextCell(row, m_nCurColumn, event.ShiftDown())) return;
+    }
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        // An editor that opens takes the key; otherwise the toolkit activates the row.
+        const long row = FocusedRow();
+        if (row >= 0 && BeginEditCell(row, m_nCurColumn, 0)) return;
+    }
+    event.Skip();
+}
+
+void CQxListCtrlEx::OnRowsChar(wxKeyEvent& event) {
+    const int key = event.GetUnicodeKey();
+    // Space stays the toolkit's (check boxes, selection); Enter is a key of its own.
+    if (!m_bCellCursor || key == WXK_NONE || key <= L' ' || key == WXK_DELETE) {
+        event.Skip();
+        return;
+    }
+    const long row = FocusedRow();
+    if (row >= 0) BeginEditCell(row, m_nCurColumn, static_cast<wchar_t>(key));
 }

@@ -171,10 +171,16 @@ public:
     int m_bReadOnly = 0;
     // The key that ended the last edit: 13 Enter, 27 Escape, 0 otherwise.
     int m_nEndEditKey = 0;
+    // Cell-cursor mode: Left and Right move the current column, a typed character opens the text
+    // editor of the focused row's current cell with that character.
     int m_bCellCursor = 0;
-    // Tab in an editor commits it and opens the next editable cell, Shift+Tab the previous one,
-    // going on in the next (previous) row.
-    int m_bTabMove = 0;
+    // A double click is left to the parent (the toolkit's item activation) instead of opening the
+    // text editor of the clicked cell.
+    int m_bNotifyDblClk = 0;
+    // Tab (in the list or in an editor, which it commits) opens the next editable cell, Shift+Tab
+    // the previous one, going on in the next (previous) row; past the last (first) one Tab is the
+    // window's own again.
+    int m_bTabNavigation = 0;
     int m_nCurColumn = 0;
     // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
     std::vector<int> m_arrComboColumns;
@@ -196,6 +202,13 @@ private:
     wxWindow* RowsWindow();
     long ColumnAt(int x) const;
     void OnMouseMove(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnRowsKeyDown(wxKeyEvent& event);
+    void OnRowsChar(wxKeyEvent& event);
+    // The row and column under a point of the rows window; false when it hits no cell.
+    bool HitCell(const wxPoint& point, long& row, long& column) const;
+    long FocusedRow() const;
+    wxPoint RowsToClient(const wxPoint& point) const;
 
     bool RowOnPage(long row) const;
     bool SendNotify(CQxListNotifyEvent& event) const;
@@ -228,6 +241,11 @@ private:
     long m_column;
     bool m_ended = false;
 };
+
+// Sets the column widths in proportion to the weights (one per column) so that they fill the list's
+// width less 4 pixels, less the vertical scroll bar when the rows exceed a page; the last column
+// takes what the truncated shares leave. Nothing for no weights or a sum that is not positive.
+void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights);
 
 // The list control of the tool-library tabs: the report list as it is.
 class CQxListCtrlLibTool : public CQxListCtrlEx {

@@ -1,6 +1,7 @@
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 
 #include "simstudiores/StringTable.h"
+#include "simstudiores/ToolBarsMenus.h"
 
 #include <wx/menu.h>
 #include <wx/toplevel.h>
@@ -14,6 +15,7 @@ constexpr int kCmdWorkCoords = 33021;
 constexpr int kCmdWorkPos = 33245;
 constexpr int kCmdUndo = 33304;
 constexpr int kCmdRedo = 33305;
+constexpr std::uint32_t kPointMenu = 606;
 
 wxString PointText(std::uint32_t id) {
     const std::string_view text = simstudiores::LoadString(id);
@@ -31,11 +33,33 @@ wxString InProgramCoordinates(const wxString& text) {
     return text + "(" + PointText(20341) + ")";
 }
 
+// The first sub-menu of the point menu resource: the point sources every such button offers. Items
+// show their command's tip, or the status text when there is no tip.
+void LoadPointSources(wxMenu& menu) {
+    bool inFirst = false;
+    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kPointMenu)) {
+        if (entry.depth == 0) {
+            if (inFirst) break;
+            inFirst = entry.IsPopup();
+            continue;
+        }
+        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+        if (entry.IsSeparator()) {
+            menu.AppendSeparator();
+            continue;
+        }
+        std::string label = simstudiores::CommandTip(entry.command);
+        if (label.empty()) label = simstudiores::CommandStatusText(entry.command);
+        menu.Append(CQxPointMenuButton::ItemIdOf(entry.command), wxString::FromUTF8(label));
+    }
+}
+
 } // namespace
 
 CQxPointMenuButton::CQxPointMenuButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
                                        const wxSize& size)
     : wxButton(parent, id, label, pos, size, wxBU_EXACTFIT), m_menu(std::make_unique<wxMenu>()) {
+    LoadPointSources(*m_menu);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         if (e.GetEventObject() != this) {
             e.Skip();

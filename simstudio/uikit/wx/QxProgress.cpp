@@ -37,6 +37,15 @@ CQxProgress::CQxProgress(wxWindow* parent, int templateId) : CQxDialog(templateI
     // Enter does nothing: OK is empty; Cancel and Escape only ask CanCancel.
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
     Bind(wxEVT_BUTTON, &CQxProgress::OnCancel, this, wxID_CANCEL);
+    // The title bar's close box is Cancel too: the toolkit would end the dialog while the job runs.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        CanCancel();
+        e.Veto();
+    });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_ESCAPE) {
             CanCancel();

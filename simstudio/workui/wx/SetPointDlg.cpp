@@ -26,7 +26,6 @@ CSetPoint::CSetPoint(wxWindow* parent, int decimals)
       m_y(m_model.m_point[1]), m_z(m_model.m_point[2]) {
     Create(609, parent, m_strCaption);
     m_pointButton = new CQxPointMenuButton(this, 2110, Res(609));
-    AddPointButtonCommands(*m_pointButton);
     auto* grid = new wxFlexGridSizer(2, 4, 6);
     grid->AddGrowableCol(1);
     const wchar_t* axes[3] = {L"X", L"Y", L"Z"};

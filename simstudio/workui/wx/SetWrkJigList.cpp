@@ -60,6 +60,8 @@ void CSetWrkJigList::OnInitDialog() {
     m_list->m_arrColorPalettes = {&m_palette};
     m_list->SetBackgroundColour(*wxWHITE);
     m_list->m_bCellCursor = 1;
+    // A double click runs the list's own choice of editor (text, choice or colour).
+    m_list->m_bNotifyDblClk = 1;
     m_list->SetItemCount(static_cast<long>(m_model.Items().size()));
 
     Bind(wxEVT_LISTEX_GETCELLINFO, &CSetWrkJigList::OnCellInfo, this);

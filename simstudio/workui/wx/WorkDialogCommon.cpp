@@ -2,14 +2,12 @@
 
 #include "platform/Utf8.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
-#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/workui/WorkEditModel.h"
 #include "simstudio/workui/WorkEraseModel.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/app.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include <charconv>
@@ -38,20 +36,6 @@ std::optional<std::wstring> ChooseWorkSaveFile(wxWindow* owner, long item, bool 
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return std::nullopt;
     dialog.SetKernelPathName();
     return dialog.m_aPaths.front();
-}
-
-void AddPointButtonCommands(CQxPointMenuButton& button) {
-    wxMenu* menu = button.GetMenu();
-    if (menu == nullptr) return;
-    std::size_t at = 0;
-    for (const std::uint32_t command : {33020u, 33021u, 33245u}) {
-        const int id = CQxPointMenuButton::ItemIdOf(static_cast<int>(command));
-        if (menu->FindItem(id) != nullptr) continue;
-        // The menu text is the command string's second line, as for the button's other commands.
-        const wxString text = wxString::FromUTF8(std::string(simstudiores::LoadString(command)));
-        const wxString second = text.AfterFirst(L'\n').BeforeFirst(L'\n');
-        menu->Insert(at++, id, second.empty() ? text.BeforeFirst(L'\n') : second);
-    }
 }
 
 std::optional<double> ReadWorkNumber(const wxString& text) {

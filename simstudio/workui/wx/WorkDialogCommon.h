@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-class CQxPointMenuButton;
 class CQxPreview;
 class wxString;
 class wxWindow;
@@ -45,8 +44,5 @@ private:
 WorkEditAnswer AskWorkQuestion(wxWindow* owner, std::uint32_t stringId);
 // The save dialog for work files of the item; on OK the kernel's path store keeps the choice.
 std::optional<std::wstring> ChooseWorkSaveFile(wxWindow* owner, long item, bool emptyName);
-// Puts the point button's own commands (origin 33020, work coordinates 33021, work position 33245)
-// at the start of its menu, in that order; a command the menu already offers is left as it is.
-void AddPointButtonCommands(CQxPointMenuButton& button);
 // A text that the framework's number check accepts: a whole number, blanks around it allowed.
 std::optional<double> ReadWorkNumber(const wxString& text);

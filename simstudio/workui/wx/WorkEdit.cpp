@@ -76,7 +76,6 @@ void CWorkEditPointPage::SetPointTexts(const std::array<std::wstring, 3>& texts)
 }
 
 void CWorkEditPointPage::BuildPointMenu() {
-    AddPointButtonCommands(*m_pointButton);
     m_pointButton->BuildMenu(-1);
     m_pointButton->BuildMenu(kWorkEditTopCentre);
     m_pointButton->BuildMenu(kWorkEditBottomCentre);

@@ -197,6 +197,22 @@ TEST_F(ColorFixture, CellTipsAreSwitchedAndPlainCellsWithoutANameShowHex) {
     other.m_bTooltip = true;
     other.m_strText = "Other...";
     EXPECT_EQ(other.TooltipText(), "Other...");
+    CQxToolBarColorButton red;
+    red.m_Color = 0x0000FF;
+    red.m_bTooltip = true;
+    EXPECT_EQ(red.TooltipText(), "Hex={FF,00,00}") << "pure red has no name either";
+}
+
+TEST_F(ColorFixture, CutCellsAlwaysTipTheirColourInDecimal) {
+    auto* bar = new CQxCutColorBar;
+    bar->m_colors = {0x0000FF, 0x102030};
+    ASSERT_TRUE(bar->CreateControl(panel, wxRect(0, 0, 200, 60), 1180, 2));
+    ASSERT_GE(CellOfColor(*bar, 0x102030), 0);
+    EXPECT_EQ(bar->m_cells[static_cast<size_t>(CellOfColor(*bar, 0x0000FF))].TooltipText(), "255, 0, 0");
+    EXPECT_EQ(bar->m_cells[static_cast<size_t>(CellOfColor(*bar, 0x102030))].TooltipText(), "48, 32, 16");
+    CQxToolBarColorButton disabled = bar->m_cells[0];
+    disabled.m_bDisabled = true;
+    EXPECT_EQ(disabled.TooltipText(), "");
 }
 
 TEST_F(ColorFixture, NumbersAreWhiteOnDarkColoursOnly) {

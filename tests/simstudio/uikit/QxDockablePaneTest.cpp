@@ -191,6 +191,9 @@ TEST_F(PaneFixture, StoredRatiosOutOfRangeFallBackToTheLayoutDefaults) {
         {CQxDockablePane::kTwoClients, "1.5", "0", 0.5, 0.5},
         {CQxDockablePane::kTwoClients, "abc", "0", 0.5, 0.5},
         {CQxDockablePane::kTwoClients, "0.7", "0.9", 0.7, 0.3},
+        // A damaged file's "nan" is no share of the height either.
+        {CQxDockablePane::kTwoClients, "nan", "0", 0.5, 0.5},
+        {CQxDockablePane::kThreeClients, "0.2", "nan", 0.2, 0.3},
         {CQxDockablePane::kThreeClients, "0.6", "0.5", 0.3, 0.3},
         {CQxDockablePane::kThreeClients, "0", "0.2", 0.3, 0.2},
         {CQxDockablePane::kThreeClients, "0.4", "2", 0.4, 0.3},

@@ -13,6 +13,8 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <utility>
 
@@ -78,6 +80,29 @@ public:
     long shownStyle = 0;
 };
 
+// Answers the toolkit dialog with typed names in turn and records the replace questions.
+class TypedSaveDialog : public CQxFileDialog {
+public:
+    using CQxFileDialog::CQxFileDialog;
+    using CQxFileDialog::WithSaveExtension;
+    int RunDialog(wxFileDialog& dialog) override {
+        if (runs >= static_cast<int>(typed.size())) return wxID_CANCEL;
+        dialog.SetFilterIndex(entry - 1);
+        ++runs;
+        return wxID_OK;
+    }
+    std::vector<std::wstring> ConfirmedPaths(const wxFileDialog&) const override { return {typed[runs - 1]}; }
+    bool ConfirmReplace(const std::wstring& path) override {
+        asked.push_back(path);
+        return replace;
+    }
+    std::vector<std::wstring> typed;
+    int entry = 1;
+    int runs = 0;
+    bool replace = false;
+    std::vector<std::wstring> asked;
+};
+
 class FileDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override { Configure(0, L""); }
@@ -106,6 +131,58 @@ TEST_F(FileDialogFixture, SavingAStockListsItsFiltersNewestFirstAndPreselectsThe
     ComposedFileDialog tool(false, nullptr, 4, 0, false, 8, false);
     EXPECT_EQ(tool.m_aFilterNumbers, std::vector<int>{4});
     EXPECT_EQ(tool.m_nFilterIndex, 1) << "a default that is not offered preselects the last entry";
+}
+
+TEST_F(FileDialogFixture, NamesSavedWithoutAnExtensionGetTheChosenEntrysOne) {
+    const struct {
+        int kind;
+        int defaultFilter;
+        std::wstring ncExtensions;
+        std::wstring typed;
+        int entry;
+        std::wstring saved;
+    } cases[] = {
+        {4, 8, L"", L"/w/part1", 3, L"/w/part1.wrk"},
+        {4, 8, L"", L"/w/part1", 1, L"/w/part1.dxf"},
+        {4, 8, L"", L"/w/part1", 2, L"/w/part1.stl"},
+        {4, 8, L"", L"/w/part1.stl", 3, L"/w/part1.stl"},
+        {4, 8, L"", L"/w/v1.2/part1", 3, L"/w/v1.2/part1.wrk"},
+        {5, -1, L"mpf:nc", L"/nc/o100", 1, L"/nc/o100.mpf"},
+        {5, -1, L"", L"/nc/o100", 1, L"/nc/o100.nc"},
+        // All files: no extension of its own, and the kind has no default one.
+        {0, -1, L"", L"/w/notes", 1, L"/w/notes"},
+    };
+    for (const auto& c : cases) {
+        Configure(0, c.ncExtensions);
+        TypedSaveDialog dialog(false, nullptr, c.kind, 0, false, c.defaultFilter, false);
+        EXPECT_EQ(dialog.WithSaveExtension(c.typed, c.entry), c.saved) << c.typed << " entry " << c.entry;
+    }
+}
+
+TEST_F(FileDialogFixture, SavingATypedNameAsksBeforeReplacingTheFileItBecomes) {
+    if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "qx-save-extension";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "part1.wrk") << "stock";
+    const std::wstring base = folder.wstring() + L"/";
+    TypedSaveDialog dialog(false, nullptr, 4, 0, false, 4, false);
+    dialog.entry = 3;
+    dialog.typed = {base + L"part1", base + L"part2"};
+    ASSERT_EQ(dialog.DoModal(), wxID_OK);
+    EXPECT_EQ(dialog.asked, std::vector<std::wstring>{base + L"part1.wrk"});
+    EXPECT_EQ(dialog.runs, 2) << "refusing to replace shows the dialog again";
+    EXPECT_EQ(dialog.m_aPaths, std::vector<std::wstring>{base + L"part2.wrk"});
+    EXPECT_EQ(dialog.m_aExts, std::vector<std::wstring>{L"wrk"});
+    EXPECT_EQ(FileDialogPackPath(dialog.m_pack), base + L"part2.wrk");
+
+    TypedSaveDialog replacing(false, nullptr, 4, 0, false, 4, false);
+    replacing.entry = 3;
+    replacing.replace = true;
+    replacing.typed = {base + L"part1"};
+    ASSERT_EQ(replacing.DoModal(), wxID_OK);
+    EXPECT_EQ(replacing.runs, 1);
+    EXPECT_EQ(replacing.m_aPaths, std::vector<std::wstring>{base + L"part1.wrk"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FileDialogFixture, CombinedEntriesComeFirstAndArePreselected) {

@@ -60,6 +60,10 @@ TEST_F(LayoutFileTest, TheDefaultKeyHashesOnlyTheFirstHalfOfThePassPhrase) {
     // Changing a character of the unhashed half leaves the key; one of the hashed half changes it.
     EXPECT_EQ(CQxEnhansedCrypto::DeriveKey(L"gabF@rXXXXX"), expected);
     EXPECT_NE(CQxEnhansedCrypto::DeriveKey(L"gabF@qotsuD"), expected);
+    // A character beyond the BMP is two UTF-16 units: U+1F600 and "a" make five units, so five bytes
+    // (3D D8 00 DE 61) are hashed, the same as for the surrogates spelled out before other letters.
+    const std::wstring spelled{wchar_t(0xD83D), wchar_t(0xDE00), L'a', L'x', L'y'};
+    EXPECT_EQ(CQxEnhansedCrypto::DeriveKey(L"\U0001F600abc"), CQxEnhansedCrypto::DeriveKey(spelled));
 }
 
 TEST_F(LayoutFileTest, EncipheredFileMatchesTheByteImageAndReadsBack) {

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <optional>
 #include <vector>
@@ -62,6 +63,13 @@ protected:
     std::vector<std::optional<std::wstring>> ended;
     std::vector<std::vector<int>> changes;
 };
+
+// The rows window of the toolkit's list, where the pointer and the keys arrive.
+wxWindow* RowsOf(CQxListCtrlEx* list) {
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+    return list;
+}
 
 TEST_F(ListEditFixture, ParentsAnswerDecidesWhetherAndWithWhatTheEditorOpens) {
     answer = 0;
@@ -122,6 +130,54 @@ TEST_F(ListEditFixture, EndingAnEditTellsTheParentAndRecordsTheKey) {
     ASSERT_EQ(ended.size(), 3u);
     EXPECT_EQ(ended[2], std::optional<std::wstring>(L"r0c1"));
     simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, EscapeAndEnterEndTheEditBeforeTheWindowsAroundSeeThem) {
+    // A dialog takes Escape from the key hook as Cancel: it must never get there while a cell is edited.
+    int reachedParent = 0;
+    panel->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+        ++reachedParent;
+        e.Skip();
+    });
+    for (const int key : {WXK_ESCAPE, WXK_RETURN}) {
+        ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+        CQxListEditCtrl* editor = list->GetEditCtrl();
+        wxKeyEvent hook(wxEVT_CHAR_HOOK);
+        hook.m_keyCode = key;
+        hook.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(hook);
+        EXPECT_EQ(list->GetEditCtrl(), nullptr) << key;
+        EXPECT_EQ(list->m_nEndEditKey, key == WXK_ESCAPE ? 27 : 13);
+        simtest::ToolkitSession::Settle();
+    }
+    EXPECT_EQ(reachedParent, 0);
+    EXPECT_EQ(ended, (std::vector<std::optional<std::wstring>>{std::nullopt, L"r1c1"}));
+}
+
+TEST_F(ListEditFixture, ScrollingTheWheelAndResizingAColumnEndTheEdit) {
+    wxWindow* rows = RowsOf(list);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 10, wxHORIZONTAL);
+    for (wxEvent* event : {static_cast<wxEvent*>(&wheel), static_cast<wxEvent*>(&line), static_cast<wxEvent*>(&thumb)}) {
+        ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+        list->GetEditCtrl()->ChangeValue("typed");
+        event->SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(*event);
+        EXPECT_EQ(list->GetEditCtrl(), nullptr) << event->GetEventType();
+        simtest::ToolkitSession::Settle();
+    }
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    wxListEvent drag(wxEVT_LIST_COL_BEGIN_DRAG, list->GetId());
+    drag.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(drag);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->m_nEndEditKey, 0);
+    ASSERT_EQ(ended.size(), 4u);
+    EXPECT_EQ(ended[0], std::optional<std::wstring>(L"typed")) << "committed, not lost";
 }
 
 TEST_F(ListEditFixture, OpeningASecondEditorEndsTheFirst) {
@@ -200,7 +256,7 @@ TEST_F(ListEditFixture, RemovingAColumnEditorDropsItFromBothTables) {
 }
 
 TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
-    list->m_bTabMove = 1;
+    list->m_bTabNavigation = 1;
     auto tab = [this](bool shift) {
         CQxListEditCtrl* editor = list->GetEditCtrl();
         ASSERT_NE(editor, nullptr);
@@ -210,6 +266,7 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
         key.SetEventObject(editor);
         editor->GetEventHandler()->ProcessEvent(key);
     };
+    list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
     list->GetEditCtrl()->SetValue("typed");
     tab(false);
@@ -219,6 +276,8 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     ASSERT_NE(list->GetEditCtrl(), nullptr);
     EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
     EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    EXPECT_EQ(list->GetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED), 0) << "the row left behind";
+    EXPECT_NE(list->GetItemState(1, wxLIST_STATE_SELECTED), 0);
     // Rows 2 (disabled) and 3 (a button) are passed over.
     tab(false);
     ASSERT_NE(list->GetEditCtrl(), nullptr);
@@ -231,6 +290,156 @@ TEST_F(ListEditFixture, TabCommitsAndOpensTheNextEditableCellRowByRow) {
     // Nothing before the first row: the edit just ends.
     EXPECT_EQ(list->GetEditCtrl(), nullptr);
     EXPECT_EQ(ended.size(), 5u);
+}
+
+TEST_F(ListEditFixture, DoubleClickOpensTheTextEditorUnlessTheParentTakesIt) {
+    wxWindow* rows = RowsOf(list);
+    auto doubleClick = [&](long row, long column, int dx) {
+        wxRect cell;
+        ASSERT_TRUE(list->GetCellRect(row, column, cell));
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        const wxPoint at = rows->ScreenToClient(list->ClientToScreen(cell.GetPosition() + wxPoint(dx, cell.GetHeight() / 2)));
+        click.m_x = at.x;
+        click.m_y = at.y;
+        click.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(click);
+    };
+    doubleClick(1, 1, 20);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
+    EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    doubleClick(1, 2, 20);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr) << "column 2 has no editor";
+    list->m_bNotifyDblClk = 1;
+    doubleClick(1, 1, 20);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(begun.size(), 1u);
+}
+
+TEST_F(ListEditFixture, CellCursorKeysMoveTheColumnAndTypingOpensTheEditor) {
+    wxWindow* rows = RowsOf(list);
+    auto key = [&](wxEventType type, int code) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_uniChar = code;
+        event.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(event);
+    };
+    list->m_bCellCursor = 1;
+    list->SetItemState(3, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    list->SetItemState(4, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    EXPECT_EQ(list->m_nCurColumn, 1);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    key(wxEVT_KEY_DOWN, WXK_LEFT);
+    EXPECT_EQ(list->m_nCurColumn, 0) << "no column before the first";
+    key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    // A typed character opens the focused row's current cell; answer 1 starts from the character.
+    answer = 1;
+    key(wxEVT_CHAR, '7');
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 4);
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "7");
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // Enter opens it with the cell's text.
+    key(wxEVT_KEY_DOWN, WXK_RETURN);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetValue(), "r4c1");
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // Outside cell-cursor mode typing is the toolkit's.
+    list->m_bCellCursor = 0;
+    key(wxEVT_CHAR, '8');
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+}
+
+TEST_F(ListEditFixture, CellsOfADisabledListStartDisabled) {
+    // A parent that answers with texts only: the record keeps what the list filled in.
+    auto* quiet = new wxPanel(frame);
+    quiet->Bind(wxEVT_LISTEX_GETCELLINFO, [](CQxListCellEvent& e) {
+        e.GetCellInfo()->strText = L"text";
+        e.GetCellInfo()->nKind = LISTEX_CELL_EDIT;
+    });
+    quiet->Bind(wxEVT_LISTEX_BEGINEDIT, [](CQxListNotifyEvent& e) { e.SetAnswer(2); });
+    auto* other = new CQxListCtrlEx(quiet, 981, 0);
+    other->AppendColumn("C0", wxLIST_FORMAT_LEFT, 100);
+    other->SetItemCount(2);
+    EXPECT_EQ(other->GetCellInfo(0, 0)->bEnabled, 1);
+    other->Disable();
+    EXPECT_EQ(other->GetCellInfo(0, 0)->bEnabled, 0);
+    EXPECT_FALSE(other->BeginEditCell(0, 0, 0)) << "a disabled list opens no editor";
+    other->Enable();
+    EXPECT_TRUE(other->BeginEditCell(0, 0, 0));
+    other->EndEditors();
+}
+
+TEST_F(ListEditFixture, AutoSizedColumnsShareTheWidthByWeight) {
+    const struct {
+        int width;
+        std::vector<int> weights;
+        std::vector<int> columns; // C0..C3 after sizing; 0 marks a column left at 100
+    } cases[] = {
+        {304, {1, 1, 1}, {100, 100, 100, 100}},
+        {304, {1, 2}, {100, 200, 100, 100}},
+        // Truncated shares leave the rest to the last column.
+        {305, {1, 1, 1}, {100, 100, 101, 100}},
+        {304, {}, {100, 100, 100, 100}},
+        {304, {0, 0}, {100, 100, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < 4; ++column)
+            list->SetColumnWidth(column, 100);
+        list->SetSize(0, 0, c.width, 250);
+        AutoSizeListColumns(list, c.weights);
+        std::vector<int> widths;
+        for (int column = 0; column < 4; ++column)
+            widths.push_back(list->GetColumnWidth(column));
+        EXPECT_EQ(widths, c.columns) << c.width << " with " << c.weights.size() << " weights";
+    }
+    // Rows beyond a page take the scroll bar's width off.
+    list->SetItemCount(500);
+    list->SetSize(0, 0, 304, 250);
+    AutoSizeListColumns(list, {1, 1, 1, 1});
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    int total = 0;
+    for (int column = 0; column < 4; ++column)
+        total += list->GetColumnWidth(column);
+    EXPECT_EQ(total, 300 - bar);
+}
+
+TEST_F(ListEditFixture, TabInTheListOpensTheNextEditableCellAndLeavesTheLastOneAlone) {
+    wxWindow* rows = RowsOf(list);
+    auto tab = [&](bool shift) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_TAB;
+        key.SetShiftDown(shift);
+        key.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(key);
+    };
+    tab(false);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr) << "off unless switched on";
+    list->m_bTabNavigation = 1;
+    tab(false);
+    ASSERT_NE(list->GetEditCtrl(), nullptr) << "no row focused: from row 0";
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 0);
+    EXPECT_EQ(list->GetEditCtrl()->GetColumn(), 1);
+    list->EndEditors();
+    simtest::ToolkitSession::Settle();
+    // From the last editable cell there is nothing further on.
+    list->SetItemState(4, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    list->m_bCellCursor = 1;
+    list->SetCurrentColumn(1, false);
+    tab(false);
+    EXPECT_EQ(list->GetEditCtrl(), nullptr);
+    tab(true);
+    ASSERT_NE(list->GetEditCtrl(), nullptr);
+    EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1) << "rows 2 and 3 have no editable cell";
+    list->EndEditors();
 }
 
 TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {

@@ -47,7 +47,16 @@ protected:
     ScriptedPointButton* button = nullptr;
 };
 
+TEST_F(PointButtonFixture, TheDropDownStartsWithThePointSources) {
+    wxMenu* menu = button->GetMenu();
+    for (int command : {33020, 33021, 33245})
+        EXPECT_NE(menu->FindItem(CQxPointMenuButton::ItemIdOf(command)), nullptr) << command;
+    EXPECT_EQ(menu->GetLabel(CQxPointMenuButton::ItemIdOf(33021)), "Point from the work coordinates");
+    EXPECT_TRUE(Enabled(33020));
+}
+
 TEST_F(PointButtonFixture, MenuItemsCarryTheirTextsAndMarks) {
+    const size_t sources = button->GetMenu()->GetMenuItemCount();
     button->BuildMenu(33022);
     button->BuildMenu(33023);
     button->BuildMenu(-1);
@@ -55,10 +64,10 @@ TEST_F(PointButtonFixture, MenuItemsCarryTheirTextsAndMarks) {
     button->BuildMenu(33304);
     button->BuildMenu(12345);
     wxMenu* menu = button->GetMenu();
-    ASSERT_EQ(menu->GetMenuItemCount(), 5u);
+    ASSERT_EQ(menu->GetMenuItemCount(), sources + 5);
     EXPECT_EQ(menu->GetLabel(CQxPointMenuButton::ItemIdOf(33022)), "Work origin(&T)");
     EXPECT_EQ(menu->GetLabel(CQxPointMenuButton::ItemIdOf(33023)), "Work origin(program coordinates)(&U)");
-    EXPECT_TRUE(menu->FindItemByPosition(2)->IsSeparator());
+    EXPECT_TRUE(menu->FindItemByPosition(sources + 2)->IsSeparator());
     EXPECT_EQ(menu->GetLabel(CQxPointMenuButton::ItemIdOf(33244)), "Point from the work coordinates(program coordinates)(&A)");
     EXPECT_EQ(menu->GetLabel(CQxPointMenuButton::ItemIdOf(33304)), "Undo(&D)");
     EXPECT_TRUE(Enabled(33022));

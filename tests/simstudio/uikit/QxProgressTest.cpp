@@ -85,7 +85,7 @@ TEST_F(ProgressFixture, JobThatCannotStartIsDeletedAndEndsWithCancel) {
     EXPECT_EQ(empty.DoModal(nullptr), wxID_CANCEL);
 }
 
-TEST_F(ProgressFixture, CancelAndEscapeOnlyAskAndTheJobChoosesTheTitle) {
+TEST_F(ProgressFixture, CancelEscapeAndTheCloseBoxOnlyAskAndTheJobChoosesTheTitle) {
     ProgressJobLog log;
     WatchedProgress dialog(nullptr);
     dialog.m_bCancelVisible = true;
@@ -108,6 +108,8 @@ TEST_F(ProgressFixture, CancelAndEscapeOnlyAskAndTheJobChoosesTheTitle) {
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
             escape.m_keyCode = WXK_ESCAPE;
             dialog.GetEventHandler()->ProcessEvent(escape);
+            // The title bar's close box.
+            dialog.Close();
             stillOpenAfterCancel = dialog.IsModal();
             shownTitle = dialog.GetTitle();
             dialog.Post(kQxJobDone, 0, 0);
@@ -116,7 +118,7 @@ TEST_F(ProgressFixture, CancelAndEscapeOnlyAskAndTheJobChoosesTheTitle) {
     EXPECT_EQ(dialog.DoModal(std::move(job)), wxID_OK);
     EXPECT_TRUE(cancelShown);
     EXPECT_TRUE(stillOpenAfterCancel);
-    EXPECT_EQ(dialog.cancelAsks, 2);
+    EXPECT_EQ(dialog.cancelAsks, 3);
     EXPECT_EQ(shownTitle, wxString::FromUTF8(std::string(simstudiores::LoadString(textId)).c_str()));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"start", "done"}));
 }

@@ -106,6 +106,16 @@ TEST_F(CoordDialogs, WorkCoordinateCalculatorListsTargetsAndHandsOverTheResult) 
     dialog.OnPickPoint(kOffsetButton);
     EXPECT_EQ(Find<wxTextCtrl>(dialog, kOffsetZ)->GetValue(), "0.0000");
     EXPECT_FALSE(dialog.m_pRotationButton->GetMenu()->IsEnabled(CQxPointMenuButton::ItemIdOf(33245)));
+    EXPECT_TRUE(dialog.m_pOffsetButton->GetMenu()->IsEnabled(CQxPointMenuButton::ItemIdOf(33245)));
+    EXPECT_FALSE(dialog.m_pOffsetButton->GetMenu()->IsEnabled(CQxPointMenuButton::ItemIdOf(33021)));
+    // The button brings its point sources; the dialog adds none of them a second time.
+    for (CQxPointMenuButton* button : {dialog.m_pRotationButton, dialog.m_pOffsetButton})
+        for (int command : {33020, 33021, 33245}) {
+            int items = 0;
+            for (const wxMenuItem* item : button->GetMenu()->GetMenuItems())
+                if (item->GetId() == CQxPointMenuButton::ItemIdOf(command)) ++items;
+            EXPECT_EQ(items, 1) << command;
+        }
 
     Find<wxTextCtrl>(dialog, kResultX)->ChangeValue("7.5");
     dialog.m_pTarget->SetSelection(0);
