@@ -39,7 +39,7 @@ inline double ProcessCpuSeconds() {
 // of their merge and merging, and the tile merges that changed a tile.
 struct WorkerFigures {
     int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0, tilesShaded = 0, reshades = 0;
-    int64_t divided = 0, partsWhileShading = 0;
+    int64_t divided = 0, partsWhileShading = 0, leftAfter = 0;
 
     // Adds the records of the stock's pipeline; the pool must be idle.
     void Add(SLbass* s) {
@@ -52,6 +52,7 @@ struct WorkerFigures {
             tilesShaded += p.tilesShaded, reshades += p.reshades;
             divided += p.dividedMerges;
             partsWhileShading += p.partsWhileShading;
+            leftAfter += p.tilesLeftAfter;
         }
     }
 
@@ -68,6 +69,8 @@ struct WorkerFigures {
         // by the mask turned out cuttable), both in total.
         state.counters["shaded"] = static_cast<double>(tilesShaded);
         state.counters["reshades"] = static_cast<double>(reshades);
+        // Of the shaded tiles, those left out once shaded, by forecasts that came in meanwhile.
+        state.counters["left_after"] = static_cast<double>(leftAfter);
         // Merges at the head of the move order divided over idle workers.
         state.counters["divided"] = static_cast<double>(divided);
         // Parts of those merges taken up by workers in the middle of a block's shading.

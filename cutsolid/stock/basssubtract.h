@@ -102,8 +102,11 @@ struct BassPacket {
     // benchmarks once the pool is idle.
     int64_t shadeNs = 0, convertNs = 0, mergeNs = 0;
     int64_t tilesChanged = 0;
-    // Tiles given packets by the shading, and blocks shaded again whole at their merge.
+    // Tiles given packets by the shading (less those then left out), and blocks shaded again whole
+    // at their merge.
     int64_t tilesShaded = 0, reshades = 0;
+    // Tiles given packets by the shading and then left out by forecasts published meanwhile.
+    int64_t tilesLeftAfter = 0;
     // Deferred merges this worker divided over others, and parts of such merges it took up between
     // triangles of a block's shading.
     int64_t dividedMerges = 0, partsWhileShading = 0;
@@ -476,6 +479,14 @@ public:
     // tool cannot change any of them down to the tool's lowest level.
     int32_t BlockHighest(tagSLintpos first, tagSLintpos end) const;
     bool BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const;
+    // After the block's shading with other workers: the shaded tiles that forecasts published since
+    // the mask say the tool cannot change by its merge are left out as the mask leaves tiles out
+    // (their packets dropped, checked at the merge with the others).
+    void LeaveOutForecast(BassPacket& packet, SubtractWorkingTile& block, uint8_t colour, std::uint64_t ticket);
+    // During the shading: the wanted tiles such forecasts now say cannot be changed are no longer
+    // wanted (the shading leaves them from here on, LeaveOutForecast drops what they were given).
+    // Whether any was; the summed-area table is then made again and the block is masked.
+    bool NarrowMask(SubtractWorkingTile& block, uint8_t colour, std::uint64_t ticket);
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
     // Reads the boards of left-out tiles (global tile, local index), keeping their tops known in epoch;
@@ -553,6 +564,9 @@ private:
     // subtraction of ticket merges either, by its forecast.
     static bool ForecastCannotCut(const std::atomic<BassTopForecast>& forecast, std::uint64_t ticket,
                                   int32_t low, uint8_t colour);
+    // Whether the mask of the subtraction of ticket shades tile g (lowest level of its bars low):
+    // a board of it can be cut by its top, and no forecast by an earlier subtraction says otherwise.
+    bool Cuttable(size_t g, int32_t low, uint8_t colour, std::uint64_t ticket) const;
     // Removes bars from the stock's list of tile tileNo on one board; the merge status.
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBar* bars, size_t count);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y); fx, fy: the tops
@@ -590,6 +604,8 @@ private:
     BassSpinMutex offerMutex_;
     std::vector<std::shared_ptr<MergeJob>> offered_;
     std::atomic<int32_t> offeredCount_{0}; // offered_.size(), read by the shading without the lock
+    // Conversions that published forecasts: a shading narrows its mask only when this has moved.
+    std::atomic<uint32_t> forecastsMade_{0};
     std::atomic<int64_t> jobs_{0};
     std::mutex jobMutex_;
     std::condition_variable jobsDone_;

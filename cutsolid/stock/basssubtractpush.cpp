@@ -343,14 +343,37 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     const double yLo = first.y * stock->dTileSize + stock->BassOriginInBody.y;
     const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
     // With a mask, a triangle whose reach holds no wanted tile is passed over.
-    const bool masked = block.masked && reach;
+    bool masked = block.masked && reach;
     // Every few triangles a look for offered parts of a divided merge (one relaxed load).
     constexpr int32_t kLookEvery = 16;
     int32_t untilLook = worker >= 0 ? kLookEvery : INT32_MAX;
+    // With other workers, the moves before this one are shaded beside it: their forecasts coming in
+    // meanwhile narrow the mask, at most every kNarrowEvery triangles.
+    const bool binned = reach && (reach->perBlock || !reach->binStart.empty());
+    const auto tileCount = static_cast<size_t>(block.Width() * block.Height());
+    const bool narrow = worker >= 0 && binned && pool.GetSize() > 1 && block.low.size() == tileCount &&
+                        block.wanted.size() == tileCount && block.epoch != 0;
+    constexpr int32_t kNarrowEvery = 64;
+    int32_t sinceNarrow = 0;
+    const uint32_t forecastsAtStart = forecastsMade_.load(std::memory_order_relaxed);
+    uint32_t forecastsSeen = forecastsAtStart;
     auto shade = [&](const double* p, const float* n, const SharedFacet::Reach* r) {
         if (--untilLook == 0) {
             untilLook = kLookEvery;
             if (offeredCount_.load(std::memory_order_relaxed) > 0) TakeOfferedPart(worker);
+            if (narrow && (sinceNarrow += kLookEvery) >= kNarrowEvery) {
+                const uint32_t made = forecastsMade_.load(std::memory_order_relaxed);
+                if (made != forecastsSeen) {
+                    forecastsSeen = made;
+                    sinceNarrow = 0;
+                    if (NarrowMask(block, colour, block.ticket)) {
+                        mask.tile = block.wanted.data();
+                        mask.sum = block.wantedSum.data();
+                        shader.pMask = &mask;
+                        masked = true;
+                    }
+                }
+            }
         }
         if (masked && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) return;
         if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
@@ -360,7 +383,7 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
         const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
         shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
     };
-    if (reach && (reach->perBlock || !reach->binStart.empty())) {
+    if (binned) {
         // Only the triangles whose reach meets the block, in the tool's order: picked by the mask
         // when not binned.
         constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
@@ -373,6 +396,10 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
             const int32_t b = *i / kPerBlock, k = *i % kPerBlock * 9;
             shade(f.vtxBlocks[b] + k, f.nrmBlocks[b] + k, &reach->tri[static_cast<size_t>(*i)]);
         }
+        // Forecasts that came in after the last look may leave out more of what was shaded; tiles
+        // narrowed out on the way lose what they were given before.
+        if (narrow && forecastsMade_.load(std::memory_order_relaxed) != forecastsAtStart)
+            LeaveOutForecast(packet, block, colour, block.ticket);
         return;
     }
     const SharedFacet::Reach* r = masked ? reach->tri.data() : nullptr;
@@ -388,6 +415,14 @@ bool BassSubtract::ForecastCannotCut(const std::atomic<BassTopForecast>& forecas
                                      int32_t low, uint8_t colour) {
     const BassTopForecast f = forecast.load(std::memory_order_relaxed);
     return BassForecastBefore(f, ticket) && BassCannotCut(static_cast<uint32_t>(f), low, colour);
+}
+
+bool BassSubtract::Cuttable(size_t g, int32_t low, uint8_t colour, std::uint64_t ticket) const {
+    // A board that can be cut now may not be once the subtractions before have merged.
+    return (!BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
+            !ForecastCannotCut(forecastX[g], ticket, low, colour)) ||
+           (!BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour) &&
+            !ForecastCannotCut(forecastY[g], ticket, low, colour));
 }
 
 namespace {
@@ -452,6 +487,7 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
             PublishForecast(forecastY[g], fy, block.ticket))
             tile.fy = fy, map.forecasts = true;
     }
+    if (map.forecasts) forecastsMade_.fetch_add(1, std::memory_order_relaxed);
     packet.convertNs += BassNowNs() - t0;
 }
 
@@ -871,6 +907,23 @@ void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, cons
     }
 }
 
+namespace {
+
+// The summed-area table of a block's wanted tiles.
+void SumWanted(SubtractWorkingTile& block) {
+    const int32_t w = block.Width(), h = block.Height();
+    block.wantedSum.assign(static_cast<size_t>((w + 1) * (h + 1)), 0);
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c)
+            block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c + 1)] =
+                block.wanted[static_cast<size_t>(r * w + c)] +
+                block.wantedSum[static_cast<size_t>(r * (w + 1) + c + 1)] +
+                block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c)] -
+                block.wantedSum[static_cast<size_t>(r * (w + 1) + c)];
+}
+
+} // namespace
+
 void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet,
                              SubtractWorkingTile& block) {
     block.masked = false;
@@ -1000,25 +1053,80 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
             const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
             const int32_t low = block.low[static_cast<size_t>(r * w + c)];
             const bool tileKnown = exact(g);
-            // A board that can be cut now may not be once the subtractions before have merged.
-            const bool cut = (!BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
-                              !ForecastCannotCut(forecastX[g], sf.ticket, low, colour)) ||
-                             (!BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour) &&
-                              !ForecastCannotCut(forecastY[g], sf.ticket, low, colour));
+            const bool cut = Cuttable(g, low, colour, sf.ticket);
             block.wanted[static_cast<size_t>(r * w + c)] = cut ? 1 : 0;
             any = any || !cut;
             if (!cut && !tileKnown) block.unread.emplace_back(g, static_cast<uint32_t>(r * w + c));
         }
     }
     if (!any) return; // every tile is shaded
-    block.wantedSum.assign(static_cast<size_t>((w + 1) * (h + 1)), 0);
-    for (int32_t r = 0; r < h; ++r)
-        for (int32_t c = 0; c < w; ++c)
-            block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c + 1)] =
-                block.wanted[static_cast<size_t>(r * w + c)] +
-                block.wantedSum[static_cast<size_t>(r * (w + 1) + c + 1)] +
-                block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c)] -
-                block.wantedSum[static_cast<size_t>(r * (w + 1) + c)];
+    SumWanted(block);
+    block.masked = true;
+}
+
+bool BassSubtract::NarrowMask(SubtractWorkingTile& block, uint8_t colour, std::uint64_t ticket) {
+    const SLbassExt* e = stock->pExt;
+    const int32_t w = block.Width(), h = block.Height();
+    const uint64_t epoch = block.epoch;
+    bool any = false;
+    for (int32_t r = 0; r < h; ++r) {
+        const auto rowStart = static_cast<uint32_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        for (int32_t c = 0; c < w; ++c) {
+            const auto local = static_cast<size_t>(r * w + c);
+            if (!block.wanted[local]) continue;
+            const uint32_t g = rowStart + static_cast<uint32_t>(c);
+            const int32_t low = block.low[local];
+            const bool known = topKnown[g].load(std::memory_order_acquire) == epoch;
+            const bool cut = Cuttable(g, low, colour, ticket);
+            if (cut) continue;
+            block.wanted[local] = 0;
+            if (!known) block.unread.emplace_back(g, static_cast<uint32_t>(local));
+            any = true;
+        }
+    }
+    if (!any) return false;
+    SumWanted(block);
+    block.masked = true;
+    return true;
+}
+
+void BassSubtract::LeaveOutForecast(BassPacket& packet, SubtractWorkingTile& block, uint8_t colour,
+                                    std::uint64_t ticket) {
+    const int32_t w = block.Width(), h = block.Height();
+    const auto n = static_cast<size_t>(w * h);
+    // Only a block the mask laid its bounds out for (then wanted holds every tile it shades).
+    if (block.tiles.empty() || block.low.size() != n || block.wanted.size() != n || block.epoch == 0) return;
+    const uint64_t epoch = block.epoch;
+    size_t kept = 0;
+    for (const int32_t t : block.tiles) {
+        const auto local = static_cast<size_t>(t - 1);
+        const size_t slot = packet.table.Slot(t);
+        if (!block.wanted[local]) {
+            // Left out during the shading (and listed then): what it was given before is dropped.
+            packet.table.xLists[slot].Clear();
+            packet.table.yLists[slot].Clear();
+            continue;
+        }
+        const auto g = static_cast<size_t>(GlobalTile(block, t));
+        const int32_t low = block.low[local];
+        // Exact tops are those read from the boards in the epoch: known first, then the tops.
+        const bool known = topKnown[g].load(std::memory_order_acquire) == epoch;
+        // As the mask decides, from the tops and forecasts as they are now.
+        const bool cut = Cuttable(g, low, colour, ticket);
+        if (cut) {
+            block.tiles[kept++] = t;
+            continue;
+        }
+        packet.table.xLists[slot].Clear();
+        packet.table.yLists[slot].Clear();
+        block.wanted[local] = 0;
+        if (!known)
+            block.unread.emplace_back(static_cast<uint32_t>(g), static_cast<uint32_t>(local));
+    }
+    if (kept == block.tiles.size()) return;
+    packet.tilesLeftAfter += static_cast<int64_t>(block.tiles.size() - kept);
+    block.tiles.resize(kept);
+    SumWanted(block);
     block.masked = true;
 }
 

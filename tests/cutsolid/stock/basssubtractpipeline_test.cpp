@@ -217,6 +217,108 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
     EXPECT_GT(whileShading, 0);
 }
 
+// A flat tool sweeping at one depth: with several workers a move is shaded beside the moves before
+// it, whose forecasts (their flat runs over whole tiles) come in meanwhile, and the tiles they say it
+// cannot change are left out during its shading and after it (what those were given dropped). Boards,
+// removed volume and changed range match one worker's, which never leaves a tile out that way.
+TEST_F(PipelineCutTest, TilesLeftOutDuringTheShadingByForecastsCutAsWithOneWorker) {
+    PipelineFacetsPtr tool(BoxTool(3, 3, 3, 2));
+    auto move = [](int i) { return Move(1.0 + i * 0.08, 6.0 + 4.0 * std::sin(i * 0.06), 8.0); };
+    int64_t leftAfter = 0;
+    auto cut = [&](long workers, double& removed) {
+        slBassThreadPoolInit(workers);
+        auto s = BlockStock();
+        slBassSubtractCutVolumeInit(*s);
+        for (int i = 0; i < 200; ++i) {
+            const tagSLm4x4s m = move(i);
+            slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
+        removed = slBassSubtractCutVolumeTerm(*s);
+        slBassThreadPoolTerm();
+        leftAfter += PipelineDividedMerges(*s, &BassPacket::tilesLeftAfter);
+        return s;
+    };
+    double serialRemoved = 0;
+    const auto serial = cut(1, serialRemoved);
+    ASSERT_GT(serialRemoved, 0.0);
+    EXPECT_EQ(leftAfter, 0);
+    // Whether a forecast comes in while a later move is shaded depends on timing (on a single core a
+    // block's shading is seldom cut short by another worker's conversion): more rounds until some did.
+    for (int round = 0; round < 2 || (leftAfter == 0 && round < 12); ++round) {
+        double removed = 0;
+        const auto parallel = cut(8, removed);
+        EXPECT_EQ(removed, serialRemoved) << "round " << round;
+        EXPECT_TRUE(SameBoards(*serial, *parallel)) << "round " << round;
+        const SLbassExt *a = (*serial)->pExt, *b = (*parallel)->pExt;
+        EXPECT_EQ(std::vector<int32_t>({a->nChgMinX, a->nChgMinY, a->nChgMaxX, a->nChgMaxY}),
+                  std::vector<int32_t>({b->nChgMinX, b->nChgMinY, b->nChgMaxX, b->nChgMaxY}));
+    }
+    if (leftAfter == 0) GTEST_SKIP() << "no forecast came in during a shading: the workers did not run side by side";
+}
+
+// A forecast that comes in while a block is shaded narrows the block's mask: its tile is no longer
+// wanted, what it was given is dropped, and the tile is listed as not read exact. When the forecast
+// does not come true, the check at the merge finds the tile cuttable (the block is shaded again).
+TEST_F(PipelineCutTest, ForecastTakenDuringTheShadingLeavesItsTileToTheMergesCheck) {
+    slBassThreadPoolInit(2);
+    auto s = BlockStock();
+    BassSubtract* sub = (*s)->pExt->pSubtract;
+    const SLbassExt& e = *(*s)->pExt;
+    SubtractWorkingTile block;
+    block.first = {4, 4};
+    block.end = {12, 12};
+    block.ticket = 5;
+    const int32_t w = block.Width(), n = w * block.Height();
+    const auto top = static_cast<int32_t>(sub->topX[static_cast<size_t>(BassTileNo(e, 4, 4))].load() & kBassZMask);
+    ASSERT_GT(top, 10);
+    const int32_t low = top - 10; // the tool reaches 10 levels into the block: every tile cuttable
+    block.low.assign(static_cast<size_t>(n), low);
+    block.wanted.assign(static_cast<size_t>(n), 1);
+    block.epoch = BassBoardsEpoch();
+    // Local tiles 1 (column 4, row 4) and 10 (column 5, row 5) were shaded; tile 10's boards are
+    // forecast cut down to level 0 in colour 2 by ticket 3, as though it had been converted meanwhile.
+    block.tiles = {1, 10};
+    const auto g = static_cast<size_t>(BassTileNo(e, 5, 5));
+    const BassTopForecast wrong = BassMakeForecast(kBassTopClosed | kBassTopFaced | (2u << kBassTopColourShift), 3);
+    sub->forecastX[g].store(wrong);
+    sub->forecastY[g].store(wrong);
+    ASSERT_TRUE(sub->NarrowMask(block, 2, block.ticket));
+    EXPECT_TRUE(block.masked);
+    std::vector<uint8_t> wanted(static_cast<size_t>(n), 1);
+    wanted[9] = 0;
+    EXPECT_EQ(block.wanted, wanted);
+    ASSERT_EQ(block.wantedSum.size(), static_cast<size_t>((w + 1) * (block.Height() + 1)));
+    EXPECT_EQ(block.wantedSum.back(), n - 1);
+    EXPECT_EQ(block.unread, (std::vector<std::pair<uint32_t, uint32_t>>{{static_cast<uint32_t>(g), 9u}}));
+    // Another colour is cut by the forecast top: nothing more is left out for it.
+    EXPECT_FALSE(sub->NarrowMask(block, 3, block.ticket));
+    // A forecast by the block's own or a later subtraction is not taken.
+    SubtractWorkingTile early = block;
+    early.wanted.assign(static_cast<size_t>(n), 1);
+    early.ticket = 3;
+    EXPECT_FALSE(sub->NarrowMask(early, 2, early.ticket));
+    // After the shading: tile 10 is dropped, and so is tile 19 (column 6, row 6), shaded before its
+    // forecast came in.
+    block.tiles = {1, 10, 19};
+    const auto g19 = static_cast<size_t>(BassTileNo(e, 6, 6));
+    sub->forecastX[g19].store(wrong);
+    sub->forecastY[g19].store(wrong);
+    BassPacket& packet = sub->Packet(0);
+    sub->LeaveOutForecast(packet, block, 2, block.ticket);
+    EXPECT_EQ(block.tiles, std::vector<int32_t>({1}));
+    EXPECT_EQ(packet.tilesLeftAfter, 2);
+    wanted[18] = 0;
+    EXPECT_EQ(block.wanted, wanted);
+    EXPECT_EQ(block.wantedSum.back(), n - 2);
+    EXPECT_EQ(block.unread, (std::vector<std::pair<uint32_t, uint32_t>>{{static_cast<uint32_t>(g), 9u},
+                                                                        {static_cast<uint32_t>(g19), 18u}}));
+    // The boards were never cut: the merge's check of the tiles left out finds them cuttable.
+    EXPECT_FALSE(sub->LeftOutStillUncut(2, block));
+    sub->forecastX[g].store(0), sub->forecastY[g].store(0);
+    sub->forecastX[g19].store(0), sub->forecastY[g19].store(0);
+}
+
 // Moves that overlap almost wholly, in tools of alternating colours (the last move over a floor
 // gives it its colour, so the boards show the order of every pair of moves), with windows of blocks
 // of 16 tiles whose merges wait for each other region by region (and are divided over the
