@@ -3,8 +3,10 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -74,6 +76,32 @@ TEST_F(FrameFilesTest, BrokenMachineFileNamesItsLineOnce) {
     wchar_t mch[260];
     EXPECT_EQ(guiGetMchPathName(mch), 0);
     EXPECT_EQ(std::wstring(mch), SamplePath("vertical_mill_3axis.mch"));
+}
+
+// The optimisation page lists the materials of the machine definition through setting group 16; a
+// machine without MATERIAL lines lists none.
+TEST_F(FrameFilesTest, MaterialTableOfTheMachineReachesGroupSixteen) {
+    guiSetOptmtsOverrideM(1.25);
+    ASSERT_EQ(guiFileOpenMch(WriteFile("materials.mch", Mill() + "MATERIAL S45C 1.5\nMATERIAL A5052 0.75\n").c_str()),
+              0);
+    tagGUIPackParams pack{};
+    EXPECT_EQ(guiGetSimSetting(16, &pack), 0);
+    EXPECT_EQ(pack.lValue[8], 2);
+    EXPECT_EQ(pack.dValue[0], 1.25);
+    EXPECT_EQ(pack.dValue[2], 1.5);
+    EXPECT_EQ(pack.dValue[3], 0.75);
+    EXPECT_EQ(PackTextAt(pack, 0), L"S45C");
+    EXPECT_EQ(PackTextAt(pack, 1), L"A5052");
+    EXPECT_EQ(pack.szText[2][0], L'\0');
+    EXPECT_EQ(pack.dValue[4], 0.0);
+
+    ASSERT_EQ(guiFileOpenMch(WriteFile("plain.mch", Mill()).c_str()), 0);
+    tagGUIPackParams plain{};
+    EXPECT_EQ(guiGetSimSetting(16, &plain), 0);
+    EXPECT_EQ(plain.lValue[8], 0);
+    EXPECT_EQ(plain.szText[0][0], L'\0');
+    EXPECT_EQ(plain.dValue[2], 0.0);
+    guiSetOptmtsOverrideM(0);
 }
 
 TEST_F(FrameFilesTest, HostileMachineAndProgramPathsGiveACodeAndMessage) {

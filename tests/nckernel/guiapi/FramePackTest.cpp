@@ -162,7 +162,7 @@ TEST_F(FramePackTest, EveryGetWritesOnlyItsOwnSlots) {
         {"group 13", sim(13), {F(0, 2), D(0, 19)}, 0},
         {"group 14", sim(14), {F(0, 1), D(0, 2)}, 0},
         {"group 15", sim(15), {F(0, 1), D(0, 2)}, 0},
-        {"group 16", sim(16), {F(0, 1), D(0, 1), L(8, 8)}, 0},
+        {"group 16", sim(16), {F(0, 1), D(0, 17), L(8, 8), T(0, 15)}, 0},
         {"group 17", sim(17), {L(4, 4), L(8, 8), P(0, 8)}, 0},
         {"group 18", sim(18), {}, 0},
         {"group 21", sim(21), {L(8, 9)}, 0},
