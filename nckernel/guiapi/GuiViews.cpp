@@ -178,6 +178,13 @@ long guiSetShowTUD(long index, long value) {
     return 0;
 }
 
+long guiSetSolidTypeView(long index, long type) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->solidType = static_cast<int32_t>(type);
+    return 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;

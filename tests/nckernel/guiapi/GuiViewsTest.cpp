@@ -494,6 +494,22 @@ TEST_F(GuiViewsTest, ToolUseDisplayKeepsItsHighByte) {
     EXPECT_EQ(view->toolUseDisplay, 0x300);
 }
 
+// The solid type of a view starts at 0 and is stored as given; bad and empty slots are refused.
+TEST_F(GuiViewsTest, SolidTypeIsStoredPerView) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->solidType, 0);
+    for (const long type : {1L, 2L, 0L}) {
+        EXPECT_EQ(guiSetSolidTypeView(0, type), 0) << type;
+        EXPECT_EQ(view->solidType, type);
+    }
+    view->solidType = 2;
+    for (const long index : {-1L, 1L, 7L, static_cast<long>(kKernelViewSlots)}) // bad or empty
+        EXPECT_EQ(guiSetSolidTypeView(index, 1), -1) << index;
+    EXPECT_EQ(view->solidType, 2);
+}
+
 // Outside a run activation only moves the active index; during a run the newly active view is drawn.
 TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
     LoadBoxStock();
