@@ -2,6 +2,7 @@
 // with an unknown M code and a macro alarm on line 5, a continuous run, the alarm's block, the frame's
 // notifications and the word registry.
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
@@ -125,6 +126,53 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     GetNcWordRegistry().folder.clear();
     guiSetLogFileName(L"");
     // Without its works the unload's reset has no stock to build again.
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The tool-path pane lists what a run used: the tools changed to and the work coordinates selected
+// while the program ran; the reset's pre-run adds nothing, and clearing empties both sets.
+TEST(FrameEndToEnd, RunSetsHoldTheToolsAndWorkCoordinatesOfTheRun) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::wstring tol = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
+    ASSERT_EQ(guiLoadTolFile(0, tol.c_str(), 0, false), 0);
+    const std::filesystem::path program = folder.path / "sets.nc";
+    std::ofstream(program, std::ios::binary)
+        << "%\nO0002\nG90 G54 G00 X0 Y0 Z50.\nT2 M06\nG00 X10.\nG56\nT9 M06\nG00 X20.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+
+    guiClearRunNCData();
+    treset_sw(0);
+    std::set<long> tools{-7}, works{-7};
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_TRUE(tools.empty());
+    EXPECT_TRUE(works.empty());
+
+    contexec();
+    const long lastWork = guiGetInitialWorkCoord();
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_EQ(tools, (std::set<long>{2, 9}));
+    EXPECT_EQ(works.size(), 2u);
+    EXPECT_EQ(works.count(lastWork), 1u);
+    EXPECT_EQ(guiGetWorkCoordIndex(L"G56"), lastWork) << "the entry G56 selects";
+
+    guiClearRunNCData();
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_TRUE(tools.empty());
+    EXPECT_TRUE(works.empty());
+
     for (int slot = 0; slot < kWudCount; ++slot)
         FreeWorkJigList(slot);
     LoadMachineFile(nullptr);
