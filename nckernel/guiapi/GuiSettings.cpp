@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
@@ -107,6 +108,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     if (mask & 0x10) offsets.ToolCompEnabled = s.compEffect;
     if (mask & 0x400) offsets.CheckHNumberIsTool = s.lenNumCheck;
     if (mask & 0x800) offsets.CheckDNumberIsTool = s.diaNumCheck;
+    if (mask & 0x40000000) SetWordDuplicationCheck(s.checkDuplication != 0);
     if (mask & 0x10000000) {
         s.specRvlMargin = Bit(word, 0x10000000);
         s.rvlMargin = s.specRvlMargin ? pack.dValue[1] : 0.1;

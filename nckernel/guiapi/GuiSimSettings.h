@@ -54,7 +54,6 @@ struct GuiSimSettings {
     int32_t macroHideSingle = 0;
     int16_t fitMode = 0;
     int16_t prSheetEx = 0;
-    uint8_t initNonvolVars = 0;
     int16_t lineColorMode = 0;
     double thickness = 0.0; // the thickness check value
 };

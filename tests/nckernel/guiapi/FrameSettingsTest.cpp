@@ -15,6 +15,9 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/WordDuplication.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -252,6 +255,32 @@ TEST_F(FrameSettingsTest, StandardBreakPointTakesTheLowestBit) {
     guiSetStdBreakPointPrj(2);
     EXPECT_EQ(guiGetStdBreakPoint(&bits), 0);
     EXPECT_EQ(bits, 4);
+}
+
+// Two switches whose readers sit in the interpreter: group 1's duplicated-word check and the
+// dialect set-up's clearing of the non-volatile variables.
+TEST_F(FrameSettingsTest, DuplicationCheckAndNonVolatileClearingReachTheInterpreter) {
+    const struct {
+        uint32_t word, mask;
+        bool on;
+    } cases[] = {{0x40000000, 0x40000000, true}, {0, 0x2, true}, {0, 0x40000000, false},
+                 {0x40000000, 0xFFFFFFFF, true}, {0, 0xFFFFFFFF, false}};
+    for (const auto& c : cases) {
+        tagGUIPackParams pack{};
+        Set(1, c.word, c.mask, pack);
+        EXPECT_EQ(GetWordDuplicationCheck(), c.on) << std::hex << c.word << "/" << c.mask;
+        EXPECT_EQ((Get(1) & 0x40000000) != 0, c.on);
+    }
+
+    MacroVariableStorage& storage = GetMacroVariableStorage();
+    for (const uint8_t on : {uint8_t{1}, uint8_t{0}}) {
+        storage.nonVolatile[7] = vardats{1, 42.0};
+        guiSetInitNonvolvars(on);
+        ClearNonVolatileVariables();
+        EXPECT_EQ(storage.nonVolatile[7].state, on ? 0 : 1) << int(on);
+        EXPECT_EQ(storage.nonVolatile[7].value, on ? 0.0 : 42.0) << int(on);
+    }
+    storage.nonVolatile[7] = vardats{};
 }
 
 TEST_F(FrameSettingsTest, SmallRunSwitches) {
