@@ -14,6 +14,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
+#include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
@@ -216,7 +217,8 @@ void GetGroup17(tagGUIPackParams& pack) {
     const GuiSimSettings& s = GetGuiSimSettings();
     const uint32_t flags = GetNcKernelSettings().simFlags17;
     uint32_t w = flags & 0xFE;
-    if (s.lastViewSelection == 0) w |= 0x100;
+    // The views' last-camera recording is on while the last-view counter is not negative.
+    if (LastViewCounter() >= 0) w |= 0x100;
     if (GetViewLayerSwitches().dxf) w |= 0x80;
     pack.lValue[8] = static_cast<int32_t>(w);
     pack.lValue[4] = 9;
@@ -234,7 +236,7 @@ void SetGroup17(const tagGUIPackParams& pack) {
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
     ApplyFlags(word, mask, flags, 0x7E);
     Apply(word, mask, 0x80, GetViewLayerSwitches().dxf);
-    if (mask & 0x100) s.lastViewSelection = (word & 0x100) ? 0 : -1;
+    if (mask & 0x100) LastViewCounter() = (word & 0x100) ? 0 : -1;
     if ((mask & 0x4) && (word & 0x4)) {
         for (int i = 0; i < 8; ++i)
             CopyWideText(s.masterModels[i], 260, PackPathAt(pack, i));

@@ -46,7 +46,6 @@ struct GuiSimSettings {
     // Group 17 paths (the bits live in NcKernelSettings::simFlags17).
     wchar_t masterModels[8][260] = {};
     wchar_t msfPath[260] = {};
-    int32_t lastViewSelection = -1;
     // Run switches.
     int32_t opSkipValue = 0;
     int32_t stdBreakMode = 0;

@@ -2,6 +2,8 @@
 // registry's texts and files.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/views/Postures.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -281,6 +283,30 @@ TEST_F(FrameSettingsTest, DuplicationCheckAndNonVolatileClearingReachTheInterpre
         EXPECT_EQ(storage.nonVolatile[7].value, on ? 0.0 : 42.0) << int(on);
     }
     storage.nonVolatile[7] = vardats{};
+}
+
+// Group 17 bit 0x100 is the views' last-camera recording: on restarts the record count at 0, off
+// makes the last-view exports refuse; restored postures turn it on again.
+TEST_F(FrameSettingsTest, LastViewRecordingIsTheLastViewCounter) {
+    tagGUIPackParams pack{};
+    Set(17, 0, 0x100, pack);
+    EXPECT_EQ(guiGetLastViewCnt(), -1);
+    EXPECT_EQ(guiSaveLastViewInfo(0), -1);
+    EXPECT_EQ(Get(17) & 0x100, 0u);
+    Set(17, 0x100, 0x8, pack); // outside the mask: stays off
+    EXPECT_EQ(guiGetLastViewCnt(), -1);
+    Set(17, 0x100, 0x100, pack);
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    EXPECT_EQ(guiGetLastViewCnt(), 0);
+    LastViewCounter() = 3; // three views recorded: still on, and switching on again restarts the count
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    Set(17, 0x100, 0x100, pack);
+    EXPECT_EQ(guiGetLastViewCnt(), 0);
+    LastViewCounter() = -1; // as the start of a project load leaves it
+    EXPECT_EQ(Get(17) & 0x100, 0u);
+    guiSetPstInfo(std::vector<std::wstring>{L"48:0:0:0:-10:-10:10:10:0:0:0:0"});
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    LastViewCounter() = 0;
 }
 
 TEST_F(FrameSettingsTest, SmallRunSwitches) {
