@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -22,11 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-RevolvedRadiusQuery g_radiusOf = nullptr;
 
 // Group-1 switches that are plain copies of one bit.
 struct BitSwitch {
@@ -135,13 +133,10 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     if (mask & 0x20000000) {
         s.specRvlTolerance = Bit(word, 0x20000000);
         s.rvlTolerance = s.specRvlTolerance ? std::max(pack.dValue[2], 0.01) : 0.05;
-        for (int slot = 0; slot < 8; ++slot) {
-            const double r = g_radiusOf ? g_radiusOf(slot) : 0.0;
-            if (!s.specRvlTolerance)
-                s.rvlDivisions[slot] = 72;
-            else if (r > 0.0)
-                s.rvlDivisions[slot] = static_cast<int32_t>(TurningStockDivisions(r, s.rvlTolerance));
-        }
+        // The revolved stocks of the slots turn as finely as the tolerance asks; without it (a
+        // tolerance of 0 leaves no step angle) they take the coarsest division, 72.
+        for (long slot = 0; slot < 8; ++slot)
+            SetRvlDivisionFromTolerance(slot, s.specRvlTolerance ? s.rvlTolerance : 0.0);
     }
     SetPackFlag(pack, 0, compChanged || holeChanged);
     return result;
@@ -246,20 +241,6 @@ void SetGroup17(const tagGUIPackParams& pack) {
 }
 
 } // namespace
-
-void SetRevolvedRadiusQuery(RevolvedRadiusQuery query) {
-    g_radiusOf = query;
-}
-
-long TurningStockDivisions(double r, double t) {
-    constexpr long kMin = 72, kMax = 3600;
-    // A tolerance as large as the radius allows any polygon; acos would leave its domain below r = t/2.
-    if (!(r > t) || !(t > 0.0)) return kMin;
-    const double theta = std::acos((r - t) / r) * 180.0 / std::numbers::pi;
-    if (!(theta > 0.0)) return kMax;
-    const double n = std::round(360.0 / (2.0 * theta));
-    return static_cast<long>(std::clamp(n, static_cast<double>(kMin), static_cast<double>(kMax)));
-}
 
 long guiGetViewShowSize(tagGUIPackParams* pack) {
     if (!pack) return -1;

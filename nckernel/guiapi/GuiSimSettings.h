@@ -19,7 +19,6 @@ struct GuiSimSettings {
     int16_t vmColCheck = 0, screwMoveCut = 0, jigCollision = 0, specJigMargin = 0, checkCutDist = 0;
     int16_t specRvlMargin = 0, specRvlTolerance = 0, checkDuplication = 0;
     double jigMargin = 0.0, rvlMargin = 0.1, rvlTolerance = 0.05;
-    int32_t rvlDivisions[8] = {72, 72, 72, 72, 72, 72, 72, 72};
     // Group 5 (work and thread display switches live in ViewLayerSwitches).
     uint16_t toolShow = 23;
     int16_t axisShow = 0, arrowShow = 0, markingShow = 1, projectionShow = 1, rcompShowPath = 0;
@@ -107,10 +106,3 @@ const std::wstring& LoadOptOutputName();
 // The block-skip project value: switch k is on for decimal digit k (units k = 0) of a positive value.
 void SetOpSkipProjectValue(long value);
 
-// Circumferential divisions of a revolved stock of largest radius r at chord tolerance t: 360 / 2θ
-// with θ = acos((r - t) / r), between 72 and 3,600 (72 when r <= t).
-long TurningStockDivisions(double r, double t);
-// The largest radius of the revolved stock in a slot, or a value <= 0 when the slot holds none.
-// Bound by the stock slots; unbound, no slot holds a revolved stock.
-using RevolvedRadiusQuery = double (*)(int slot);
-void SetRevolvedRadiusQuery(RevolvedRadiusQuery query);

@@ -106,39 +106,13 @@ TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
     EXPECT_EQ(GetGuiSimSettings().vmColCheck, 1);
 }
 
-TEST_F(FrameSettingsTest, TurningToleranceHasAFloorAndDivisionsStayBounded) {
+TEST_F(FrameSettingsTest, TurningToleranceHasAFloor) {
     tagGUIPackParams pack{};
     pack.dValue[2] = 0.001;
     Set(1, 0x20000000, 0x20000000, pack);
     EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.01);
     Set(1, 0, 0x20000000, pack);
     EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.05);
-
-    struct Case {
-        double r, t;
-        long divisions;
-    };
-    const Case cases[] = {
-        {50, 0.01, 157},     // θ = acos(0.9998) = 1.146 degrees
-        {10, 1, 72},         // θ = 25.84 degrees gives 7: the floor of 72
-        {1, 1, 72},          // r = t
-        {0.2, 1, 72},        // r below t/2: acos would leave its domain
-        {1000, 1e-12, 3600}, // a tiny tolerance would ask for millions
-        {5, 0, 72},          {-1, 0.1, 72},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TurningStockDivisions(c.r, c.t), c.divisions) << c.r << " " << c.t;
-
-    // Slots with a revolved stock take their divisions from their radius.
-    SetRevolvedRadiusQuery([](int slot) { return slot == 2 ? 50.0 : 0.0; });
-    tagGUIPackParams on{};
-    on.dValue[2] = 0.01;
-    Set(1, 0x20000000, 0x20000000, on);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 157);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[1], 72);
-    Set(1, 0, 0x20000000, on);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 72);
-    SetRevolvedRadiusQuery(nullptr);
 }
 
 TEST_F(FrameSettingsTest, MessageFilterGroupReturnsZeroAfterApplying) {
