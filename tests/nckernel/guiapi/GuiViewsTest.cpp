@@ -18,6 +18,7 @@
 #include "cutsolid/stock/bassfeaturepick.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -641,7 +642,8 @@ TEST_F(GuiViewsTest, TermWithForgetDropsTheLastViewOfItsMainSlot) {
 }
 
 // A print draws the view once into the printer's surface at the print size and leaves the view's
-// own window, size and switches as they were.
+// own window, size and switches as they were. A plain print (flag bit 0) plots the tool path alone:
+// no work, no tool, no axes, arrows, markings, radius or projection display, no DXF drawing.
 TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) {
     LoadBoxStock();
     ASSERT_EQ(guiSetViewBackColor(1, L"0:0:64"), 0);
@@ -662,6 +664,10 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
 
     GetViewLayerSwitches().dxf = 1;
     view->toolPathShow = 0x20;
+    GuiSimSettings& sim = GetGuiSimSettings();
+    sim.toolShow = 0x3F;
+    sim.axisShow = sim.arrowShow = sim.markingShow = sim.projectionShow = 1;
+    sim.radiusShow = 2;
     SLview* shown = view->slView;
     for (long flags : {0L, 1L}) {
         SCOPED_TRACE(flags);
@@ -672,6 +678,10 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
         EXPECT_EQ(view->dexelView->width, kMainViewWidth);
         EXPECT_EQ(GetViewLayerSwitches().dxf, 1);
         EXPECT_EQ(view->toolPathShow, 0x20);
+        EXPECT_EQ(GetViewLayerSwitches().work, 1);
+        EXPECT_EQ(sim.toolShow, 0x3F);
+        EXPECT_EQ(sim.axisShow + sim.arrowShow + sim.markingShow + sim.projectionShow, 4);
+        EXPECT_EQ(sim.radiusShow, 2);
 
         platform::GlContext* reader = platform::GlCreateContext(printer);
         ASSERT_NE(reader, nullptr);
@@ -684,7 +694,11 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
         glReadPixels(10, 8, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, empty);
         platform::GlDeleteContext(reader);
         EXPECT_EQ(std::vector<uint8_t>(empty, empty + 3), (std::vector<uint8_t>{0, 0, 64}));
-        EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+        if (flags == 0)
+            EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+        else
+            EXPECT_EQ(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}))
+                << "the plain print leaves the work out";
     }
     GetViewLayerSwitches().dxf = 0;
     ResetGuiSettings();
