@@ -12,6 +12,9 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/stock/bassext.h"
@@ -509,6 +512,69 @@ TEST_F(GuiViewsTest, SolidTypeIsStoredPerView) {
     for (const long index : {-1L, 1L, 7L, static_cast<long>(kKernelViewSlots)}) // bad or empty
         EXPECT_EQ(guiSetSolidTypeView(index, 1), -1) << index;
     EXPECT_EQ(view->solidType, 2);
+}
+
+// The message marker and the user points of setting group 9 are drawn over the scene as orange
+// points: the marker where its view mask takes the view, a user point while the points are shown and
+// it is on.
+TEST_F(GuiViewsTest, MessageMarkerAndUserPointsAreDrawnOverTheScene) {
+    ASSERT_EQ(guiSetViewBackColor(1, L"0:0:0"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    const auto orange = [](const std::vector<uint8_t>& rgb) {
+        return rgb.size() == 3 && rgb[0] == 255 && rgb[1] >= 126 && rgb[1] <= 129 && rgb[2] == 0;
+    };
+    const qxpos messagePoint{-20, 15, 0}, userPoint{30, -25, 0}, hiddenPoint{-30, -30, 0};
+    std::vector<uint8_t> rgb;
+
+    guiResetMessage(0);
+    const long serial = guiSetMessageStr(L"minimum");
+    ASSERT_GT(serial, 0);
+    const double at[3] = {messagePoint.x, messagePoint.y, messagePoint.z};
+    SetMessagePosition(serial, at, -33); // every view but a machine-model one
+    tagGUIPackParams points{};
+    points.lValue[0] = 2;
+    points.lValue[8] = 1;
+    points.bFlag[0] = 1;
+    points.bFlag[1] = 0;
+    const qxpos given[2] = {userPoint, hiddenPoint};
+    for (int i = 0; i < 2; ++i) {
+        points.dValueEx[3 * i] = given[i].x;
+        points.dValueEx[3 * i + 1] = given[i].y;
+        points.dValueEx[3 * i + 2] = given[i].z;
+    }
+    SetPackTextAt(points, 0, L"%s%n"); // a name is no format for the C runtime
+    SetPackTextAt(points, 1, L"P%d");
+    ASSERT_EQ(guiSetSimSetting(9, &points, 0), 0);
+
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_FALSE(orange(rgb)) << "the marker is off until a message is shown";
+    ASSERT_TRUE(PixelAt(view, userPoint, rgb));
+    EXPECT_TRUE(orange(rgb));
+    ASSERT_TRUE(PixelAt(view, hiddenPoint, rgb));
+    EXPECT_FALSE(orange(rgb)) << "a point switched off";
+
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_TRUE(orange(rgb));
+
+    // Machine-model views only: not this wire view. Points not shown: none drawn.
+    SetMessagePosition(serial, at, 32);
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    points.lValue[8] = 0;
+    ASSERT_EQ(guiSetSimSetting(9, &points, 0), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_FALSE(orange(rgb));
+    ASSERT_TRUE(PixelAt(view, userPoint, rgb));
+    EXPECT_FALSE(orange(rgb));
+
+    guiSetShowMessPos(-1);
+    guiResetMessage(0);
+    ResetGuiSettings();
 }
 
 // Outside a run activation only moves the active index; during a run the newly active view is drawn.
