@@ -14,6 +14,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -172,6 +173,37 @@ TEST(FrameEndToEnd, RunSetsHoldTheToolsAndWorkCoordinatesOfTheRun) {
     guiGetRunNCData(2, works);
     EXPECT_TRUE(tools.empty());
     EXPECT_TRUE(works.empty());
+
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The simulation reset switches the message marker off: the message it showed belongs to the run
+// before.
+TEST(FrameEndToEnd, TheResetSwitchesTheMessageMarkerOff) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::filesystem::path program = folder.path / "marker.nc";
+    std::ofstream(program, std::ios::binary) << "%\nO0003\nG90 G00 X0 Y0 Z50.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+    treset_sw(0);
+    guiResetMessage(0);
+    const long serial = guiSetMessageStr(L"minimum");
+    const double at[3] = {1, 2, 3};
+    ASSERT_EQ(SetMessagePosition(serial, at, -33), 0);
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    ASSERT_TRUE(GetMessageMarker().on);
+    treset_sw(0);
+    EXPECT_FALSE(GetMessageMarker().on);
+    EXPECT_EQ(GetMessageMarker().value, 0);
 
     for (int slot = 0; slot < kWudCount; ++slot)
         FreeWorkJigList(slot);
