@@ -71,7 +71,8 @@ void ApplyFlags(uint32_t word, uint32_t mask, uint32_t& flags, uint32_t bits) {
 uint32_t GetGroup1() {
     const GuiSimSettings& s = GetGuiSimSettings();
     uint32_t w = 0;
-    if (s.animatedRun == 10) w |= 0x1;
+    // The animated run is the continuous run's step style: 10 animated, 11 straight through.
+    if (GetRunControlState().stepStyle == 10) w |= 0x1;
     if (s.solidCut) w |= 0x2;
     if (s.compEffect) w |= 0x10;
     if (s.holeCheck) w |= 0x100;
@@ -90,7 +91,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     GuiSimSettings& s = GetGuiSimSettings();
     const uint32_t word = static_cast<uint32_t>(pack.lValue[8]);
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
-    if (mask & 0x1) s.animatedRun = (word & 0x1) ? 10 : 11;
+    if (mask & 0x1) GetRunControlState().stepStyle = (word & 0x1) ? 10 : 11;
     if (mask & 0x2) {
         s.solidCut = Bit(word, 0x2);
         if (!s.solidCut) {

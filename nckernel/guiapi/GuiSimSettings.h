@@ -12,7 +12,6 @@ struct qxpos;
 
 struct GuiSimSettings {
     // Group 1.
-    int32_t animatedRun = 0; // 10 on, 11 off, 0 initially (off)
     int16_t solidCut = 1, solidCutAlways = 0, cutErrCheck = 0, compEffect = 0, compAlways = 0;
     int16_t collision = 0, collisionAlways = 0, holeCheck = 0, rvl3dCollision = 0;
     int16_t lenNumCheck = 0, diaNumCheck = 0, allViewUpdate = 0, showMinMax = 0, forcedRewindStop = 0;

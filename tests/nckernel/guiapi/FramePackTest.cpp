@@ -6,6 +6,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -73,7 +74,7 @@ protected:
         ResetGuiSettings();
         // Values that differ from zero everywhere a Get reads, so its own slots show.
         GuiSimSettings& s = GetGuiSimSettings();
-        s.animatedRun = 10;
+        GetRunControlState().stepStyle = 10;
         s.jigMargin = 1.5;
         s.rapidRate = 2.0;
         for (int16_t& w : s.backWords)

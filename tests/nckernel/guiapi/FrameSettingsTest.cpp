@@ -71,10 +71,15 @@ TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
     EXPECT_EQ(pack.bFlag[0], 0);
     EXPECT_EQ(Get(1), before);
 
+    // The animated run is the continuous run's step style: 10 draws and refreshes as it goes, 11
+    // runs through.
     tagGUIPackParams animated{};
     EXPECT_EQ(Set(1, 0, 0x1, animated), 0);
-    EXPECT_EQ(GetGuiSimSettings().animatedRun, 11);
+    EXPECT_EQ(GetRunControlState().stepStyle, 11);
     EXPECT_EQ(Get(1) & 0x1, 0u);
+    EXPECT_EQ(Set(1, 0x1, 0x1, animated), 0);
+    EXPECT_EQ(GetRunControlState().stepStyle, 10);
+    EXPECT_EQ(Get(1) & 0x1, 0x1u);
 
     // Compensation and hole check report their change in bFlag[0].
     tagGUIPackParams comp{};
