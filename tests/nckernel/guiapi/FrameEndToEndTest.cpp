@@ -6,6 +6,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
@@ -204,6 +205,51 @@ TEST(FrameEndToEnd, TheResetSwitchesTheMessageMarkerOff) {
     treset_sw(0);
     EXPECT_FALSE(GetMessageMarker().on);
     EXPECT_EQ(GetMessageMarker().value, 0);
+
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The hide-single request of the single-block step: a call into a hidden macro library made while
+// stepping block by block answers 1 once; a call made in a continuous run, or no request, answers 0.
+TEST(FrameEndToEnd, MacroHideSingleTellsOfAHiddenCallMadeInSingleBlock) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    std::ofstream(folder.path / "lib9000.nc", std::ios::binary) << "O9000\nG00 X5.\nM99\n";
+    const std::filesystem::path mch = folder.path / "hidden.mch";
+    std::ofstream(mch, std::ios::binary)
+        << ReadAll(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch") << "\nMACLIB lib9000.nc HIDE\n";
+    ASSERT_EQ(guiFileOpenMch(mch.wstring().c_str()), 0);
+    const std::filesystem::path program = folder.path / "calls.nc";
+    std::ofstream(program, std::ios::binary) << "%\nO0004\nG90 G00 X0 Y0 Z50.\nG65 P9000\nG00 X1.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+
+    // Step by step: the request is armed before each step and read after it.
+    treset_sw(0);
+    long answers = 0;
+    for (int step = 0; step < 12 && !GetRunControlState().programEnd; ++step) {
+        guiSetMacroHideSingle();
+        blockexec();
+        answers += guiGetMacroHideSingle();
+    }
+    EXPECT_EQ(answers, 1);
+
+    // Not asked: the call leaves the word alone.
+    treset_sw(0);
+    for (int step = 0; step < 12 && !GetRunControlState().programEnd; ++step)
+        blockexec();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+
+    // A continuous run is no single-block step.
+    treset_sw(0);
+    guiSetMacroHideSingle();
+    contexec();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
 
     for (int slot = 0; slot < kWudCount; ++slot)
         FreeWorkJigList(slot);
