@@ -1,6 +1,8 @@
 // Opening the machine definition and the NC program, saving the program, and the project bracket.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/GuiAxes.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiSettings.h"
@@ -102,6 +104,36 @@ TEST_F(FrameFilesTest, MaterialTableOfTheMachineReachesGroupSixteen) {
     EXPECT_EQ(plain.szText[0][0], L'\0');
     EXPECT_EQ(plain.dValue[2], 0.0);
     guiSetOptmtsOverrideM(0);
+}
+
+// Setting group 17 bit 0x40 clears the X to W offsets of every work coordinate when a machine
+// definition is read; without it they stay. The per-axis values are kept either way.
+TEST_F(FrameFilesTest, FiveAxisWorkClearEmptiesTheOffsetsAtAMachineRead) {
+    const std::wstring mch = WriteFile("clear.mch", Mill());
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "clear" : "keep");
+        tagGUIPackParams pack{};
+        pack.lValue[8] = clear ? 0x40 : 0;
+        pack.lValue[9] = 0x40;
+        ASSERT_EQ(guiSetSimSetting(17, &pack, 0), 0);
+        for (const long index : {1L, 315L}) {
+            WorkCoordEntry& e = WorkCoordinateTable()[index];
+            for (int k = 0; k < 9; ++k)
+                e.offset[k] = 10.0 * index + k + 1;
+            e.axisOffset[0] = 7.5;
+        }
+        ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+        for (const long index : {1L, 315L}) {
+            const WorkCoordEntry& e = WorkCoordinateTable()[index];
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(e.offset[k], clear ? 0.0 : 10.0 * index + k + 1) << index << " " << k;
+            EXPECT_EQ(e.axisOffset[0], 7.5);
+        }
+    }
+    tagGUIPackParams off{};
+    off.lValue[9] = 0x40;
+    guiSetSimSetting(17, &off, 0);
+    ResetWorkCoordinateTable();
 }
 
 TEST_F(FrameFilesTest, HostileMachineAndProgramPathsGiveACodeAndMessage) {
