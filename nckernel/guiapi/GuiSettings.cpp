@@ -74,7 +74,8 @@ uint32_t GetGroup1() {
     // The animated run is the continuous run's step style: 10 animated, 11 straight through.
     if (GetRunControlState().stepStyle == 10) w |= 0x1;
     if (s.solidCut) w |= 0x2;
-    if (s.compEffect) w |= 0x10;
+    // Compensation is the switch its handlers read.
+    if (GetToolOffsetState().ToolCompEnabled) w |= 0x10;
     if (s.holeCheck) w |= 0x100;
     if (GetRunControlState().m00NoStop) w |= 0x10000;
     if (s.vmColCheck) w |= 0x800000;
@@ -102,10 +103,9 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     }
     for (const BitSwitch& b : kGroup1Plain)
         Apply(word, mask, b.bit, s.*b.field);
-    const bool compChanged = Apply(word, mask, 0x10, s.compEffect);
     // Compensation and the offset-number checks act in the move and offset handlers.
     ToolOffsetState& offsets = GetToolOffsetState();
-    if (mask & 0x10) offsets.ToolCompEnabled = s.compEffect;
+    const bool compChanged = Apply(word, mask, 0x10, offsets.ToolCompEnabled);
     if (mask & 0x400) offsets.CheckHNumberIsTool = s.lenNumCheck;
     if (mask & 0x800) offsets.CheckDNumberIsTool = s.diaNumCheck;
     if (mask & 0x40000000) SetWordDuplicationCheck(s.checkDuplication != 0);

@@ -12,7 +12,7 @@ struct qxpos;
 
 struct GuiSimSettings {
     // Group 1.
-    int16_t solidCut = 1, solidCutAlways = 0, cutErrCheck = 0, compEffect = 0, compAlways = 0;
+    int16_t solidCut = 1, solidCutAlways = 0, cutErrCheck = 0, compAlways = 0;
     int16_t collision = 0, collisionAlways = 0, holeCheck = 0, rvl3dCollision = 0;
     int16_t lenNumCheck = 0, diaNumCheck = 0, allViewUpdate = 0, showMinMax = 0, forcedRewindStop = 0;
     int16_t vmColCheck = 0, screwMoveCut = 0, jigCollision = 0, specJigMargin = 0, checkCutDist = 0;

@@ -18,6 +18,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -81,10 +82,16 @@ TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
     EXPECT_EQ(GetRunControlState().stepStyle, 10);
     EXPECT_EQ(Get(1) & 0x1, 0x1u);
 
-    // Compensation and hole check report their change in bFlag[0].
+    // Compensation and hole check report their change in bFlag[0]. The compensation bit is the
+    // switch the compensation handlers read, also before any set.
+    GetToolOffsetState().ToolCompEnabled = 1;
+    EXPECT_EQ(Get(1) & 0x10, 0x10u);
+    GetToolOffsetState().ToolCompEnabled = 0;
+    EXPECT_EQ(Get(1) & 0x10, 0u);
     tagGUIPackParams comp{};
     EXPECT_EQ(Set(1, 0x10, 0x10, comp), 0);
     EXPECT_EQ(comp.bFlag[0], 1);
+    EXPECT_EQ(GetToolOffsetState().ToolCompEnabled, 1);
     tagGUIPackParams again{};
     EXPECT_EQ(Set(1, 0x10, 0x10, again), 0);
     EXPECT_EQ(again.bFlag[0], 0);
