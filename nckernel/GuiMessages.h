@@ -72,3 +72,5 @@ struct MessageMarker {
     long value = 0;
 };
 const MessageMarker& GetMessageMarker();
+// Switches the marker off (point value 0); the simulation reset does so.
+void ClearMessageMarker();

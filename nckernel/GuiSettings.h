@@ -48,7 +48,8 @@ NCKERNEL_API long guiSetViewBackColor(long kind, const wchar_t* text);
 // The views' text size into lValue[8] and point size (truncated) into lValue[9]; 0, -1 for a null pack.
 NCKERNEL_API long guiGetViewShowSize(tagGUIPackParams* pack);
 // A positive lValue[8] becomes the text size, a positive lValue[9] the point size; others are left.
-// 0, -1 for a null pack. The kernel views hold no text glyphs, so `rebuild` has nothing to rebuild.
+// 0, -1 for a null pack. The views' glyphs come from one built-in font of a fixed size, so the text
+// size changes nothing they draw and `rebuild` has nothing to rebuild.
 NCKERNEL_API long guiSetViewShowSize(tagGUIPackParams* pack, int16_t rebuild);
 // 1 when the revolved stocks can be shown: a lathe machine and every stock slot in use holds a
 // revolved form; else 0.

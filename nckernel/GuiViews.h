@@ -53,6 +53,8 @@ NCKERNEL_API long guiGetShowWorkID(long index);
 NCKERNEL_API long guiSetShowFine(long index, int16_t on);
 // The tool-use display value of the view: value AND 0xff00. 0, -1 for a bad index or an empty slot.
 NCKERNEL_API long guiSetShowTUD(long index, long value);
+// Stores the view's solid type. 0, -1 for a bad index or an empty slot.
+NCKERNEL_API long guiSetSolidTypeView(long index, long type);
 // The folder (at most 259 characters, a prefix of the file names) into which the view's stock display
 // dumps its images and GL state on each draw; close empties it. Nothing for a bad index or an empty slot.
 NCKERNEL_API void guiOpenGraphicDump(long index, const wchar_t* folder);

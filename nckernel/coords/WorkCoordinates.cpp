@@ -1,5 +1,6 @@
 #include "nckernel/coords/WorkCoordinates.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KernelMatrix.h"
@@ -183,6 +184,8 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
 
     const double index = b;
     PutRecord(4601, &index);
+    // The tool-path pane lists the work coordinates a run selected; resets and look-ahead are no run.
+    if (const int mode = RunMode(); mode == 1201 || mode == 1202) guiSetRunNCData(2, b);
 
     for (int i = 0; i < 3; ++i)
         s.WorkOffset[i] = common.offset[i] + entry.offset[i];

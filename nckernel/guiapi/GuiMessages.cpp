@@ -161,10 +161,14 @@ const MessageMarker& GetMessageMarker() {
     return g_marker;
 }
 
+void ClearMessageMarker() {
+    g_marker.on = false;
+    g_marker.value = 0;
+}
+
 long guiSetShowMessPos(long shownIndex) {
     if (shownIndex < 0) {
-        g_marker.on = false;
-        g_marker.value = 0;
+        ClearMessageMarker();
         return 0;
     }
     const tagMessage* m = Shown(shownIndex);

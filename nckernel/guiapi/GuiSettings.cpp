@@ -8,11 +8,14 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/WordDuplication.h"
+#include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
@@ -20,11 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-RevolvedRadiusQuery g_radiusOf = nullptr;
 
 // Group-1 switches that are plain copies of one bit.
 struct BitSwitch {
@@ -71,9 +71,11 @@ void ApplyFlags(uint32_t word, uint32_t mask, uint32_t& flags, uint32_t bits) {
 uint32_t GetGroup1() {
     const GuiSimSettings& s = GetGuiSimSettings();
     uint32_t w = 0;
-    if (s.animatedRun == 10) w |= 0x1;
+    // The animated run is the continuous run's step style: 10 animated, 11 straight through.
+    if (GetRunControlState().stepStyle == 10) w |= 0x1;
     if (s.solidCut) w |= 0x2;
-    if (s.compEffect) w |= 0x10;
+    // Compensation is the switch its handlers read.
+    if (GetToolOffsetState().ToolCompEnabled) w |= 0x10;
     if (s.holeCheck) w |= 0x100;
     if (GetRunControlState().m00NoStop) w |= 0x10000;
     if (s.vmColCheck) w |= 0x800000;
@@ -90,7 +92,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     GuiSimSettings& s = GetGuiSimSettings();
     const uint32_t word = static_cast<uint32_t>(pack.lValue[8]);
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
-    if (mask & 0x1) s.animatedRun = (word & 0x1) ? 10 : 11;
+    if (mask & 0x1) GetRunControlState().stepStyle = (word & 0x1) ? 10 : 11;
     if (mask & 0x2) {
         s.solidCut = Bit(word, 0x2);
         if (!s.solidCut) {
@@ -101,12 +103,12 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     }
     for (const BitSwitch& b : kGroup1Plain)
         Apply(word, mask, b.bit, s.*b.field);
-    const bool compChanged = Apply(word, mask, 0x10, s.compEffect);
     // Compensation and the offset-number checks act in the move and offset handlers.
     ToolOffsetState& offsets = GetToolOffsetState();
-    if (mask & 0x10) offsets.ToolCompEnabled = s.compEffect;
+    const bool compChanged = Apply(word, mask, 0x10, offsets.ToolCompEnabled);
     if (mask & 0x400) offsets.CheckHNumberIsTool = s.lenNumCheck;
     if (mask & 0x800) offsets.CheckDNumberIsTool = s.diaNumCheck;
+    if (mask & 0x40000000) SetWordDuplicationCheck(s.checkDuplication != 0);
     if (mask & 0x10000000) {
         s.specRvlMargin = Bit(word, 0x10000000);
         s.rvlMargin = s.specRvlMargin ? pack.dValue[1] : 0.1;
@@ -132,13 +134,10 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     if (mask & 0x20000000) {
         s.specRvlTolerance = Bit(word, 0x20000000);
         s.rvlTolerance = s.specRvlTolerance ? std::max(pack.dValue[2], 0.01) : 0.05;
-        for (int slot = 0; slot < 8; ++slot) {
-            const double r = g_radiusOf ? g_radiusOf(slot) : 0.0;
-            if (!s.specRvlTolerance)
-                s.rvlDivisions[slot] = 72;
-            else if (r > 0.0)
-                s.rvlDivisions[slot] = static_cast<int32_t>(TurningStockDivisions(r, s.rvlTolerance));
-        }
+        // The revolved stocks of the slots turn as finely as the tolerance asks; without it (a
+        // tolerance of 0 leaves no step angle) they take the coarsest division, 72.
+        for (long slot = 0; slot < 8; ++slot)
+            SetRvlDivisionFromTolerance(slot, s.specRvlTolerance ? s.rvlTolerance : 0.0);
     }
     SetPackFlag(pack, 0, compChanged || holeChanged);
     return result;
@@ -214,7 +213,8 @@ void GetGroup17(tagGUIPackParams& pack) {
     const GuiSimSettings& s = GetGuiSimSettings();
     const uint32_t flags = GetNcKernelSettings().simFlags17;
     uint32_t w = flags & 0xFE;
-    if (s.lastViewSelection == 0) w |= 0x100;
+    // The views' last-camera recording is on while the last-view counter is not negative.
+    if (LastViewCounter() >= 0) w |= 0x100;
     if (GetViewLayerSwitches().dxf) w |= 0x80;
     pack.lValue[8] = static_cast<int32_t>(w);
     pack.lValue[4] = 9;
@@ -232,7 +232,7 @@ void SetGroup17(const tagGUIPackParams& pack) {
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
     ApplyFlags(word, mask, flags, 0x7E);
     Apply(word, mask, 0x80, GetViewLayerSwitches().dxf);
-    if (mask & 0x100) s.lastViewSelection = (word & 0x100) ? 0 : -1;
+    if (mask & 0x100) LastViewCounter() = (word & 0x100) ? 0 : -1;
     if ((mask & 0x4) && (word & 0x4)) {
         for (int i = 0; i < 8; ++i)
             CopyWideText(s.masterModels[i], 260, PackPathAt(pack, i));
@@ -242,20 +242,6 @@ void SetGroup17(const tagGUIPackParams& pack) {
 }
 
 } // namespace
-
-void SetRevolvedRadiusQuery(RevolvedRadiusQuery query) {
-    g_radiusOf = query;
-}
-
-long TurningStockDivisions(double r, double t) {
-    constexpr long kMin = 72, kMax = 3600;
-    // A tolerance as large as the radius allows any polygon; acos would leave its domain below r = t/2.
-    if (!(r > t) || !(t > 0.0)) return kMin;
-    const double theta = std::acos((r - t) / r) * 180.0 / std::numbers::pi;
-    if (!(theta > 0.0)) return kMax;
-    const double n = std::round(360.0 / (2.0 * theta));
-    return static_cast<long>(std::clamp(n, static_cast<double>(kMin), static_cast<double>(kMax)));
-}
 
 long guiGetViewShowSize(tagGUIPackParams* pack) {
     if (!pack) return -1;

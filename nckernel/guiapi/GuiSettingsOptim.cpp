@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSettingsInternal.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 
 #include <algorithm>
@@ -107,13 +108,21 @@ long GetOptimGroup(long group, tagGUIPackParams& p) {
         p.dValue[1] = o.approachOverride;
         p.dValue[2] = o.approachDistance;
         return 0;
-    case 16:
-        // The material table of the machine definition is not kept by this kernel yet: count 0.
+    case 16: {
         SetPackFlag(p, 1, o.m != 0);
         p.dValue[0] = o.materialOverride;
         p.dValue[1] = o.stockOverride;
-        p.lValue[8] = 0;
+        // The materials of the machine definition, read only.
+        const NcMachineSettings& machine = GetNcMachineSettings();
+        const size_t count = std::min({machine.materialNames.size(), machine.materialCoefficients.size(),
+                                       static_cast<size_t>(kMaterialMax)});
+        p.lValue[8] = static_cast<int32_t>(count);
+        for (size_t i = 0; i < count; ++i) {
+            p.dValue[2 + i] = machine.materialCoefficients[i];
+            SetPackTextAt(p, static_cast<int>(i), machine.materialNames[i]);
+        }
         return 0;
+    }
     default:
         return -1;
     }

@@ -5,6 +5,7 @@
 
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
@@ -183,7 +184,8 @@ void guisetprsheetex() {
 }
 
 void guiSetInitNonvolvars(uint8_t on) {
-    GetGuiSimSettings().initNonvolVars = on;
+    // Read by the controllers' dialect set-up when it clears the non-volatile variables.
+    GetMacroVariableStorage().clearNonVolatileOnInit = on != 0;
 }
 
 long guiSetAnimSlider(long level) {

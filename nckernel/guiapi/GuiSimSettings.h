@@ -12,14 +12,12 @@ struct qxpos;
 
 struct GuiSimSettings {
     // Group 1.
-    int32_t animatedRun = 0; // 10 on, 11 off, 0 initially (off)
-    int16_t solidCut = 1, solidCutAlways = 0, cutErrCheck = 0, compEffect = 0, compAlways = 0;
+    int16_t solidCut = 1, solidCutAlways = 0, cutErrCheck = 0, compAlways = 0;
     int16_t collision = 0, collisionAlways = 0, holeCheck = 0, rvl3dCollision = 0;
     int16_t lenNumCheck = 0, diaNumCheck = 0, allViewUpdate = 0, showMinMax = 0, forcedRewindStop = 0;
     int16_t vmColCheck = 0, screwMoveCut = 0, jigCollision = 0, specJigMargin = 0, checkCutDist = 0;
     int16_t specRvlMargin = 0, specRvlTolerance = 0, checkDuplication = 0;
     double jigMargin = 0.0, rvlMargin = 0.1, rvlTolerance = 0.05;
-    int32_t rvlDivisions[8] = {72, 72, 72, 72, 72, 72, 72, 72};
     // Group 5 (work and thread display switches live in ViewLayerSwitches).
     uint16_t toolShow = 23;
     int16_t axisShow = 0, arrowShow = 0, markingShow = 1, projectionShow = 1, rcompShowPath = 0;
@@ -46,7 +44,6 @@ struct GuiSimSettings {
     // Group 17 paths (the bits live in NcKernelSettings::simFlags17).
     wchar_t masterModels[8][260] = {};
     wchar_t msfPath[260] = {};
-    int32_t lastViewSelection = -1;
     // Run switches.
     int32_t opSkipValue = 0;
     int32_t stdBreakMode = 0;
@@ -54,7 +51,6 @@ struct GuiSimSettings {
     int32_t macroHideSingle = 0;
     int16_t fitMode = 0;
     int16_t prSheetEx = 0;
-    uint8_t initNonvolVars = 0;
     int16_t lineColorMode = 0;
     double thickness = 0.0; // the thickness check value
 };
@@ -109,10 +105,3 @@ const std::wstring& LoadOptOutputName();
 // The block-skip project value: switch k is on for decimal digit k (units k = 0) of a positive value.
 void SetOpSkipProjectValue(long value);
 
-// Circumferential divisions of a revolved stock of largest radius r at chord tolerance t: 360 / 2θ
-// with θ = acos((r - t) / r), between 72 and 3,600 (72 when r <= t).
-long TurningStockDivisions(double r, double t);
-// The largest radius of the revolved stock in a slot, or a value <= 0 when the slot holds none.
-// Bound by the stock slots; unbound, no slot holds a revolved stock.
-using RevolvedRadiusQuery = double (*)(int slot);
-void SetRevolvedRadiusQuery(RevolvedRadiusQuery query);

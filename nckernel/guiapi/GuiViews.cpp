@@ -2,6 +2,7 @@
 #include "nckernel/GuiPackParams.h"
 
 #include "cutsolid/slview.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -178,6 +179,13 @@ long guiSetShowTUD(long index, long value) {
     return 0;
 }
 
+long guiSetSolidTypeView(long index, long type) {
+    QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
+    if (view == nullptr) return -1;
+    view->solidType = static_cast<int32_t>(type);
+    return 0;
+}
+
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;
@@ -206,11 +214,18 @@ long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_
     }
     slSetBackgroundColor(print, view->clearRgb[0], view->clearRgb[1], view->clearRgb[2]);
     ViewLayerSwitches& switches = GetViewLayerSwitches();
-    const int16_t keptDxf = switches.dxf;
+    GuiSimSettings& sim = GetGuiSimSettings();
+    const ViewLayerSwitches keptSwitches = switches;
+    const GuiSimSettings keptSim = sim;
     const int32_t keptShow = view->toolPathShow;
     PlotOutSettings& plot = GetPlotOutSettings();
     if (flags & 0x1) {
+        // A plain print plots the tool path alone: no work, no tool, none of the drawing aids.
         switches.dxf = 0;
+        switches.work = 0;
+        sim.toolShow = static_cast<uint16_t>(sim.toolShow & ~0x7u);
+        sim.axisShow = sim.arrowShow = sim.markingShow = sim.projectionShow = 0;
+        sim.radiusShow = 0;
         view->toolPathShow = 0x60;
         plot.onWhite = 1;
     }
@@ -227,7 +242,14 @@ long guiPrintQxView(long index, platform::GlSurface* printer, long flags, int32_
     view->slView = shown;
     plot.printing = 0;
     if (flags & 0x1) {
-        switches.dxf = keptDxf;
+        switches.dxf = keptSwitches.dxf;
+        switches.work = keptSwitches.work;
+        sim.toolShow = keptSim.toolShow;
+        sim.axisShow = keptSim.axisShow;
+        sim.arrowShow = keptSim.arrowShow;
+        sim.markingShow = keptSim.markingShow;
+        sim.projectionShow = keptSim.projectionShow;
+        sim.radiusShow = keptSim.radiusShow;
         view->toolPathShow = keptShow;
         plot.onWhite = 0;
     }

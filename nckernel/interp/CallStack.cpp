@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -131,6 +132,8 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
             s.hidden.level = depth;
             s.hidden.runMode = GetNcRunState().RunMode;
             s.hidden.flags = s.hidden.runMode == 1202 ? 1 : 0;
+            // The single-block step's hide request (guiGetMacroHideSingle) learns of the call.
+            if (s.hidden.flags & 1) GetGuiSimSettings().macroHideSingle |= 0x01;
         }
         if (level.returnPending) RetreatToPreviousBlock();
         const int64_t end = BlockEndAt(b.blockStart);

@@ -7,6 +7,7 @@
 #include "nckernel/cycles/LapCycles.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/interp/DialectHooks.h"
 
@@ -532,8 +533,9 @@ void treset_sw(long viewResetRequest) {
         RestoreWorkTableSnapshot();
         // The controller's variables and modes are reset before the init program sets them up.
         CncResetDialect();
-        // The texts of the last run go before the init program writes its own.
+        // The texts of the last run go before the init program writes its own, its message marker too.
         ResetStatusItems();
+        ClearMessageMarker();
         RunInitProgram();
         // The init program's own end is not the end of the main program.
         g_run.mainProgramEnded = 0;

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TextScan.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -284,6 +285,11 @@ void ResetMachineDefaults() {
     FreeRotaryAxes();
     ResetAxisValues();
     BuildCharClassTable();
+    // The project option that clears the work offsets (setting group 17 bit 0x40): X to W of every
+    // work coordinate go, names and per-axis values stay.
+    if (GetNcKernelSettings().simFlags17 & 0x40)
+        for (int i = 0; i < kWorkCoordCount; ++i)
+            std::fill(std::begin(WorkCoordinateTable()[i].offset), std::end(WorkCoordinateTable()[i].offset), 0.0);
     CutOffMacroLibraries();
     FreeProgramIndex();
     RunRowHandlerWithoutWord(L"SELECT_XYPLANE");

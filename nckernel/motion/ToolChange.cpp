@@ -12,6 +12,7 @@
 #include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -368,6 +369,8 @@ void UnloadCurrentTool() {
 void ExecuteToolChange(int attach) {
     // Every slot is written: a value left from an earlier tool would reach the motion file.
     double record[15] = {};
+    // The tool-path pane lists the tools a run used; resets and look-ahead passes are no run.
+    if (const int mode = RunMode(); mode == 1201 || mode == 1202) guiSetRunNCData(1, g_tools.ToolNumber);
     // The optimised output of the moves before the change is complete.
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     // The optimised output's format mounts its index head at every tool change.

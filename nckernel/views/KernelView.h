@@ -79,6 +79,7 @@ struct QxViewCtx {
     int16_t rvlStockDisplay = 0; // 1: the view shows the stocks' revolved forms, not their dexels
     int16_t fineDisplay = 0;     // non-zero: a zoomed-in view draws its dexel stock cell by cell
     int32_t toolUseDisplay = 0;  // the tool-use entry shown (high byte of the low word)
+    int32_t solidType = 0;       // the host's one-off solid drawing type (0 none, 1, 2)
     // 0 while a stock of the table has lost its model: works are drawn from their own facets.
     int16_t stockShown = 1;
     SLview* dexelView = nullptr;  // the dexel display of a drawing view, owned by the view; else null

@@ -2,9 +2,11 @@
 // with an unknown M code and a macro alarm on line 5, a continuous run, the alarm's block, the frame's
 // notifications and the word registry.
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
@@ -13,6 +15,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -125,6 +128,129 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     GetNcWordRegistry().folder.clear();
     guiSetLogFileName(L"");
     // Without its works the unload's reset has no stock to build again.
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The tool-path pane lists what a run used: the tools changed to and the work coordinates selected
+// while the program ran; the reset's pre-run adds nothing, and clearing empties both sets.
+TEST(FrameEndToEnd, RunSetsHoldTheToolsAndWorkCoordinatesOfTheRun) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::wstring tol = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
+    ASSERT_EQ(guiLoadTolFile(0, tol.c_str(), 0, false), 0);
+    const std::filesystem::path program = folder.path / "sets.nc";
+    std::ofstream(program, std::ios::binary)
+        << "%\nO0002\nG90 G54 G00 X0 Y0 Z50.\nT2 M06\nG00 X10.\nG56\nT9 M06\nG00 X20.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+
+    guiClearRunNCData();
+    treset_sw(0);
+    std::set<long> tools{-7}, works{-7};
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_TRUE(tools.empty());
+    EXPECT_TRUE(works.empty());
+
+    contexec();
+    const long lastWork = guiGetInitialWorkCoord();
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_EQ(tools, (std::set<long>{2, 9}));
+    EXPECT_EQ(works.size(), 2u);
+    EXPECT_EQ(works.count(lastWork), 1u);
+    EXPECT_EQ(guiGetWorkCoordIndex(L"G56"), lastWork) << "the entry G56 selects";
+
+    guiClearRunNCData();
+    guiGetRunNCData(1, tools);
+    guiGetRunNCData(2, works);
+    EXPECT_TRUE(tools.empty());
+    EXPECT_TRUE(works.empty());
+
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The simulation reset switches the message marker off: the message it showed belongs to the run
+// before.
+TEST(FrameEndToEnd, TheResetSwitchesTheMessageMarkerOff) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::filesystem::path program = folder.path / "marker.nc";
+    std::ofstream(program, std::ios::binary) << "%\nO0003\nG90 G00 X0 Y0 Z50.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+    treset_sw(0);
+    guiResetMessage(0);
+    const long serial = guiSetMessageStr(L"minimum");
+    const double at[3] = {1, 2, 3};
+    ASSERT_EQ(SetMessagePosition(serial, at, -33), 0);
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    ASSERT_TRUE(GetMessageMarker().on);
+    treset_sw(0);
+    EXPECT_FALSE(GetMessageMarker().on);
+    EXPECT_EQ(GetMessageMarker().value, 0);
+
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
+// The hide-single request of the single-block step: a call into a hidden macro library made while
+// stepping block by block answers 1 once; a call made in a continuous run, or no request, answers 0.
+TEST(FrameEndToEnd, MacroHideSingleTellsOfAHiddenCallMadeInSingleBlock) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+    std::ofstream(folder.path / "lib9000.nc", std::ios::binary) << "O9000\nG00 X5.\nM99\n";
+    const std::filesystem::path mch = folder.path / "hidden.mch";
+    std::ofstream(mch, std::ios::binary)
+        << ReadAll(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch") << "\nMACLIB lib9000.nc HIDE\n";
+    ASSERT_EQ(guiFileOpenMch(mch.wstring().c_str()), 0);
+    const std::filesystem::path program = folder.path / "calls.nc";
+    std::ofstream(program, std::ios::binary) << "%\nO0004\nG90 G00 X0 Y0 Z50.\nG65 P9000\nG00 X1.\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+
+    // Step by step: the request is armed before each step and read after it.
+    treset_sw(0);
+    long answers = 0;
+    for (int step = 0; step < 12 && !GetRunControlState().programEnd; ++step) {
+        guiSetMacroHideSingle();
+        blockexec();
+        answers += guiGetMacroHideSingle();
+    }
+    EXPECT_EQ(answers, 1);
+
+    // Not asked: the call leaves the word alone.
+    treset_sw(0);
+    for (int step = 0; step < 12 && !GetRunControlState().programEnd; ++step)
+        blockexec();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+
+    // A continuous run is no single-block step.
+    treset_sw(0);
+    guiSetMacroHideSingle();
+    contexec();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+
     for (int slot = 0; slot < kWudCount; ++slot)
         FreeWorkJigList(slot);
     LoadMachineFile(nullptr);

@@ -1,10 +1,14 @@
 // Opening the machine definition and the NC program, saving the program, and the project bracket.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/GuiAxes.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -74,6 +78,62 @@ TEST_F(FrameFilesTest, BrokenMachineFileNamesItsLineOnce) {
     wchar_t mch[260];
     EXPECT_EQ(guiGetMchPathName(mch), 0);
     EXPECT_EQ(std::wstring(mch), SamplePath("vertical_mill_3axis.mch"));
+}
+
+// The optimisation page lists the materials of the machine definition through setting group 16; a
+// machine without MATERIAL lines lists none.
+TEST_F(FrameFilesTest, MaterialTableOfTheMachineReachesGroupSixteen) {
+    guiSetOptmtsOverrideM(1.25);
+    ASSERT_EQ(guiFileOpenMch(WriteFile("materials.mch", Mill() + "MATERIAL S45C 1.5\nMATERIAL A5052 0.75\n").c_str()),
+              0);
+    tagGUIPackParams pack{};
+    EXPECT_EQ(guiGetSimSetting(16, &pack), 0);
+    EXPECT_EQ(pack.lValue[8], 2);
+    EXPECT_EQ(pack.dValue[0], 1.25);
+    EXPECT_EQ(pack.dValue[2], 1.5);
+    EXPECT_EQ(pack.dValue[3], 0.75);
+    EXPECT_EQ(PackTextAt(pack, 0), L"S45C");
+    EXPECT_EQ(PackTextAt(pack, 1), L"A5052");
+    EXPECT_EQ(pack.szText[2][0], L'\0');
+    EXPECT_EQ(pack.dValue[4], 0.0);
+
+    ASSERT_EQ(guiFileOpenMch(WriteFile("plain.mch", Mill()).c_str()), 0);
+    tagGUIPackParams plain{};
+    EXPECT_EQ(guiGetSimSetting(16, &plain), 0);
+    EXPECT_EQ(plain.lValue[8], 0);
+    EXPECT_EQ(plain.szText[0][0], L'\0');
+    EXPECT_EQ(plain.dValue[2], 0.0);
+    guiSetOptmtsOverrideM(0);
+}
+
+// Setting group 17 bit 0x40 clears the X to W offsets of every work coordinate when a machine
+// definition is read; without it they stay. The per-axis values are kept either way.
+TEST_F(FrameFilesTest, FiveAxisWorkClearEmptiesTheOffsetsAtAMachineRead) {
+    const std::wstring mch = WriteFile("clear.mch", Mill());
+    for (const bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "clear" : "keep");
+        tagGUIPackParams pack{};
+        pack.lValue[8] = clear ? 0x40 : 0;
+        pack.lValue[9] = 0x40;
+        ASSERT_EQ(guiSetSimSetting(17, &pack, 0), 0);
+        for (const long index : {1L, 315L}) {
+            WorkCoordEntry& e = WorkCoordinateTable()[index];
+            for (int k = 0; k < 9; ++k)
+                e.offset[k] = 10.0 * index + k + 1;
+            e.axisOffset[0] = 7.5;
+        }
+        ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+        for (const long index : {1L, 315L}) {
+            const WorkCoordEntry& e = WorkCoordinateTable()[index];
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(e.offset[k], clear ? 0.0 : 10.0 * index + k + 1) << index << " " << k;
+            EXPECT_EQ(e.axisOffset[0], 7.5);
+        }
+    }
+    tagGUIPackParams off{};
+    off.lValue[9] = 0x40;
+    guiSetSimSetting(17, &off, 0);
+    ResetWorkCoordinateTable();
 }
 
 TEST_F(FrameFilesTest, HostileMachineAndProgramPathsGiveACodeAndMessage) {

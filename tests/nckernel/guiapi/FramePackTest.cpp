@@ -6,6 +6,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -73,7 +74,7 @@ protected:
         ResetGuiSettings();
         // Values that differ from zero everywhere a Get reads, so its own slots show.
         GuiSimSettings& s = GetGuiSimSettings();
-        s.animatedRun = 10;
+        GetRunControlState().stepStyle = 10;
         s.jigMargin = 1.5;
         s.rapidRate = 2.0;
         for (int16_t& w : s.backWords)
@@ -162,7 +163,7 @@ TEST_F(FramePackTest, EveryGetWritesOnlyItsOwnSlots) {
         {"group 13", sim(13), {F(0, 2), D(0, 19)}, 0},
         {"group 14", sim(14), {F(0, 1), D(0, 2)}, 0},
         {"group 15", sim(15), {F(0, 1), D(0, 2)}, 0},
-        {"group 16", sim(16), {F(0, 1), D(0, 1), L(8, 8)}, 0},
+        {"group 16", sim(16), {F(0, 1), D(0, 17), L(8, 8), T(0, 15)}, 0},
         {"group 17", sim(17), {L(4, 4), L(8, 8), P(0, 8)}, 0},
         {"group 18", sim(18), {}, 0},
         {"group 21", sim(21), {L(8, 9)}, 0},

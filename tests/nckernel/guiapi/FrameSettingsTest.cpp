@@ -2,6 +2,8 @@
 // registry's texts and files.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/views/Postures.h"
+#include "nckernel/GuiPostures.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -15,6 +17,10 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/WordDuplication.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -66,15 +72,26 @@ TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
     EXPECT_EQ(pack.bFlag[0], 0);
     EXPECT_EQ(Get(1), before);
 
+    // The animated run is the continuous run's step style: 10 draws and refreshes as it goes, 11
+    // runs through.
     tagGUIPackParams animated{};
     EXPECT_EQ(Set(1, 0, 0x1, animated), 0);
-    EXPECT_EQ(GetGuiSimSettings().animatedRun, 11);
+    EXPECT_EQ(GetRunControlState().stepStyle, 11);
     EXPECT_EQ(Get(1) & 0x1, 0u);
+    EXPECT_EQ(Set(1, 0x1, 0x1, animated), 0);
+    EXPECT_EQ(GetRunControlState().stepStyle, 10);
+    EXPECT_EQ(Get(1) & 0x1, 0x1u);
 
-    // Compensation and hole check report their change in bFlag[0].
+    // Compensation and hole check report their change in bFlag[0]. The compensation bit is the
+    // switch the compensation handlers read, also before any set.
+    GetToolOffsetState().ToolCompEnabled = 1;
+    EXPECT_EQ(Get(1) & 0x10, 0x10u);
+    GetToolOffsetState().ToolCompEnabled = 0;
+    EXPECT_EQ(Get(1) & 0x10, 0u);
     tagGUIPackParams comp{};
     EXPECT_EQ(Set(1, 0x10, 0x10, comp), 0);
     EXPECT_EQ(comp.bFlag[0], 1);
+    EXPECT_EQ(GetToolOffsetState().ToolCompEnabled, 1);
     tagGUIPackParams again{};
     EXPECT_EQ(Set(1, 0x10, 0x10, again), 0);
     EXPECT_EQ(again.bFlag[0], 0);
@@ -101,39 +118,13 @@ TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
     EXPECT_EQ(GetGuiSimSettings().vmColCheck, 1);
 }
 
-TEST_F(FrameSettingsTest, TurningToleranceHasAFloorAndDivisionsStayBounded) {
+TEST_F(FrameSettingsTest, TurningToleranceHasAFloor) {
     tagGUIPackParams pack{};
     pack.dValue[2] = 0.001;
     Set(1, 0x20000000, 0x20000000, pack);
     EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.01);
     Set(1, 0, 0x20000000, pack);
     EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.05);
-
-    struct Case {
-        double r, t;
-        long divisions;
-    };
-    const Case cases[] = {
-        {50, 0.01, 157},     // θ = acos(0.9998) = 1.146 degrees
-        {10, 1, 72},         // θ = 25.84 degrees gives 7: the floor of 72
-        {1, 1, 72},          // r = t
-        {0.2, 1, 72},        // r below t/2: acos would leave its domain
-        {1000, 1e-12, 3600}, // a tiny tolerance would ask for millions
-        {5, 0, 72},          {-1, 0.1, 72},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TurningStockDivisions(c.r, c.t), c.divisions) << c.r << " " << c.t;
-
-    // Slots with a revolved stock take their divisions from their radius.
-    SetRevolvedRadiusQuery([](int slot) { return slot == 2 ? 50.0 : 0.0; });
-    tagGUIPackParams on{};
-    on.dValue[2] = 0.01;
-    Set(1, 0x20000000, 0x20000000, on);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 157);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[1], 72);
-    Set(1, 0, 0x20000000, on);
-    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 72);
-    SetRevolvedRadiusQuery(nullptr);
 }
 
 TEST_F(FrameSettingsTest, MessageFilterGroupReturnsZeroAfterApplying) {
@@ -252,6 +243,56 @@ TEST_F(FrameSettingsTest, StandardBreakPointTakesTheLowestBit) {
     guiSetStdBreakPointPrj(2);
     EXPECT_EQ(guiGetStdBreakPoint(&bits), 0);
     EXPECT_EQ(bits, 4);
+}
+
+// Two switches whose readers sit in the interpreter: group 1's duplicated-word check and the
+// dialect set-up's clearing of the non-volatile variables.
+TEST_F(FrameSettingsTest, DuplicationCheckAndNonVolatileClearingReachTheInterpreter) {
+    const struct {
+        uint32_t word, mask;
+        bool on;
+    } cases[] = {{0x40000000, 0x40000000, true}, {0, 0x2, true}, {0, 0x40000000, false},
+                 {0x40000000, 0xFFFFFFFF, true}, {0, 0xFFFFFFFF, false}};
+    for (const auto& c : cases) {
+        tagGUIPackParams pack{};
+        Set(1, c.word, c.mask, pack);
+        EXPECT_EQ(GetWordDuplicationCheck(), c.on) << std::hex << c.word << "/" << c.mask;
+        EXPECT_EQ((Get(1) & 0x40000000) != 0, c.on);
+    }
+
+    MacroVariableStorage& storage = GetMacroVariableStorage();
+    for (const uint8_t on : {uint8_t{1}, uint8_t{0}}) {
+        storage.nonVolatile[7] = vardats{1, 42.0};
+        guiSetInitNonvolvars(on);
+        ClearNonVolatileVariables();
+        EXPECT_EQ(storage.nonVolatile[7].state, on ? 0 : 1) << int(on);
+        EXPECT_EQ(storage.nonVolatile[7].value, on ? 0.0 : 42.0) << int(on);
+    }
+    storage.nonVolatile[7] = vardats{};
+}
+
+// Group 17 bit 0x100 is the views' last-camera recording: on restarts the record count at 0, off
+// makes the last-view exports refuse; restored postures turn it on again.
+TEST_F(FrameSettingsTest, LastViewRecordingIsTheLastViewCounter) {
+    tagGUIPackParams pack{};
+    Set(17, 0, 0x100, pack);
+    EXPECT_EQ(guiGetLastViewCnt(), -1);
+    EXPECT_EQ(guiSaveLastViewInfo(0), -1);
+    EXPECT_EQ(Get(17) & 0x100, 0u);
+    Set(17, 0x100, 0x8, pack); // outside the mask: stays off
+    EXPECT_EQ(guiGetLastViewCnt(), -1);
+    Set(17, 0x100, 0x100, pack);
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    EXPECT_EQ(guiGetLastViewCnt(), 0);
+    LastViewCounter() = 3; // three views recorded: still on, and switching on again restarts the count
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    Set(17, 0x100, 0x100, pack);
+    EXPECT_EQ(guiGetLastViewCnt(), 0);
+    LastViewCounter() = -1; // as the start of a project load leaves it
+    EXPECT_EQ(Get(17) & 0x100, 0u);
+    guiSetPstInfo(std::vector<std::wstring>{L"48:0:0:0:-10:-10:10:10:0:0:0:0"});
+    EXPECT_EQ(Get(17) & 0x100, 0x100u);
+    LastViewCounter() = 0;
 }
 
 TEST_F(FrameSettingsTest, SmallRunSwitches) {

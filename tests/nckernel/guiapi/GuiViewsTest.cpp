@@ -12,12 +12,16 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "cutsolid/sloverlay.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassfeaturepick.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -494,6 +498,85 @@ TEST_F(GuiViewsTest, ToolUseDisplayKeepsItsHighByte) {
     EXPECT_EQ(view->toolUseDisplay, 0x300);
 }
 
+// The solid type of a view starts at 0 and is stored as given; bad and empty slots are refused.
+TEST_F(GuiViewsTest, SolidTypeIsStoredPerView) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->solidType, 0);
+    for (const long type : {1L, 2L, 0L}) {
+        EXPECT_EQ(guiSetSolidTypeView(0, type), 0) << type;
+        EXPECT_EQ(view->solidType, type);
+    }
+    view->solidType = 2;
+    for (const long index : {-1L, 1L, 7L, static_cast<long>(kKernelViewSlots)}) // bad or empty
+        EXPECT_EQ(guiSetSolidTypeView(index, 1), -1) << index;
+    EXPECT_EQ(view->solidType, 2);
+}
+
+// The message marker and the user points of setting group 9 are drawn over the scene as orange
+// points: the marker where its view mask takes the view, a user point while the points are shown and
+// it is on.
+TEST_F(GuiViewsTest, MessageMarkerAndUserPointsAreDrawnOverTheScene) {
+    ASSERT_EQ(guiSetViewBackColor(1, L"0:0:0"), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    const auto orange = [](const std::vector<uint8_t>& rgb) {
+        return rgb.size() == 3 && rgb[0] == 255 && rgb[1] >= 126 && rgb[1] <= 129 && rgb[2] == 0;
+    };
+    const qxpos messagePoint{-20, 15, 0}, userPoint{30, -25, 0}, hiddenPoint{-30, -30, 0};
+    std::vector<uint8_t> rgb;
+
+    guiResetMessage(0);
+    const long serial = guiSetMessageStr(L"minimum");
+    ASSERT_GT(serial, 0);
+    const double at[3] = {messagePoint.x, messagePoint.y, messagePoint.z};
+    SetMessagePosition(serial, at, -33); // every view but a machine-model one
+    tagGUIPackParams points{};
+    points.lValue[0] = 2;
+    points.lValue[8] = 1;
+    points.bFlag[0] = 1;
+    points.bFlag[1] = 0;
+    const qxpos given[2] = {userPoint, hiddenPoint};
+    for (int i = 0; i < 2; ++i) {
+        points.dValueEx[3 * i] = given[i].x;
+        points.dValueEx[3 * i + 1] = given[i].y;
+        points.dValueEx[3 * i + 2] = given[i].z;
+    }
+    SetPackTextAt(points, 0, L"%s%n"); // a name is no format for the C runtime
+    SetPackTextAt(points, 1, L"P%d");
+    ASSERT_EQ(guiSetSimSetting(9, &points, 0), 0);
+
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_FALSE(orange(rgb)) << "the marker is off until a message is shown";
+    ASSERT_TRUE(PixelAt(view, userPoint, rgb));
+    EXPECT_TRUE(orange(rgb));
+    ASSERT_TRUE(PixelAt(view, hiddenPoint, rgb));
+    EXPECT_FALSE(orange(rgb)) << "a point switched off";
+
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_TRUE(orange(rgb));
+
+    // Machine-model views only: not this wire view. Points not shown: none drawn.
+    SetMessagePosition(serial, at, 32);
+    ASSERT_EQ(guiSetShowMessPos(0), 0);
+    points.lValue[8] = 0;
+    ASSERT_EQ(guiSetSimSetting(9, &points, 0), 0);
+    ASSERT_EQ(guiDrawQxView(0), 0);
+    ASSERT_TRUE(PixelAt(view, messagePoint, rgb));
+    EXPECT_FALSE(orange(rgb));
+    ASSERT_TRUE(PixelAt(view, userPoint, rgb));
+    EXPECT_FALSE(orange(rgb));
+
+    guiSetShowMessPos(-1);
+    guiResetMessage(0);
+    ResetGuiSettings();
+}
+
 // Outside a run activation only moves the active index; during a run the newly active view is drawn.
 TEST_F(GuiViewsTest, ActivationDuringARunDrawsTheNewView) {
     LoadBoxStock();
@@ -625,7 +708,8 @@ TEST_F(GuiViewsTest, TermWithForgetDropsTheLastViewOfItsMainSlot) {
 }
 
 // A print draws the view once into the printer's surface at the print size and leaves the view's
-// own window, size and switches as they were.
+// own window, size and switches as they were. A plain print (flag bit 0) plots the tool path alone:
+// no work, no tool, no axes, arrows, markings, radius or projection display, no DXF drawing.
 TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) {
     LoadBoxStock();
     ASSERT_EQ(guiSetViewBackColor(1, L"0:0:64"), 0);
@@ -646,6 +730,10 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
 
     GetViewLayerSwitches().dxf = 1;
     view->toolPathShow = 0x20;
+    GuiSimSettings& sim = GetGuiSimSettings();
+    sim.toolShow = 0x3F;
+    sim.axisShow = sim.arrowShow = sim.markingShow = sim.projectionShow = 1;
+    sim.radiusShow = 2;
     SLview* shown = view->slView;
     for (long flags : {0L, 1L}) {
         SCOPED_TRACE(flags);
@@ -656,6 +744,10 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
         EXPECT_EQ(view->dexelView->width, kMainViewWidth);
         EXPECT_EQ(GetViewLayerSwitches().dxf, 1);
         EXPECT_EQ(view->toolPathShow, 0x20);
+        EXPECT_EQ(GetViewLayerSwitches().work, 1);
+        EXPECT_EQ(sim.toolShow, 0x3F);
+        EXPECT_EQ(sim.axisShow + sim.arrowShow + sim.markingShow + sim.projectionShow, 4);
+        EXPECT_EQ(sim.radiusShow, 2);
 
         platform::GlContext* reader = platform::GlCreateContext(printer);
         ASSERT_NE(reader, nullptr);
@@ -668,7 +760,11 @@ TEST_F(GuiViewsTest, PrintDrawsTheStockIntoThePrinterSurfaceAndRestoresTheView) 
         glReadPixels(10, 8, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, empty);
         platform::GlDeleteContext(reader);
         EXPECT_EQ(std::vector<uint8_t>(empty, empty + 3), (std::vector<uint8_t>{0, 0, 64}));
-        EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+        if (flags == 0)
+            EXPECT_NE(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}));
+        else
+            EXPECT_EQ(std::vector<uint8_t>(block, block + 3), (std::vector<uint8_t>{0, 0, 64}))
+                << "the plain print leaves the work out";
     }
     GetViewLayerSwitches().dxf = 0;
     ResetGuiSettings();
