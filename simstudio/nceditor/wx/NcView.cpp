@@ -597,8 +597,14 @@ int CNcView::DrawChars(wxDC& dc, int x, const std::wstring& piece, int column, u
     FillRect(dc, x, 0, total, h, back);
     dc.SetTextForeground(ColourOf(fore));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // The characters scrolled out to the left take no part of the per-call limit: counted from the
+    // piece's start, a piece longer than the limit showed nothing once scrolled past it.
+    const int visibleFrom = GetTextLeft();
     int cx = x;
-    for (size_t i = 0; i < shown.size() && i < static_cast<size_t>(kMaxCharsPerDraw); ++i) {
+    size_t i = 0;
+    for (; i < shown.size() && cx + advances[i] <= visibleFrom; ++i)
+        cx += advances[i];
+    for (const size_t end = std::min(shown.size(), i + static_cast<size_t>(kMaxCharsPerDraw)); i < end; ++i) {
         if (shown[i] != L' ') dc.DrawText(wxString(shown[i]), cx, 0);
         cx += advances[i];
         if (cx > width) break;

@@ -20,6 +20,8 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 
+#include <cstring>
+
 namespace {
 
 using nctest::EditorStoreTest;
@@ -782,6 +784,29 @@ TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() * 1 + 13);
     EXPECT_EQ(view.PositionToPoint({150, 0}).x, view.GetTextLeft()) << "the margins stay in place";
+}
+
+// A line of one long word looks the same wherever it is scrolled to, also beyond the characters one
+// drawing call takes.
+TEST_F(NcViewTest, ALongLineScrolledFarRightStillShowsItsText) {
+    CNcView& view = OpenView(std::string(1500, 'B') + "\n");
+    const wxSize size = view.GetClientSize();
+    const int h = view.GetLineHeight();
+    const int left = view.GetTextLeft();
+    auto textArea = [&] {
+        wxBitmap bitmap(size.x, size.y);
+        {
+            wxMemoryDC dc(bitmap);
+            view.DrawRows(dc);
+        }
+        return bitmap.ConvertToImage().GetSubImage(wxRect(left, 0, size.x - left, h));
+    };
+    const wxImage atStart = textArea();
+    view.ScrollToColumn(1300);
+    ASSERT_EQ(view.GetLeftColumn(), 1300);
+    const wxImage scrolled = textArea();
+    ASSERT_EQ(atStart.GetWidth() * atStart.GetHeight(), scrolled.GetWidth() * scrolled.GetHeight());
+    EXPECT_EQ(std::memcmp(atStart.GetData(), scrolled.GetData(), static_cast<size_t>(atStart.GetWidth()) * h * 3), 0);
 }
 
 } // namespace
