@@ -84,6 +84,8 @@ public:
     void EndDragOver();
     void AutoScrollForDrag(wxPoint point);
     bool DropText(const std::wstring* text, wxPoint point);
+    // A drag shows its drop caret over the view.
+    bool IsDragOver() const { return m_bDragOver; }
     bool IsTextDragDropEnabled() const { return m_bTextDragDrop; }
     void EnableTextDragDrop(bool enable) { m_bTextDragDrop = enable; }
 
@@ -258,6 +260,10 @@ public:
     void OnLeave() override;
     bool OnDrop(wxCoord x, wxCoord y) override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+
+protected:
+    // Whether the data dragged over the view offers text.
+    virtual bool OffersText();
 
 private:
     CNcView* m_pView;

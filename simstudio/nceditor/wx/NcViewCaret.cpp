@@ -563,9 +563,12 @@ CNcOleDropTarget::CNcOleDropTarget(CNcView* view) : wxDropTarget(new wxTextDataO
 
 wxDragResult CNcOleDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def) { return OnDragOver(x, y, def); }
 
+bool CNcOleDropTarget::OffersText() { return GetMatchingPair() != wxDF_INVALID; }
+
 wxDragResult CNcOleDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def) {
     if (IsDropBusy()) return wxDragNone;
-    if (!m_pView->IsTextDragDropEnabled()) {
+    // Files or other data without text take no drop caret and no effect.
+    if (!OffersText() || !m_pView->IsTextDragDropEnabled()) {
         m_pView->EndDragOver();
         return wxDragNone;
     }
@@ -579,7 +582,13 @@ wxDragResult CNcOleDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def
 
 void CNcOleDropTarget::OnLeave() { m_pView->EndDragOver(); }
 
-bool CNcOleDropTarget::OnDrop(wxCoord, wxCoord) { return !IsDropBusy() && m_pView->IsTextDragDropEnabled(); }
+bool CNcOleDropTarget::OnDrop(wxCoord, wxCoord) {
+    if (IsDropBusy()) return false;
+    // Accepting a drop without text would ask the toolkit for data in no format it offers.
+    if (OffersText() && m_pView->IsTextDragDropEnabled()) return true;
+    m_pView->EndDragOver();
+    return false;
+}
 
 wxDragResult CNcOleDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
     m_pView->EndDragOver();

@@ -809,4 +809,32 @@ TEST_F(NcViewTest, ALongLineScrolledFarRightStillShowsItsText) {
     EXPECT_EQ(std::memcmp(atStart.GetData(), scrolled.GetData(), static_cast<size_t>(atStart.GetWidth()) * h * 3), 0);
 }
 
+// Dragged data without text (files, say) gets no drop caret and no effect, and its drop is refused
+// before any data is asked for; text gets the drop caret and a move, or a copy with Ctrl.
+TEST_F(NcViewTest, OnlyDraggedTextIsOfferedADrop) {
+    struct Target : CNcOleDropTarget {
+        using CNcOleDropTarget::CNcOleDropTarget;
+        bool text = true;
+        bool OffersText() override { return text; }
+    };
+    CNcView& view = OpenView("G01 X10.\nY20.\n");
+    Target target(&view);
+    const wxPoint p = view.PositionToPoint({2, 1}) + wxPoint(0, view.GetLineHeight() / 2);
+    EXPECT_EQ(target.OnEnter(p.x, p.y, wxDragMove), wxDragMove);
+    EXPECT_TRUE(view.IsDragOver());
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragCopy), wxDragCopy);
+
+    target.text = false;
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragMove), wxDragNone);
+    EXPECT_FALSE(view.IsDragOver());
+    EXPECT_EQ(target.OnEnter(p.x, p.y, wxDragMove), wxDragNone);
+    EXPECT_FALSE(view.IsDragOver());
+    EXPECT_FALSE(target.OnDrop(p.x, p.y));
+
+    target.text = true;
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragMove), wxDragMove);
+    EXPECT_TRUE(target.OnDrop(p.x, p.y));
+    EXPECT_EQ(StoreText(), L"G01 X10.\nY20.");
+}
+
 } // namespace
