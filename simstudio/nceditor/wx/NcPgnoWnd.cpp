@@ -163,9 +163,10 @@ void CNcPgnoTreeCtrl::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void CNcPgnoTreeCtrl::ReportChannel() {
-    const wxTreeItemId item = GetSelection();
-    if (!item.IsOk()) return;
-    if (INcEditorFrame* frame = GetNcEditorFrame()) frame->SetCurrentChannel(GetItemChannel(item), -1);
+    // The toolkit selects the hidden root by itself when nothing is selected; it is no channel's.
+    const int channel = GetItemChannel(GetSelection());
+    if (channel < 0) return;
+    if (INcEditorFrame* frame = GetNcEditorFrame()) frame->SetCurrentChannel(channel, -1);
 }
 
 void CNcPgnoTreeCtrl::OnSelChanged(wxTreeEvent& event) {

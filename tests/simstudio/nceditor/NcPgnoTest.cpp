@@ -246,4 +246,24 @@ TEST_F(NcPgnoTest, APaneLoadRefillsItsChannel) {
     EXPECT_TRUE(tree->GetChannelRoot(1).IsOk());
 }
 
+// The toolkit's tree selects its hidden root by itself when nothing is selected (after the start
+// and after a refill removed the selected program); that item names no channel, and the main
+// window's current channel stays a real one.
+TEST_F(NcPgnoTest, OnlyAChannelsItemMakesItsChannelCurrent) {
+    window->Show();
+    LoadSecondChannel();
+    tree->Fill(1);
+    simtest::ToolkitSession::Settle();
+    const std::vector<std::wstring> names = NamesOf(1);
+    ASSERT_FALSE(names.empty());
+    tree->SelectItem(Program(1, names[0]));
+    ASSERT_FALSE(frame.currentChannels.empty());
+    EXPECT_EQ(frame.currentChannels.back(), (std::pair<long, long>{1, -1}));
+    tree->Fill(1);
+    simtest::ToolkitSession::Settle();
+    for (const auto& [channel, file] : frame.currentChannels)
+        EXPECT_GE(channel, 0) << "file " << file;
+    EXPECT_EQ(frame.currentChannels.back(), (std::pair<long, long>{1, -1}));
+}
+
 } // namespace
