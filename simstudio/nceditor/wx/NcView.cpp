@@ -106,7 +106,8 @@ void CNcView::ResetState() {
 
 void CNcView::ApplyLineNumberSetting() {
     m_bSeparatorShown = true;
-    m_bLineNumbersShown = (m_pSettings->NcEditorShowOption & 0x1) != 0;
+    // Bit 0 of the word is always set; line numbers are bit 1.
+    m_bLineNumbersShown = (m_pSettings->NcEditorShowOption & 0x2) != 0;
     UpdateLineNumberWidth();
 }
 

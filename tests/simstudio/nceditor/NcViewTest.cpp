@@ -49,6 +49,8 @@ protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
         EditorStoreTest::SetUp();
+        SetDefaultEditorSettings(numbered);
+        numbered.NcEditorShowOption = 0x3;
     }
     void TearDown() override {
         if (frameWindow) frameWindow->Destroy();
@@ -99,7 +101,9 @@ protected:
     }
     static std::string Pos(NcPos p) { return "(" + std::to_string(p.column) + ", " + std::to_string(p.line) + ")"; }
 
-    const EnvValues* viewSettings = nullptr;
+    // The editor defaults with line numbers shown: the settings of every view unless a test gives others.
+    EnvValues numbered;
+    const EnvValues* viewSettings = &numbered;
     wxFrame* frameWindow = nullptr;
     std::unique_ptr<CNcDoc> doc;
     CNcView* ncView = nullptr;
@@ -525,6 +529,22 @@ TEST_F(NcViewTest, TheLineNumberColumnWidensWithATenthLine) {
     EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() + 13);
 }
 
+// Bit 0 of the option word is always set (the default 1 hides the numbers); bit 1 shows them.
+TEST_F(NcViewTest, LineNumbersFollowBitOneOfTheOptionWord) {
+    CNcView& view = OpenView("1\n2\n");
+    const int32_t gutter = view.GetTextLeft() - view.GetLineNumberWidth();
+    const struct {
+        int32_t option;
+        bool shown;
+    } cases[] = {{0x1, false}, {0x0, false}, {0x2, true}, {0x3, true}};
+    for (const auto& c : cases) {
+        numbered.NcEditorShowOption = c.option;
+        view.ApplyLineNumberSetting();
+        EXPECT_EQ(view.GetLineNumberWidth(), c.shown ? view.GetColumnWidth() + 13 : 0) << c.option;
+        EXPECT_EQ(view.GetTextLeft(), gutter + view.GetLineNumberWidth()) << c.option;
+    }
+}
+
 TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
     CNcView& view = OpenView("G0\n");
     auto wheel = [&](int notches) {
@@ -618,6 +638,7 @@ TEST_F(NcViewTest, RenumberDialogKeepsEntriesInRangeAndStoresThem) {
 TEST_F(NcViewTest, RowsShowMarginsSelectionTabMarksAndTheMacroLibraryBackground) {
     EnvValues settings;
     SetDefaultEditorSettings(settings);
+    settings.NcEditorShowOption = 0x3;
     for (uint32_t i = 0; i < 9; ++i) {
         settings.NcEditorColorBack[i] = 0x10 * (i + 1) | 0x300000; // distinct reds, blue 0x30
         settings.NcEditorColorFore[i] = 0x0000F0 | (0x10 * i) << 8;
