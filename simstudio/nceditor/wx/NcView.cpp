@@ -36,7 +36,8 @@ CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, c
                wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       m_doc(doc), m_pSettings(settings ? settings : &NcEditorDefaultSettings()), m_timer(this, kTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_nFontSize = std::clamp(m_pSettings->NcEditorFontSize, 6, 24);
+    m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
+    m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
     SetCaret(new wxCaret(this, 2, 16));
     m_doc.SetChannel(channel);
     m_pBuffer = &m_doc.GetBuffer();
@@ -112,6 +113,12 @@ void CNcView::ApplyLineNumberSetting() {
 }
 
 void CNcView::OnFontChanged() {
+    // A size changed in the settings replaces the view's zoom; after a zoom the settings still hold
+    // the size they had.
+    if (m_pSettings->NcEditorFontSize != m_nSettingsFontSize) {
+        m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
+        m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
+    }
     m_nLineHeight = m_nCharWidth = m_nLinesPerPage = m_nHalfPage = m_nColumnsPerPage = -1;
     m_nIconSize = 16;
     m_pFont.reset();

@@ -201,6 +201,7 @@ private:
     std::unique_ptr<wxFont> m_pFont;
     std::unique_ptr<wxBitmap> m_pBackBuffer;
     int32_t m_nFontSize = 10;
+    int32_t m_nSettingsFontSize = 10; // the settings' size when last read
 
     int32_t m_nLineHeight = -1;
     int32_t m_nCharWidth = -1;

@@ -565,6 +565,15 @@ TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
     EXPECT_EQ(view.GetFontSize(), 6);
     wheel(-1);
     EXPECT_EQ(view.GetFontSize(), 6);
+
+    // After the settings dialog the font follows the size set there; a zoom keeps its own size
+    // while the settings do not change.
+    numbered.NcEditorFontSize = 14;
+    view.OnFontChanged();
+    EXPECT_EQ(view.GetFontSize(), 14);
+    wheel(1);
+    view.OnFontChanged();
+    EXPECT_EQ(view.GetFontSize(), 15);
 }
 
 TEST_F(NcViewTest, PageDownMovesTheCaretAndTheTopLineByAPageLessOne) {
