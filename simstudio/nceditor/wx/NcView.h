@@ -189,6 +189,7 @@ private:
     void Tab();
     void Untab();
     void BlockLines(int32_t& first, int32_t& last);
+    void KeepBlockEnd(int32_t last);
     void Backspace();
     void Delete();
     void Paste();

@@ -234,6 +234,19 @@ TEST_F(NcViewTest, UnindentRemovesATabOrUpToFourSpaces) {
     EXPECT_EQ(StoreText(), L"A\n  B\nC\nD");
 }
 
+// The block's selection ends at the end of the program's last line, behind a tab whose width the
+// unindent changes: the selection still holds the whole line and the caret stays at its end.
+TEST_F(NcViewTest, UnindentKeepsTheBlockEndAtTheEndOfTheLastLine) {
+    CNcView& view = OpenView("  A\n  X\tY");
+    Key('A', false, true);
+    Key(WXK_TAB, true);
+    ASSERT_EQ(StoreText(), L"A\nX\tY");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({5, 1}));
+    Type(L"Z");
+    EXPECT_EQ(StoreText(), L"Z") << "typing replaces the whole block";
+}
+
 TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
     CNcView& view = OpenView("N1\nN2\n");
     frame.job = 0x1;
