@@ -2,6 +2,7 @@
 #include "simstudio/nceditor/wx/NcView.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcTextEdit.h"
 #include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include <wx/caret.h>
@@ -521,9 +522,13 @@ void CNcView::AutoScrollForDrag(wxPoint point) {
     DragOverAt(point);
 }
 
-bool CNcView::DropText(const std::wstring* text, wxPoint point) {
+bool CNcView::DropText(const std::wstring* dropped, wxPoint point) {
     const NcPos at = MousePosition(point);
-    if (!text || IsLineMaclib(at.line)) return false;
+    if (!dropped || IsLineMaclib(at.line)) return false;
+    // Text from elsewhere comes in with the editor's single line feeds, as a paste does: a CR left in
+    // a line would be written into the program.
+    const std::wstring converted = ToEditorLineEnds(*dropped);
+    const std::wstring* text = &converted;
     if (m_bDragging && HasSelection() && IsInSelection(at)) {
         Collapse(at);
         return false;

@@ -443,6 +443,20 @@ TEST_F(NcViewTest, MovingAWordEarlierOnItsLineIsOneUndoStep) {
     EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
 }
 
+// Text dragged in from elsewhere may end its lines with CR LF or CR; each becomes one line break and
+// no carriage return is left in the program's lines.
+TEST_F(NcViewTest, DroppedTextComesInWithSingleLineBreaks) {
+    CNcView& view = OpenView("G0\nM30\n");
+    const std::wstring text = L"A\r\nB\rC";
+    const wxPoint p = view.PositionToPoint({2, 0});
+    ASSERT_TRUE(view.DropText(&text, {p.x, p.y + 1}));
+    EXPECT_EQ(StoreText(), L"G0A\nB\nC\nM30");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({1, 2}));
+    ExpectTableMatchesText(*view.GetBuffer());
+    view.OnCommand(kNcCmdUndo);
+    EXPECT_EQ(StoreText(), L"G0\nM30");
+}
+
 TEST_F(NcViewTest, MovingTextInFrontOfATabRemovesTheSource) {
     // The dropped text shortens the tab behind it, so the source does not move by the text's width.
     const struct {
