@@ -26,7 +26,8 @@ bool CNcFrame::Create(int channel, int file, CNcStatWndWx* pane, wxWindow* paren
     m_pPane = pane;
     if (!wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN))
         return false;
-    m_pView = new CNcView(this, doc, channel, file);
+    // The view draws with the NC editor settings the panes were given.
+    m_pView = new CNcView(this, doc, channel, file, pane ? &pane->GetManager().GetSettings() : nullptr);
     m_pView->SetPane(pane);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pView, 1, wxEXPAND);

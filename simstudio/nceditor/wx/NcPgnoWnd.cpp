@@ -1,12 +1,14 @@
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include "nckernel/GuiInactive.h"
 #include "nckernel/NcDataManager.h"
 
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
+#include <wx/menu.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -42,6 +44,9 @@ wxImageList* MakePgnoImages() {
 }
 
 bool IsSingleBlockStep() { return (NcRunningJobWord() & 0x1u) != 0; }
+
+// The program-number tree's menus; submenu 1 is a program item's.
+constexpr std::uint32_t kPgnoMenu = 600;
 
 } // namespace
 
@@ -163,9 +168,10 @@ void CNcPgnoTreeCtrl::OnDoubleClick(wxMouseEvent& event) {
 }
 
 void CNcPgnoTreeCtrl::ReportChannel() {
-    const wxTreeItemId item = GetSelection();
-    if (!item.IsOk()) return;
-    if (INcEditorFrame* frame = GetNcEditorFrame()) frame->SetCurrentChannel(GetItemChannel(item), -1);
+    // The toolkit selects the hidden root by itself when nothing is selected; it is no channel's.
+    const int channel = GetItemChannel(GetSelection());
+    if (channel < 0) return;
+    if (INcEditorFrame* frame = GetNcEditorFrame()) frame->SetCurrentChannel(channel, -1);
 }
 
 void CNcPgnoTreeCtrl::OnSelChanged(wxTreeEvent& event) {
@@ -187,6 +193,38 @@ bool CNcPgnoWnd::Create(const wxString& caption, wxWindow* parent) {
     AdjustLayout();
     Bind(wxEVT_SET_FOCUS, &CNcPgnoWnd::OnSetFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CNcPgnoWnd::OnKillFocus, this);
+    Bind(wxEVT_CONTEXT_MENU, &CNcPgnoWnd::OnContextMenu, this);
+    return true;
+}
+
+void CNcPgnoWnd::OnContextMenu(wxContextMenuEvent& event) {
+    if (!m_pTree || event.GetEventObject() != m_pTree) {
+        event.Skip();
+        return;
+    }
+    const wxPoint screen = event.GetPosition();
+    // Asked from the keyboard: no point to show the menu at.
+    if (screen == wxDefaultPosition) {
+        m_pTree->SetFocus();
+        return;
+    }
+    int flags = 0;
+    const wxTreeItemId item = m_pTree->HitTest(m_pTree->ScreenToClient(screen), flags);
+    if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEM)) {
+        m_pTree->SelectItem(item);
+        if (m_pTree->IsProgramItem(item) && ShowProgramMenu(ScreenToClient(screen))) return;
+    }
+    m_pTree->SetFocus();
+}
+
+bool CNcPgnoWnd::ShowProgramMenu(wxPoint at) {
+    const QxResourceMenu popup = QxLoadResourceSubMenu(kPgnoMenu, 1);
+    if (!popup.menu) return false;
+    popup.menu->Bind(wxEVT_MENU, [this, &popup](wxCommandEvent& e) {
+        const int command = popup.CommandOf(e.GetId());
+        if (command >= 0) OnCommand(command);
+    });
+    PopupMenu(popup.menu.get(), at);
     return true;
 }
 

@@ -63,7 +63,13 @@ public:
     // Runs a command of the pane; false when it is none of its own.
     bool OnCommand(int id);
 
+protected:
+    // Shows the menu of a program item at `at` (pane coordinates), its commands going to the pane;
+    // false when the resource library has no such menu.
+    virtual bool ShowProgramMenu(wxPoint at);
+
 private:
+    void OnContextMenu(wxContextMenuEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
 

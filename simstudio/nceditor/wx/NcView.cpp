@@ -36,7 +36,8 @@ CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, c
                wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       m_doc(doc), m_pSettings(settings ? settings : &NcEditorDefaultSettings()), m_timer(this, kTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_nFontSize = std::clamp(m_pSettings->NcEditorFontSize, 6, 24);
+    m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
+    m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
     SetCaret(new wxCaret(this, 2, 16));
     m_doc.SetChannel(channel);
     m_pBuffer = &m_doc.GetBuffer();
@@ -106,11 +107,18 @@ void CNcView::ResetState() {
 
 void CNcView::ApplyLineNumberSetting() {
     m_bSeparatorShown = true;
-    m_bLineNumbersShown = (m_pSettings->NcEditorShowOption & 0x1) != 0;
+    // Bit 0 of the word is always set; line numbers are bit 1.
+    m_bLineNumbersShown = (m_pSettings->NcEditorShowOption & 0x2) != 0;
     UpdateLineNumberWidth();
 }
 
 void CNcView::OnFontChanged() {
+    // A size changed in the settings replaces the view's zoom; after a zoom the settings still hold
+    // the size they had.
+    if (m_pSettings->NcEditorFontSize != m_nSettingsFontSize) {
+        m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
+        m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
+    }
     m_nLineHeight = m_nCharWidth = m_nLinesPerPage = m_nHalfPage = m_nColumnsPerPage = -1;
     m_nIconSize = 16;
     m_pFont.reset();
@@ -597,8 +605,14 @@ int CNcView::DrawChars(wxDC& dc, int x, const std::wstring& piece, int column, u
     FillRect(dc, x, 0, total, h, back);
     dc.SetTextForeground(ColourOf(fore));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // The characters scrolled out to the left take no part of the per-call limit: counted from the
+    // piece's start, a piece longer than the limit showed nothing once scrolled past it.
+    const int visibleFrom = GetTextLeft();
     int cx = x;
-    for (size_t i = 0; i < shown.size() && i < static_cast<size_t>(kMaxCharsPerDraw); ++i) {
+    size_t i = 0;
+    for (; i < shown.size() && cx + advances[i] <= visibleFrom; ++i)
+        cx += advances[i];
+    for (const size_t end = std::min(shown.size(), i + static_cast<size_t>(kMaxCharsPerDraw)); i < end; ++i) {
         if (shown[i] != L' ') dc.DrawText(wxString(shown[i]), cx, 0);
         cx += advances[i];
         if (cx > width) break;

@@ -84,6 +84,8 @@ public:
     void EndDragOver();
     void AutoScrollForDrag(wxPoint point);
     bool DropText(const std::wstring* text, wxPoint point);
+    // A drag shows its drop caret over the view.
+    bool IsDragOver() const { return m_bDragOver; }
     bool IsTextDragDropEnabled() const { return m_bTextDragDrop; }
     void EnableTextDragDrop(bool enable) { m_bTextDragDrop = enable; }
 
@@ -187,6 +189,7 @@ private:
     void Tab();
     void Untab();
     void BlockLines(int32_t& first, int32_t& last);
+    void KeepBlockEnd(int32_t last);
     void Backspace();
     void Delete();
     void Paste();
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<wxFont> m_pFont;
     std::unique_ptr<wxBitmap> m_pBackBuffer;
     int32_t m_nFontSize = 10;
+    int32_t m_nSettingsFontSize = 10; // the settings' size when last read
 
     int32_t m_nLineHeight = -1;
     int32_t m_nCharWidth = -1;
@@ -258,6 +262,10 @@ public:
     void OnLeave() override;
     bool OnDrop(wxCoord x, wxCoord y) override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+
+protected:
+    // Whether the data dragged over the view offers text.
+    virtual bool OffersText();
 
 private:
     CNcView* m_pView;

@@ -2,6 +2,7 @@
 #include "simstudio/nceditor/wx/NcView.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcTextEdit.h"
 #include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include <wx/caret.h>
@@ -521,9 +522,13 @@ void CNcView::AutoScrollForDrag(wxPoint point) {
     DragOverAt(point);
 }
 
-bool CNcView::DropText(const std::wstring* text, wxPoint point) {
+bool CNcView::DropText(const std::wstring* dropped, wxPoint point) {
     const NcPos at = MousePosition(point);
-    if (!text || IsLineMaclib(at.line)) return false;
+    if (!dropped || IsLineMaclib(at.line)) return false;
+    // Text from elsewhere comes in with the editor's single line feeds, as a paste does: a CR left in
+    // a line would be written into the program.
+    const std::wstring converted = ToEditorLineEnds(*dropped);
+    const std::wstring* text = &converted;
     if (m_bDragging && HasSelection() && IsInSelection(at)) {
         Collapse(at);
         return false;
@@ -563,9 +568,12 @@ CNcOleDropTarget::CNcOleDropTarget(CNcView* view) : wxDropTarget(new wxTextDataO
 
 wxDragResult CNcOleDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult def) { return OnDragOver(x, y, def); }
 
+bool CNcOleDropTarget::OffersText() { return GetMatchingPair() != wxDF_INVALID; }
+
 wxDragResult CNcOleDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def) {
     if (IsDropBusy()) return wxDragNone;
-    if (!m_pView->IsTextDragDropEnabled()) {
+    // Files or other data without text take no drop caret and no effect.
+    if (!OffersText() || !m_pView->IsTextDragDropEnabled()) {
         m_pView->EndDragOver();
         return wxDragNone;
     }
@@ -579,7 +587,13 @@ wxDragResult CNcOleDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def
 
 void CNcOleDropTarget::OnLeave() { m_pView->EndDragOver(); }
 
-bool CNcOleDropTarget::OnDrop(wxCoord, wxCoord) { return !IsDropBusy() && m_pView->IsTextDragDropEnabled(); }
+bool CNcOleDropTarget::OnDrop(wxCoord, wxCoord) {
+    if (IsDropBusy()) return false;
+    // Accepting a drop without text would ask the toolkit for data in no format it offers.
+    if (OffersText() && m_pView->IsTextDragDropEnabled()) return true;
+    m_pView->EndDragOver();
+    return false;
+}
 
 wxDragResult CNcOleDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
     m_pView->EndDragOver();

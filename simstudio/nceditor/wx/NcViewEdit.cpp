@@ -160,6 +160,17 @@ void CNcView::BlockLines(int32_t& first, int32_t& last) {
     EnsureVisible(end);
 }
 
+void CNcView::KeepBlockEnd(int32_t last) {
+    // A block that runs to the end of the program's last line ends there again: the edits moved that
+    // end by their own width, while tabs behind the indentation may have realigned by another.
+    if (m_selEnd.line != last) return;
+    const NcPos end = LineEnd(last);
+    m_caret = m_cmdAnchor = end;
+    m_nDesiredColumn = end.column;
+    SetSelection(m_selAnchor, end);
+    UpdateCaret();
+}
+
 void CNcView::Tab() {
     if (IsEditRefused()) return;
     NormalizeSelection();
@@ -173,6 +184,7 @@ void CNcView::Tab() {
             int32_t endColumn = 0;
             m_pBuffer->InsertWithUndo(line, 0, L"\t", endLine, endColumn, kNcEditIndent, false);
         }
+        KeepBlockEnd(last);
         m_bDeferHScroll = false;
         UpdateHScrollBar();
         m_pBuffer->EndUndoGroup(true);
@@ -220,6 +232,7 @@ void CNcView::Untab() {
             if (n > 0)
                 m_pBuffer->DeleteWithUndo(line, 0, line, m_pBuffer->IndexToColumn(line, n), kNcEditIndent);
         }
+        KeepBlockEnd(last);
         m_bDeferHScroll = false;
         UpdateHScrollBar();
         m_pBuffer->EndUndoGroup(true);

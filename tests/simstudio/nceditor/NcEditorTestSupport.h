@@ -43,6 +43,9 @@ struct FakeFrame : INcEditorFrame {
         saveQuestions.push_back(channel);
         return replaceAnswer;
     }
+    // The (channel, file) pairs made current, in order.
+    std::vector<std::pair<long, long>> currentChannels;
+    void SetCurrentChannel(long channel, long file) override { currentChannels.emplace_back(channel, file); }
     uint32_t RunningJobWord() const override { return job; }
     uint32_t InteractionModeWord() const override { return interaction; }
     bool IsBatchOrAutoRun() const override { return batch; }

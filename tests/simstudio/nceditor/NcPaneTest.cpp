@@ -16,11 +16,13 @@
 #include "nckernel/GuiStatus.h"
 
 #include "nckernel/NcDataManager.h"
+#include "simstudio/settings/EnvValues.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,26 @@ TEST_F(NcPaneTest, ManagerCreatesPanesOfTheFiveChannelsOnly) {
     // Creating again keeps the pane.
     EXPECT_TRUE(manager->CreatePane(CNcStatManager::kFirstPaneId + 2));
     EXPECT_EQ(manager->GetPane(2), &pane);
+}
+
+// The views of the panes draw with the editor settings the manager was given: line numbers and the
+// colours of the words.
+TEST_F(NcPaneTest, ViewsOfThePanesTakeTheManagersEditorSettings) {
+    EnvValues settings;
+    SetDefaultEditorSettings(settings);
+    settings.NcEditorShowOption = 0x3;
+    settings.NcEditorColorFore[1] = 0x123456;
+    manager->SetSettings(&settings);
+    CNcStatWndWx& pane = PaneOf(0);
+    ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("settings", "X12\n")}), 0);
+    CNcView* view = pane.GetFileView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLineNumberWidth(), view->GetColumnWidth() + 13);
+    std::vector<NcColorSpan> spans;
+    ASSERT_TRUE(view->GetBuffer()->GetColorSpans(0, spans));
+    EXPECT_TRUE(std::any_of(spans.begin(), spans.end(), [](const NcColorSpan& s) { return s.textColor == 0x123456; }))
+        << "the number's colour";
+    manager.reset(); // the views go before their settings
 }
 
 // The lower half of the pane is the statistics list over the kernel's one view; its two columns

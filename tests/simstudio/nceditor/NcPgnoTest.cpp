@@ -246,4 +246,72 @@ TEST_F(NcPgnoTest, APaneLoadRefillsItsChannel) {
     EXPECT_TRUE(tree->GetChannelRoot(1).IsOk());
 }
 
+// The toolkit's tree selects its hidden root by itself when nothing is selected (after the start
+// and after a refill removed the selected program); that item names no channel, and the main
+// window's current channel stays a real one.
+TEST_F(NcPgnoTest, OnlyAChannelsItemMakesItsChannelCurrent) {
+    window->Show();
+    LoadSecondChannel();
+    tree->Fill(1);
+    simtest::ToolkitSession::Settle();
+    const std::vector<std::wstring> names = NamesOf(1);
+    ASSERT_FALSE(names.empty());
+    tree->SelectItem(Program(1, names[0]));
+    ASSERT_FALSE(frame.currentChannels.empty());
+    EXPECT_EQ(frame.currentChannels.back(), (std::pair<long, long>{1, -1}));
+    tree->Fill(1);
+    simtest::ToolkitSession::Settle();
+    for (const auto& [channel, file] : frame.currentChannels)
+        EXPECT_GE(channel, 0) << "file " << file;
+    EXPECT_EQ(frame.currentChannels.back(), (std::pair<long, long>{1, -1}));
+}
+
+// A right click on a program item selects it and shows the program menu at the point; on a channel
+// root it selects the root and shows none; asked from the keyboard it shows none.
+TEST_F(NcPgnoTest, TheProgramMenuComesOnlyForAProgramItem) {
+    struct MenuPane : CNcPgnoWnd {
+        std::vector<wxPoint> menus;
+        bool ShowProgramMenu(wxPoint at) override {
+            menus.push_back(at);
+            return true;
+        }
+    };
+    auto* own = new MenuPane;
+    ASSERT_TRUE(own->Create("Programs", window));
+    window->Show();
+    CNcPgnoTreeCtrl* programs = own->GetTree();
+    programs->Expand(programs->GetChannelRoot(0));
+    simtest::ToolkitSession::Settle();
+    auto rightClick = [&](wxPoint screen) {
+        wxContextMenuEvent e(wxEVT_CONTEXT_MENU, programs->GetId(), screen);
+        e.SetEventObject(programs);
+        programs->GetEventHandler()->ProcessEvent(e);
+    };
+    auto pointOf = [&](const wxTreeItemId& item) {
+        wxRect rect;
+        EXPECT_TRUE(programs->GetBoundingRect(item, rect, true));
+        return programs->ClientToScreen(rect.GetPosition() + wxPoint(2, rect.height / 2));
+    };
+    const std::vector<std::wstring> names = NamesOf(0);
+    ASSERT_EQ(names.size(), 2u);
+    wxTreeItemId second;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = programs->GetFirstChild(programs->GetChannelRoot(0), cookie); c.IsOk();
+         c = programs->GetNextChild(programs->GetChannelRoot(0), cookie))
+        if (programs->GetItemText(c) == names[1]) second = c;
+    ASSERT_TRUE(second.IsOk());
+
+    const wxPoint at = pointOf(second);
+    rightClick(at);
+    EXPECT_EQ(programs->GetSelection(), second);
+    ASSERT_EQ(own->menus.size(), 1u);
+    EXPECT_EQ(own->menus[0], own->ScreenToClient(at));
+
+    rightClick(pointOf(programs->GetChannelRoot(0)));
+    EXPECT_EQ(programs->GetSelection(), programs->GetChannelRoot(0));
+    rightClick(wxDefaultPosition);
+    EXPECT_EQ(programs->GetSelection(), programs->GetChannelRoot(0));
+    EXPECT_EQ(own->menus.size(), 1u) << "no menu but a program item's";
+}
+
 } // namespace

@@ -20,6 +20,8 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 
+#include <cstring>
+
 namespace {
 
 using nctest::EditorStoreTest;
@@ -47,6 +49,8 @@ protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
         EditorStoreTest::SetUp();
+        SetDefaultEditorSettings(numbered);
+        numbered.NcEditorShowOption = 0x3;
     }
     void TearDown() override {
         if (frameWindow) frameWindow->Destroy();
@@ -97,7 +101,9 @@ protected:
     }
     static std::string Pos(NcPos p) { return "(" + std::to_string(p.column) + ", " + std::to_string(p.line) + ")"; }
 
-    const EnvValues* viewSettings = nullptr;
+    // The editor defaults with line numbers shown: the settings of every view unless a test gives others.
+    EnvValues numbered;
+    const EnvValues* viewSettings = &numbered;
     wxFrame* frameWindow = nullptr;
     std::unique_ptr<CNcDoc> doc;
     CNcView* ncView = nullptr;
@@ -226,6 +232,19 @@ TEST_F(NcViewTest, UnindentRemovesATabOrUpToFourSpaces) {
     Key('A', false, true);
     Key(WXK_TAB, true);
     EXPECT_EQ(StoreText(), L"A\n  B\nC\nD");
+}
+
+// The block's selection ends at the end of the program's last line, behind a tab whose width the
+// unindent changes: the selection still holds the whole line and the caret stays at its end.
+TEST_F(NcViewTest, UnindentKeepsTheBlockEndAtTheEndOfTheLastLine) {
+    CNcView& view = OpenView("  A\n  X\tY");
+    Key('A', false, true);
+    Key(WXK_TAB, true);
+    ASSERT_EQ(StoreText(), L"A\nX\tY");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({5, 1}));
+    EXPECT_EQ(Pos(view.GetSelectionEnd()), Pos({5, 1}));
+    Type(L"Z");
+    EXPECT_EQ(StoreText(), L"Z") << "typing replaces the whole block";
 }
 
 TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
@@ -424,6 +443,20 @@ TEST_F(NcViewTest, MovingAWordEarlierOnItsLineIsOneUndoStep) {
     EXPECT_EQ(StoreText(), L"G01 X10. Y20.\nG01M30");
 }
 
+// Text dragged in from elsewhere may end its lines with CR LF or CR; each becomes one line break and
+// no carriage return is left in the program's lines.
+TEST_F(NcViewTest, DroppedTextComesInWithSingleLineBreaks) {
+    CNcView& view = OpenView("G0\nM30\n");
+    const std::wstring text = L"A\r\nB\rC";
+    const wxPoint p = view.PositionToPoint({2, 0});
+    ASSERT_TRUE(view.DropText(&text, {p.x, p.y + 1}));
+    EXPECT_EQ(StoreText(), L"G0A\nB\nC\nM30");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({1, 2}));
+    ExpectTableMatchesText(*view.GetBuffer());
+    view.OnCommand(kNcCmdUndo);
+    EXPECT_EQ(StoreText(), L"G0\nM30");
+}
+
 TEST_F(NcViewTest, MovingTextInFrontOfATabRemovesTheSource) {
     // The dropped text shortens the tab behind it, so the source does not move by the text's width.
     const struct {
@@ -523,6 +556,22 @@ TEST_F(NcViewTest, TheLineNumberColumnWidensWithATenthLine) {
     EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() + 13);
 }
 
+// Bit 0 of the option word is always set (the default 1 hides the numbers); bit 1 shows them.
+TEST_F(NcViewTest, LineNumbersFollowBitOneOfTheOptionWord) {
+    CNcView& view = OpenView("1\n2\n");
+    const int32_t gutter = view.GetTextLeft() - view.GetLineNumberWidth();
+    const struct {
+        int32_t option;
+        bool shown;
+    } cases[] = {{0x1, false}, {0x0, false}, {0x2, true}, {0x3, true}};
+    for (const auto& c : cases) {
+        numbered.NcEditorShowOption = c.option;
+        view.ApplyLineNumberSetting();
+        EXPECT_EQ(view.GetLineNumberWidth(), c.shown ? view.GetColumnWidth() + 13 : 0) << c.option;
+        EXPECT_EQ(view.GetTextLeft(), gutter + view.GetLineNumberWidth()) << c.option;
+    }
+}
+
 TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
     CNcView& view = OpenView("G0\n");
     auto wheel = [&](int notches) {
@@ -543,6 +592,15 @@ TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
     EXPECT_EQ(view.GetFontSize(), 6);
     wheel(-1);
     EXPECT_EQ(view.GetFontSize(), 6);
+
+    // After the settings dialog the font follows the size set there; a zoom keeps its own size
+    // while the settings do not change.
+    numbered.NcEditorFontSize = 14;
+    view.OnFontChanged();
+    EXPECT_EQ(view.GetFontSize(), 14);
+    wheel(1);
+    view.OnFontChanged();
+    EXPECT_EQ(view.GetFontSize(), 15);
 }
 
 TEST_F(NcViewTest, PageDownMovesTheCaretAndTheTopLineByAPageLessOne) {
@@ -616,6 +674,7 @@ TEST_F(NcViewTest, RenumberDialogKeepsEntriesInRangeAndStoresThem) {
 TEST_F(NcViewTest, RowsShowMarginsSelectionTabMarksAndTheMacroLibraryBackground) {
     EnvValues settings;
     SetDefaultEditorSettings(settings);
+    settings.NcEditorShowOption = 0x3;
     for (uint32_t i = 0; i < 9; ++i) {
         settings.NcEditorColorBack[i] = 0x10 * (i + 1) | 0x300000; // distinct reds, blue 0x30
         settings.NcEditorColorFore[i] = 0x0000F0 | (0x10 * i) << 8;
@@ -782,6 +841,57 @@ TEST_F(NcViewTest, PaintingAWideProgramScrolledSideways) {
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(view.GetLineNumberWidth(), view.GetColumnWidth() * 1 + 13);
     EXPECT_EQ(view.PositionToPoint({150, 0}).x, view.GetTextLeft()) << "the margins stay in place";
+}
+
+// A line of one long word looks the same wherever it is scrolled to, also beyond the characters one
+// drawing call takes.
+TEST_F(NcViewTest, ALongLineScrolledFarRightStillShowsItsText) {
+    CNcView& view = OpenView(std::string(1500, 'B') + "\n");
+    const wxSize size = view.GetClientSize();
+    const int h = view.GetLineHeight();
+    const int left = view.GetTextLeft();
+    auto textArea = [&] {
+        wxBitmap bitmap(size.x, size.y);
+        {
+            wxMemoryDC dc(bitmap);
+            view.DrawRows(dc);
+        }
+        return bitmap.ConvertToImage().GetSubImage(wxRect(left, 0, size.x - left, h));
+    };
+    const wxImage atStart = textArea();
+    view.ScrollToColumn(1300);
+    ASSERT_EQ(view.GetLeftColumn(), 1300);
+    const wxImage scrolled = textArea();
+    ASSERT_EQ(atStart.GetWidth() * atStart.GetHeight(), scrolled.GetWidth() * scrolled.GetHeight());
+    EXPECT_EQ(std::memcmp(atStart.GetData(), scrolled.GetData(), static_cast<size_t>(atStart.GetWidth()) * h * 3), 0);
+}
+
+// Dragged data without text (files, say) gets no drop caret and no effect, and its drop is refused
+// before any data is asked for; text gets the drop caret and a move, or a copy with Ctrl.
+TEST_F(NcViewTest, OnlyDraggedTextIsOfferedADrop) {
+    struct Target : CNcOleDropTarget {
+        using CNcOleDropTarget::CNcOleDropTarget;
+        bool text = true;
+        bool OffersText() override { return text; }
+    };
+    CNcView& view = OpenView("G01 X10.\nY20.\n");
+    Target target(&view);
+    const wxPoint p = view.PositionToPoint({2, 1}) + wxPoint(0, view.GetLineHeight() / 2);
+    EXPECT_EQ(target.OnEnter(p.x, p.y, wxDragMove), wxDragMove);
+    EXPECT_TRUE(view.IsDragOver());
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragCopy), wxDragCopy);
+
+    target.text = false;
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragMove), wxDragNone);
+    EXPECT_FALSE(view.IsDragOver());
+    EXPECT_EQ(target.OnEnter(p.x, p.y, wxDragMove), wxDragNone);
+    EXPECT_FALSE(view.IsDragOver());
+    EXPECT_FALSE(target.OnDrop(p.x, p.y));
+
+    target.text = true;
+    EXPECT_EQ(target.OnDragOver(p.x, p.y, wxDragMove), wxDragMove);
+    EXPECT_TRUE(target.OnDrop(p.x, p.y));
+    EXPECT_EQ(StoreText(), L"G01 X10.\nY20.");
 }
 
 } // namespace
