@@ -20,7 +20,6 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannels.h"
-#include "nckernel/guiapi/ViewMarkers.h"
 #include "nckernel/interp/RunControl.h"
 #include "platform/GlSurface.h"
 
@@ -116,7 +115,6 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         }
         DrawViewMarkers(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
-        DrawViewMarkers(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
         if (g_afterDraw != nullptr) g_afterDraw(view);
