@@ -68,6 +68,12 @@ void CopyText(wchar_t* dst, size_t size, const wchar_t* src) {
     dst[size - 1] = 0;
 }
 
+void ClearCallStop() {
+    NcExecutionPosition& exec = GetNcExecutionPosition();
+    exec.callStopPending = false;
+    exec.callStopPos = -1;
+}
+
 bool SameCode(const CallCode& a, const CallCode& b) {
     return a.letter == b.letter && std::fabs(a.value - b.value) <= 1e-10;
 }
@@ -131,6 +137,13 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
             s.hidden.level = depth;
             s.hidden.runMode = GetNcRunState().RunMode;
             s.hidden.flags = s.hidden.runMode == 1202 ? 1 : 0;
+            // A single block that enters a hidden library runs on to the return: the editor keeps
+            // showing the calling block meanwhile.
+            if (s.hidden.flags & 1) {
+                NcExecutionPosition& exec = GetNcExecutionPosition();
+                exec.callStopPending = true;
+                exec.callStopPos = level.callingBlockPosition;
+            }
         }
         if (level.returnPending) RetreatToPreviousBlock();
         const int64_t end = BlockEndAt(b.blockStart);
@@ -254,6 +267,7 @@ void ResetCallLevels() {
     for (CallLevel& l : s.levels)
         l = CallLevel{};
     s.hidden = HiddenCallMark{};
+    ClearCallStop();
     GetNcProgramNaming().callDepth = 0;
 }
 
@@ -448,6 +462,7 @@ int TakeHiddenCallMark() {
     if (!returned) return 0;
     const int result = (h.flags & 1) ? 1 : 0;
     h = HiddenCallMark{};
+    ClearCallStop();
     return result;
 }
 
