@@ -99,12 +99,21 @@ bool EnteredByModalCall(int depth) {
     return depth > 0 && GetCallStackState().levels[depth - 1].modalKind == 4;
 }
 
+bool IsNameLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+}
+
 } // namespace
 
 int FindSiemensKeyword(const std::wstring& text, int* length) {
     for (const KeywordRow& row : kKeywordRows) {
         const size_t n = std::wcslen(row.keyword);
         if (text.compare(0, n, row.keyword) != 0) continue;
+        // A word that goes on in letters past a frame keyword (TRANSMIT, ROTATE) is another command:
+        // taken for the frame statement it would cancel the frame in force. An axis word may follow
+        // the keyword directly (ROTZ45).
+        const bool frameRow = row.code >= kTrans && row.code <= kArot;
+        if (frameRow && text.size() > n + 1 && IsNameLetter(text[n]) && IsNameLetter(text[n + 1])) continue;
         if (length != nullptr) *length = static_cast<int>(n);
         return row.code;
     }

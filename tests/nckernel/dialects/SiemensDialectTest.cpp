@@ -647,6 +647,22 @@ TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
     ClearLocalShift();
 }
 
+// A statement that only begins with a frame keyword (TRANSMIT, ROTATE) is another command, which is
+// not run: the frame in force stays and the statement is reported as a program that is not there.
+TEST_F(SiemensTest, StatementsThatOnlyBeginWithAFrameKeywordKeepTheFrame) {
+    for (const char* statement : {"TRANSMIT", "TRANSMIT(1)", "ATRANSFORM", "ROTATE", "AROTSX_A"}) {
+        SCOPED_TRACE(statement);
+        Select(L"SIEMENS");
+        ClearLocalShift();
+        RunFresh(std::string("TRANS X10 Y5\n") + statement + "\nG01 X20 Y10\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], 10.0);
+        EXPECT_DOUBLE_EQ(local[1], 5.0);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+    }
+    ClearLocalShift();
+}
+
 TEST_F(SiemensTest, WorkSelection) {
     const struct {
         double code, slot;
