@@ -17,6 +17,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -578,6 +579,25 @@ TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), (std::vector<double>{2}));
     EXPECT_EQ(GetNcProgramNaming().programName, L"MAIN");
+}
+
+// Outside a run the program word names the running program only while the report pass runs.
+TEST_F(SiemensTest, ProgramWordOutsideARunNamesTheProgramOnlyInTheReportPass) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    for (const int16_t report : {0, 1}) {
+        SCOPED_TRACE(report);
+        RunFresh("OMAIN\nM30\n");
+        ASSERT_EQ(GetNcProgramNaming().programName, L"MAIN");
+        NcWordSlot& o = GetNcWordTable().slots[NcWordSlotIndex(L'O')];
+        o.setMark = 1;
+        o.value = 0.0;
+        std::wcscpy(o.text, L"PASS");
+        GetNcRunState().RunMode = 0;
+        GetNcRunState().reportRun = report;
+        EvaluateSiemens(6010, nullptr, nullptr, 0, FindAddressGroup(L'O'), nullptr, nullptr);
+        GetNcRunState().reportRun = 0;
+        EXPECT_EQ(GetNcProgramNaming().programName, report ? L"PASS" : L"MAIN");
+    }
 }
 
 TEST_F(SiemensTest, CodeBoundToAProgramCallsIt) {
