@@ -9,6 +9,7 @@
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
@@ -168,7 +169,11 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
     // Chip-breaking tapping comes out Q403 times faster (a factor outside 0.0001 to 10 counts as 1).
     const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
-    const double retractFeed = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
+    const double givenRetract = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
+    // With no feed for it at all the tool comes out at 120000, not at whatever feed is in force.
+    const double retractFeed = givenRetract > 1e-10 ? givenRetract : 120000.0;
+    // The feed the cycle leaves in force: its plunging feed, or with none the feed in force before.
+    const double leftInForce = feed > 0.0 ? feed : GetFeedRateState().currentFeed;
     const std::vector<double> pecks = PeckDepths(n, depth);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
     if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
@@ -179,9 +184,13 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
     // of leaving the hole between pecks.
     // Chip-breaking tapping backs off Q256 thread pitches, or with less than a tenth of one leaves
-    // the hole at its feed and comes back in rapid.
-    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1);
-    const double backOff = n == 209 ? std::fabs(Q(256)) * std::fabs(Q(239)) : std::fabs(Q(200));
+    // the hole at its feed and comes back in rapid. Universal pecking with a chip-breaking depth
+    // (Q257) backs off its advanced stop distance Q258.
+    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1) ||
+                            (n == 205 && std::fabs(Q(257)) > 1e-10);
+    const double backOff = n == 209   ? std::fabs(Q(256)) * std::fabs(Q(239))
+                           : n == 205 ? std::fabs(Q(258))
+                                      : std::fabs(Q(200));
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
@@ -206,9 +215,9 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
     // The feed the cycle leaves in force is its plunging feed, not the one it retracted at.
-    if (retractAtFeed && retractFeed > 0.0 && feed > 0.0 && retractFeed != feed) {
+    if (retractAtFeed && leftInForce > 0.0 && retractFeed != leftInForce) {
         ClearAxisWords();
-        SetHeidenhainWord(L'F', feed);
+        SetHeidenhainWord(L'F', leftInForce);
         ApplyFeedrateWord();
         HeidenhainSlot(L'F').setMark = 0;
     }

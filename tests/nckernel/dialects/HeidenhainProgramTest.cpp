@@ -439,6 +439,23 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
             << c.definition;
         EXPECT_TRUE(Codes().empty()) << c.definition;
     }
+    // With no feed given for it at all the retract runs at 120000, not at whatever feed is in force;
+    // the feed in force before the cycle stays for the next cut.
+    for (const char* definition :
+         {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=0 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n",
+          "CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=0 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n"}) {
+        Run(std::string("L Z+100 F300\n") + definition + "L X+10 Y+10 R0 FMAX M99\nL X+20\nM30\n", 0, 0, 100);
+        double feed = 0;
+        double retract = -1;
+        double after = -1;
+        for (const Record& r : Records()) {
+            if (r.code == 6101) feed = r.values[0];
+            if (r.code == 403 && r.motionKind == 3 && r.values[2] == 2) retract = feed;
+            if (r.code == 403 && r.values[0] == 20) after = feed;
+        }
+        EXPECT_EQ(retract, 120000) << definition;
+        EXPECT_EQ(after, 300) << definition;
+    }
     // A cycle without depth does not run.
     Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100}));
@@ -460,6 +477,9 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
     using Move = std::pair<double, int>; // normal-axis end, motion kind
     const std::string drilling203 = "CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
                                     "Q210=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=";
+    const std::string drilling205 = "CYCL DEF 205 UNIVERSAL PECKING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
+                                    "Q203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ258=0.5 ~\nQ259=1 ~\nQ256=0.2 ~\n"
+                                    "Q211=0 ~\nQ257=";
     const struct {
         std::string definition;
         std::vector<Move> moves;
@@ -483,6 +503,14 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
         {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
          "Q257=6 ~\nQ256=0\n",
          {{100, 5}, {2, 5}, {-6, 3}, {2, 3}, {-6, 5}, {-10, 3}, {2, 3}, {50, 5}}},
+        // Universal pecking breaks its chips (Q257 given) by backing off Q258 in rapid; without it each
+        // peck leaves the hole.
+        {drilling205 + "5\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {-7.5, 5}, {-14, 3}, {-13.5, 5}, {-18, 3}, {-17.5, 5}, {-20, 3}, {2, 5},
+          {50, 5}}},
+        {drilling205 + "0\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
+          {-20, 3}, {2, 5}, {50, 5}}},
         {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
          "Q204=50\n",
          {{100, 5}}},
