@@ -8,12 +8,14 @@
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -480,7 +482,16 @@ int ParseHeidenhainCycleNumber(int index) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     if (index >= b.count) return -1;
     if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
-    if (std::wcscmp(b.words[index], L"DEF") != 0) return -1;
+    // A cycle the simulation does not run is passed over, or with the unsupported-cycle check on
+    // reported unless the machine file's ignore lists name it.
+    const bool check = GetDebugSettings().ninth;
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (std::wcscmp(b.words[index], L"DEF") != 0) {
+        const std::wstring word = b.words[index];
+        const bool listed = std::find(m.ignoredCycleNames.begin(), m.ignoredCycleNames.end(), word) !=
+                            m.ignoredCycleNames.end();
+        return !check || listed ? -1 : 0;
+    }
     if (index + 1 >= b.count) return 0;
     const wchar_t* w = b.words[index + 1];
     long n = 0;
@@ -490,7 +501,9 @@ int ParseHeidenhainCycleNumber(int index) {
     if (n <= 0) return 0;
     if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
     if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
-    return -1;
+    const bool listed = std::find(m.ignoredCycleDefinitions.begin(), m.ignoredCycleDefinitions.end(),
+                                  static_cast<int32_t>(n)) != m.ignoredCycleDefinitions.end();
+    return !check || listed ? -1 : 0;
 }
 
 namespace {

@@ -6,10 +6,12 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -732,6 +734,30 @@ TEST_F(HeidenhainProgramTest, CyclesNotRunArePassedOverOrReported) {
         EXPECT_EQ(Zs(), (std::vector<double>{100})) << c.blocks;
         EXPECT_EQ(ActiveMachiningCycle(), 0) << c.blocks;
     }
+}
+
+// With the unsupported-cycle check on, a cycle the simulation does not run is reported unless the
+// machine file's ignore lists name it: IGNORE_HHCYCLEDEF by number, IGNORE_HHCYCLE by the whole word.
+TEST_F(HeidenhainProgramTest, UnsupportedCycleCheckReportsCyclesTheIgnoreListsDoNotName) {
+    GetNcMachineSettings().ignoredCycleDefinitions = {32};
+    GetNcMachineSettings().ignoredCycleNames = {L"FUNCTION"};
+    GetDebugSettings().ninth = true;
+    const struct {
+        const char* blocks;
+        std::vector<long> codes;
+    } cases[] = {
+        {"CYCL DEF 32.0 TOLERANCE\nCYCL DEF 32.1 T0.05\n", {}},
+        {"CYCL DEF 9.0 DWELL TIME\n", {-2059}},
+        {"CYCL FUNCTION\n", {}},
+        {"CYCL FUNCTIONS\n", {-2059}},
+        {"CYCL DEF 251 RECTANGULAR POCKET ~\nQ215=0 ~\nQ218=80\n", {-2059}},
+        {"CYCL DEF 7.0 DATUM SHIFT\n", {}}, // cycles it runs are not checked
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + c.blocks + "M30\n", 0, 0, 100);
+        EXPECT_EQ(Codes(), c.codes) << c.blocks;
+    }
+    GetDebugSettings().ninth = false;
 }
 
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
