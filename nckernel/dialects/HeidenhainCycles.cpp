@@ -49,6 +49,9 @@ int g_activeCycle = 0;
 int g_activePattern = 0;
 double g_rotation = 0.0; // of cycle 10, degrees
 std::vector<HolePoint> g_pattern;
+// Elements read into the open pattern definition; it holds nine.
+int g_patternElements = 0;
+constexpr int kMaxPatternElements = 9;
 
 bool Executing() {
     const int mode = RunMode();
@@ -375,8 +378,8 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
     };
     int first = 0, second = 1;
     PlaneAxes(first, second);
-    const double* now = ProgramPosition();
-    const double x = get(L"X", now[first]), y = get(L"Y", now[second]);
+    // What an element does not give is 0: no point falls where the tool happens to stand.
+    const double x = get(L"X", 0.0), y = get(L"Y", 0.0);
     const bool hasZ = w.count(L"Z") != 0;
     const double z = get(L"Z", 0.0);
     const auto add = [&](double px, double py) {
@@ -401,12 +404,12 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         grid.angle = get(L"ROT", 0.0);
         grid.shape = kind == 4 ? 1 : 0;
         if (kind == 2) {
-            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 1)));
+            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 0.0)));
             grid.rows = 1;
             grid.px = get(L"D", 0.0);
         } else {
-            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 1)));
-            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 1)));
+            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 0.0)));
+            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 0.0)));
             grid.px = get(L"DX", 0.0);
             grid.py = get(L"DY", 0.0);
         }
@@ -425,7 +428,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         circle.cy = y;
         circle.radius = get(L"D", 0.0) / 2.0;
         circle.start = get(L"START", 0.0);
-        circle.count = count(get(L"NUM", 1));
+        circle.count = count(get(L"NUM", 0.0));
         if (circle.count == 0) break;
         // A full circle turns back with a negative start; a pitch circle written here ends at 0.
         const double end = kind == 5 ? circle.start + (circle.start < 0.0 ? -360.0 : 360.0) : 0.0;
@@ -466,6 +469,7 @@ void ResetHeidenhainCycles() {
     g_activePattern = 0;
     g_rotation = 0.0;
     g_pattern.clear();
+    g_patternElements = 0;
     HeidenhainState& s = GetHeidenhainState();
     s.openCycle = 0;
     s.openPattern = 0;
@@ -761,6 +765,7 @@ int OnHeidenhainPATTERN(int next) {
     JoinHeidenhainWords(first, joined, 1024, false);
     s.openPattern = PatternKindOf(joined);
     if (s.openPattern != 0) g_pattern.clear();
+    g_patternElements = 0;
     return 0;
 }
 
@@ -785,6 +790,12 @@ void ReadHeidenhainPatternBlock(int first) {
     std::map<std::wstring, double> values;
     const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
     if (kind != 0) {
+        // A tenth element is not kept: it ends the definition with the nine before it.
+        if (g_patternElements >= kMaxPatternElements) {
+            s.openPattern = 0;
+            return;
+        }
+        ++g_patternElements;
         ReadPatternWords(inner, values);
         AddPatternPoints(kind, values);
     }

@@ -815,6 +815,34 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
 }
 
+// A value an element does not give is 0, wherever the tool stands: a point on the datum's axis, and
+// no holes for a row or grid without its counts. At most nine elements are kept: a tenth ends the
+// definition and adds nothing.
+TEST_F(HeidenhainProgramTest, PatternElementsTakeZeroForWhatTheyDoNotGive) {
+    std::string nine;
+    for (int i = 1; i <= 9; ++i)
+        nine += "POS" + std::to_string(i) + " (X+" + std::to_string(i) + " Y+0 Z+0) ~\n";
+    const struct {
+        std::string elements;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (Y+10 Z+0)", {{0, 10}}},
+        {"ROW1 (X+0 Y+0 D+10 Z+0) ~\nROW2 (X+1 Y+1 D+10 NUM1 Z+0)", {{1, 1}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 Z+0) ~\nPAT2 (X+1 Y+1 NUMX1 NUMY1 Z+0)", {{1, 1}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 Z+0) ~\nCIRC2 (X+1 Y+1 NUM1 Z+0)", {{1, 1}}},
+        {nine + "POS1 (X+50 Y+50 Z+0)",
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.elements + "\nCYCL CALL PAT\nM30\n", 5, 7, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(bottoms, c.holes) << c.elements;
+        EXPECT_EQ(GetHeidenhainState().openPattern, 0) << c.elements;
+    }
+}
+
 TEST_F(HeidenhainProgramTest, CartesianHolePatternRunsItsRowsInMeander) {
     const struct {
         const char* rotation;
