@@ -11,6 +11,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -225,6 +226,17 @@ long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
 void EndSiemensSubprogram() {
     const int entered = GetCallDepth();
     const bool modal = EnteredByModalCall(entered);
+    // The end of a program the modal call made waits for the end of its block: returned at once, the
+    // block's move would run in the caller and make the modal call again.
+    if (modal && entered < kCallLevels) {
+        CallLevel& own = GetCallStackState().levels[entered];
+        if (own.returnPending == 0) {
+            own.returnPending = 1;
+            GetBlockStepState().postBlockHook = OnCmd_END_SUBPRO_M99;
+            return;
+        }
+        own.returnPending = 0;
+    }
     if (ReturnFromSubprogram() != 0 || entered < 1) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     if (--level.repeatCount > 0) {

@@ -543,6 +543,9 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         {"L100\nM30\nOL100\nR1=R1+1\nG01 X=R1\nM17\n", 1, {1}},
         {"CALL \"SUB1\"\nM30\nOSUB1\nR1=R1+1\nM17\n", 1, {}},
         {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nM17\n", 2, {1, 2, 3}},
+        // The end of a program the modal call made waits for its block's move: that move is the
+        // called program's own and makes no call.
+        {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nG01 Y=R1 M17\n", 2, {1, 1, 2, 2, 3}},
         // A program whose name begins with CYCLE is called as a program, not taken for a cycle.
         {"R1=0\nMCALL CYCLE_PREP\nG01 X1\nMCALL\nG01 X3\nM30\nOCYCLE_PREP\nR1=R1+1\nM17\n", 1, {1, 3}},
     };
@@ -943,10 +946,5 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
-
-
-
-
-
 
 } // namespace
