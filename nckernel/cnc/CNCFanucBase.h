@@ -261,8 +261,8 @@ protected:
     // A finished after-move macro gives its registration back to the moves.
     void AdvanceModalCalls();
     void EnPrint(const wchar_t* text, int count);
-    // The call of a code may run only outside the macro of the same code.
-    bool CallAllowed(const CallCode& code) const;
+    // The call of a code may run only outside the macro of the same code (a member may test otherwise).
+    virtual bool CallAllowed(const CallCode& code) const;
     // The fallback of a call by code that may not call: a later definition of the same code runs
     // (every one when every is set); with none, suppressWhenNone keeps the block from moving.
     void RunOrdinaryDefinition(NcCommandDef* def, bool every, bool suppressWhenNone);

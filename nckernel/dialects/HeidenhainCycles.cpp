@@ -8,11 +8,14 @@
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/PlaneCycles.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -46,6 +49,9 @@ int g_activeCycle = 0;
 int g_activePattern = 0;
 double g_rotation = 0.0; // of cycle 10, degrees
 std::vector<HolePoint> g_pattern;
+// Elements read into the open pattern definition; it holds nine.
+int g_patternElements = 0;
+constexpr int kMaxPatternElements = 9;
 
 bool Executing() {
     const int mode = RunMode();
@@ -168,7 +174,11 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
     // Chip-breaking tapping comes out Q403 times faster (a factor outside 0.0001 to 10 counts as 1).
     const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
-    const double retractFeed = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
+    const double givenRetract = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
+    // With no feed for it at all the tool comes out at 120000, not at whatever feed is in force.
+    const double retractFeed = givenRetract > 1e-10 ? givenRetract : 120000.0;
+    // The feed the cycle leaves in force: its plunging feed, or with none the feed in force before.
+    const double leftInForce = feed > 0.0 ? feed : GetFeedRateState().currentFeed;
     const std::vector<double> pecks = PeckDepths(n, depth);
     // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
     if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
@@ -179,9 +189,13 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
     // of leaving the hole between pecks.
     // Chip-breaking tapping backs off Q256 thread pitches, or with less than a tenth of one leaves
-    // the hole at its feed and comes back in rapid.
-    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1);
-    const double backOff = n == 209 ? std::fabs(Q(256)) * std::fabs(Q(239)) : std::fabs(Q(200));
+    // the hole at its feed and comes back in rapid. Universal pecking with a chip-breaking depth
+    // (Q257) backs off its advanced stop distance Q258.
+    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1) ||
+                            (n == 205 && std::fabs(Q(257)) > 1e-10);
+    const double backOff = n == 209   ? std::fabs(Q(256)) * std::fabs(Q(239))
+                           : n == 205 ? std::fabs(Q(258))
+                                      : std::fabs(Q(200));
     NormalMove(clearance, true);
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
@@ -206,9 +220,9 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
     NormalMove(clearance, !retractAtFeed, retractFeed);
     // The feed the cycle leaves in force is its plunging feed, not the one it retracted at.
-    if (retractAtFeed && retractFeed > 0.0 && feed > 0.0 && retractFeed != feed) {
+    if (retractAtFeed && leftInForce > 0.0 && retractFeed != leftInForce) {
         ClearAxisWords();
-        SetHeidenhainWord(L'F', feed);
+        SetHeidenhainWord(L'F', leftInForce);
         ApplyFeedrateWord();
         HeidenhainSlot(L'F').setMark = 0;
     }
@@ -364,8 +378,8 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
     };
     int first = 0, second = 1;
     PlaneAxes(first, second);
-    const double* now = ProgramPosition();
-    const double x = get(L"X", now[first]), y = get(L"Y", now[second]);
+    // What an element does not give is 0: no point falls where the tool happens to stand.
+    const double x = get(L"X", 0.0), y = get(L"Y", 0.0);
     const bool hasZ = w.count(L"Z") != 0;
     const double z = get(L"Z", 0.0);
     const auto add = [&](double px, double py) {
@@ -390,12 +404,12 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         grid.angle = get(L"ROT", 0.0);
         grid.shape = kind == 4 ? 1 : 0;
         if (kind == 2) {
-            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 1)));
+            grid.columns = static_cast<uint32_t>(count(get(L"NUM", 0.0)));
             grid.rows = 1;
             grid.px = get(L"D", 0.0);
         } else {
-            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 1)));
-            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 1)));
+            grid.columns = static_cast<uint32_t>(count(get(L"NUMX", 0.0)));
+            grid.rows = static_cast<uint32_t>(count(get(L"NUMY", 0.0)));
             grid.px = get(L"DX", 0.0);
             grid.py = get(L"DY", 0.0);
         }
@@ -414,7 +428,7 @@ void AddPatternPoints(int kind, const std::map<std::wstring, double>& w) {
         circle.cy = y;
         circle.radius = get(L"D", 0.0) / 2.0;
         circle.start = get(L"START", 0.0);
-        circle.count = count(get(L"NUM", 1));
+        circle.count = count(get(L"NUM", 0.0));
         if (circle.count == 0) break;
         // A full circle turns back with a negative start; a pitch circle written here ends at 0.
         const double end = kind == 5 ? circle.start + (circle.start < 0.0 ? -360.0 : 360.0) : 0.0;
@@ -455,6 +469,7 @@ void ResetHeidenhainCycles() {
     g_activePattern = 0;
     g_rotation = 0.0;
     g_pattern.clear();
+    g_patternElements = 0;
     HeidenhainState& s = GetHeidenhainState();
     s.openCycle = 0;
     s.openPattern = 0;
@@ -471,7 +486,16 @@ int ParseHeidenhainCycleNumber(int index) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     if (index >= b.count) return -1;
     if (std::wcscmp(b.words[index], L"CALL") == 0) return 1000;
-    if (std::wcscmp(b.words[index], L"DEF") != 0) return -1;
+    // A cycle the simulation does not run is passed over, or with the unsupported-cycle check on
+    // reported unless the machine file's ignore lists name it.
+    const bool check = GetDebugSettings().ninth;
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (std::wcscmp(b.words[index], L"DEF") != 0) {
+        const std::wstring word = b.words[index];
+        const bool listed = std::find(m.ignoredCycleNames.begin(), m.ignoredCycleNames.end(), word) !=
+                            m.ignoredCycleNames.end();
+        return !check || listed ? -1 : 0;
+    }
     if (index + 1 >= b.count) return 0;
     const wchar_t* w = b.words[index + 1];
     long n = 0;
@@ -481,7 +505,9 @@ int ParseHeidenhainCycleNumber(int index) {
     if (n <= 0) return 0;
     if (n == 7 || n == 8 || n == 10 || n == 11 || n == 16 || n == 19) return static_cast<int>(n);
     if (IsMultiBlockCycle(static_cast<int>(n))) return b.continued ? static_cast<int>(n) : 0;
-    return -1;
+    const bool listed = std::find(m.ignoredCycleDefinitions.begin(), m.ignoredCycleDefinitions.end(),
+                                  static_cast<int32_t>(n)) != m.ignoredCycleDefinitions.end();
+    return !check || listed ? -1 : 0;
 }
 
 namespace {
@@ -739,6 +765,7 @@ int OnHeidenhainPATTERN(int next) {
     JoinHeidenhainWords(first, joined, 1024, false);
     s.openPattern = PatternKindOf(joined);
     if (s.openPattern != 0) g_pattern.clear();
+    g_patternElements = 0;
     return 0;
 }
 
@@ -763,6 +790,12 @@ void ReadHeidenhainPatternBlock(int first) {
     std::map<std::wstring, double> values;
     const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
     if (kind != 0) {
+        // A tenth element is not kept: it ends the definition with the nine before it.
+        if (g_patternElements >= kMaxPatternElements) {
+            s.openPattern = 0;
+            return;
+        }
+        ++g_patternElements;
         ReadPatternWords(inner, values);
         AddPatternPoints(kind, values);
     }

@@ -23,6 +23,7 @@ class MacroDialect : public CNCFanucBase {
 public:
     explicit MacroDialect(MacroMember member);
 
+    bool CallAllowed(const CallCode& code) const override;
     void InitDialect() override;
     void ResetDialect() override;
     void ResetVariables() override;

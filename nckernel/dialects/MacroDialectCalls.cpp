@@ -166,6 +166,14 @@ bool MacroDialect::RegisterDesignatedModalCall(int16_t kind, NcAddressGroup* gro
     return registered;
 }
 
+// SEICOS_T: inside a call a code calls when the running call allows nested calls, or the machine's
+// mixed-call switch is on and the running call was made by a word of another letter; it does not
+// look for the code among the calls on the stack.
+bool MacroDialect::CallAllowed(const CallCode& code) const {
+    if (Member != MacroMember::SeicosT) return CNCFanucBase::CallAllowed(code);
+    return GetCallDepth() == 0 || IsCallNestable(code) == 1;
+}
+
 void MacroDialect::CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (IsMeldas(Member) && code >= 6040 && code <= 6049) {
         CallByCode(group, def, Numbered(9000.0 + (code - 6030)));

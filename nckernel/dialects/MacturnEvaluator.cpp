@@ -28,6 +28,7 @@
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cwchar>
 
@@ -374,6 +375,12 @@ void ReadOffset(NcAddressGroup* group, void* data) {
     out.value = t.geometry[i] + t.wear[i];
 }
 
+bool BlockHasG(std::initializer_list<double> values) {
+    for (const NcWordSlot* g = &Slot(L'G'); g != nullptr && g->setMark != 0; g = g->next)
+        if (std::find(values.begin(), values.end(), g->value) != values.end()) return true;
+    return false;
+}
+
 void SelectWork(NcCommandDef* def) {
     WorkIndex() = -1;
     if (def == nullptr || def->value != 15.0) return;
@@ -591,6 +598,10 @@ int64_t MacturnEventHandler(uint64_t event, wchar_t* text, void* data, uint64_t 
         return 0;
     case 7014:
         SelectWork(def);
+        return 0;
+    case 7015:
+        // MULTUS: G15, G16 and G351 take H as their own word, not as a length offset number.
+        if (g_state.dialect != OspDialect::Macturn && BlockHasG({15.0, 16.0, 351.0})) SkipLengthOffset() = 1;
         return 0;
     default:
         return 0;

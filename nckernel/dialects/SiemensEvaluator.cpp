@@ -434,11 +434,12 @@ void ReadProgramHead(wchar_t* text) {
     ProgramHeadNumberField() = 0.0;
 }
 
-// The O word of a program head: the running program's number and name (the name from the text the
-// head's statement gave the word).
+// The O word of a program head, in a run or the report pass: the running program's number and name
+// (the name from the text the head's statement gave the word).
 void SetProgramNumber(NcAddressGroup* group) {
     const int32_t mode = GetNcRunState().RunMode;
-    if ((mode == 1201 || mode == 1202) && group != nullptr) {
+    const bool running = mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0;
+    if (running && group != nullptr) {
         const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(group->letter)];
         const double number = w.setMark != 0 && std::isfinite(w.value) ? w.value : 0.0;
         const std::wstring name(w.setMark != 0 ? w.text : L"");

@@ -11,6 +11,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -99,12 +100,21 @@ bool EnteredByModalCall(int depth) {
     return depth > 0 && GetCallStackState().levels[depth - 1].modalKind == 4;
 }
 
+bool IsNameLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+}
+
 } // namespace
 
 int FindSiemensKeyword(const std::wstring& text, int* length) {
     for (const KeywordRow& row : kKeywordRows) {
         const size_t n = std::wcslen(row.keyword);
         if (text.compare(0, n, row.keyword) != 0) continue;
+        // A word that goes on in letters past a frame keyword (TRANSMIT, ROTATE) is another command:
+        // taken for the frame statement it would cancel the frame in force. An axis word may follow
+        // the keyword directly (ROTZ45).
+        const bool frameRow = row.code >= kTrans && row.code <= kArot;
+        if (frameRow && text.size() > n + 1 && IsNameLetter(text[n]) && IsNameLetter(text[n + 1])) continue;
         if (length != nullptr) *length = static_cast<int>(n);
         return row.code;
     }
@@ -216,6 +226,17 @@ long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
 void EndSiemensSubprogram() {
     const int entered = GetCallDepth();
     const bool modal = EnteredByModalCall(entered);
+    // The end of a program the modal call made waits for the end of its block: returned at once, the
+    // block's move would run in the caller and make the modal call again.
+    if (modal && entered < kCallLevels) {
+        CallLevel& own = GetCallStackState().levels[entered];
+        if (own.returnPending == 0) {
+            own.returnPending = 1;
+            GetBlockStepState().postBlockHook = OnCmd_END_SUBPRO_M99;
+            return;
+        }
+        own.returnPending = 0;
+    }
     if (ReturnFromSubprogram() != 0 || entered < 1) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     if (--level.repeatCount > 0) {

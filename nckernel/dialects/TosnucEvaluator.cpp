@@ -644,6 +644,18 @@ void EndSubprogram(TosnucMember m) {
     }
     const bool modal = EnteredByModalCall(entered);
     const bool everyBlock = GetCallStackState().levels[entered - 1].modalKind == 2;
+    // The return of a program a modal call made waits for the end of its block: returned at once, a
+    // move of the block would run in the caller and make the modal call again.
+    CallLevel& own = GetCallStackState().levels[entered];
+    BlockStepState& step = GetBlockStepState();
+    if (IsMacroMember(m) && (modal || (everyBlock && g_everyBlock->count > 0))) {
+        if (own.returnPending == 0 && step.postBlockHook == nullptr) {
+            own.returnPending = 1;
+            step.postBlockHook = OnCmd_END_SUBPRO_M99;
+            return;
+        }
+    }
+    own.returnPending = 0;
     const CallWord sequence = NumberWord(L'O');
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];

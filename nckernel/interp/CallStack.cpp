@@ -69,6 +69,12 @@ void CopyText(wchar_t* dst, size_t size, const wchar_t* src) {
     dst[size - 1] = 0;
 }
 
+void ClearCallStop() {
+    NcExecutionPosition& exec = GetNcExecutionPosition();
+    exec.callStopPending = false;
+    exec.callStopPos = -1;
+}
+
 bool SameCode(const CallCode& a, const CallCode& b) {
     return a.letter == b.letter && std::fabs(a.value - b.value) <= 1e-10;
 }
@@ -134,6 +140,13 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
             s.hidden.flags = s.hidden.runMode == 1202 ? 1 : 0;
             // The single-block step's hide request (guiGetMacroHideSingle) learns of the call.
             if (s.hidden.flags & 1) GetGuiSimSettings().macroHideSingle |= 0x01;
+            // A single block that enters a hidden library runs on to the return: the editor keeps
+            // showing the calling block meanwhile.
+            if (s.hidden.flags & 1) {
+                NcExecutionPosition& exec = GetNcExecutionPosition();
+                exec.callStopPending = true;
+                exec.callStopPos = level.callingBlockPosition;
+            }
         }
         if (level.returnPending) RetreatToPreviousBlock();
         const int64_t end = BlockEndAt(b.blockStart);
@@ -257,6 +270,7 @@ void ResetCallLevels() {
     for (CallLevel& l : s.levels)
         l = CallLevel{};
     s.hidden = HiddenCallMark{};
+    ClearCallStop();
     GetNcProgramNaming().callDepth = 0;
 }
 
@@ -451,6 +465,7 @@ int TakeHiddenCallMark() {
     if (!returned) return 0;
     const int result = (h.flags & 1) ? 1 : 0;
     h = HiddenCallMark{};
+    ClearCallStop();
     return result;
 }
 

@@ -12,8 +12,10 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
+#include "nckernel/views/StatusItems.h"
 
 #include <cmath>
 #include <cwchar>
@@ -79,6 +81,7 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         g_feed.wordBlockCounter = GetRunControlState().blockCounter;
     }
     const double spindle = GetNcInterpState().spindleSpeed;
+    int oneDigit = -1; // the digit of a one-digit F word
     if (in.feedPerRevolution) {
         double speed = spindle;
         if (!(speed > 0.0)) {
@@ -95,14 +98,28 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         // The table is the machine file's: a digit it does not set is fed as written.
         const double* table = GetNcMachineSettings().fDigitFeed;
         const double whole = std::trunc(f);
-        const bool oneDigit =
-            whole >= 0.0 && whole <= 9.0 && scale == 1.0 && table[static_cast<int>(whole)] > 0.0;
-        g_feed.currentFeed = oneDigit ? table[static_cast<int>(whole)] : f;
+        if (whole >= 0.0 && whole <= 9.0 && scale == 1.0 && table[static_cast<int>(whole)] > 0.0)
+            oneDigit = static_cast<int>(whole);
+        g_feed.currentFeed = oneDigit >= 0 ? table[oneDigit] : f;
         g_feed.feedPerRevolution = spindle > 0.0 ? g_feed.currentFeed / spindle : 0.0;
     }
     if (group == nullptr && def == nullptr) return -1;
     GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     PutFeedRecord(g_feed.currentFeed);
+    // The status panel shows the feed as programmed per revolution, else per minute.
+    wchar_t* status = GetMotionStatusTexts().feed;
+    wchar_t shown[kStatusTextChars]; // the panel's text size, kept in the status record's
+    if (oneDigit >= 0) {
+        wchar_t text[kStatusTextLength];
+        FormatWideString(text, kStatusTextLength, L"%ld/%.4lf", static_cast<long>(oneDigit), g_feed.currentFeed);
+        FormatStatusWordText(shown, static_cast<int16_t>(letter), text);
+    } else {
+        FormatStatusWordReal(shown, static_cast<int16_t>(letter),
+                             in.feedPerRevolution ? g_feed.feedPerRevolution : g_feed.currentFeed, 1);
+    }
+    std::wcsncpy(status, shown, kStatusTextLength - 1);
+    status[kStatusTextLength - 1] = 0;
+    MarkStatusItemChanged(kStatusFeedMode);
     in.maxFeed = std::fmax(in.maxFeed, g_feed.currentFeed);
     in.minFeed = std::fmin(in.minFeed, g_feed.currentFeed);
     NoteToolFeed(in.mountedTool, in.feedPerRevolution ? g_feed.feedPerRevolution : g_feed.currentFeed);

@@ -74,6 +74,7 @@ LookAheadNode* TakeFreeNode() {
 void Append(LookAheadNode* n) {
     LookAheadState& s = *g_state;
     n->next = nullptr;
+    GetNcExecutionPosition().lookAheadNonEmpty = true;
     if (!s.stack) {
         s.stack = n;
         return;
@@ -135,6 +136,8 @@ void ResetLookAheadStack() {
     s.current = nullptr;
     s.executedBlock = -1;
     s.markFlag = 0;
+    GetNcExecutionPosition().lookAheadNonEmpty = false;
+    GetNcExecutionPosition().execBlockPos = -1;
     GetNcInterpState().lookAheadDepth = 0;
     GetNcInterpState().lookAheadNodeActive = 0;
 }
@@ -183,6 +186,7 @@ void ReleaseStackedBlocks(int32_t number) {
         s.freeList = released;
     }
     s.stack = keep;
+    GetNcExecutionPosition().lookAheadNonEmpty = keep != nullptr;
     GetNcInterpState().lookAheadDepth = StackedBlockCount();
 }
 

@@ -280,10 +280,14 @@ wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
     if (endFlag) *endFlag = 0;
     if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
     LookAheadState& la = GetLookAheadState();
+    // While blocks are read ahead the text cursor stands beyond them: the editor's execution line
+    // follows the block taken here instead.
+    NcExecutionPosition& exec = GetNcExecutionPosition();
     if (LookAheadNode* node = FindStackedBlock(-1)) {
         g_run.currentBlockNumber = node->blockNumber;
         if (textPosition) *textPosition = node->textPosition;
         GetNcTextBuffer().currentBlockPos = node->textPosition;
+        exec.execBlockPos = node->textPosition;
         if (la.stack->mark) la.markFlag = 1;
         la.current = node;
         GetNcInterpState().lookAheadNodeActive = 1;
@@ -291,7 +295,9 @@ wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
     }
     la.current = nullptr;
     GetNcInterpState().lookAheadNodeActive = 0;
-    return NextStackedBlockFromText(endFlag, textPosition);
+    wchar_t* text = NextStackedBlockFromText(endFlag, textPosition);
+    exec.execBlockPos = GetNcTextBuffer().currentBlockPos;
+    return text;
 }
 
 void RunFetchedBlock(wchar_t* text, int64_t textPosition) {

@@ -1,4 +1,5 @@
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/interp/TurnMillCommands.h"
 
 #include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/cnc/CNC.h"
@@ -192,7 +193,12 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     }
     // The Sorbane start switch keeps the spindle as the program left it.
     const bool keepSpindle = GetParamFields().flags[kFieldSorbane] != 0;
-    if ((def == nullptr || def->FindOption(L"non_change_work") == 0) && !keepSpindle) rc.spindleState = 1;
+    // The end leaves the machine turn-milling with the spindle turning. The end's stop record already
+    // marks the place in the motion stream: the mode change writes no point record of its own.
+    if ((def == nullptr || def->FindOption(L"non_change_work") == 0) && !keepSpindle) {
+        rc.spindleState = 1;
+        SwitchTurnMill(true, false);
+    }
     if (OptimizationSwitchedOn()) FlushOptimizedMoves();
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;

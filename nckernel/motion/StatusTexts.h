@@ -21,6 +21,7 @@ inline constexpr int kStatusTextLength = 64;
 struct MotionStatusTexts {
     wchar_t motion[kStatusTextLength] = {};
     wchar_t feedMode[kStatusTextLength] = {};
+    wchar_t feed[kStatusTextLength] = {}; // "F1200.0000"; a one-digit word "F3/500.0000"
     wchar_t spindle[kStatusTextLength] = {};
     wchar_t spindleSpeed[kStatusTextLength] = {};
     wchar_t surfaceSpeed[kStatusTextLength] = {};

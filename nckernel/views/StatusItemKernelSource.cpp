@@ -117,6 +117,7 @@ public:
         CopyText(texts[6], c.IncrementalMode ? c.incrText : c.absText, 16);
         CopyText(texts[7], m.spindle, kStatusTextLength);
         CopyText(texts[8], m.coolant, kStatusTextLength);
+        CopyText(texts[9], m.feed, kStatusTextLength);
         CopyText(texts[10], m.spindleSpeed, kStatusTextLength);
         CopyText(texts[14], m.feedMode, kStatusTextLength);
         CopyText(texts[15], m.tool, kStatusTextLength);

@@ -6,10 +6,12 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -439,6 +441,23 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
             << c.definition;
         EXPECT_TRUE(Codes().empty()) << c.definition;
     }
+    // With no feed given for it at all the retract runs at 120000, not at whatever feed is in force;
+    // the feed in force before the cycle stays for the next cut.
+    for (const char* definition :
+         {"CYCL DEF 202 BORING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=0 ~\nQ211=0 ~\nQ208=0 ~\nQ203=+0 ~\nQ204=50\n",
+          "CYCL DEF 206 TAPPING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=0 ~\nQ211=0 ~\nQ203=+0 ~\nQ204=50\n"}) {
+        Run(std::string("L Z+100 F300\n") + definition + "L X+10 Y+10 R0 FMAX M99\nL X+20\nM30\n", 0, 0, 100);
+        double feed = 0;
+        double retract = -1;
+        double after = -1;
+        for (const Record& r : Records()) {
+            if (r.code == 6101) feed = r.values[0];
+            if (r.code == 403 && r.motionKind == 3 && r.values[2] == 2) retract = feed;
+            if (r.code == 403 && r.values[0] == 20) after = feed;
+        }
+        EXPECT_EQ(retract, 120000) << definition;
+        EXPECT_EQ(after, 300) << definition;
+    }
     // A cycle without depth does not run.
     Run(std::string(kDrilling) + "Q201=0\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100}));
@@ -460,6 +479,9 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
     using Move = std::pair<double, int>; // normal-axis end, motion kind
     const std::string drilling203 = "CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
                                     "Q210=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=";
+    const std::string drilling205 = "CYCL DEF 205 UNIVERSAL PECKING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
+                                    "Q203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ258=0.5 ~\nQ259=1 ~\nQ256=0.2 ~\n"
+                                    "Q211=0 ~\nQ257=";
     const struct {
         std::string definition;
         std::vector<Move> moves;
@@ -483,6 +505,14 @@ TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
         {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
          "Q257=6 ~\nQ256=0\n",
          {{100, 5}, {2, 5}, {-6, 3}, {2, 3}, {-6, 5}, {-10, 3}, {2, 3}, {50, 5}}},
+        // Universal pecking breaks its chips (Q257 given) by backing off Q258 in rapid; without it each
+        // peck leaves the hole.
+        {drilling205 + "5\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {-7.5, 5}, {-14, 3}, {-13.5, 5}, {-18, 3}, {-17.5, 5}, {-20, 3}, {2, 5},
+          {50, 5}}},
+        {drilling205 + "0\n",
+         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
+          {-20, 3}, {2, 5}, {50, 5}}},
         {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
          "Q204=50\n",
          {{100, 5}}},
@@ -706,6 +736,30 @@ TEST_F(HeidenhainProgramTest, CyclesNotRunArePassedOverOrReported) {
     }
 }
 
+// With the unsupported-cycle check on, a cycle the simulation does not run is reported unless the
+// machine file's ignore lists name it: IGNORE_HHCYCLEDEF by number, IGNORE_HHCYCLE by the whole word.
+TEST_F(HeidenhainProgramTest, UnsupportedCycleCheckReportsCyclesTheIgnoreListsDoNotName) {
+    GetNcMachineSettings().ignoredCycleDefinitions = {32};
+    GetNcMachineSettings().ignoredCycleNames = {L"FUNCTION"};
+    GetDebugSettings().ninth = true;
+    const struct {
+        const char* blocks;
+        std::vector<long> codes;
+    } cases[] = {
+        {"CYCL DEF 32.0 TOLERANCE\nCYCL DEF 32.1 T0.05\n", {}},
+        {"CYCL DEF 9.0 DWELL TIME\n", {-2059}},
+        {"CYCL FUNCTION\n", {}},
+        {"CYCL FUNCTIONS\n", {-2059}},
+        {"CYCL DEF 251 RECTANGULAR POCKET ~\nQ215=0 ~\nQ218=80\n", {-2059}},
+        {"CYCL DEF 7.0 DATUM SHIFT\n", {}}, // cycles it runs are not checked
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + c.blocks + "M30\n", 0, 0, 100);
+        EXPECT_EQ(Codes(), c.codes) << c.blocks;
+    }
+    GetDebugSettings().ninth = false;
+}
+
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\nM30\n");
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 10);
@@ -759,6 +813,34 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+}
+
+// A value an element does not give is 0, wherever the tool stands: a point on the datum's axis, and
+// no holes for a row or grid without its counts. At most nine elements are kept: a tenth ends the
+// definition and adds nothing.
+TEST_F(HeidenhainProgramTest, PatternElementsTakeZeroForWhatTheyDoNotGive) {
+    std::string nine;
+    for (int i = 1; i <= 9; ++i)
+        nine += "POS" + std::to_string(i) + " (X+" + std::to_string(i) + " Y+0 Z+0) ~\n";
+    const struct {
+        std::string elements;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (Y+10 Z+0)", {{0, 10}}},
+        {"ROW1 (X+0 Y+0 D+10 Z+0) ~\nROW2 (X+1 Y+1 D+10 NUM1 Z+0)", {{1, 1}}},
+        {"PAT1 (X+0 Y+0 DX+10 DY+5 NUMX2 Z+0) ~\nPAT2 (X+1 Y+1 NUMX1 NUMY1 Z+0)", {{1, 1}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 Z+0) ~\nCIRC2 (X+1 Y+1 NUM1 Z+0)", {{1, 1}}},
+        {nine + "POS1 (X+50 Y+50 Z+0)",
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.elements + "\nCYCL CALL PAT\nM30\n", 5, 7, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(bottoms, c.holes) << c.elements;
+        EXPECT_EQ(GetHeidenhainState().openPattern, 0) << c.elements;
+    }
 }
 
 TEST_F(HeidenhainProgramTest, CartesianHolePatternRunsItsRowsInMeander) {

@@ -278,6 +278,25 @@ TEST_F(MultusKernel, G15BlockAppliesTheEntry) {
     }
 }
 
+// In a G15, G16 or G351 block the H word is the block's own word, not a tool length offset number.
+TEST_F(MultusKernel, HOfAWorkSelectionIsNoLengthOffset) {
+    testmachine::Define(L"SELECT_WORK5X", L"G15", OnCmd_SELECT_WORK5X);
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    const struct {
+        const wchar_t* row;
+        const char* block;
+        int given;
+    } cases[] = {{L"MULTUS", "G15 H5", 0}, {L"MULTUS_L", "G15 H5", 0}, {L"MULTUS", "G16 H5", 0},
+                 {L"MULTUS", "G351 H5", 0}, {L"MULTUS", "G01 H3", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + c.block);
+        Select(c.row, 1);
+        GetToolOffsetState().HWordGiven = 0;
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(GetToolOffsetState().HWordGiven, c.given);
+    }
+}
+
 TEST_F(MultusKernel, HostileTextEndsInAlarmsNotHangs) {
     GetMacroLoopLimits().sinceMotion = 50;
     const char* programs[] = {

@@ -7,6 +7,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LatheOffsets.h"
 
@@ -365,6 +366,23 @@ TEST_F(SeicosTTest, BAndSProgramsByTheirLetter) {
         }
         EXPECT_EQ(GetCallDepth(), 0);
     }
+}
+
+// Inside a call by code another code calls when the machine's mixed-call switch is on and the
+// running call was made by a word of another letter (a T program may call by an M code), whether or
+// not either letter is G.
+TEST_F(SeicosTTest, CallsByCodeNestUnderAnotherLetter) {
+    testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
+    testmachine::Define(L"CALLP9001", L"M21", OnCmd_CALLP9001);
+    for (const bool mixed : {false, true}) {
+        SCOPED_TRACE(mixed);
+        machineSwitches[3] = mixed ? 1 : 0;
+        Select(L"SEICOS_T");
+        Run("#500=0\nT5\nM30\nO9000\nM21\nM99\nO9001\n#500=1\nM99\n");
+        EXPECT_EQ(Var(500).value, mixed ? 1.0 : 0.0);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    machineSwitches[3] = 0;
 }
 
 TEST_F(SeicosTTest, EnToolDefinesWithoutAToolChange) {

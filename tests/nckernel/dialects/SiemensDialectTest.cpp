@@ -17,6 +17,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -542,6 +543,9 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         {"L100\nM30\nOL100\nR1=R1+1\nG01 X=R1\nM17\n", 1, {1}},
         {"CALL \"SUB1\"\nM30\nOSUB1\nR1=R1+1\nM17\n", 1, {}},
         {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nM17\n", 2, {1, 2, 3}},
+        // The end of a program the modal call made waits for its block's move: that move is the
+        // called program's own and makes no call.
+        {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nG01 Y=R1 M17\n", 2, {1, 1, 2, 2, 3}},
         // A program whose name begins with CYCLE is called as a program, not taken for a cycle.
         {"R1=0\nMCALL CYCLE_PREP\nG01 X1\nMCALL\nG01 X3\nM30\nOCYCLE_PREP\nR1=R1+1\nM17\n", 1, {1, 3}},
     };
@@ -578,6 +582,25 @@ TEST_F(SiemensTest, ProgramHeadsNameTheRunningProgram) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), (std::vector<double>{2}));
     EXPECT_EQ(GetNcProgramNaming().programName, L"MAIN");
+}
+
+// Outside a run the program word names the running program only while the report pass runs.
+TEST_F(SiemensTest, ProgramWordOutsideARunNamesTheProgramOnlyInTheReportPass) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    for (const int16_t report : {0, 1}) {
+        SCOPED_TRACE(report);
+        RunFresh("OMAIN\nM30\n");
+        ASSERT_EQ(GetNcProgramNaming().programName, L"MAIN");
+        NcWordSlot& o = GetNcWordTable().slots[NcWordSlotIndex(L'O')];
+        o.setMark = 1;
+        o.value = 0.0;
+        std::wcscpy(o.text, L"PASS");
+        GetNcRunState().RunMode = 0;
+        GetNcRunState().reportRun = report;
+        EvaluateSiemens(6010, nullptr, nullptr, 0, FindAddressGroup(L'O'), nullptr, nullptr);
+        GetNcRunState().reportRun = 0;
+        EXPECT_EQ(GetNcProgramNaming().programName, report ? L"PASS" : L"MAIN");
+    }
 }
 
 TEST_F(SiemensTest, CodeBoundToAProgramCallsIt) {
@@ -643,6 +666,22 @@ TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
         EXPECT_DOUBLE_EQ(ProgramPosition()[0], 20 - c.x);
         EXPECT_DOUBLE_EQ(ProgramPosition()[1], 10 - c.y);
         EXPECT_TRUE(Codes().empty());
+    }
+    ClearLocalShift();
+}
+
+// A statement that only begins with a frame keyword (TRANSMIT, ROTATE) is another command, which is
+// not run: the frame in force stays and the statement is reported as a program that is not there.
+TEST_F(SiemensTest, StatementsThatOnlyBeginWithAFrameKeywordKeepTheFrame) {
+    for (const char* statement : {"TRANSMIT", "TRANSMIT(1)", "ATRANSFORM", "ROTATE", "AROTSX_A"}) {
+        SCOPED_TRACE(statement);
+        Select(L"SIEMENS");
+        ClearLocalShift();
+        RunFresh(std::string("TRANS X10 Y5\n") + statement + "\nG01 X20 Y10\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], 10.0);
+        EXPECT_DOUBLE_EQ(local[1], 5.0);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
     }
     ClearLocalShift();
 }
@@ -907,10 +946,5 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
     EXPECT_EQ(LengthCompMode(), 1517);
     CncResetDialect();
 }
-
-
-
-
-
 
 } // namespace

@@ -422,6 +422,11 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
         {"G66 again after G67", ",V100=0\nG66 O100\nG67\nG66 O100\nG01 X1.\nG67\nM30\nO100\n,V100=V100+1\nM99\n", {1}, 1},
         {"G66.1 calls at once and for every block instead of it",
          ",V100=0\nG66.1 O100\nX2.\nY3.\nG67\nG01 X4.\nM30\nO100\n,V100=V100+1\nM99\n", {4}, 3},
+        // The return of a G66 program waits for its block's move, which is the called program's own
+        // and makes no call.
+        {"a move in the M99 block of the G66 program",
+         ",V100=0\nG66 O100\nG01 X1.\nG01 X2.\nG67\nM30\nO100\n,V100=V100+1\nG01 Y[V100] M99\n", {1, 1, 2, 2},
+         2},
         {"a cycle cancel inside the called program ends the G66 call",
          ",V100=0\nG66 O100\nG01 X1.\nG01 X2.\nM30\nO100\n,V100=V100+1\nG80\nM99\n", {1, 2}, 1},
     };

@@ -2,9 +2,11 @@
 // skip, matching and the order of the passes.
 
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionState.h"
@@ -245,6 +247,29 @@ TEST_F(BlockStepTest, RewindStopOptions) {
     EXPECT_EQ(GetRewindFlag(), 0);
     EXPECT_EQ(GetRunControlState().rewindEnd, 1);
     SetAutoDemoFlag(0);
+}
+
+// The rewind stop leaves the machine in turn-mill mode with the spindle turning, unless the stop's
+// non_change_work option or the start-up switch of parameter field 41 keeps them as they were.
+TEST_F(BlockStepTest, RewindStopSwitchesTurnMillOn) {
+    const struct {
+        const wchar_t* option;
+        bool keepSwitch;
+        bool turnMill;
+    } cases[] = {{nullptr, false, true}, {L"non_change_work", false, false}, {nullptr, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.option ? "non_change_work" : "") << (c.keepSwitch ? " field 41" : ""));
+        FreeCommandDefinitions();
+        testmachine::SetUp();
+        testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP, c.option);
+        GetParamFields().flags[kFieldSorbane] = c.keepSwitch ? 1 : 0;
+        GetNcInterpreterState().turnMill = false;
+        GetRunControlState().spindleState = 0;
+        Run(L"M30");
+        GetParamFields().flags[kFieldSorbane] = 0;
+        EXPECT_EQ(GetNcInterpreterState().turnMill, c.turnMill);
+        EXPECT_EQ(GetRunControlState().spindleState, c.turnMill ? 1 : 0);
+    }
 }
 
 // A recorded stop counts a sheet break and arms the tool-definition comment for the next block; the

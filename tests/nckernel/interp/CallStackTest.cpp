@@ -441,6 +441,35 @@ TEST_F(CallStackTest, LoadForgetsAStepRequest) {
     GetMacroDebugStep() = MacroDebugStep{};
 }
 
+// A single block that calls into a hidden library runs on to the return; until then the execution
+// position stays on the calling block, not on the hidden program's lines.
+TEST_F(CallStackTest, HiddenCallKeepsTheExecutionPositionOnTheCallingBlock) {
+    const std::wstring library = WriteFile("hidden.nc", "O9001\nG91 G01 X5.\nX6.\nM99\n");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        ClearMacroLibraries();
+        AddMacroLibrary(library, shown);
+        Load("G91 G01 X1.\nM98 P9001\nX2.\nM30\n");
+        const NcTextBuffer& b = GetNcTextBuffer();
+        const std::wstring text(b.Data(), static_cast<size_t>(b.textEnd));
+        const NcExecutionPosition& e = GetNcExecutionPosition();
+        blockexec();
+        EXPECT_FALSE(e.callStopPending);
+        blockexec(); // the call
+        ASSERT_EQ(GetCallDepth(), 1);
+        EXPECT_EQ(e.callStopPending, !shown);
+        if (!shown) {
+            EXPECT_EQ(e.callStopPos, static_cast<int64_t>(text.find(L"M98")));
+        }
+        blockexec();
+        EXPECT_EQ(e.callStopPending, !shown);
+        contexec(); // hidden: stops at the return; shown: runs to the end
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_FALSE(e.callStopPending);
+    }
+    ClearMacroLibraries();
+}
+
 // A program of a macro library runs when it is called; the main program that runs on to the end of
 // its own text stops there and does not run into the libraries.
 TEST_F(CallStackTest, MacroLibraryProgramsRunOnlyWhenCalled) {

@@ -5,6 +5,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/views/StatusItems.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -52,26 +53,37 @@ protected:
         std::wstring text = block + L"\n";
         UpdateAfterBlockExec(text.data());
     }
+    // The text the status panel's feed item reads.
+    static std::wstring PanelFeedText() {
+        static wchar_t texts[kStatusTextSlots][kStatusTextChars];
+        for (auto& t : texts)
+            t[0] = 0;
+        CurrentStatusItemSource().FillStatusTexts(texts);
+        return texts[9];
+    }
     NcCommandDef* m_feed = nullptr;
 };
 
 TEST_F(FeedRateTest, PerMinuteAndOneDigitFeeds) {
     SetOneDigitFeed(3, 500);
+    // The status panel's feed word: a one-digit word shows its digit and the feed it stands for.
     const struct {
         const wchar_t* block;
         const wchar_t* scale;
         double feed;
-    } cases[] = {{L"F1200", L"", 1200},
-                 {L"F3", L"", 500},
-                 {L"F3.", L"", 500},
-                 {L"F3", L"0.1", 0.3},
-                 {L"F12", L"", 12}};
+        const wchar_t* status;
+    } cases[] = {{L"F1200", L"", 1200, L"F1200.0000"},
+                 {L"F3", L"", 500, L"F3/500.0000"},
+                 {L"F3.", L"", 500, L"F3/500.0000"},
+                 {L"F3", L"0.1", 0.3, L"F0.3000"},
+                 {L"F12", L"", 12, L"F12.0000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.block)));
         std::wcscpy(m_feed->options[0], c.scale);
         g_records.clear();
         Run(c.block);
         EXPECT_NEAR(GetFeedRateState().currentFeed, c.feed, 1e-12);
+        EXPECT_EQ(PanelFeedText(), c.status);
         ASSERT_EQ(g_records.size(), 1u);
         EXPECT_EQ(g_records[0].kind, 61);
         EXPECT_EQ(g_records[0].motionKind, 0);
@@ -85,6 +97,7 @@ TEST_F(FeedRateTest, PerRevolutionFeeds) {
     Run(L"F0.2");
     EXPECT_NEAR(GetFeedRateState().currentFeed, 200, 1e-9);
     EXPECT_NEAR(GetFeedRateState().feedPerRevolution, 0.2, 1e-12);
+    EXPECT_EQ(PanelFeedText(), L"F0.2000"); // the feed per revolution as written
 }
 
 // A stopped spindle borrows 3000 for this feed only: the spindle stays stopped and every such feed

@@ -3,6 +3,7 @@
 
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -184,6 +185,32 @@ TEST_F(LookAheadTest, ReleasingByNumber) {
     ReleaseStackedBlocks(5);
     EXPECT_EQ(StackedBlockCount(), 0);
     EXPECT_EQ(CountFree(), kLookAheadNodes);
+}
+
+// While blocks are read ahead the text cursor stands beyond them: the execution position names the
+// stacked block being executed, until the stack is used up and the cursor's block counts again.
+TEST_F(LookAheadTest, ExecutionPositionFollowsStackedBlocks) {
+    Load("G01 X1\nF1\nF2\nX9\n");
+    const NcExecutionPosition& e = GetNcExecutionPosition();
+    EXPECT_FALSE(e.lookAheadNonEmpty);
+    FirstBlockThenLookAhead(1208);
+    ASSERT_EQ(StackedBlockCount(), 3);
+    EXPECT_TRUE(e.lookAheadNonEmpty);
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const std::wstring text(b.Data(), static_cast<size_t>(b.textEnd));
+    for (const wchar_t* block : {L"F1", L"F2"}) {
+        SCOPED_TRACE(testing::Message() << block);
+        blockexec();
+        EXPECT_TRUE(e.lookAheadNonEmpty);
+        EXPECT_EQ(e.execBlockPos, static_cast<int64_t>(text.find(block)));
+        EXPECT_NE(b.blockStart, e.execBlockPos);
+    }
+    blockexec(); // X9, the last stacked block
+    EXPECT_FALSE(e.lookAheadNonEmpty);
+    Load("G01 X1\nF1\nF2\nX9\n");
+    FirstBlockThenLookAhead(1208);
+    treset_sw(0); // the reset empties the stack
+    EXPECT_FALSE(e.lookAheadNonEmpty);
 }
 
 } // namespace

@@ -189,32 +189,33 @@ TEST_F(ToolChangeTest, UnusableFaceMillEndsTheChange) {
 TEST_F(ToolChangeTest, TurnMillByCommandAndByTool) {
     ASSERT_NE(Define(L"TURNMILL_ON", L"M40"), nullptr);
     ASSERT_NE(Define(L"TURNMILL_OFF", L"M41"), nullptr);
+    // The programs end without a rewind stop, which would switch turn-milling on again.
     const auto marks = [] {
         std::vector<std::vector<double>> out;
         for (const Record& r : Records())
             if (r.code == 403 && r.kind == 5) out.push_back(r.values);
         return out;
     };
-    Run("G0 X5. Y6. Z7.\nM40\nM30\n");
+    Run("G0 X5. Y6. Z7.\nM40\n");
     EXPECT_TRUE(GetNcInterpreterState().turnMill);
     EXPECT_EQ(marks().size(), 2u);
     EXPECT_EQ(marks()[1], (std::vector<double>{5, 6, 7}));
-    Run("M40\nM41\nM30\n");
+    Run("M40\nM41\n");
     EXPECT_FALSE(GetNcInterpreterState().turnMill);
     EXPECT_EQ(marks().size(), 2u);
 
     // Without the machine's words tools leave the mode alone.
-    Run("M40\nT4 M06\nM30\n");
+    Run("M40\nT4 M06\n");
     EXPECT_TRUE(GetNcInterpreterState().turnMill);
     NcMachineSettings& s = GetNcMachineSettings();
     s.turnMillTurningCode = 80000;
     s.turnMillMillingCode = 90000;
-    Run("M40\nG0 X1.\nT4 M06\nM30\n");
+    Run("M40\nG0 X1.\nT4 M06\n");
     EXPECT_FALSE(GetNcInterpreterState().turnMill) << "a turning tool ends turn-milling";
     EXPECT_EQ(marks().size(), 3u);
-    Run("T1 M06\nM30\n");
+    Run("T1 M06\n");
     EXPECT_TRUE(GetNcInterpreterState().turnMill) << "a milling tool starts it";
-    Run("M40\nT1 M06\nM30\n");
+    Run("M40\nT1 M06\n");
     EXPECT_EQ(marks().size(), 1u) << "already on: no second switch";
 }
 
