@@ -133,10 +133,12 @@ const MenuEntry kDxfLayerMenu[] = {
     Item(1, 32886), Item(1, 32887), Item(1, 33290), Separator(1), Item(1, 33289),
 };
 
-// Menu 600: the assembly dialog's list.
+// Menu 600: the assembly dialog's list; the program-number pane's programs.
 const MenuEntry kAssemblyMenu[] = {
     Popup(0, "Shapes"),
     Item(1, 33008), Item(1, 33009), Separator(1), Item(1, 33010), Item(1, 33011),
+    Popup(0, "Program"),
+    Item(1, 33114), Item(1, 33115),
 };
 
 // Menu 753: the fields of the NC print setup's header and footer texts.

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
@@ -249,10 +250,11 @@ long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
         if (wud == nullptr) continue;
         for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
             if (work->donotcut != 0 || GetStockSlot(work->id) == nullptr) continue;
-            // A work excluded from collision checking is cut without the holder check.
+            // The collision check setting switches the tool and holder checks against the stock; a
+            // work excluded from collision checking is cut without them.
             bool& check = GetStockCutOptions().holderCheck;
             const bool kept = check;
-            if (work->donot_collisioncheck != 0) check = false;
+            check = (kept || GetGuiSimSettings().collision != 0) && work->donot_collisioncheck == 0;
             cut(work->id, &start, &end, code);
             check = kept;
             PostPendingCutMessages(work->id, work->name);

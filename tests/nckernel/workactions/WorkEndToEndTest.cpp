@@ -1108,30 +1108,38 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
 }
 
 // A cut that meets a collision with the stock marks the run: the batch keeps its work file, as for
-// a jig interference; a clean cut leaves none.
+// a jig interference; a clean cut leaves none. The collision check setting switches the check on;
+// a work excluded from collision checking is not checked.
 TEST_F(WorkEndToEndTest, StockCollisionOfACutMarksTheRunForTheBatch) {
-    GetStockCutOptions().holderCheck = true;
-    for (const int depth : {5, 45}) {
-        SCOPED_TRACE(depth);
+    struct Case {
+        int depth;
+        int16_t collisionCheck;
+        uint16_t excluded;
+        bool collides;
+    } cases[] = {{5, 1, 0, false}, {45, 1, 0, true}, {45, 0, 0, false}, {45, 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " check " << c.collisionCheck << " excluded " << c.excluded);
+        GetGuiSimSettings().collision = c.collisionCheck;
         Configure(1, false);
         CreateWorkJigList(0);
         LoadBox(0, 0);
+        FindWorkJigItem(kKindWork, 0)->donot_collisioncheck = c.excluded;
         const long before = CountMessages(-5000) + CountMessages(-5002);
         // 45 deep the tool's 20 mm edge is buried: its shank and holder meet the stock.
         LoadText("G90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nG01 Z-" +
-                 std::to_string(depth) + ". F500\nX110.\nG00 Z50.\nM30\n");
+                 std::to_string(c.depth) + ". F500\nX110.\nG00 Z50.\nM30\n");
         RunLoadedProgramFromOrigin();
         const long collisions = CountMessages(-5000) + CountMessages(-5002) - before;
-        EXPECT_EQ(collisions > 0, depth == 45);
-        EXPECT_EQ(CuttingErrorFlag(), depth == 45 ? 1 : 0);
+        EXPECT_EQ(collisions > 0, c.collides);
+        EXPECT_EQ(CuttingErrorFlag(), c.collides ? 1 : 0);
         const std::wstring stem = WriteFile("after", "");
         guiBatchWrkAfterCut(1, stem.c_str(), L".wrk");
-        EXPECT_EQ(std::filesystem::exists(platform::NativePath(stem + L".wrk")), depth == 45);
+        EXPECT_EQ(std::filesystem::exists(platform::NativePath(stem + L".wrk")), c.collides);
         FreeWorkJigList(0);
         FreeStockSlots();
+        CuttingErrorFlag() = 0;
     }
-    GetStockCutOptions().holderCheck = false;
-    CuttingErrorFlag() = 0;
+    GetGuiSimSettings().collision = 0;
 }
 
 TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOutsideItsFolder) {

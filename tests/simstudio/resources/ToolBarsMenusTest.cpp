@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -120,3 +121,24 @@ TEST(CommandTexts, TipIsTheSecondLineAndStatusTextTheFirst) {
 }
 
 } // namespace
+
+// Menu 600 holds two sub-menus: the assembly list's shapes, then the program-number pane's
+// programs, which its pane opens as sub-menu 1.
+TEST(MenuResources, TheProgramPaneMenuIsTheSecondSubMenuOfItsResource) {
+    const auto menu = simstudiores::LoadMenu(600);
+    std::vector<std::vector<std::uint16_t>> subMenus;
+    for (const simstudiores::MenuEntry& entry : menu) {
+        if (entry.IsPopup() && entry.depth == 0) {
+            subMenus.emplace_back();
+            continue;
+        }
+        ASSERT_FALSE(subMenus.empty());
+        if (!entry.IsSeparator()) {
+            subMenus.back().push_back(entry.command);
+            EXPECT_FALSE(simstudiores::CommandTip(entry.command).empty()) << entry.command;
+        }
+    }
+    ASSERT_EQ(subMenus.size(), 2u);
+    EXPECT_EQ(subMenus[0], (std::vector<std::uint16_t>{33008, 33009, 33010, 33011}));
+    EXPECT_EQ(subMenus[1], (std::vector<std::uint16_t>{33114, 33115}));
+}
