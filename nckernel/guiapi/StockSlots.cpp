@@ -18,6 +18,7 @@
 #include "cutsolid/stock/bassext.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -353,7 +354,8 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     }
     g_slots[slot] = stock;
     long result = 0;
-    if (qxlGetMcLatheOnOff() != 0 && StartOption(kFieldStockRevolvedForm))
+    // A lathe programmed in diameters, not toolform's mill-turn switch.
+    if (GetCoordinateState().DiameterProgramming == 1 && StartOption(kFieldStockRevolvedForm))
         result = GiveStockRevolvedForm(slot, shape);
     if (g_slots[slot] == nullptr) return BuildFailed(0, 4);
     // The read that follows gives its model a pipeline and a box tree of its own.

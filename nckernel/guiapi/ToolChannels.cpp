@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/QxFormat.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -118,7 +119,8 @@ long CreateToolMagazine(int channel) {
 
 long CreateCurrentToolMagazine() {
     if (CreateToolMagazine(CurrentToolChannel()) != 0) return 0;
-    qxlSetDivideToolHolderArc(0);
+    // The holder arcs are divided as the settings file's temporary settings ask.
+    qxlSetDivideToolHolderArc(GetDebugSettings().arcDivisionMode);
     return 1;
 }
 

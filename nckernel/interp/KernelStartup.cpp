@@ -117,7 +117,8 @@ void InitKernelState() {
     // Picks are marked in magenta and highlighted in yellow.
     GetPickOverlayColours() = PickOverlayColours{{255, 255, 0}, 0x00FF00FFu};
 
-    CreateToolMagazine(0);
+    // The current channel's magazine, with the holder arc division of the temporary settings.
+    CreateCurrentToolMagazine();
     // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.
     InstallKernelStockHooks(settings.productMode);
     InstallStockCutDispatch();

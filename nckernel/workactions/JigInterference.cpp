@@ -106,6 +106,8 @@ bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving
 
 void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     g_status |= bit;
+    // The move's contact flag: the cutting step draws the move in the alarm colour.
+    GetStockCutLatches().pathMark = 1;
     CuttingErrorFlag() = 1;
     SetMessageWord(GetStockMoveInfo().line);
     PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));

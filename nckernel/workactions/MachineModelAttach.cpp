@@ -147,7 +147,9 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     }
     const CoordinateState& cs = GetCoordinateState();
     qxpos at = item->pos;
-    if (qxlGetMcLatheOnOff() != 0) at.x *= 0.5;
+    // Diameter X, as the stock's setting position is converted; toolform's mill-turn switch and a
+    // radius lathe leave X as it is.
+    if (cs.DiameterProgramming == 1) at.x *= 0.5;
     at.x += cs.MachineOriginShift[0];
     at.y += cs.MachineOriginShift[1];
     at.z += cs.MachineOriginShift[2];

@@ -200,6 +200,16 @@ void ArcPoint(const double point[3], int motionKind, int pathClass, int /*endMar
     g_programPrevious = end;
 }
 
+// A move that met a tool, holder, attachment or jig collision is drawn in the alarm colour and marks
+// the run, so that a batch keeps that cut's work files.
+void RecolourAfterContact(int f) {
+    StockCutLatches& latches = GetStockCutLatches();
+    if (latches.pathMark == 0) return;
+    latches.pathMark = 0;
+    RecolourToolPathSegment(f);
+    CuttingErrorFlag() = 1;
+}
+
 // A cutting move without a sequence number, a feed or a spindle speed to go by: one warning each,
 // named by the mounted tool and the block.
 void PostCuttingConditionWarnings() {
@@ -311,15 +321,11 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
         } else {
             CheckToolInterferenceAtRest(f);
         }
-        // A cut that met a tool, holder or attachment collision marks the run, so that a batch
-        // keeps that cut's work files.
-        if (StockCutLatches& latches = GetStockCutLatches(); latches.pathMark != 0) {
-            latches.pathMark = 0;
-            CuttingErrorFlag() = 1;
-        }
+        RecolourAfterContact(f);
         const int32_t mode = GetNcRunState().RunMode;
         if (!Stopped() && mode != 0 && mode != 1205) {
             CheckToolJigInterferenceAlongMove(q, p);
+            RecolourAfterContact(f);
             CheckMachineModelCollision();
         }
         if (!Stopped() && animation.stepCount > 1 && animation.subdivided == 0) ApplyAxisActions();

@@ -86,6 +86,11 @@ uint8_t SelectToolPathColour(int32_t moveClass, int code) {
     return static_cast<uint8_t>(LineColourIndex(GetGuiSimSettings().lineColorMode, line));
 }
 
+void RecolourToolPathSegment(int f) {
+    if (GetNcRunState().RunMode == 1205 || GetPointStackCapacity() == 0) return;
+    PendingPathGroupHeader()[kSegmentColourByte] = SelectToolPathColour(GetPathClassSettings().alarm, f);
+}
+
 bool RecordToolPathSegment(const qxpos& p, int f, uint16_t code, int32_t moveClass) {
     // The silent scan draws nothing (its records are never flushed into the display), nor does a
     // kernel whose display stacks were never allocated.

@@ -38,3 +38,7 @@ uint8_t SelectToolPathColour(int32_t moveClass, int code);
 // False when the group has reached its capacity less one: message -9006 was posted and the move
 // stops there.
 bool RecordToolPathSegment(const qxpos& p, int f, uint16_t code, int32_t moveClass);
+
+// The pending segment in the colour of the alarm path class, the class its motion record replays in
+// once the move has met a collision or warning; nothing when no segment is drawn.
+void RecolourToolPathSegment(int f);

@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
@@ -185,7 +186,8 @@ long SetDefaultWorkInterface(tagWrkJigInterface* record) {
     if (record == nullptr) return -1;
     for (double& p : record->param)
         p = 0;
-    if (qxlGetMcLatheOnOff() != 0) {
+    // A lathe by its machine definition gets a bar; toolform's mill-turn switch is no lathe.
+    if (GetNcMachineSettings().lathe != 0) {
         record->form = kShapeCylinder;
         record->param[1] = record->param[5] = 100;
     } else {

@@ -13,6 +13,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigExtents.h"
@@ -46,8 +47,9 @@ long AttachOrReport(int slot, int kind, tagWrkJigItem* item, long origin) {
 
 bool g_stockBuildsDeferred = false;
 
+// A lathe by its machine definition (LATHE), whatever toolform's mill-turn switch says.
 bool MillTurn() {
-    return qxlGetMcLatheOnOff() != 0;
+    return GetNcMachineSettings().lathe != 0;
 }
 
 void FreeForms(tagWrkJigShape& shape) {

@@ -358,6 +358,10 @@ long NcKernelCalls::guiEndRubberBandQxView(long view) {
     return ::guiEndRubberBandQxView(view);
 }
 
+long NcKernelCalls::guiSetSolidTypeView(long view, long type) {
+    return ::guiSetSolidTypeView(view, type);
+}
+
 long NcKernelCalls::guiDrawQxView(long view) {
     return ::guiDrawQxView(view);
 }

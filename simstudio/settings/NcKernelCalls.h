@@ -73,6 +73,7 @@ public:
     long guiDrawRubberBandQxView(long view, long x, long y) override;
     long guiEndRubberBandQxView(long view) override;
     long guiPickQxView(long view, long flags, long x, long y) override;
+    long guiSetSolidTypeView(long view, long type) override;
     long guiDrawQxView(long view) override;
     long guiSetMinMaxPreview(long view, long mode, long kind, long fit) override;
     long guiInitPreview(platform::GlSurface* window, platform::GlSurface* dc, long kind, int32_t width,

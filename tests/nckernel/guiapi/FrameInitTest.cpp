@@ -19,6 +19,7 @@
 
 #include "nckernel/guiapi/FrameTestSupport.h"
 #include "cutsolid/slrevolved.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 #include "tests/toolform/toolshape/bitecheck.h"
 #include "platform/FileSystem.h"
@@ -191,6 +192,28 @@ TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
     }
     ResetNcKernelState();
     if (!HasMessageList()) InitMessageList();
+}
+
+// The start makes the current channel's magazine with the holder arc division the temporary settings
+// gave before it: a quarter arc of a user holder in 5 steps, or in 9 of 10 degrees in mode 1.
+TEST(FrameInit, StartDividesHolderArcsAsTheTemporarySettingsSay) {
+    tagHolderList holder{};
+    holder.type = kHolderUser;
+    for (const double v : {10.0, 0.0, 10.0, 20.0, 0.0, 30.0})
+        holder.params[holder.paramCount++] = v;
+    holder.radii[2] = 10;
+    for (const int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        tagGUIPackParams settings{};
+        settings.lValue[8] = mode;
+        guiSetTempEnvSetting(settings);
+        qxlSetDivideToolHolderArc(1 - mode);
+        FrameKernel kernel(kFieldVorn);
+        ASSERT_EQ(kernel.initResult, 0);
+        long count = 0;
+        ASSERT_EQ(qxlCheckHolderDivide(&holder, &count), 0);
+        EXPECT_EQ(count, mode == 1 ? 2 + 9 : 2 + 5);
+    }
 }
 
 // The start gives every colour-map entry its shade row; the stop takes the table away.

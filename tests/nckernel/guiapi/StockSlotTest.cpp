@@ -10,6 +10,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
@@ -271,16 +272,18 @@ StockRvlExtent RvlExtentOfStock(const tagRvls* rvl) {
     return e;
 }
 
-// On a lathe a stock built from a work model gets the work's revolved form, built by the work set-up
-// when the shape has none: its own for a turned shape, the enclosing one of its facets for a box.
+// On a lathe programmed in diameters a stock built from a work model gets the work's revolved form,
+// built by the work set-up when the shape has none: its own for a turned shape, the enclosing one of
+// its facets for a box.
 TEST_F(StockFileTest, BuildFromWorkModelRevolvedForm) {
     struct LatheOffAtEnd {
         ~LatheOffAtEnd() {
             qxlSetMcLatheOnOff(0);
+            GetCoordinateState().DiameterProgramming = 0;
             GetParamFields().flags[kFieldStockRevolvedForm] = 0;
         }
     } latheOff;
-    qxlSetMcLatheOnOff(1);
+    GetCoordinateState().DiameterProgramming = 1;
     GetParamFields().flags[kFieldStockRevolvedForm] = 1;
     struct Case {
         int32_t form;
@@ -361,12 +364,14 @@ TEST_F(StockFileTest, BuildFromWorkModelRevolvedForm) {
     ASSERT_NE(GetStockSlot(0)->rvl, nullptr);
     EXPECT_EQ(slCountRvlForm(GetStockSlot(0)->rvl), slCountRvlForm(form));
 
-    // Without the start option, or off the lathe, the stock is the dexel model alone.
+    // Without the start option, or off the lathe, the stock is the dexel model alone; toolform's
+    // mill-turn switch does not make a lathe.
     GetParamFields().flags[kFieldStockRevolvedForm] = 0;
     ASSERT_EQ(BuildStockFromWorkModel(0, &record), 0);
     EXPECT_EQ(GetStockSlot(0)->rvl, nullptr);
     GetParamFields().flags[kFieldStockRevolvedForm] = 1;
-    qxlSetMcLatheOnOff(0);
+    GetCoordinateState().DiameterProgramming = 0;
+    qxlSetMcLatheOnOff(1);
     ASSERT_EQ(BuildStockFromWorkModel(0, &record), 0);
     EXPECT_EQ(GetStockSlot(0)->rvl, nullptr);
     GetParamFields().flags[kFieldStockRevolvedForm] = 0;

@@ -5,6 +5,7 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -22,9 +23,11 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace stockslots;
@@ -132,6 +135,27 @@ TEST_F(ToolChannelTest, CountStopsAtTheFirstChannelWithoutMagazine) {
     ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     EXPECT_EQ(CreateCurrentToolMagazine(), 1);
     EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
+}
+
+// The current channel's magazine is made with the holder arc division the temporary settings give
+// (lValue[8]): a quarter arc of a user holder takes 5 steps, or 9 of 10 degrees in mode 1.
+TEST_F(ToolChannelTest, CurrentMagazineTakesTheHolderArcDivisionOfTheSettings) {
+    tagHolderList holder{};
+    holder.type = kHolderUser;
+    for (const double v : {10.0, 0.0, 10.0, 20.0, 0.0, 30.0})
+        holder.params[holder.paramCount++] = v;
+    holder.radii[2] = 10;
+    for (const int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        auto pack = std::make_unique<tagGUIPackParams>();
+        pack->lValue[8] = mode;
+        guiSetTempEnvSetting(*pack);
+        qxlSetDivideToolHolderArc(1 - mode);
+        EXPECT_EQ(CreateCurrentToolMagazine(), 1);
+        long count = 0;
+        ASSERT_EQ(qxlCheckHolderDivide(&holder, &count), 0);
+        EXPECT_EQ(count, mode == 1 ? 2 + 9 : 2 + 5);
+    }
 }
 
 TEST_F(ToolChannelTest, UserParameterLines) {

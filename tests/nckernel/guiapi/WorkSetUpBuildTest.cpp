@@ -88,17 +88,19 @@ TEST_F(WorkSetUpBuildTest, WorkFromAUserFileGetsABoxOfItsExtent) {
     ExpectExtent(ExtentOfSolid(GetWorkSolid(0)), {100, 10, -20}, {140, 40, 0}, pitch + 1e-6);
 }
 
-// On a lathe the built stocks carry revolved forms; with the tolerance setting on, each build
-// divides them by the chord tolerance, raised to 0.01 at least.
+// On a lathe in diameters the built stocks carry revolved forms; with the tolerance setting on, each
+// build divides them by the chord tolerance, raised to 0.01 at least.
 TEST_F(WorkSetUpBuildTest, RevolvedFormsTakeTheDivisionOfTheTolerance) {
     struct Restore {
         ~Restore() {
-            qxlSetMcLatheOnOff(0);
+            GetNcMachineSettings().lathe = 0;
+            GetCoordinateState().DiameterProgramming = 0;
             GetParamFields().flags[kFieldStockRevolvedForm] = 0;
             GetGuiSimSettings() = GuiSimSettings{};
         }
     } restore;
-    qxlSetMcLatheOnOff(1);
+    GetNcMachineSettings().lathe = 1;
+    GetCoordinateState().DiameterProgramming = 1;
     GetParamFields().flags[kFieldStockRevolvedForm] = 1;
     tagWrkJigInterface bar = BoxWork(0, 0, 0, 0, qxpos{0, 0, 0});
     bar.form = kShapeCylinder;

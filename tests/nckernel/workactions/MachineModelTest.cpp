@@ -21,6 +21,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "MachineModelTestSupport.h"
@@ -446,6 +447,41 @@ TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
     ASSERT_EQ(UnloadWorkJigItems(0), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 1);
     EXPECT_LE(vmlGetSpecCompID(slot, 0x40000003u), 0);
+    FreeWorkJigList(0);
+}
+
+// On a lathe programmed in diameters an item's X is a diameter and goes onto the model halved, as the
+// stock's setting position does; toolform's mill-turn switch alone leaves it whole.
+TEST_F(MachineModelTest, ItemXIsHalvedOnlyUnderDiameterProgramming) {
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    struct Case {
+        int16_t diameters;
+        char millTurn;
+        double x;
+    };
+    for (const Case& c : {Case{0, 1, 10}, Case{1, 0, 5}}) {
+        SCOPED_TRACE(c.diameters);
+        GetCoordinateState().DiameterProgramming = c.diameters;
+        qxlSetMcLatheOnOff(c.millTurn);
+        tagWrkJigInterface jig{};
+        jig.id = 3;
+        jig.form = kShapeBox;
+        jig.param[0] = jig.param[1] = jig.param[4] = 10;
+        jig.pos[0] = 10, jig.pos[1] = 20, jig.pos[2] = 30;
+        ASSERT_EQ(SetJigItem(0, &jig), 0);
+        ASSERT_EQ(RebuildJigModels(), 0);
+        const long component = vmlGetSpecCompID(slot, 0x40000003u);
+        ASSERT_GT(component, 0);
+        qxpos at{0, 0, 0};
+        tagSLm4x4s orientation;
+        ASSERT_EQ(vmlGetVmCompMchPos(slot, component, &at, &orientation), 0);
+        EXPECT_NEAR(at.x, c.x, 1e-9);
+        EXPECT_NEAR(at.y, 20, 1e-9);
+        EXPECT_NEAR(at.z, 30, 1e-9);
+    }
+    qxlSetMcLatheOnOff(0);
     FreeWorkJigList(0);
 }
 

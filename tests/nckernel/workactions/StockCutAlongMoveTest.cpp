@@ -18,6 +18,8 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -25,6 +27,8 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/ToolPathSegments.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/GuiPick.h"
 #include "nckernel/views/PickDetail.h"
@@ -38,6 +42,7 @@
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -269,6 +274,56 @@ TEST_F(StockCutAlongMoveTest, NothingIsCutWhileTheRunDoesNotCut) {
     const double before = Run();
     EXPECT_EQ(slVolumeBass(GetStockSlot(0)->bass), before);
     EXPECT_EQ(CountMessages(-6000), 1) << "the mounted tool is checked without cutting";
+}
+
+// A rapid into the stock is drawn in the alarm colour its motion record replays in, and marks the run
+// for the batch; the rapids that meet nothing keep the rapid colour.
+TEST_F(StockCutAlongMoveTest, RapidIntoTheStockIsDrawnInTheAlarmColour) {
+    slBassThreadPoolInit(1);
+    ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    BuildBox();
+    ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0); // the display's tool-path groups
+    struct FreeStacks {
+        ~FreeStacks() { FreePointStacks(); }
+    } freeStacks;
+    GetStockCutOptions().holderCheck = true;
+    GetStockCutLatches().pathMark = 0; // a contact the direct checks of other tests left
+    LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X50. Y50. Z5.\nZ-5.\nZ50.\nM30\n");
+    RunLoadedProgramFromOrigin();
+    GetStockCutOptions().holderCheck = false;
+    EXPECT_EQ(CountMessages(-5001), 1);
+    EXPECT_EQ(CuttingErrorFlag(), 1);
+    EXPECT_EQ(GetStockCutLatches().pathMark, 0);
+    struct Group {
+        int colour;
+        double lowestZ;
+    };
+    std::vector<Group> groups;
+    WalkPathPointList(
+        [](const uint8_t* header, const double* points, int32_t count, void* context) {
+            Group g{header[kSegmentColourByte], 1e9};
+            for (int32_t i = 0; i < count; ++i)
+                g.lowestZ = std::min(g.lowestZ, points[3 * i + 2]);
+            if (count > 0) static_cast<std::vector<Group>*>(context)->push_back(g);
+            return true;
+        },
+        &groups);
+    const uint8_t alarm = SelectToolPathColour(GetPathClassSettings().alarm, 5);
+    const uint8_t rapid = SelectToolPathColour(GetPathClassSettings().rapid, 5);
+    ASSERT_NE(alarm, rapid);
+    int intoStock = 0, above = 0;
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.lowestZ);
+        if (g.lowestZ < -1) {
+            ++intoStock;
+            EXPECT_EQ(g.colour, alarm);
+        } else if (g.lowestZ > 1) {
+            ++above;
+            EXPECT_EQ(g.colour, rapid);
+        }
+    }
+    EXPECT_EQ(intoStock, 1);
+    EXPECT_GT(above, 0);
 }
 
 TEST_F(StockCutAlongMoveTest, ACuttingMoveThatStaysChecksTheMountedToolInARunOnly) {

@@ -226,6 +226,23 @@ bool CollectDrawnEndToEndGroup(const uint8_t* header, const double* points, int3
     return true;
 }
 
+// The kinds of the drawn tool-path groups that have the colour, in drawing order.
+std::vector<int> KindsOfDrawnGroupsInColour(uint8_t colour) {
+    struct Found {
+        uint8_t colour;
+        std::vector<int> kinds;
+    } found{colour, {}};
+    WalkPathPointList(
+        [](const uint8_t* header, const double*, int32_t points, void* context) {
+            auto* f = static_cast<Found*>(context);
+            if (points > 0 && header[kSegmentColourByte] == f->colour)
+                f->kinds.push_back(header[kSegmentKindByte]);
+            return true;
+        },
+        &found);
+    return found.kinds;
+}
+
 std::vector<qxpos> DrawnEndToEndPoints() {
     std::vector<qxpos> points;
     WalkPathPointList(CollectDrawnEndToEndGroup, &points);
@@ -1073,15 +1090,24 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         GetGuiSimSettings().jigCollision = 1;
         JigCollisionStatus() = 0;
         CuttingErrorFlag() = 0;
+        GetStockCutLatches().pathMark = 0; // a contact the direct checks of other tests left
+        ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
+        RestartChannelPathLists();
         const long before = CountMessages(-5006);
         Run(50);
-        // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start.
+        // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start. Both cuts, and
+        // nothing else, are drawn in the alarm colour.
+        const uint8_t alarm = SelectToolPathColour(GetPathClassSettings().alarm, 3);
+        const std::vector<int> alarmed = KindsOfDrawnGroupsInColour(alarm);
+        FreePointStacks();
         if (excluded != 0) {
             EXPECT_EQ(JigCollisionStatus(), 0u);
             EXPECT_EQ(CountMessages(-5006), before);
+            EXPECT_TRUE(alarmed.empty());
         } else {
             EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
             EXPECT_EQ(CountMessages(-5006) - before, 2);
+            EXPECT_EQ(alarmed, (std::vector<int>{3, 3}));
         }
         // A move of no length that can be stepped (not a number, or beyond a million steps) is
         // passed over with -9998 instead of being stepped along.

@@ -5,6 +5,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
@@ -236,6 +237,58 @@ TEST_F(WorkJigItemsTest, BatchPrecisionAndFinenessReachWorksBehindAMissingList) 
         EXPECT_EQ(FindWorkJigItem(kKindWork, id)->shape.prec, 0.05);
         EXPECT_EQ(FindWorkJigItem(kKindWork, id)->shape.fineness, 9);
     }
+}
+
+// Mill-turn mode is the machine definition's lathe (diameters or radii), not toolform's mill-turn
+// switch: it gives the default work its bar, lays a bar along X or Y on the turning axis unturned,
+// and gives a chuck its revolved-view facets.
+TEST_F(WorkJigItemsTest, MillTurnModeIsTheMachineDefinitionsLathe) {
+    struct Case {
+        int32_t lathe; // 0 no lathe, 1 diameters, 2 radii
+        char millTurn;
+        bool turning;
+    };
+    const Case cases[] = {{0, 1, false}, {1, 0, true}, {2, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lathe " << c.lathe << " switch " << int{c.millTurn});
+        GetNcMachineSettings().lathe = c.lathe;
+        qxlSetMcLatheOnOff(c.millTurn);
+
+        tagWrkJigInterface record;
+        ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
+        EXPECT_EQ(record.form, c.turning ? kShapeCylinder : kShapeBox);
+        EXPECT_EQ(record.param[0], c.turning ? 0 : 100);
+        EXPECT_EQ(record.param[1], 100);
+        EXPECT_EQ(record.param[4], c.turning ? 0 : 100);
+        EXPECT_EQ(record.param[5], c.turning ? 100 : 0);
+        FreeWorkJigList(0);
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        EXPECT_EQ(GetWorkJigList(0)->works->shape.form, record.form);
+
+        tagWrkJigInterface bar = Box(0);
+        bar.form = kShapeCylinderX;
+        bar.param[0] = bar.param[4] = 0;
+        bar.param[1] = 20, bar.param[5] = 30;
+        bar.rot[1] = 30;
+        ASSERT_EQ(SetWorkItem(0, &bar), 0);
+        tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+        ASSERT_NE(work, nullptr);
+        EXPECT_EQ(BuildOneWorkItem(0, work, 0), 0);
+        EXPECT_EQ(work->shape.form, c.turning ? kShapeCylinder : kShapeCylinderX);
+        EXPECT_EQ(work->rot[1], c.turning ? 0 : 30);
+
+        tagWrkJigInterface chuck = Box(1);
+        chuck.form = kShapeCylinder;
+        chuck.param[0] = chuck.param[4] = 0;
+        chuck.param[1] = 80, chuck.param[5] = 30;
+        ASSERT_EQ(SetChuckItem(0, &chuck), 0);
+        ASSERT_EQ(SetChuckingOnWorkList(0, 1), 0);
+        const tagWrkJigItem* built = GetWorkJigList(0)->chucks;
+        ASSERT_NE(built, nullptr);
+        EXPECT_NE(built->shape.facets, nullptr);
+        EXPECT_EQ(built->shape.turnFacets != nullptr, c.turning);
+    }
+    qxlSetMcLatheOnOff(0);
 }
 
 } // namespace

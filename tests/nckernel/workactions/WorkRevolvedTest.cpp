@@ -204,7 +204,7 @@ protected:
         for (int s = 0; s < kWudCount; ++s)
             FreeWorkJigList(s);
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        qxlSetMcLatheOnOff(1);
+        GetNcMachineSettings().lathe = 1;
     }
     // A default chuck 1 in set-up 0.
     static tagWrkJigItem* AddChuck() {
@@ -215,7 +215,6 @@ protected:
         return GetWorkJigList(0)->chucks;
     }
     void TearDown() override {
-        qxlSetMcLatheOnOff(0);
         for (int s = 0; s < kWudCount; ++s)
             FreeWorkJigList(s);
         NcKernelTest::TearDown();

@@ -258,6 +258,15 @@ TEST(RealKernel, BindingsPickReachesTheKernel) {
     EXPECT_EQ(kernel.guiPickQxView(7, 0, 10, 10), -1);
 }
 
+// The bindings' solid-type switch reaches the kernel, which refuses a bad slot or one without a view.
+TEST(RealKernel, BindingsSolidTypeReachesTheKernel) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    NcKernelCalls kernel;
+    EXPECT_EQ(kernel.guiSetSolidTypeView(-1, 1), -1);
+    EXPECT_EQ(kernel.guiSetSolidTypeView(7, 2), -1);
+}
+
 // The stored views of the settings file become the kernel's named postures, and the saver writes the
 // kernel's postures back in the kernel's own text form.
 TEST(RealKernel, StoredViewsReachTheKernelAndComeBack) {
