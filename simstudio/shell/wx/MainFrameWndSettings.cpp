@@ -6,6 +6,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/nceditor/wx/MacroValue.h"
 #include "simstudio/settings/wx/StatSetting.h"
 #include "simstudio/settings/wx/AnimSetting.h"
@@ -150,8 +151,23 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     }
     if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
+    ApplyNcEditorSettings();
     // The load settings may have changed what the graph offers.
     RefreshCutGraph(true);
+}
+
+void CMainFrameWnd::ApplyNcEditorSettings() {
+    if (!m_pNcStatManager) return;
+    // Every view takes the new font first; the line-number column is measured with it after.
+    const auto eachView = [this](void (CNcView::*apply)()) {
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel) {
+            CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel);
+            if (!pane || !pane->GetHandle()) continue;
+            if (CNcView* view = pane->GetFileView(0)) (view->*apply)();
+        }
+    };
+    eachView(&CNcView::OnFontChanged);
+    eachView(&CNcView::ApplyLineNumberSetting);
 }
 
 void CMainFrameWnd::CloseSettingsSheet(CSimSettingsPropSheet& sheet) {

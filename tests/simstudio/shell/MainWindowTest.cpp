@@ -933,6 +933,55 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
     std::filesystem::remove_all(folder);
 }
 
+void SetMainWindowSettingsValues(EnvValues* values);
+
+TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheetsOk) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-nced-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    // Outlives the window whatever the test's end.
+    static EnvValues values;
+    values = EnvValues{};
+    values.NcEditorFontSize = 18;
+    values.NcEditorShowOption = 3;
+    SetMainWindowSettingsValues(&values);
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->GetSettings(), &values);
+    CNcView* first = manager->GetPane(0) ? manager->GetPane(0)->GetFileView(0) : nullptr;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetFontSize(), 18);
+    EXPECT_GT(first->GetLineNumberWidth(), 0);
+    window->OnCommand(CNcStatManager::kFirstPaneId + 2);
+    CNcView* third = manager->GetPane(2) ? manager->GetPane(2)->GetFileView(0) : nullptr;
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetFontSize(), 18);
+    const int32_t tallLines = first->GetLineHeight();
+
+    // What the editor page leaves in the settings at OK: a smaller font and no line numbers.
+    values.NcEditorFontSize = 8;
+    values.NcEditorShowOption = 1;
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+        for (CNcView* view : {first, third}) {
+            EXPECT_EQ(view->GetFontSize(), 8);
+            EXPECT_EQ(view->GetLineNumberWidth(), 0);
+            EXPECT_LT(view->GetLineHeight(), tallLines);
+        }
+        // And the line numbers back on, measured in the new font.
+        values.NcEditorShowOption = 3;
+        window->ApplySettingsSheet(sheet);
+        EXPECT_EQ(first->GetLineNumberWidth(), first->GetColumnWidth() + 13);
+    }
+    CloseWindow();
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
 namespace {
 // The catalogue's way to this test's kernel archive.
 class ArchiveCatalogKernel : public ToolCatalogKernel {
