@@ -935,6 +935,34 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
 
 void SetMainWindowSettingsValues(EnvValues* values);
 
+TEST_F(MainWindowTest, ProgramNumberPaneMenuIsEnabledOnlyWhileTheFrameIsIdle) {
+    Open();
+    CNcPgnoWnd* pane = window->NcPgnoPane();
+    ASSERT_NE(pane, nullptr);
+    // What the pane's menu asks before it opens goes up from the pane to the frame.
+    const auto state = [pane](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() ? (event.GetEnabled() ? 1 : 0) : -1;
+    };
+    const struct {
+        std::uint32_t run, mode, batch;
+        int enabled;
+    } cases[] = {{0, 0, 0, 1}, {0x1, 0, 0, 1}, {0x20000, 0, 0, 0}, {0, 0x10000, 0, 0}, {0, 0x80000000u, 0, 0},
+                 {0, 0, 0x10000, 0}};
+    for (const auto& c : cases) {
+        frame.SetRunBits(c.run);
+        frame.ChangeModeFlags(0, c.mode);
+        frame.SetBatchWord(c.batch);
+        for (int id : {kNcPgnoCmdJump, kNcPgnoCmdToggleStart})
+            EXPECT_EQ(state(id), c.enabled) << id << " run " << c.run << " mode " << c.mode << " batch " << c.batch;
+        frame.ClearRunBits(c.run);
+        frame.ChangeModeFlags(c.mode, 0);
+        frame.SetBatchWord(0);
+    }
+}
+
 TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheetsOk) {
     const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-nced-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
