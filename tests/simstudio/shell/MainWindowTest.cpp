@@ -1005,6 +1005,14 @@ TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheets
         window->ApplySettingsSheet(sheet);
         EXPECT_EQ(first->GetLineNumberWidth(), first->GetColumnWidth() + 13);
     }
+    // A zoom in a view is the application's font size setting.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetControlDown(true);
+    first->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(first->GetFontSize(), 9);
+    EXPECT_EQ(values.NcEditorFontSize, 9);
     CloseWindow();
     SetMainWindowSettingsFolder(L"");
     std::filesystem::remove_all(folder);
