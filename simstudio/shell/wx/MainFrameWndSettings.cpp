@@ -149,7 +149,13 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
         if (g_pToolCatalog)
             for (int i = 0; i < kCutColours; ++i) g_pToolCatalog->RedrawCutColour(i, pack->crColor[i]);
     }
-    if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
+    // The statistics tabs may have changed: each pane's list takes its row count again and the
+    // pane repaints. Re-reading the programs here would drop the executed line and the caret.
+    if (m_pNcStatManager) {
+        m_pNcStatManager->RefreshStatLists(false);
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel); pane && pane->GetHandle()) pane->Refresh();
+    }
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
     ApplyNcEditorSettings();
     // The load settings may have changed what the graph offers.

@@ -935,6 +935,50 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
 
 void SetMainWindowSettingsValues(EnvValues* values);
 
+TEST_F(MainWindowTest, TheSettingsSheetsOkKeepsTheNcPanesExecutedLineAndCaret) {
+    CNcDataManager::GetInstance().Initialize();
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-ncexec-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    const auto file = folder / "exec.nc";
+    std::ofstream(file, std::ios::binary) << "O100\nG0 X10\nG1 Y5\nM30\n";
+    ASSERT_EQ(frame.LoadNcFiles(0, {file.wstring()}, 0), 0);
+    CNcStatWndWx* pane = manager->GetPane(0);
+    ASSERT_NE(pane, nullptr);
+    CNcView* view = pane->GetFileView(0);
+    ASSERT_NE(view, nullptr);
+    // The run stands at line 2, the user's caret at line 1.
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.SetExecLine(0, 0, 2);
+    pane->ShowExecLine();
+    long slot = -1;
+    long long line = -1;
+    store.GetExecLine(0, slot, line);
+    ASSERT_EQ(line, 2);
+    view->GoToLine(1, false);
+    const NcPos caret = view->GetCaretPosition();
+    ASSERT_EQ(caret.line, 1);
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+    }
+    slot = line = -1;
+    store.GetExecLine(0, slot, line);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(view->GetCaretPosition().line, caret.line);
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"O100\nG0 X10\nG1 Y5\nM30");
+    pane->OpenFiles(CNcStatWnd::kEmpty);
+    CloseWindow();
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(MainWindowTest, ProgramNumberPaneMenuIsEnabledOnlyWhileTheFrameIsIdle) {
     Open();
     CNcPgnoWnd* pane = window->NcPgnoPane();
