@@ -24,6 +24,8 @@ int SharedEnable(unsigned id, const FrameRuleWords& w) {
                 32837, 32856, 32871, 32872, 32877, 32920, 32988, 32994, 33121, 33122, 33137, 33210, 33306, 33318,
                 33086, 33087}))
         return Idle(w);
+    // The program-number pane's menu: the application's rule for commands.
+    if (In(id, {33114, 33115})) return Idle(w);
     if (In(id, {126, 131, 33014, 32974, 32924, 33171, 32855, 32979, 33158, 33159, 32980, 32981, 33173}))
         return Quiet(w);
     if (In(id, {193, 197, 199, 133, 149, 209, 33257}) || (id >= 33098 && id <= 33107)) return Free(w);

@@ -7,6 +7,7 @@
 #include "simstudio/nceditor/wx/NcPrintFrame.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
+#include "simstudio/settings/EnvValues.h"
 
 #include "nckernel/NcDataManager.h"
 #include "platform/Utf8.h"
@@ -22,7 +23,8 @@ constexpr unsigned kPaneCaptionString = 20598;
 }
 
 CNcStatManager::CNcStatManager(wxWindow* mainFrame, wxAuiManager* dock)
-    : m_pMainFrame(mainFrame), m_pDock(dock), m_pSettings(&NcEditorDefaultSettings()) {}
+    : m_pMainFrame(mainFrame), m_pDock(dock), m_pOwnSettings(std::make_unique<EnvValues>(NcEditorDefaultSettings())),
+      m_pSettings(m_pOwnSettings.get()) {}
 
 CNcStatManager::~CNcStatManager() {
     // The dialog reports back to the manager while it goes: it must go first.
@@ -208,8 +210,8 @@ void CNcStatManager::SetActivePane(int channel) {
 
 void CNcStatManager::SetFindText(const std::wstring& text) { m_findText = text.substr(0, 127); }
 
-void CNcStatManager::SetSettings(const EnvValues* settings) {
-    m_pSettings = settings ? settings : &NcEditorDefaultSettings();
+void CNcStatManager::SetSettings(EnvValues* settings) {
+    m_pSettings = settings ? settings : m_pOwnSettings.get();
 }
 
 bool CNcStatManager::ShowFindDialog(const std::wstring& text) {

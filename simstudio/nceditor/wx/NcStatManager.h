@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct EnvValues;
@@ -77,9 +78,10 @@ public:
     int GetFindOptions() const { return m_nFindOptions; }
     void SetFindOptions(int options) { m_nFindOptions = options; }
 
-    // The NC editor settings the panes follow (the find notices); the defaults until given.
-    void SetSettings(const EnvValues* settings);
-    const EnvValues& GetSettings() const { return *m_pSettings; }
+    // The NC editor settings the panes and their views follow, kept by the caller; a copy of the
+    // defaults until given. Views made before keep the settings they were made with.
+    void SetSettings(EnvValues* settings);
+    EnvValues& GetSettings() const { return *m_pSettings; }
 
     // Opens the find dialog with `text` (empty: the last find text), destroying an open one first,
     // and places it where the last one was, else at the active pane's top right corner. False when
@@ -130,7 +132,8 @@ private:
     int m_nActivePane = 0;
     std::wstring m_findText;
     int m_nFindOptions = kFindForward;
-    const EnvValues* m_pSettings;
+    std::unique_ptr<EnvValues> m_pOwnSettings;
+    EnvValues* m_pSettings;
     CNcFindReplace* m_pFindDialog = nullptr;
     int m_nFindDialogX = -1;
     int m_nFindDialogY = -1;

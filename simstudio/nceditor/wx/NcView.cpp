@@ -31,13 +31,16 @@ void FillRect(wxDC& dc, int x, int y, int w, int h, uint32_t colour) {
 
 } // namespace
 
-CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, const EnvValues* settings)
+CNcView::CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, EnvValues* settings)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
-      m_doc(doc), m_pSettings(settings ? settings : &NcEditorDefaultSettings()), m_timer(this, kTimerId) {
+      m_doc(doc), m_pSettings(settings), m_timer(this, kTimerId) {
+    if (!m_pSettings) {
+        m_pOwnSettings = std::make_unique<EnvValues>(NcEditorDefaultSettings());
+        m_pSettings = m_pOwnSettings.get();
+    }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
-    m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
+    m_nFontSize = std::clamp(m_pSettings->NcEditorFontSize, 6, 24);
     SetCaret(new wxCaret(this, 2, 16));
     m_doc.SetChannel(channel);
     m_pBuffer = &m_doc.GetBuffer();
@@ -113,12 +116,7 @@ void CNcView::ApplyLineNumberSetting() {
 }
 
 void CNcView::OnFontChanged() {
-    // A size changed in the settings replaces the view's zoom; after a zoom the settings still hold
-    // the size they had.
-    if (m_pSettings->NcEditorFontSize != m_nSettingsFontSize) {
-        m_nSettingsFontSize = m_pSettings->NcEditorFontSize;
-        m_nFontSize = std::clamp(m_nSettingsFontSize, 6, 24);
-    }
+    m_nFontSize = std::clamp(m_pSettings->NcEditorFontSize, 6, 24);
     m_nLineHeight = m_nCharWidth = m_nLinesPerPage = m_nHalfPage = m_nColumnsPerPage = -1;
     m_nIconSize = 16;
     m_pFont.reset();
@@ -418,9 +416,11 @@ void CNcView::OnScroll(wxScrollWinEvent& event) {
 void CNcView::OnMouseWheel(wxMouseEvent& event) {
     const int notches = event.GetWheelRotation() / std::max(1, event.GetWheelDelta());
     if (event.ControlDown()) {
-        const int32_t size = std::clamp(m_nFontSize + notches, 6, 24);
-        if (size != m_nFontSize) {
-            m_nFontSize = size;
+        // The zoom is the editor's font size setting: the other views take it at their next
+        // font change notice.
+        const int32_t size = std::clamp(m_pSettings->NcEditorFontSize + notches, 6, 24);
+        if (size != m_pSettings->NcEditorFontSize) {
+            m_pSettings->NcEditorFontSize = size;
             OnFontChanged();
         }
         return;

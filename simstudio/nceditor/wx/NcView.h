@@ -42,8 +42,9 @@ enum : int {
 
 class CNcView : public wxWindow, public INcBufferView {
 public:
-    // Shows program `file` of the document's channel; the document must outlive the view.
-    CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, const EnvValues* settings = nullptr);
+    // Shows program `file` of the document's channel; the document must outlive the view. The
+    // settings (a copy of the defaults when none) must too: a font zoom writes its size there.
+    CNcView(wxWindow* parent, CNcDoc& doc, int32_t channel, int32_t file, EnvValues* settings = nullptr);
     ~CNcView() override;
 
     // Calls of the buffer.
@@ -198,11 +199,11 @@ private:
     CNcDoc& m_doc;
     INcViewPane* m_pPane = nullptr;
     CNcBuffer* m_pBuffer = nullptr;
-    const EnvValues* m_pSettings;
+    std::unique_ptr<EnvValues> m_pOwnSettings;
+    EnvValues* m_pSettings;
     std::unique_ptr<wxFont> m_pFont;
     std::unique_ptr<wxBitmap> m_pBackBuffer;
     int32_t m_nFontSize = 10;
-    int32_t m_nSettingsFontSize = 10; // the settings' size when last read
 
     int32_t m_nLineHeight = -1;
     int32_t m_nCharWidth = -1;

@@ -290,6 +290,8 @@ public:
     void FillSettingsSheet(CSimSettingsPropSheet& sheet);
     void ApplySettingsSheet(CSimSettingsPropSheet& sheet);
     void CloseSettingsSheet(CSimSettingsPropSheet& sheet);
+    // Every NC editor view re-reads the editor settings: font, then line numbers.
+    void ApplyNcEditorSettings();
     int SettingsSheetPage() const { return m_nSettingsPage; }
 
     // ---- views ----

@@ -92,6 +92,8 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pVmPane->SetModelLoaded(m_frame.MachineModelLoaded());
     // The NC panes: channel 0's at once, the others on first use.
     m_pNcStatManager = std::make_unique<CNcStatManager>(this, &m_manager);
+    // Before any pane: each editor view keeps the settings it was made with.
+    m_pNcStatManager->SetSettings(GetSettingsPageEnv().envFile.values);
     if (!m_pNcStatManager->CreatePane(CNcStatManager::kFirstPaneId)) return false;
     m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
     m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);

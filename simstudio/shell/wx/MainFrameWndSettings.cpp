@@ -6,6 +6,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
+#include "simstudio/nceditor/wx/NcView.h"
 #include "simstudio/nceditor/wx/MacroValue.h"
 #include "simstudio/settings/wx/StatSetting.h"
 #include "simstudio/settings/wx/AnimSetting.h"
@@ -148,10 +149,31 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
         if (g_pToolCatalog)
             for (int i = 0; i < kCutColours; ++i) g_pToolCatalog->RedrawCutColour(i, pack->crColor[i]);
     }
-    if (m_pNcStatManager) m_pNcStatManager->RefreshPanes(-1);
+    // The statistics tabs may have changed: each pane's list takes its row count again and the
+    // pane repaints. Re-reading the programs here would drop the executed line and the caret.
+    if (m_pNcStatManager) {
+        m_pNcStatManager->RefreshStatLists(false);
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel); pane && pane->GetHandle()) pane->Refresh();
+    }
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
+    ApplyNcEditorSettings();
     // The load settings may have changed what the graph offers.
     RefreshCutGraph(true);
+}
+
+void CMainFrameWnd::ApplyNcEditorSettings() {
+    if (!m_pNcStatManager) return;
+    // Every view takes the new font first; the line-number column is measured with it after.
+    const auto eachView = [this](void (CNcView::*apply)()) {
+        for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel) {
+            CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel);
+            if (!pane || !pane->GetHandle()) continue;
+            if (CNcView* view = pane->GetFileView(0)) (view->*apply)();
+        }
+    };
+    eachView(&CNcView::OnFontChanged);
+    eachView(&CNcView::ApplyLineNumberSetting);
 }
 
 void CMainFrameWnd::CloseSettingsSheet(CSimSettingsPropSheet& sheet) {

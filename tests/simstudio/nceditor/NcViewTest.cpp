@@ -103,7 +103,7 @@ protected:
 
     // The editor defaults with line numbers shown: the settings of every view unless a test gives others.
     EnvValues numbered;
-    const EnvValues* viewSettings = &numbered;
+    EnvValues* viewSettings = &numbered;
     wxFrame* frameWindow = nullptr;
     std::unique_ptr<CNcDoc> doc;
     CNcView* ncView = nullptr;
@@ -581,26 +581,48 @@ TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
         e.SetControlDown(true);
         view.GetEventHandler()->ProcessEvent(e);
     };
+    // The zoom is the font size setting, written there.
     const int32_t start = view.GetFontSize();
+    const int32_t lines = view.GetLineHeight();
     wheel(2);
     EXPECT_EQ(view.GetFontSize(), start + 2);
+    EXPECT_EQ(numbered.NcEditorFontSize, start + 2);
+    EXPECT_GT(view.GetLineHeight(), lines);
     wheel(40);
     EXPECT_EQ(view.GetFontSize(), 24);
+    EXPECT_EQ(numbered.NcEditorFontSize, 24);
     wheel(1);
     EXPECT_EQ(view.GetFontSize(), 24);
     wheel(-40);
     EXPECT_EQ(view.GetFontSize(), 6);
+    EXPECT_EQ(numbered.NcEditorFontSize, 6);
     wheel(-1);
     EXPECT_EQ(view.GetFontSize(), 6);
 
-    // After the settings dialog the font follows the size set there; a zoom keeps its own size
-    // while the settings do not change.
+    // After the settings dialog the font follows the size set there, and a zoom goes on from it.
     numbered.NcEditorFontSize = 14;
     view.OnFontChanged();
     EXPECT_EQ(view.GetFontSize(), 14);
     wheel(1);
+    EXPECT_EQ(numbered.NcEditorFontSize, 15);
     view.OnFontChanged();
     EXPECT_EQ(view.GetFontSize(), 15);
+}
+
+TEST_F(NcViewTest, AViewWithoutSettingsZoomsItsOwnCopyOfTheDefaults) {
+    viewSettings = nullptr;
+    CNcView& view = OpenView("G0\n");
+    const int32_t start = view.GetFontSize();
+    EXPECT_EQ(start, NcEditorDefaultSettings().NcEditorFontSize);
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_wheelRotation = 120;
+    e.m_wheelDelta = 120;
+    e.SetControlDown(true);
+    view.GetEventHandler()->ProcessEvent(e);
+    EXPECT_EQ(view.GetFontSize(), start + 1);
+    view.OnFontChanged();
+    EXPECT_EQ(view.GetFontSize(), start + 1);
+    EXPECT_EQ(NcEditorDefaultSettings().NcEditorFontSize, start);
 }
 
 TEST_F(NcViewTest, PageDownMovesTheCaretAndTheTopLineByAPageLessOne) {

@@ -8,3 +8,7 @@ void SetMainWindowSettingsFolder(const std::wstring& folder) {
     GetSettingsPageEnv().envFile = EnvFileContext{};
     GetSettingsPageEnv().envFile.dataFolder = folder;
 }
+
+void SetMainWindowSettingsValues(EnvValues* values) {
+    GetSettingsPageEnv().envFile.values = values;
+}

@@ -933,6 +933,135 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
     std::filesystem::remove_all(folder);
 }
 
+void SetMainWindowSettingsValues(EnvValues* values);
+
+TEST_F(MainWindowTest, TheSettingsSheetsOkKeepsTheNcPanesExecutedLineAndCaret) {
+    CNcDataManager::GetInstance().Initialize();
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-ncexec-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    const auto file = folder / "exec.nc";
+    std::ofstream(file, std::ios::binary) << "O100\nG0 X10\nG1 Y5\nM30\n";
+    ASSERT_EQ(frame.LoadNcFiles(0, {file.wstring()}, 0), 0);
+    CNcStatWndWx* pane = manager->GetPane(0);
+    ASSERT_NE(pane, nullptr);
+    CNcView* view = pane->GetFileView(0);
+    ASSERT_NE(view, nullptr);
+    // The run stands at line 2, the user's caret at line 1.
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    store.SetExecLine(0, 0, 2);
+    pane->ShowExecLine();
+    long slot = -1;
+    long long line = -1;
+    store.GetExecLine(0, slot, line);
+    ASSERT_EQ(line, 2);
+    view->GoToLine(1, false);
+    const NcPos caret = view->GetCaretPosition();
+    ASSERT_EQ(caret.line, 1);
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+    }
+    slot = line = -1;
+    store.GetExecLine(0, slot, line);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(view->GetCaretPosition().line, caret.line);
+    EXPECT_EQ(MainWindowNcPaneText(*manager, 0), L"O100\nG0 X10\nG1 Y5\nM30");
+    pane->OpenFiles(CNcStatWnd::kEmpty);
+    CloseWindow();
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MainWindowTest, ProgramNumberPaneMenuIsEnabledOnlyWhileTheFrameIsIdle) {
+    Open();
+    CNcPgnoWnd* pane = window->NcPgnoPane();
+    ASSERT_NE(pane, nullptr);
+    // What the pane's menu asks before it opens goes up from the pane to the frame.
+    const auto state = [pane](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() ? (event.GetEnabled() ? 1 : 0) : -1;
+    };
+    const struct {
+        std::uint32_t run, mode, batch;
+        int enabled;
+    } cases[] = {{0, 0, 0, 1}, {0x1, 0, 0, 1}, {0x20000, 0, 0, 0}, {0, 0x10000, 0, 0}, {0, 0x80000000u, 0, 0},
+                 {0, 0, 0x10000, 0}};
+    for (const auto& c : cases) {
+        frame.SetRunBits(c.run);
+        frame.ChangeModeFlags(0, c.mode);
+        frame.SetBatchWord(c.batch);
+        for (int id : {kNcPgnoCmdJump, kNcPgnoCmdToggleStart})
+            EXPECT_EQ(state(id), c.enabled) << id << " run " << c.run << " mode " << c.mode << " batch " << c.batch;
+        frame.ClearRunBits(c.run);
+        frame.ChangeModeFlags(c.mode, 0);
+        frame.SetBatchWord(0);
+    }
+}
+
+TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheetsOk) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-nced-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
+    // Outlives the window whatever the test's end.
+    static EnvValues values;
+    values = EnvValues{};
+    values.NcEditorFontSize = 18;
+    values.NcEditorShowOption = 3;
+    SetMainWindowSettingsValues(&values);
+    Open();
+    CNcStatManager* manager = window->NcStatManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(&manager->GetSettings(), &values);
+    CNcView* first = manager->GetPane(0) ? manager->GetPane(0)->GetFileView(0) : nullptr;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetFontSize(), 18);
+    EXPECT_GT(first->GetLineNumberWidth(), 0);
+    window->OnCommand(CNcStatManager::kFirstPaneId + 2);
+    CNcView* third = manager->GetPane(2) ? manager->GetPane(2)->GetFileView(0) : nullptr;
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetFontSize(), 18);
+    const int32_t tallLines = first->GetLineHeight();
+
+    // What the editor page leaves in the settings at OK: a smaller font and no line numbers.
+    values.NcEditorFontSize = 8;
+    values.NcEditorShowOption = 1;
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+        for (CNcView* view : {first, third}) {
+            EXPECT_EQ(view->GetFontSize(), 8);
+            EXPECT_EQ(view->GetLineNumberWidth(), 0);
+            EXPECT_LT(view->GetLineHeight(), tallLines);
+        }
+        // And the line numbers back on, measured in the new font.
+        values.NcEditorShowOption = 3;
+        window->ApplySettingsSheet(sheet);
+        EXPECT_EQ(first->GetLineNumberWidth(), first->GetColumnWidth() + 13);
+    }
+    // A zoom in a view is the application's font size setting.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetControlDown(true);
+    first->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(first->GetFontSize(), 9);
+    EXPECT_EQ(values.NcEditorFontSize, 9);
+    CloseWindow();
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
+}
+
 namespace {
 // The catalogue's way to this test's kernel archive.
 class ArchiveCatalogKernel : public ToolCatalogKernel {
