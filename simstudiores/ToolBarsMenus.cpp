@@ -248,6 +248,19 @@ std::span<const MenuEntry> LoadMenu(std::uint32_t id) {
     }
 }
 
+std::vector<MenuEntry> SubMenuEntries(std::uint32_t id, int index) {
+    std::vector<MenuEntry> out;
+    int popup = -1;
+    for (const MenuEntry& entry : LoadMenu(id)) {
+        if (entry.depth == 0) {
+            if (++popup > index) break;
+            continue;
+        }
+        if (popup == index && entry.depth == 1 && !entry.IsPopup()) out.push_back(entry);
+    }
+    return out;
+}
+
 std::string CommandTip(std::uint32_t command) {
     return std::string(Line(LoadString(command), 1));
 }

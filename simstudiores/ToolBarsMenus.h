@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace simstudiores {
 
@@ -24,6 +25,9 @@ struct MenuEntry {
 
 // The entries of menu `id` in order, empty when there is none. Menu 130 is the main window's.
 std::span<const MenuEntry> LoadMenu(std::uint32_t id);
+// The items and separators of submenu `index` (0 the first) of menu `id`, its nested levels left out;
+// empty when there is no such submenu.
+std::vector<MenuEntry> SubMenuEntries(std::uint32_t id, int index);
 
 // The tip of a command: its string's part between the first and the second line break, empty when
 // the string has no line break.

@@ -156,14 +156,7 @@ void CAssem::OnSelChanged(wxTreeEvent& event) {
 std::unique_ptr<wxMenu> CAssem::CreateContextMenu(bool ctrlDown) const {
     const AssemblyMenuState state = m_model.MenuState(ctrlDown);
     auto menu = std::make_unique<wxMenu>();
-    bool inFirst = false;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kMenu)) {
-        if (entry.depth == 0) {
-            if (inFirst) break;
-            inFirst = entry.IsPopup();
-            continue;
-        }
-        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kMenu, 0)) {
         if (entry.IsSeparator()) {
             menu->AppendSeparator();
             continue;

@@ -197,14 +197,7 @@ std::unique_ptr<wxMenu> CRuler::CreatePlacementMenu() const {
     const auto add = [&menu](int command) {
         menu->Append(command - kMenuIdOffset, wxString::FromUTF8(simstudiores::CommandTip(command)));
     };
-    bool inFirst = false;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kMenu)) {
-        if (entry.depth == 0) {
-            if (inFirst) break;
-            inFirst = entry.IsPopup();
-            continue;
-        }
-        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kMenu, 0)) {
         if (entry.IsSeparator())
             menu->AppendSeparator();
         else

@@ -210,14 +210,7 @@ std::unique_ptr<wxMenu> CCoordWatch::CreateContextMenu() const {
     auto menu = std::make_unique<wxMenu>();
     const bool rowSelected = !SelectedRows().empty();
     // The items of the first popup, its nested levels left out.
-    bool inFirst = false;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kContextMenu)) {
-        if (entry.depth == 0) {
-            if (inFirst) break;
-            inFirst = entry.IsPopup();
-            continue;
-        }
-        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kContextMenu, 0)) {
         if (entry.IsSeparator()) {
             menu->AppendSeparator();
             continue;

@@ -68,14 +68,7 @@ bool CMainFrameWnd::OnTraceLevelCommand(int id) {
     if (!enabled) return true;
     // Not from the combo box itself: the levels as a popup under it (or where the mouse is).
     wxMenu popup;
-    bool inFirst = false;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(MacroStepCmd::kLevelMenu)) {
-        if (entry.depth == 0) {
-            if (inFirst) break;
-            inFirst = entry.IsPopup();
-            continue;
-        }
-        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(MacroStepCmd::kLevelMenu, 0)) {
         if (entry.IsSeparator()) {
             popup.AppendSeparator();
             continue;

@@ -36,14 +36,7 @@ wxString InProgramCoordinates(const wxString& text) {
 // The first sub-menu of the point menu resource: the point sources every such button offers. Items
 // show their command's tip, or the status text when there is no tip.
 void LoadPointSources(wxMenu& menu) {
-    bool inFirst = false;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kPointMenu)) {
-        if (entry.depth == 0) {
-            if (inFirst) break;
-            inFirst = entry.IsPopup();
-            continue;
-        }
-        if (!inFirst || entry.depth != 1 || entry.IsPopup()) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kPointMenu, 0)) {
         if (entry.IsSeparator()) {
             menu.AppendSeparator();
             continue;

@@ -13,14 +13,12 @@ int QxResourceMenu::CommandOf(int itemId) const {
 
 QxResourceMenu QxLoadResourceSubMenu(std::uint32_t menuId, int index) {
     QxResourceMenu out;
-    int popup = -1;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(menuId)) {
-        if (entry.depth == 0) {
-            ++popup;
-            if (popup == index) out.menu = std::make_unique<wxMenu>();
-            continue;
-        }
-        if (popup != index || entry.depth != 1 || entry.IsPopup()) continue;
+    int popups = 0;
+    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(menuId))
+        if (entry.depth == 0) ++popups;
+    if (index < 0 || index >= popups) return out;
+    out.menu = std::make_unique<wxMenu>();
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(menuId, index)) {
         if (entry.IsSeparator()) {
             out.menu->AppendSeparator();
             continue;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -123,22 +124,29 @@ TEST(CommandTexts, TipIsTheSecondLineAndStatusTextTheFirst) {
 } // namespace
 
 // Menu 600 holds two sub-menus: the assembly list's shapes, then the program-number pane's
-// programs, which its pane opens as sub-menu 1.
-TEST(MenuResources, TheProgramPaneMenuIsTheSecondSubMenuOfItsResource) {
-    const auto menu = simstudiores::LoadMenu(600);
-    std::vector<std::vector<std::uint16_t>> subMenus;
-    for (const simstudiores::MenuEntry& entry : menu) {
-        if (entry.IsPopup() && entry.depth == 0) {
-            subMenus.emplace_back();
-            continue;
+// programs, which its pane opens as sub-menu 1. A sub-menu's entries leave nested levels out.
+TEST(MenuResources, SubMenuEntriesAreTheItemsOfOneSubMenu) {
+    const auto commands = [](std::uint32_t menu, int index) {
+        std::vector<std::uint16_t> out;
+        for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(menu, index)) {
+            EXPECT_FALSE(entry.IsPopup());
+            out.push_back(entry.command);
+            if (!entry.IsSeparator()) EXPECT_FALSE(simstudiores::CommandTip(entry.command).empty()) << entry.command;
         }
-        ASSERT_FALSE(subMenus.empty());
-        if (!entry.IsSeparator()) {
-            subMenus.back().push_back(entry.command);
-            EXPECT_FALSE(simstudiores::CommandTip(entry.command).empty()) << entry.command;
-        }
-    }
-    ASSERT_EQ(subMenus.size(), 2u);
-    EXPECT_EQ(subMenus[0], (std::vector<std::uint16_t>{33008, 33009, 33010, 33011}));
-    EXPECT_EQ(subMenus[1], (std::vector<std::uint16_t>{33114, 33115}));
+        return out;
+    };
+    EXPECT_EQ(commands(600, 0), (std::vector<std::uint16_t>{33008, 33009, 0, 33010, 33011}));
+    EXPECT_EQ(commands(600, 1), (std::vector<std::uint16_t>{33114, 33115}));
+    EXPECT_TRUE(commands(600, 2).empty());
+    EXPECT_TRUE(commands(600, -1).empty());
+    EXPECT_TRUE(commands(128, 0).empty());
+    // The main menu's File popup holds a nested popup: its items are not the File popup's own.
+    const std::vector<std::uint16_t> file = commands(130, 0);
+    const auto mainMenu = simstudiores::LoadMenu(130);
+    const auto nested = std::find_if(mainMenu.begin() + 1, mainMenu.end(),
+                                     [](const simstudiores::MenuEntry& e) { return e.depth == 0 || e.depth == 2; });
+    ASSERT_NE(nested, mainMenu.end());
+    ASSERT_EQ(nested->depth, 2);
+    EXPECT_FALSE(file.empty());
+    EXPECT_EQ(std::count(file.begin(), file.end(), nested->command), 0);
 }
