@@ -24,6 +24,10 @@ const EnvValues& NcEditorDefaultSettings() {
     return values;
 }
 
+const std::wstring& NcEditorFontFace(const EnvValues& values, int language) {
+    return language == 2 ? values.NcEditorFontNameZh : values.NcEditorFontName;
+}
+
 CNcBuffer::CNcBuffer() : m_pStore(&CNcDataManager::GetInstance()) {}
 
 CNcBuffer::~CNcBuffer() { FreeRecords(0, m_history.size()); }

@@ -78,6 +78,8 @@ public:
 
 // The NC editor settings of a program that has loaded none: the start-up defaults.
 const EnvValues& NcEditorDefaultSettings();
+// The editor's font face for a user-interface language: language 2 keeps a name of its own.
+const std::wstring& NcEditorFontFace(const EnvValues& values, int language);
 
 struct NcColorSpan {
     int32_t start = 0;

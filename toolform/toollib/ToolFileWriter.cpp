@@ -407,11 +407,10 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
         break;
     case L'D':
     case L'H':
-        if (t.number == -1)
-            WriteLibraryText(out, L"%c\n", t.kind);
-        else
-            WriteLibraryText(out, L"%c%ld  %.4lf\n", t.kind, static_cast<long>(t.number),
-                             t.kind == L'D' ? t.doffset : t.hoffset);
+        // Number -1 comes only from a line such as "D-1 5": a bare letter would be skipped on the
+        // next read and the value lost, so the number is written like any other.
+        WriteLibraryText(out, L"%c%ld  %.4lf\n", t.kind, static_cast<long>(t.number),
+                         t.kind == L'D' ? t.doffset : t.hoffset);
         break;
     case L'P':
         if (t.number == -1) {

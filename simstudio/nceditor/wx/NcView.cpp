@@ -3,6 +3,7 @@
 #include "simstudio/nceditor/NcColumns.h"
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
@@ -130,7 +131,7 @@ void CNcView::OnFontChanged() {
 wxFont& CNcView::GetEditorFont() {
     if (!m_pFont) {
         m_pFont = std::make_unique<wxFont>(wxFontInfo(m_nFontSize).Family(wxFONTFAMILY_TELETYPE)
-                                               .FaceName(m_pSettings->NcEditorFontName));
+                                               .FaceName(NcEditorFontFace(*m_pSettings, GetSettingsPageEnv().uiLanguage)));
         if (!m_pFont->IsOk()) m_pFont = std::make_unique<wxFont>(GetFont());
     }
     return *m_pFont;

@@ -122,6 +122,8 @@ public:
     int32_t GetLineNumberWidth() const { return m_nLineNumberWidth; }
     int32_t GetIconSize() const { return m_nIconSize; }
     int32_t GetFontSize() const { return m_nFontSize; }
+    // The face of the font the view draws with.
+    wxString GetFontFaceName() { return GetEditorFont().GetFaceName(); }
 
 protected:
     // Runs the toolkit's drag of `text` with the allowed effects; the effect that came back (0 none).

@@ -12,6 +12,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/nceditor/wx/MdbgRecorder.h"
+#include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/wx/NcCodeList.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
@@ -380,7 +381,7 @@ void CMainFrameWnd::OpenNcCodeList() {
     std::wstring machine(1024, L'\0');
     guiGetMchPathName(machine.data());
     machine.resize(std::wcslen(machine.c_str()));
-    const std::wstring face = m_pNcStatManager ? m_pNcStatManager->GetSettings().NcEditorFontName : L"Terminal";
+    const std::wstring face = m_pNcStatManager ? NcEditorFontFace(m_pNcStatManager->GetSettings(), GetSettingsPageEnv().uiLanguage) : L"Terminal";
     m_pNcCodeList = new CNcCodeList(this, machine, face, [this] {
         m_pNcCodeList = nullptr;
         RedrawViews();

@@ -16,6 +16,9 @@
 #include <wx/image.h>
 
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/settings/wx/SettingsPageEnv.h"
+
+#include <wx/fontenum.h>
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
@@ -607,6 +610,21 @@ TEST_F(NcViewTest, CtrlWheelZoomsBetweenSixAndTwentyFourPoints) {
     EXPECT_EQ(numbered.NcEditorFontSize, 15);
     view.OnFontChanged();
     EXPECT_EQ(view.GetFontSize(), 15);
+}
+
+TEST_F(NcViewTest, TheFontFaceIsTheOneKeptForTheInterfaceLanguage) {
+    const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, true);
+    if (faces.size() < 2) GTEST_SKIP() << "fewer than two fixed-pitch faces installed";
+    numbered.NcEditorFontName = faces[0].ToStdWstring();
+    numbered.NcEditorFontNameZh = faces[1].ToStdWstring();
+    CNcView& view = OpenView("G0\n");
+    const int language = GetSettingsPageEnv().uiLanguage;
+    for (int uiLanguage : {0, 1, 2}) {
+        GetSettingsPageEnv().uiLanguage = uiLanguage;
+        view.OnFontChanged();
+        EXPECT_EQ(view.GetFontFaceName(), faces[uiLanguage == 2 ? 1 : 0]) << uiLanguage;
+    }
+    GetSettingsPageEnv().uiLanguage = language;
 }
 
 TEST_F(NcViewTest, AViewWithoutSettingsZoomsItsOwnCopyOfTheDefaults) {

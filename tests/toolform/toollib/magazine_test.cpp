@@ -67,6 +67,16 @@ TEST(ToolMagazine, SortPutsNumberedThenNamedToolsThenOffsets) {
     EXPECT_EQ(t->next, second3);
 }
 
+TEST(ToolMagazine, NamedToolsSortAsWordsNotByCodePoint) {
+    // Code-point order would give "T$B T$C T$Z9 T$_X T$a T$b": upper case before all lower case and
+    // the underscore between the two.
+    Magazine m = NewMagazine();
+    for (const wchar_t* name : {L"T$b", L"T$C", L"T$_X", L"T$Z9", L"T$a", L"T$B"})
+        Append(m.get(), L'T', -2, name);
+    m->tools = qxlSortToolList(m->tools);
+    EXPECT_EQ(Order(m->tools), L"T$_X T$a T$b T$B T$C T$Z9");
+}
+
 TEST(ToolMagazine, FindersAndStations) {
     Magazine m = NewMagazine();
     tagToolList* t4 = Append(m.get(), L'T', 4);

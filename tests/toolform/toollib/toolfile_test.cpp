@@ -246,6 +246,21 @@ TEST_F(ToolFileTest, OffsetAndLatheOffsetLines) {
     EXPECT_TRUE(HasLine(out, "P3  2 1.0000 2.0000 3.0000 4.0000 5.0000 6.0000 7.0000 8.0000"));
 }
 
+TEST_F(ToolFileTest, OffsetNumberedMinusOneKeepsItsValueThroughASave) {
+    // A bare letter would be skipped when the file is read again, losing the value.
+    ASSERT_EQ(Read("D-1 5\r\nH-1 2.5\r\nD-3 7\r\n"), 0);
+    EXPECT_EQ(Written(), "D-1  5.0000\r\nH-1  2.5000\r\nD-3  7.0000\r\n/0 STD_HOLDER 40.0000 100.0000\r\n");
+    Magazine again = ReadBack();
+    const tagToolList* d = again->tools;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, L'D');
+    EXPECT_EQ(d->number, -1);
+    EXPECT_DOUBLE_EQ(d->doffset, 5);
+    ASSERT_NE(d->next, nullptr);
+    EXPECT_EQ(d->next->number, -1);
+    EXPECT_DOUBLE_EQ(d->next->hoffset, 2.5);
+}
+
 TEST_F(ToolFileTest, LatheOffsetOutsideTheWritableRangeIsRefusedBeforeWriting) {
     ASSERT_EQ(Read("P600 2 1 2 3 4 5 6 7 8\r\n"), 0);
     WriteBytes(dir.Narrow("out.tol"), "old");
