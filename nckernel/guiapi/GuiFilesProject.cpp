@@ -257,6 +257,13 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
         s.collisionAlways = 0;
     }
     DropUnusableToolColour(s);
+    if (IsDexelEdition()) {
+        // The dexel editions start every project with the feed, Z and output-format optimisation off.
+        GuiOptimSettings& o = GetGuiOptimSettings();
+        o.f = 0;
+        o.z = 0;
+        o.fmt = 0;
+    }
     std::wstring folder;
     std::wstring logName;
     std::wstring textName;
