@@ -6,6 +6,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -124,10 +125,13 @@ TEST_F(FrameProjectLoadTest, DexelEditionsLoadWithFeedZAndFormatOptimisationOff)
         EXPECT_EQ(o.f, c.cleared ? 0 : 1);
         EXPECT_EQ(o.z, c.cleared ? 0 : 1);
         EXPECT_EQ(o.fmt, c.cleared ? 0 : 1);
+        EXPECT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, c.cleared ? 0 : 1)
+            << "the feed check follows the feed optimisation";
         EXPECT_EQ(o.t, 1) << "tool optimisation is kept";
         EXPECT_EQ(o.h, 1) << "H optimisation is kept";
     }
     GetNcKernelSettings().productMode = savedMode;
+    guiSetOptF(0);
     guiSetLogFileName(L"");
 }
 
