@@ -1,6 +1,7 @@
 // The bracket around a project load and the files a project names.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSettings.h"
 
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/dxf/DxfDisplay.h"
@@ -257,6 +258,13 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
         s.collisionAlways = 0;
     }
     DropUnusableToolColour(s);
+    if (IsDexelEdition()) {
+        // The dexel editions start every project with the feed, Z and output-format optimisation off;
+        // through the setters, so that the feed check no longer stays quiet for a feed optimisation.
+        guiSetOptF(0);
+        guiSetOptZ(0);
+        guiSetOptFMT(0);
+    }
     std::wstring folder;
     std::wstring logName;
     std::wstring textName;

@@ -4,6 +4,10 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -45,7 +49,8 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
     record.id = static_cast<int32_t>(id);
     int slot = 0;
     const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record.id, &slot);
-    if (work == nullptr || CopyWorkJigItemToInterface(kKindWork, work, &record) != 0) {
+    const bool isNew = work == nullptr || CopyWorkJigItemToInterface(kKindWork, work, &record) != 0;
+    if (isNew) {
         slot = 0;
         record = tagWrkJigInterface{};
         record.id = static_cast<int32_t>(id);
@@ -54,6 +59,21 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
     file.copy(record.wrkfile, kWorkPathLen - 1);
     record.hasWrkfile = 1;
     if (SetWorkItem(slot, &record) == 0) BuildWorkModels(record.id, 1);
+    // The scene box takes the item before a new item's refit, so that the fit shows it.
+    if (const tagWrkJigItem* loaded = FindWorkJigItem(kKindWork, record.id); loaded != nullptr) {
+        qxpos at = loaded->pos;
+        ProgramToMachinePoint(&at);
+        double lo[3] = {}, hi[3] = {};
+        GetWorkJigItemMinMax(loaded->id, lo, hi, at);
+        WidenSceneExtent(lo, hi);
+    }
+    if (isNew) {
+        KernelViewTable& table = GetKernelViewTable();
+        if (QxViewCtx* view = GetKernelView(table.active); view != nullptr && table.active < kKernelMainViews)
+            FitViewToScene(view);
+        for (int s = 0; s < kKernelMainViews; ++s)
+            if (QxViewCtx* view = GetKernelView(s); view != nullptr) DrawView(view, kDrawFrame);
+    }
     return 0;
 }
 

@@ -317,14 +317,18 @@ long MountTurretStations(int channel) {
     vmlDettachAllSpecComponet(ModelSlot(), VM_SETSPEC_TOOL, channel);
     long result = 0;
     for (tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
-        // Attachments of turret stations are not carried on the model: a tool naming one is reported
-        // when the channel has no such list.
+        // Every station carries its attachment's parts, so their solids are built here and not only
+        // for the station made current; a tool naming a list the channel lacks is reported.
         const long named = s->tool != nullptr ? s->tool->idxno : 0;
-        if (s->attachment == nullptr && named > 0) {
+        if (s->attachment != nullptr) {
+            if (s->attachment->attachment != nullptr) qxlBuildAttachment(s->attachment->attachment);
+        } else if (named > 0) {
             SetMessageWordText(std::to_wstring(named - 1).c_str());
             PostNcMessage(-1153, -1106, kTurretOrigin, 1);
             result = -1;
         }
+        // Each station is mounted in its home turn, not in the angle the last station was left at.
+        if (CCdirOrientation* o = ToolDirectionOrientation(); o != nullptr) o->baseAngle = o->turnAngle = 0.0;
         ToolStationRecord record;
         record.number = s->number;
         record.tool = s->tool;

@@ -6,10 +6,12 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -99,6 +101,37 @@ TEST_F(FrameProjectLoadTest, ToolColourNamingIndexTwentyIsSwitchedOff) {
         EXPECT_EQ(s.toolColorShank, c.kept ? c.shank : 0);
         EXPECT_EQ(s.toolColorHolder, c.kept ? c.holder : 0);
     }
+    guiSetLogFileName(L"");
+}
+
+TEST_F(FrameProjectLoadTest, DexelEditionsLoadWithFeedZAndFormatOptimisationOff) {
+    struct Case {
+        uint32_t edition;
+        bool cleared;
+    };
+    const Case cases[] = {{kEditionKiv, true}, {kEditionVorn, true}, {kEditionTool, false}, {0, false}};
+    const std::wstring project = WriteFile("optim.prj", "");
+    const uint32_t savedMode = GetNcKernelSettings().productMode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        GetNcKernelSettings().productMode = c.edition;
+        guiSetOptF(1);
+        guiSetOptZ(1);
+        guiSetOptFMT(1);
+        guiSetOptT(1);
+        guiSetOptH(1);
+        EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+        const GuiOptimSettings& o = GetGuiOptimSettings();
+        EXPECT_EQ(o.f, c.cleared ? 0 : 1);
+        EXPECT_EQ(o.z, c.cleared ? 0 : 1);
+        EXPECT_EQ(o.fmt, c.cleared ? 0 : 1);
+        EXPECT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, c.cleared ? 0 : 1)
+            << "the feed check follows the feed optimisation";
+        EXPECT_EQ(o.t, 1) << "tool optimisation is kept";
+        EXPECT_EQ(o.h, 1) << "H optimisation is kept";
+    }
+    GetNcKernelSettings().productMode = savedMode;
+    guiSetOptF(0);
     guiSetLogFileName(L"");
 }
 

@@ -828,6 +828,42 @@ TEST_F(ToolChannelTest, TurretStationNamingAMissingAttachmentIsReported) {
         EXPECT_EQ(s->mounted, s->number) << s->number;
 }
 
+// A station's attachment is carried on its own point with its solids built for the mounting, not
+// only when it was the current station; the turret's turn is put back to its home for the stations.
+TEST_F(ToolChannelTest, TurretStationCarriesItsAttachment) {
+    SetEdition(kEditionKiv, L"Kiv"); // turning attachments go on the model in this edition
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    const long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    tagAttachList* list = qxlAddAttachList(&GetToolChannel(0)->attachments, 2);
+    list->attachment = qxlCreateAttachment();
+    tagAttachDef& def = *list->attachment->definition;
+    def.kind = kAttachStdBox;
+    def.values[0] = def.values[1] = def.values[2] = 20;
+    tagToolStation* station = qxlGetToolStation(ToolChannelMagazine(0), 3);
+    ASSERT_NE(station, nullptr);
+    station->attachment = list;
+    ASSERT_EQ(list->attachment->parts[0], nullptr) << "nothing built the attachment before the mounting";
+    const bool madeOrientation = ToolDirectionOrientation() == nullptr;
+    if (madeOrientation) CreateToolDirectionOrientation();
+    ToolDirectionOrientation()->baseAngle = 30;
+    ToolDirectionOrientation()->turnAngle = 15;
+
+    ASSERT_EQ(MountTurretStations(0), 0);
+    EXPECT_EQ(ToolDirectionOrientation()->baseAngle, 0.0);
+    EXPECT_EQ(ToolDirectionOrientation()->turnAngle, 0.0);
+    const long part = vmlGetSpecCompID(slot, ToolSpecCompId(0, 2, kSpecAttachmentPart, 0, false));
+    ASSERT_GT(part, 0);
+    wchar_t name[VM_NAME_LENGTH] = {};
+    ASSERT_EQ(vmlGetCompName(slot, part, name), 0);
+    EXPECT_EQ(std::wstring(name), L"ATTACHMENT-2-1");
+    // The stations without one carry no attachment.
+    EXPECT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecAttachmentPart, 0, false)), 0);
+    station->attachment = nullptr;
+    qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
+    if (madeOrientation) DeleteToolDirectionOrientation();
+}
+
 // A mill model's spindle is no turret: the stations are left as they are.
 TEST_F(ToolChannelTest, TurretMountingLeavesASingleToolPointAlone) {
     ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);

@@ -12,6 +12,8 @@
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/views/KernelView.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -185,4 +187,43 @@ TEST_F(WorkSetUpBuildTest, WorkFacetsTakeTheCircleDivisionOfTheStartOption) {
         ASSERT_NE(work->shape.facets, nullptr);
         EXPECT_EQ(work->shape.facets->triCount, cylinderTriangles(fine ? 180 : 36));
     }
+}
+
+// A work file opened for a work that has no record yet refits the active view and the scene box takes
+// its stock; opened for a work that exists, the view keeps its camera and only the scene box widens.
+TEST_F(WorkSetUpBuildTest, OpeningAWorkFileWidensTheSceneAndRefitsForANewWork) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring file = (m_dir / "box.wrk").wstring();
+    ASSERT_EQ(guiFileSaveWrk(0, -1, file.c_str()), 0);
+
+    const int slot = CreateKernelView(false);
+    ASSERT_GE(slot, 0);
+    KernelViewTable& table = GetKernelViewTable();
+    const int32_t activeBefore = table.active;
+    table.active = slot;
+    QxViewCtx* view = GetKernelView(slot);
+    const double sentinel[6] = {7, 7, 7, 8, 8, 8};
+    const auto keptSentinel = [&] { return std::equal(sentinel, sentinel + 6, view->currentBox); };
+
+    for (const int32_t id : {0, 5}) {
+        SCOPED_TRACE(id);
+        const bool isNew = FindWorkJigItem(kKindWork, id) == nullptr;
+        std::copy(sentinel, sentinel + 6, view->currentBox);
+        ClearSceneExtent();
+        ASSERT_EQ(guiFileOpenWrk(id, file.c_str()), 0);
+        double lo[3], hi[3];
+        ASSERT_TRUE(GetSceneExtent(lo, hi));
+        EXPECT_NEAR(hi[0] - lo[0], 40, 1.0);
+        EXPECT_NEAR(hi[1] - lo[1], 30, 1.0);
+        EXPECT_NEAR(hi[2] - lo[2], 20, 1.0);
+        EXPECT_EQ(keptSentinel(), !isNew);
+        if (isNew) {
+            // The fit covers the scene box it was just given.
+            EXPECT_GE(view->currentBox[3] - view->currentBox[0], 40);
+        }
+    }
+    table.active = activeBefore;
+    DestroyKernelView(slot);
 }
