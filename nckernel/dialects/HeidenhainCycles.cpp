@@ -773,10 +773,16 @@ void ReadHeidenhainPatternBlock(int first) {
     if (ReadAhead()) return;
     HeidenhainState& s = GetHeidenhainState();
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    // A definition holds elements of one kind: a line of another kind (or of none) ends it.
+    const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
+    if (kind != s.openPattern) {
+        s.openPattern = 0;
+        return;
+    }
     std::wstring text;
     for (int i = first; i < b.count; ++i)
         text += std::wstring(b.words[i]) + L" ";
-    // KINDn (words): one element; a definition may list elements of several kinds.
+    // KINDn (words): one element.
     const size_t open = text.find(L'('), close = text.find(L')', open == std::wstring::npos ? 0 : open);
     const std::wstring inner =
         open == std::wstring::npos
@@ -787,17 +793,14 @@ void ReadHeidenhainPatternBlock(int first) {
         s.openPattern = 0;
         return;
     }
-    std::map<std::wstring, double> values;
-    const int kind = first < b.count ? PatternKindOf(b.words[first]) : 0;
-    if (kind != 0) {
-        // A tenth element is not kept: it ends the definition with the nine before it.
-        if (g_patternElements >= kMaxPatternElements) {
-            s.openPattern = 0;
-            return;
-        }
-        ++g_patternElements;
-        ReadPatternWords(inner, values);
-        AddPatternPoints(kind, values);
+    // A tenth element is not kept: it ends the definition with the nine before it.
+    if (g_patternElements >= kMaxPatternElements) {
+        s.openPattern = 0;
+        return;
     }
+    ++g_patternElements;
+    std::map<std::wstring, double> values;
+    ReadPatternWords(inner, values);
+    AddPatternPoints(kind, values);
     if (!b.continued) s.openPattern = 0;
 }

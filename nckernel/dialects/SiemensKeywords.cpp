@@ -80,6 +80,14 @@ struct ModalCall {
 };
 ModalCall g_modal;
 
+// The program level and block of the last end deferred to the end of its block.
+struct DeferredEnd {
+    int depth = 0;
+    int32_t block = -1;
+    int waiting = 0; // the level whose end follows the return of the call its block's move made
+};
+DeferredEnd g_deferredEnd;
+
 // The operand's words joined; a text value of the joined words replaces them, and a name L<digits>
 // is cut at its first ".".
 std::wstring ResolveCallName(const std::wstring& operand) {
@@ -226,19 +234,32 @@ long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
 void EndSiemensSubprogram() {
     const int entered = GetCallDepth();
     const bool modal = EnteredByModalCall(entered);
+    const int32_t block = GetRunControlState().blockCounter;
+    CallStackState& calls = GetCallStackState();
+    // The block's move made a modal call the program installed: the deferred end is not that
+    // call's program's; it follows that program's return.
+    if (g_deferredEnd.block == block && entered > g_deferredEnd.depth && g_deferredEnd.depth < kCallLevels &&
+        calls.levels[g_deferredEnd.depth].returnPending != 0) {
+        g_deferredEnd.block = -1;
+        g_deferredEnd.waiting = g_deferredEnd.depth;
+        return;
+    }
     // The end of a program the modal call made waits for the end of its block: returned at once, the
     // block's move would run in the caller and make the modal call again.
     if (modal && entered < kCallLevels) {
-        CallLevel& own = GetCallStackState().levels[entered];
+        CallLevel& own = calls.levels[entered];
         if (own.returnPending == 0) {
             own.returnPending = 1;
             GetBlockStepState().postBlockHook = OnCmd_END_SUBPRO_M99;
+            g_deferredEnd.depth = entered;
+            g_deferredEnd.block = block;
             return;
         }
         own.returnPending = 0;
     }
     if (ReturnFromSubprogram() != 0 || entered < 1) return;
-    CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    const int back = GetCallDepth();
+    CallLevel& level = calls.levels[back];
     if (--level.repeatCount > 0) {
         if (CountSiemensJump()) CallSubprogram(2, 0, level.code, CallWord{}, CallWord{});
         return;
@@ -246,6 +267,11 @@ void EndSiemensSubprogram() {
     RestoreLocalVariables();
     // The modal call waits for the next move again.
     if (modal && g_modal.kind != 0) g_modal.active = true;
+    // The end the level recorded is made now.
+    if (g_deferredEnd.waiting > 0 && back == g_deferredEnd.waiting && level.returnPending != 0) {
+        g_deferredEnd.waiting = 0;
+        EndSiemensSubprogram();
+    }
 }
 
 void RunSiemensModalCall() {
@@ -266,6 +292,7 @@ void RunSiemensModalCall() {
 
 void ResetSiemensKeywords() {
     g_modal = ModalCall{};
+    g_deferredEnd = DeferredEnd{};
     g_frame = FrameStatementState{};
     g_frameRotated = false;
 }

@@ -254,6 +254,14 @@ void SetUp(TosnucMember m) {
     InstallSyntax();
 }
 
+// The program level and block of the last return deferred to the end of its block.
+struct DeferredReturn {
+    int depth = 0;
+    int32_t block = -1;
+    int waiting = 0; // the level whose return follows the return of the call its block's move made
+};
+DeferredReturn g_deferredReturn;
+
 void Reset(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     GetTosnucPatternState().pendingType = 0;
@@ -262,6 +270,7 @@ void Reset(TosnucMember m) {
     ResetSubprogramStack();
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
+    g_deferredReturn = DeferredReturn{};
     SyncBlockHold();
     st.pendingName = 0;
     st.selectedWorkSlot = -1.0;
@@ -648,10 +657,21 @@ void EndSubprogram(TosnucMember m) {
     // move of the block would run in the caller and make the modal call again.
     CallLevel& own = GetCallStackState().levels[entered];
     BlockStepState& step = GetBlockStepState();
+    const int32_t block = GetRunControlState().blockCounter;
+    // The block's move made a call of its own (a G66 the program registered): the deferred return
+    // is not that program's; it follows that program's return.
+    if (g_deferredReturn.block == block && entered > g_deferredReturn.depth &&
+        GetCallStackState().levels[g_deferredReturn.depth].returnPending != 0) {
+        g_deferredReturn.block = -1;
+        g_deferredReturn.waiting = g_deferredReturn.depth;
+        return;
+    }
     if (IsMacroMember(m) && (modal || (everyBlock && g_everyBlock->count > 0))) {
         if (own.returnPending == 0 && step.postBlockHook == nullptr) {
             own.returnPending = 1;
             step.postBlockHook = OnCmd_END_SUBPRO_M99;
+            g_deferredReturn.depth = entered;
+            g_deferredReturn.block = block;
             return;
         }
     }
@@ -679,14 +699,20 @@ void EndSubprogram(TosnucMember m) {
             GetRunControlState().stopRequest = 1;
         }
     }
-    if (!modal) return;
-    // The entry that ran waits for the next move again.
-    ModalStack& stack = *g_modal;
-    int li = stack.index;
-    while (li > 0 && stack.levels[li].remaining >= stack.levels[li].count)
-        --li;
-    if (stack.levels[li].remaining < stack.levels[li].count) ++stack.levels[li].remaining;
-    if (stack.top > li) stack.index = li + 1;
+    const int back = GetCallDepth();
+    const bool chained = g_deferredReturn.waiting > 0 && back == g_deferredReturn.waiting &&
+                         GetCallStackState().levels[back].returnPending != 0;
+    if (chained) g_deferredReturn.waiting = 0;
+    if (modal) {
+        // The entry that ran waits for the next move again.
+        ModalStack& stack = *g_modal;
+        int li = stack.index;
+        while (li > 0 && stack.levels[li].remaining >= stack.levels[li].count)
+            --li;
+        if (stack.levels[li].remaining < stack.levels[li].count) ++stack.levels[li].remaining;
+        if (stack.top > li) stack.index = li + 1;
+    }
+    if (chained) EndSubprogram(m);
 }
 
 void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {

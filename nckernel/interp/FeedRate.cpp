@@ -120,6 +120,8 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
     std::wcsncpy(status, shown, kStatusTextLength - 1);
     status[kStatusTextLength - 1] = 0;
     MarkStatusItemChanged(kStatusFeedMode);
+    // The F word stays marked as set under optimisation output too: a feed-mode change later in the
+    // block retakes it from the mark (G95 F0.2), and the optimiser rewrites the feed words itself.
     in.maxFeed = std::fmax(in.maxFeed, g_feed.currentFeed);
     in.minFeed = std::fmin(in.minFeed, g_feed.currentFeed);
     NoteToolFeed(in.mountedTool, in.feedPerRevolution ? g_feed.feedPerRevolution : g_feed.currentFeed);

@@ -797,6 +797,9 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
         {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
         // An element without words ends the definition: the lines after it are no elements.
         {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 ( ) ~\nPOS3 (X+30 Y+30 Z+0)", {{10, 10}}},
+        // The elements of a definition are of one kind: a line of another kind ends it.
+        {"POS1 (X+10 Y+10 Z+0) ~\nROW1 (X+0 Y+5 D+10 NUM2 Z+0) ~\nPOS2 (X+30 Y+30 Z+0)", {{10, 10}}},
+        {"ROW1 (X+0 Y+5 D+10 NUM2 Z+0) ~\nCIRC1 (X+0 Y+0 D20 NUM4 Z+0)", {{0, 5}, {10, 5}}},
     };
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
@@ -889,7 +892,7 @@ TEST_F(HeidenhainProgramTest, PatternPointsLieInTheToolCallsPlane) {
         double start[3] = {0, 0, 0};
         start[c.normal] = 100;
         Run(std::string("TOOL CALL 1 ") + c.axis + "\n" + kDrilling +
-                "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+20 Z+0) ~\nROW1 (X+0 Y+5 D+10 NUM2 ROT+0 Z+0)\n"
+                "Q202=0\nPATTERN DEF ~\nROW1 (X+10 Y+20 D+0 NUM1 ROT+0 Z+0) ~\nROW2 (X+0 Y+5 D+10 NUM2 ROT+0 Z+0)\n"
                 "CYCL CALL PAT\nM30\n",
             start[0], start[1], start[2]);
         std::vector<std::pair<double, double>> bottoms;

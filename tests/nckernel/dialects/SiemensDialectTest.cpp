@@ -546,6 +546,11 @@ TEST_F(SiemensTest, CallsOfNamedPrograms) {
         // The end of a program the modal call made waits for its block's move: that move is the
         // called program's own and makes no call.
         {"R1=0\nMCALL SUB2\nG01 X1\nG01 X2\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nG01 Y=R1 M17\n", 2, {1, 1, 2, 2, 3}},
+        // A modal call the called program installs is made after that block's move; the end waits
+        // for that call's return.
+        {"R1=0\nMCALL SUB2\nG01 X1\nMCALL\nG01 X3\nM30\nOSUB2\nR1=R1+1\nMCALL SUB3\nG01 X5 M17\n"
+         "OSUB3\nR1=R1+10\nM17\n",
+         11, {1, 5, 3}},
         // A program whose name begins with CYCLE is called as a program, not taken for a cycle.
         {"R1=0\nMCALL CYCLE_PREP\nG01 X1\nMCALL\nG01 X3\nM30\nOCYCLE_PREP\nR1=R1+1\nM17\n", 1, {1, 3}},
     };

@@ -427,6 +427,11 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
         {"a move in the M99 block of the G66 program",
          ",V100=0\nG66 O100\nG01 X1.\nG01 X2.\nG67\nM30\nO100\n,V100=V100+1\nG01 Y[V100] M99\n", {1, 1, 2, 2},
          2},
+        // A G66 the called program registers calls after that block's move; the return waits for it.
+        {"a move in the M99 block under a G66 of the G66 program",
+         ",V100=0\nG66 O100\nG01 X1.\nG67\nM30\nO100\n,V100=V100+1\nG66 O200\nG01 X5. M99\n"
+         "O200\n,V100=V100+10\nM99\n",
+         {1, 5}, 11},
         {"a cycle cancel inside the called program ends the G66 call",
          ",V100=0\nG66 O100\nG01 X1.\nG01 X2.\nM30\nO100\n,V100=V100+1\nG80\nM99\n", {1, 2}, 1},
     };
