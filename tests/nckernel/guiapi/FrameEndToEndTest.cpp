@@ -42,6 +42,24 @@ std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
+std::wstring SampleMill() {
+    return platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+}
+
+// A program buffer, and the stock the machine load and the reset build on the coarsest grid.
+void PrepareRun() {
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    guiBatchSetFinenessSlider(1);
+}
+
+// Without its works the unload's reset has no stock to build again.
+void UnloadMachine() {
+    for (int slot = 0; slot < kWudCount; ++slot)
+        FreeWorkJigList(slot);
+    LoadMachineFile(nullptr);
+}
+
 TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode) {
     TempFolder folder;
     FrameKernel kernel(kFieldVorn);
@@ -57,9 +75,7 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     // The stock the machine load and the reset build goes on the coarsest grid: nothing here looks
     // at the model.
     guiBatchSetFinenessSlider(1);
-    const std::wstring mch =
-        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    ASSERT_EQ(guiFileOpenMch(SampleMill().c_str()), 0);
     const std::filesystem::path program = folder.path / "alarm.nc";
     std::ofstream(program, std::ios::binary)
         << "%\nO0001\nG90 G00 X0 Y0\nM77\n#3000=1\nG01 X10 F100\nM30\n%\n";
@@ -127,10 +143,7 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     guiSetDebugSetting(*std::make_unique<tagGUIPackParams>());
     GetNcWordRegistry().folder.clear();
     guiSetLogFileName(L"");
-    // Without its works the unload's reset has no stock to build again.
-    for (int slot = 0; slot < kWudCount; ++slot)
-        FreeWorkJigList(slot);
-    LoadMachineFile(nullptr);
+    UnloadMachine();
 }
 
 // The tool-path pane lists what a run used: the tools changed to and the work coordinates selected
@@ -139,12 +152,8 @@ TEST(FrameEndToEnd, RunSetsHoldTheToolsAndWorkCoordinatesOfTheRun) {
     TempFolder folder;
     FrameKernel kernel(kFieldVorn);
     ASSERT_EQ(kernel.initResult, 0);
-    SetNcTextBufferLines(20000);
-    ASSERT_EQ(AllocNcTextBuffer(), 0);
-    guiBatchSetFinenessSlider(1);
-    const std::wstring mch =
-        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepareRun());
+    ASSERT_EQ(guiFileOpenMch(SampleMill().c_str()), 0);
     const std::wstring tol = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
     ASSERT_EQ(guiLoadTolFile(0, tol.c_str(), 0, false), 0);
     const std::filesystem::path program = folder.path / "sets.nc";
@@ -175,9 +184,7 @@ TEST(FrameEndToEnd, RunSetsHoldTheToolsAndWorkCoordinatesOfTheRun) {
     EXPECT_TRUE(tools.empty());
     EXPECT_TRUE(works.empty());
 
-    for (int slot = 0; slot < kWudCount; ++slot)
-        FreeWorkJigList(slot);
-    LoadMachineFile(nullptr);
+    UnloadMachine();
 }
 
 // The simulation reset switches the message marker off: the message it showed belongs to the run
@@ -186,12 +193,8 @@ TEST(FrameEndToEnd, TheResetSwitchesTheMessageMarkerOff) {
     TempFolder folder;
     FrameKernel kernel(kFieldVorn);
     ASSERT_EQ(kernel.initResult, 0);
-    SetNcTextBufferLines(20000);
-    ASSERT_EQ(AllocNcTextBuffer(), 0);
-    guiBatchSetFinenessSlider(1);
-    const std::wstring mch =
-        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepareRun());
+    ASSERT_EQ(guiFileOpenMch(SampleMill().c_str()), 0);
     const std::filesystem::path program = folder.path / "marker.nc";
     std::ofstream(program, std::ios::binary) << "%\nO0003\nG90 G00 X0 Y0 Z50.\nM30\n%\n";
     ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
@@ -206,9 +209,7 @@ TEST(FrameEndToEnd, TheResetSwitchesTheMessageMarkerOff) {
     EXPECT_FALSE(GetMessageMarker().on);
     EXPECT_EQ(GetMessageMarker().value, 0);
 
-    for (int slot = 0; slot < kWudCount; ++slot)
-        FreeWorkJigList(slot);
-    LoadMachineFile(nullptr);
+    UnloadMachine();
 }
 
 // The hide-single request of the single-block step: a call into a hidden macro library made while
@@ -217,9 +218,7 @@ TEST(FrameEndToEnd, MacroHideSingleTellsOfAHiddenCallMadeInSingleBlock) {
     TempFolder folder;
     FrameKernel kernel(kFieldVorn);
     ASSERT_EQ(kernel.initResult, 0);
-    SetNcTextBufferLines(20000);
-    ASSERT_EQ(AllocNcTextBuffer(), 0);
-    guiBatchSetFinenessSlider(1);
+    ASSERT_NO_FATAL_FAILURE(PrepareRun());
     std::ofstream(folder.path / "lib9000.nc", std::ios::binary) << "O9000\nG00 X5.\nM99\n";
     const std::filesystem::path mch = folder.path / "hidden.mch";
     std::ofstream(mch, std::ios::binary)
@@ -251,9 +250,7 @@ TEST(FrameEndToEnd, MacroHideSingleTellsOfAHiddenCallMadeInSingleBlock) {
     contexec();
     EXPECT_EQ(guiGetMacroHideSingle(), 0);
 
-    for (int slot = 0; slot < kWudCount; ++slot)
-        FreeWorkJigList(slot);
-    LoadMachineFile(nullptr);
+    UnloadMachine();
 }
 
 TEST(FrameEndToEnd, ReportsSeeTheToolsOfTheLoadedToolFile) {
