@@ -141,6 +141,9 @@ long ReadMillTool(tagToolData* t, tagSLitem* items, int n, const wchar_t* commen
         break;
     }
     if (flag) t->unknownType = 1;
+    // Face mills and chamfer tools have nothing to derive, and the update step refuses their types:
+    // its refusal must not drop an entry the library itself wrote.
+    if (t->type == kToolFaceMill || t->type == kToolChamfer) return 0;
     return qxlUpdateToolData(t);
 }
 

@@ -259,3 +259,31 @@ TEST(ToolLibrary, UserBiteWithManyArcsKeepsItsProfile) {
     ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), line);
 }
+
+// Face mills and chamfer tools have no derived values, so the update step refuses their types; a
+// library line of either kind was read, refused and dropped, and the next save lost the tool.
+TEST(ToolLibrary, FaceMillAndChamferEntriesSurviveALoadAndASave) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("face.lib"), "/T FACEMILL 50 40 5 #face\r\n"
+                                       "/T CHAMFER 12 60 8 #edge\r\n");
+    Library lib(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("face.lib").c_str()), 0);
+    const struct {
+        long number;
+        int32_t type;
+        double p0, p1, p2;
+        const wchar_t* name;
+    } cases[] = {{1, kToolFaceMill, 50, 40, 5, L"face"}, {2, kToolChamfer, 12, 60, 8, L"edge"}};
+    for (const auto& c : cases) {
+        const tagToolData* t = Tool(lib.get(), c.number);
+        ASSERT_NE(t, nullptr) << c.number;
+        EXPECT_EQ(t->type, c.type) << c.number;
+        EXPECT_DOUBLE_EQ(t->params[0], c.p0) << c.number;
+        EXPECT_DOUBLE_EQ(t->params[1], c.p1) << c.number;
+        EXPECT_DOUBLE_EQ(t->params[2], c.p2) << c.number;
+        EXPECT_STREQ(t->name, c.name) << c.number;
+    }
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), "/T FACEMILL  50.0000 40.0000 5.0000 #face\r\n"
+                                                  "/T CHAMFER  12.0000 60.0000 8.0000 #edge\r\n");
+}
