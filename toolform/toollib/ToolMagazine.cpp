@@ -1,15 +1,14 @@
 // Tool magazine chains: tools, holders, stations and rejected lines.
 #include "toolform/qxltoollib.h"
 
+#include "common/QxWordOrder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
 #include <string>
-
-#include <unicode/ucol.h>
-#include <unicode/ustring.h>
 
 CQxlHolderCombine::~CQxlHolderCombine() = default;
 
@@ -209,46 +208,6 @@ tagHolderList* qxlDeleteHolderList(tagHolderList* head, tagHolderList* holder) {
     return head;
 }
 
-namespace {
-
-// Names are ordered as the platform's word comparison orders them, not by code point: letters
-// compare without case first and lower case goes before upper case only on a tie; punctuation
-// comes before digits and digits before letters. Without a collator, code-point order.
-class NameOrder {
-public:
-    NameOrder() {
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator.reset(ucol_open("", &status));
-        if (U_FAILURE(status)) m_collator.reset();
-    }
-    bool Less(const wchar_t* a, const wchar_t* b) {
-        if (!m_collator || !ToUtf16(a, m_a) || !ToUtf16(b, m_b)) return std::wcscmp(a, b) < 0;
-        return ucol_strcoll(m_collator.get(), m_a.data(), static_cast<int32_t>(m_a.size()), m_b.data(),
-                            static_cast<int32_t>(m_b.size())) == UCOL_LESS;
-    }
-
-private:
-    struct Close {
-        void operator()(UCollator* c) const { ucol_close(c); }
-    };
-    static bool ToUtf16(const wchar_t* text, std::u16string& out) {
-        static_assert(sizeof(wchar_t) == sizeof(UChar32));
-        const auto* in = reinterpret_cast<const UChar32*>(text);
-        const auto length = static_cast<int32_t>(std::wcslen(text));
-        out.resize(static_cast<size_t>(length) * 2 + 1);
-        int32_t written = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        u_strFromUTF32(out.data(), static_cast<int32_t>(out.size()), &written, in, length, &status);
-        if (U_FAILURE(status)) return false;
-        out.resize(static_cast<size_t>(written));
-        return true;
-    }
-    std::unique_ptr<UCollator, Close> m_collator;
-    std::u16string m_a, m_b;
-};
-
-} // namespace
-
 tagToolList* qxlSortToolList(tagToolList* head) {
     // Groups: numbered T, named T, D, H, P, then any other kind (kept last in chain order rather
     // than lost from the chain). Stable sorts keep equal numbers in chain order.
@@ -276,7 +235,7 @@ tagToolList* qxlSortToolList(tagToolList* head) {
     auto byNumber = [](const tagToolList* a, const tagToolList* b) { return a->number < b->number; };
     for (int g : {0, 2, 3, 4})
         std::stable_sort(groups[g].begin(), groups[g].end(), byNumber);
-    NameOrder order;
+    CQxWordOrder order;
     std::stable_sort(groups[1].begin(), groups[1].end(),
                      [&order](const tagToolList* a, const tagToolList* b) { return order.Less(a->name, b->name); });
     tagToolList* first = nullptr;
