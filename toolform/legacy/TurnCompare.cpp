@@ -189,6 +189,9 @@ int SplitAndColourProfile(const tagRvls* src, tagWireframe* line, int pass, tagR
             if (!(e.kind != RVL_LINE && empty))
                 slPutRvlForm(&dst->forms, e.kind, from, to, e.centre, static_cast<int32_t>(colour), e.attr,
                              e.aux, count);
+            // The profile's first piece continues its last one: it takes the colour carried round the
+            // closing point once that is known, as a first element without crossings does.
+            if (n == 0 && k == 0) firstFix = static_cast<size_t>(slCountRvlForm(dst));
             from = to;
         }
     }

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <new>
@@ -321,8 +322,10 @@ struct Prism {
             Side sd{e->start, e->end, {}, AtAngle(e->startNormal, angle), AtAngle(e->endNormal, angle),
                     {},       {}};
             const bool sIn = xs < r, eIn = xe < r;
-            const double zAt =
-                xe != xs ? e->start.z + (r - xs) / (xe - xs) * (e->end.z - e->start.z) : e->start.z;
+            // Wholly outside at this angle the crossing sits at the inner end, so the flat keeps to the
+            // element's heights instead of running on beyond them.
+            const double t = xe != xs ? std::clamp((r - xs) / (xe - xs), 0.0, 1.0) : 0.0;
+            const double zAt = e->start.z + t * (e->end.z - e->start.z);
             if (sIn && eIn) {
                 sd.cross = xe >= xs ? e->end : e->start;
             } else if (sIn || eIn) {

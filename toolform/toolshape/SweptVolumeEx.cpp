@@ -78,8 +78,24 @@ void CQxlToolShapeEx::BuildComponentSweptFacetElm(FacetElmArray& list, unsigned 
         case 14:
             right(1), top(1);
             break;
+        case 15:
+            if (i < facenrm[k].size() && !facenrm[k][i].visible) {
+                // A face between two facing runs (the step face of a stepped tool) borders facing quads
+                // on opposite edges: each of those edges needs its strip or the volume stays open there.
+                const auto& q = facenrm[k];
+                auto faces = [&](size_t sec, size_t quad) {
+                    const auto& f = facenrm[sec % CIRCLEDIVIDE];
+                    return quad < f.size() && f[quad].visible;
+                };
+                const size_t count = q.size();
+                if (faces(k, i == 0 ? count - 1 : i - 1)) bottom(0);
+                if (k != 0 && k != 18 && faces(k + CIRCLEDIVIDE - 1, i)) left(0);
+                if (k != 17 && k != 35 && faces(k + 1, i)) right(0);
+                if (faces(k, (i + 1) % count)) top(1);
+            }
+            break; // a facing quad moves whole
         default:
-            break; // facing quads move whole; the rest border no facing quad
+            break; // the rest border no facing quad
         }
     }
 }

@@ -116,6 +116,34 @@ TEST(TurnCompare, AStepCrossingBothLinesIsSplit) {
     slDestroyWireFrame(target);
 }
 
+// The same stock profile begun at another element gives the same colours: a first element that a line
+// crosses takes, on its first piece, the colour carried round the closing point.
+TEST(TurnCompare, ColoursDoNotDependOnWhereTheProfileBegins) {
+    tagWireframe* target = Target();
+    // A collar of radius 20.25 (beyond the first line) up to z 50, then 19.95 (within both lines).
+    const std::vector<std::pair<double, double>> loop{{0, 0},      {20.25, 0},  {20.25, 50},
+                                                      {19.95, 50}, {19.95, 100}, {0, 100}};
+    for (size_t first : {0, 2}) {
+        SCOPED_TRACE(first);
+        std::vector<std::pair<double, double>> pts(loop.begin() + static_cast<long>(first), loop.end());
+        pts.insert(pts.end(), loop.begin(), loop.begin() + static_cast<long>(first));
+        Solid stock, result;
+        SetProfile(stock.p, pts);
+        ASSERT_EQ(qxlCompTurn(stock.p, target, 0.1, 0.1, result.p), 0);
+        // The step at z 50 is cut by the first line at radius 20.1: beyond it outwards, within it inwards.
+        int outer = -1, inner = -1;
+        for (const tagRvlForms* f = result.p->forms; f != nullptr; f = f->next) {
+            if (std::fabs(f->start.z - 50) > 1e-9 || std::fabs(f->end.z - 50) > 1e-9) continue;
+            (std::max(f->start.x, f->end.x) > 20.1 + 1e-6 ? outer : inner) = f->color;
+        }
+        EXPECT_EQ(outer, 2);
+        EXPECT_EQ(inner, 0);
+        EXPECT_EQ(ColourAt(result.p, 20.25, 25), 2);
+        EXPECT_EQ(ColourAt(result.p, 19.95, 75), 0);
+    }
+    slDestroyWireFrame(target);
+}
+
 // A profile that begins with an arc wholly beyond the first line: the arc is laid down in several pieces,
 // and the colour carried round the closing point reaches every one of them.
 TEST(TurnCompare, FirstArcTakesTheCarriedColourInEveryPiece) {

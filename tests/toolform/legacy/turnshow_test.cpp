@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -163,6 +164,41 @@ TEST_F(TurnShow, HexagonalBar) {
     // Cut open from 10 to 100: the sector 0 to 60 is left out.
     const int open = Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 1, 10, 100, 0, 40); });
     EXPECT_EQ(open, 60 * 3 * 2 + 2 * 2);
+}
+
+TEST_F(TurnShow, HexagonalBarKeepsTaperedFlanksWithinTheirHeights) {
+    // A taper from radius 9.6 at z 0 to 10 at z 20 on a bar of 20 across the corners: near the corners
+    // the flank is partly inside the hexagon at one band edge and wholly outside at the other. Its flat
+    // there runs between the taper's own heights.
+    ASSERT_EQ(slBuildRvl(stock, RVL_BUILD_FRUSTUM, 20, 19.2, 20, nullptr, 3), 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-12, 12, -30, 30, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90, 1, 0, 0); // the stock's z becomes the window's y
+    std::vector<GLfloat> buffer(1 << 20);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    qxlShowTurnPrismStock(kTurnShowShaded, stock, 0, 0, 0, 0, 20);
+    const GLint size = glRenderMode(GL_RENDER);
+    ASSERT_GT(size, 0);
+    // Window y of the heights 0 and 20 in the 64-pixel viewport.
+    const double low = 64 * 30.0 / 60, high = 64 * 50.0 / 60, tol = 1e-3;
+    double lowest = high, highest = low;
+    for (GLint i = 0; i < size;) {
+        const int token = static_cast<int>(buffer[i]);
+        ASSERT_EQ(token, GL_POLYGON_TOKEN);
+        const int n = static_cast<int>(buffer[i + 1]);
+        for (int k = 0; k < n; ++k) {
+            const double y = buffer[i + 2 + 3 * k + 1];
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+        i += 2 + 3 * n;
+    }
+    EXPECT_GE(lowest, low - tol);
+    EXPECT_LE(highest, high + tol);
 }
 
 } // namespace

@@ -143,6 +143,33 @@ TEST(MillSolid, BushStacksUnderTheHolder) {
     EXPECT_TRUE(IsClosed(Triangles(s.holderfacet)));
 }
 
+TEST(MillSolid, HolderArcDippingBelowTheEdgeHeightStaysHolder) {
+    // A user tool cutting over its whole length under a user holder whose first element is an arc that
+    // sags below the tool's top: the sagging holder rings lie at or under the edge height, yet the
+    // cutting part still ends at the tool's own edge ring.
+    tagToolList tool = MakeTool(kToolUserDef, 10, 40, 40);
+    std::vector<udefps> items = {{0, 5}, {0, 0}, {0, 5}, {0, 40}};
+    qxlPackUdefPrm(&tool, items.data(), static_cast<long>(items.size()));
+    tool.holderid = 1;
+    tagHolderList holder{};
+    holder.id = 1;
+    holder.type = kHolderUser;
+    holder.paramCount = 4;
+    holder.params[0] = 20, holder.params[1] = 0, holder.params[2] = 20, holder.params[3] = 30;
+    holder.radii[0] = 12;
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.toolend, 2);
+    ASSERT_LT(s.ringz[3], 40); // the arc's first ring sags below the edge height
+    EXPECT_EQ(s.edgeend, 2);
+    ASSERT_NE(s.edgefacet, nullptr);
+    qxpos lo, hi;
+    slGetMinMaxFacets(&lo, &hi, s.edgefacet);
+    EXPECT_NEAR(hi.x, 5, 1e-9);
+    EXPECT_LE(hi.z, 40 + 1e-9);
+    EXPECT_TRUE(IsClosed(Triangles(s.holderfacet)));
+}
+
 TEST(MillSolid, MissingHolderKeepsToolRingsOnly) {
     tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
     tool.holderid = 9;

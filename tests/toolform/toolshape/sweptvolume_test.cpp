@@ -121,6 +121,23 @@ TEST(SweptVolume, ShortHorizontalMoveOfARing) {
     slDestroyFacets(copy);
 }
 
+TEST(SweptVolume, ShortHorizontalMoveOfASteppedRingSweepsTheStepFace) {
+    // A stepped sleeve (bore 2, neck 3 up to 10, collar 6 up to 20) moved sideways by less than its
+    // bore: the step face under the collar does not lead but lies between the leading neck and collar
+    // walls, so both of its rims sweep a strip.
+    const std::vector<udefparam> sleeve{{2, 0, 0, false},  {3, 0, 0, false},  {3, 10, 0, false},
+                                        {6, 10, 0, false}, {6, 20, 0, false}, {2, 20, 0, false}};
+    CQxlToolShapeEx s;
+    s.Set(sleeve);
+    const double h = 2.5;
+    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {h, 0, 0}, VolumeIdentity(), 0, false), 2);
+    // Each slab sweeps its half annulus: its area plus its outer width times the move.
+    const double neck = 10 * ((Polygon36(3) - Polygon36(2)) / 2 + 2 * 3 * h);
+    const double collar = 10 * ((Polygon36(6) - Polygon36(2)) / 2 + 2 * 6 * h);
+    ExpectClosedVolume(s.frontvolume, neck + collar, 1e-9);
+    ExpectClosedVolume(s.backvolume, neck + collar, 1e-9);
+}
+
 TEST(SweptVolume, LongHorizontalMoveSweepsTheConvexHull) {
     struct Case {
         const char* what;
