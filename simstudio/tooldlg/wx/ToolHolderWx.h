@@ -7,12 +7,19 @@
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
 class CToolHolderCombParam;
+class wxGrid;
 
 class CToolHolderParam : public WxToolPage<ToolHolderParamWindow> {
 public:
     CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel, const CToolCatalog& catalog,
                      int decimals);
     ToolHolderParamModel& Model() { return m_model; }
+    // The user holder's outline rows.
+    wxGrid* Grid() const { return m_grid; }
+    // The grid shows the rows again.
+    void RefreshRows();
+    // The user holder's outline from the drawing at path, the layer asked for when shift is set.
+    bool ImportDxfFile(const std::wstring& path, bool shift);
 
     bool CreateWindow() override;
     void ShowKindPicture(int staticId, int image) override {
@@ -23,6 +30,9 @@ public:
 
 private:
     ToolHolderParamModel m_model;
+    ToolHolderCalls& m_kernel;
+    int m_decimals;
+    wxGrid* m_grid = nullptr;
     int m_pictureStatic = 0;
     int m_picture = -1;
 };

@@ -5,7 +5,17 @@
 #include "simstudio/tooldlg/ToolMillUserParam.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
+#include <functional>
+#include <string>
+
 class wxGrid;
+
+// The layer choice of an outline page's drawing import when Shift was held: the layer dialog over the
+// layers of the drawing the kernel has read.
+std::function<bool(long& layer)> OutlineLayerChooser(wxWindow* owner, OutlineDxfCalls& kernel,
+                                                     std::function<void()> showMessages);
+// Button 1775 of an outline page: the DXF file dialog (kind 12); then import(path, Shift held).
+void RunOutlineDxfButton(wxWindow* owner, const std::function<void(const std::wstring& path, bool shift)>& import);
 
 class CToolMillUserParam : public WxToolPage<ToolMillParamWindow> {
 public:
@@ -15,6 +25,8 @@ public:
     wxGrid* Grid() const { return m_grid; }
     // The grid shows the rows again.
     void RefreshRows();
+    // The outline from the drawing at path, the layer asked for when shift is set; the grid shows it.
+    bool ImportDxfFile(const std::wstring& path, bool shift);
 
     bool CreateWindow() override;
     void ShowKindPicture(int cell) override { m_picture = cell; }
@@ -22,6 +34,7 @@ public:
 
 private:
     ToolMillUserParamModel m_model;
+    ToolTurnCalls& m_points;
     int m_decimals;
     wxGrid* m_grid = nullptr;
     int m_picture = -1;
