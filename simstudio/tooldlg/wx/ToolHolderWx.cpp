@@ -29,9 +29,12 @@ void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
 
 CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel,
                                    const CToolCatalog& catalog, int decimals)
-    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals), m_kernel(kernel), m_decimals(decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals), m_kernel(kernel), m_catalog(catalog),
+      m_decimals(decimals) {
     Hide();
 }
+
+CToolHolderParam::~CToolHolderParam() = default;
 
 bool CToolHolderParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -61,6 +64,8 @@ bool CToolHolderParam::CreateWindow() {
     });
     column->Add(dxf, 0, wxALL, 2);
     SetSizer(column);
+    m_menu = std::make_unique<COutlineGridMenu>(m_grid, m_model.OutlineRows(), m_catalog, m_decimals,
+                                                [this] { SendToOwner(tool_msg::kPageValueChanged, 0, -1); });
     Bind(EVT_QXCOMBO_COMMIT, [this](wxCommandEvent& e) { m_model.OnComboChanged(e.GetId()); });
     m_grid->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
         const int row = e.GetRow(), col = e.GetCol();
@@ -72,11 +77,7 @@ bool CToolHolderParam::CreateWindow() {
 }
 
 void CToolHolderParam::RefreshRows() {
-    if (m_grid == nullptr) return;
-    const OutlinePointList& rows = m_model.OutlineRows();
-    for (int r = 0; r < rows.RowCount(); ++r)
-        for (int c = 0; c < 4; ++c)
-            m_grid->SetCellValue(r, c, rows.CellText(r, c, m_decimals));
+    if (m_menu) m_menu->Refresh();
 }
 
 bool CToolHolderParam::ImportDxfFile(const std::wstring& path, bool shift) {

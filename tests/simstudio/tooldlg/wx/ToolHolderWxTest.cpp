@@ -4,6 +4,7 @@
 
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/ToolHolderWx.h"
+#include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 
 #include <algorithm>
 
@@ -106,6 +107,25 @@ TEST_F(ToolHolderWindows, AUserHoldersOutlineIsEditedInItsGridAndImportedFromADr
     EXPECT_EQ(grid->GetCellValue(2, 2), wxString(ToolNumberText(80, env.decimals)));
     EXPECT_EQ(holder.previewPoints.back()[8], 2.5);
     EXPECT_EQ(holder.previewPoints.back()[0], 30) << "the drawing replaced the edited row";
+
+    // The row menu: deleting the first row pulls the others up; a paste writes from the selected row.
+    COutlineGridMenu* menu = page->Menu();
+    ASSERT_NE(menu, nullptr);
+    grid->SelectRow(0);
+    EXPECT_TRUE(menu->Enabled(outline_cmd::kInsert));
+    const std::size_t previews = holder.previewPoints.size();
+    menu->Run(outline_cmd::kDelete);
+    EXPECT_EQ(grid->GetCellValue(0, 2), wxString(ToolNumberText(45, env.decimals)));
+    simtest::ToolkitSession::Settle();
+    ASSERT_GT(holder.previewPoints.size(), previews) << "a menu command reaches the preview";
+    EXPECT_EQ(holder.previewPoints.back()[1], 45);
+    grid->SelectRow(39);
+    EXPECT_FALSE(menu->Enabled(outline_cmd::kInsert)) << "the last row cannot take an inserted row";
+    grid->SelectRow(1);
+    const std::wstring text = L"11\t22\t0\r\n";
+    menu->Run(outline_cmd::kPaste, &text);
+    EXPECT_EQ(grid->GetCellValue(1, 1), wxString(ToolNumberText(11, env.decimals)));
+    EXPECT_EQ(page->Model().OutlineRows().Rows()[1].z, 22);
 
     // The ordinary kinds show no outline.
     CToolHolder plain(env, holder, holder, 0, 1, frame, 0);

@@ -71,6 +71,13 @@ TEST(ToolMillUserWindows, OutlineCellsEditedInTheGridReachThePreview) {
         EXPECT_EQ(grid->GetCellValue(1, 2), "55.00");
         EXPECT_EQ(grid->GetCellValue(1, 3), "1.50");
         EXPECT_EQ(points.previews.back()[4], 55);
+
+        // The row menu clears the selected row and the preview follows.
+        ASSERT_NE(page->Menu(), nullptr);
+        grid->SelectRow(1);
+        page->Menu()->Run(outline_cmd::kClear);
+        EXPECT_EQ(grid->GetCellValue(1, 2), "0.00");
+        EXPECT_EQ(points.previews.back()[4], 0);
     }
     SetToolTurnLaunchKernel(nullptr);
     frame->Destroy();
