@@ -155,3 +155,21 @@ bool OutlinePointList::Delete(const std::vector<int>& selected) {
     }
     return any;
 }
+
+bool ImportOutlineDxf(OutlineDxfCalls& kernel, OutlinePointList& rows, long kind, long maxElements,
+                      const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer,
+                      const std::function<void()>& showMessages) {
+    bool ok = kernel.guiBeginGetPosDXF(maxElements) == 0;
+    ok = ok && kernel.guiReadDxfFile(path.c_str()) == 0;
+    long layer = 0;
+    if (ok && chooseLayer && !chooseLayer(layer)) layer = 0;
+    ok = ok && kernel.guiLoadDxfPosForTool(kind, layer) == 0;
+    if (ok) {
+        std::vector<double> buffer(static_cast<std::size_t>(3 * rows.RowCount()), 0.0);
+        ok = kernel.guiGetDxfPos(buffer.data(), static_cast<long>(buffer.size()), nullptr, kind) != -1;
+        if (ok) rows.UnpackPoints(buffer.data());
+    }
+    if (!ok && showMessages) showMessages();
+    kernel.guiEndGetPosDXF();
+    return ok;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,29 @@ inline constexpr int kInsert = 33189, kClear = 33190, kCut = 33191, kCopy = 3319
 // rows: cut and copy need consecutive rows, paste clipboard text, insert a selection without the last
 // row; clear and delete are always offered, anything else never.
 bool OutlineCommandEnabled(int command, const std::vector<int>& selected, bool clipboardHasText, int rows);
+
+// The kernel's import of an outline from one layer of a DXF drawing. Defaults: no kernel.
+class OutlineDxfCalls {
+public:
+    virtual ~OutlineDxfCalls() = default;
+    virtual long guiBeginGetPosDXF(long /*maxElements*/) { return 0; }
+    virtual long guiReadDxfFile(const wchar_t* /*path*/) { return -1; }
+    virtual long guiGetMaxLayerCnt() { return 0; }
+    virtual long guiGetLayerName(long /*index*/, wchar_t* /*name*/) { return -1; }
+    virtual long guiLoadDxfPosForTool(long /*kind*/, long /*layer*/) { return -1; }
+    virtual long guiGetDxfPos(double* /*values*/, long /*count*/, long* /*index*/, long /*kind*/) { return -1; }
+    virtual long guiEndGetPosDXF() { return 0; }
+};
+
+class OutlinePointList;
+
+// Replaces the rows by the outline of a layer of the drawing at path, read for the tool kind with at
+// most maxElements drawing elements: every mark 0, the rows after the drawing's points empty. The
+// layer is 0 unless chooseLayer is given and picks one. When the kernel refuses the drawing, its
+// messages are shown and the rows stay as they were; false then.
+bool ImportOutlineDxf(OutlineDxfCalls& kernel, OutlinePointList& rows, long kind, long maxElements,
+                      const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer,
+                      const std::function<void()>& showMessages);
 
 class OutlinePointList {
 public:

@@ -11,6 +11,7 @@ constexpr long kHolderLibrary = 2;
 constexpr unsigned long kKindFlag = 0x2, kShapeFlag = 0x4;
 constexpr int kPicture = 1539, kUserPicture = 1773, kOutlineList = 1774, kDxfButton = 1775;
 constexpr int kCommentChars = 255;
+constexpr long kOutlineDxfElements = 42;
 
 int Combo(int slot) {
     return kHolderParamCombo0 + slot;
@@ -155,4 +156,17 @@ bool ToolHolderParamModel::CheckValues(long /*number*/) {
 
 void ToolHolderParamModel::OnComboChanged(int comboId) {
     if (comboId >= Combo(0) && comboId < Combo(kHolderValueSlots)) SendToPreview(false);
+}
+
+bool ToolHolderParamModel::ImportDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer) {
+    if (!UserHolder()) return false;
+    OutlineDxfCalls* dxf = m_kernel.DxfCalls();
+    bool ok = false;
+    if (dxf != nullptr)
+        ok = ImportOutlineDxf(*dxf, m_outline, m_kind, kOutlineDxfElements, path.substr(0, 260), chooseLayer,
+                              [this] { m_window.ShowMessageDialog(); });
+    else
+        m_window.ShowMessageDialog();
+    SendToPreview(true);
+    return ok;
 }

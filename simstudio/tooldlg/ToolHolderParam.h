@@ -42,6 +42,8 @@ public:
     virtual long guiCheckHolderParams() { return -1; }
     // The kernel's combined-holder editor that the combined holder's page drives; null: none.
     virtual ToolHolderCombCalls* CombineCalls() { return nullptr; }
+    // The kernel's import of the user holder's outline from a DXF drawing; null: none.
+    virtual OutlineDxfCalls* DxfCalls() { return nullptr; }
 };
 
 class CToolHolderParamBase {
@@ -91,6 +93,9 @@ public:
     void ShowKindLayout();
     // A value combo box committed its value.
     void OnComboChanged(int comboId);
+    // Button 1775 of the user holder: the outline from a layer of the DXF drawing at path
+    // (chooseLayer: the layer when Shift was held); the page previews with a fit afterwards.
+    bool ImportDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer);
 
     const std::array<double, kHolderValueSlots>& Values() const { return m_p; }
     // The user holder's outline as the kernel's point buffer.

@@ -43,4 +43,5 @@ public:
     long guiSetPreviewHolder() override;
     long guiCheckHolderParams() override;
     ToolHolderCombCalls* CombineCalls() override;
+    OutlineDxfCalls* DxfCalls() override;
 };

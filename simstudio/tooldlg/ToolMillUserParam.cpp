@@ -126,3 +126,10 @@ void ToolMillUserParamModel::OnDropDown() {
 void ToolMillUserParamModel::OnRowsChanged(long) {
     m_window.SendToOwner(tool_msg::kPageValueChanged, 0, -1);
 }
+
+bool ToolMillUserParamModel::ImportDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer) {
+    const bool ok = ImportOutlineDxf(m_points, m_rows, m_kind, kMillOutlineDxfElements, path.substr(0, 260),
+                                     chooseLayer, [this] { m_window.ShowMessageDialog(); });
+    SendToPreview(true);
+    return ok;
+}

@@ -13,6 +13,7 @@ inline constexpr int kMillOutlineRows = 43;
 inline constexpr int kMillOutlineDoubles = 3 * kMillOutlineRows;
 inline constexpr int kMillOutlineLibraryValues = 4 + kMillOutlineDoubles;
 inline constexpr int kMillUserValueCombo = 1767;
+inline constexpr long kMillOutlineDxfElements = 45;
 
 class ToolMillUserParamModel : public CToolMillParamBase {
 public:
@@ -38,6 +39,9 @@ public:
     void OnDropDown();
     // The rows changed in the list (11042 from the list).
     void OnRowsChanged(long row);
+    // Button 1775: the outline from a layer of the DXF drawing at path (chooseLayer: the layer when
+    // Shift was held); the page previews with a fit afterwards, whether or not the import worked.
+    bool ImportDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer);
 
     OutlinePointList& Rows() { return m_rows; }
     double Value() const { return m_p6; }

@@ -1,4 +1,5 @@
 #include "simstudio/tooldlg/ToolTurnKernelCalls.h"
+#include "simstudio/tooldlg/ToolMillKernelCalls.h"
 
 #include "nckernel/GuiPreview.h"
 #include "nckernel/GuiPreviewLine.h"
@@ -102,4 +103,10 @@ long ToolHolderDialogKernelCalls::guiAddHolderlist(long channel, long id) {
 
 void ToolHolderDialogKernelCalls::guiInitHolderShape(long channel, long id) {
     ::guiInitHolderShape(channel, id);
+}
+
+OutlineDxfCalls* ToolHolderKernelCalls::DxfCalls() {
+    // The drawing import has no state of its own beyond the kernel's.
+    static ToolTurnKernelCalls calls;
+    return &calls;
 }

@@ -214,6 +214,8 @@ void ToolTurnModel::Init() {
         if (m_loadOpt != nullptr) m_loadOpt->ShowValues(*m_pageData);
     }
 
+    // The kernel keeps both outline kinds as 80011; an outline taken from a drawing is the other kind.
+    if (m_kind == 80011 && m_outlineFromDxf == 1) m_kind = 80111;
     m_view.SetText(kNumberEdit, m_named != 0 ? m_name : (m_number > 0 ? std::to_wstring(m_number) : L""));
     m_view.SetText(kCommentEdit, m_comment);
     const BiteKindInfo* row = FindBiteKind(static_cast<std::uint32_t>(m_kind));

@@ -28,8 +28,9 @@ struct ToolTurnSwitches {
     bool sorbane = false;
 };
 
-// The turning tool exports the milling dialog's calls lack. Defaults: a kernel that is not there.
-class ToolTurnCalls {
+// The turning tool exports the milling dialog's calls lack, with the outline's import from a DXF
+// drawing. Defaults: a kernel that is not there.
+class ToolTurnCalls : public OutlineDxfCalls {
 public:
     virtual ~ToolTurnCalls() = default;
     virtual long guiSetPreviewToolParam(unsigned long /*flags*/, tagGUIPackParams* /*pack*/, double* /*points*/) {
@@ -58,14 +59,6 @@ public:
     virtual long guiGetMcLatheOnOff() { return 0; }
     // The command-line switches as the kernel keeps them in its parameter fields.
     virtual ToolTurnSwitches CommandSwitches() { return {}; }
-    // The outline's import from a DXF drawing.
-    virtual long guiBeginGetPosDXF(long /*maxElements*/) { return 0; }
-    virtual long guiReadDxfFile(const wchar_t* /*path*/) { return -1; }
-    virtual long guiGetMaxLayerCnt() { return 0; }
-    virtual long guiGetLayerName(long /*index*/, wchar_t* /*name*/) { return -1; }
-    virtual long guiLoadDxfPosForTool(long /*kind*/, long /*layer*/) { return -1; }
-    virtual long guiGetDxfPos(double* /*values*/, long /*count*/, long* /*index*/, long /*kind*/) { return -1; }
-    virtual long guiEndGetPosDXF() { return 0; }
 };
 
 // The image of bitmap 552 (3 rows of 7) that illustrates a kind with its shape and hand; -1: none.

@@ -3,11 +3,13 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolDialogLaunch.h"
 #include "simstudio/tooldlg/wx/ToolHolderCombWx.h"
+#include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -27,9 +29,12 @@ void Row(wxFlexGridSizer* grid, wxWindow* label, wxWindow* control) {
 
 CToolHolderParam::CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel,
                                    const CToolCatalog& catalog, int decimals)
-    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals) {
+    : WxToolPage(parent, owner), m_model(*this, kernel, catalog, decimals), m_kernel(kernel), m_catalog(catalog),
+      m_decimals(decimals) {
     Hide();
 }
+
+CToolHolderParam::~CToolHolderParam() = default;
 
 bool CToolHolderParam::CreateWindow() {
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -39,9 +44,49 @@ bool CToolHolderParam::CreateWindow() {
     for (int k = 0; k < kHolderValueSlots; ++k)
         Row(grid, Label(this, kHolderParamLabels[k]), new CQxComboBox(this, kHolderParamCombo0 + k));
     column->Add(grid, 0, wxEXPAND | wxALL, 4);
+    // The user holder's outline: its picture, its rows and the drawing import.
+    column->Add(Label(this, 1773), 0, wxALL, 2);
+    const int rows = m_model.OutlineRows().RowCount();
+    m_grid = new wxGrid(this, 1774, wxDefaultPosition, wxSize(240, 220));
+    m_grid->CreateGrid(rows, 4);
+    m_grid->HideRowLabels();
+    const wxString titles[4] = {"No.", "X", "Z", "R"};
+    for (int c = 0; c < 4; ++c) {
+        m_grid->SetColLabelValue(c, titles[c]);
+        m_grid->SetColSize(c, c == 0 ? 35 : 45);
+    }
+    for (int r = 0; r < rows; ++r)
+        m_grid->SetReadOnly(r, 0);
+    column->Add(m_grid, 1, wxEXPAND | wxALL, 4);
+    auto* dxf = new wxButton(this, 1775, wxString());
+    dxf->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        RunOutlineDxfButton(this, [this](const std::wstring& path, bool shift) { ImportDxfFile(path, shift); });
+    });
+    column->Add(dxf, 0, wxALL, 2);
     SetSizer(column);
+    m_menu = std::make_unique<COutlineGridMenu>(m_grid, m_model.OutlineRows(), m_catalog, m_decimals,
+                                                [this] { SendToOwner(tool_msg::kPageValueChanged, 0, -1); });
     Bind(EVT_QXCOMBO_COMMIT, [this](wxCommandEvent& e) { m_model.OnComboChanged(e.GetId()); });
+    m_grid->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
+        const int row = e.GetRow(), col = e.GetCol();
+        m_model.OutlineRows().EditCell(row, col, m_grid->GetCellValue(row, col).ToStdWstring(), m_decimals);
+        m_grid->SetCellValue(row, col, m_model.OutlineRows().CellText(row, col, m_decimals));
+        SendToOwner(tool_msg::kPageValueChanged, 0, row);
+    });
     return true;
+}
+
+void CToolHolderParam::RefreshRows() {
+    if (m_menu) m_menu->Refresh();
+}
+
+bool CToolHolderParam::ImportDxfFile(const std::wstring& path, bool shift) {
+    std::function<bool(long&)> chooseLayer;
+    OutlineDxfCalls* dxf = m_kernel.DxfCalls();
+    if (shift && dxf != nullptr) chooseLayer = OutlineLayerChooser(this, *dxf, [this] { ShowMessageDialog(); });
+    const bool ok = m_model.ImportDxf(path, chooseLayer);
+    RefreshRows();
+    return ok;
 }
 
 CToolHolder::CToolHolder(const ToolMillEnv& env, ToolHolderCalls& holder, ToolHolderDialogCalls& dialog,
@@ -148,6 +193,7 @@ CToolHolderParamBase* CToolHolder::CreateParamPage(long kind) {
 void CToolHolder::PlaceParamPage() {
     if (m_pageWnd == nullptr) return;
     if (wxSizer* sizer = m_placeholder->GetContainingSizer()) sizer->Replace(m_placeholder, m_pageWnd);
+    if (m_param != nullptr) m_param->RefreshRows();
     m_pageWnd->Show();
 }
 

@@ -2,17 +2,30 @@
 // holder kinds. Include only from files built with the toolkit.
 #pragma once
 
+#include <memory>
+
 #include "simstudio/tooldlg/ToolHolderLaunch.h"
 #include "simstudio/tooldlg/ToolHolderModel.h"
 #include "simstudio/tooldlg/wx/ToolMillWx.h"
 
 class CToolHolderCombParam;
+class COutlineGridMenu;
+class wxGrid;
 
 class CToolHolderParam : public WxToolPage<ToolHolderParamWindow> {
 public:
     CToolHolderParam(wxWindow* parent, ToolPageOwner& owner, ToolHolderCalls& kernel, const CToolCatalog& catalog,
                      int decimals);
+    ~CToolHolderParam() override;
     ToolHolderParamModel& Model() { return m_model; }
+    // The user holder's outline rows.
+    wxGrid* Grid() const { return m_grid; }
+    // The grid shows the rows again.
+    void RefreshRows();
+    // The user holder's outline from the drawing at path, the layer asked for when shift is set.
+    bool ImportDxfFile(const std::wstring& path, bool shift);
+    // The outline grid's context menu.
+    COutlineGridMenu* Menu() const { return m_menu.get(); }
 
     bool CreateWindow() override;
     void ShowKindPicture(int staticId, int image) override {
@@ -23,6 +36,11 @@ public:
 
 private:
     ToolHolderParamModel m_model;
+    ToolHolderCalls& m_kernel;
+    const CToolCatalog& m_catalog;
+    int m_decimals;
+    wxGrid* m_grid = nullptr;
+    std::unique_ptr<COutlineGridMenu> m_menu;
     int m_pictureStatic = 0;
     int m_picture = -1;
 };

@@ -173,6 +173,25 @@ TEST_F(ToolLibraryApiTest, SortIsStableAscendingAndReversesDescending) {
     EXPECT_EQ(ViewNumbers(v), before);
 }
 
+TEST_F(ToolLibraryApiTest, CommentSortFollowsWordOrderNotCodePoints) {
+    // Code-point order would give 2nd, Alpha, _x, alpha, beta.
+    const wchar_t* comments[] = {L"beta", L"Alpha", L"alpha", L"_x", L"2nd"};
+    long id = 1;
+    for (const wchar_t* c : comments)
+        AddTool(id++, 90001, c);
+    tagToolView* v = guiToolLib_CreateView(1, 0x1);
+    auto order = [&] {
+        std::vector<std::wstring> out;
+        for (const tagToolViewItem* it = v->first; it != nullptr; it = it->next)
+            out.emplace_back(it->comment);
+        return out;
+    };
+    guiToolLib_SortView(1, 4, 1);
+    EXPECT_EQ(order(), (std::vector<std::wstring>{L"_x", L"2nd", L"alpha", L"Alpha", L"beta"}));
+    guiToolLib_SortView(1, 4, 0);
+    EXPECT_EQ(order(), (std::vector<std::wstring>{L"beta", L"Alpha", L"alpha", L"2nd", L"_x"}));
+}
+
 TEST_F(ToolLibraryApiTest, SearchConvertsTheKindAndPutsMatchesFirst) {
     AddTool(1, 90005, L"step a");
     AddTool(2, 90001, L"flat");

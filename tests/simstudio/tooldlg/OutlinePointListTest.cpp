@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,6 +154,100 @@ TEST(OutlinePointList, InsertDeleteClearAndCutKeepTheRowCount) {
     EXPECT_FALSE(list.Clear({}));
     EXPECT_FALSE(list.Insert({}));
     EXPECT_FALSE(list.Delete({}));
+}
+
+// A drawing import that records its calls and hands out a prepared outline; failAt names the call
+// that refuses.
+class FakeDxf : public OutlineDxfCalls {
+public:
+    std::vector<std::string> calls;
+    std::vector<double> outline;
+    std::string failAt;
+    long elements = 0, kind = 0, layer = -1, count = 0;
+    std::wstring path;
+    long guiBeginGetPosDXF(long n) override {
+        calls.push_back("begin");
+        elements = n;
+        return 0;
+    }
+    long guiReadDxfFile(const wchar_t* p) override {
+        calls.push_back("read");
+        path = p;
+        return failAt == "read" ? -1 : 0;
+    }
+    long guiLoadDxfPosForTool(long k, long l) override {
+        calls.push_back("load");
+        kind = k, layer = l;
+        return failAt == "load" ? -1 : 0;
+    }
+    long guiGetDxfPos(double* values, long n, long*, long k) override {
+        calls.push_back("get");
+        count = n;
+        EXPECT_EQ(k, kind);
+        if (failAt == "get") return -1;
+        std::copy(outline.begin(), outline.end(), values);
+        return 0;
+    }
+    long guiEndGetPosDXF() override {
+        calls.push_back("end");
+        return 0;
+    }
+};
+
+TEST(OutlinePointList, ADrawingsOutlineReplacesEveryRow) {
+    OutlinePointList list = Filled(kHolderOutlineRows, 8);
+    FakeDxf dxf;
+    dxf.outline = {20, 0, 0, 20, 30, -4};
+    int messages = 0;
+    const auto layer3 = [](long& layer) {
+        layer = 3;
+        return true;
+    };
+    EXPECT_TRUE(ImportOutlineDxf(dxf, list, 100005, 42, L"/d/h.dxf", layer3, [&] { ++messages; }));
+    EXPECT_EQ(dxf.calls, (std::vector<std::string>{"begin", "read", "load", "get", "end"}));
+    EXPECT_EQ(dxf.elements, 42);
+    EXPECT_EQ(dxf.path, L"/d/h.dxf");
+    EXPECT_EQ(dxf.kind, 100005);
+    EXPECT_EQ(dxf.layer, 3);
+    EXPECT_EQ(dxf.count, 3 * kHolderOutlineRows);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(list.Rows()[1].z, 30);
+    EXPECT_EQ(list.Rows()[1].r, -4);
+    std::vector<double> xs(kHolderOutlineRows, 0.0);
+    xs[0] = xs[1] = 20;
+    EXPECT_EQ(Xs(list), xs) << "the rows after the drawing's points are emptied";
+
+    // Without a layer choice, or when it is cancelled, the first layer.
+    for (const std::function<bool(long&)>& choose :
+         {std::function<bool(long&)>{}, std::function<bool(long&)>([](long&) { return false; })}) {
+        FakeDxf plain;
+        ImportOutlineDxf(plain, list, 90012, 45, L"m.dxf", choose, {});
+        EXPECT_EQ(plain.layer, 0);
+    }
+}
+
+TEST(OutlinePointList, ARefusedDrawingKeepsTheRowsAndShowsTheKernelsMessages) {
+    const struct {
+        const char* failAt;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"read", {"begin", "read", "end"}},
+        {"load", {"begin", "read", "load", "end"}},
+        {"get", {"begin", "read", "load", "get", "end"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        OutlinePointList list = Filled(kMillOutlineRows, 5);
+        const std::vector<double> before = Xs(list);
+        FakeDxf dxf;
+        dxf.failAt = c.failAt;
+        dxf.outline = {1, 1, 0};
+        int messages = 0;
+        EXPECT_FALSE(ImportOutlineDxf(dxf, list, 90012, 45, L"m.dxf", {}, [&] { ++messages; }));
+        EXPECT_EQ(dxf.calls, c.calls);
+        EXPECT_EQ(messages, 1);
+        EXPECT_EQ(Xs(list), before);
+    }
 }
 
 } // namespace

@@ -61,6 +61,27 @@ public:
         return 0;
     }
     long guiCheckHolderParams() override { return checkResult; }
+
+    // The drawing import: a drawing whose outline is `drawing`.
+    struct Dxf : OutlineDxfCalls {
+        std::vector<double> drawing;
+        long elements = 0, kind = 0, count = 0;
+        long guiBeginGetPosDXF(long n) override {
+            elements = n;
+            return 0;
+        }
+        long guiReadDxfFile(const wchar_t*) override { return 0; }
+        long guiLoadDxfPosForTool(long k, long) override {
+            kind = k;
+            return 0;
+        }
+        long guiGetDxfPos(double* values, long n, long*, long) override {
+            count = n;
+            std::copy(drawing.begin(), drawing.end(), values);
+            return 0;
+        }
+    } dxf;
+    OutlineDxfCalls* DxfCalls() override { return &dxf; }
 };
 
 class FakeHolderWindow : public FakePageView<ToolHolderParamWindow> {
@@ -187,6 +208,27 @@ TEST_F(ToolHolderParamTest, LibraryEntriesCarryNumberKindCommentAndTheOutline) {
     EXPECT_EQ(user.StoreToLibrary(14, 100005, L"u"), 0);
     EXPECT_TRUE(kernel.calls.back().points);
     EXPECT_EQ(kernel.calls.back().count, 6);
+}
+
+TEST_F(ToolHolderParamTest, TheUserHoldersOutlineComesFromADrawingAndIsPreviewedWithAFit) {
+    kernel.dxf.drawing = {25, 0, 0, 25, 60, 0, 15, 90, 2};
+    ToolHolderParamModel user(window, kernel, catalog, 1);
+    ASSERT_TRUE(user.CreatePage(0, 100005, false, false));
+    user.InitNewHolder();
+    EXPECT_TRUE(user.ImportDxf(L"holder.dxf", {}));
+    EXPECT_EQ(kernel.dxf.kind, 100005);
+    EXPECT_EQ(kernel.dxf.elements, 42);
+    EXPECT_EQ(kernel.dxf.count, kHolderOutlineDoubles);
+    EXPECT_EQ(user.OutlineRows().Rows()[2].r, 2);
+    EXPECT_EQ(user.Outline()[7], 90) << "the preview's buffer holds the imported outline";
+    EXPECT_EQ(kernel.calls.back().name, "preview");
+    ASSERT_FALSE(window.sent.empty());
+    EXPECT_EQ(window.sent.back(), std::make_tuple(static_cast<int>(tool_msg::kPreviewRebuilt), 0L, 1L));
+    // The ordinary kinds have no outline to import.
+    Page(100001);
+    kernel.dxf.kind = 0;
+    EXPECT_FALSE(page.ImportDxf(L"holder.dxf", {}));
+    EXPECT_EQ(kernel.dxf.kind, 0);
 }
 
 TEST_F(ToolHolderParamTest, TheUserHoldersRowsAreWhatTheKernelReceives) {

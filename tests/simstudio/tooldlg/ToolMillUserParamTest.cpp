@@ -43,6 +43,24 @@ public:
         library.assign(points, points + count);
         return 0;
     }
+    // A drawing whose outline is `drawing`; refused when readable is false.
+    std::vector<double> drawing;
+    bool readable = true;
+    long dxfElements = 0, dxfKind = 0, dxfCount = 0;
+    long guiBeginGetPosDXF(long n) override {
+        dxfElements = n;
+        return 0;
+    }
+    long guiReadDxfFile(const wchar_t*) override { return readable ? 0 : -1; }
+    long guiLoadDxfPosForTool(long kind, long) override {
+        dxfKind = kind;
+        return 0;
+    }
+    long guiGetDxfPos(double* values, long count, long*, long) override {
+        dxfCount = count;
+        std::copy(drawing.begin(), drawing.end(), values);
+        return 0;
+    }
 };
 
 class ToolMillUserParamTest : public ::testing::Test {
@@ -116,6 +134,29 @@ TEST_F(ToolMillUserParamTest, LibraryVectorAndPreview) {
     EXPECT_EQ(kernel.CountCalls("previewtool"), 1);
     ASSERT_FALSE(window.sent.empty());
     EXPECT_EQ(window.sent.back(), (std::tuple<int, long, long>{11034, 0, 1}));
+}
+
+TEST_F(ToolMillUserParamTest, ADrawingsOutlineIsImportedForTheKindAndPreviewedWithAFit) {
+    page.InitNewTool();
+    points.drawing = {0, 0, 0, 6, 0, 0, 6, 40, 0};
+    EXPECT_TRUE(page.ImportDxf(L"tool.dxf", {}));
+    EXPECT_EQ(points.dxfKind, 90012);
+    EXPECT_EQ(points.dxfElements, 45);
+    EXPECT_EQ(points.dxfCount, kMillOutlineDoubles);
+    EXPECT_EQ(page.Rows().Rows()[2].z, 40);
+    ASSERT_FALSE(points.preview.empty());
+    EXPECT_EQ(points.preview.back().points[7], 40) << "the preview has the imported outline";
+    ASSERT_FALSE(window.sent.empty());
+    EXPECT_EQ(window.sent.back(), std::make_tuple(static_cast<int>(tool_msg::kPreviewRebuilt), 0L, 1L));
+    EXPECT_EQ(window.messageLists, 0);
+
+    points.readable = false;
+    points.drawing = {9, 9, 0};
+    const std::size_t previews = points.preview.size();
+    EXPECT_FALSE(page.ImportDxf(L"none.dxf", {}));
+    EXPECT_EQ(window.messageLists, 1);
+    EXPECT_EQ(page.Rows().Rows()[2].z, 40) << "a refused drawing leaves the rows";
+    EXPECT_EQ(points.preview.size(), previews + 1);
 }
 
 TEST_F(ToolMillUserParamTest, PresetListLoadsOnceUntilReset) {

@@ -146,6 +146,40 @@ TEST_F(ToolTurnModelTest, KindHandAndShapeDecideTheFieldsAndTheIllustration) {
     EXPECT_TRUE(view.c[kOutlineList].shown);
 }
 
+TEST_F(ToolTurnModelTest, AnOutlineToolReopensAsTheDrawingKindWhenItsOutlineCameFromADrawing) {
+    // The kernel keeps both outline kinds as 80011; the drawing flag tells them apart.
+    struct Case {
+        int fromDrawing;
+        std::uint32_t kindName;
+        int image;
+        bool sideShown;
+    };
+    for (const Case& c : {Case{0, 20033, 17, true}, Case{1, 20034, 18, false}}) {
+        SCOPED_TRACE(c.fromDrawing);
+        FakeTurnView shown;
+        ToolTurnModel dialog(env, turn, shown, 1, 1, 0);
+        auto pack = std::make_unique<tagGUIPackParams>();
+        PackIntSlot(*pack, 1) = 5;
+        PackIntSlot(*pack, 2) = 80011;
+        PackIntSlot(*pack, 6) = c.fromDrawing;
+        PackIntSlot(*pack, 14) = 3;
+        dialog.LoadFromPack(0x18013, *pack, nullptr);
+        dialog.Init();
+        EXPECT_EQ(shown.c[kKindName].text, ToolString(c.kindName));
+        EXPECT_EQ(shown.images[kOutlineImage], c.image);
+        EXPECT_EQ(shown.c[kSideCombo].shown, c.sideShown);
+        int fields = 0;
+        for (int f = 0; f < kFields; ++f)
+            fields += shown.c[kFirstField + f].shown ? 1 : 0;
+        EXPECT_EQ(fields, c.fromDrawing ? 1 : 3);
+        turn.written.clear();
+        ASSERT_EQ(dialog.StoreTool(0), 0);
+        ASSERT_GE(turn.written.size(), 2u);
+        EXPECT_EQ(PackIntSlot(turn.written[0].second, 2), 80011);
+        EXPECT_EQ(PackIntSlot(turn.written[1].second, 6), c.fromDrawing);
+    }
+}
+
 TEST_F(ToolTurnModelTest, TheReportPageComesFirstWithTheToolsUsageFigures) {
     model = std::make_unique<ToolTurnModel>(env, turn, view, 1, 0, 0);
     auto pack = std::make_unique<tagGUIPackParams>();

@@ -8,6 +8,8 @@
 #include "simstudio/tooldlg/ToolTurnModel.h"
 #include "simstudio/tooldlg/wx/ToolMillUserWx.h"
 
+#include <algorithm>
+
 #include <wx/frame.h>
 #include <wx/grid.h>
 
@@ -20,6 +22,14 @@ public:
     std::vector<std::vector<double>> previews;
     long guiSetPreviewToolParam(unsigned long, tagGUIPackParams*, double* points) override {
         previews.emplace_back(points, points + kMillOutlineDoubles);
+        return 0;
+    }
+    // A drawing with a two-point outline.
+    long guiReadDxfFile(const wchar_t*) override { return 0; }
+    long guiLoadDxfPosForTool(long, long) override { return 0; }
+    long guiGetDxfPos(double* values, long, long*, long) override {
+        const double outline[6] = {8, 0, 0, 8, 55, 1.5};
+        std::copy(outline, outline + 6, values);
         return 0;
     }
 };
@@ -54,6 +64,20 @@ TEST(ToolMillUserWindows, OutlineCellsEditedInTheGridReachThePreview) {
         EXPECT_EQ(grid->GetCellValue(1, 1), "7.46");
         ASSERT_FALSE(points.previews.empty());
         EXPECT_DOUBLE_EQ(points.previews.back()[3], 7.46) << "the dialog previewed the edited outline";
+
+        // The drawing import replaces the rows, the grid shows them and the preview gets them.
+        EXPECT_TRUE(dialog.FindWindow(1775)->IsEnabled());
+        EXPECT_TRUE(page->ImportDxfFile(L"tool.dxf", false));
+        EXPECT_EQ(grid->GetCellValue(1, 2), "55.00");
+        EXPECT_EQ(grid->GetCellValue(1, 3), "1.50");
+        EXPECT_EQ(points.previews.back()[4], 55);
+
+        // The row menu clears the selected row and the preview follows.
+        ASSERT_NE(page->Menu(), nullptr);
+        grid->SelectRow(1);
+        page->Menu()->Run(outline_cmd::kClear);
+        EXPECT_EQ(grid->GetCellValue(1, 2), "0.00");
+        EXPECT_EQ(points.previews.back()[4], 0);
     }
     SetToolTurnLaunchKernel(nullptr);
     frame->Destroy();
