@@ -4,14 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include <unicode/ucol.h>
-#include <unicode/ustring.h>
-
+#include "common/QxWordOrder.h"
 #include "cutsolid/slgeometry.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiToolView.h"
@@ -511,58 +506,21 @@ void FreeView(LibrarySlot& s) {
     s.view = nullptr;
 }
 
-// Comments are ordered as the platform's word comparison orders them, not by code point: letters
-// compare without case first and lower case goes before upper case only on a tie; punctuation
-// comes before digits and digits before letters. Without a collator, code-point order.
-class CommentOrder {
-public:
-    CommentOrder() {
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator.reset(ucol_open("", &status));
-        if (U_FAILURE(status)) m_collator.reset();
-    }
-    bool Greater(const wchar_t (&a)[64], const wchar_t (&b)[64]) {
-        const size_t na = wcsnlen(a, 64), nb = wcsnlen(b, 64);
-        if (!m_collator || !ToUtf16(a, na, m_a) || !ToUtf16(b, nb, m_b))
-            return std::wstring_view(a, na) > std::wstring_view(b, nb);
-        return ucol_strcoll(m_collator.get(), m_a.data(), static_cast<int32_t>(m_a.size()), m_b.data(),
-                            static_cast<int32_t>(m_b.size())) == UCOL_GREATER;
-    }
-
-private:
-    struct Close {
-        void operator()(UCollator* c) const { ucol_close(c); }
-    };
-    static bool ToUtf16(const wchar_t* text, size_t length, std::u16string& out) {
-        static_assert(sizeof(wchar_t) == sizeof(UChar32));
-        out.resize(length * 2 + 1);
-        int32_t written = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        u_strFromUTF32(out.data(), static_cast<int32_t>(out.size()), &written,
-                       reinterpret_cast<const UChar32*>(text), static_cast<int32_t>(length), &status);
-        if (U_FAILURE(status)) return false;
-        out.resize(static_cast<size_t>(written));
-        return true;
-    }
-    std::unique_ptr<UCollator, Close> m_collator;
-    std::u16string m_a, m_b;
-};
-
 // Merge sort of the shown items by the key; ascending 1 keeps equal keys in order, 0 reverses them.
-bool Greater(const tagToolViewItem* l, const tagToolViewItem* r, long key, CommentOrder& comments) {
+bool Greater(const tagToolViewItem* l, const tagToolViewItem* r, long key, CQxWordOrder& comments) {
     switch (key) {
     case 1:
         return l->number > r->number;
     case 2:
         return l->icon > r->icon;
     case 4:
-        return comments.Greater(l->comment, r->comment);
+        return comments.Compare(l->comment, wcsnlen(l->comment, 64), r->comment, wcsnlen(r->comment, 64)) > 0;
     default:
         return false;
     }
 }
 
-void MergeSort(std::vector<tagToolViewItem*>& items, long key, long ascending, CommentOrder& comments) {
+void MergeSort(std::vector<tagToolViewItem*>& items, long key, long ascending, CQxWordOrder& comments) {
     if (items.size() < 2) return;
     const size_t half = items.size() / 2;
     std::vector<tagToolViewItem*> left(items.begin(), items.begin() + static_cast<long>(half));
@@ -903,7 +861,7 @@ tagToolView* guiToolLib_SortView(long kind, long key, long ascending) {
     for (tagToolViewItem* it = view->first; it != nullptr; it = it->next)
         ((it->flags & kToolViewShown) ? shown : hidden).push_back(it);
     if (ascending == 0 || ascending == 1) {
-        CommentOrder comments;
+        CQxWordOrder comments;
         MergeSort(shown, key, ascending, comments);
     }
     shown.insert(shown.end(), hidden.begin(), hidden.end());
