@@ -95,10 +95,11 @@ std::int16_t StlViewModel::ScaleFlag(const std::function<bool()>& ask) {
 }
 
 long StlViewModel::SaveWhole(const std::wstring& path, const std::function<bool()>& ask) {
+    // Cut to what the kernel takes, a longer path names another file, which would be replaced.
+    if (path.size() > kPathChars) return -1;
     const std::int16_t scale = ScaleFlag(ask);
     m_kernel.guiSetFormatSTLView(m_format);
-    const std::wstring limited = path.substr(0, 259);
-    return m_kernel.guiSaveSTLView(scale, limited.c_str(), nullptr);
+    return m_kernel.guiSaveSTLView(scale, path.c_str(), nullptr);
 }
 
 void StlViewModel::BeginDivided() {
@@ -109,11 +110,10 @@ bool StlViewModel::SaveDivided(const std::wstring& positionText, int plane, cons
                                const std::wstring& path2, const std::function<bool()>& ask) {
     double position = 0;
     if (!ParseNumber(positionText, position)) return false;
+    if (path1.size() > kPathChars || path2.size() > kPathChars) return false;
     if (m_kernel.guiSetDivOutParamSTLView(position, plane) != 0) return false;
-    const std::wstring first = path1.substr(0, 259);
-    const std::wstring second = path2.substr(0, 259);
     const std::int16_t scale = ScaleFlag(ask);
-    m_kernel.guiSaveSTLView(scale, first.c_str(), second.c_str());
+    m_kernel.guiSaveSTLView(scale, path1.c_str(), path2.c_str());
     return true;
 }
 

@@ -31,8 +31,9 @@ ToolPathDxfModel::WriteResult ToolPathDxfModel::Write(const std::wstring& path, 
     m_settings.plane = planeCode;
     m_lastMode = planeCode;
     if (leaveOutRapid) m_lastMode += kNoRapidBit;
-    const std::wstring limited = path.substr(0, 259);
-    const long result = m_kernel.guiToolpathDxfOut(limited.c_str(), m_lastMode, m_lastCoord);
+    // Cut to what the kernel takes, a longer path names another file, which would be replaced.
+    if (path.size() > kPathChars) return WriteResult::kFailed;
+    const long result = m_kernel.guiToolpathDxfOut(path.c_str(), m_lastMode, m_lastCoord);
     return result == 0 ? WriteResult::kWritten : WriteResult::kFailed;
 }
 

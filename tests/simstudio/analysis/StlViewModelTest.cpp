@@ -121,12 +121,18 @@ TEST(StlViewModel, WholeOutputAsksOnlyWithFieldSet) {
     EXPECT_EQ(k.path2, L"(none)");
     k.calls.clear();
     k.field54 = 1;
-    m.SaveWhole(std::wstring(300, L'q'), yes);
+    const std::wstring longest(259, L'q');
+    m.SaveWhole(longest, yes);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(k.calls.back(), "save 1");
-    EXPECT_EQ(k.path1.size(), 259u);
+    EXPECT_EQ(k.path1, longest);
     m.SaveWhole(L"o.stl", [] { return false; });
     EXPECT_EQ(k.calls.back(), "save 0");
+    // Cut to 259 characters the path would name another file, which the kernel would replace.
+    k.calls.clear();
+    EXPECT_LT(m.SaveWhole(longest + L"q.bak", yes), 0);
+    EXPECT_TRUE(k.calls.empty());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(StlViewModel, DividedOutput) {
@@ -141,6 +147,10 @@ TEST(StlViewModel, DividedOutput) {
     EXPECT_FALSE(m.SaveDivided(L"abc", 1, L"a", L"b", nullptr));
     EXPECT_FALSE(m.SaveDivided(L"1", 7, L"a", L"b", nullptr));
     EXPECT_EQ(k.calls, (std::vector<std::string>{"div 1.000000 7"})) << "a refused division writes nothing";
+    k.calls.clear();
+    EXPECT_FALSE(m.SaveDivided(L"1", 1, L"a", std::wstring(259, L'b') + L".stl", nullptr));
+    EXPECT_FALSE(m.SaveDivided(L"1", 1, std::wstring(260, L'a'), L"b", nullptr));
+    EXPECT_TRUE(k.calls.empty()) << "a path longer than the kernel takes writes nothing";
     m.EndDivided();
     EXPECT_EQ(k.calls.back(), "div 0.000000 -1");
 }

@@ -107,10 +107,17 @@ TEST(ToolPathDxfModel, EmptyPathAndFailures) {
     EXPECT_EQ(k.writes, 0);
     EXPECT_EQ(settings.plane, 4);
     k.result = -3904;
-    EXPECT_EQ(m.Write(std::wstring(400, L'p'), true, 2, false, -1), ToolPathDxfModel::WriteResult::kFailed);
-    EXPECT_EQ(k.path.size(), 259u);
+    const std::wstring longest(259, L'p');
+    EXPECT_EQ(m.Write(longest, true, 2, false, -1), ToolPathDxfModel::WriteResult::kFailed);
+    EXPECT_EQ(k.path, longest);
     EXPECT_EQ(settings.plane, 2) << "a failing write still keeps the settings";
     EXPECT_EQ(settings.rapid, 0);
+    // Cut to 259 characters the path would name another file, which the kernel would replace.
+    k.result = 0;
+    EXPECT_EQ(m.Write(longest + L".dxf", false, 3, false, -1), ToolPathDxfModel::WriteResult::kFailed);
+    EXPECT_EQ(k.writes, 1);
+    EXPECT_EQ(settings.plane, 3);
+    EXPECT_EQ(settings.rapid, 1);
     ToolPathDxfSettings odd{42, 1};
     ToolPathDxfModel n(k, odd);
     EXPECT_EQ(n.InitialPlane(), 0);
