@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 const wchar_t* const StlViewModel::kStepTargets[6] = {L"X", L"Y", L"Z", L"A", L"B", L"C"};
 
@@ -52,9 +53,13 @@ bool StlViewModel::ParseNumber(const std::wstring& text, double& value) {
 
 std::wstring StlViewModel::FormatValue(double value) {
     if (value < 0 && value > -0.00005) value = 0;
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%.4lf", value);
-    return buffer;
+    // A typed shift of 1e70 has 71 digits: the text is sized to the number, since a short buffer
+    // left swprintf's text unterminated.
+    const int n = std::snprintf(nullptr, 0, "%.4f", value);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.4f", value);
+    return std::wstring(text.begin(), text.begin() + n);
 }
 
 void StlViewModel::Apply() {

@@ -98,6 +98,11 @@ TEST(StlViewModel, ValueTexts) {
     EXPECT_EQ(StlViewModel::FormatValue(-0.00004), L"0.0000");
     EXPECT_EQ(StlViewModel::FormatValue(-0.00006), L"-0.0001");
     EXPECT_EQ(StlViewModel::FormatValue(12.5), L"12.5000");
+    // A shift typed as 1e70 is shown with all its 71 digits.
+    const std::wstring huge = StlViewModel::FormatValue(-1e70);
+    EXPECT_EQ(huge.size(), 77u);
+    EXPECT_EQ(huge.substr(0, 2), L"-1");
+    EXPECT_EQ(huge.substr(72), L".0000");
     double v = 0;
     EXPECT_FALSE(StlViewModel::ParseNumber(L"", v));
     EXPECT_FALSE(StlViewModel::ParseNumber(L"1x", v));
