@@ -1,5 +1,6 @@
 #include "simstudio/analysis/StlViewModel.h"
 
+#include "common/QxFormat.h"
 #include "cutsolid/sltypes.h"
 
 #include <cmath>
@@ -19,9 +20,7 @@ void StlViewModel::SetInfoTexts(const std::wstring& facets, const std::wstring& 
 namespace {
 
 std::wstring Corner(const qxpos& p) {
-    wchar_t buffer[160];
-    std::swprintf(buffer, 160, L" ( %.4lf, %.4lf, %.4lf )\r\n", p.x, p.y, p.z);
-    return buffer;
+    return FormatWindowsWideText(L" ( %.4lf, %.4lf, %.4lf )\r\n", p.x, p.y, p.z);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ public:
         *count = 12;
         *max = {10, 20.5, 30};
         *min = {-1, -2, -0.25};
+        if (far) *max = {1e300, 1e300, 1e300};
         return 0;
     }
     long guiSetTransParamSTLView(const double* tx, const double* ty, const double* tz, const double* rx, const double* ry,
@@ -42,6 +43,7 @@ public:
     }
     long guiGetParamFieldU(long field) override { return field == 54 ? field54 : 0; }
     long infoResult = 0, saveResult = 0, field54 = 0;
+    bool far = false;
     std::array<double, 6> applied{};
     int applies = 0, resets = 0;
     std::vector<std::string> calls;
@@ -60,6 +62,14 @@ TEST(StlViewModel, LoadOutcomeAndInformation) {
     ASSERT_TRUE(m.Loaded(0));
     EXPECT_EQ(m.Info(), L"Facets\uFF1A12\r\nMax ( 10.0000, 20.5000, 30.0000 )\r\nMin ( -1.0000, -2.0000, -0.2500 )\r\n");
     EXPECT_EQ(m.Format(), 0x11);
+    // A model far out (an ASCII STL with 1e300 coordinates) still gets its whole corner lines.
+    k.far = true;
+    ASSERT_TRUE(m.Loaded(0));
+    const std::wstring info = m.Info();
+    const std::size_t first = info.find(L"Max ( ") + 6;
+    EXPECT_EQ(info.find(L',', first) - first, 301u + 5) << "301 digits and four decimals";
+    EXPECT_NE(info.find(L"Min ( -1.0000, -2.0000, -0.2500 )\r\n"), std::wstring::npos);
+    k.far = false;
     k.infoResult = -1;
     ASSERT_TRUE(m.Loaded(0));
     EXPECT_TRUE(m.Info().empty());
