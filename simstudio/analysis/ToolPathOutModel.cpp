@@ -8,8 +8,10 @@ const wchar_t* const ToolPathDxfModel::kPlaneNames[kPlaneCount] = {L"", L"XY", L
 
 void ToolPathDxfModel::Init(const std::wstring& machineCoordName) {
     m_coords.clear();
-    // The kernel's list is finite, but a looping answer must not hang the dialog.
-    long index = m_kernel.guiGetNextCoord(0, 0);
+    // The walk starts at index 0, the machine system G53, which the list offers first; asking for
+    // the index after 0 skipped it. The kernel's list is finite, but a looping answer must not hang
+    // the dialog.
+    long index = m_kernel.guiGetNextCoord(0, -1);
     for (int guard = 0; index != -1 && guard < 100000; ++guard) {
         m_coords.push_back({m_kernel.guiGetWorkCoordName(index), index});
         const long next = m_kernel.guiGetNextCoord(0, index);

@@ -70,6 +70,14 @@ TEST(ToolPathDxfModel, PreselectsPastTheMachineCoordinate) {
     k.coords = {{1, L"G53"}};
     m.Init(L"G53");
     EXPECT_EQ(m.InitialCoord(), 0) << "a lone entry stays selected";
+    // The kernel's table: 0 the machine system, 1 the external offset, 2 on G54 and up.
+    k.coords = {{0, L"G53"}, {1, L"EXOFS"}, {2, L"G54"}};
+    m.Init(L"G53");
+    ASSERT_EQ(m.Coords().size(), 3u);
+    EXPECT_EQ(m.Coords()[0].index, 0);
+    EXPECT_EQ(m.InitialCoord(), 1);
+    EXPECT_EQ(m.Write(L"a.dxf", false, 1, true, 0), ToolPathDxfModel::WriteResult::kWritten);
+    EXPECT_EQ(k.coord, 0) << "the output may refer to the machine system";
 }
 
 TEST(ToolPathDxfModel, ModeWordAndRememberedSettings) {
