@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -12,11 +13,13 @@ constexpr double kUnset = 1e-10;
 
 std::wstring FormatNumber(double value, int decimals) {
     if (value <= 0.0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0.0;
-    wchar_t format[16];
-    std::swprintf(format, 16, L"%%.%dlf", decimals);
-    wchar_t text[64];
-    std::swprintf(text, 64, format, value);
-    return text;
+    // A typed threshold of 1e70 has 71 digits: the text is sized to the number, since a short buffer
+    // left swprintf's text unterminated.
+    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    return std::wstring(text.begin(), text.begin() + n);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <limits>
 
 const wchar_t* const Dxf3ViewModel::kPlaneNames[kPlanes] = {L"XY", L"XZ-", L"YZ+", L"XZ+", L"YZ-"};
 
@@ -217,7 +218,10 @@ bool DxfBaseCircleModel::Ok(int layer, const std::wstring& diameter, const std::
         m_host.MessageBox(kMissingInput);
         return false;
     }
-    const long result = m_kernel.SetBaseCircle(layer, d, static_cast<int>(DxfReadNumber(colour)));
+    // A colour number past the integers (1e20) matches no circle; cast unclamped it was undefined.
+    const double number = std::clamp(DxfReadNumber(colour), static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max()));
+    const long result = m_kernel.SetBaseCircle(layer, d, static_cast<int>(number));
     if (result < 0) {
         m_host.ShowMessageDialog();
         return false;

@@ -39,7 +39,10 @@ std::string Narrow(const std::wstring& text) {
 double ModelCompTextToDouble(const std::wstring& text) {
     // strtod honours the process's LC_NUMERIC, which the program keeps at "C".
     const std::string narrow = Narrow(text);
-    return std::strtod(narrow.c_str(), nullptr);
+    const double value = std::strtod(narrow.c_str(), nullptr);
+    // "nan", "inf" or an overflowing exponent are no value either: they would pass every range
+    // check (a NaN compares false) and reach the kernel's bands, areas and placements.
+    return std::isfinite(value) ? value : 0.0;
 }
 
 long ModelCompTextToLong(const std::wstring& text) {

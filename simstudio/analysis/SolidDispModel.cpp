@@ -1,5 +1,6 @@
 #include "simstudio/analysis/SolidDispModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace solid_disp;
@@ -109,7 +110,11 @@ void SolidDispModel::UpdateSliderRange() {
 void SolidDispModel::SliderFromEdit() {
     const int axis = SelectedAxis();
     if (axis < 0) return;
-    m_view.SetSliderPos(static_cast<int>(ModelCompTextToDouble(m_view.GetText(kPoint[axis]))));
+    // The slider stops at its ends; a point typed far outside the work (1e12) must not overflow
+    // the integer position.
+    const double value = ModelCompTextToDouble(m_view.GetText(kPoint[axis]));
+    m_view.SetSliderPos(static_cast<int>(
+        std::clamp(value, static_cast<double>(m_range.first), static_cast<double>(m_range.second))));
 }
 
 void SolidDispModel::Apply() {

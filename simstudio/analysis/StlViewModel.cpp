@@ -1,11 +1,13 @@
 #include "simstudio/analysis/StlViewModel.h"
 
+#include "common/QxFormat.h"
 #include "cutsolid/sltypes.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 const wchar_t* const StlViewModel::kStepTargets[6] = {L"X", L"Y", L"Z", L"A", L"B", L"C"};
 
@@ -18,9 +20,7 @@ void StlViewModel::SetInfoTexts(const std::wstring& facets, const std::wstring& 
 namespace {
 
 std::wstring Corner(const qxpos& p) {
-    wchar_t buffer[160];
-    std::swprintf(buffer, 160, L" ( %.4lf, %.4lf, %.4lf )\r\n", p.x, p.y, p.z);
-    return buffer;
+    return FormatWindowsWideText(L" ( %.4lf, %.4lf, %.4lf )\r\n", p.x, p.y, p.z);
 }
 
 } // namespace
@@ -52,9 +52,13 @@ bool StlViewModel::ParseNumber(const std::wstring& text, double& value) {
 
 std::wstring StlViewModel::FormatValue(double value) {
     if (value < 0 && value > -0.00005) value = 0;
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%.4lf", value);
-    return buffer;
+    // A typed shift of 1e70 has 71 digits: the text is sized to the number, since a short buffer
+    // left swprintf's text unterminated.
+    const int n = std::snprintf(nullptr, 0, "%.4f", value);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.4f", value);
+    return std::wstring(text.begin(), text.begin() + n);
 }
 
 void StlViewModel::Apply() {
@@ -95,10 +99,11 @@ std::int16_t StlViewModel::ScaleFlag(const std::function<bool()>& ask) {
 }
 
 long StlViewModel::SaveWhole(const std::wstring& path, const std::function<bool()>& ask) {
+    // Cut to what the kernel takes, a longer path names another file, which would be replaced.
+    if (path.size() > kPathChars) return -1;
     const std::int16_t scale = ScaleFlag(ask);
     m_kernel.guiSetFormatSTLView(m_format);
-    const std::wstring limited = path.substr(0, 259);
-    return m_kernel.guiSaveSTLView(scale, limited.c_str(), nullptr);
+    return m_kernel.guiSaveSTLView(scale, path.c_str(), nullptr);
 }
 
 void StlViewModel::BeginDivided() {
@@ -109,11 +114,10 @@ bool StlViewModel::SaveDivided(const std::wstring& positionText, int plane, cons
                                const std::wstring& path2, const std::function<bool()>& ask) {
     double position = 0;
     if (!ParseNumber(positionText, position)) return false;
+    if (path1.size() > kPathChars || path2.size() > kPathChars) return false;
     if (m_kernel.guiSetDivOutParamSTLView(position, plane) != 0) return false;
-    const std::wstring first = path1.substr(0, 259);
-    const std::wstring second = path2.substr(0, 259);
     const std::int16_t scale = ScaleFlag(ask);
-    m_kernel.guiSaveSTLView(scale, first.c_str(), second.c_str());
+    m_kernel.guiSaveSTLView(scale, path1.c_str(), path2.c_str());
     return true;
 }
 

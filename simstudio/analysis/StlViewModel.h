@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,11 +72,15 @@ public:
 
     // The scale flag of an output: asked (`ask` gives true for Yes) only when parameter field 54 is set.
     std::int16_t ScaleFlag(const std::function<bool()>& ask);
-    // The whole model to one file; the kernel's result (negative: show its messages).
+    // The most characters of an output path the kernel takes.
+    static constexpr std::size_t kPathChars = 259;
+    // The whole model to one file; the kernel's result (negative: show its messages), -1 without
+    // writing for a path longer than the kernel takes.
     long SaveWhole(const std::wstring& path, const std::function<bool()>& ask);
     // Passes the output format before the divided output dialog.
     void BeginDivided();
-    // The divided output; false when the position is not a number or the kernel refuses the division.
+    // The divided output; false, writing nothing, when the position is not a number, a path is longer
+    // than the kernel takes or the kernel refuses the division.
     bool SaveDivided(const std::wstring& positionText, int plane, const std::wstring& path1, const std::wstring& path2,
                      const std::function<bool()>& ask);
     // Closing the divided output switches the division off.

@@ -8,8 +8,10 @@ const wchar_t* const ToolPathDxfModel::kPlaneNames[kPlaneCount] = {L"", L"XY", L
 
 void ToolPathDxfModel::Init(const std::wstring& machineCoordName) {
     m_coords.clear();
-    // The kernel's list is finite, but a looping answer must not hang the dialog.
-    long index = m_kernel.guiGetNextCoord(0, 0);
+    // The walk starts at index 0, the machine system G53, which the list offers first; asking for
+    // the index after 0 skipped it. The kernel's list is finite, but a looping answer must not hang
+    // the dialog.
+    long index = m_kernel.guiGetNextCoord(0, -1);
     for (int guard = 0; index != -1 && guard < 100000; ++guard) {
         m_coords.push_back({m_kernel.guiGetWorkCoordName(index), index});
         const long next = m_kernel.guiGetNextCoord(0, index);
@@ -31,8 +33,9 @@ ToolPathDxfModel::WriteResult ToolPathDxfModel::Write(const std::wstring& path, 
     m_settings.plane = planeCode;
     m_lastMode = planeCode;
     if (leaveOutRapid) m_lastMode += kNoRapidBit;
-    const std::wstring limited = path.substr(0, 259);
-    const long result = m_kernel.guiToolpathDxfOut(limited.c_str(), m_lastMode, m_lastCoord);
+    // Cut to what the kernel takes, a longer path names another file, which would be replaced.
+    if (path.size() > kPathChars) return WriteResult::kFailed;
+    const long result = m_kernel.guiToolpathDxfOut(path.c_str(), m_lastMode, m_lastCoord);
     return result == 0 ? WriteResult::kWritten : WriteResult::kFailed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     bool CoordEnabled() const { return !m_coords.empty(); }
 
     enum class WriteResult { kNoPath, kWritten, kFailed };
+    // The most characters of a path the kernel takes; a longer one fails without writing.
+    static constexpr std::size_t kPathChars = 259;
     // Writes the DXF. `plane` is the selected plane entry (-1 for none), `coord` the selected
     // coordinate entry (-1 for none). The settings are updated unless the path is empty.
     WriteResult Write(const std::wstring& path, bool leaveOutRapid, int plane, bool useCoord, int coord);

@@ -86,6 +86,26 @@ TEST(DistributionModel, OkTakesTheEditsAsTheyAre) {
     EXPECT_EQ(kernel.log, (std::vector<std::string>{"setL", "update"}));
 }
 
+TEST(DistributionModel, HugeValuesAreShownWhole) {
+    DistKernel kernel;
+    DistributionModel model(DistributionKind::Feed, kernel);
+    model.TakeThresholds({L"1e70", L"-1e70", L"1e308", L"2"});
+    model.maximum = 1e70;
+    // Every digit before the point, then the four decimals.
+    const struct {
+        std::size_t length;
+        const wchar_t* lead;
+    } cases[] = {{71 + 5, L"1000"}, {72 + 5, L"-1000"}, {309 + 5, L"1000"}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::wstring text = model.ThresholdText(k);
+        EXPECT_EQ(text.size(), cases[k].length);
+        EXPECT_EQ(text.rfind(cases[k].lead, 0), 0u);
+        EXPECT_EQ(text.substr(text.size() - 5), L".0000");
+    }
+    EXPECT_EQ(model.RangeTexts()[1].second.size(), 76u);
+}
+
 TEST(DistributionModel, SwatchesTakeTheKernelColoursOfTheirBands) {
     DistKernel kernel;
     kernel.colourBase = 0x20;

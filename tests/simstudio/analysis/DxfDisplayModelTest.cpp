@@ -556,6 +556,7 @@ TEST_F(Dxf3ViewTest, TheBaseCircleNeedsALayerADiameterAboveZeroAndAColour) {
         {-1, L"10", L"1", 0, false, 40064, 0}, {1, L"", L"1", 0, false, 40064, 0},
         {1, L"0", L"1", 0, false, 40069, 0},   {1, L"10", L"", 0, false, 40064, 0},
         {1, L"10", L"3", -1410, false, 0, 1},  {1, L"10", L"3", 0, true, 0, 0},
+        {1, L"10", L"1e20", -1410, false, 0, 1},
     };
     for (const Case& c : cases) {
         host.boxes.clear();
@@ -571,6 +572,7 @@ TEST_F(Dxf3ViewTest, TheBaseCircleNeedsALayerADiameterAboveZeroAndAColour) {
         EXPECT_EQ(host.messageDialogs, c.messageDialogs) << c.diameter;
     }
     EXPECT_TRUE(kernel.Logged("SetBase 1 10.000000 3"));
+    EXPECT_TRUE(kernel.Logged("SetBase 1 10.000000 2147483647"));
 }
 
 // ---------------------------------------------------------------- point adjustment

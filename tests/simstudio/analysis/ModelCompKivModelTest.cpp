@@ -303,6 +303,24 @@ TEST_F(ModelCompKivTest, CornersOutsideTheLimitsArePulledBack) {
     EXPECT_EQ(kernel.areaMax, (ModelCompPoint{3, 0, 5}));
 }
 
+TEST_F(ModelCompKivTest, TextThatIsNoFiniteNumberReadsAsZero) {
+    Init();
+    view.SetChecked(kAreaBox, true);
+    view.SetChecked(kWholeStock, false);
+    model.AreaKindChanged();
+    view.texts[kAreaMin[0]] = L"nan";
+    view.texts[kAreaMax[1]] = L"inf";
+    model.ValueCommitted(kAreaMin[0]);
+    EXPECT_EQ(kernel.areaMin.x, 0.0);
+    EXPECT_EQ(kernel.areaMax.y, 0.0);
+    // A NaN band would pass the rising-bands rule and colour nothing.
+    model.BandThresholdEdited(ModelCompKivModel::kGouge, 0, L"nan");
+    model.Compare();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(kernel.tolCalls, 0);
+    EXPECT_EQ(view.starts, 0);
+}
+
 TEST_F(ModelCompKivTest, AWorkFileDesignAllowsOnlyThePlacementOfItsFile) {
     Init();
     view.SetChecked(kRefMode0, false);

@@ -137,6 +137,14 @@ TEST_F(SolidDispTest, TheSliderSpansTheWorkBox) {
     model.Scrolled(SolidDispScroll::kEndScroll);
     model.Scrolled(SolidDispScroll::kThumbPosition);
     EXPECT_EQ(kernel.sets.size(), before + 1) << "end and thumb-position notices apply nothing";
+
+    // A point far outside the work leaves the slider at its end.
+    for (const auto& [typed, end] : {std::pair{L"1e12", 31}, std::pair{L"-1e12", -1}}) {
+        view.texts[kPoint[2]] = typed;
+        model.ValueCommitted();
+        EXPECT_EQ(view.pos, end) << typed;
+        EXPECT_DOUBLE_EQ(kernel.sets.back().point.z, typed[0] == L'-' ? -1e12 : 1e12);
+    }
 }
 
 TEST_F(SolidDispTest, ColoursPicksAndClosing) {

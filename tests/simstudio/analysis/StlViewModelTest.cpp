@@ -19,6 +19,7 @@ public:
         *count = 12;
         *max = {10, 20.5, 30};
         *min = {-1, -2, -0.25};
+        if (far) *max = {1e300, 1e300, 1e300};
         return 0;
     }
     long guiSetTransParamSTLView(const double* tx, const double* ty, const double* tz, const double* rx, const double* ry,
@@ -42,6 +43,7 @@ public:
     }
     long guiGetParamFieldU(long field) override { return field == 54 ? field54 : 0; }
     long infoResult = 0, saveResult = 0, field54 = 0;
+    bool far = false;
     std::array<double, 6> applied{};
     int applies = 0, resets = 0;
     std::vector<std::string> calls;
@@ -60,6 +62,14 @@ TEST(StlViewModel, LoadOutcomeAndInformation) {
     ASSERT_TRUE(m.Loaded(0));
     EXPECT_EQ(m.Info(), L"Facets\uFF1A12\r\nMax ( 10.0000, 20.5000, 30.0000 )\r\nMin ( -1.0000, -2.0000, -0.2500 )\r\n");
     EXPECT_EQ(m.Format(), 0x11);
+    // A model far out (an ASCII STL with 1e300 coordinates) still gets its whole corner lines.
+    k.far = true;
+    ASSERT_TRUE(m.Loaded(0));
+    const std::wstring info = m.Info();
+    const std::size_t first = info.find(L"Max ( ") + 6;
+    EXPECT_EQ(info.find(L',', first) - first, 301u + 5) << "301 digits and four decimals";
+    EXPECT_NE(info.find(L"Min ( -1.0000, -2.0000, -0.2500 )\r\n"), std::wstring::npos);
+    k.far = false;
     k.infoResult = -1;
     ASSERT_TRUE(m.Loaded(0));
     EXPECT_TRUE(m.Info().empty());
@@ -98,6 +108,11 @@ TEST(StlViewModel, ValueTexts) {
     EXPECT_EQ(StlViewModel::FormatValue(-0.00004), L"0.0000");
     EXPECT_EQ(StlViewModel::FormatValue(-0.00006), L"-0.0001");
     EXPECT_EQ(StlViewModel::FormatValue(12.5), L"12.5000");
+    // A shift typed as 1e70 is shown with all its 71 digits.
+    const std::wstring huge = StlViewModel::FormatValue(-1e70);
+    EXPECT_EQ(huge.size(), 77u);
+    EXPECT_EQ(huge.substr(0, 2), L"-1");
+    EXPECT_EQ(huge.substr(72), L".0000");
     double v = 0;
     EXPECT_FALSE(StlViewModel::ParseNumber(L"", v));
     EXPECT_FALSE(StlViewModel::ParseNumber(L"1x", v));
@@ -121,12 +136,18 @@ TEST(StlViewModel, WholeOutputAsksOnlyWithFieldSet) {
     EXPECT_EQ(k.path2, L"(none)");
     k.calls.clear();
     k.field54 = 1;
-    m.SaveWhole(std::wstring(300, L'q'), yes);
+    const std::wstring longest(259, L'q');
+    m.SaveWhole(longest, yes);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(k.calls.back(), "save 1");
-    EXPECT_EQ(k.path1.size(), 259u);
+    EXPECT_EQ(k.path1, longest);
     m.SaveWhole(L"o.stl", [] { return false; });
     EXPECT_EQ(k.calls.back(), "save 0");
+    // Cut to 259 characters the path would name another file, which the kernel would replace.
+    k.calls.clear();
+    EXPECT_LT(m.SaveWhole(longest + L"q.bak", yes), 0);
+    EXPECT_TRUE(k.calls.empty());
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(StlViewModel, DividedOutput) {
@@ -141,6 +162,10 @@ TEST(StlViewModel, DividedOutput) {
     EXPECT_FALSE(m.SaveDivided(L"abc", 1, L"a", L"b", nullptr));
     EXPECT_FALSE(m.SaveDivided(L"1", 7, L"a", L"b", nullptr));
     EXPECT_EQ(k.calls, (std::vector<std::string>{"div 1.000000 7"})) << "a refused division writes nothing";
+    k.calls.clear();
+    EXPECT_FALSE(m.SaveDivided(L"1", 1, L"a", std::wstring(259, L'b') + L".stl", nullptr));
+    EXPECT_FALSE(m.SaveDivided(L"1", 1, std::wstring(260, L'a'), L"b", nullptr));
+    EXPECT_TRUE(k.calls.empty()) << "a path longer than the kernel takes writes nothing";
     m.EndDivided();
     EXPECT_EQ(k.calls.back(), "div 0.000000 -1");
 }

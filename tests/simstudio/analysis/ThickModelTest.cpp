@@ -111,7 +111,8 @@ TEST_F(ThickModelTest, StartChecksTheInput) {
         bool starts;
     } cases[] = {
         {L"0.00000000005", L"a.wrk", false}, {L"0.001", L"a.wrk", true}, {L"-1", L"a.wrk", false},
-        {L"abc", L"a.wrk", false},           {L"2", L"", false},
+        {L"abc", L"a.wrk", false},           {L"2", L"", false},       {L"nan", L"a.wrk", false},
+        {L"inf", L"a.wrk", false},           {L"1e999", L"a.wrk", false},
     };
     for (const auto& c : cases) {
         view.texts[kThickness] = c.thickness;

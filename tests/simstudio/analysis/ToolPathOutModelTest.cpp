@@ -70,6 +70,14 @@ TEST(ToolPathDxfModel, PreselectsPastTheMachineCoordinate) {
     k.coords = {{1, L"G53"}};
     m.Init(L"G53");
     EXPECT_EQ(m.InitialCoord(), 0) << "a lone entry stays selected";
+    // The kernel's table: 0 the machine system, 1 the external offset, 2 on G54 and up.
+    k.coords = {{0, L"G53"}, {1, L"EXOFS"}, {2, L"G54"}};
+    m.Init(L"G53");
+    ASSERT_EQ(m.Coords().size(), 3u);
+    EXPECT_EQ(m.Coords()[0].index, 0);
+    EXPECT_EQ(m.InitialCoord(), 1);
+    EXPECT_EQ(m.Write(L"a.dxf", false, 1, true, 0), ToolPathDxfModel::WriteResult::kWritten);
+    EXPECT_EQ(k.coord, 0) << "the output may refer to the machine system";
 }
 
 TEST(ToolPathDxfModel, ModeWordAndRememberedSettings) {
@@ -107,10 +115,17 @@ TEST(ToolPathDxfModel, EmptyPathAndFailures) {
     EXPECT_EQ(k.writes, 0);
     EXPECT_EQ(settings.plane, 4);
     k.result = -3904;
-    EXPECT_EQ(m.Write(std::wstring(400, L'p'), true, 2, false, -1), ToolPathDxfModel::WriteResult::kFailed);
-    EXPECT_EQ(k.path.size(), 259u);
+    const std::wstring longest(259, L'p');
+    EXPECT_EQ(m.Write(longest, true, 2, false, -1), ToolPathDxfModel::WriteResult::kFailed);
+    EXPECT_EQ(k.path, longest);
     EXPECT_EQ(settings.plane, 2) << "a failing write still keeps the settings";
     EXPECT_EQ(settings.rapid, 0);
+    // Cut to 259 characters the path would name another file, which the kernel would replace.
+    k.result = 0;
+    EXPECT_EQ(m.Write(longest + L".dxf", false, 3, false, -1), ToolPathDxfModel::WriteResult::kFailed);
+    EXPECT_EQ(k.writes, 1);
+    EXPECT_EQ(settings.plane, 3);
+    EXPECT_EQ(settings.rapid, 1);
     ToolPathDxfSettings odd{42, 1};
     ToolPathDxfModel n(k, odd);
     EXPECT_EQ(n.InitialPlane(), 0);
