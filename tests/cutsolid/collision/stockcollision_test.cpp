@@ -26,14 +26,17 @@ tagSLm4x4s At(double x, double y, double z) {
 }
 
 // Plate 0..10 x 0..10 x 0..5 on a unit grid: every board line that meets it holds one full run.
+// Other corners, pitches and heights give the same plate of 10 x 10 cells; `top` is the level its
+// top face is read back at.
 struct Plate {
     SLbass* s = slCreateBass();
-    Plate() {
-        qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
-        double pitch = 1.0;
+    double top = 0.0;
+    explicit Plate(qxpos corner = {0, 0, 0}, double pitch = 1.0, double height = 5.0) {
+        qxpos p1 = corner, max{corner.x + 10 * pitch, corner.y + 10 * pitch, corner.z + 10}, origin = corner;
         EXPECT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
         SLbassExt* e = s->pExt;
-        const uint32_t top = static_cast<uint32_t>(std::trunc(5 * e->dZScale + 0.5));
+        const uint32_t top = static_cast<uint32_t>(std::trunc(height * e->dZScale + 0.5));
+        this->top = static_cast<double>(top) / e->dZScale + corner.z;
         for (int r = 0; r < e->nTileCntY; ++r) {
             for (int c = 0; c < e->nTileCntX; ++c) {
                 const int t = BassTileNo(*e, c, r);
@@ -108,6 +111,53 @@ TEST(StockCollision, ToleranceRules) {
             << c.gap << " " << c.tolerance;
     }
     slDestroyFacets(cube);
+}
+
+TEST(StockCollision, TouchingTheMaterialIsAContactAtToleranceZero) {
+    // Plates whose faces lie off the whole numbers: a cube resting on the top face, or against the
+    // side of the last cells the boards mark (the last board line marks the cell beyond it too),
+    // touches; lifted or moved off by 1e-9 it does not.
+    struct Case {
+        qxpos corner;
+        double pitch, height;
+    };
+    const Case cases[] = {{{-1.1, 0.3, 13.13}, 1.0, 2.71}, {{-1.1, 0.3, 13.13}, 0.7, 3.3},
+                          {{-1.1, 0.3, 1.7}, 0.3, 7.77},   {{-0.3, -2.9, -0.37}, 0.7, 0.123}};
+    slBassThreadPoolInit(2);
+    tagfacets* cube = UnitCube();
+    for (const Case& c : cases) {
+        Plate p(c.corner, c.pitch, c.height);
+        const double side = c.corner.x + 11 * c.pitch;
+        const double mid = c.corner.y + 5 * c.pitch;
+        const double onTop = p.top + 0.5, beside = side + 0.5;
+        ASSERT_EQ(onTop - 0.5, p.top);
+        ASSERT_EQ(beside - 0.5, side);
+        for (const bool built : {false, true}) {
+            if (built) ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+            const struct {
+                tagSLm4x4s at;
+                long expect;
+            } moves[] = {{At(c.corner.x + 5 * c.pitch, mid, onTop), 3},
+                         {At(c.corner.x + 5 * c.pitch, mid, onTop + 1e-9), 0},
+                         {At(beside, mid, p.top - 0.5), 3},
+                         {At(beside + 1e-9, mid, p.top - 0.5), 0}};
+            for (auto m : moves) {
+                EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &m.at, 0.0), m.expect)
+                    << c.corner.z << " " << c.pitch << " " << c.height << " " << built << " "
+                    << m.at.m[3][0] << " " << m.at.m[3][2];
+                if (!built) continue;
+                // The queued check finds its candidates in the tree's own boxes.
+                tagfacets* copy = slCopyFacets(cube);
+                BassCollision* h = slBassCollisionPush(p.s, &copy, &m.at, 0.0);
+                bool stale = false;
+                EXPECT_EQ(slBassCollisionGet(h, stale), m.expect == 3 ? 2 : 0)
+                    << c.corner.z << " " << c.pitch << " " << m.at.m[3][0] << " " << m.at.m[3][2];
+                slBassCollisionDestroy(h);
+            }
+        }
+    }
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
 }
 
 TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin) {
