@@ -480,6 +480,30 @@ TEST(StockCollision, RayEntryIntoABox) {
             << c.start.x << " " << c.start.y << " " << c.start.z;
         EXPECT_NEAR(t, c.t, 1e-12);
     }
+
+    // Rays along (1, 1, 0) through the box's edge at (max x, min y): they graze it there, and
+    // 1e-9 farther off they miss.
+    struct Graze {
+        double loX, loY, hiX, hiY, run;
+    };
+    const Graze grazes[] = {{-4.407568028732598, 1.7052804140330817, -2.0687210561314919, 3.1779066779591121,
+                             3.896296439440635},
+                            {-4.6400056413538078, 1.5432377172627421, -3.558807401692075, 2.8459535675173222,
+                             1.7396899797099019},
+                            {2.6257313778771305, -0.44717529888997909, 3.090184924415937, 0.13960051363202081,
+                             3.1565027547789466}};
+    for (const Graze& g : grazes) {
+        const qxpos lo3{g.loX, g.loY, 0}, hi3{g.hiX, g.hiY, 1}, dir{1, 1, 0};
+        const qxpos start{g.hiX - g.run, g.loY - g.run, 0.5}, off{start.x, start.y - 1e-9, 0.5};
+        ASSERT_EQ(start.x + g.run, g.hiX);
+        ASSERT_EQ(start.y + g.run, g.loY);
+        double t = -7;
+        qxpos e{};
+        EXPECT_EQ(slColLineXMinMax(&lo3, &hi3, &start, &dir, &t, &e), 1) << g.loX;
+        EXPECT_NEAR(t, g.run, 1e-9);
+        EXPECT_NEAR(e.x, g.hiX, 1e-9);
+        EXPECT_EQ(slColLineXMinMax(&lo3, &hi3, &off, &dir, &t, &e), 0) << g.loX;
+    }
 }
 
 TEST(StockCollision, SegmentReportsTheNearestContact) {
