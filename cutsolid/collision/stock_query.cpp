@@ -27,8 +27,8 @@ TriangleBox BoxOf(const qxpos v[3]) {
              std::max({v[0].z, v[1].z, v[2].z})}};
 }
 
-// Axis gap test on z, then x, then y, on the corners themselves so that boxes that only touch
-// are near at tolerance 0: false when separated by more than the tolerance.
+// Axis gap test on z, then x, then y, on the corners: false when separated by more than the
+// tolerance.
 bool BoxesNear(const qxpos& lo1, const qxpos& hi1, const qxpos& lo2, const qxpos& hi2, double tol) {
     if (lo1.z - hi2.z > tol || lo2.z - hi1.z > tol) return false;
     if (lo1.x - hi2.x > tol || lo2.x - hi1.x > tol) return false;
@@ -41,7 +41,8 @@ bool BoxesNear(const qxpos& c, const qxpos& h, const TriangleBox& t, double tol)
                      tol);
 }
 
-// The separating-axis products round at a few ulps of the coordinates, so material boxes are
+// The separating-axis products, a slab's centre and half extent, and the placement that carries a
+// triangle into the stock's frame all round at a few ulps of the coordinates, so material boxes are
 // widened by that much: a triangle that only touches the material still touches it at tolerance 0.
 qxpos Widened(const qxpos& c, const qxpos& h) {
     const double size = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) +
@@ -77,9 +78,9 @@ long TestLeafSlabs(const SLbass* stock, const tagoptaabbtreenode& leaf, const qx
             const double x0 = col / g.cellsPerUnit + g.corner.x, x1 = (col + 1) / g.cellsPerUnit + g.corner.x;
             const double y0 = row / g.cellsPerUnit + g.corner.y, y1 = (row + 1) / g.cellsPerUnit + g.corner.y;
             for (int32_t i = 0; i + 1 < z.Count(); i += 2) {
-                if (!BoxesNear(qxpos{x0, y0, z[i]}, qxpos{x1, y1, z[i + 1]}, tb.lo, tb.hi, tol)) continue;
                 const qxpos c{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z[i] + z[i + 1]) * 0.5};
                 const qxpos h = Widened(c, qxpos{(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z[i + 1] - z[i]) * 0.5});
+                if (!BoxesNear(c, h, tb, tol)) continue;
                 const long rc = TriBoxOverlap(c, h, tri[0], tri[1], tri[2], tol);
                 if (rc != 0) return rc < 0 ? rc : 1;
             }

@@ -158,6 +158,23 @@ TEST(StockCollision, TouchingTheMaterialIsAContactAtToleranceZero) {
     }
     slDestroyFacets(cube);
     slBassThreadPoolTerm();
+
+    // A placed stock: the top face in machine coordinates is the rounded sum of its level and the
+    // placement, so a mesh set down on it there touches it within that rounding.
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    for (const qxpos at : {qxpos{17.3, -4.1, 3.7}, qxpos{17.3, -4.1, 101.1}}) {
+        for (const double height : {0.123, 2.71}) {
+            Plate p(qxpos{-1.1, 0.3, 13.13}, 0.7, height);
+            ASSERT_EQ(slPositionBass(p.s, at), 0);
+            ASSERT_EQ(slSetBassMc(p.s), 0);
+            const double onTop = (p.top + at.z) + 0.5;
+            tagSLm4x4s w = At(at.x + 2.4, at.y + 3.8, onTop), lifted = At(at.x + 2.4, at.y + 3.8, onTop + 1e-9);
+            EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &w, 0.0), 3) << at.z << " " << height;
+            EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &lifted, 0.0), 0) << at.z << " " << height;
+        }
+    }
+    slDestroyFacet(mesh);
 }
 
 TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin) {
