@@ -11,28 +11,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
 
 struct TriangleBox {
-    qxpos c, h;
+    qxpos lo, hi;
 };
 
 TriangleBox BoxOf(const qxpos v[3]) {
-    const double x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
-    const double y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
-    const double z0 = std::min({v[0].z, v[1].z, v[2].z}), z1 = std::max({v[0].z, v[1].z, v[2].z});
-    return {{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z0 + z1) * 0.5},
-            {(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z1 - z0) * 0.5}};
+    return {{std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
+             std::min({v[0].z, v[1].z, v[2].z})},
+            {std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y}),
+             std::max({v[0].z, v[1].z, v[2].z})}};
 }
 
-// Axis gap test on z, then x, then y: false when separated by more than the tolerance.
-bool BoxesNear(const qxpos& c1, const qxpos& h1, const qxpos& c2, const qxpos& h2, double tol) {
-    if (std::fabs(c1.z - c2.z) - (h1.z + h2.z) > tol) return false;
-    if (std::fabs(c1.x - c2.x) - (h1.x + h2.x) > tol) return false;
-    if (std::fabs(c1.y - c2.y) - (h1.y + h2.y) > tol) return false;
+// Axis gap test on z, then x, then y, on the corners: false when separated by more than the
+// tolerance.
+bool BoxesNear(const qxpos& lo1, const qxpos& hi1, const qxpos& lo2, const qxpos& hi2, double tol) {
+    if (lo1.z - hi2.z > tol || lo2.z - hi1.z > tol) return false;
+    if (lo1.x - hi2.x > tol || lo2.x - hi1.x > tol) return false;
+    if (lo1.y - hi2.y > tol || lo2.y - hi1.y > tol) return false;
     return true;
+}
+
+bool BoxesNear(const qxpos& c, const qxpos& h, const TriangleBox& t, double tol) {
+    return BoxesNear(qxpos{c.x - h.x, c.y - h.y, c.z - h.z}, qxpos{c.x + h.x, c.y + h.y, c.z + h.z}, t.lo, t.hi,
+                     tol);
+}
+
+// The separating-axis products, a slab's centre and half extent, and the placement that carries a
+// triangle into the stock's frame all round at a few ulps of the coordinates, so material boxes are
+// widened by that much: a triangle that only touches the material still touches it at tolerance 0.
+qxpos Widened(const qxpos& c, const qxpos& h) {
+    const double size = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)}) +
+                        std::max({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
+    const double slack = 64.0 * std::numeric_limits<double>::epsilon() * (1.0 + size);
+    return qxpos{h.x + slack, h.y + slack, h.z + slack};
 }
 
 bool CellExamined(const SLbass* stock, const StockGrid& g, int32_t col, int32_t row) {
@@ -63,8 +79,8 @@ long TestLeafSlabs(const SLbass* stock, const tagoptaabbtreenode& leaf, const qx
             const double y0 = row / g.cellsPerUnit + g.corner.y, y1 = (row + 1) / g.cellsPerUnit + g.corner.y;
             for (int32_t i = 0; i + 1 < z.Count(); i += 2) {
                 const qxpos c{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z[i] + z[i + 1]) * 0.5};
-                const qxpos h{(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z[i + 1] - z[i]) * 0.5};
-                if (!BoxesNear(c, h, tb.c, tb.h, tol)) continue;
+                const qxpos h = Widened(c, qxpos{(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z[i + 1] - z[i]) * 0.5});
+                if (!BoxesNear(c, h, tb, tol)) continue;
                 const long rc = TriBoxOverlap(c, h, tri[0], tri[1], tri[2], tol);
                 if (rc != 0) return rc < 0 ? rc : 1;
             }
@@ -133,8 +149,8 @@ long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, con
                 bool near = false;
                 bool candidate = false;
                 for (const tagaabbbox* b = n->box; b && !candidate; b = b->next) {
-                    const qxpos c{b->cx, b->cy, b->cz}, h{b->hx, b->hy, b->hz};
-                    if (!BoxesNear(c, h, tb.c, tb.h, tolerance)) continue;
+                    const qxpos c{b->cx, b->cy, b->cz}, h = Widened(c, qxpos{b->hx, b->hy, b->hz});
+                    if (!BoxesNear(c, h, tb, tolerance)) continue;
                     near = true;
                     if (!IsLeaf(*n)) break;
                     candidate = TriBoxOverlap(c, h, cand.triangle[0], cand.triangle[1], cand.triangle[2],

@@ -20,21 +20,24 @@ namespace {
 long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, double* parameter,
                 qxpos* entry) {
     double tnear = 0.0, tfar = std::numeric_limits<double>::max();
+    // Centre and half extent need not add back to the corners exactly, and the slab parameters
+    // round as well: a start on a slab's face, or a ray grazing an edge of the box, must not fall
+    // outside by that rounding. `tslack` is the rounding of the parameters met so far.
+    double tslack = 0.0;
     const double s[3] = {S.x, S.y, S.z}, d[3] = {D.x, D.y, D.z}, c[3] = {C.x, C.y, C.z},
                  h[3] = {H.x, H.y, H.z};
     for (int k = 0; k < 3; ++k) {
+        const double slack = 1e-12 * (1.0 + std::fabs(c[k]) + std::fabs(h[k]));
         if (std::fabs(d[k]) < 1e-10) {
-            // Centre and half extent need not add back to the corners exactly: a start on the
-            // slab's face must not fall outside by that rounding.
-            const double slack = 1e-12 * (1.0 + std::fabs(c[k]) + std::fabs(h[k]));
             if (s[k] < c[k] - h[k] - slack || s[k] > c[k] + h[k] + slack) return 0;
             continue;
         }
         double t1 = (c[k] - h[k] - s[k]) / d[k], t2 = (c[k] + h[k] - s[k]) / d[k];
         if (t1 > t2) std::swap(t1, t2);
+        tslack = std::max(tslack, (slack + 1e-12 * std::fabs(s[k])) / std::fabs(d[k]));
         tnear = std::max(tnear, t1);
         tfar = std::min(tfar, t2);
-        if (tnear > tfar) return 0;
+        if (tnear > tfar + tslack) return 0;
     }
     if (parameter) *parameter = tnear;
     if (entry) *entry = qxpos{S.x + D.x * tnear, S.y + D.y * tnear, S.z + D.z * tnear};

@@ -26,14 +26,17 @@ tagSLm4x4s At(double x, double y, double z) {
 }
 
 // Plate 0..10 x 0..10 x 0..5 on a unit grid: every board line that meets it holds one full run.
+// Other corners, pitches and heights give the same plate of 10 x 10 cells; `top` is the level its
+// top face is read back at.
 struct Plate {
     SLbass* s = slCreateBass();
-    Plate() {
-        qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
-        double pitch = 1.0;
+    double top = 0.0;
+    explicit Plate(qxpos corner = {0, 0, 0}, double pitch = 1.0, double height = 5.0) {
+        qxpos p1 = corner, max{corner.x + 10 * pitch, corner.y + 10 * pitch, corner.z + 10}, origin = corner;
         EXPECT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
         SLbassExt* e = s->pExt;
-        const uint32_t top = static_cast<uint32_t>(std::trunc(5 * e->dZScale + 0.5));
+        const uint32_t top = static_cast<uint32_t>(std::trunc(height * e->dZScale + 0.5));
+        this->top = static_cast<double>(top) / e->dZScale + corner.z;
         for (int r = 0; r < e->nTileCntY; ++r) {
             for (int c = 0; c < e->nTileCntX; ++c) {
                 const int t = BassTileNo(*e, c, r);
@@ -108,6 +111,70 @@ TEST(StockCollision, ToleranceRules) {
             << c.gap << " " << c.tolerance;
     }
     slDestroyFacets(cube);
+}
+
+TEST(StockCollision, TouchingTheMaterialIsAContactAtToleranceZero) {
+    // Plates whose faces lie off the whole numbers: a cube resting on the top face, or against the
+    // side of the last cells the boards mark (the last board line marks the cell beyond it too),
+    // touches; lifted or moved off by 1e-9 it does not.
+    struct Case {
+        qxpos corner;
+        double pitch, height;
+    };
+    const Case cases[] = {{{-1.1, 0.3, 13.13}, 1.0, 2.71}, {{-1.1, 0.3, 13.13}, 0.7, 3.3},
+                          {{-1.1, 0.3, 1.7}, 0.3, 7.77},   {{-0.3, -2.9, -0.37}, 0.7, 0.123}};
+    slBassThreadPoolInit(2);
+    tagfacets* cube = UnitCube();
+    for (const Case& c : cases) {
+        Plate p(c.corner, c.pitch, c.height);
+        const double side = c.corner.x + 11 * c.pitch;
+        const double mid = c.corner.y + 5 * c.pitch;
+        const double onTop = p.top + 0.5, beside = side + 0.5;
+        ASSERT_EQ(onTop - 0.5, p.top);
+        ASSERT_EQ(beside - 0.5, side);
+        for (const bool built : {false, true}) {
+            if (built) ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+            const struct {
+                tagSLm4x4s at;
+                long expect;
+            } moves[] = {{At(c.corner.x + 5 * c.pitch, mid, onTop), 3},
+                         {At(c.corner.x + 5 * c.pitch, mid, onTop + 1e-9), 0},
+                         {At(beside, mid, p.top - 0.5), 3},
+                         {At(beside + 1e-9, mid, p.top - 0.5), 0}};
+            for (auto m : moves) {
+                EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &m.at, 0.0), m.expect)
+                    << c.corner.z << " " << c.pitch << " " << c.height << " " << built << " "
+                    << m.at.m[3][0] << " " << m.at.m[3][2];
+                if (!built) continue;
+                // The queued check finds its candidates in the tree's own boxes.
+                tagfacets* copy = slCopyFacets(cube);
+                BassCollision* h = slBassCollisionPush(p.s, &copy, &m.at, 0.0);
+                bool stale = false;
+                EXPECT_EQ(slBassCollisionGet(h, stale), m.expect == 3 ? 2 : 0)
+                    << c.corner.z << " " << c.pitch << " " << m.at.m[3][0] << " " << m.at.m[3][2];
+                slBassCollisionDestroy(h);
+            }
+        }
+    }
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+
+    // A placed stock: the top face in machine coordinates is the rounded sum of its level and the
+    // placement, so a mesh set down on it there touches it within that rounding.
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    for (const qxpos at : {qxpos{17.3, -4.1, 3.7}, qxpos{17.3, -4.1, 101.1}}) {
+        for (const double height : {0.123, 2.71}) {
+            Plate p(qxpos{-1.1, 0.3, 13.13}, 0.7, height);
+            ASSERT_EQ(slPositionBass(p.s, at), 0);
+            ASSERT_EQ(slSetBassMc(p.s), 0);
+            const double onTop = (p.top + at.z) + 0.5;
+            tagSLm4x4s w = At(at.x + 2.4, at.y + 3.8, onTop), lifted = At(at.x + 2.4, at.y + 3.8, onTop + 1e-9);
+            EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &w, 0.0), 3) << at.z << " " << height;
+            EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &lifted, 0.0), 0) << at.z << " " << height;
+        }
+    }
+    slDestroyFacet(mesh);
 }
 
 TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin) {
@@ -429,6 +496,30 @@ TEST(StockCollision, RayEntryIntoABox) {
         EXPECT_EQ(slColLineXMinMax(&lo2, &hi2, &c.start, &c.dir, &t, &e), c.expect)
             << c.start.x << " " << c.start.y << " " << c.start.z;
         EXPECT_NEAR(t, c.t, 1e-12);
+    }
+
+    // Rays along (1, 1, 0) through the box's edge at (max x, min y): they graze it there, and
+    // 1e-9 farther off they miss.
+    struct Graze {
+        double loX, loY, hiX, hiY, run;
+    };
+    const Graze grazes[] = {{-4.407568028732598, 1.7052804140330817, -2.0687210561314919, 3.1779066779591121,
+                             3.896296439440635},
+                            {-4.6400056413538078, 1.5432377172627421, -3.558807401692075, 2.8459535675173222,
+                             1.7396899797099019},
+                            {2.6257313778771305, -0.44717529888997909, 3.090184924415937, 0.13960051363202081,
+                             3.1565027547789466}};
+    for (const Graze& g : grazes) {
+        const qxpos lo3{g.loX, g.loY, 0}, hi3{g.hiX, g.hiY, 1}, dir{1, 1, 0};
+        const qxpos start{g.hiX - g.run, g.loY - g.run, 0.5}, off{start.x, start.y - 1e-9, 0.5};
+        ASSERT_EQ(start.x + g.run, g.hiX);
+        ASSERT_EQ(start.y + g.run, g.loY);
+        double t = -7;
+        qxpos e{};
+        EXPECT_EQ(slColLineXMinMax(&lo3, &hi3, &start, &dir, &t, &e), 1) << g.loX;
+        EXPECT_NEAR(t, g.run, 1e-9);
+        EXPECT_NEAR(e.x, g.hiX, 1e-9);
+        EXPECT_EQ(slColLineXMinMax(&lo3, &hi3, &off, &dir, &t, &e), 0) << g.loX;
     }
 }
 
