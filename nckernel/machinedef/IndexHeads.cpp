@@ -10,6 +10,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
@@ -439,8 +440,7 @@ int OnCmd_AUTOCOMP_INDEXHEAD(NcAddressGroup*, NcCommandDef* def) {
         g_state.compensation[1] -= offset.y;
         g_state.compensation[2] -= offset.z;
     }
-    double* origin = CurrentChannelState().toolReferenceOffset;
-    std::copy(g_state.compensation, g_state.compensation + 3, origin);
+    std::copy(g_state.compensation, g_state.compensation + 3, GetNcPositionState().channelOrigin);
     PutPositionRecord(0);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/IndexHeads.h"
@@ -336,7 +337,7 @@ TEST_F(IndexHeadCommandTest, AutoCompensationShiftsTheChannelOriginByTheHeadOffs
     tagAttachList* head = AddHead(1, true);
     ASSERT_NE(head->attachment->placement, nullptr);
     head->attachment->placement->resultPoint = qxpos{10, 20, 30};
-    const double* origin = CurrentChannelState().toolReferenceOffset;
+    const double* origin = GetNcPositionState().channelOrigin;
     NcCommandDef d = Def(L"");
     d.value = 43;
     EXPECT_EQ(OnCmd_AUTOCOMP_INDEXHEAD(nullptr, &d), -1) << "tool-tip control point";
@@ -356,8 +357,13 @@ TEST_F(IndexHeadCommandTest, AutoCompensationShiftsTheChannelOriginByTheHeadOffs
         EXPECT_EQ(origin[2], s.z) << s.g;
         EXPECT_EQ(Of(4010).size(), s.result == 0 ? 1u : 0u) << s.g;
     }
+    // The machine-zero point now lies the shift off the machine position: the lowest Z follows it.
+    GetNcPositionState().lowestZ = 999999.999999;
+    SetProgramPosition(0, 0, 0);
+    EXPECT_NEAR(GetNcPositionState().lowestZ, GetNcPositionState().machine[2] - 60, 1e-9);
+    EXPECT_NEAR(GetNcPositionState().absolute[0], GetNcPositionState().offsetFree[0] - 20, 1e-9);
     GetNcMachineSettings().controlPoint = 0;
-    std::fill_n(CurrentChannelState().toolReferenceOffset, 3, 0.0);
+    std::fill_n(GetNcPositionState().channelOrigin, 3, 0.0);
 }
 
 // Rotate with the block's K word as C, then a C increment; INDEXHEAD from its option words.
