@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "cutsolid/slbassview.h"
+#include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/sloverlay.h"
@@ -21,6 +23,7 @@ constexpr long kWire = 0x2;
 constexpr long kTranslucent = 0x40;
 constexpr long kSelect = 0x10000000;
 constexpr long kStockPolygons = 0x20000;
+constexpr long kStockChooseMode = 0x40000000;
 
 const float kHighlightColour[4] = {1, 1, 1, 1};
 const float kArrowColour[4] = {1, 1, 0, 1};
@@ -89,7 +92,14 @@ void drawStock(tagVmMchStructures* m, long flags, const tagVmComponents* c, long
             slShowPolygon4(s->stockPolygons, 0);
             return;
         }
-        // The dexel display of the stock belongs to the stock display; the host draws it on this report.
+        GLint renderMode = GL_RENDER;
+        glGetIntegerv(GL_RENDER_MODE, &renderMode);
+        if (renderMode == GL_RENDER) slRender(flags);
+        long mode = renderMode == GL_SELECT ? 0x10000001 : c->transparent ? 73 : 9;
+        mode |= flags & kStockChooseMode;
+        slGlLight();
+        slShowBassEx(mode, s->stock, m->view, static_cast<long>(c->specId & 0xFFFFF), &c->worldPos, &c->orientation);
+        // Drawn and reported: the host may still pick on the stock it sees.
         report(m, id, 2, c);
         return;
     }

@@ -214,6 +214,11 @@ void vmCalcOffsetAngleMatrix(tagVmComponents* c) {
         vmMul(vmMul(vmRotX(c->offsetAngles.x), vmRotY(c->offsetAngles.y)), vmRotZ(c->offsetAngles.z));
 }
 
+double vmStrokeExcess(const tagVmMchStructures* model) {
+    // A least increment of 0 still leaves a value on its limit inside.
+    return std::fmax(model->leastIncrement - 1e-9, 1e-9);
+}
+
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     if (!axis->comps || axis->direction == 0) return 0;
     if (isRotary(axis->direction))
@@ -222,7 +227,7 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
         shiftAxisComps(axis, mode);
     if (mode != 1 || !model || model->options.strokeCheck != 1 || !axis->limitCheck || axis->strokeExceeded)
         return 0;
-    const double e = model->leastIncrement;
+    const double e = vmStrokeExcess(model);
     const bool over = axis->value - axis->upper >= e;
     const bool under = axis->lower - axis->value >= e;
     if (!over && !under) return 0;

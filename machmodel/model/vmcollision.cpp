@@ -142,7 +142,7 @@ long sweepAxes(tagVmMchStructures* m, const double* values, const double* specVa
             } else {
                 a->lastPlaced = a->value;
                 double target = given[k];
-                const double e = m->leastIncrement;
+                const double e = vmStrokeExcess(m);
                 if ((vmGeneralSetting() & 0x02) && m->options.strokeCheck == 1 && a->limitCheck) {
                     if (target - a->upper >= e) target = a->upper;
                     if (a->lower - target >= e) target = a->lower;

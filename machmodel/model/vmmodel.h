@@ -213,6 +213,9 @@ long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles);
 // vmSetMachineAngles without binding the axes' components: while a file is read, components that its
 // axis blocks name may still follow (the load binds them when the file is read).
 long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles);
+// How far past a stroke limit a value must be to be beyond it: the least increment as written, met
+// within a tolerance far below it (binary 300.001 - 300 falls just short of 0.001).
+double vmStrokeExcess(const tagVmMchStructures* model);
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model);
 long vmPlaceComp(tagVmComponents* parent, tagVmComponents* comp);
 // Moves the components of every axis to its last placed value again and re-places them: after a walk

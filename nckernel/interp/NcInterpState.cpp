@@ -61,17 +61,22 @@ void SetProgramPosition(double x, double y, double z) {
         std::copy_n(p.program, 3, p.offsetFree);
         std::copy_n(p.program, 3, p.toolTip);
     }
-    std::copy_n(p.offsetFree, 3, p.absolute);
+    const bool machineZero = GetNcMachineSettings().controlPoint == 1;
+    double tracked[3];
+    for (int i = 0; i < 3; ++i) {
+        p.absolute[i] = p.offsetFree[i] + p.channelOrigin[i];
+        tracked[i] = machineZero ? p.machine[i] + p.channelOrigin[i] : p.machine[i];
+    }
     if (p.trackExtents) {
         for (int i = 0; i < 3; ++i) {
-            p.extentMin[i] = std::min(p.extentMin[i], p.machine[i]);
-            p.extentMax[i] = std::max(p.extentMax[i], p.machine[i]);
+            p.extentMin[i] = std::min(p.extentMin[i], tracked[i]);
+            p.extentMax[i] = std::max(p.extentMax[i], tracked[i]);
         }
     }
-    p.lowestZ = std::min(p.lowestZ, p.machine[2]);
+    p.lowestZ = std::min(p.lowestZ, tracked[2]);
     // Lowered on its own, not only when the run reaches a new low: a tool mounted after a deeper
     // one still records how deep it went itself.
-    p.MountedToolLowestZ = std::min(p.MountedToolLowestZ, p.machine[2]);
+    p.MountedToolLowestZ = std::min(p.MountedToolLowestZ, tracked[2]);
     if (p.collisionRegionCheck != 0 && InsideCollisionRegion(p.machine))
         PostNcMessage(-5030, 0, kCollisionRegionSite, 0);
 }

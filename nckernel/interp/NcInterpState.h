@@ -28,6 +28,10 @@ struct NcPositionState {
     double offsetFree[3] = {};
     double toolTip[3] = {};
     double absolute[3] = {};
+    // The channel origin (the index-head compensation shifts it): the absolute position is the
+    // offset-free position plus it, and under a machine-zero control point the tracked point (extents,
+    // lowest Z) is the machine position plus it.
+    double channelOrigin[3] = {};
     double extentMin[3] = {999999.999999, 999999.999999, 999999.999999};
     double extentMax[3] = {-999999.999999, -999999.999999, -999999.999999};
     double lowestZ = 999999.999999;

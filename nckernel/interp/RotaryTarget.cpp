@@ -1,10 +1,14 @@
 #include "nckernel/interp/RotaryTarget.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModel.h"
 
 #include <cmath>
 #include <cwchar>
@@ -17,9 +21,31 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr long kNoAxisOrigin = 0x10001cb;
 constexpr long kNoAngleOrigin = 0x20001cb;
 
+// The kernel's own stroke side: with a machine model loaded, the axis's machine angle where the model
+// last put it, the stroke of the current channel's record of the axis (from the machine definition,
+// else from the model) and the model's least increment.
+bool KernelRotaryStroke(int slot, RotaryStroke& stroke) {
+    if (!MachineModelLoaded()) return false;
+    stroke = RotaryStroke{};
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (slot >= 0 && slot < kNcAxisCount) {
+        const int k = MachineModelAxisOf(slot);
+        if (k >= 0 && k < kVmAxes) stroke.machineAngle = model.target[k];
+        const AxisStrokeRecord& r = GetChannelAxisLimits(CurrentChannel()).limits.strokes[slot];
+        if (r.set != 0) {
+            stroke.limited = true;
+            stroke.lower = r.minimum;
+            stroke.upper = r.maximum;
+        }
+    }
+    double least = 0.0;
+    if (vmlGetDecimalVM(model.slot, &least) == 0 && least > 0.0) stroke.tolerance = least;
+    return true;
+}
+
 std::optional<RotaryAxisDefinition> g_definitions[kNcAxisCount];
 RotaryAngleSolver g_solver = SolveSingleAxisAngles;
-RotaryStrokeSource g_stroke = nullptr;
+RotaryStrokeSource g_stroke = KernelRotaryStroke;
 
 double Dot(const double* a, const double* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -72,7 +98,7 @@ void SetRotaryAngleSolver(RotaryAngleSolver solver) {
 }
 
 void SetRotaryStrokeSource(RotaryStrokeSource source) {
-    g_stroke = source;
+    g_stroke = source ? source : KernelRotaryStroke;
 }
 
 bool QueryRotaryStroke(int slot, RotaryStroke& stroke) {

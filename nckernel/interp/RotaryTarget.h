@@ -72,6 +72,7 @@ struct RotaryStroke {
     double tolerance = 1e-10;
 };
 using RotaryStrokeSource = bool (*)(int slot, RotaryStroke& stroke);
+// Null puts back the kernel's own source, which answers from the loaded machine model.
 void SetRotaryStrokeSource(RotaryStrokeSource source);
 // The stroke source's answer for an axis slot; false without a source or when it does not answer.
 bool QueryRotaryStroke(int slot, RotaryStroke& stroke);

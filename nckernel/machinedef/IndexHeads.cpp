@@ -4,11 +4,13 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
@@ -423,6 +425,26 @@ int OnCmd_B_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef*) {
     return 0;
 }
 
+int OnCmd_AUTOCOMP_INDEXHEAD(NcAddressGroup*, NcCommandDef* def) {
+    const tagAttachList* head = TurretAttachment(HeadTurret());
+    if (head == nullptr || GetNcMachineSettings().controlPoint != 1) return -1;
+    const double word = def != nullptr ? def->value : 0.0;
+    const long g = std::isfinite(word) ? SaturatingTrunc<long>(word) : 0;
+    // The same G again finds the shift made already.
+    if (g_state.autoCompGiven && g == g_state.lastAutoCompG) return -1;
+    g_state.autoCompGiven = true;
+    g_state.lastAutoCompG = g;
+    if (head->attachment != nullptr && head->attachment->placement != nullptr) {
+        const qxpos offset = AttachmentBasePoint(head->attachment);
+        g_state.compensation[0] -= offset.x;
+        g_state.compensation[1] -= offset.y;
+        g_state.compensation[2] -= offset.z;
+    }
+    std::copy(g_state.compensation, g_state.compensation + 3, GetNcPositionState().channelOrigin);
+    PutPositionRecord(0);
+    return 0;
+}
+
 int OnCmd_AUTOCOMPCANCEL_INDEXHEAD(NcAddressGroup*, NcCommandDef*) {
     if (TurretAttachment(HeadTurret()) == nullptr || GetNcMachineSettings().controlPoint != 1) return -1;
     return 0;
@@ -445,6 +467,10 @@ int OnCmd_INDEXTABLE_C(NcAddressGroup*, NcCommandDef* def) {
 }
 int OnCmd_INDEXTABLE_C_INCR(NcAddressGroup*, NcCommandDef* def) {
     return IndexTable(def, 2, true);
+}
+
+int OnCmd_IGNORE(NcAddressGroup*, NcCommandDef*) {
+    return 0;
 }
 
 int OnCmd_IGNORE_ADDRESS(NcAddressGroup* group, NcCommandDef*) {

@@ -52,6 +52,9 @@ int OnCmd_CANCEL_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_INPUT_C_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_C_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_B_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
+// Under a machine-zero control point, a new G value shifts the channel origin by the mounted head's
+// offset (kept summed in the compensation vector); -1 without a head or for the same G again.
+int OnCmd_AUTOCOMP_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AUTOCOMPCANCEL_INDEXHEAD(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_INDEXTABLE_A(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_INDEXTABLE_A_INCR(NcAddressGroup* group, NcCommandDef* def);
@@ -60,3 +63,6 @@ int OnCmd_INDEXTABLE_B_INCR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_INDEXTABLE_C(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_INDEXTABLE_C_INCR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_IGNORE_ADDRESS(NcAddressGroup* group, NcCommandDef* def);
+// A word the machine definition lists only to have it accepted: it counts as a handled command of
+// its block and changes nothing; 0.
+int OnCmd_IGNORE(NcAddressGroup* group, NcCommandDef* def);

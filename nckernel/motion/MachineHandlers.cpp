@@ -278,6 +278,14 @@ int OnCmd_CLAMP_OFF(NcAddressGroup*, NcCommandDef* def) {
     return 0;
 }
 
+int OnCmd_ACTUATE(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}
+
+int OnCmd_CHUCK_TABLE_GAP(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}
+
 // The F of the block taken again in the new feed mode. The F handler may have run first and
 // recorded the feed of the old mode; the moves are fed from the record, so the new feed is recorded.
 static int RefreshBlockFeed() {

@@ -23,6 +23,10 @@ int OnCmd_CHUCKING_OFF(NcAddressGroup* group, NcCommandDef* def);
 // The machine axis the option word numbers (1-15) is clamped or released; -1 when it has no letter.
 int OnCmd_CLAMP_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CLAMP_OFF(NcAddressGroup* group, NcCommandDef* def);
+// Machine actions the simulation accepts without effect (ACTUATE may carry name/value/value option
+// words); 0.
+int OnCmd_ACTUATE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CHUCK_TABLE_GAP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef* def);

@@ -99,7 +99,7 @@ const WorkCoordEntry* CommonWorkEntry() {
 }
 
 // Each machine axis's value at the start of a run: the selected work offset with the common one,
-// less its base value (halved for a diameter axis), as the moves take them, so that the first move
+// less its base value (halved for a diameter axis) as the moves take it, so that the first move
 // that leaves the axis where it is does not jump it; every axis but an added axis with its own
 // position element also gets the machine origin shift of its X, Y or Z role.
 void SetInitialAxisValues() {
@@ -115,7 +115,7 @@ void SetInitialAxisValues() {
         if (axis.letter == 0) continue;
         double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
         if (common != nullptr && common != row) d += WorkOffsetOf(axis, *common);
-        double value = d - (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin);
+        double value = d - MachineModelAxisBase(axis);
         const bool ownElement = axis.added != 0 && axis.binding == NcAxisBinding::Added;
         if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];
         g_model.values[MachineModelAxisOf(k)] = value;
@@ -142,6 +142,10 @@ int MachineModelRotaryRole(int32_t code) {
     case 118: case 127: case 133: return 2;
     default: return -1;
     }
+}
+
+double MachineModelAxisBase(const NcAxisRecord& axis) {
+    return DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin;
 }
 
 int MachineModelAxisOf(int machineAxis) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct NcAxisRecord;
+
 struct tagExtInterfaces;
 struct SLbass;
 
@@ -45,6 +47,8 @@ bool MachineModelLoaded();
 // The model axis that carries a machine axis (0-based): its own mapping, else the same number (the
 // model is handed the machine's axes in order).
 int MachineModelAxisOf(int machineAxis);
+// The base value of a machine axis as the model's axis values count it: halved on a diameter axis.
+double MachineModelAxisBase(const NcAxisRecord& axis);
 // The rotary role (0 A, 1 B, 2 C) of an axis command code, -1 none.
 int MachineModelRotaryRole(int32_t code);
 

@@ -145,7 +145,7 @@ void UpdateLinearAxisValues(int /*code*/) {
         if (found[role] < 0) continue;
         const NcAxisRecord& axis = machine.axes[found[role]];
         const int k = MachineModelAxisOf(found[role]);
-        const double value = position[role] - axis.origin;
+        const double value = position[role] - MachineModelAxisBase(axis);
         const double change = std::fabs(value - m.target[k]);
         // A clamped axis must not move: its first jump in a block is reported, the value still taken.
         if (axis.clampState != 0 && run.jumpCheckSuppression == 0 && run.stopRequest == 0 &&

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cutsolid/slbass.h"
+#include "cutsolid/slbassview.h"
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
@@ -163,6 +166,42 @@ TEST_F(ModelDraw, ArrowGhostLeavesThePlacementAsItWas) {
         EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.id;
         EXPECT_NEAR(p.z, c.expected.z, 1e-9) << c.id;
     }
+}
+
+// A cut stock hung at the work set point is drawn by the model in shaded mode, and also reported to
+// the host's callback, which picks on it.
+TEST_F(ModelDraw, StockComponentsAreDrawnAndReported) {
+    vmlUnloadVM(-1);
+    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_stock.msfx";
+    std::ofstream(path, std::ios::binary)
+        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_END\n";
+    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+    std::filesystem::remove(path);
+    ASSERT_EQ(slot, 0);
+    SLbass* stock = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
+    tagSpecCompInterfaces work{};
+    work.stock = stock;
+    work.shapeKind = 2;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_WORK;
+    work.show = 1;
+    std::wcscpy(work.name, L"stock");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, 1, L"0", 23), 0); // only the stock is seen
+
+    ASSERT_EQ(slBuildBassViewBuf(view, 1), 0); // the stock images, as the host's view keeps them
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vmlDrawVM(slot, view, 0x1, 0, -1, nullptr, nullptr);
+    const auto rgb = Frame();
+    const std::uint8_t* on = At(rgb, 25, 25);
+    const std::uint8_t* beside = At(rgb, -60, 25);
+    EXPECT_GT(on[0] + on[1] + on[2], 0) << "the stock is drawn";
+    EXPECT_EQ(beside[0] + beside[1] + beside[2], 0);
+    const Report report = Draw(0x1);
+    EXPECT_EQ(std::count_if(report.begin(), report.end(), [](const auto& r) { return r.second == 2; }), 1);
+    vmlUnloadVM(-1);
+    slDestroyBass(stock);
 }
 
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {

@@ -196,6 +196,30 @@ TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
     EXPECT_EQ(axis, -1);
 }
 
+// Written one least increment past a limit is past it, although the binary difference falls just short
+// of the increment; less than an increment past is not.
+TEST(AxisPlacement, OneLeastIncrementPastALimitIsOverTravel) {
+    SlotsGuard guard;
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    struct Case {
+        long decimals;
+        double x;
+        long result;
+    } cases[] = {{3, 300.001, 1}, {3, -300.001, 1}, {4, 300.0001, 1}, {3, 300.0009, 0}, {3, 300, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(vmlInitErrorStatus(slot), 0);
+        ASSERT_EQ(vmlSetDecimalVM(slot, c.decimals), 0);
+        const double home[15] = {};
+        vmlTranslate(slot, home, nullptr, 0);
+        const double v[15] = {c.x};
+        EXPECT_EQ(vmlTranslate(slot, v, nullptr, 0), c.result) << c.x;
+        long axis = 7;
+        ASSERT_EQ(vmlGetStrokeResult(slot, -1, &axis), 0);
+        EXPECT_EQ(axis, c.result == 1 ? 0 : -1) << c.x;
+    }
+}
+
 // A spec axis runs over its limit, the error state is reset, and it runs over again: the second
 // over-travel is reported like the first.
 TEST(AxisPlacement, SpecAxisOverTravelIsReportedAgainAfterTheErrorStateIsReset) {

@@ -7,6 +7,7 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/IndexHeads.h"
@@ -314,6 +315,9 @@ TEST_F(IndexHeadCommandTest, CancelAndCommandsWithoutAHead) {
     EXPECT_EQ(OnCmd_ROTATE_INDEXHEAD_BC(nullptr, &d), -1);
     EXPECT_EQ(OnCmd_INPUT_C_INDEXHEAD(nullptr, &d), -1);
     EXPECT_EQ(OnCmd_AUTOCOMPCANCEL_INDEXHEAD(nullptr, &d), -1);
+    GetNcMachineSettings().controlPoint = 1;
+    EXPECT_EQ(OnCmd_AUTOCOMP_INDEXHEAD(nullptr, &d), -1);
+    GetNcMachineSettings().controlPoint = 0;
     EXPECT_TRUE(g_records.empty());
     EXPECT_EQ(GetRunControlState().auxiliaryTime, 0);
 
@@ -325,6 +329,41 @@ TEST_F(IndexHeadCommandTest, CancelAndCommandsWithoutAHead) {
     EXPECT_EQ(Of(1416).size(), 2u);
     EXPECT_EQ(IndexHeadAngles()[1], 0);
     EXPECT_EQ(GetRunControlState().auxiliaryTime, 0);
+}
+
+// Under a machine-zero control point each new G of the head compensation shifts the channel origin
+// by the head's offset once more; the same G again, or a tool-tip control point, changes nothing.
+TEST_F(IndexHeadCommandTest, AutoCompensationShiftsTheChannelOriginByTheHeadOffset) {
+    tagAttachList* head = AddHead(1, true);
+    ASSERT_NE(head->attachment->placement, nullptr);
+    head->attachment->placement->resultPoint = qxpos{10, 20, 30};
+    const double* origin = GetNcPositionState().channelOrigin;
+    NcCommandDef d = Def(L"");
+    d.value = 43;
+    EXPECT_EQ(OnCmd_AUTOCOMP_INDEXHEAD(nullptr, &d), -1) << "tool-tip control point";
+    EXPECT_EQ(origin[0], 0);
+    GetNcMachineSettings().controlPoint = 1;
+    struct Step {
+        double g;
+        int result;
+        double x, y, z;
+    } steps[] = {{43, 0, -10, -20, -30}, {43, -1, -10, -20, -30}, {44, 0, -20, -40, -60}};
+    for (const Step& s : steps) {
+        g_records.clear();
+        d.value = s.g;
+        EXPECT_EQ(OnCmd_AUTOCOMP_INDEXHEAD(nullptr, &d), s.result) << s.g;
+        EXPECT_EQ(origin[0], s.x) << s.g;
+        EXPECT_EQ(origin[1], s.y) << s.g;
+        EXPECT_EQ(origin[2], s.z) << s.g;
+        EXPECT_EQ(Of(4010).size(), s.result == 0 ? 1u : 0u) << s.g;
+    }
+    // The machine-zero point now lies the shift off the machine position: the lowest Z follows it.
+    GetNcPositionState().lowestZ = 999999.999999;
+    SetProgramPosition(0, 0, 0);
+    EXPECT_NEAR(GetNcPositionState().lowestZ, GetNcPositionState().machine[2] - 60, 1e-9);
+    EXPECT_NEAR(GetNcPositionState().absolute[0], GetNcPositionState().offsetFree[0] - 20, 1e-9);
+    GetNcMachineSettings().controlPoint = 0;
+    std::fill_n(GetNcPositionState().channelOrigin, 3, 0.0);
 }
 
 // Rotate with the block's K word as C, then a C increment; INDEXHEAD from its option words.

@@ -7,6 +7,8 @@
 #include "nckernel/interp/RotaryTarget.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/SimulationReset.h"
 
 #include <vector>
 
@@ -276,4 +278,30 @@ TEST_F(KinematicProgramTest, ToolFeatureKeepsTheTableWithinItsStroke) {
     AskAbc(KREQ_SET_AXES, travel[0], travel[1], travel[2]);
     double n[3] = {0, 0.5, std::sqrt(3.0) / 2};
     ExpectVec(Ask(KREQ_TABLE_VECTOR, &travel[0], &travel[1], &travel[2], n), {0, 0, 1}, 1e-9);
+}
+
+// The same table with its stroke given by the machine model: the kernel takes the A axis's stroke and
+// machine angle from the loaded model, with no stroke source of the caller's, and G53.1 keeps A
+// within -120 to 10.
+TEST_F(KinematicProgramTest, ToolFeatureKeepsTheTableWithinTheModelsStroke) {
+    const std::string lines = "MULTIAXIS TABLE_ConA\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\nROTTOOL_FEATURE G53.1\n";
+    const std::wstring machine = WriteFile("five.mch", FiveAxisMill(lines));
+    ASSERT_EQ(samplemill::SetUp(0, machine), 0);
+    const int a = FindChannelRotaryAxis(kRotaryAxisCodes[0]);
+    ASSERT_GE(a, 0);
+    const std::string model = "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 10 10 10\n"
+                              "COMP_END\nAXIS_START " + std::to_string(MachineModelAxisOf(a) + 1) +
+                              "\nAXIS_MOVE +A_AXIS\nAXIS_COMP 1\nAXIS_LIMIT ON -120 10\nAXIS_END\n";
+    ASSERT_GE(LoadMachineModel(WriteFile("five.msfx", model).c_str()), 0);
+    ResetSimulationState();
+    SetMotionRecordConsumer(KeepRotaryRecords);
+    RotaryRecords().clear();
+    LoadText("G90 G0 X0 Y0 Z0\nG68.2 X0 Y0 Z0 I0 J-30. K0\nG53.1\nM30\n");
+    ResetInterpreterRun();
+    contexec();
+    UnloadMachineModel();
+    const std::vector<RotaryRecord>& limited = RotaryRecords();
+    ASSERT_EQ(limited.size(), 1u);
+    EXPECT_NEAR(limited[0].values[3], -30, 1e-9);
+    EXPECT_NEAR(std::fabs(limited[0].values[5]), 180, 1e-9);
 }

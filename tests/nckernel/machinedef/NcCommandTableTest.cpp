@@ -35,6 +35,22 @@ TEST(NcCommandTable, ExecutionClassesCountAsListed) {
     EXPECT_EQ(CountRows(&NcCommandRow::argumentFlag, 0) + 98, kNcCommandRowCount);
 }
 
+// Only setting keywords (except OPTIONAL_SKIP) and the definition keywords go without a handler; every
+// command keyword, also one the simulation accepts without effect, runs one.
+TEST(NcCommandTable, EveryCommandKeywordHasAHandler) {
+    int withHandler = 0;
+    for (int i = 0; i < kNcCommandRowCount; ++i)
+        withHandler += NcCommandTable[i].handler != nullptr ? 1 : 0;
+    EXPECT_EQ(withHandler, 447);
+    for (const wchar_t* keyword : {L"ACTUATE", L"CHUCK_TABLE_GAP", L"AUTOCOMP_INDEXHEAD", L"IGNORE", L"OPTIONAL_SKIP"}) {
+        const int row = FindCommandRow(keyword);
+        ASSERT_GE(row, 0) << keyword;
+        EXPECT_NE(NcCommandTable[row].handler, nullptr) << keyword;
+    }
+    for (const wchar_t* keyword : {L"MACHINE", L"DECIMAL", L"AXIS_LIMIT_MINMAX"})
+        EXPECT_EQ(NcCommandTable[FindCommandRow(keyword)].handler, nullptr) << keyword;
+}
+
 TEST(NcCommandTable, FindsKeywordsExactlyAsWritten) {
     struct Case {
         const wchar_t* keyword;

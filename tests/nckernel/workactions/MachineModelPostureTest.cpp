@@ -249,21 +249,29 @@ TEST_F(MachineModelPostureTest, InitialPostureTakesTheAxisBaseValueAsTheMovesDo)
         ASSERT_GE(a, 0);
     const int modelZ = linear[2];
     const double kept = machine.axes[z].origin;
+    const int32_t keptCode = machine.axes[z].code;
     const KernelMachineModel& m = GetKernelMachineModel();
     ASSERT_EQ(InitMachineModelPosture(), 0);
     const double withoutBase = m.values[modelZ];
-    for (const double base : {25.0, -40.5}) {
-        machine.axes[z].origin = base;
+    // A diameter axis (148) takes its base value halved, at the start and on the moves alike.
+    const struct {
+        int32_t code;
+        double base, shift;
+    } cases[] = {{112, 25.0, 25.0}, {112, -40.5, 40.5}, {148, 25.0, 12.5}};
+    for (const auto& c : cases) {
+        machine.axes[z].code = c.code;
+        machine.axes[z].origin = c.base;
         ASSERT_EQ(InitMachineModelPosture(), 0);
         double reset[3];
         for (int role = 0; role < 3; ++role)
             reset[role] = m.values[linear[role]];
-        EXPECT_NEAR(std::fabs(reset[2] - withoutBase), std::fabs(base), 1e-9) << base;
+        EXPECT_NEAR(std::fabs(reset[2] - withoutBase), c.shift, 1e-9) << c.code << " " << c.base;
         Run("O0001\nG90 G54\nG00 X0. Y0. Z0.\nZ10.\nM30\n");
         for (int role = 0; role < 3; ++role)
-            EXPECT_NEAR(m.previousTarget[linear[role]], reset[role], 1e-9) << base << " role " << role;
-        EXPECT_NEAR(m.target[modelZ], reset[2] + 10, 1e-9) << base;
+            EXPECT_NEAR(m.previousTarget[linear[role]], reset[role], 1e-9) << c.code << " " << c.base << " role " << role;
+        EXPECT_NEAR(m.target[modelZ], reset[2] + 10, 1e-9) << c.code << " " << c.base;
     }
+    machine.axes[z].code = keptCode;
     machine.axes[z].origin = kept;
 }
 
