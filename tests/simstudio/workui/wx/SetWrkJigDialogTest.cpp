@@ -285,6 +285,43 @@ TEST_F(SetWrkJigDialog, WorkCoordinateCommandsTakeTheChosenSystem) {
     Close(dialog);
 }
 
+// G54 edited on the set-up's coordinate page but not stored yet: the selection that the pages and the
+// list open shows the edited values, not the kernel's.
+TEST_F(SetWrkJigDialog, WorkCoordinateCommandsSeeTheUnsavedCoordinateEdits) {
+    SetupCoordKernel coords;
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv, &coords);
+    ASSERT_NE(dialog->m_pCoord, nullptr);
+    ASSERT_TRUE(dialog->m_pCoord->Model().EditCell(0, 1, L"40"));
+    ASSERT_TRUE(dialog->m_pCoord->Model().EditCell(0, 3, L"-2.5"));
+    dialog->m_pCoord->onNotify(true);
+    EXPECT_TRUE(coords.written.empty()) << "nothing stored yet";
+
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    auto* jig = dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(1));
+    ASSERT_NE(work, nullptr);
+    ASSERT_NE(jig, nullptr);
+    AnswerCoordSelect(true);
+    work->OnPointMenu(33021);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(work->m_edits.pos[0]->GetValue(), "40.000");
+    EXPECT_EQ(work->m_edits.pos[1]->GetValue(), "11.000");
+    EXPECT_EQ(work->m_edits.pos[2]->GetValue(), "-2.500");
+    AnswerCoordSelect(true);
+    jig->OnPointMenu(33021);
+    EXPECT_EQ(jig->m_edits.pos[0]->GetValue(), "40.000");
+
+    dialog->m_tab->ChangeSelection(2);
+    dialog->Model().OnTabSelChange(2);
+    ASSERT_NE(dialog->m_pList, nullptr);
+    CSetWrkJigList& list = *dialog->m_pList;
+    list.Refill(list.m_list->GetItemCount(), 1);
+    AnswerCoordSelect(true);
+    list.Model().OnCommand(33021);
+    EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{40, 11, -2.5}));
+    poll.reset();
+    Close(dialog);
+}
+
 TEST_F(SetWrkJigDialog, ProductModesDecideTheCompanionsAndTheOriginGroup) {
     CSetWrkJigDlg* solid = Open(work_mode::kSolid);
     EXPECT_EQ(Tabs(*solid), (std::vector<wxString>{"Stock", "Vice"}));
