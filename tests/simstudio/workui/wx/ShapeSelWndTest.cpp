@@ -293,6 +293,8 @@ TEST_F(ShapeSelWindow, AChosenStepFileCarriesOnlyTheOptionsConfirmedForIt) {
     EXPECT_EQ(kernel.stepParam.angular, 0.0);
     EXPECT_EQ(kernel.stepParam.path, L"");
 
+    // The same file chosen again asks again; cancelled, it falls back to the defaults too.
+    choose("/cad/b.step", true);
     choose("/cad/b.step", false);
     EXPECT_EQ(kernel.builds.back().dValue[1], 0.0);
     EXPECT_EQ(kernel.builds.back().dValue[2], 0.0);
