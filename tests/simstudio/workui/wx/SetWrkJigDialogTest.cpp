@@ -7,6 +7,7 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using namespace wjfake;
 
@@ -319,6 +321,41 @@ TEST_F(SetWrkJigDialog, WorkCoordinateCommandsSeeTheUnsavedCoordinateEdits) {
     list.Model().OnCommand(33021);
     EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{40, 11, -2.5}));
     poll.reset();
+    Close(dialog);
+}
+
+// A work moved on its page but not stored yet: the work-position command of the coordinate page lists
+// the set-up's works where they stand now (absolute: the page's Z 0 plus the entry origin's 10), not
+// the kernel's.
+TEST_F(SetWrkJigDialog, CoordinatePageWorkPositionListsTheSetUpsWorks) {
+    SetupCoordKernel coords;
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv, &coords);
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    work->m_edits.pos[0]->ChangeValue("-2.5");
+    wxCommandEvent commit(EVT_QXEDIT_COMMIT, work->m_edits.pos[0]->GetId());
+    work->GetEventHandler()->ProcessEvent(commit);
+    ASSERT_NE(dialog->m_pCoord, nullptr);
+    dialog->m_tab->ChangeSelection(3);
+    ASSERT_EQ(dialog->m_tab->GetPage(3), dialog->m_pCoord);
+    dialog->Model().OnTabSelChange(3);
+
+    std::optional<std::vector<QxWorkPoint>> listed;
+    SetQxWorkPosSelect([&](wxWindow*, const wxString&, qxpos& p, const std::vector<QxWorkPoint>* points) {
+        listed = points ? std::optional<std::vector<QxWorkPoint>>(*points) : std::nullopt;
+        if (points && !points->empty()) p = points->front().position;
+        return true;
+    });
+    dialog->m_pCoord->SelectRow(0);
+    dialog->m_pCoord->RunCommand(33245);
+    SetQxWorkPosSelect(nullptr);
+    ASSERT_TRUE(listed.has_value()) << "the kernel's stocks were listed";
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0].name, L"Stock");
+    EXPECT_EQ((*listed)[0].position.x, -2.5);
+    EXPECT_EQ((*listed)[0].position.z, 10);
+    EXPECT_EQ(dialog->m_pCoord->Model().CellText(0, 1), L"-2.500");
+    EXPECT_TRUE(coords.written.empty());
     Close(dialog);
 }
 

@@ -339,13 +339,46 @@ TEST_F(ShapeSelWindow, TheWorkPositionChoiceListsTheStocksAndReturnsTheShownPoin
     EXPECT_EQ(dialog.m_model.m_result, (WorkPosPoint{10, 0, 25}));
 }
 
+// Stocks handed in by the caller are listed in place of the kernel's, and the point comes from them.
+TEST_F(ShapeSelWindow, TheInstalledWorkPositionChoiceListsTheStocksItIsGiven) {
+    TwoWorks kernel2;
+    InstallWorkPosSelect(&kernel2, 3);
+    const auto pick = [&](const std::vector<QxWorkPoint>* points) {
+        wxTimer poll;
+        long rows = -1;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* select = dynamic_cast<CWorkPosSelect*>(window); select && select->IsModal()) {
+                    poll.Stop();
+                    rows = select->m_list->GetItemCount();
+                    select->OnOK();
+                    return;
+                }
+        });
+        poll.Start(20);
+        qxpos point{0, 0, 0};
+        EXPECT_TRUE(RunQxWorkPosSelect(frame, "Pick", point, points));
+        poll.Stop();
+        return std::make_pair(rows, point);
+    };
+    const auto own = pick(nullptr);
+    EXPECT_EQ(own.first, 2);
+    EXPECT_EQ(own.second.x, 10) << "the kernel's first stock";
+    const std::vector<QxWorkPoint> given{{qxpos{-2.5, 1, 20}, qxpos{-2.5, 1, 45}, qxpos{-2.5, 1, 20}, L"Stock"}};
+    const auto handed = pick(&given);
+    EXPECT_EQ(handed.first, 1);
+    EXPECT_EQ(handed.second.x, -2.5);
+    EXPECT_EQ(handed.second.z, 20);
+    SetQxWorkPosSelect(nullptr);
+}
+
 TEST_F(ShapeSelWindow, ThePointMenusWorkPositionCommandRunsTheBoundChoice) {
     auto* button = new CQxPointMenuButton(frame, 2110);
     button->m_nMenuResult = 33245;
     qxpos point{1, 2, 3};
     EXPECT_FALSE(button->ResolvePoint(&point, nullptr)) << "nothing bound";
     wxWindow* owner = nullptr;
-    SetQxWorkPosSelect([&](wxWindow* o, const wxString&, qxpos& p) {
+    SetQxWorkPosSelect([&](wxWindow* o, const wxString&, qxpos& p, const std::vector<QxWorkPoint>*) {
         owner = o;
         p = qxpos{4, 5, 6};
         return true;
