@@ -343,7 +343,8 @@ void CSetWrkJigDlg::ShowTabPage(const CWrkJigChuckDlg* /*page*/, WjTab kind) {
     if (kind == WjTab::kCoord && m_pCoord) {
         std::vector<QxWorkPoint> points;
         for (const SetWrkJigModel::WorkPoint& w : m_model.WorkPoints())
-            points.push_back({qxpos{w.position[0], w.position[1], w.position[2]}, qxpos{w.top[0], w.top[1], w.top[2]},
+            points.push_back({qxpos{w.position[0], w.position[1], w.position[2]},
+                              qxpos{w.top[0], w.top[1], w.top[2]},
                               qxpos{w.bottom[0], w.bottom[1], w.bottom[2]}, w.name});
         m_pCoord->SetWorkPoints(std::move(points));
     }

@@ -217,7 +217,8 @@ std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordT
     return RunWorkCoordChoice(this, m_env, table);
 }
 
-std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env, const WjCoordTable* table) {
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env,
+                                                const WjCoordTable* table) {
     if (env.coordKernel == nullptr) return std::nullopt;
     CWCoordSelect dialog(owner, *env.coordKernel, env.decimals);
     // The coordinate page's edits are not in the kernel until the set-up is confirmed.

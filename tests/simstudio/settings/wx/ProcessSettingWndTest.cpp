@@ -159,12 +159,13 @@ TEST_F(ProcessWndFixture, ListCommandsChangeSelectedRowsAndTellTheOwner) {
     // It lists the kernel's stocks unless the owner handed the page stocks of its own.
     wxString prompt;
     std::optional<std::vector<QxWorkPoint>> listed;
-    SetQxWorkPosSelect([&](wxWindow*, const wxString& label, qxpos& p, const std::vector<QxWorkPoint>* points) {
-        prompt = label;
-        listed = points ? std::optional<std::vector<QxWorkPoint>>(*points) : std::nullopt;
-        p = qxpos{7, 8, 9};
-        return true;
-    });
+    SetQxWorkPosSelect(
+        [&](wxWindow*, const wxString& label, qxpos& p, const std::vector<QxWorkPoint>* points) {
+            prompt = label;
+            listed = points ? std::optional<std::vector<QxWorkPoint>>(*points) : std::nullopt;
+            p = qxpos{7, 8, 9};
+            return true;
+        });
     notices.clear();
     list->RunCommand(33245);
     EXPECT_EQ(prompt, "G55 G56 ");

@@ -364,7 +364,8 @@ TEST_F(ShapeSelWindow, TheInstalledWorkPositionChoiceListsTheStocksItIsGiven) {
     const auto own = pick(nullptr);
     EXPECT_EQ(own.first, 2);
     EXPECT_EQ(own.second.x, 10) << "the kernel's first stock";
-    const std::vector<QxWorkPoint> given{{qxpos{-2.5, 1, 20}, qxpos{-2.5, 1, 45}, qxpos{-2.5, 1, 20}, L"Stock"}};
+    const std::vector<QxWorkPoint> given{
+        {qxpos{-2.5, 1, 20}, qxpos{-2.5, 1, 45}, qxpos{-2.5, 1, 20}, L"Stock"}};
     const auto handed = pick(&given);
     EXPECT_EQ(handed.first, 1);
     EXPECT_EQ(handed.second.x, -2.5);
