@@ -147,7 +147,9 @@ void CProcessCoord::RunCommand(int command) {
     case kCmdWorkPos: {
         if (rows.empty()) break;
         qxpos point{0, 0, 0};
-        if (!RunQxWorkPosSelect(wxGetTopLevelParent(this), wxString(m_model.SelectionLabel(rows)), point)) break;
+        if (!RunQxWorkPosSelect(wxGetTopLevelParent(this), wxString(m_model.SelectionLabel(rows)), point,
+                                m_workPoints ? &*m_workPoints : nullptr))
+            break;
         if (m_model.SetWorkPosition(rows, point.x, point.y, point.z)) {
             Redraw();
             Notify(true);

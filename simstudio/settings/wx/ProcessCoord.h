@@ -4,10 +4,12 @@
 #pragma once
 
 #include "simstudio/settings/ProcessCoord.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 
 #include <wx/panel.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CQxListCtrlEx;
@@ -37,6 +39,9 @@ public:
 
     // Context commands on the selected rows.
     void RunCommand(int command);
+    // The stocks the work-position command lists in place of the kernel's: an owner whose stocks are
+    // not stored yet hands its own.
+    void SetWorkPoints(std::vector<QxWorkPoint> points) { m_workPoints = std::move(points); }
 
     // The owner hears of changed values (true) and of a selected row (false).
     std::function<void(bool changed)> onNotify;
@@ -52,4 +57,5 @@ private:
     ProcessCoordModel m_model;
     CQxListCtrlEx* m_list = nullptr;
     bool m_columnsSpread = false;
+    std::optional<std::vector<QxWorkPoint>> m_workPoints;
 };

@@ -180,9 +180,10 @@ void SetQxWorkPosSelect(QxWorkPosSelect select) {
     WorkPosSelect() = std::move(select);
 }
 
-bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position) {
+bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position,
+                        const std::vector<QxWorkPoint>* points) {
     const QxWorkPosSelect& select = WorkPosSelect();
-    return select ? select(owner, prompt, position) : false;
+    return select ? select(owner, prompt, position, points) : false;
 }
 
 bool CQxPointMenuButton::RunWorkPosSelect(const wxString& prompt, qxpos& position) {

@@ -9,16 +9,28 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class wxMenu;
 
-// The work-position choice the drop-down's work-position command runs (prompt, the point in and out;
-// false when cancelled); set by the application, none picks nothing.
-using QxWorkPosSelect = std::function<bool(wxWindow* owner, const wxString& prompt, qxpos& position)>;
+// A stock as the work-position choice lists it: its zero point and the centres of its top and bottom
+// faces.
+struct QxWorkPoint {
+    qxpos position{0, 0, 0};
+    qxpos top{0, 0, 0};
+    qxpos bottom{0, 0, 0};
+    std::wstring name;
+};
+// The work-position choice the drop-down's work-position command runs (prompt, the point in and out,
+// and the stocks to list in place of the kernel's, null for the kernel's; false when cancelled); set
+// by the application, none picks nothing.
+using QxWorkPosSelect = std::function<bool(wxWindow* owner, const wxString& prompt, qxpos& position,
+                                           const std::vector<QxWorkPoint>* points)>;
 void SetQxWorkPosSelect(QxWorkPosSelect select);
 // Runs the installed work-position choice; false when none is installed or it was cancelled.
-bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position);
+bool RunQxWorkPosSelect(wxWindow* owner, const wxString& prompt, qxpos& position,
+                        const std::vector<QxWorkPoint>* points = nullptr);
 // The work-coordinate choice of the drop-down's work-coordinate command (the point and, when asked,
 // the second triple in and out; false when cancelled); none picks nothing.
 using QxCoordSelect = std::function<bool(wxWindow* owner, qxpos& first, qxpos* second)>;

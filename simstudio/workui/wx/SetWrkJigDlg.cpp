@@ -336,9 +336,18 @@ int CSetWrkJigDlg::SelectedTab() const {
     return m_tab->GetSelection();
 }
 
-void CSetWrkJigDlg::ShowTabPage(const CWrkJigChuckDlg* /*page*/, WjTab /*kind*/) {
+void CSetWrkJigDlg::ShowTabPage(const CWrkJigChuckDlg* /*page*/, WjTab kind) {
     // The notebook shows the page of its selected tab and hides the others.
     m_tab->Layout();
+    // The works as the set-up has them now, stored or not, for the page's work-position command.
+    if (kind == WjTab::kCoord && m_pCoord) {
+        std::vector<QxWorkPoint> points;
+        for (const SetWrkJigModel::WorkPoint& w : m_model.WorkPoints())
+            points.push_back({qxpos{w.position[0], w.position[1], w.position[2]},
+                              qxpos{w.top[0], w.top[1], w.top[2]},
+                              qxpos{w.bottom[0], w.bottom[1], w.bottom[2]}, w.name});
+        m_pCoord->SetWorkPoints(std::move(points));
+    }
 }
 
 void CSetWrkJigDlg::SetEntryLabels(const std::vector<std::wstring>& labels, int selected) {

@@ -77,8 +77,10 @@ struct SetWrkJigEnv {
 };
 
 // The work-coordinate selection over the environment's coordinate kernel, for the pages and the
-// list: the chosen point and rotation; none when cancelled or when there is no such kernel.
-std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env);
+// list: the chosen point and rotation; none when cancelled or when there is no such kernel. With a
+// table, the selection shows the set-up's own copy of the coordinate systems.
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env,
+                                                const WjCoordTable* table);
 
 // The placement edits shared by the work page and the jig and chuck page.
 struct WjPlacementEdits {

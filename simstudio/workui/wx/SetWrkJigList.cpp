@@ -213,14 +213,16 @@ void CSetWrkJigList::EnableButtons(bool remove, bool copy, bool positionMenu, bo
 void CSetWrkJigList::InvalidateList() {
     m_list->Refresh(false);
 }
-std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    // The selection lists the coordinate systems itself.
-    return RunWorkCoordChoice(this, m_env);
+std::optional<WjCoordChoice> CSetWrkJigList::ChooseWorkCoordinate(const WjCoordTable* table) {
+    return RunWorkCoordChoice(this, m_env, table);
 }
 
-std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env) {
+std::optional<WjCoordChoice> RunWorkCoordChoice(wxWindow* owner, const SetWrkJigEnv& env,
+                                                const WjCoordTable* table) {
     if (env.coordKernel == nullptr) return std::nullopt;
     CWCoordSelect dialog(owner, *env.coordKernel, env.decimals);
+    // The coordinate page's edits are not in the kernel until the set-up is confirmed.
+    if (table) dialog.SetCoordTable(*table);
     if (dialog.DoModal() != wxID_OK) return std::nullopt;
     return WjCoordChoice{dialog.m_result.position, dialog.m_result.second};
 }

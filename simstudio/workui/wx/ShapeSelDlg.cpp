@@ -207,11 +207,14 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
 }
 
 void CSelectShape::AskStepOptions(const std::wstring& path) {
-    // How finely the chosen STEP file is tessellated; Cancel leaves the kernel's parameters alone.
+    // How finely the chosen STEP file is tessellated. The options belong to this file: without options
+    // confirmed for it the converter's defaults (0, 0) apply, not those of the file chosen before.
     CShapeFileOption options(this, path, m_kernel->guiGetOCCDeflection(path), m_env.decimals);
-    if (options.ShowModal() != wxID_OK) return;
-    m_kernel->guiSetOCCSTEPParam(options.m_dLinear, options.m_dAngular, path);
-    m_model.SetStepDeflection(options.m_dLinear, options.m_dAngular);
+    const bool confirmed = options.ShowModal() == wxID_OK;
+    m_model.SetStepDeflection(confirmed ? options.m_dLinear : 0.0, confirmed ? options.m_dAngular : 0.0);
+    // The file item carries its options; the converter's own are cleared so that no later STEP
+    // import (the STL view's) takes them over.
+    m_kernel->guiSetOCCSTEPParam(0.0, 0.0, std::wstring());
 }
 
 void CSelectShape::OnCharHook(wxKeyEvent& event) {

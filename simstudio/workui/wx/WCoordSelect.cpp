@@ -40,6 +40,12 @@ bool CWCoordSelect::OnInitDialog() {
         m_pages[i] = new CProcessCoord(m_tabs, m_kernel, i, true, m_decimals);
         m_tabs->AddPage(m_pages[i], wxString::Format("CH%d", i + 1));
     }
+    if (m_coordTable && m_pages[0]) {
+        ProcessCoordModel& rows = m_pages[0]->Model();
+        for (std::size_t row = 0; row < m_coordTable->size(); ++row)
+            rows.SetRowFromAxisMap(static_cast<int>(row), (*m_coordTable)[row]);
+        m_pages[0]->Redraw();
+    }
     top->Add(m_tabs, 1, wxEXPAND | wxALL, 5);
     m_check = new wxCheckBox(this, kShiftCheck, SettingsString(kShiftCheck));
     top->Add(m_check, 0, wxALL, 5);

@@ -6,6 +6,8 @@
 #include "simstudio/workui/WCoordSelect.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class CProcessCoord;
 class ProcessCalls;
@@ -18,6 +20,11 @@ public:
     static constexpr int kMaxChannels = 5;
 
     CWCoordSelect(wxWindow* parent, ProcessCalls& kernel, int decimals);
+
+    // An owner that edits channel 0's coordinates without having stored them yet hands its rows over
+    // (one axis-letter map per row, in list order): the first channel's list shows those values in
+    // place of the kernel's. Before DoModal.
+    void SetCoordTable(const std::vector<WorkCoordAxisMaps::Map>& table) { m_coordTable = table; }
 
     int DoModal();
     bool OnInitDialog();
@@ -41,6 +48,7 @@ private:
     wxNotebook* m_tabs = nullptr;
     wxCheckBox* m_check = nullptr;
     std::array<CProcessCoord*, kMaxChannels> m_pages{};
+    std::optional<std::vector<WorkCoordAxisMaps::Map>> m_coordTable;
 };
 
 // Installs the selection as the point menu button's work-coordinate source (null removes it).

@@ -352,8 +352,8 @@ bool CWorkDlg::RunMachineModelDisplay(VmWorkDisplay& values) {
     values = dialog.Values();
     return true;
 }
-std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return RunWorkCoordChoice(this, m_hub.Env());
+std::optional<WjCoordChoice> CWorkDlg::ChooseWorkCoordinate(const WjCoordTable* table) {
+    return RunWorkCoordChoice(this, m_hub.Env(), table);
 }
 
 // ---------------------------------------------------------------- jig and chuck page
@@ -472,6 +472,6 @@ long CJigChuckDlg::RunShapeChoice(int mode, bool diameterMode, tagGUIPackParams&
     const int choice = mode == wj_shape_mode::kChuck ? shape_choice_mode::kChuck : shape_choice_mode::kJig;
     return RunWorkJigShapeChoice(this, m_hub.Env(), choice, diameterMode, item, jaws);
 }
-std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* /*table*/) {
-    return RunWorkCoordChoice(this, m_hub.Env());
+std::optional<WjCoordChoice> CJigChuckDlg::ChooseWorkCoordinate(const WjCoordTable* table) {
+    return RunWorkCoordChoice(this, m_hub.Env(), table);
 }

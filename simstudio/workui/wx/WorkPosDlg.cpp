@@ -130,9 +130,21 @@ void InstallWorkPosSelect(WorkPosCalls* kernel, int decimals) {
         SetQxWorkPosSelect(nullptr);
         return;
     }
-    SetQxWorkPosSelect([kernel, decimals](wxWindow* owner, const wxString& prompt, qxpos& position) {
+    SetQxWorkPosSelect([kernel, decimals](wxWindow* owner, const wxString& prompt, qxpos& position,
+                                          const std::vector<QxWorkPoint>* points) {
         CWorkPosSelect dialog(owner, *kernel, decimals);
         dialog.m_model.m_strLabel = prompt.ToStdWstring();
+        if (points) {
+            for (const QxWorkPoint& p : *points) {
+                WorkPosRow row;
+                row.zero = {p.position.x, p.position.y, p.position.z};
+                row.top = {p.top.x, p.top.y, p.top.z};
+                row.bottom = {p.bottom.x, p.bottom.y, p.bottom.z};
+                row.name = p.name;
+                dialog.m_model.m_rows.push_back(std::move(row));
+            }
+            dialog.m_model.m_bRowsGiven = 1;
+        }
         dialog.m_model.m_result = {position.x, position.y, position.z};
         if (dialog.DoModal() != wxID_OK) return false;
         position = qxpos{dialog.m_model.m_result[0], dialog.m_model.m_result[1], dialog.m_model.m_result[2]};

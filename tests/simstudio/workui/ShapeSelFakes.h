@@ -71,6 +71,15 @@ public:
         return 0;
     }
     void SetLathePlane(long view) override { lathePlanes.push_back(view); }
+    double guiGetOCCDeflection(const std::wstring&) override { return 0.3; }
+    void guiSetOCCSTEPParam(double linear, double angular, const std::wstring& path) override {
+        stepParam = {linear, angular, path};
+    }
+    // The converter's STEP options as last set; something else put there at the start.
+    struct StepParam {
+        double linear, angular;
+        std::wstring path;
+    } stepParam{0.5, 0.25, L"/other.step"};
     std::vector<long> destroyed;
     std::vector<std::array<long, 4>> colours;
     std::array<double, 3> boxMin{}, boxMax{};

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -155,18 +156,29 @@ TEST_F(ProcessWndFixture, ListCommandsChangeSelectedRowsAndTellTheOwner) {
     EXPECT_EQ(list->Model().CellText(0, 1), L"10.00");
 
     // The work-position command puts the chosen point into the X, Y, Z columns of the selected rows.
+    // It lists the kernel's stocks unless the owner handed the page stocks of its own.
     wxString prompt;
-    SetQxWorkPosSelect([&](wxWindow*, const wxString& label, qxpos& p) {
-        prompt = label;
-        p = qxpos{7, 8, 9};
-        return true;
-    });
+    std::optional<std::vector<QxWorkPoint>> listed;
+    SetQxWorkPosSelect(
+        [&](wxWindow*, const wxString& label, qxpos& p, const std::vector<QxWorkPoint>* points) {
+            prompt = label;
+            listed = points ? std::optional<std::vector<QxWorkPoint>>(*points) : std::nullopt;
+            p = qxpos{7, 8, 9};
+            return true;
+        });
     notices.clear();
     list->RunCommand(33245);
-    SetQxWorkPosSelect(nullptr);
     EXPECT_EQ(prompt, "G55 G56 ");
+    EXPECT_FALSE(listed.has_value()) << "the kernel's stocks";
     EXPECT_EQ(list->Model().CellText(2, 2), L"8.00");
     EXPECT_EQ(notices, std::vector<bool>{true});
+    list->SetWorkPoints({QxWorkPoint{qxpos{1, 2, 3}, qxpos{1, 2, 13}, qxpos{1, 2, 3}, L"Plate"}});
+    list->RunCommand(33245);
+    SetQxWorkPosSelect(nullptr);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0].name, L"Plate");
+    EXPECT_EQ((*listed)[0].top.z, 13);
 
     auto* readOnly = new CProcessCoord(frame, kernel, 0, true, 2);
     const LISTEXCELLINFO* info = readOnly->List()->GetCellInfo(0, 1);

@@ -7,6 +7,7 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
 #include "simstudio/workui/wx/SetWrkJigDlg.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using namespace wjfake;
 
@@ -282,6 +284,78 @@ TEST_F(SetWrkJigDialog, WorkCoordinateCommandsTakeTheChosenSystem) {
     list.Model().OnCommand(33021);
     EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{10, 11, 12}));
     poll.reset();
+    Close(dialog);
+}
+
+// G54 edited on the set-up's coordinate page but not stored yet: the selection that the pages and the
+// list open shows the edited values, not the kernel's.
+TEST_F(SetWrkJigDialog, WorkCoordinateCommandsSeeTheUnsavedCoordinateEdits) {
+    SetupCoordKernel coords;
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv, &coords);
+    ASSERT_NE(dialog->m_pCoord, nullptr);
+    ASSERT_TRUE(dialog->m_pCoord->Model().EditCell(0, 1, L"40"));
+    ASSERT_TRUE(dialog->m_pCoord->Model().EditCell(0, 3, L"-2.5"));
+    dialog->m_pCoord->onNotify(true);
+    EXPECT_TRUE(coords.written.empty()) << "nothing stored yet";
+
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    auto* jig = dynamic_cast<CJigChuckDlg*>(dialog->m_tab->GetPage(1));
+    ASSERT_NE(work, nullptr);
+    ASSERT_NE(jig, nullptr);
+    AnswerCoordSelect(true);
+    work->OnPointMenu(33021);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(work->m_edits.pos[0]->GetValue(), "40.000");
+    EXPECT_EQ(work->m_edits.pos[1]->GetValue(), "11.000");
+    EXPECT_EQ(work->m_edits.pos[2]->GetValue(), "-2.500");
+    AnswerCoordSelect(true);
+    jig->OnPointMenu(33021);
+    EXPECT_EQ(jig->m_edits.pos[0]->GetValue(), "40.000");
+
+    dialog->m_tab->ChangeSelection(2);
+    dialog->Model().OnTabSelChange(2);
+    ASSERT_NE(dialog->m_pList, nullptr);
+    CSetWrkJigList& list = *dialog->m_pList;
+    list.Refill(list.m_list->GetItemCount(), 1);
+    AnswerCoordSelect(true);
+    list.Model().OnCommand(33021);
+    EXPECT_EQ(list.Model().Items()[1].pos, (WjPoint{40, 11, -2.5}));
+    poll.reset();
+    Close(dialog);
+}
+
+// A work moved on its page but not stored yet: the work-position command of the coordinate page lists
+// the set-up's works where they stand now (absolute: the page's Z 0 plus the entry origin's 10), not
+// the kernel's.
+TEST_F(SetWrkJigDialog, CoordinatePageWorkPositionListsTheSetUpsWorks) {
+    SetupCoordKernel coords;
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv, &coords);
+    auto* work = dynamic_cast<CWorkDlg*>(dialog->m_tab->GetPage(0));
+    ASSERT_NE(work, nullptr);
+    work->m_edits.pos[0]->ChangeValue("-2.5");
+    wxCommandEvent commit(EVT_QXEDIT_COMMIT, work->m_edits.pos[0]->GetId());
+    work->GetEventHandler()->ProcessEvent(commit);
+    ASSERT_NE(dialog->m_pCoord, nullptr);
+    dialog->m_tab->ChangeSelection(3);
+    ASSERT_EQ(dialog->m_tab->GetPage(3), dialog->m_pCoord);
+    dialog->Model().OnTabSelChange(3);
+
+    std::optional<std::vector<QxWorkPoint>> listed;
+    SetQxWorkPosSelect([&](wxWindow*, const wxString&, qxpos& p, const std::vector<QxWorkPoint>* points) {
+        listed = points ? std::optional<std::vector<QxWorkPoint>>(*points) : std::nullopt;
+        if (points && !points->empty()) p = points->front().position;
+        return true;
+    });
+    dialog->m_pCoord->SelectRow(0);
+    dialog->m_pCoord->RunCommand(33245);
+    SetQxWorkPosSelect(nullptr);
+    ASSERT_TRUE(listed.has_value()) << "the kernel's stocks were listed";
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ((*listed)[0].name, L"Stock");
+    EXPECT_EQ((*listed)[0].position.x, -2.5);
+    EXPECT_EQ((*listed)[0].position.z, 10);
+    EXPECT_EQ(dialog->m_pCoord->Model().CellText(0, 1), L"-2.500");
+    EXPECT_TRUE(coords.written.empty());
     Close(dialog);
 }
 

@@ -240,6 +240,72 @@ TEST_F(ShapeSelWindow, TheStepOptionsOfferPresetsAndTakeTheAngleInRadians) {
     EXPECT_NEAR(dialog.m_dAngular, 0.5235987755982988, 1e-15);
 }
 
+// A STEP file chosen in the file item asks for its tessellation: confirmed options go with that file
+// into the preview; a file whose options were not confirmed is tessellated with the converter's
+// defaults, never with the options of the file before it. The converter's options are left cleared.
+TEST_F(ShapeSelWindow, AChosenStepFileCarriesOnlyTheOptionsConfirmedForIt) {
+    CSelectShape* select = Make();
+    select->ShowStepButton();
+    wxToggleButton* step = select->KindButton(kShapeStepRow);
+    step->SetValue(true);
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, step->GetId());
+    click.SetEventObject(step);
+    step->GetEventHandler()->ProcessEvent(click);
+    simtest::ToolkitSession::Settle();
+    ASSERT_EQ(select->Model().CurrentRow(), kShapeStepRow);
+    int fileItem = -1;
+    const auto& items = select->Model().Items(kShapeStepRow);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].def.index == -1) fileItem = static_cast<int>(i);
+    ASSERT_GE(fileItem, 0);
+    wxPGProperty* file = select->ItemProperty(kShapeStepRow, fileItem);
+    ASSERT_NE(file, nullptr);
+
+    const auto choose = [&](const wxString& path, bool confirm) {
+        wxTimer poll;
+        int asked = 0;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* options = dynamic_cast<CShapeFileOption*>(window); options && options->IsModal()) {
+                    poll.Stop();
+                    ++asked;
+                    if (confirm && options->OnOK())
+                        options->EndModal(wxID_OK);
+                    else
+                        options->EndModal(wxID_CANCEL);
+                    return;
+                }
+        });
+        poll.Start(20);
+        const std::size_t before = kernel.builds.size();
+        select->Grid()->ChangePropertyValue(file, wxVariant(path));
+        simtest::ToolkitSession::Settle();
+        poll.Stop();
+        EXPECT_EQ(asked, 1) << path;
+        EXPECT_GT(kernel.builds.size(), before) << path;
+    };
+
+    choose("/cad/a.step", true);
+    ASSERT_FALSE(kernel.builds.empty());
+    EXPECT_EQ(kernel.builds.back().dValue[1], 0.3) << "the confirmed linear deflection";
+    EXPECT_GT(kernel.builds.back().dValue[2], 0.0) << "the confirmed angle";
+    EXPECT_EQ(kernel.stepParam.linear, 0.0);
+    EXPECT_EQ(kernel.stepParam.angular, 0.0);
+    EXPECT_EQ(kernel.stepParam.path, L"");
+
+    // The same file chosen again asks again; cancelled, it falls back to the defaults too.
+    choose("/cad/b.step", true);
+    choose("/cad/b.step", false);
+    EXPECT_EQ(kernel.builds.back().dValue[1], 0.0);
+    EXPECT_EQ(kernel.builds.back().dValue[2], 0.0);
+    auto out = Pack();
+    ASSERT_EQ(select->GetShape(out.get()), 0);
+    EXPECT_EQ(out->dValue[1], 0.0);
+    EXPECT_EQ(out->dValue[2], 0.0);
+    EXPECT_EQ(kernel.stepParam.path, L"");
+    select->Destroy();
+}
+
 class TwoWorks : public WorkPosCalls {
 public:
     long WorkCount() override { return 2; }
@@ -273,13 +339,47 @@ TEST_F(ShapeSelWindow, TheWorkPositionChoiceListsTheStocksAndReturnsTheShownPoin
     EXPECT_EQ(dialog.m_model.m_result, (WorkPosPoint{10, 0, 25}));
 }
 
+// Stocks handed in by the caller are listed in place of the kernel's, and the point comes from them.
+TEST_F(ShapeSelWindow, TheInstalledWorkPositionChoiceListsTheStocksItIsGiven) {
+    TwoWorks kernel2;
+    InstallWorkPosSelect(&kernel2, 3);
+    const auto pick = [&](const std::vector<QxWorkPoint>* points) {
+        wxTimer poll;
+        long rows = -1;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* select = dynamic_cast<CWorkPosSelect*>(window); select && select->IsModal()) {
+                    poll.Stop();
+                    rows = select->m_list->GetItemCount();
+                    select->OnOK();
+                    return;
+                }
+        });
+        poll.Start(20);
+        qxpos point{0, 0, 0};
+        EXPECT_TRUE(RunQxWorkPosSelect(frame, "Pick", point, points));
+        poll.Stop();
+        return std::make_pair(rows, point);
+    };
+    const auto own = pick(nullptr);
+    EXPECT_EQ(own.first, 2);
+    EXPECT_EQ(own.second.x, 10) << "the kernel's first stock";
+    const std::vector<QxWorkPoint> given{
+        {qxpos{-2.5, 1, 20}, qxpos{-2.5, 1, 45}, qxpos{-2.5, 1, 20}, L"Stock"}};
+    const auto handed = pick(&given);
+    EXPECT_EQ(handed.first, 1);
+    EXPECT_EQ(handed.second.x, -2.5);
+    EXPECT_EQ(handed.second.z, 20);
+    SetQxWorkPosSelect(nullptr);
+}
+
 TEST_F(ShapeSelWindow, ThePointMenusWorkPositionCommandRunsTheBoundChoice) {
     auto* button = new CQxPointMenuButton(frame, 2110);
     button->m_nMenuResult = 33245;
     qxpos point{1, 2, 3};
     EXPECT_FALSE(button->ResolvePoint(&point, nullptr)) << "nothing bound";
     wxWindow* owner = nullptr;
-    SetQxWorkPosSelect([&](wxWindow* o, const wxString&, qxpos& p) {
+    SetQxWorkPosSelect([&](wxWindow* o, const wxString&, qxpos& p, const std::vector<QxWorkPoint>*) {
         owner = o;
         p = qxpos{4, 5, 6};
         return true;
