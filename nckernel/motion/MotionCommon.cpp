@@ -90,6 +90,11 @@ double NormaliseAngle(double a) {
     return a;
 }
 
+bool ArcEndsOnItsStartRay(double du, double dv, double eu, double ev) {
+    const double radii = std::hypot(du, dv) * std::hypot(eu, ev);
+    return std::fabs(du * eu + dv * ev - radii) <= 1e-10 * std::fmax(1.0, radii);
+}
+
 double DirectionAngle(double x, double y) {
     if (std::fabs(x) < 1e-7) return y < 0.0 ? 1.5 * kPi : 0.5 * kPi;
     return NormaliseAngle(std::atan2(y, x));
