@@ -551,6 +551,30 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
     }
 }
 
+// Scaling and mirror switched on or off where the tool stands: the replayed cut runs from there, so
+// the cut length is the machine's travel. From X20: about (10, 0) by 2 the move to (15, 5) runs to
+// (20, 10); G50 then leaves the tool there and the move to (0, 0) runs back; the mirror about x = 30,
+// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20.
+TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingOrMirror) {
+    const struct {
+        const char* blocks;
+        double length;
+    } cases[] = {
+        {"G51 X10. Y0 P2.\nG01 X15. Y5. F100", std::hypot(0.0, 10.0)},
+        {"G51 X10. Y0 P2.\nG01 X15. Y5. F100\nG50\nG01 X0 Y0", std::hypot(0.0, 10.0) + std::hypot(20.0, 10.0)},
+        {"G51.1 X30.\nG01 X10. F100", 30.0},
+        {"G51.4 X1.\nG01 X10. F100", 30.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        GetMoveTotals() = MoveTotals{};
+        RunWithReplay(this, [&] { RunFromMachineZero((std::string("G90 G00 X20. Y0 Z0\n") + c.blocks + "\nM30\n").c_str()); });
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, c.length, 1e-9);
+    }
+}
+
 // G68.2 under G51 or G68 leaves the tool where it is: J90. turns the plane about X, so the tool at
 // table (10, 0, 20) stands at tilted (10, 20, 0) and Z0 does not move it; after G69 the incremental
 // X1. runs from there (doubled under the scaling).
