@@ -111,7 +111,9 @@ protected:
              // G68/G69, G51/G50 and G51.1/G50.1 are the sample's own; more mirror forms.
              << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n"
              // The tilted working plane by three angles.
-             << "ROTATE_ON G68.2 feature\n";
+             << "ROTATE_ON G68.2 feature\n"
+             // The plane rotation by I, J, K.
+             << "ROTIJK_ON G68.5\nROTIJK_CANCEL G69.5\n";
         // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -554,8 +556,8 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
 // Scaling and mirror switched on or off where the tool stands: the replayed cut runs from there, so
 // the cut length is the machine's travel. From X20: about (10, 0) by 2 the move to (15, 5) runs to
 // (20, 10); G50 then leaves the tool there and the move to (0, 0) runs back; the mirror about x = 30,
-// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20.
-TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingOrMirror) {
+// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20. Likewise a rotation by I, J, K.
+TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingMirrorOrRotation) {
     const struct {
         const char* blocks;
         double length;
@@ -564,6 +566,9 @@ TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingOrMirror)
         {"G51 X10. Y0 P2.\nG01 X15. Y5. F100\nG50\nG01 X0 Y0", std::hypot(0.0, 10.0) + std::hypot(20.0, 10.0)},
         {"G51.1 X30.\nG01 X10. F100", 30.0},
         {"G51.4 X1.\nG01 X10. F100", 30.0},
+        // A quarter turn by I, J, K: the tool at (20, 0) stands on the turned Y axis, and X10.
+        // runs 10 across it.
+        {"G68.5 I0 J0 K90.\nG01 X10. F100", 10.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
