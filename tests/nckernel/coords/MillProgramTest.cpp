@@ -104,7 +104,7 @@ protected:
         std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch",
                          std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n"
+        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\nSET_COORDINATE G92.1\n"
              << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
@@ -556,8 +556,9 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
 // Scaling and mirror switched on or off where the tool stands: the replayed cut runs from there, so
 // the cut length is the machine's travel. From X20: about (10, 0) by 2 the move to (15, 5) runs to
 // (20, 10); G50 then leaves the tool there and the move to (0, 0) runs back; the mirror about x = 30,
-// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20. Likewise a rotation by I, J, K.
-TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingMirrorOrRotation) {
+// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20. Likewise a rotation by I, J, K and
+// a plain origin setting.
+TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterAFrameChange) {
     const struct {
         const char* blocks;
         double length;
@@ -569,6 +570,8 @@ TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterScalingMirrorOrR
         // A quarter turn by I, J, K: the tool at (20, 0) stands on the turned Y axis, and X10.
         // runs 10 across it.
         {"G68.5 I0 J0 K90.\nG01 X10. F100", 10.0},
+        // The plain origin setting: X20 becomes X0, and X5. runs 5 on.
+        {"G92.1 X0\nG01 X5. F100", 5.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
