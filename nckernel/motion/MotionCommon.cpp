@@ -92,7 +92,9 @@ double NormaliseAngle(double a) {
 
 bool ArcEndsOnItsStartRay(double du, double dv, double eu, double ev) {
     const double radii = std::hypot(du, dv) * std::hypot(eu, ev);
-    return std::fabs(du * eu + dv * ev - radii) <= 1e-10 * std::fmax(1.0, radii);
+    // Rounding of the products grows with them; a share of 1e-14 covers it and stays far below
+    // the angle of a programmed increment on any circle, so a short arc is never taken for a turn.
+    return std::fabs(du * eu + dv * ev - radii) <= std::fmax(1e-10, 1e-14 * radii);
 }
 
 double DirectionAngle(double x, double y) {

@@ -487,6 +487,13 @@ TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
         const double radius = std::hypot(c.start[0] - c.centre[0], c.start[1] - c.centre[1]);
         EXPECT_NEAR(GetMoveTotals().cuttingLength, c.turns * 2 * kPi * radius, 1e-6);
     }
+    // An arc of one increment (0.001) on a circle of radius 1000 stays that short.
+    GetMoveTotals() = MoveTotals{};
+    GetMotionReplayState() = MotionReplayState{};
+    GetMotionReplayState().feed = 100.0;
+    const double a = kPi + 1e-6;
+    InterpolateArcCcwXY(1000.0 + 1000.0 * std::cos(a), 1000.0 * std::sin(a), 1000.0, 0.0, 0.0, 1.0, 0, 0.0, 0.0, 3, 0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 0.001, 1e-6);
 }
 
 } // namespace
