@@ -372,8 +372,12 @@ int OnCmd_ROTIJK_ON(NcAddressGroup*, NcCommandDef* def) {
     ModalMotionSuppressed() = 1;
     // The tool stays where it is. The frame replaces the one in force and may sit behind scaling or
     // mirror image, so the position is read back from the machine rather than turned by the new
-    // frame alone.
-    if (!oneShot) UpdateWorkPosition();
+    // frame alone. The record replay takes the position too, or its next move would start from the
+    // old program point seen through the new frame.
+    if (!oneShot) {
+        UpdateWorkPosition();
+        PutProgramPosition();
+    }
     return 0;
 }
 

@@ -89,6 +89,9 @@ int OnCmd_SET_COORDINATE(NcAddressGroup*, NcCommandDef*) {
     WritePositionRecord(0);
     for (int i = 0; i < 3; ++i)
         p[i] = next[i];
+    // The record replay takes the new position as well, or its next move would start from the old
+    // program point in the shifted frame.
+    PutMotionRecord(4703, next, 0, 0);
     ConsumeWords(L"XYZ");
     s.ModalChangeFlag = 1;
     return 0;

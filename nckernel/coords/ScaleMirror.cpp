@@ -61,6 +61,16 @@ double PlanePosition(int axis, double word) {
     return 0.0;
 }
 
+// The tool stays where it stands while the transform changes under it: the program position is
+// read back from the machine, and the record replay takes it too, or its next move would start
+// from the old program point seen through the new transform.
+void KeepToolWhereItStands() {
+    UpdateWorkPosition();
+    const double* p = ProgramPosition();
+    const double position[3] = {p[0], p[1], p[2]};
+    PutMotionRecord(4703, position, 0, 0);
+}
+
 void PutMirrorRecord(int code, double position, double plane) {
     const double v[3] = {static_cast<double>(code), position, plane};
     PutMotionRecord(4503, v, 0, 0);
@@ -140,7 +150,7 @@ int OnCmd_SCALE_ON(NcAddressGroup*, NcCommandDef* def) {
     s.ScaleFactor = std::fabs(factor);
     const double v[6] = {factor, factor, factor, centre[0], centre[1], centre[2]};
     PutMotionRecord(4206, v, 0, 0);
-    UpdateWorkPosition();
+    KeepToolWhereItStands();
     ModalMotionSuppressed() = 1;
     return 0;
 }
@@ -153,7 +163,7 @@ int OnCmd_SCALE_CANCEL(NcAddressGroup*, NcCommandDef*) {
     PutMotionRecord(4206, v, 0, 0);
     // The tool stays where the scaling put it: the program position is read back unscaled, or an
     // axis left out of the next move would run to its unscaled value.
-    UpdateWorkPosition();
+    KeepToolWhereItStands();
     ModalMotionSuppressed() = 1;
     return 0;
 }
@@ -177,7 +187,7 @@ int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) MirrorAxisOn(i, PlanePosition(i, WordValue(kAxisLetters[i])));
     }
-    UpdateWorkPosition();
+    KeepToolWhereItStands();
     ModalMotionSuppressed() = 1;
     return 0;
 }
@@ -230,7 +240,7 @@ int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def) {
         }
         // The tool stays where it is: about any plane but its own position the mirrored program
         // position differs, and an axis left out of the next move would jump to the mirror image.
-        UpdateWorkPosition();
+        KeepToolWhereItStands();
     }
     ModalMotionSuppressed() = 1;
     return 0;

@@ -317,7 +317,7 @@ ArcAngles AnglesOfArc(bool clockwise, const double* arc, double su, double sv) {
     // spiral's end lies further out on it).
     const double du = su - g.cu, dv = sv - g.cv, eu = arc[0] - g.cu, ev = arc[1] - g.cv;
     const bool closed = (std::fabs(arc[0] - su) < 1e-10 && std::fabs(arc[1] - sv) < 1e-10) ||
-                        std::fabs(du * eu + dv * ev - std::hypot(du, dv) * std::hypot(eu, ev)) <= 1e-10;
+                        ArcEndsOnItsStartRay(du, dv, eu, ev);
     if (clockwise) {
         if (closed || g.a0 < g.a1) g.a1 -= kTwoPi;
     } else {

@@ -90,6 +90,13 @@ double NormaliseAngle(double a) {
     return a;
 }
 
+bool ArcEndsOnItsStartRay(double du, double dv, double eu, double ev) {
+    const double radii = std::hypot(du, dv) * std::hypot(eu, ev);
+    // Rounding of the products grows with them; a share of 1e-14 covers it and stays far below
+    // the angle of a programmed increment on any circle, so a short arc is never taken for a turn.
+    return std::fabs(du * eu + dv * ev - radii) <= std::fmax(1e-10, 1e-14 * radii);
+}
+
 double DirectionAngle(double x, double y) {
     if (std::fabs(x) < 1e-7) return y < 0.0 ? 1.5 * kPi : 0.5 * kPi;
     return NormaliseAngle(std::atan2(y, x));

@@ -39,6 +39,10 @@ void PutPendingFeedRecord();
 double DirectionAngle(double x, double y);
 // Brings an angle into [0, 2 pi).
 double NormaliseAngle(double a);
+// Whether an arc about the centre from the radius vector (du, dv) to (eu, ev) ends on the ray it
+// starts on, a whole turn: the dot product equals the product of the radii within 1e-10, or
+// within the rounding of that product on a large circle.
+bool ArcEndsOnItsStartRay(double du, double dv, double eu, double ev);
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;

@@ -261,8 +261,9 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     };
     const double start = angleOf(su - centreU, sv - centreV);
     double end = angleOf(endU - centreU, endV - centreV);
-    const double dot = (su - centreU) * (endU - centreU) + (sv - centreV) * (endV - centreV);
-    if (std::fabs(dot - r1 * r2) <= 1e-10) {
+    // The radii product grows with the circle: an absolute 1e-10 on it would take a whole turn of
+    // a large circle for a sweep of nothing.
+    if (ArcEndsOnItsStartRay(su - centreU, sv - centreV, endU - centreU, endV - centreV)) {
         end = clockwise ? start - kTwoPi : start + kTwoPi;
     } else if (clockwise) {
         if (start < end) end -= kTwoPi;

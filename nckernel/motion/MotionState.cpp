@@ -86,6 +86,8 @@ void ApplyMachineMotionSettings() {
     g_offsets.TalSwitch = machineSwitches[kTalSwitch] != 0 ? 1 : 0;
     g_offsets.ExtendedOffsets = GetNcMachineSettings().extendedOffsets ? 1 : 0;
     g_moves.ArcTurnLimit = machineIntegers[kArcTurnLimitInteger];
+    // DIMENSION's third value, doubled (0.1 without it), is the radius mismatch an arc may have.
+    g_moves.ArcRadiusTolerance = GetNcMachineSettings().dimension3;
     const int32_t positionMode = machineIntegers[kSetPOffsetInteger];
     g_offsets.SetPOffsetMode = positionMode >= 1 && positionMode <= 3 ? positionMode : 0;
     g_offsets.SetPWear = machineSwitches[kSetPWearSwitch] != 0 ? 1 : 0;

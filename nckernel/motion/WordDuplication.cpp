@@ -72,12 +72,14 @@ void FillWordDuplications() {
             d.groups[i].inUse = 1;
         }
     }
+    // One entry per value and group: a group that lists a code twice (G90 ... G090) still meets it
+    // once per word, as its first part does.
     d.gIndex.clear();
     for (int i = 0; i < kWordDuplicationGroups; ++i)
         for (const CWordDuplicationPart& p : d.groups[i].parts)
-            if (d.gIndex.empty() || d.gIndex.back() != std::make_pair(p.value, i))
-                d.gIndex.emplace_back(p.value, i);
+            d.gIndex.emplace_back(p.value, i);
     std::sort(d.gIndex.begin(), d.gIndex.end());
+    d.gIndex.erase(std::unique(d.gIndex.begin(), d.gIndex.end()), d.gIndex.end());
 }
 
 namespace {

@@ -104,14 +104,16 @@ protected:
         std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch",
                          std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n"
+        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\nSET_COORDINATE G92.1\n"
              << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
              // Forms with option words the handlers refuse.
              << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n"
              // G68/G69, G51/G50 and G51.1/G50.1 are the sample's own; more mirror forms.
              << "MIRROR_ON G51.2 X0\nMIRROR_CANCEL G50.2 XYZCANCEL\nMIRROR_ONOFF G51.3\nMIRROR_ONOFF G51.4 ORIGIN\n"
              // The tilted working plane by three angles.
-             << "ROTATE_ON G68.2 feature\n";
+             << "ROTATE_ON G68.2 feature\n"
+             // The plane rotation by I, J, K.
+             << "ROTIJK_ON G68.5\nROTIJK_CANCEL G69.5\n";
         // C words for the polar and cylindrical blocks, E for the scaling factor.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -548,6 +550,36 @@ TEST_F(MillProgramTest, RotationUnderScalingOrMirrorKeepsTheToolWhereItStands) {
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(after[k], c.program[k], 1e-9) << k;
         ExpectMoveEnds(ends, {{10, 0, 0}, c.end});
+    }
+}
+
+// Scaling and mirror switched on or off where the tool stands: the replayed cut runs from there, so
+// the cut length is the machine's travel. From X20: about (10, 0) by 2 the move to (15, 5) runs to
+// (20, 10); G50 then leaves the tool there and the move to (0, 0) runs back; the mirror about x = 30,
+// or about x = 0 by G51.4 X1., sends X10. to 50 or -10 from 20. Likewise a rotation by I, J, K and
+// a plain origin setting.
+TEST_F(MillProgramTest, ReplayedCutStartsWhereTheToolStandsAfterAFrameChange) {
+    const struct {
+        const char* blocks;
+        double length;
+    } cases[] = {
+        {"G51 X10. Y0 P2.\nG01 X15. Y5. F100", std::hypot(0.0, 10.0)},
+        {"G51 X10. Y0 P2.\nG01 X15. Y5. F100\nG50\nG01 X0 Y0", std::hypot(0.0, 10.0) + std::hypot(20.0, 10.0)},
+        {"G51.1 X30.\nG01 X10. F100", 30.0},
+        {"G51.4 X1.\nG01 X10. F100", 30.0},
+        // A quarter turn by I, J, K: the tool at (20, 0) stands on the turned Y axis, and X10.
+        // runs 10 across it.
+        {"G68.5 I0 J0 K90.\nG01 X10. F100", 10.0},
+        // The plain origin setting: X20 becomes X0, and X5. runs 5 on.
+        {"G92.1 X0\nG01 X5. F100", 5.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        GetMoveTotals() = MoveTotals{};
+        RunWithReplay(this, [&] { RunFromMachineZero((std::string("G90 G00 X20. Y0 Z0\n") + c.blocks + "\nM30\n").c_str()); });
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, c.length, 1e-9);
     }
 }
 

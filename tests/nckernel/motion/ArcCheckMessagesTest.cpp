@@ -5,7 +5,12 @@
 #include "nckernel/motion/MotionState.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "../workactions/WorkTestSupport.h"
+#include "MotionTestMachine.h"
+#include "nckernel/support/SampleMillKernel.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,65 @@ TEST_F(ArcCheckMessagesTest, MismatchesPostTheirCodeWithTheMeasuredValuesAsWord)
             EXPECT_EQ(posted[i].origin, c.expected[i].origin) << i;
             EXPECT_EQ(posted[i].word, c.expected[i].word) << i;
         }
+    }
+}
+
+// The radius tolerance of the arcs is twice the third value of the machine file's DIMENSION line
+// (0.1 without one): the sample mill with DIMENSION 0.001 1.0 (0.1), 0.001 1.0 0.005 (0.01) and
+// 0.001 1.0 0.5 (1.0). An end 0.05 or 0.5 off the start radius, and a radius 4.95 for a half chord
+// of 5, are faults only beyond the tolerance.
+class ArcToleranceFromMachineTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+    }
+    void TearDown() override {
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+    void UseDimension(const std::string& line) {
+        std::ifstream in(SIM_SAMPLES_DIR "/machines/vertical_mill_3axis.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string machine = text.str();
+        const size_t at = machine.find("DIMENSION 0.001 1.0\n");
+        ASSERT_NE(at, std::string::npos);
+        machine.replace(at, std::string("DIMENSION 0.001 1.0\n").size(), line + "\n");
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("tolerance_mill.mch", machine)), 0);
+    }
+    void Run(const std::string& program) {
+        LoadText(program);
+        ResetInterpreterRun();
+        ClearMessageList(0);
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+};
+
+TEST_F(ArcToleranceFromMachineTest, DimensionLineSetsTheRadiusTolerance) {
+    const char* const offBy005 = "G0 X10. Y0 Z0\nG3 X0 Y10.05 I-10. F100\nM30\n";
+    const char* const offBy05 = "G0 X10. Y0 Z0\nG3 X0 Y10.5 I-10. F100\nM30\n";
+    const char* const shortRadius = "G0 X0 Y0 Z0\nG2 X10. Y0 R4.95 F100\nM30\n";
+    const struct {
+        const char* dimension;
+        int mismatch005, mismatch05, shortRadius;
+    } cases[] = {
+        {"DIMENSION 0.001 1.0", 0, 1, 0},
+        {"DIMENSION 0.001 1.0 0.005", 1, 1, 1},
+        {"DIMENSION 0.001 1.0 0.5", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        UseDimension(c.dimension);
+        Run(offBy005);
+        EXPECT_EQ(motiontest::CountMessages(-2009), c.mismatch005);
+        Run(offBy05);
+        EXPECT_EQ(motiontest::CountMessages(-2009), c.mismatch05);
+        Run(shortRadius);
+        EXPECT_EQ(motiontest::CountMessages(-2011), c.shortRadius);
     }
 }
 

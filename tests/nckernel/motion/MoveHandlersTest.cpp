@@ -462,12 +462,38 @@ TEST_F(MoveHandlersTest, ArcInterpolationStaysOnTheCircle) {
     EXPECT_EQ(g_points.back(), (std::vector<double>{0.0, -10.0, -2.0}));
 }
 
+// An arc that ends where it starts is a whole turn per turn count, on a small circle and on a large
+// one whose radius is no round number (the product of its radii rounds away from the dot product).
 TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
+    struct Case {
+        bool clockwise;
+        double start[2], centre[2], turns;
+    };
+    const Case cases[] = {
+        {false, {5.0, 0.0}, {0.0, 0.0}, 2.0},
+        {true, {0.0, 0.0}, {-700.0, -700.0}, 1.0},
+        {false, {0.0, 0.0}, {-700.0, -700.0}, 1.0},
+        {true, {12.345, 6.789}, {-1987.6, 1234.5}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre[0] << " " << c.centre[1] << " cw " << c.clockwise);
+        GetMoveTotals() = MoveTotals{};
+        GetMotionReplayState() = MotionReplayState{};
+        GetMotionReplayState().current[0] = c.start[0];
+        GetMotionReplayState().current[1] = c.start[1];
+        GetMotionReplayState().feed = 100.0;
+        const auto arc = c.clockwise ? InterpolateArcClwXY : InterpolateArcCcwXY;
+        arc(c.start[0], c.start[1], c.centre[0], c.centre[1], 0.0, c.turns, 0, 0.0, 0.0, 3, 0);
+        const double radius = std::hypot(c.start[0] - c.centre[0], c.start[1] - c.centre[1]);
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, c.turns * 2 * kPi * radius, 1e-6);
+    }
+    // An arc of one increment (0.001) on a circle of radius 1000 stays that short.
+    GetMoveTotals() = MoveTotals{};
     GetMotionReplayState() = MotionReplayState{};
-    GetMotionReplayState().current[0] = 5.0;
     GetMotionReplayState().feed = 100.0;
-    InterpolateArcCcwXY(5.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0, 0.0, 0.0, 3, 0);
-    EXPECT_NEAR(GetMoveTotals().cuttingLength, 2 * 2 * kPi * 5.0, 1e-9);
+    const double a = kPi + 1e-6;
+    InterpolateArcCcwXY(1000.0 + 1000.0 * std::cos(a), 1000.0 * std::sin(a), 1000.0, 0.0, 0.0, 1.0, 0, 0.0, 0.0, 3, 0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 0.001, 1e-6);
 }
 
 } // namespace
@@ -1021,6 +1047,11 @@ TEST_F(RotaryArcTest, MultiTurnArcSpreadsTheMotionOverEveryTurn) {
         {"G2 X0 Y-10. I-10. L2 A90.", 450, 449, {0, -10, 0}},
         // A spiral out from radius 10 to 12 in two turns (Q1): radius 11 after the first turn.
         {"G3 X12. Y0 I-10. Q1. A90.", 720, 359, {11, 0, 0}},
+        // One whole turn of a large circle whose radius is no round number, and a spiral out from
+        // it that ends on the ray it starts on after three turns (the radii's product rounds away
+        // from the dot product).
+        {"G3 X10. Y0 I-700. J-700. A90.", 360, 359, {10, 0, 0}},
+        {"G3 X31. Y21. I-700. J-700. Q10. A90.", 1080, 1079, {31, 21, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);

@@ -22,6 +22,7 @@ protected:
         Group(5, {L"G94", L"G95", L"GX"}); // a code text without a number
         Group(8, {L"G43", L"G43.4", L"G49"});
         Group(10, {L"G01", L"G70"}); // G01 belongs to two groups
+        Group(3, {L"G90", L"G91", L"G090"}); // one code in two spellings, apart
         GetControllerSelection().controllerId = 1;
         FillWordDuplications();
     }
@@ -73,6 +74,7 @@ TEST_F(WordDuplicationTest, BlocksOfCodes) {
         {{1, 70}, {0, -1}},                               // G01 marked group 10 as well
         {{43.4, 49}, {0, -1}},    {{43.4, 43.5}, {0, 0}}, // exact values only
         {{17, 18, 1}, {0, 0, 0}},                         // codes of no group
+        {{90}, {0}},              {{90, 91}, {0, -1}},    // a code spelt twice in its group is one code
     };
     for (const Case& c : cases)
         EXPECT_EQ(Block(c.codes), c.want);
