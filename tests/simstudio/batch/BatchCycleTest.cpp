@@ -521,6 +521,37 @@ TEST_F(BatchCycleRun, TheBeforeCutFileIsNamedAmongTheFilesWrittenOnlyWhenItIsKep
     }
 }
 
+// Writes the after-cut file of each of two work items, numbered as the kernel names them when there
+// are several.
+class TwoWorkAfterCutKernel : public RecordingHost {
+public:
+    long guiBatchWrkAfterCut(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 1 && p && *p)
+            for (const wchar_t* n : {L"1", L"2"})
+                std::ofstream(platform::NativePath(std::wstring(p) + n + e)) << "after";
+        return RecordingHost::guiBatchWrkAfterCut(f, p, e);
+    }
+};
+
+TEST_F(BatchCycleRun, TheAfterCutFilesOfSeveralWorksAreNamedAndAFormerSingleFileIsNot) {
+    // A file left by an earlier batch with one work item: this cut does not write it.
+    Write("after.wrk", "earlier");
+    const std::wstring path = Write("m.bat", "CUT a.nc ic_asw_a_ after.wrk\n");
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+    TwoWorkAfterCutKernel kernel;
+    kernel.EnsureBatchRunner()->SetProgress(&progress);
+    BatchCycle run(kernel);
+    run.OnBatchStart(path, path);
+    kernel.Drive(run);
+    EXPECT_EQ(run.ExitStatus(), 0);
+    const std::wstring root = Slashes(dir.wstring());
+    const std::vector<std::wstring> expected = {L"[1/1] CUT a.nc ic_asw_a_ after.wrk",
+                                                L"[1/1] wrote " + root + L"/after1.wrk",
+                                                L"[1/1] wrote " + root + L"/after2.wrk"};
+    EXPECT_EQ(console, expected);
+}
+
 TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
