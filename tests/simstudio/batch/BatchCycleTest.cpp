@@ -223,12 +223,15 @@ TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
 }
 
 TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn) {
+    // call: the kernel or frame call that fails; without a design model there is nothing to compare.
     const struct {
         const char* line;
         const char* call;
         const wchar_t* remark;
-    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)"},
-                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)"}};
+        bool jobStarts;
+    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)", true},
+                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)", true},
+                 {"MODELCOMP s.stl 0.2", "guiSetDesignModelComp", L"$  not carried out(MODELCOMP)", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
@@ -241,6 +244,7 @@ TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn)
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
         EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
+        EXPECT_EQ(kernel.Only({"StartThickCheck", "StartModelComp"}).size(), c.jobStarts ? 1u : 0u);
     }
 }
 
