@@ -86,6 +86,7 @@ TEST_F(BatchCycleRun, AFailedLoadOrSaveEndsTheBatch) {
         {"CUT a.nc ic_asw_a_\n", "guiBatchWrkAfterCut"},
         {"SAVEWORK o.wrk\n", "guiFileSaveWrkForBatch"},
         {"REPORT time r.csv\n", "guiOutputCSVReport"},
+        {"REPORT time\n", "guiToolReport"},
         {"HOLECHECK report h.csv\n", "guiBatchHoleCheckReport"},
         {"LOAD_VM on v.msf\n", "LoadMachineModel"},
     };
