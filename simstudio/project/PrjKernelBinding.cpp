@@ -158,7 +158,9 @@ void BindKernelExports(PrjKernelApi& api) {
 }
 
 void BindOptimisationExports(PrjKernelApi& api) {
-    api.guiGetLoadSetting = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetLoadSetting(pack)); };
+    api.guiGetLoadSetting = [](tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiGetLoadSetting(pack));
+    };
     api.guiGetLoadOptSetting = [](tagGUIPackParams* pack) {
         return static_cast<int32_t>(guiGetLoadOptSetting(pack));
     };
