@@ -3,6 +3,10 @@
 #include "simstudio/batch/BatchHost.h"
 
 #include "common/QxFilePath.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <limits>
 
 namespace QXBATCH {
 
@@ -22,6 +26,26 @@ struct SplitPath {
         extension = fp.GetExtension().substr(0, 259);
     }
 };
+
+// Every file the kernel may write as the before- or after-cut file: the path itself for one work
+// item, the item number inserted before the extension when there are several.
+std::vector<std::wstring> WorkFileTargets(const std::wstring& path) {
+    const SplitPath split(path);
+    std::vector<std::wstring> targets{path};
+    for (int item = 1; item <= kWorkItemCount; ++item)
+        targets.push_back(split.stem + std::to_wstring(item) + split.extension);
+    return targets;
+}
+
+constexpr std::int64_t kAbsent = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t WriteStamp(const std::wstring& path) {
+    std::error_code ec;
+    const std::filesystem::path native = platform::NativePath(path);
+    if (!std::filesystem::is_regular_file(native, ec)) return kAbsent;
+    const auto time = std::filesystem::last_write_time(native, ec);
+    return ec ? kAbsent : static_cast<std::int64_t>(time.time_since_epoch().count());
+}
 
 // The kernel writes the cut-volume report beside the program, under the program's name.
 std::wstring CutVolumeReportPath(const std::wstring& program) {
@@ -82,15 +106,15 @@ int CBCCut::Exec() {
     // The kernel replaces and deletes the before- or after-cut file of every stock (the item number
     // inserted when there are several) whatever they are; a file marked read-only, a pipe or a
     // device is left alone, as for the other outputs, before any stock is touched.
+    m_targetStamps.clear();
     if (m_mode != 0) {
-        const SplitPath split(m_workPath);
-        for (int item = 0; item <= kWorkItemCount; ++item) {
-            const std::wstring target =
-                item == 0 ? m_workPath : split.stem + std::to_wstring(item) + split.extension;
+        for (const std::wstring& target : WorkFileTargets(m_workPath)) {
             if (IsReplaceableTarget(target)) continue;
             Batch().PostBatchMessage(kErrStockFileNotWritten, target);
             return FailBatch();
         }
+        for (const std::wstring& target : WorkFileTargets(m_workPath))
+            m_targetStamps.push_back(WriteStamp(target));
     }
     // Likewise the cut-volume report after the run, which must not take the program's own place.
     if (State().BatchFlags & kBatchCutVolume) {
@@ -148,8 +172,14 @@ void CBCCut::Finish() {
         Batch().NoteWritten(CutVolumeReportPath(m_programPath));
     }
     // The kernel keeps the before- or after-cut file only after a run that met an interference; the
-    // before-cut copy made when the program was loaded may have been deleted again.
-    if (m_mode != 0 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
+    // before-cut copy made when the program was loaded may have been deleted again. With several
+    // work items the files are numbered, and a file of the plain name is an earlier batch's.
+    if (m_mode == 0) return;
+    const std::vector<std::wstring> targets = WorkFileTargets(m_workPath);
+    for (std::size_t i = 0; i < targets.size() && i < m_targetStamps.size(); ++i) {
+        const std::int64_t stamp = WriteStamp(targets[i]);
+        if (stamp != kAbsent && stamp != m_targetStamps[i]) Batch().NoteWritten(targets[i]);
+    }
 }
 
 void CBCCut::Reset() {
@@ -159,6 +189,7 @@ void CBCCut::Reset() {
     m_workPath.clear();
     m_startProgram.clear();
     m_recordsCutVolume = false;
+    m_targetStamps.clear();
 }
 
 } // namespace QXBATCH

@@ -32,6 +32,9 @@ private:
     std::wstring m_workPath;
     std::wstring m_startProgram;
     bool m_recordsCutVolume = false; // this run's cutting load is recorded for the report
+    // Last-write stamps of the possible before- or after-cut files when the cut began (absent: the
+    // lowest value), to tell the files this cut wrote from ones an earlier batch left.
+    std::vector<std::int64_t> m_targetStamps;
 };
 
 } // namespace QXBATCH

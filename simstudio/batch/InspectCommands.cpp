@@ -122,7 +122,11 @@ void CBCModelComp::StartJob(std::uintptr_t, int) {
         pack->dValueEx[19] = m_point.y;
         pack->dValueEx[20] = m_point.z;
     }
-    host.guiSetDesignModelComp(pack.get());
+    // A design model the kernel could not load leaves nothing to compare the stock with.
+    if (host.guiSetDesignModelComp(pack.get()) < 0) {
+        JobNotStarted();
+        return;
+    }
     if (m_given) {
         *pack = tagGUIPackParams{};
         host.guiGetModelComp(pack.get());

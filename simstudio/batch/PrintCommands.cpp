@@ -149,10 +149,12 @@ int CBCReport::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     IBatchHost& host = Host();
     long written = 0;
+    bool csvWritten = false;
     if (m_mode == 1) {
         host.guiClearReport();
     } else {
-        host.guiToolReport();
+        // A tool report the kernel could not write is lost; the table for the CSV file is still there.
+        if (host.guiToolReport() < 0) written = -1;
         if (!m_item.empty()) host.guiSetOutputItem(m_item.c_str());
         if (!m_path.empty() && !IsReplaceableTarget(m_path)) {
             // The kernel never sees such a target, so the reason is told here.
@@ -161,15 +163,17 @@ int CBCReport::Exec() {
         } else if (!m_path.empty()) {
             // The kernel's message for a report it cannot write names the file it was given: it is
             // given the target, while the former report waits beside it.
-            written = WriteMovingAside(m_path.c_str(), [&](const wchar_t* target) {
+            const long csv = WriteMovingAside(m_path.c_str(), [&](const wchar_t* target) {
                 const long status = host.guiOutputCSVReport(target);
                 return status < 0 ? status : 0L;
             });
+            if (csv != 0) written = csv;
+            csvWritten = csv == 0;
         }
     }
     host.guiTermReport(1);
+    if (csvWritten) Batch().NoteWritten(m_path);
     if (written != 0) return FailBatch();
-    if (!m_path.empty() && m_mode == 2) Batch().NoteWritten(m_path);
     return CBCommand::Exec();
 }
 

@@ -9,10 +9,12 @@
 #include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPostures.h"
 #include "nckernel/GuiReports.h"
+#include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiStatus.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiViews.h"
+#include "nckernel/GuiWorkRecorder.h"
 #include "simstudio/project/PrjKernelApi.h"
 
 #include <cwchar>
@@ -28,6 +30,8 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetPathName = [](const tagGUIPackParams& pack) { guiSetPathName(pack); };
     api.guiGetDirName = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetDirName(pack)); };
     api.guiSetDirName = [](const tagGUIPackParams& pack) { guiSetDirName(pack); };
+    api.guiGetSafeMonPath = [](std::wstring& path) { guiGetSafeMonPath(path); };
+    api.guiSetSafeMonPath = [](const std::wstring& path) { guiSetSafeMonPath(path); };
     api.guiGetSimSetting = [](int32_t group, tagGUIPackParams* pack) {
         return static_cast<int32_t>(guiGetSimSetting(group, pack));
     };
@@ -35,6 +39,7 @@ void BindKernelExports(PrjKernelApi& api) {
         return static_cast<int32_t>(guiSetSimSetting(group, pack, rebuild ? 1 : 0));
     };
     api.guiGetOptimParams = [](tagGUIPackParams* pack) { guiGetOptimParams(pack); };
+    BindOptimisationExports(api);
     api.guiGetLineColorModePrj = [] { return static_cast<wchar_t>(guiGetLineColorModePrj()); };
     api.guiSetLineColorModePrj = [](wchar_t mode) { guiSetLineColorModePrj(mode); };
     api.guiGetToolShow = [] { return static_cast<wchar_t>(static_cast<uint16_t>(guiGetToolShow())); };
@@ -78,6 +83,15 @@ void BindKernelExports(PrjKernelApi& api) {
         noStop = static_cast<wchar_t>(no);
     };
     api.guiSetStdBreakPointPrj = [](int32_t index) { guiSetStdBreakPointPrj(index); };
+    api.guiSafeMon_GetBlocks = [] { return guiSafeMon_GetBlocks(); };
+    api.guiSafeMon_SetBlocks = [](int32_t count) { guiSafeMon_SetBlocks(count); };
+    api.guiGetWorkRecorderDataPath = [] { return guiGetWorkRecorderDataPath(); };
+    api.guiSetWorkRecorderDataPath = [](const std::wstring& path) { guiSetWorkRecorderDataPath(path); };
+    api.guiGetWorkRecorderSetting = [](QxWorkRecorderSettings& out) { guiGetWorkRecorderSetting(out); };
+    api.guiSetWorkRecorderTrigger = [](int32_t set, int32_t clear) { guiSetWorkRecorderTrigger(set, clear); };
+    api.guiSetWorkRecorderSubProgram = [](int32_t mode, const std::vector<std::wstring>* names) {
+        guiSetWorkRecorderSubProgram(mode, names);
+    };
     api.guiGetOpSkipPrj = [] { return static_cast<int32_t>(guiGetOpSkipPrj()); };
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
@@ -141,4 +155,39 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetReferenceAxis = [](int32_t n, qxpos xyz) { guiSetReferenceAxis(n, xyz); };
     api.guiConvertWorkCoordOffset = [] { guiConvertWorkCoordOffset(); };
     BindWorkExports(api);
+}
+
+void BindOptimisationExports(PrjKernelApi& api) {
+    api.guiGetLoadSetting = [](tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiGetLoadSetting(pack));
+    };
+    api.guiGetLoadOptSetting = [](tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiGetLoadOptSetting(pack));
+    };
+    api.guiSetOptF = [](int16_t on) { guiSetOptF(on); };
+    api.guiSetOptT = [](int16_t on) { guiSetOptT(on); };
+    api.guiSetOptZ = [](int16_t on) { guiSetOptZ(on); };
+    api.guiSetOptNoCallMacro = [](int16_t on) { guiSetOptNoCallMacro(on); };
+    api.guiSetOptNoAutoVerify = [](int16_t on) { guiSetOptNoAutoVerify(on); };
+    api.guiSetOptmsPeriodout = [](int16_t on) { guiSetOptmsPeriodout(on); };
+    api.guiSetOptmsTapeout = [](int16_t on) { guiSetOptmsTapeout(on); };
+    api.guiSetOptfsFs = [](int16_t mode) { guiSetOptfsFs(mode); };
+    api.guiSetOptzsOptimA = [](int16_t on) { guiSetOptzsOptimA(on); };
+    api.guiSetOptM = [](int16_t on) { guiSetOptM(on); };
+    api.guiSetLoadPerSpin = [](int16_t on) { guiSetLoadPerSpin(static_cast<wchar_t>(on)); };
+    api.guiSetLoadOnlyMax = [](int16_t on) { guiSetLoadOnlyMax(static_cast<wchar_t>(on)); };
+    api.guiSetLoadOptSaveNcDir = [](int16_t on) { guiSetLoadOptSaveNcDir(static_cast<wchar_t>(on)); };
+    api.guiSetOptmsEdge = [](double v) { guiSetOptmsEdge(v); };
+    api.guiSetOptmsTool = [](double v) { guiSetOptmsTool(v); };
+    api.guiSetOptmsZretract = [](double v) { guiSetOptmsZretract(v); };
+    api.guiSetOptfsMax = [](double v) { guiSetOptfsMax(v); };
+    api.guiSetOptfsMin = [](double v) { guiSetOptfsMin(v); };
+    api.guiSetOptDefaultF = [](double v) { guiSetOptDefaultF(v); };
+    api.guiSetOptfsPitch = [](double v) { guiSetOptfsPitch(v); };
+    api.guiSetOptfsDist = [](double v) { guiSetOptfsDist(v); };
+    api.guiSetOptfsPitch_mpr = [](double v) { guiSetOptfsPitch_mpr(v); };
+    api.guiSetOptmtsOverrideS = [](double v) { guiSetOptmtsOverrideS(v); };
+    api.guiSetOptzsDF = [](int32_t index, double v, int16_t force) { guiSetOptzsDF(index, v, force); };
+    api.guiSetOptzsD = [](int32_t index, double v, int16_t force) { guiSetOptzsD(index, v, force); };
+    api.guiSetLoadOptFilePath = [](const std::wstring& path) { guiSetLoadOptFilePath(path); };
 }

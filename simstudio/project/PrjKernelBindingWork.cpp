@@ -47,6 +47,8 @@ void BindWorkExports(PrjKernelApi& api) {
     api.guiConvShapeParamWJ = [](int32_t shapeKind, double* params, double* oldParams, wchar_t toOld) {
         guiConvShapeParamWJ(shapeKind, params, oldParams, toOld);
     };
+    api.guiGetMdlMemSize = [] { return guiGetMdlMemSize(); };
+    api.guiSetMdlMemSize = [](int32_t size) { guiSetMdlMemSize(size); };
     api.guiGetMasterModel = guiGetMasterModel;
     api.guiSetMasterModel = guiSetMasterModel;
     // The work properties' section output and measurement collation.

@@ -86,6 +86,7 @@ TEST_F(BatchCycleRun, AFailedLoadOrSaveEndsTheBatch) {
         {"CUT a.nc ic_asw_a_\n", "guiBatchWrkAfterCut"},
         {"SAVEWORK o.wrk\n", "guiFileSaveWrkForBatch"},
         {"REPORT time r.csv\n", "guiOutputCSVReport"},
+        {"REPORT time\n", "guiToolReport"},
         {"HOLECHECK report h.csv\n", "guiBatchHoleCheckReport"},
         {"LOAD_VM on v.msf\n", "LoadMachineModel"},
     };
@@ -223,12 +224,15 @@ TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
 }
 
 TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn) {
+    // call: the kernel or frame call that fails; without a design model there is nothing to compare.
     const struct {
         const char* line;
         const char* call;
         const wchar_t* remark;
-    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)"},
-                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)"}};
+        bool jobStarts;
+    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)", true},
+                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)", true},
+                 {"MODELCOMP s.stl 0.2", "guiSetDesignModelComp", L"$  not carried out(MODELCOMP)", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
@@ -241,6 +245,7 @@ TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn)
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
         EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
+        EXPECT_EQ(kernel.Only({"StartThickCheck", "StartModelComp"}).size(), c.jobStarts ? 1u : 0u);
     }
 }
 
@@ -519,6 +524,37 @@ TEST_F(BatchCycleRun, TheBeforeCutFileIsNamedAmongTheFilesWrittenOnlyWhenItIsKep
         EXPECT_EQ(std::count(console.begin(), console.end(), wrote), interference ? 1 : 0);
         std::filesystem::remove(dir / "before.wrk");
     }
+}
+
+// Writes the after-cut file of each of two work items, numbered as the kernel names them when there
+// are several.
+class TwoWorkAfterCutKernel : public RecordingHost {
+public:
+    long guiBatchWrkAfterCut(int f, const wchar_t* p, const wchar_t* e) override {
+        if (f == 1 && p && *p)
+            for (const wchar_t* n : {L"1", L"2"})
+                std::ofstream(platform::NativePath(std::wstring(p) + n + e)) << "after";
+        return RecordingHost::guiBatchWrkAfterCut(f, p, e);
+    }
+};
+
+TEST_F(BatchCycleRun, TheAfterCutFilesOfSeveralWorksAreNamedAndAFormerSingleFileIsNot) {
+    // A file left by an earlier batch with one work item: this cut does not write it.
+    Write("after.wrk", "earlier");
+    const std::wstring path = Write("m.bat", "CUT a.nc ic_asw_a_ after.wrk\n");
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+    TwoWorkAfterCutKernel kernel;
+    kernel.EnsureBatchRunner()->SetProgress(&progress);
+    BatchCycle run(kernel);
+    run.OnBatchStart(path, path);
+    kernel.Drive(run);
+    EXPECT_EQ(run.ExitStatus(), 0);
+    const std::wstring root = Slashes(dir.wstring());
+    const std::vector<std::wstring> expected = {L"[1/1] CUT a.nc ic_asw_a_ after.wrk",
+                                                L"[1/1] wrote " + root + L"/after1.wrk",
+                                                L"[1/1] wrote " + root + L"/after2.wrk"};
+    EXPECT_EQ(console, expected);
 }
 
 TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {

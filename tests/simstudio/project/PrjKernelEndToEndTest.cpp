@@ -246,6 +246,43 @@ TEST(PrjKernelEndToEnd, StatusPanelAndTurningSectionGoThroughTheKernel) {
     guiTermDll();
 }
 
+// Every section the kernel has exports for takes part: a section left off keeps its lines in a file
+// it loads but never saves the kernel's values, nor applies the file's.
+TEST(PrjKernelEndToEnd, EverySectionIsOnAndTheSettingAndOptimisationValuesGoThroughTheKernel) {
+    PrjKernelApi api;
+    BindKernelExports(api);
+    for (int32_t slot = 0; slot < CQxPrjSerializeManager::kSlotCount - 1; ++slot)
+        EXPECT_TRUE(IsSectionAvailable(slot, api)) << "slot " << slot;
+
+    ASSERT_EQ(StartKernel(), 0);
+    testfiles::ScratchDir scratch;
+    const std::wstring safeMon = W(scratch.Root() / "safemon") + L"/";
+    const auto path = scratch.Path("values.prjx");
+    testfiles::WriteBytes(path, prjtest::kHeader21 + ".path.safemon \"" + platform::NativePath(safeMon) +
+                                    "\"\r\n.setting.thickness 2.500000\r\n"
+                                    ".operation.optim_maxf 1234.500000\r\n");
+    {
+        CQxPrjSerializeManager loader(&api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    }
+    std::wstring kernelSafeMon;
+    guiGetSafeMonPath(kernelSafeMon);
+    EXPECT_EQ(kernelSafeMon, safeMon);
+    EXPECT_DOUBLE_EQ(guiGetThickSetting(), 2.5);
+    tagGUIPackParams feed{};
+    guiGetSimSetting(11, &feed);
+    EXPECT_DOUBLE_EQ(feed.dValue[0], 1234.5);
+
+    CQxPrjSerializeManager saver(&api);
+    const auto out = scratch.Path("again.prjx");
+    ASSERT_EQ(saver.Save(out.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = prjtest::Body(out);
+    EXPECT_NE(body.find(".setting.thickness 2.500000\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".operation.optim_maxf 1234.500000\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".path.safemon"), std::string::npos) << body;
+    guiTermDll();
+}
+
 } // namespace
 
 TEST(PrjKernelEndToEnd, OptimisationDefaultsComeFromTheKernel) {
