@@ -501,6 +501,13 @@ public:
         m_nCommonFlags = flags;
         m_bNoRedrawDuringRun = (flags & 0x80u) != 0;
     }
+    // The settings sheet's OK: the project switches the close and the start-up read take the page's
+    // values; "DisableAnimation" stays a start-up setting.
+    void TakeSheetCommonFlags(std::uint32_t flags) {
+        constexpr std::uint32_t kSheetBits = 0x1u | 0x8u | 0x20u;
+        m_nCommonFlags = (m_nCommonFlags & ~kSheetBits) | (flags & kSheetBits);
+    }
+    std::uint32_t CommonFlags() const { return m_nCommonFlags; }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
     // The writer of a project file (the project library's): path and project type (2 the current

@@ -14,11 +14,13 @@
 #include "simstudio/settings/wx/CutColorSetting.h"
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/settings/wx/PrjSetting.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/settings/wx/ShowSetting.h"
 #include "simstudio/settings/wx/SimSetting.h"
 #include "simstudio/settings/wx/SimSettingsPropSheet.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
 
 #include <cstring>
 #include <memory>
@@ -157,6 +159,11 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
             if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel); pane && pane->GetHandle()) pane->Refresh();
     }
     if (sheet.m_prjSetting) guiSetSimSetting(17, StorePage(sheet.m_prjSetting).get(), 0);
+    // The environment page wrote the settings' values; the frame and the file dialogs keep copies.
+    if (const EnvValues* values = GetSettingsPageEnv().envFile.values) {
+        m_frame.TakeSheetCommonFlags(values->CommonFlags);
+        SetQxFileDialogNcExtensions(values->NcExt);
+    }
     ApplyNcEditorSettings();
     // The load settings may have changed what the graph offers.
     RefreshCutGraph(true);

@@ -97,6 +97,10 @@ void SetQxFileDialogDefaultFolder(const std::wstring& path) {
     Settings().defaultFolder = path;
 }
 
+void SetQxFileDialogNcExtensions(const std::wstring& extensions) {
+    Settings().ncExtensions = extensions;
+}
+
 QxFileDialogSlots& QxFileDialogSlotState() {
     static QxFileDialogSlots slots;
     return slots;

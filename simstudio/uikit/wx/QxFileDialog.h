@@ -34,6 +34,8 @@ struct QxFileDialogSettings {
 void SetQxFileDialogSettings(const QxFileDialogSettings& settings);
 // The start path of the dialogs that find nothing remembered for their kind.
 void SetQxFileDialogDefaultFolder(const std::wstring& path);
+// The NC extension list again, after the settings changed it.
+void SetQxFileDialogNcExtensions(const std::wstring& extensions);
 
 // The state shared by the one file dialog open at a time: reset by every constructor; callers may
 // give a slot label and slot items before DoModal and read the chosen slot afterwards.

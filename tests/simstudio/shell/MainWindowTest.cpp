@@ -36,6 +36,7 @@
 #include "simstudio/nceditor/NcPrint.h"
 #include "simstudio/nceditor/NcPrintFrameModel.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/shell/wx/GatherUserSystemDataDlg.h"
 #include "simstudiores/ToolBarsMenus.h"
 #include "nckernel/GuiPostures.h"
@@ -1060,6 +1061,41 @@ TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheets
     CloseWindow();
     SetMainWindowSettingsFolder(L"");
     std::filesystem::remove_all(folder);
+}
+
+// The environment page's project switches and NC extensions reach the close, the start-up and the
+// file dialogs at the sheet's OK; they kept the start-up copy until the program was restarted (a
+// project the user asked not to update was still saved at close). The animation switch stays as
+// the start-up set it.
+TEST_F(MainWindowTest, TheSettingsSheetsOkGivesTheProjectSwitchesAndNcExtensionsToTheirReaders) {
+    static EnvValues values;
+    values = EnvValues{};
+    values.NcExt = L"nc";
+    SetMainWindowSettingsValues(&values);
+    Open();
+    frame.SetCommonFlags(0x80);
+    values.CommonFlags = 0x1 | 0x8 | 0x20; // what the page leaves at OK, animation switch cleared
+    values.NcExt = L"mpf:spf";
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+    }
+    EXPECT_EQ(frame.CommonFlags(), 0x1u | 0x8u | 0x20u | 0x80u);
+    EXPECT_TRUE(frame.NoRedrawDuringRun());
+    CQxFileDialog dialog(true, window, 5, 0, false, -1, true);
+    EXPECT_NE(dialog.m_strFilter.find(L"*.mpf;*.spf"), std::wstring::npos) << dialog.m_strFilter;
+    values.CommonFlags = 0;
+    {
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+    }
+    EXPECT_EQ(frame.CommonFlags(), 0x80u);
+    CloseWindow();
+    SetMainWindowSettingsValues(nullptr);
 }
 
 namespace {
