@@ -2,6 +2,7 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -19,6 +20,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/NumberParsers.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -39,6 +41,7 @@ constexpr long kHeadSite = 165;
 constexpr long kIgnoreSite = 169;
 constexpr long kHeadSpecKind = 0x20000000;
 constexpr long kSpecTypeForeignBits = 0xf000000;
+constexpr int kStatusToolItem = 9;
 
 IndexHeadState g_state;
 
@@ -163,6 +166,8 @@ bool MountHeadTool(const wchar_t* text) {
     is.selectedTool = -1;
     UnloadCurrentTool();
     ExecuteToolChange(1);
+    WriteWordStatus(GetMotionStatusTexts().tool, t.toolWordLetter, number);
+    NoteStatusItemChanged(kStatusToolItem);
     return true;
 }
 

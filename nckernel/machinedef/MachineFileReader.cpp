@@ -512,6 +512,16 @@ void FinishMachineFile() {
     if (b.textGeneration != -2 && !b.text.empty()) ResetTextCursor();
     if (s.machinePlane == 0) s.machinePlane = s.lathe != 0 ? 17 : 10;
     ApplyDefinitionOptions();
+    if (s.toolChangeAreaGiven) {
+        // The two corners may come in either order; the margin keeps a tip on a bound inside.
+        constexpr double kMargin = 0.0001;
+        double* area = s.toolChangeArea;
+        for (int i = 0; i < 3; ++i) {
+            const double lo = std::min(area[i], area[3 + i]), hi = std::max(area[i], area[3 + i]);
+            area[i] = lo - kMargin;
+            area[3 + i] = hi + kMargin;
+        }
+    }
     // The stop handlers add these per stop.
     RunControlState& rc = GetRunControlState();
     rc.programStopTime = s.m00Time;

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -230,6 +231,10 @@ int OnCmd_CHANGE_TOOL_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     FillTurnedToolRecord(w.angle, record);
     record[6] = 12.0;
     PutMotionRecord(1621, record, 5, GetPathClassSettings().rapid);
+    // The program position is set again for the mounted tool: its machine position, the extents
+    // and the new tool's lowest Z follow from where it stands.
+    const double* at = ProgramPosition();
+    SetProgramPosition(at[0], at[1], at[2]);
 
     int flag = 0;
     ToolChannelRecord* rec = GetToolChannel(turret);

@@ -15,7 +15,9 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/support/NonAsciiPartFiles.h"
 #include "toolform/qxltoollib.h"
 
@@ -435,4 +437,33 @@ TEST_F(IndexHeadCommandTest, NewRunClearsHeadAndTable) {
     EXPECT_EQ(GetIndexHeadState().tableAngles[1], 0);
     EXPECT_EQ(GetIndexHeadState().slots[0].current, 0);
     EXPECT_EQ(IndexHeadAngles()[2], 0);
+}
+
+// A head command's tool word mounts the tool and shows it on the status panel; a tool number of 0
+// or another letter mounts nothing.
+TEST_F(IndexHeadCommandTest, HeadCommandToolShowsOnTheStatusPanel) {
+    AddHead(3, true);
+    const struct {
+        const char* name;
+        bool change; // CHANGE_INDEXHEAD, else INDEXHEAD
+        const wchar_t* tool;
+        const wchar_t* text; // the T status text after the command
+        int32_t mounted;
+    } cases[] = {
+        {"INDEXHEAD with T7", false, L"T7", L"T7", 7},
+        {"CHANGE_INDEXHEAD with T12", true, L"T12", L"T12", 12},
+        {"T0 mounts nothing", false, L"T0", L"T99", 99},
+        {"another letter mounts nothing", true, L"D5", L"T99", 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wcscpy(GetMotionStatusTexts().tool, L"T99");
+        GetNcInterpreterState().mountedTool = 99;
+        GetCoordinateState().changedStatusItems = 0;
+        NcCommandDef d = c.change ? Def(L"IDX3", c.tool) : Def(L"30", L"40", c.tool);
+        ASSERT_EQ(c.change ? OnCmd_CHANGE_INDEXHEAD(nullptr, &d) : OnCmd_INDEXHEAD(nullptr, &d), 0);
+        EXPECT_STREQ(GetMotionStatusTexts().tool, c.text);
+        EXPECT_EQ(GetNcInterpreterState().mountedTool, c.mounted);
+        EXPECT_EQ((GetCoordinateState().changedStatusItems >> 9) & 1u, c.mounted != 99 ? 1u : 0u);
+    }
 }

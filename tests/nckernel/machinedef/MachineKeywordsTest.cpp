@@ -218,3 +218,17 @@ TEST_F(MachineFileTest, BlockCharactersReachTheBlockStep) {
     ASSERT_EQ(Load(Mill()), 0);
     EXPECT_EQ(st.optionalSkip, L'/');
 }
+
+// The tool-change area becomes a box around its two corners, whichever is written first, with a
+// margin that lets a tip exactly on a written bound pass the check.
+TEST_F(MachineFileTest, ToolChangeAreaBecomesABoxAroundItsCorners) {
+    for (const char* line : {"CHANGE_TOOL_POS 99 199 440 101 201 455", "CHANGE_TOOL_POS 101 201 455 99 199 440"}) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(Load(MillWith(line)), 0);
+        const NcMachineSettings& s = GetNcMachineSettings();
+        ASSERT_TRUE(s.toolChangeAreaGiven);
+        const double want[6] = {99 - 1e-4, 199 - 1e-4, 440 - 1e-4, 101 + 1e-4, 201 + 1e-4, 455 + 1e-4};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(s.toolChangeArea[i], want[i], 1e-12) << i;
+    }
+}

@@ -15,6 +15,8 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "toolform/qxltoollib.h"
 
 #include <string>
 #include <vector>
@@ -523,4 +525,18 @@ TEST_F(TurretWordsTest, ToolOffsetChangeShowsToolAndOffset) {
     RunProgram("G00 X50. Z5.\nT020100\n");
     EXPECT_EQ(ToolText(), L"T0002");
     EXPECT_EQ(OffsetText(), L"P0001");
+}
+
+// After the mount the program position is set again: the new tool records the Z it stands at
+// although no move follows before the next change.
+TEST_F(TurretWordsTest, ToolOffsetChangeKeepsTheNewToolsLowestZ) {
+    UseTurret("CHANGE_TOOL_OFFSET", "tthhnn");
+    LoadTools();
+    RunProgram("G00 X50. Z-5.\nT010203\nT020100\nM30\n");
+    tagToolMagazine* magazine = ToolChannelMagazine(0);
+    ASSERT_NE(magazine, nullptr);
+    const tagToolList* first = qxlGetToolList(magazine, 1, L'T');
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->lowestZ, MachinePosition()[2], 1e-9);
+    EXPECT_LT(first->lowestZ, 0.0);
 }
