@@ -1,5 +1,7 @@
 #include "nckernel/interp/MoveDivision.h"
 
+#include "nckernel/nctext/NcMessageList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@ namespace {
 MoveDivisionSettings g_div;
 MoveStepCutter g_cutter = nullptr;
 ToolTraceCircle g_circle = nullptr;
+RevolutionSamplingQuery g_sampling = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -43,7 +46,44 @@ void CutSteps(const double s[3], const double p[3], int n, int kind, int cls, bo
     }
 }
 
+// One step per spindle revolution, each cut and recorded on its own. false leaves the move to the
+// other divisions: sampling off, no feed per revolution, or more steps than the point buffer holds.
+bool CutRevolutionSteps(const double s[3], const double p[3], const double d[3], double length, int pathClass) {
+    const RevolutionSampling sampling = g_sampling ? g_sampling() : RevolutionSampling{};
+    if (!sampling.on) return false;
+    const double step = sampling.step;
+    constexpr long kOrigin = 214;
+    if (!(step > 0.0)) {
+        PostNcMessage(-1205, 0, kOrigin, 0);
+        return false;
+    }
+    const double steps = std::ceil(length / step);
+    if (!(steps < g_div.pointBufferSize - 1.0)) {
+        PostNcMessage(-7016, 0, kOrigin, 0);
+        return false;
+    }
+    int n = static_cast<int>(steps);
+    // A remainder below 0.001 joins the last full revolution instead of making a sliver step.
+    if (length - (n - 1) * step < 0.001) --n;
+    n = std::max(n, 1);
+    double a[3] = {s[0], s[1], s[2]};
+    for (int i = 0; i + 1 < n; ++i) {
+        const double along = step * (i + 1);
+        const double b[3] = {s[0] + d[0] / length * along, s[1] + d[1] / length * along,
+                             s[2] + d[2] / length * along};
+        Cut(a, b, 3, pathClass, 0, along / length);
+        std::copy(b, b + 3, a);
+    }
+    Cut(a, p, 3, pathClass, 128, 1.0);
+    Circle(p);
+    return true;
+}
+
 } // namespace
+
+void SetRevolutionSamplingQuery(RevolutionSamplingQuery query) {
+    g_sampling = query;
+}
 
 MoveDivisionSettings& GetMoveDivisionSettings() {
     return g_div;
@@ -105,6 +145,7 @@ long SegmentLinearMove(const double from[3], double x, double y, double z, int m
     const double p[3] = {x, y, z};
     const double d[3] = {x - from[0], y - from[1], z - from[2]};
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (motionKind == 3 && CutRevolutionSteps(from, p, d, length, pathClass)) return 0;
     if (g_div.optimisationOn && g_div.cutting && motionKind == 3) {
         int n = g_div.optimisationStep > 0.0 ? Steps(length / g_div.optimisationStep + 0.75) : 1;
         if ((d[0] != 0.0 || d[1] != 0.0) && d[2] < 0.0 && g_div.toolHeight > 0.0)

@@ -41,5 +41,15 @@ void SetMoveStepCutter(MoveStepCutter cutter);
 using ToolTraceCircle = void (*)(const double at[3]);
 void SetToolTraceCircle(ToolTraceCircle circle);
 
+// Per-revolution load sampling of a feed move: on when the load of every spindle revolution is
+// recorded (load calculation and its per-revolution switch on, cutting, a tool that records load);
+// step is the feed per spindle revolution. The cutting dispatch installs the query.
+struct RevolutionSampling {
+    bool on = false;
+    double step = 0.0;
+};
+using RevolutionSamplingQuery = RevolutionSampling (*)();
+void SetRevolutionSamplingQuery(RevolutionSamplingQuery query);
+
 // Cuts the straight move from the current position to (x, y, z). Returns 0.
 long SegmentLinearMove(const double from[3], double x, double y, double z, int motionKind, int pathClass);

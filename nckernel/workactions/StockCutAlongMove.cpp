@@ -228,6 +228,18 @@ void PostCuttingConditionWarnings() {
     }
 }
 
+// The load of each spindle revolution is recorded when load calculation and its per-revolution switch
+// are on, the stock is cut and the mounted tool records load. The step is the kernel's feed per
+// revolution: as programmed in feed per revolution (constant surface speed leaves it alone), the feed
+// over the spindle speed per minute, 0 with the spindle stopped.
+RevolutionSampling SampleRevolutions() {
+    const CuttingLoadTotals& load = GetCuttingLoadTotals();
+    if (!load.calculation || !load.perRevolution || GetRunControlState().cutting != 1) return {};
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool == nullptr || tool->cutvolumeshort == 0) return {};
+    return {true, GetFeedRateState().feedPerRevolution};
+}
+
 } // namespace
 
 long InitStockCutVolume(double* /*mark*/) {
@@ -364,4 +376,5 @@ void FreeThreadCutRecords() {
 void InstallStockCutDispatch() {
     SetMoveStepCutter(StepCutter);
     SetCuttingDispatch(ArcPoint);
+    SetRevolutionSamplingQuery(SampleRevolutions);
 }

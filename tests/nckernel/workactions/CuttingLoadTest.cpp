@@ -2,6 +2,7 @@
 // box stock, and every record's volume, time, length and removal rate is worked by hand from the
 // program; the history's CSV must show the same figures.
 #include "cutsolid/slbass.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -457,6 +458,93 @@ TEST_F(CuttingLoadTest, HelixRecordsThePlaneArcAtTheFeed) {
         const MoveTotals& after = GetMoveTotals();
         EXPECT_NEAR((after.cuttingTime - before.cuttingTime) * 60, (6 + c.arc) / 600 * 60, 1e-6);
     }
+}
+
+// Sampled per revolution, the slot's feed moves at F2000 and S1000 are recorded 2 mm (one turn of
+// 0.06 s) at a time, the last piece of each move taking what is left: the plunge of 10 in 5 records,
+// X5 (15 long) in 8, X50 (45 long) in 23. Each move's records hold what the move removes unsampled.
+// The arc is recorded by its interpolated points as without sampling; the tool's and the run's totals
+// hold every record.
+TEST_F(CuttingLoadTest, PerRevolutionSamplingRecordsEachRevolution) {
+    const std::string program = "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS1000 M03\nG00 X-10. Y50. Z5.\n"
+                                "G01 Z-5. F2000\nX5.\nX50.\nG03 X70. Y50. R10.\nG00 Z50.\nM30\n";
+    struct Move {
+        const char* block;
+        double length;
+        size_t records;
+    } moves[] = {{"G01 Z-5. F2000", 10, 5}, {"X5.", 15, 8}, {"X50.", 45, 23}};
+    const char* const arc = "G03 X70. Y50. R10.";
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        // Unsampled: one record per straight move.
+        Prepare(async);
+        double before = Volume();
+        Run(program);
+        const double unsampledCut = before - Volume();
+        const std::vector<LoadBlockRecords> whole = ByBlock();
+        ASSERT_EQ(whole.size(), std::size(moves) + 1);
+        ASSERT_EQ(whole.back().block, arc);
+
+        Prepare(async);
+        guiSetLoadPerSpin(1);
+        before = Volume();
+        Run(program);
+        const double cut = before - Volume();
+        EXPECT_NEAR(cut, unsampledCut, 1e-3 * cut);
+        const std::vector<LoadBlockRecords> blocks = ByBlock();
+        ASSERT_EQ(blocks.size(), std::size(moves) + 1);
+        for (size_t i = 0; i < std::size(moves); ++i) {
+            const Move& m = moves[i];
+            SCOPED_TRACE(m.block);
+            ASSERT_EQ(blocks[i].block, m.block);
+            ASSERT_EQ(whole[i].block, m.block);
+            ASSERT_EQ(whole[i].records.size(), 1u);
+            const std::vector<CuttingLoadRecord>& r = blocks[i].records;
+            ASSERT_EQ(r.size(), m.records);
+            for (size_t k = 0; k + 1 < r.size(); ++k) {
+                EXPECT_NEAR(r[k].length, 2, 1e-5);
+                EXPECT_NEAR(r[k].seconds, 0.06, 1e-6);
+                EXPECT_FLOAT_EQ(r[k].feed, 2000);
+                EXPECT_FLOAT_EQ(r[k].speed, 1000);
+            }
+            EXPECT_NEAR(r.back().length, m.length - 2 * (m.records - 1), 1e-5);
+            EXPECT_NEAR(Sum(r, &CuttingLoadRecord::length), m.length, 1e-4);
+            const double v = Sum(r, &CuttingLoadRecord::volume);
+            const double unsampled = whole[i].records.front().volume;
+            EXPECT_NEAR(v, unsampled, 2e-3 * unsampled + 1e-6) << v;
+        }
+        ASSERT_EQ(blocks.back().block, arc);
+        EXPECT_EQ(blocks.back().records.size(), whole.back().records.size());
+        double recorded = 0;
+        for (const LoadBlockRecords& b : blocks)
+            recorded += Sum(b.records, &CuttingLoadRecord::volume);
+        EXPECT_NEAR(recorded, cut, 1e-3 * cut);
+        EXPECT_NEAR(GetCuttingLoadTotals().tool, recorded, 1e-6 * recorded);
+        EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        guiSetLoadPerSpin(0);
+    }
+}
+
+// Without a spindle speed there is no feed per revolution to sample by: each feed move is reported
+// (-1205) and cut and recorded whole.
+TEST_F(CuttingLoadTest, PerRevolutionSamplingWithoutSpindleSpeedIsReported) {
+    Prepare(false);
+    guiSetLoadPerSpin(1);
+    ClearMessageList(0);
+    const double before = Volume();
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS0 M03\nG00 X-10. Y50. Z5.\nG01 Z-5. F500\nX50.\nG00 Z50.\nM30\n");
+    const double cut = before - Volume();
+    EXPECT_GT(cut, 2000);
+    long reported = 0;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        if (n->msg.code == -1205) ++reported;
+    EXPECT_EQ(reported, 2);
+    const std::vector<LoadBlockRecords> blocks = ByBlock();
+    ASSERT_EQ(blocks.size(), 2u);
+    for (const LoadBlockRecords& b : blocks)
+        EXPECT_EQ(b.records.size(), 1u) << b.block;
+    EXPECT_NEAR(blocks[1].records.front().volume, cut, 1e-3 * cut);
+    guiSetLoadPerSpin(0);
 }
 
 } // namespace
