@@ -344,7 +344,19 @@ public:
     // three bits go back to what they were.
     void SetHoleReportOverride(bool on);
     bool HoleReportOverride() const { return m_bHoleReportOverride; }
-    std::uint32_t RenderOptions() const { return m_nRenderOptions; }
+    // The program's one machine-model render-option word: kept in the settings' values (the settings
+    // page and the settings file read and write it there) once the application hands them over;
+    // the frame's own word until then.
+    std::uint32_t RenderOptions() const {
+        return m_pRenderWord ? static_cast<std::uint32_t>(*m_pRenderWord) : m_nRenderOptions;
+    }
+    void SetRenderOptions(std::uint32_t word) {
+        if (m_pRenderWord)
+            *m_pRenderWord = static_cast<std::int32_t>(word);
+        else
+            m_nRenderOptions = word;
+    }
+    void SetRenderOptionStore(std::int32_t* word) { m_pRenderWord = word; }
 
     // ---- files ----
     // Unload, load and report (outside batch runs the message dialog), views redrawn, the model
@@ -889,6 +901,7 @@ private:
     bool m_bHoleReportOverride = false;
     std::uint32_t m_nHoleReportSaved = 0;
     std::uint32_t m_nRenderOptions = 0;
+    std::int32_t* m_pRenderWord = nullptr;
 
     // Save questions and watched files.
     bool m_bToolListModified = false;

@@ -104,8 +104,8 @@ bool CMainFrame::OnDisplayCommand(unsigned id) {
         return true;
     }
     if (const std::uint32_t bit = RenderBit(id)) {
-        m_nRenderOptions ^= bit;
-        m_kernel.guiSetVmOptionRender(static_cast<long>(m_nRenderOptions));
+        SetRenderOptions(RenderOptions() ^ bit);
+        m_kernel.guiSetVmOptionRender(static_cast<long>(RenderOptions()));
         RedrawViews();
         return true;
     }
@@ -170,7 +170,7 @@ bool CMainFrame::DisplayCommandState(unsigned id, bool& enabled, int& checked) c
     }
     if (const std::uint32_t bit = RenderBit(id)) {
         enabled = !noDrawRun && !locked && m_bVmLoaded;
-        checked = (m_nRenderOptions & bit) != 0;
+        checked = (RenderOptions() & bit) != 0;
         return true;
     }
     return RunOptionCommandState(id, enabled, checked);

@@ -327,6 +327,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetStockKernel(m_pKernel.get());
     m_pFrame->SetProjectPath(m_strProjectPath);
     m_pFrame->SetCommonFlags(m_pValues->CommonFlags);
+    m_pFrame->SetRenderOptionStore(&m_pValues->VmOptionRender);
     m_pFrame->SetFileWatcher(m_pValues->FileWatcher != 0);
     m_pFrame->SetVmSaveWord(m_pValues->VmFlags);
     m_pFrame->SetProductMode(m_nProductMode);

@@ -126,8 +126,8 @@ public:
     // ---- the machine-model pane ----
     bool BatchRunning() const override { return m_frame.BatchWord() != 0; }
     void ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override { m_frame.ChangeModeFlags(clear, set); }
-    long RenderOptionWord() const override { return m_nVmRenderOption; }
-    void SetRenderOptionWord(long word) override { m_nVmRenderOption = word; }
+    long RenderOptionWord() const override { return static_cast<long>(m_frame.RenderOptions()); }
+    void SetRenderOptionWord(long word) override { m_frame.SetRenderOptions(static_cast<std::uint32_t>(word)); }
     void InvalidateMainWindow() override { m_window.Refresh(false); }
     void RefreshMessagePane() override { m_window.RefreshMessagePane(); }
     // The machine-model file in the outside editor, untracked.
@@ -139,7 +139,6 @@ public:
     }
 
 private:
-    long m_nVmRenderOption = 0;
     // The loaded-files pane's entry of a stock item, and the file kind of work files.
     static constexpr long kStockEntry = 6, kWorkFileKind = 4;
     CMainFrameWnd& m_window;

@@ -111,6 +111,24 @@ TEST_F(DisplayCommandsTest, RenderOptionsNeedAMachineModelAndGoToTheKernelWhole)
     EXPECT_EQ(Checked(33228), 1);
 }
 
+// The render options are one word with the settings' values: the menu shows the loaded options and
+// a toggle changes only its bit there. The frame kept a word of its own starting at 0, so the menu
+// showed no option checked and the first toggle sent the kernel that single bit.
+TEST_F(DisplayCommandsTest, RenderTogglesWorkOnTheLoadedOptionWord) {
+    std::int32_t loaded = 43; // 0x1, 0x2, 0x8, 0x20
+    frame.SetRenderOptionStore(&loaded);
+    EXPECT_EQ(Checked(33226), 1);
+    EXPECT_EQ(Checked(33228), 0);
+    Command(33228);
+    ASSERT_FALSE(kernel.renderOptions.empty());
+    EXPECT_EQ(kernel.renderOptions.back(), 43 | 0x10);
+    EXPECT_EQ(loaded, 43 | 0x10);
+    loaded = 0x2; // the settings page's OK
+    EXPECT_EQ(Checked(33226), 0);
+    EXPECT_EQ(Checked(33227), 1);
+    frame.SetRenderOptionStore(nullptr);
+}
+
 TEST_F(DisplayCommandsTest, ToolPathDeletionNoRedrawAndWorkProperties) {
     const int redraws = frame.ViewRedraws();
     Command(32924);
