@@ -1,4 +1,5 @@
 #include "simstudio/workui/ChuckJawShapeModel.h"
+#include "simstudio/workui/PackHead.h"
 
 #include "simstudio/workui/ShapeSelCalls.h"
 
@@ -62,7 +63,8 @@ void PutText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
 void WriteItems(const std::vector<ShapeItem>& items, tagGUIPackParams& pack) {
     for (const ShapeItem& item : items) {
         if (item.def.index == -1) {
-            if (pack.lValue[3] < 16) PutPath(pack, pack.lValue[3]++, item.path);
+            if (pack.lValue[pack_head::kPaths] < 16)
+                PutPath(pack, pack.lValue[pack_head::kPaths]++, item.path);
         } else if (item.def.index >= 0 && item.def.index < 64) {
             pack.dValue[item.def.index] = item.value;
         }
@@ -252,7 +254,7 @@ long ChuckJawShapeModel::RebuildPreview(ChuckPart part, int row) {
                                  : ChuckBodyKinds()[static_cast<std::size_t>(std::clamp(row, 0, kChuckBodyKinds - 1))];
         pack->lValue[0] = 1;
         PackIntSlot(*pack, 0) = kinds.nKind;
-        pack->lValue[1] = 13;
+        pack->lValue[pack_head::kDoubles] = 13;
         WriteItems(Group(jaws ? ChuckPart::kJaw : ChuckPart::kBody, row), *pack);
         if (jaws) {
             double height = 0;
@@ -298,9 +300,9 @@ long ChuckJawShapeModel::LoadGroup(ChuckPart part, int row, const tagGUIPackPara
     for (std::size_t i = 0; i < group.size(); ++i) {
         ShapeItem& item = group[i];
         const int index = item.def.index;
-        if (index >= pack.lValue[1]) return -1;
+        if (index >= pack.lValue[pack_head::kDoubles]) return -1;
         if (index == -1) {
-            if (path >= pack.lValue[3] || path >= 16) return -1;
+            if (path >= pack.lValue[pack_head::kPaths] || path >= 16) return -1;
             item.path = GetPath(pack, path++);
         } else if (index == 8 || index == 10) {
             item.value = std::trunc(pack.dValue[index]);
@@ -354,16 +356,16 @@ long ChuckJawShapeModel::GetShape(tagGUIPackParams* body, tagGUIPackParams* jaws
     Clear(*body);
     body->lValue[0] = 1;
     PackIntSlot(*body, 0) = ChuckBodyKinds()[static_cast<std::size_t>(m_nBody)].nKind;
-    body->lValue[1] = 13;
+    body->lValue[pack_head::kDoubles] = 13;
     PutText(*body, 0, Res(20612) + L"(" + ChuckKindName(ChuckPart::kBody, m_nBody) + L") / " + Res(20621) + L"(" +
                           ChuckKindName(ChuckPart::kJaw, m_nJaw) + L")");
-    body->lValue[2] = 1;
+    body->lValue[pack_head::kTexts] = 1;
     WriteItems(m_body[static_cast<std::size_t>(m_nBody)], *body);
     Clear(*jaws);
     jaws->lValue[0] = 1;
     if (m_bJawsOn) {
         PackIntSlot(*jaws, 0) = ChuckJawKinds()[static_cast<std::size_t>(m_nJaw)].nKind;
-        jaws->lValue[1] = 13;
+        jaws->lValue[pack_head::kDoubles] = 13;
         WriteItems(m_jaws[static_cast<std::size_t>(m_nJaw)], *jaws);
         WriteItems(m_placement, *jaws);
     }

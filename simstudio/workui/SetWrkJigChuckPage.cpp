@@ -1,4 +1,5 @@
 #include "simstudio/workui/SetWrkJigChuckPage.h"
+#include "simstudio/workui/PackHead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,11 @@ namespace {
 void FillShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, const std::array<double, 13>& params) {
     pack.lValue[0] = 1;
     PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
-    pack.lValue[3] = 1;
+    pack.lValue[pack_head::kPaths] = 1;
     const std::size_t n = std::min<std::size_t>(file.size(), kWjPathChars);
     for (std::size_t i = 0; i < n; ++i)
         pack.szPath[0][i] = static_cast<char16_t>(file[i]);
-    pack.lValue[1] = 13;
+    pack.lValue[pack_head::kDoubles] = 13;
     for (int i = 0; i < 13; ++i)
         pack.dValue[i] = params[static_cast<std::size_t>(i)];
 }

@@ -1,4 +1,5 @@
 #include "simstudio/workui/SetWrkJigPreview.h"
+#include "simstudio/workui/PackHead.h"
 
 #include "nckernel/GuiPackParams.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 void ShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, const std::array<double, 13>& params) {
     pack.lValue[0] = 1;
-    pack.lValue[1] = 13;
-    pack.lValue[3] = 1;
+    pack.lValue[pack_head::kDoubles] = 13;
+    pack.lValue[pack_head::kPaths] = 1;
     PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
     const std::size_t n = std::min<std::size_t>(file.size(), kWjPathChars);
     for (std::size_t i = 0; i < n; ++i)

@@ -1,4 +1,5 @@
 #include "simstudio/workui/ShapeChoiceModel.h"
+#include "simstudio/workui/PackHead.h"
 
 #include "simstudio/workui/SetWrkJigPage.h"
 #include "simstudio/workui/ShapeSelModel.h"
@@ -66,17 +67,17 @@ std::wstring Cut(const std::wstring& text, std::size_t chars) {
 void SamplePacks(const tagWrkJigInterface& r, tagGUIPackParams& shape, tagGUIPackParams* jaws) {
     shape.lValue[0] = 1;
     PackIntSlot(shape, 0) = r.form;
-    shape.lValue[3] = 1;
+    shape.lValue[pack_head::kPaths] = 1;
     PutPath(shape, 0, WjRecordText(r.path, kWorkPathLen));
-    shape.lValue[1] = 13;
+    shape.lValue[pack_head::kDoubles] = 13;
     for (int k = 0; k < 13; ++k)
         shape.dValue[k] = r.param[k];
     if (jaws == nullptr) return;
     jaws->lValue[0] = 1;
     PackIntSlot(*jaws, 0) = r.jawform;
-    jaws->lValue[3] = 1;
+    jaws->lValue[pack_head::kPaths] = 1;
     PutPath(*jaws, 0, WjRecordText(r.jawpath, kWorkPathLen));
-    jaws->lValue[1] = 13;
+    jaws->lValue[pack_head::kDoubles] = 13;
     for (int k = 0; k < 13; ++k)
         jaws->dValue[k] = r.jawparam[k];
 }
@@ -109,7 +110,7 @@ std::unique_ptr<tagGUIPackParams> ShapeChoiceModel::AvailableKinds(int mode, boo
                     shape_kind::kFilletEx,   shape_kind::kRvl,     shape_kind::kDxf,     shape_kind::kSwp,
                     shape_kind::kIges,       shape_kind::kStep};
     } else {
-        pack->lValue[4] = 1;
+        pack->lValue[pack_head::kFlags] = 1;
         pack->bFlag[0] = diameterMode ? 1 : 0;
         if (mode == shape_choice_mode::kWork) {
             if (productMode & work_mode::kTool)

@@ -1,4 +1,5 @@
 #include "simstudio/workui/ShapeSelModel.h"
+#include "simstudio/workui/PackHead.h"
 
 #include "simstudio/workui/ShapeSelCalls.h"
 
@@ -220,7 +221,7 @@ long ShapeSelModel::SetShape(const tagGUIPackParams* pack) {
         OnKindButton();
         return 0;
     }
-    const int doubles = pack->lValue[1];
+    const int doubles = pack->lValue[pack_head::kDoubles];
     int path = 0;
     std::vector<ShapeItem>& group = Group(row);
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -253,8 +254,8 @@ long ShapeSelModel::GetShape(tagGUIPackParams* pack) {
     pack->lValue[0] = 1;
     PackIntSlot(*pack, 0) = ShapeKindTable()[static_cast<std::size_t>(m_nCurrent)].nKind;
     PutText(*pack, 0, ShapeKindName(m_nCurrent));
-    pack->lValue[2] = 1;
-    pack->lValue[1] = kShapeParamSlots;
+    pack->lValue[pack_head::kTexts] = 1;
+    pack->lValue[pack_head::kDoubles] = kShapeParamSlots;
     int paths = 0;
     for (const ShapeItem& item : Group(m_nCurrent)) {
         if (item.def.index == -1) {
@@ -263,7 +264,7 @@ long ShapeSelModel::GetShape(tagGUIPackParams* pack) {
             pack->dValue[item.def.index] = item.value;
         }
     }
-    pack->lValue[3] = paths;
+    pack->lValue[pack_head::kPaths] = paths;
     return 0;
 }
 
@@ -322,10 +323,11 @@ long ShapeSelModel::RebuildPreview(int row) {
     for (const ShapeItem& item : group) {
         if (item.def.index == -1) {
             if (paths < 16) PutPath(*pack, paths++, item.path);
-            pack->lValue[3] = paths;
+            pack->lValue[pack_head::kPaths] = paths;
         } else if (item.def.index >= 0 && item.def.index < 64) {
             pack->dValue[item.def.index] = item.value;
-            pack->lValue[1] = std::max(pack->lValue[1], item.def.index + 1);
+            pack->lValue[pack_head::kDoubles] =
+                std::max(pack->lValue[pack_head::kDoubles], item.def.index + 1);
         }
     }
     const long view = m_nView;

@@ -1,4 +1,5 @@
 #include "simstudio/workui/WorkPageModel.h"
+#include "simstudio/workui/PackHead.h"
 
 #include "nckernel/GuiPackParams.h"
 
@@ -173,9 +174,9 @@ long WorkPageModel::EditShape() {
     pack->lValue[0] = 1;
     const bool axisKind = m_nShapeKind == wj_shape::kCylinderX || m_nShapeKind == wj_shape::kCylinderY;
     PackIntSlot(*pack, 0) = axisKind ? static_cast<int32_t>(wj_shape::kCylinder) : m_nShapeKind;
-    pack->lValue[3] = 1;
+    pack->lValue[pack_head::kPaths] = 1;
     SetPackPath(*pack, 0, m_strShapeFile);
-    pack->lValue[1] = 13;
+    pack->lValue[pack_head::kDoubles] = 13;
     for (int i = 0; i < 13; ++i)
         pack->dValue[i] = m_dShapeParam[static_cast<std::size_t>(i)];
     const long result = m_view.RunShapeChoice(*pack, m_bDiameterMode != 0);

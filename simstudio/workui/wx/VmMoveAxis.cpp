@@ -178,10 +178,14 @@ void CVmMoveAxis::BuildGrid() {
         case Kind::Choice:
             property = new wxEnumProperty(label, name, names);
             break;
-        case Kind::Boolean:
-            property = new wxBoolProperty(label, name, item.on);
-            property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, false);
+        case Kind::Boolean: {
+            // The switch reads "ON" and "OFF", chosen from the list.
+            wxPGChoices onOff;
+            onOff.Add("ON", 1);
+            onOff.Add("OFF", 0);
+            property = new wxEnumProperty(label, name, onOff, item.on ? 1 : 0);
             break;
+        }
         }
         if (item.descriptionId != 0) property->SetHelpString(Text(item.descriptionId));
         property->SetClientData(reinterpret_cast<void*>(static_cast<std::intptr_t>(item.code)));
@@ -213,7 +217,7 @@ void CVmMoveAxis::SyncGrid() {
             property->SetChoiceSelection(std::max(0, property->GetChoices().Index(wxString(item.text))));
             break;
         case Kind::Boolean:
-            property->SetValue(item.on);
+            property->SetValue(item.on ? 1L : 0L);
             break;
         case Kind::Group:
             break;
@@ -242,7 +246,7 @@ void CVmMoveAxis::TakeValues(wxPGProperty* property) {
         item.text = property->GetValueAsString().ToStdWstring();
         break;
     case Kind::Boolean:
-        item.on = property->GetValue().GetBool();
+        item.on = property->GetValue().GetLong() != 0;
         break;
     case Kind::Group:
         for (unsigned c = 0; c < property->GetChildCount(); ++c)

@@ -50,8 +50,8 @@ std::unique_ptr<tagGUIPackParams> Shape(long kind, int paths = 0) {
     auto pack = Pack();
     pack->lValue[0] = 1;
     PackIntSlot(*pack, 0) = static_cast<int32_t>(kind);
-    pack->lValue[1] = 13;
-    pack->lValue[3] = paths;
+    pack->lValue[2] = 13;
+    pack->lValue[4] = paths;
     return pack;
 }
 

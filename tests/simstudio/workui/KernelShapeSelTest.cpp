@@ -25,7 +25,7 @@ TEST_F(KernelShapeSel, TheKernelBuildsTheDefaultsAndRefusesAMissingFile) {
     auto pack = shapefake::Pack();
     pack->lValue[0] = 1;
     PackIntSlot(*pack, 0) = static_cast<int32_t>(shape_kind::kPrismEx);
-    pack->lValue[1] = 13;
+    pack->lValue[2] = 13;
     const std::vector<ShapeItemDef> defaults = ShapeKindItems(4);
     for (const ShapeItemDef& def : defaults)
         pack->dValue[def.index] = def.value;

@@ -1,5 +1,6 @@
 // The machine-model dialogs' logic on the kernel's own model of the three-axis sample mill, through
 // the program's wiring of the exports.
+#include "ShapeSelFakes.h"
 #include "VmFakes.h"
 
 #include "nckernel/GuiMachineModel.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -196,6 +198,36 @@ TEST_F(KernelVmDialogs, NoRecordedMotionNoReplay) {
     } host;
     VmReplayModel replay(kernel, host);
     EXPECT_FALSE(replay.Start()) << "nothing was simulated on the freshly loaded mill";
+}
+
+// The component-shape dialog loads the component's shape as the kernel hands it out: the base of the
+// mill is a 900 x 700 x 200 box, and the shape selection shows that box, not a refusal.
+TEST_F(KernelVmDialogs, ComponentShapeFromTheKernelLoadsIntoTheShapeSelection) {
+    ASSERT_EQ(guiSetCurVmCompID(1), 0);
+    auto pack = shapefake::Pack();
+    ASSERT_EQ(kernel.guiGetVmCompShape(pack.get()), 0);
+    shapefake::OfferAll();
+    shapefake::FakeShapeKernel shapes;
+    shapefake::FakeShapeView view;
+    ShapeSelModel selection(shapes, view);
+    selection.OnInitDialog();
+    ASSERT_EQ(selection.SetShape(pack.get()), 0);
+    ASSERT_EQ(selection.CurrentRow(), 0) << "the box kind is selected";
+    std::map<int, double> values;
+    for (const ShapeItem& item : selection.Items(0))
+        values[item.def.index] = item.value;
+    EXPECT_DOUBLE_EQ(values[0], 900.0);
+    EXPECT_DOUBLE_EQ(values[1], 700.0);
+    EXPECT_DOUBLE_EQ(values[4], 200.0);
+    // Taken back unchanged, the shape goes to the kernel and reads back the same.
+    auto out = shapefake::Pack();
+    ASSERT_EQ(selection.GetShape(out.get()), 0);
+    ASSERT_EQ(kernel.guiSetVmCompShape(1, out.get()), 0);
+    auto again = shapefake::Pack();
+    ASSERT_EQ(kernel.guiGetVmCompShape(again.get()), 0);
+    EXPECT_EQ(PackIntSlot(*again, 0), PackIntSlot(*pack, 0));
+    for (int k = 0; k < 13; ++k)
+        EXPECT_DOUBLE_EQ(again->dValue[k], pack->dValue[k]) << "double slot " << k;
 }
 
 } // namespace

@@ -140,9 +140,9 @@ TEST(ShapeChoice, WithheldKindsByModeAndProduct) {
     for (const Case& c : cases)
         EXPECT_EQ(Withheld(c.mode, c.diameter, c.product), c.expected) << c.mode << " " << c.product;
     EXPECT_EQ(ShapeChoiceModel::AvailableKinds(0, true, 0)->bFlag[0], 1);
-    EXPECT_EQ(ShapeChoiceModel::AvailableKinds(0, true, 0)->lValue[4], 1);
+    EXPECT_EQ(ShapeChoiceModel::AvailableKinds(0, true, 0)->lValue[5], 1);
     EXPECT_EQ(ShapeChoiceModel::AvailableKinds(3, true, 0)->bFlag[0], 0);
-    EXPECT_EQ(ShapeChoiceModel::AvailableKinds(3, true, 0)->lValue[4], 0);
+    EXPECT_EQ(ShapeChoiceModel::AvailableKinds(3, true, 0)->lValue[5], 0);
     // A component keeps box, cylinder and STL on offer.
     FakeShapeKernel kernel;
     FakeShapeView view;
@@ -299,8 +299,8 @@ TEST(ShapeChoice, DoubleClickLoadsTheSampleIntoTheSelection) {
     const tagGUIPackParams& p = f.view.embedded.loaded[1];
     EXPECT_EQ(PackIntSlot(p, 0), shape_kind::kStl);
     EXPECT_EQ(Path(p, 0), L"/parts/a.stl");
-    EXPECT_EQ(p.lValue[1], 13);
-    EXPECT_EQ(p.lValue[3], 1);
+    EXPECT_EQ(p.lValue[2], 13);
+    EXPECT_EQ(p.lValue[4], 1);
     // Nothing is written for a library that did not change.
     f.model->OnDestroy();
     EXPECT_EQ(f.File(), kLibrary);

@@ -14,7 +14,7 @@ std::unique_ptr<tagGUIPackParams> ShapePack(long kind, int doubles) {
     auto pack = Pack();
     pack->lValue[0] = 1;
     PackIntSlot(*pack, 0) = static_cast<int32_t>(kind);
-    pack->lValue[1] = doubles;
+    pack->lValue[2] = doubles;
     return pack;
 }
 
@@ -147,9 +147,9 @@ TEST(ShapeSel, GetShapeOfABoxWritesItsThreeSlots) {
     ASSERT_EQ(f.model.GetShape(out.get()), 0);
     EXPECT_EQ(out->lValue[0], 1);
     EXPECT_EQ(PackIntSlot(*out, 0), shape_kind::kBox);
-    EXPECT_EQ(out->lValue[1], 13);
-    EXPECT_EQ(out->lValue[3], 0);
-    EXPECT_EQ(out->lValue[2], 1);
+    EXPECT_EQ(out->lValue[2], 13);
+    EXPECT_EQ(out->lValue[4], 0);
+    EXPECT_EQ(out->lValue[3], 1);
     EXPECT_EQ(Text(*out, 0), ShapeKindName(0));
     for (int k = 0; k < 13; ++k) {
         const double expected = k == 0 ? 10 : k == 1 ? 20 : k == 4 ? 30 : 0;
@@ -168,17 +168,17 @@ TEST(ShapeSel, GetShapeOfStepCarriesTheDeflections) {
     // The preview gets the file item's deflections through the hidden items.
     ASSERT_EQ(f.kernel.builds.size(), 1u);
     EXPECT_EQ(Path(f.kernel.builds[0], 0), L"/cad/fixture.step");
-    EXPECT_EQ(f.kernel.builds[0].lValue[3], 1);
+    EXPECT_EQ(f.kernel.builds[0].lValue[4], 1);
     EXPECT_EQ(f.kernel.builds[0].dValue[1], 0.05);
     EXPECT_EQ(f.kernel.builds[0].dValue[2], 0.2);
-    EXPECT_EQ(f.kernel.builds[0].lValue[1], 3);
+    EXPECT_EQ(f.kernel.builds[0].lValue[2], 3);
     // A new tessellation of the file reaches the pack after the next build.
     f.model.SetStepDeflection(0.01, 0.1);
     f.model.RebuildPreview(kShapeStepRow);
     auto out = Pack();
     ASSERT_EQ(f.model.GetShape(out.get()), 0);
     EXPECT_EQ(Path(*out, 0), L"/cad/fixture.step");
-    EXPECT_EQ(out->lValue[3], 1);
+    EXPECT_EQ(out->lValue[4], 1);
     EXPECT_EQ(out->dValue[1], 0.01);
     EXPECT_EQ(out->dValue[2], 0.1);
     EXPECT_TRUE(f.view.shown[kShapeStepRow]);
@@ -217,7 +217,7 @@ TEST(ShapeSel, OnlyAKindChangeRebuildsAndNotifies) {
     ASSERT_EQ(f.kernel.builds.size(), 2u);
     const tagGUIPackParams& b = f.kernel.builds[1];
     EXPECT_EQ(PackIntSlot(b, 0), shape_kind::kFillet);
-    EXPECT_EQ(b.lValue[1], 13); // largest index 12, plus one
+    EXPECT_EQ(b.lValue[2], 13); // largest index 12, plus one
     EXPECT_EQ(b.dValue[1], 100.0);
     EXPECT_EQ(b.dValue[12], 40.0);
     EXPECT_EQ(f.view.kindsSent.back(), shape_kind::kFillet);

@@ -80,7 +80,7 @@ TEST_F(ShapeSelWindow, SetShapeChecksOneButtonAndShowsOnlyItsGroup) {
     auto pack = Pack();
     pack->lValue[0] = 1;
     PackIntSlot(*pack, 0) = static_cast<int32_t>(shape_kind::kPrism);
-    pack->lValue[1] = 13;
+    pack->lValue[2] = 13;
     pack->dValue[1] = 75;
     pack->dValue[8] = 8.7;
     ASSERT_EQ(select->SetShape(pack.get()), 0);
@@ -173,7 +173,7 @@ TEST_F(ShapeSelWindow, TheShapeChoiceHandsTheConfirmedShapeBack) {
     auto shape = Pack();
     shape->lValue[0] = 1;
     PackIntSlot(*shape, 0) = static_cast<int32_t>(shape_kind::kCylinder);
-    shape->lValue[1] = 13;
+    shape->lValue[2] = 13;
     shape->dValue[1] = 60;
     shape->dValue[5] = 120;
     bool boxOffered = true;
@@ -401,13 +401,13 @@ TEST_F(ShapeSelWindow, TheChuckChoiceHandsBodyAndJawsBack) {
     auto body = Pack();
     body->lValue[0] = 1;
     PackIntSlot(*body, 0) = static_cast<int32_t>(chuck_kind::kBar);
-    body->lValue[1] = 13;
+    body->lValue[2] = 13;
     body->dValue[1] = 200;
     body->dValue[5] = 90;
     auto jaws = Pack();
     jaws->lValue[0] = 1;
     PackIntSlot(*jaws, 0) = static_cast<int32_t>(chuck_kind::kJawOuter);
-    jaws->lValue[1] = 13;
+    jaws->lValue[2] = 13;
     jaws->dValue[8] = 3;
     bool outerChecked = false;
     wxTimer poll;

@@ -112,6 +112,14 @@ TEST_F(VmDialogsWnd, PaneOpensAndClosesTheAxisMoveDialog) {
     ASSERT_FALSE(kernel.axisSets.empty());
     EXPECT_EQ(kernel.axisSets.back(), std::make_tuple(0L, 302L, std::wstring(L"77.5")));
 
+    // The limit switch shows ON and OFF, and a switch turned off goes to the kernel as 0.
+    wxPGProperty* limit = dialog->PropertyOf(dialog->Model().IndexOf(vm_axis_item::kLimitOn));
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->GetValueAsString(), "ON");
+    ASSERT_TRUE(limit->SetValueFromString("OFF"));
+    dialog->OnGridChanged(limit);
+    EXPECT_EQ(kernel.axisSets.back(), std::make_tuple(0L, 301L, std::wstring(L"0")));
+
     // A second command only brings the open dialog forward.
     pane->OnCommand(vm_command::kMoveAxis);
     EXPECT_EQ(pane->MoveAxis(), dialog);
