@@ -193,8 +193,9 @@ long FitViewToScene(QxViewCtx* view) {
     if (!shaded && view->previewKind < 0 && HasSceneBox()) target.flags |= kViewHidesItems;
     std::copy(view->rotateCentre, view->rotateCentre + 3, target.centre);
     if (g_fitBox != nullptr) {
+        // Halves first: the sum of two large corners would overflow.
         for (int i = 0; i < 3; ++i)
-            target.centre[i] = (g_fitBox[i] + g_fitBox[3 + i]) / 2.0;
+            target.centre[i] = g_fitBox[i] / 2.0 + g_fitBox[3 + i] / 2.0;
     } else {
         ViewFitCentre(target);
     }
@@ -213,11 +214,13 @@ long FitViewToScene(QxViewCtx* view) {
         }
     }
     double s = 1.2 * std::max(tmax[0] - tmin[0], tmax[1] - tmin[1]);
-    // A scene without width across the view (a point, a line along the line of sight) gets the
-    // width of the scene-less default: a box of none would refuse every frame as degenerate.
-    if (!(s > 1e-10)) s = 1.2 * kDefaultSceneSize;
-    const double depth = tmax[2] - tmin[2];
-    const double box[6] = {-s / 2, -s / 2, 0.0, s / 2, s / 2, 5.0 * std::max(s, depth)};
+    // A scene without width across the view (a point, a line along the line of sight), or one too
+    // wide for its width to be a number, gets the width of the scene-less default: a box of none
+    // or of an infinite size would refuse every frame as degenerate.
+    if (!(s > 1e-10) || !std::isfinite(s)) s = 1.2 * kDefaultSceneSize;
+    double farZ = 5.0 * std::max(s, tmax[2] - tmin[2]);
+    if (!std::isfinite(farZ)) farZ = 5.0 * s;
+    const double box[6] = {-s / 2, -s / 2, 0.0, s / 2, s / 2, farZ};
     std::copy(box, box + 6, view->currentBox);
     std::copy(box, box + 6, view->homeBox);
     ZoomView(view, 1.0);

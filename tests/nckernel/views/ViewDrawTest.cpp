@@ -147,4 +147,35 @@ TEST(ViewFit, ASceneWithoutWidthFitsAsTheSceneOfNoBox) {
     EXPECT_DOUBLE_EQ(box[3] - box[0], 1.2 * 20);
 }
 
+TEST(ViewFit, ASceneTooLargeForAnExtentFitsAsTheSceneOfNoBox) {
+    // Finite corners (a drawing's line from -1e308 to 1e308) whose extent overflows: a box of
+    // infinite size, or of no number at all, would refuse every frame of the view for good.
+    const std::vector<double> none = FittedBox(nullptr, nullptr);
+    const double lo[3] = {-1e308, -5, -5}, hi[3] = {1e308, 5, 5};
+    const double flatLo[3] = {-5, -5, -1e308}, flatHi[3] = {5, 5, 1e308};
+    const double deepLo[3] = {-5, -5, -5}, deepHi[3] = {5, 5, 1.7e308};
+    struct Case {
+        const double *lo, *hi;
+    } cases[] = {{lo, hi}, {flatLo, flatHi}, {deepLo, deepHi}};
+    for (const Case& c : cases) {
+        const std::vector<double> box = FittedBox(c.lo, c.hi);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double extent = box[3 + axis] - box[axis];
+            EXPECT_TRUE(std::isfinite(extent) && extent > 1e-10) << c.hi[2] << " axis " << axis;
+        }
+        if (c.lo == lo) {
+            EXPECT_DOUBLE_EQ(box[3] - box[0], none[3] - none[0]);
+        }
+    }
+    // A box given for the fit (a preview's content, a drawing's layer) whose corners are too large
+    // to be added keeps a centre that is a number.
+    const double distant[6] = {1e308, 0, 0, 1.6e308, 10, 10};
+    const ViewFitBoxScope scope(distant);
+    QxViewCtx view;
+    SetViewSize(&view, 100, 100);
+    ASSERT_EQ(ResetViewTransform(&view), 0);
+    EXPECT_DOUBLE_EQ(view.rotateCentre[0], 1.3e308);
+    EXPECT_DOUBLE_EQ(view.rotateCentre[1], 5);
+}
+
 } // namespace
