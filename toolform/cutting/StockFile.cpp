@@ -195,7 +195,9 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
         drop();
         return r;
     }
-    if (r == 1 || rvl->forms == nullptr) rvl = slDestroyRvl(rvl);
+    // Only a section without elements means the stock has no profile; outline-only reading drops the
+    // elements but keeps the profile object, which tells the set-up dialogs the stock is revolved.
+    if (r == 1) rvl = slDestroyRvl(rvl);
     tagfacets* mesh = nullptr;
     if (rvl != nullptr && outlineOnly == 0) {
         // The profile's mesh, built before anything of the stock is replaced.

@@ -317,7 +317,10 @@ TEST(StockFile, ProfileRoundTripAndWriterName) {
     // Outline only: placement and form, no profile elements and no material.
     Block outline(kFileFineness);
     ASSERT_EQ(qxlLoadStock(outline.stock, p.c_str(), 1), 0);
-    EXPECT_EQ(outline.stock->rvl, nullptr);
+    ASSERT_NE(outline.stock->rvl, nullptr); // still a revolved stock
+    EXPECT_EQ(outline.stock->rvl->forms, nullptr);
+    EXPECT_EQ(outline.stock->rvl->stepCount, 36);
+    EXPECT_EQ(outline.stock->rvlFacets, nullptr);
 }
 
 TEST(RvlFile, SectionLayoutLegacyAndHostileCounts) {
