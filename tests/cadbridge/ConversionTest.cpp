@@ -317,6 +317,13 @@ TEST_F(ConversionTest, BackslashesSeparateFolders) {
     StlMesh mesh;
     ASSERT_TRUE(ReadBinaryStl(output.string(), mesh));
     EXPECT_LT(RelativeVolumeError(mesh), 0.005);
+
+    // An STL passes through under the name it was given.
+    std::filesystem::copy_file(output, m_scratch.File("part.stl"));
+    std::wstring stl = Widen(m_scratch.File("part.stl"));
+    std::replace(stl.begin(), stl.end(), L'/', L'\\');
+    ASSERT_EQ(converter.Perform(stl.c_str(), buffer, 1), 0);
+    EXPECT_EQ(std::wstring(buffer), stl);
 }
 
 TEST_F(ConversionTest, PathsBeyondTheBufferFail) {
