@@ -16,7 +16,7 @@ constexpr long kModeBinaryStl = 1;
 
 // The file name without folder and without its last extension.
 std::wstring_view FileStem(std::wstring_view path) {
-    const std::size_t slash = path.rfind(L'/');
+    const std::size_t slash = path.find_last_of(L"/\\");
     std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind(L'.');
     if (dot != std::wstring_view::npos && dot > 0) name = name.substr(0, dot);
@@ -51,7 +51,7 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
         if (m_sourcePath.empty()) return -1;
         std::string source;
         std::string stem;
-        if (!platform::Utf8FromWideStrict(m_sourcePath, source) ||
+        if (!platform::Utf8FromWideStrict(cadbridge::SlashedPath(m_sourcePath), source) ||
             !platform::Utf8FromWideStrict(FileStem(m_sourcePath), stem)) {
             return -1;
         }

@@ -18,7 +18,7 @@ long OCCFileConvert::GetDefaultDeflection(const std::wstring& path, double& defl
     try {
         std::string utf8;
         double diagonal = 0.0;
-        if (path.empty() || !platform::Utf8FromWideStrict(path, utf8) ||
+        if (path.empty() || !platform::Utf8FromWideStrict(cadbridge::SlashedPath(path), utf8) ||
             !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
             return -1;
         }

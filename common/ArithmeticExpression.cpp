@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kMaxLevels = 2000;
+
 bool IsOperator(wchar_t c) {
     return c == L'+' || c == L'-' || c == L'*' || c == L'/';
 }
@@ -89,11 +91,15 @@ int CArithmeticExpression::Parse(const std::wstring& text) {
     if (depth != 0) return 0;
 
     m_root->text = compact;
-    m_parsed = ParseNode(*m_root);
+    m_parsed = ParseNode(*m_root, 0);
     return m_parsed;
 }
 
-int CArithmeticExpression::ParseNode(ExpressionNode& node) {
+int CArithmeticExpression::ParseNode(ExpressionNode& node, int level) {
+    // Every operation is a level of the tree, and parsing, computing and freeing it recurse once per
+    // level: far more operations than anyone types would run out of stack, so they make the text
+    // invalid instead.
+    if (level > kMaxLevels) return 0;
     // Redundant brackets, as in ((1+2))*3, enclose the whole operand: drop them all.
     while (StripOuterBrackets(node.text)) {
     }
@@ -130,7 +136,7 @@ int CArithmeticExpression::ParseNode(ExpressionNode& node) {
         node.right->text = text.substr(split + 1);
         StripOuterBrackets(node.left->text);
         StripOuterBrackets(node.right->text);
-        if (!ParseNode(*node.left) || !ParseNode(*node.right)) return 0;
+        if (!ParseNode(*node.left, level + 1) || !ParseNode(*node.right, level + 1)) return 0;
         node.text = std::wstring(1, text[split]);
         return 1;
     }

@@ -34,7 +34,7 @@ public:
     static void DeleteNode(std::unique_ptr<ExpressionNode>& node);
 
 private:
-    int ParseNode(ExpressionNode& node);
+    int ParseNode(ExpressionNode& node, int level);
     int EvaluateNode(const ExpressionNode& node, double& value) const;
 
     std::vector<std::wstring> m_names;

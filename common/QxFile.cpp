@@ -261,11 +261,10 @@ size_t CQxFile::ReadBlock(wchar_t* buffer) {
     }
     bytes.resize(count);
     if (m_textMode) {
-        // A CR at the end of the block may pair with an LF at the start of the next.
-        if (!m_eof && !bytes.empty() && bytes.back() == '\r' && m_stream->peek() == '\n') {
-            m_stream->get();
-            bytes.back() = '\n';
-        }
+        // A CR at the end of the block may pair with an LF at the start of the next: the LF joins this
+        // block, so that the pair reads as one LF and a CR before it (CR CR LF) stays.
+        if (!m_eof && !bytes.empty() && bytes.back() == '\r' && m_stream->peek() == '\n')
+            bytes.push_back(static_cast<char>(m_stream->get()));
         if (TranslateTextInput(bytes)) m_eof = true;
     }
     const size_t n =

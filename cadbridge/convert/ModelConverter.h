@@ -3,9 +3,16 @@
 
 #include "cadbridge/convert/ModelFormat.h"
 
+#include <algorithm>
 #include <string>
 
 namespace cadbridge {
+
+// Model paths come from files written the Windows way: a backslash separates folders there too.
+inline std::wstring SlashedPath(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
 
 // Reads, tessellates (deflections as the caller gave them; the rule of Deflection.h applies) and
 // writes a new STL file named after stem. Returns true with the output's path; on failure no file is

@@ -16,6 +16,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -300,6 +301,29 @@ TEST_F(ConversionTest, OutputIsNamedAfterTheSource) {
         EXPECT_EQ(name.substr(0, name.size() - std::string("-XXXXXX.stl").size()), c.expectedStem);
         EXPECT_TRUE(std::filesystem::is_regular_file(output));
     }
+}
+
+TEST_F(ConversionTest, BackslashesSeparateFolders) {
+    // Model paths from machine and project files are written the Windows way.
+    std::wstring source = Widen(Model("part.step"));
+    std::replace(source.begin(), source.end(), L'/', L'\\');
+    OCCExecute converter(0.0, 0.0);
+    wchar_t buffer[260];
+    ASSERT_EQ(converter.Perform(source.c_str(), buffer, 1), 0);
+    EXPECT_EQ(converter.SourcePath(), source);
+    const std::filesystem::path output(Narrow(buffer));
+    EXPECT_EQ(output.parent_path(), m_scratch.OutputFolder());
+    EXPECT_EQ(output.filename().string().substr(0, 5), "part-");
+    StlMesh mesh;
+    ASSERT_TRUE(ReadBinaryStl(output.string(), mesh));
+    EXPECT_LT(RelativeVolumeError(mesh), 0.005);
+
+    // An STL passes through under the name it was given.
+    std::filesystem::copy_file(output, m_scratch.File("part.stl"));
+    std::wstring stl = Widen(m_scratch.File("part.stl"));
+    std::replace(stl.begin(), stl.end(), L'/', L'\\');
+    ASSERT_EQ(converter.Perform(stl.c_str(), buffer, 1), 0);
+    EXPECT_EQ(std::wstring(buffer), stl);
 }
 
 TEST_F(ConversionTest, PathsBeyondTheBufferFail) {

@@ -7,6 +7,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string Backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 
 TEST(DeflectionRuleTest, RequestedValuesAndDefaults) {
     const struct {
@@ -72,6 +78,7 @@ TEST(DeflectionQueryTest, DefaultFollowsTheModelSize) {
         {Narrow(converted), 1e-3 * BoxWithHoleDiagonal()},
         {scratch.File("tri.stl"), 1e-3 * 13.0},
         {scratch.File("upper.stl"), 1e-3 * std::sqrt(4.0 + 16.0 * 16.0)},
+        {Backslashed(scratch.File("part.igs")), 1e-3 * BoxWithHoleDiagonal()}, // written the Windows way
     };
     OCCFileConvertFactory factory;
     OCCFileConvert* query = factory.CreateInstance(1);

@@ -107,6 +107,16 @@ TEST(ArithmeticExpression, DeepBracketsAndLongSums) {
     for (int i = 0; i < 500; ++i)
         sum += L"+1";
     EXPECT_EQ(Compute(sum), 500.0);
+
+    // Far more operations than anyone types are refused: each takes a level of recursion, and a
+    // pasted text of some ten thousand of them ran out of stack.
+    std::wstring huge = L"0";
+    for (int i = 0; i < 3000; ++i)
+        huge += L"+1";
+    CArithmeticExpression expression;
+    EXPECT_EQ(expression.Parse(huge), 0);
+    double result = 0;
+    EXPECT_EQ(expression.Evaluate(result), 0);
 }
 
 } // namespace

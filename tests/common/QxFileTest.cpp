@@ -347,6 +347,9 @@ TEST_F(QxFileTest, ReadAllAndReadBlockAgreeAcrossBlockBoundaries) {
         bytes += "N" + std::to_string(i) + kJapaneseLineSjis + "\r\n";
     bytes.insert(CQxFile::BlockBytes - 1, "\x8D\x48");
     bytes.insert(2 * CQxFile::BlockBytes - 1, "\r\n");
+    // The LF taken into the second block moves the third one's end one byte on: a CR CR LF line end
+    // (a file whose line ends were converted twice) is cut between its two CRs and the LF there.
+    bytes.insert(3 * CQxFile::BlockBytes - 1, "\r\r\n");
     const auto path = dir.Path("big.nc");
     WriteBytes(path, bytes);
 
@@ -357,7 +360,8 @@ TEST_F(QxFileTest, ReadAllAndReadBlockAgreeAcrossBlockBoundaries) {
         const size_t count = file.ReadAll(whole);
         EXPECT_EQ(count, whole.size());
     }
-    EXPECT_EQ(whole.find(L'\r'), std::wstring::npos);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), L'\r'), 1);
+    EXPECT_NE(whole.find(L"\r\n"), std::wstring::npos);
     EXPECT_NE(whole.find(L"\u5DE5"), std::wstring::npos);
 
     CQxFile file;
