@@ -1842,22 +1842,28 @@ TEST_F(MainWindowTest, PointsFromTheWorkRunTheSelectionDialogs) {
 // which offers the component's name.
 TEST_F(MainWindowTest, AssemblyComponentsAreChosenInTheShapeChoice) {
     Open();
+    wxTimer poll;
     bool assemblyOpen = false, choiceOpen = false, nameShown = false;
     wxTheApp->CallAfter([&] {
         for (wxWindow* w : wxTopLevelWindows) {
             auto* assembly = dynamic_cast<CAssem*>(w);
             if (!assembly || !assembly->IsModal()) continue;
             assemblyOpen = true;
-            wxTheApp->CallAfter([&] {
+            // The choice runs its preview under a progress dialog before it is modal itself: look
+            // for it on a timer (a callback queued again at once would keep the loop from the
+            // preview's end).
+            poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 for (wxWindow* c : wxTopLevelWindows) {
                     auto* choice = dynamic_cast<CSetWrkJigShape*>(c);
                     if (!choice || !choice->IsModal()) continue;
+                    poll.Stop();
                     choiceOpen = true;
                     nameShown = choice->m_nameEdit != nullptr && choice->m_nameEdit->IsShown();
                     choice->EndModal(wxID_CANCEL);
                     return;
                 }
             });
+            poll.Start(20);
             assembly->Model().EditItem(-1);
             assembly->EndModal(wxID_CANCEL);
             return;
