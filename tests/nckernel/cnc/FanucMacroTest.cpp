@@ -113,11 +113,20 @@ TEST_F(FanucMacroTest, ModalAndPositionVariables) {
     EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
 }
 
-// #3006 stops the run with its message only where the machine file asks for it.
+// #3006 stops the run with its message only where the machine file asks for it; otherwise the
+// written value stays and reads back. #3000 posts its alarm and reads 0 again.
 TEST_F(FanucMacroTest, StopMessageVariable) {
-    Run("#3006=1\nG01 X5.\nM30\n");
+    Run("#3006=1\nG01 X5.\n#3006=7.5\n#1=#3006\nM30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), std::vector<double>{5});
+    EXPECT_EQ(Var(1).state, 1);
+    EXPECT_EQ(Value(1), 7.5);
+    Run("#3000=0\n#1=#3000\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Value(1), 0);
+    Run("#3000=5\n#1=#3000\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2099});
+    ClearMessageList(0);
     GetNcMachineSettings().stopOnAlarm3006 = true;
     Moved().clear();
     Run("#3006=1\nG01 X5.\nM30\n");
