@@ -93,7 +93,7 @@ std::unique_ptr<CQxVariableView> WorkZeroView(int column) {
         [column](long e, double v) {
             if (e < 0 || e >= kWorkCoordCount) return false;
             WorkCoordinateTable()[e].offset[column] = v;
-            SelectWorkCoordinate(nullptr, nullptr, 0, -1);
+            SelectWorkCoordinate(nullptr, nullptr, 1, -1);
             return true;
         });
 }

@@ -126,6 +126,10 @@ TEST_F(OspSetKernel, WorkZeroWriteIsApplied) {
     WriteNamed(L"VZOFX", 3, before + 10.0);
     EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], before + 10.0);
     EXPECT_DOUBLE_EQ(ReadNamed(L"VZOFX", 3).value, before + 10.0);
+    // The rotary columns too: a B move after VZOFB goes by the new offset.
+    const double rotary = GetCoordinateState().RotaryWorkOffset[1];
+    WriteNamed(L"VZOFB", 3, WorkCoordinateTable()[3].offset[4] + 15.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().RotaryWorkOffset[1], rotary + 15.0);
 }
 
 TEST_F(OspSetKernel, SystemElementsAndTheirAbsence) {
