@@ -3,6 +3,8 @@
 
 #include "nckernel/MacroDebugVariables.h"
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -384,6 +386,37 @@ TEST_F(FanucEvaluatorReadTest, UnknownNumberReadsVacant) {
         EXPECT_EQ(v.value, 0.0) << row;
         EXPECT_EQ(v.attribute, 0) << row;
     }
+}
+
+} // namespace
+
+namespace {
+
+// ENTOOL changes tool 99 in: the loaded tool (#4400) is 99 afterwards.
+TEST_F(FanucMacroTest, EnToolLoadsToolNinetyNine) {
+    GetToolSelectionState().LoadedToolNumber = 5;
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\n#1=#4400\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Value(1), 99);
+    EXPECT_EQ(GetToolSelectionState().LoadedToolNumber, 99);
+}
+
+// On FANUC30i the switch #8570 turns #10000-#29999 into P-code variables for reads and writes; off,
+// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not.
+TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
+    Select(L"FANUC30i", 0);
+    LengthOffsetTable().geometry[0] = 3.0;
+    Run("#8570=1\n#10001=5\n#1=#10001\n#8570=0\n#2=#10001\n#3=#8570\nM30\n");
+    EXPECT_EQ(Value(1), 5);
+    EXPECT_EQ(Value(2), 3);
+    EXPECT_EQ(Value(3), 0);
+    EXPECT_EQ(LengthOffsetTable().geometry[0], 3.0);
+    EXPECT_TRUE(Codes().empty());
+    Run("#8570=1\n#10001=5\nM30\n");
+    Reset();
+    EXPECT_EQ(Value(8570), 1);
+    Run("#3=#10001\nM30\n");
+    EXPECT_EQ(Value(3), 0);
 }
 
 } // namespace
