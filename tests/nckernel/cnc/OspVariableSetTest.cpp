@@ -227,6 +227,8 @@ TEST_F(OspSetKernel, ReadOnlyVariablesRefuseWrites) {
     Run("VALRM=0\nVALRM=5\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2099});
     EXPECT_DOUBLE_EQ(ReadNamed(L"VALRM", -1).value, 0.0);
+    // The alarm ends the run before the next move.
+    ExpectAlarmWithoutMoves({{"VALRM=5\nG01 X5. F100\nM30\n", -2099}});
 }
 
 TEST_F(OspSetKernel, CommonsOutsideTheTable) {
