@@ -388,6 +388,12 @@ TEST_F(OspSetKernel, RecorderNamesTheVariables) {
     EXPECT_EQ(r.assigns.count(L"VZOFX[3]"), 1u);
     EXPECT_EQ(r.assigns.count(L"VC0012"), 1u);
     EXPECT_EQ(r.references.count(L"VZOFX[3]"), 1u);
+    // Each run's reset empties the records: the next run's are its own, after the main program.
+    Run("VC13=1\nM30\n");
+    EXPECT_EQ(r.assigns.count(L"VZOFX[3]"), 0u);
+    EXPECT_EQ(r.assigns.count(L"VC0013"), 1u);
+    ASSERT_FALSE(r.calls.empty());
+    EXPECT_EQ(r.calls.front().name, L"main");
     GetActiveCnc()->Recorder.RecordingEnabled = false;
 }
 
