@@ -280,6 +280,13 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     // it and stops the run; it reads as 0 again.
     set.Add(3000, 3000, ProgramAlarmView(&MacroAlarmValues[0], -2099, MessageSite, [] { return true; }),
             true);
+    // #3007 (#3005 on the F6W controllers): the mirror image in force, bit 0 X, bit 1 Y, bit 2 Z.
+    const long mirrorNumber = F6W != 0 && ObjectControllerId != 27 ? 3005 : 3007;
+    set.Add(mirrorNumber, mirrorNumber, std::make_unique<CQxVariableView>([](long, double& v) {
+                v = GetCoordinateState().TransformModeBits & 7;
+                return true;
+            }),
+            false);
     // #3011 date YYYYMMDD, #3012 time HHMMSS.
     set.Add(3011, 3012, std::make_unique<CQxVariableView>([](long e, double& v) {
                 const std::time_t now = std::time(nullptr);
