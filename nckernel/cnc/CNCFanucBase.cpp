@@ -132,19 +132,22 @@ std::unique_ptr<CQxVariableView> StateView(Locate locate, bool writable) {
     return std::make_unique<CQxVariableView>(get, put);
 }
 
-// A program alarm variable: it reads as 0; a value other than zero written while stops is true
-// posts code with the block that wrote it and stops the run.
+// A program alarm variable holding *stored: a value other than zero written while stops is true
+// posts code with the block that wrote it, is set back to 0 and stops the run; otherwise the
+// written value stays and reads back.
 template <class Stops>
-std::unique_ptr<CQxVariableView> ProgramAlarmView(long code, int32_t site, Stops stops) {
+std::unique_ptr<CQxVariableView> ProgramAlarmView(double* stored, long code, int32_t site, Stops stops) {
     return std::make_unique<CQxVariableView>(
-        [](long, double& v) {
-            v = 0.0;
+        [stored](long, double& v) {
+            v = *stored;
             return true;
         },
-        [code, site, stops](long, double v) {
+        [stored, code, site, stops](long, double v) {
+            *stored = v;
             if (!(std::fabs(v) >= 1e-10) || !stops()) return true;
             SetMessageWord(GetNcTextBuffer().currentBlockPos);
             PostNcMessage(code, 0, site, 0);
+            *stored = 0.0;
             GetRunControlState().stopRequest = 1;
             return true;
         });
@@ -274,8 +277,16 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     }
 
     // #3000: the program's alarm. A value other than zero posts the alarm with the block that wrote
-    // it and stops the run; it reads as 0.
-    set.Add(3000, 3000, ProgramAlarmView(-2099, MessageSite, [] { return true; }), true);
+    // it and stops the run; it reads as 0 again.
+    set.Add(3000, 3000, ProgramAlarmView(&MacroAlarmValues[0], -2099, MessageSite, [] { return true; }),
+            true);
+    // #3007 (#3005 on the F6W controllers): the mirror image in force, bit 0 X, bit 1 Y, bit 2 Z.
+    const long mirrorNumber = F6W != 0 && ObjectControllerId != 27 ? 3005 : 3007;
+    set.Add(mirrorNumber, mirrorNumber, std::make_unique<CQxVariableView>([](long, double& v) {
+                v = GetCoordinateState().TransformModeBits & 7;
+                return true;
+            }),
+            false);
     // #3011 date YYYYMMDD, #3012 time HHMMSS.
     set.Add(3011, 3012, std::make_unique<CQxVariableView>([](long e, double& v) {
                 const std::time_t now = std::time(nullptr);
@@ -318,7 +329,9 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
             true);
     // #3006: the program's stop message; it stops the run when the machine file asks for it.
     set.Add(3006, 3006,
-            ProgramAlarmView(-2098, MessageSite, [] { return GetNcMachineSettings().stopOnAlarm3006; }), true);
+            ProgramAlarmView(&MacroAlarmValues[1], -2098, MessageSite,
+                             [] { return GetNcMachineSettings().stopOnAlarm3006; }),
+            true);
     // #5001-#5003: the block end point.
     set.Add(5001, 5003, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetNcPositionState().program[e];

@@ -181,6 +181,8 @@ public:
     std::unique_ptr<CNCSystemVariables> PcodeVariables;
     long PcodeSwitchNumber = 0;
     vardats PcodeSwitch; // kept over a reset
+    // The values of the alarm variables #3000 and #3006.
+    double MacroAlarmValues[2] = {};
     bool IsPcodeSwitchOn();
     void* LatheCycle = nullptr;
     int32_t OffsetMemory = 0;

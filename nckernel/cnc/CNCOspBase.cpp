@@ -95,6 +95,8 @@ void CNCOspBase::ReleaseCycleData() {
 }
 
 void CNCOspBase::ResetDialect() {
+    // Each run records its own accesses, after the main program's call record.
+    Recorder.Reset();
     Send(-1);
 }
 

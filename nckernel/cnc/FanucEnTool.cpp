@@ -121,6 +121,8 @@ bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
     }
     selection.SelectedToolNumber = kTool;
     selection.ToolNumber = kTool;
+    // The loaded tool (#4400) is the defined one, changed in or not.
+    selection.LoadedToolNumber = kTool;
     GetActiveToolState().ActiveToolNumber = kTool;
     if (ToolDefinition.changesTool) {
         UnloadCurrentTool();

@@ -93,7 +93,7 @@ std::unique_ptr<CQxVariableView> WorkZeroView(int column) {
         [column](long e, double v) {
             if (e < 0 || e >= kWorkCoordCount) return false;
             WorkCoordinateTable()[e].offset[column] = v;
-            SelectWorkCoordinate(nullptr, nullptr, 0, -1);
+            SelectWorkCoordinate(nullptr, nullptr, 1, -1);
             return true;
         });
 }
@@ -195,8 +195,9 @@ void CNcOspSystemVariables::Build() {
                          SetMessageWord(GetNcTextBuffer().currentBlockPos);
                          PostNcMessage(-2099, 0, kAlarmSite, 0);
                          g_macroAlarmValue = 0.0;
-                         // The totals pre-run of a reset ends at the alarm.
-                         if (GetNcRunState().RunMode == 1205) GetRunControlState().stopRequest = 1;
+                         // The program's alarm ends the run (and the totals pre-run of a reset), as
+                         // #3000 does on the Fanuc-like controllers.
+                         GetRunControlState().stopRequest = 1;
                      }
                      return true;
                  }),

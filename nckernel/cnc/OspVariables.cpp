@@ -104,6 +104,6 @@ bool CNCOspClassicVariables::Write(vardats& record, int32_t index, const vardats
     // A changed offset of the selected work system moves the positions with it.
     if (e->accessClass != 3 && std::wcsncmp(e->name, L"VZOF", 4) == 0 && index >= 1 &&
         std::fabs(index - WorkIndex()) <= 1e-10)
-        SelectWorkCoordinate(nullptr, nullptr, 0, -1);
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include "nckernel/MacroDebugVariables.h"
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -113,11 +115,20 @@ TEST_F(FanucMacroTest, ModalAndPositionVariables) {
     EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
 }
 
-// #3006 stops the run with its message only where the machine file asks for it.
+// #3006 stops the run with its message only where the machine file asks for it; otherwise the
+// written value stays and reads back. #3000 posts its alarm and reads 0 again.
 TEST_F(FanucMacroTest, StopMessageVariable) {
-    Run("#3006=1\nG01 X5.\nM30\n");
+    Run("#3006=1\nG01 X5.\n#3006=7.5\n#1=#3006\nM30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(MovedX(), std::vector<double>{5});
+    EXPECT_EQ(Var(1).state, 1);
+    EXPECT_EQ(Value(1), 7.5);
+    Run("#3000=0\n#1=#3000\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Value(1), 0);
+    Run("#3000=5\n#1=#3000\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2099});
+    ClearMessageList(0);
     GetNcMachineSettings().stopOnAlarm3006 = true;
     Moved().clear();
     Run("#3006=1\nG01 X5.\nM30\n");
@@ -375,6 +386,37 @@ TEST_F(FanucEvaluatorReadTest, UnknownNumberReadsVacant) {
         EXPECT_EQ(v.value, 0.0) << row;
         EXPECT_EQ(v.attribute, 0) << row;
     }
+}
+
+} // namespace
+
+namespace {
+
+// ENTOOL changes tool 99 in: the loaded tool (#4400) is 99 afterwards.
+TEST_F(FanucMacroTest, EnToolLoadsToolNinetyNine) {
+    GetToolSelectionState().LoadedToolNumber = 5;
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\n#1=#4400\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Value(1), 99);
+    EXPECT_EQ(GetToolSelectionState().LoadedToolNumber, 99);
+}
+
+// On FANUC30i the switch #8570 turns #10000-#29999 into P-code variables for reads and writes; off,
+// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not.
+TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
+    Select(L"FANUC30i", 0);
+    LengthOffsetTable().geometry[0] = 3.0;
+    Run("#8570=1\n#10001=5\n#1=#10001\n#8570=0\n#2=#10001\n#3=#8570\nM30\n");
+    EXPECT_EQ(Value(1), 5);
+    EXPECT_EQ(Value(2), 3);
+    EXPECT_EQ(Value(3), 0);
+    EXPECT_EQ(LengthOffsetTable().geometry[0], 3.0);
+    EXPECT_TRUE(Codes().empty());
+    Run("#8570=1\n#10001=5\nM30\n");
+    Reset();
+    EXPECT_EQ(Value(8570), 1);
+    Run("#3=#10001\nM30\n");
+    EXPECT_EQ(Value(3), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -154,6 +155,31 @@ TEST_F(FanucOffsetTest, F6WNumbersTheWorkOffsetsByColumn) {
     Run("#2501=-5.\nM30\n");
     EXPECT_EQ(table[2].offset[0], -5);
     EXPECT_TRUE(Codes().empty());
+}
+
+// The mirror image in force reads as bits (X 1, Y 2, Z 4) from #3007, on the F6W controllers from #3005;
+// it takes no writes.
+TEST_F(FanucOffsetTest, MirrorImageVariable) {
+    testmachine::Define(L"MIRROR_ON", L"G51.1", OnCmd_MIRROR_ON);
+    const struct {
+        std::vector<std::wstring> options;
+        long number, other;
+    } cases[] = {{{}, 3007, 3005}, {{L"F6W"}, 3005, 3007}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Select(L"FANUC_CNC", 0, c.options);
+        ClearMessageList(0);
+        const std::string n = std::to_string(c.number), other = std::to_string(c.other);
+        Run("#1=#" + n + "\nG51.1 X0.\n#2=#" + n + "\nG51.1 Z0.\n#3=#" + n + "\n#4=#" + other + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(1).state, 1);
+        EXPECT_EQ(Var(1).value, 0);
+        EXPECT_EQ(Var(2).value, 1);
+        EXPECT_EQ(Var(3).value, 5);
+        EXPECT_EQ(Var(4).state, 0);
+        Run("#" + n + "=2\nM30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    }
 }
 
 // FANUC15 numbers geometry first whatever the memory word; with F6W it takes the plain numbering of

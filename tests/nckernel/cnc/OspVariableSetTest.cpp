@@ -126,6 +126,10 @@ TEST_F(OspSetKernel, WorkZeroWriteIsApplied) {
     WriteNamed(L"VZOFX", 3, before + 10.0);
     EXPECT_DOUBLE_EQ(GetCoordinateState().WorkOffset[0], before + 10.0);
     EXPECT_DOUBLE_EQ(ReadNamed(L"VZOFX", 3).value, before + 10.0);
+    // The rotary columns too: a B move after VZOFB goes by the new offset.
+    const double rotary = GetCoordinateState().RotaryWorkOffset[1];
+    WriteNamed(L"VZOFB", 3, WorkCoordinateTable()[3].offset[4] + 15.0);
+    EXPECT_DOUBLE_EQ(GetCoordinateState().RotaryWorkOffset[1], rotary + 15.0);
 }
 
 TEST_F(OspSetKernel, SystemElementsAndTheirAbsence) {
@@ -223,6 +227,8 @@ TEST_F(OspSetKernel, ReadOnlyVariablesRefuseWrites) {
     Run("VALRM=0\nVALRM=5\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2099});
     EXPECT_DOUBLE_EQ(ReadNamed(L"VALRM", -1).value, 0.0);
+    // The alarm ends the run before the next move.
+    ExpectAlarmWithoutMoves({{"VALRM=5\nG01 X5. F100\nM30\n", -2099}});
 }
 
 TEST_F(OspSetKernel, CommonsOutsideTheTable) {
@@ -382,6 +388,12 @@ TEST_F(OspSetKernel, RecorderNamesTheVariables) {
     EXPECT_EQ(r.assigns.count(L"VZOFX[3]"), 1u);
     EXPECT_EQ(r.assigns.count(L"VC0012"), 1u);
     EXPECT_EQ(r.references.count(L"VZOFX[3]"), 1u);
+    // Each run's reset empties the records: the next run's are its own, after the main program.
+    Run("VC13=1\nM30\n");
+    EXPECT_EQ(r.assigns.count(L"VZOFX[3]"), 0u);
+    EXPECT_EQ(r.assigns.count(L"VC0013"), 1u);
+    ASSERT_FALSE(r.calls.empty());
+    EXPECT_EQ(r.calls.front().name, L"main");
     GetActiveCnc()->Recorder.RecordingEnabled = false;
 }
 

@@ -173,6 +173,10 @@ TEST_F(ClassicSetTest, WorkZeroOfTheSelectedSystemIsReapplied) {
     vardats v;
     ASSERT_TRUE(Read(L"VZOFX", 3, v));
     EXPECT_EQ(v.value, 10.0);
+    // The rotary columns too: a B move after VZOFB goes by the new offset.
+    const double rotary = GetCoordinateState().RotaryWorkOffset[1];
+    EXPECT_TRUE(Write(L"VZOFB", 3, WorkCoordinateTable()[3].offset[4] + 15.0));
+    EXPECT_DOUBLE_EQ(GetCoordinateState().RotaryWorkOffset[1], rotary + 15.0);
 }
 
 // VGCOD n is modal group n + 1 (group 1 below 1); VATNT the loaded attachment, which the classic
