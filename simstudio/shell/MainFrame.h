@@ -454,6 +454,8 @@ public:
     void SetStockKernel(IStockJobKernel* stock) { m_pStockKernel = stock; }
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);
+    // The tool path, and with a machine model its collision check, that a recording or replay needs.
+    void PrepareRecordingDisplay();
     bool SafeMonitorRecording() const { return m_bSafeMonRecording; }
     // The revolved-stock display switch the last work-holding rebuild left.
     long EnableShowRvl() const { return m_bEnableShowRvl; }

@@ -414,4 +414,42 @@ TEST_F(RunSettingsTest, ResetAfterAReplayRestoresItsProgramsAndStock) {
     EXPECT_EQ(Count("restore stock"), 1) << "restored once";
 }
 
+// A recording, and a replay, need the tool path drawn and, with a machine model, its collision check.
+TEST_F(RunSettingsTest, RecordingAndReplayTurnOnThePathAndTheModelsCollisionCheck) {
+    struct Case {
+        const char* what;
+        bool model;
+        std::uint32_t before;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sends;
+    };
+    const Case cases[] = {
+        {"nothing on, no model", false, 0x0, {{0x42, 0x42}}},
+        {"nothing on, a model", true, 0x0, {{0x42, 0x42}, {0x800042, 0x800000}}},
+        {"path on, a model", true, 0x42, {{0x800042, 0x800000}}},
+        {"all on", true, 0x800042, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (replay ? ", replay" : ", recording"));
+            FakeKernel k;
+            RecordingHost host;
+            CapturedOutput o;
+            CMainFrame f{k, host, o};
+            if (c.model) {
+                ASSERT_EQ(f.LoadMachineModel(L"/m/a.msfx"), 0);
+            }
+            k.simSettings[1] = c.before;
+            k.group1Sends.clear();
+            if (replay) {
+                ASSERT_EQ(f.StartSafeMonitorReplay(), 0);
+                Pump(f);
+            } else {
+                f.SetSafeMonitorRecording(2, 100);
+                ASSERT_TRUE(f.SafeMonitorRecording());
+            }
+            EXPECT_EQ(k.group1Sends, c.sends);
+        }
+    }
+}
+
 } // namespace
