@@ -556,8 +556,8 @@ long NcKernelShell::SingleBlock() {
     return 0;
 }
 
-long NcKernelShell::SimulationReset() {
-    treset_sw(0);
+long NcKernelShell::SimulationReset(int viewReset) {
+    treset_sw(viewReset != 0 ? 1 : 0);
     return 0;
 }
 

@@ -122,7 +122,7 @@ public:
     long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override;
     long ContinuousRun() override;
     long SingleBlock() override;
-    long SimulationReset() override;
+    long SimulationReset(int viewReset) override;
     long ThicknessCheck(double thickness, const std::wstring& name) override;
     long ModelComparison() override;
     long LoadDxfDisplay(const std::wstring& path, int allLayers) override;

@@ -112,7 +112,8 @@ public:
     virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
     virtual long ContinuousRun() = 0;
     virtual long SingleBlock() = 0;
-    virtual long SimulationReset() = 0;
+    // A nonzero `viewReset` also resets the views.
+    virtual long SimulationReset(int viewReset) = 0;
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
     // 0 equal, 1 different, anything else failed.
     virtual long ModelComparison() = 0;

@@ -452,4 +452,23 @@ TEST_F(RunSettingsTest, RecordingAndReplayTurnOnThePathAndTheModelsCollisionChec
     }
 }
 
+// The reset command with Shift held resets the views as well.
+TEST_F(RunSettingsTest, ResetWithShiftHeldAlsoResetsTheViews) {
+    struct ShiftWindow : IFrameWindow {
+        bool shift = false;
+        void StartTimer(unsigned, unsigned) override {}
+        void StopTimer(unsigned) override {}
+        bool MouseCaptured() const override { return false; }
+        bool ShiftKeyDown() const override { return shift; }
+    } window;
+    frame.AttachWindow(&window, nullptr);
+    for (const bool shift : {false, true, false}) {
+        window.shift = shift;
+        frame.Dispatch(ShellMessage::kCommand, ShellMessage::kCmdReset, 0);
+        Pump(frame);
+    }
+    frame.AttachWindow(nullptr, nullptr);
+    EXPECT_EQ(kernel.resetViews, (std::vector<int>{0, 1, 0}));
+}
+
 } // namespace

@@ -285,8 +285,10 @@ public:
         return 0;
     }
     int singles = 0;
-    long SimulationReset() override {
+    std::vector<int> resetViews; // the view-reset request of each reset
+    long SimulationReset(int viewReset) override {
         ++resets;
+        resetViews.push_back(viewReset);
         calls.push_back("reset");
         return resetBody();
     }
