@@ -66,6 +66,10 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
         m_nStdBreakPoint = breakPoint;
         ApplyStdBreakPoint();
     }
+    // The project set the kernel's optional stop and skips: the switches show what it holds.
+    for (int n = 0; n < kOptionalSkips; ++n)
+        m_bOptionalSkip[n] = m_kernel.guiGetOpSkip(n) != 0 ? 1 : 0;
+    m_bOptionalStop = m_kernel.guiGetOpStop() != 0 ? 1 : 0;
     ReadLoadSettings();
     ReadSimSettings();
     SetPickMode(0, true);

@@ -363,6 +363,14 @@ void NcKernelShell::guiSetStdBreakPoint(int bits) {
     ::guiSetStdBreakPoint(static_cast<std::int16_t>(bits));
 }
 
+std::int16_t NcKernelShell::guiGetOpStop() {
+    return ::guiGetOpStop();
+}
+
+std::int16_t NcKernelShell::guiGetOpSkip(long index) {
+    return ::guiGetOpSkip(index);
+}
+
 long NcKernelShell::guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) {
     wchar_t buffer[1024] = {};
     const long result = ::guiGetPrjLoadFile(kind, index, buffer, project.c_str());

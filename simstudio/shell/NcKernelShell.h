@@ -79,6 +79,8 @@ public:
     void guiSetVmOptionRender(long bits) override;
     long guiDeleteToolPath() override;
     long guiGetStdBreakPoint() override;
+    std::int16_t guiGetOpStop() override;
+    std::int16_t guiGetOpSkip(long index) override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;
     long guiVmIsManualMoved() override;

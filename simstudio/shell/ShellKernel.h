@@ -69,6 +69,9 @@ public:
     // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
     virtual long guiGetStdBreakPoint() = 0;
     virtual void guiSetStdBreakPoint(int bits) = 0;
+    // Optional stop (M01) and optional block skip 0..8 as the kernel holds them (a project sets them).
+    virtual std::int16_t guiGetOpStop() = 0;
+    virtual std::int16_t guiGetOpSkip(long index) = 0;
     // The file of a kind the project names, resolved against the project: 0 with the path set, 1 when
     // the kind's default applies, another value when there is none.
     virtual long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) = 0;

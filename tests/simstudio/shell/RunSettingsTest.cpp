@@ -471,4 +471,22 @@ TEST_F(RunSettingsTest, ResetWithShiftHeldAlsoResetsTheViews) {
     EXPECT_EQ(kernel.resetViews, (std::vector<int>{0, 1, 0}));
 }
 
+// A project brings its optional stop and block skips: the frame's switches show them, and the next
+// command turns off what the project turned on.
+TEST_F(RunSettingsTest, ProjectLoadTakesTheKernelsOptionalStopAndSkips) {
+    kernel.opStop = 1;
+    kernel.opSkips[0] = 1;
+    kernel.opSkips[8] = 1;
+    frame.AfterProjectLoad(false);
+    EXPECT_TRUE(frame.OptionalStop());
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(frame.OptionalSkip(n), n == 0 || n == 8) << n;
+    batchKernel.calls.clear();
+    frame.Dispatch(ShellMessage::kCommand, 32845, 0);
+    frame.Dispatch(ShellMessage::kCommand, 32846, 0);
+    EXPECT_FALSE(frame.OptionalStop());
+    EXPECT_FALSE(frame.OptionalSkip(0));
+    EXPECT_EQ(batchKernel.calls, (std::vector<std::string>{"guiSetOpStop(0)", "guiSetOpSkip(0,0)"}));
+}
+
 } // namespace

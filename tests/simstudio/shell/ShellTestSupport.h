@@ -132,6 +132,10 @@ public:
     std::vector<int> breakPointsSet;
     long guiGetStdBreakPoint() override { return stdBreakPoint; }
     void guiSetStdBreakPoint(int bits) override { breakPointsSet.push_back(bits); }
+    std::int16_t opStop = 0;
+    std::int16_t opSkips[9] = {};
+    std::int16_t guiGetOpStop() override { return opStop; }
+    std::int16_t guiGetOpSkip(long index) override { return index >= 0 && index < 9 ? opSkips[index] : 0; }
     // The project's files by kind and index: the path (result 0), or the result alone.
     std::map<std::pair<long, long>, std::wstring> projectFiles;
     std::map<std::pair<long, long>, long> projectFileResults;
