@@ -489,4 +489,24 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheKernelsOptionalStopAndSkips) {
     EXPECT_EQ(batchKernel.calls, (std::vector<std::string>{"guiSetOpStop(0)", "guiSetOpSkip(0,0)"}));
 }
 
+// A channel the project names no program for is emptied, and the program of the project before is
+// no longer watched: its change on disk must not be offered for loading into the new project.
+TEST_F(RunSettingsTest, AChannelWithoutAProjectProgramIsEmptiedAndNotWatched) {
+    frame.SetProjectPath(L"/p/a.prjx");
+    kernel.channelCount = 2;
+    frame.AfterMachineLoad();
+    kernel.projectFiles = {{{5, 0}, L"/p/a.nc"}};
+    kernel.kernelPaths[5] = L"/p/a.nc";
+    frame.AfterProjectLoad(true);
+    ASSERT_EQ(frame.WatchedFiles().at(3).path, L"/p/a.nc") << "channel 1 empty keeps channel 0 watched";
+    EXPECT_EQ(Count("clear nc0"), 0);
+    EXPECT_EQ(Count("clear nc1"), 1);
+
+    kernel.projectFiles.clear();
+    frame.AfterProjectLoad(true);
+    EXPECT_EQ(frame.WatchedFiles().at(3).path, L"");
+    EXPECT_EQ(Count("clear nc0"), 1);
+    EXPECT_EQ(Count("clear nc1"), 2);
+}
+
 } // namespace
