@@ -754,7 +754,7 @@ public:
     std::wstring LengthFormat() override { return L"%.3f"; }
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
-    std::wstring GetPnumChr(int) override { return L"O"; }
+    std::wstring GetPnumChr(int) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;

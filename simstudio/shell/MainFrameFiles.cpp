@@ -285,6 +285,10 @@ void CMainFrame::SetOptionalStopSwitch(int on) {
     guiSetOpStop(on);
 }
 
+std::wstring CMainFrame::GetPnumChr(int) {
+    return m_kernel.PnumChr();
+}
+
 long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {
     return m_kernel.guiFileSaveWrk(stockId, flag, path);
 }

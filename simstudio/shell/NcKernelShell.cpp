@@ -93,6 +93,12 @@ long NcKernelShell::guiGetMacroID() {
     return ::guiGetMacroID();
 }
 
+std::wstring NcKernelShell::PnumChr() {
+    std::wstring letters;
+    CNcDataManager::GetInstance().GetPnumChr(letters);
+    return letters;
+}
+
 long NcKernelShell::guiMdbgSetStepOver() {
     return ::guiMdbgSetStepOver();
 }

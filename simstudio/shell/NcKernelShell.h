@@ -27,6 +27,7 @@ public:
     long guiInitPickQxView(long targets) override;
     long guiTermPickQxView() override;
     long guiGetMacroID() override;
+    std::wstring PnumChr() override;
     long guiMdbgSetStepOver() override;
     long guiMdbgSetStepOut() override;
     void guiMdbgSetTrace(long level) override;

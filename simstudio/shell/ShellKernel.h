@@ -208,6 +208,8 @@ public:
     virtual void SetRewindFlag(std::int16_t value) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
+    // The loaded machine's program-number prefix letters (a program name starts with one of them).
+    virtual std::wstring PnumChr() = 0;
     // The macro debugger's step requests (1 when set; step out 0 with nothing to leave), its trace
     // level and the part-trace file at the path table's kind 18, index 1 (open: 0, or -1).
     virtual long guiMdbgSetStepOver() { return 0; }

@@ -76,6 +76,13 @@ TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
     EXPECT_EQ(kernel.runs, 2);
 }
 
+// The start program is known by the loaded machine's program letters, not by an "O" of its own.
+TEST_F(BatchRoad, CutTakesTheStartProgramByTheMachinesProgramLetters) {
+    kernel.pnumChars = L"%";
+    EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc %77\n"), 3);
+    EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,%77)"});
+}
+
 // SETTOOL names the tool the cut mounts by hand before its run; the setting decides whether it also
 // becomes the modal T value. A tool number of 0 mounts nothing.
 TEST_F(BatchRoad, CutMountsTheSetToolByHand) {

@@ -411,6 +411,8 @@ public:
     }
     long macroId = 0;
     long guiGetMacroID() override { return macroId; }
+    std::wstring pnumChars = L"O";
+    std::wstring PnumChr() override { return pnumChars; }
     // The kernel's path table by kind (index 0 only).
     std::map<long, std::wstring> kernelPaths;
     std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
