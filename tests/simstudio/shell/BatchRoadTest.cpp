@@ -6,6 +6,8 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +76,14 @@ TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
     EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc\n"), 3);
     EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,O1234)"});
     EXPECT_EQ(kernel.runs, 2);
+}
+
+// The batch log writes lengths in the program's length format, four decimals.
+TEST_F(BatchRoad, PrintPositionWritesTheProgramsLengthFormat) {
+    Run("PRINTPOSITION\n");
+    EXPECT_NE(std::find(batchKernel.log.begin(), batchKernel.log.end(), L"$  X1.5000, Y-2.0000, Z30.0000"),
+              batchKernel.log.end())
+        << platform::Utf8FromWide(batchKernel.log.empty() ? L"" : batchKernel.log.back());
 }
 
 // The start program is known by the loaded machine's program letters, not by an "O" of its own.
