@@ -78,6 +78,16 @@ TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
     EXPECT_EQ(kernel.runs, 2);
 }
 
+// OPSKIP and OPSTOP switch skip level 0 and the optional stop, and the frame's switches show them.
+TEST_F(BatchRoad, OptionalSkipAndStopSwitchLevelZeroAndShowInTheFrame) {
+    Run("OPSKIP\nOPSTOP\n");
+    EXPECT_EQ(batchKernel.Only({"guiSetOpSkip", "guiSetOpStop"}),
+              (std::vector<std::string>{"guiSetOpSkip(0,1)", "guiSetOpStop(1)"}));
+    EXPECT_TRUE(frame.OptionalSkip(0));
+    EXPECT_FALSE(frame.OptionalSkip(1));
+    EXPECT_TRUE(frame.OptionalStop());
+}
+
 // The batch log writes lengths in the program's length format, four decimals.
 TEST_F(BatchRoad, PrintPositionWritesTheProgramsLengthFormat) {
     Run("PRINTPOSITION\n");
