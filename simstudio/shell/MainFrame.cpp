@@ -453,6 +453,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
             m_kernel.SetAutoDemoFlag(0);
             Post(kCommand, kCmdRun, 0);
         } else {
+            // What the model reported while it was loaded or reset is shown once, then emptied.
+            ShowMachineModelErrors();
             // A machine definition file the load could not read may be opened in the editor.
             if (m_pWindow) Post(kMachineErrorLine, 0, 0);
             OptimiseAfterReset();
