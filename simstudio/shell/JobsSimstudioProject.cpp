@@ -16,7 +16,7 @@ void CQxThreadLoadPrjProc::Run() {
         if (!m_strMachineFile.empty())
             m_nResult = static_cast<int>(m_kernel.guiFileOpenMch(m_strMachineFile.c_str()));
     } else {
-        m_nResult = static_cast<int>(m_kernel.SimulationReset());
+        m_nResult = static_cast<int>(m_kernel.SimulationReset(0));
     }
 }
 

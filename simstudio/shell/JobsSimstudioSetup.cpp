@@ -37,7 +37,7 @@ int CQxThreadWrkJigBuild::Finish() {
 
 void CQxThreadSafeMonitorProc::Run() {
     m_kernel.guiSetRedraw(0);
-    m_kernel.SimulationReset();
+    m_kernel.SimulationReset(0);
     m_kernel.guiSafeMon_Replay();
     m_kernel.guiSetRedraw(1);
     m_nResult = 0;

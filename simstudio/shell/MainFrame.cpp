@@ -453,6 +453,8 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
             m_kernel.SetAutoDemoFlag(0);
             Post(kCommand, kCmdRun, 0);
         } else {
+            // What the model reported while it was loaded or reset is shown once, then emptied.
+            ShowMachineModelErrors();
             // A machine definition file the load could not read may be opened in the editor.
             if (m_pWindow) Post(kMachineErrorLine, 0, 0);
             OptimiseAfterReset();
@@ -733,10 +735,12 @@ void CMainFrame::AfterSimulationReset() {
 bool CMainFrame::StartReset() {
     if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
     if (m_pGuiStop) *m_pGuiStop = 0;
-    auto job = std::make_unique<CQxThreadSimReset>(*this, 0);
+    // Shift held: the views go back to their start as well.
+    const int views = m_pWindow && m_pWindow->ShiftKeyDown() ? 1 : 0;
+    auto job = std::make_unique<CQxThreadSimReset>(*this, views);
     job->m_pOwner = this;
     if (!job->CreateThreadProc(
-            std::make_unique<CQxThreadSimResetProc>([this](int) { return m_kernel.SimulationReset(); })))
+            std::make_unique<CQxThreadSimResetProc>([this](int views) { return m_kernel.SimulationReset(views); })))
         return false;
     return StartJob(std::move(job));
 }

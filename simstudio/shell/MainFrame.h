@@ -466,6 +466,8 @@ public:
     void SetStockKernel(IStockJobKernel* stock) { m_pStockKernel = stock; }
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);
+    // The tool path, and with a machine model its collision check, that a recording or replay needs.
+    void PrepareRecordingDisplay();
     bool SafeMonitorRecording() const { return m_bSafeMonRecording; }
     // The revolved-stock display switch the last work-holding rebuild left.
     long EnableShowRvl() const { return m_bEnableShowRvl; }
@@ -768,10 +770,11 @@ public:
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
     long BatchPromptMode() const { return m_nBatchPrompt; }
-    std::wstring LengthFormat() override { return L"%.3f"; }
+    // The program's length format: "%." with its four decimals and "lf".
+    std::wstring LengthFormat() override { return L"%.4lf"; }
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
-    std::wstring GetPnumChr(int) override { return L"O"; }
+    std::wstring GetPnumChr(int) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;

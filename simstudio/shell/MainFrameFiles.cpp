@@ -277,12 +277,17 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
     return status;
 }
 
+// The batch command switches the kernel itself; the frame's switches only show what it set.
 void CMainFrame::SetOptionalSkipSwitch(int on) {
-    guiSetOpSkip(1, on);
+    m_bOptionalSkip[0] = on ? 1 : 0;
 }
 
 void CMainFrame::SetOptionalStopSwitch(int on) {
-    guiSetOpStop(on);
+    m_bOptionalStop = on ? 1 : 0;
+}
+
+std::wstring CMainFrame::GetPnumChr(int) {
+    return m_kernel.PnumChr();
 }
 
 long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {

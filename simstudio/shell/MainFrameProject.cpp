@@ -66,6 +66,10 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
         m_nStdBreakPoint = breakPoint;
         ApplyStdBreakPoint();
     }
+    // The project set the kernel's optional stop and skips: the switches show what it holds.
+    for (int n = 0; n < kOptionalSkips; ++n)
+        m_bOptionalSkip[n] = m_kernel.guiGetOpSkip(n) != 0 ? 1 : 0;
+    m_bOptionalStop = m_kernel.guiGetOpStop() != 0 ? 1 : 0;
     ReadLoadSettings();
     ReadSimSettings();
     SetPickMode(0, true);
@@ -94,9 +98,18 @@ void CMainFrame::ApplyMessageFilter() {
 
 void CMainFrame::LoadProjectNcFiles() {
     std::wstring path;
-    for (long channel = 0; channel < m_nChannelCount; ++channel)
-        if (m_kernel.guiGetPrjLoadFile(kNcProgram, channel, path, m_strProjectPath) == 0)
+    for (long channel = 0; channel < m_nChannelCount; ++channel) {
+        if (m_kernel.guiGetPrjLoadFile(kNcProgram, channel, path, m_strProjectPath) == 0) {
             LoadNcFiles(static_cast<int>(channel), {path}, 0);
+            continue;
+        }
+        // No program named: the channel stays empty, and the program of channel 0 watched before
+        // belongs to another project.
+        m_kernel.ClearNcProgram(static_cast<int>(channel));
+        if (channel == 0) ForgetNcWatch();
+        RepaintNcPanes();
+        if (m_pWindow) m_pWindow->RefreshMacroPanes();
+    }
 }
 
 void CMainFrame::RestoreSafeMonitorFiles() {

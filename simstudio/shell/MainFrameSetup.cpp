@@ -10,6 +10,8 @@ namespace {
 // Group 1: the tool-path display a recording needs.
 constexpr std::uint32_t kRecordDisplay = 0x42;
 constexpr std::uint32_t kRecordDisplayOn = 0x40;
+// Group 1: the machine model's collision check, which a recording of a machine with a model needs.
+constexpr std::uint32_t kModelColCheck = 0x800000;
 // Group 5: one of three display choices, and three switches the replay turns off.
 constexpr std::uint32_t kReplayDisplayMask = 0x7E;
 constexpr std::uint32_t kChoiceA = 0x10, kChoiceB = 0x20, kChoiceC = 0x40;
@@ -22,9 +24,7 @@ void CMainFrame::SetSafeMonitorRecording(long mode, long count) {
     if (mode >= kFirstRecordMode && mode <= kLastRecordMode) {
         // A refusal leaves the recording as it was.
         if (m_kernel.guiSafeMon_Record(mode, count) != 0) return;
-        const std::uint32_t word = SimSettingWord(1);
-        if (!(word & kRecordDisplayOn) && !(m_nRunFlags & RunBit::kStoppable))
-            SetSimSettingGroup1(word | kRecordDisplay, kRecordDisplay);
+        PrepareRecordingDisplay();
         m_bSafeMonRecording = true;
         ChangeRunFlags(0, RunBit::kSafeMonRecording);
         return;
@@ -32,6 +32,14 @@ void CMainFrame::SetSafeMonitorRecording(long mode, long count) {
     m_kernel.guiSafeMon_UnLink();
     m_bSafeMonRecording = false;
     ChangeRunFlags(RunBit::kSafeMonRecording, 0);
+}
+
+void CMainFrame::PrepareRecordingDisplay() {
+    if (m_nRunFlags & RunBit::kStoppable) return;
+    const std::uint32_t word = SimSettingWord(1);
+    if (!(word & kRecordDisplayOn)) SetSimSettingGroup1(word | kRecordDisplay, kRecordDisplay);
+    const std::uint32_t now = SimSettingWord(1);
+    if (m_bVmLoaded && !(now & kModelColCheck)) SetSimSettingGroup1(now | kModelColCheck, kModelColCheck);
 }
 
 void CMainFrame::FollowKernelSafeMonitorRecording() {
@@ -73,6 +81,7 @@ long CMainFrame::StartSafeMonitorReplay() {
     m_kernel.guiResetMessage(0);
     m_nMessagesShown = 0;
     ++m_nMessageRefreshes;
+    PrepareRecordingDisplay();
     SaveOrRestoreSimDisplay(0);
     if (job->CreateThreadProc(std::make_unique<CQxThreadSafeMonitorProc>(m_kernel)) &&
         StartJob(std::move(job))) {

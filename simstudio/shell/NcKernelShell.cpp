@@ -93,6 +93,12 @@ long NcKernelShell::guiGetMacroID() {
     return ::guiGetMacroID();
 }
 
+std::wstring NcKernelShell::PnumChr() {
+    std::wstring letters;
+    CNcDataManager::GetInstance().GetPnumChr(letters);
+    return letters;
+}
+
 long NcKernelShell::guiMdbgSetStepOver() {
     return ::guiMdbgSetStepOver();
 }
@@ -363,6 +369,14 @@ void NcKernelShell::guiSetStdBreakPoint(int bits) {
     ::guiSetStdBreakPoint(static_cast<std::int16_t>(bits));
 }
 
+std::int16_t NcKernelShell::guiGetOpStop() {
+    return ::guiGetOpStop();
+}
+
+std::int16_t NcKernelShell::guiGetOpSkip(long index) {
+    return ::guiGetOpSkip(index);
+}
+
 long NcKernelShell::guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) {
     wchar_t buffer[1024] = {};
     const long result = ::guiGetPrjLoadFile(kind, index, buffer, project.c_str());
@@ -556,8 +570,8 @@ long NcKernelShell::SingleBlock() {
     return 0;
 }
 
-long NcKernelShell::SimulationReset() {
-    treset_sw(0);
+long NcKernelShell::SimulationReset(int viewReset) {
+    treset_sw(viewReset != 0 ? 1 : 0);
     return 0;
 }
 

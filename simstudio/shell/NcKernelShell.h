@@ -27,6 +27,7 @@ public:
     long guiInitPickQxView(long targets) override;
     long guiTermPickQxView() override;
     long guiGetMacroID() override;
+    std::wstring PnumChr() override;
     long guiMdbgSetStepOver() override;
     long guiMdbgSetStepOut() override;
     void guiMdbgSetTrace(long level) override;
@@ -79,6 +80,8 @@ public:
     void guiSetVmOptionRender(long bits) override;
     long guiDeleteToolPath() override;
     long guiGetStdBreakPoint() override;
+    std::int16_t guiGetOpStop() override;
+    std::int16_t guiGetOpSkip(long index) override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;
     long guiVmIsManualMoved() override;
@@ -122,7 +125,7 @@ public:
     long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override;
     long ContinuousRun() override;
     long SingleBlock() override;
-    long SimulationReset() override;
+    long SimulationReset(int viewReset) override;
     long ThicknessCheck(double thickness, const std::wstring& name) override;
     long ModelComparison() override;
     long LoadDxfDisplay(const std::wstring& path, int allLayers) override;

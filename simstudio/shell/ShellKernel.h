@@ -69,6 +69,9 @@ public:
     // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
     virtual long guiGetStdBreakPoint() = 0;
     virtual void guiSetStdBreakPoint(int bits) = 0;
+    // Optional stop (M01) and optional block skip 0..8 as the kernel holds them (a project sets them).
+    virtual std::int16_t guiGetOpStop() = 0;
+    virtual std::int16_t guiGetOpSkip(long index) = 0;
     // The file of a kind the project names, resolved against the project: 0 with the path set, 1 when
     // the kind's default applies, another value when there is none.
     virtual long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) = 0;
@@ -112,7 +115,8 @@ public:
     virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
     virtual long ContinuousRun() = 0;
     virtual long SingleBlock() = 0;
-    virtual long SimulationReset() = 0;
+    // A nonzero `viewReset` also resets the views.
+    virtual long SimulationReset(int viewReset) = 0;
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
     // 0 equal, 1 different, anything else failed.
     virtual long ModelComparison() = 0;
@@ -204,6 +208,8 @@ public:
     virtual void SetRewindFlag(std::int16_t value) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
+    // The loaded machine's program-number prefix letters (a program name starts with one of them).
+    virtual std::wstring PnumChr() = 0;
     // The macro debugger's step requests (1 when set; step out 0 with nothing to leave), its trace
     // level and the part-trace file at the path table's kind 18, index 1 (open: 0, or -1).
     virtual long guiMdbgSetStepOver() { return 0; }

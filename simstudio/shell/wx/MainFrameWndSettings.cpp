@@ -114,7 +114,9 @@ void CMainFrameWnd::ApplySettingsSheet(CSimSettingsPropSheet& sheet) {
     if (sheet.m_simSetting) {
         auto pack = StorePage(sheet.m_simSetting);
         const auto word = static_cast<std::uint32_t>(PackIntSlot(*pack, 0));
-        changed = guiSetSimSetting(1, pack.get(), 0) > 0;
+        // The kernel reports in the pack's first flag that a changed switch needs a reset.
+        guiSetSimSetting(1, pack.get(), 0);
+        changed = pack->bFlag[0] == 1;
         m_frame.TakeSheetGroup1(word, changed);
     }
     if (CQxPropertyPage* log = SheetPage(sheet, kLogPageId)) guiSetSimSetting(22, StorePage(log).get(), 0);

@@ -6,6 +6,8 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +76,31 @@ TEST_F(BatchRoad, CutHandsItsStartProgramOn) {
     EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc\n"), 3);
     EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,O1234)"});
     EXPECT_EQ(kernel.runs, 2);
+}
+
+// OPSKIP and OPSTOP switch skip level 0 and the optional stop, and the frame's switches show them.
+TEST_F(BatchRoad, OptionalSkipAndStopSwitchLevelZeroAndShowInTheFrame) {
+    Run("OPSKIP\nOPSTOP\n");
+    EXPECT_EQ(batchKernel.Only({"guiSetOpSkip", "guiSetOpStop"}),
+              (std::vector<std::string>{"guiSetOpSkip(0,1)", "guiSetOpStop(1)"}));
+    EXPECT_TRUE(frame.OptionalSkip(0));
+    EXPECT_FALSE(frame.OptionalSkip(1));
+    EXPECT_TRUE(frame.OptionalStop());
+}
+
+// The batch log writes lengths in the program's length format, four decimals.
+TEST_F(BatchRoad, PrintPositionWritesTheProgramsLengthFormat) {
+    Run("PRINTPOSITION\n");
+    EXPECT_NE(std::find(batchKernel.log.begin(), batchKernel.log.end(), L"$  X1.5000, Y-2.0000, Z30.0000"),
+              batchKernel.log.end())
+        << platform::Utf8FromWide(batchKernel.log.empty() ? L"" : batchKernel.log.back());
+}
+
+// The start program is known by the loaded machine's program letters, not by an "O" of its own.
+TEST_F(BatchRoad, CutTakesTheStartProgramByTheMachinesProgramLetters) {
+    kernel.pnumChars = L"%";
+    EXPECT_EQ(Run("CUT a.nc O1234\nCUT a.nc %77\n"), 3);
+    EXPECT_EQ(batchKernel.Only({"SetStartPrgName"}), std::vector<std::string>{"SetStartPrgName(0,%77)"});
 }
 
 // SETTOOL names the tool the cut mounts by hand before its run; the setting decides whether it also

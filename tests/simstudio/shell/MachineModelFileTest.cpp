@@ -252,6 +252,27 @@ TEST_F(VmFileTest, SaveAsProposesMsfxAndKeepsThePathWhenTheSaveFails) {
 }
 
 // The save question comes only for a loaded, modified model; Yes saves, Cancel is passed on.
+// The end of a reset (also that of a project load) shows the model's error list once and empties it.
+TEST_F(VmFileTest, ResetEndShowsTheModelsErrorList) {
+    ASSERT_EQ(frame.LoadMachineModel(L"/m/a.msfx"), 0);
+    window.events.clear();
+    kernel.vmErrCount = 2;
+    for (int reset = 0; reset < 2; ++reset) {
+        ASSERT_TRUE(frame.StartReset());
+        platform::Notification n;
+        for (int limit = 1000; limit > 0; --limit) {
+            if (sink.TryTake(n)) {
+                frame.Dispatch(n.message, n.wparam, n.lparam);
+                continue;
+            }
+            if (!frame.Job()) break;
+            if (sink.WaitTake(n, 5000)) frame.Dispatch(n.message, n.wparam, n.lparam);
+        }
+    }
+    EXPECT_EQ(window.Count("error dialog"), 1);
+    EXPECT_EQ(kernel.vmErrCount, 0);
+}
+
 TEST_F(VmFileTest, SaveQuestionOnlyForAModifiedModel) {
     EXPECT_EQ(frame.QuerySaveMachineModel(), ShellBox::kAnswerYes) << "no model: no question";
     ASSERT_EQ(frame.LoadMachineModel(L"/m/a.msfx"), 0);

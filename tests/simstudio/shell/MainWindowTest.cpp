@@ -934,6 +934,32 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
     std::filesystem::remove_all(folder);
 }
 
+// A switch changed on the sheet that the run cannot take over (tool compensation) refuses runs until
+// a reset; a display switch does not.
+TEST_F(MainWindowTest, SettingsSheetSwitchThatNeedsAResetMarksTheSettingsChanged) {
+    Open();
+    auto before = MainWindowPack();
+    guiGetSimSetting(1, before.get());
+    const std::uint32_t kept = static_cast<std::uint32_t>(PackIntSlot(*before, 0));
+    for (const std::uint32_t bit : {0x1u, 0x10u}) {
+        frame.AfterSimulationReset();
+        CSimSettingsPropSheet sheet(0, window);
+        window->FillSettingsSheet(sheet);
+        auto pack = MainWindowPack();
+        sheet.m_simSetting->StoreToPack(*pack);
+        PackIntSlot(*pack, 0) = static_cast<std::int32_t>(kept ^ bit);
+        sheet.m_simSetting->LoadFromPack(*pack);
+        window->ApplySettingsSheet(sheet);
+        window->CloseSettingsSheet(sheet);
+        EXPECT_EQ(frame.SettingsChanged(), bit == 0x10u) << bit;
+        auto restore = MainWindowPack();
+        PackIntSlot(*restore, 0) = static_cast<std::int32_t>(kept);
+        PackIntSlot(*restore, 1) = static_cast<std::int32_t>(bit);
+        guiSetSimSetting(1, restore.get(), 0);
+    }
+    frame.AfterSimulationReset();
+}
+
 void SetMainWindowSettingsValues(EnvValues* values);
 
 TEST_F(MainWindowTest, TheSettingsSheetsOkKeepsTheNcPanesExecutedLineAndCaret) {

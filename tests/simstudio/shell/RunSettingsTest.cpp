@@ -414,4 +414,99 @@ TEST_F(RunSettingsTest, ResetAfterAReplayRestoresItsProgramsAndStock) {
     EXPECT_EQ(Count("restore stock"), 1) << "restored once";
 }
 
+// A recording, and a replay, need the tool path drawn and, with a machine model, its collision check.
+TEST_F(RunSettingsTest, RecordingAndReplayTurnOnThePathAndTheModelsCollisionCheck) {
+    struct Case {
+        const char* what;
+        bool model;
+        std::uint32_t before;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sends;
+    };
+    const Case cases[] = {
+        {"nothing on, no model", false, 0x0, {{0x42, 0x42}}},
+        {"nothing on, a model", true, 0x0, {{0x42, 0x42}, {0x800042, 0x800000}}},
+        {"path on, a model", true, 0x42, {{0x800042, 0x800000}}},
+        {"all on", true, 0x800042, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (replay ? ", replay" : ", recording"));
+            FakeKernel k;
+            RecordingHost host;
+            CapturedOutput o;
+            CMainFrame f{k, host, o};
+            if (c.model) {
+                ASSERT_EQ(f.LoadMachineModel(L"/m/a.msfx"), 0);
+            }
+            k.simSettings[1] = c.before;
+            k.group1Sends.clear();
+            if (replay) {
+                ASSERT_EQ(f.StartSafeMonitorReplay(), 0);
+                Pump(f);
+            } else {
+                f.SetSafeMonitorRecording(2, 100);
+                ASSERT_TRUE(f.SafeMonitorRecording());
+            }
+            EXPECT_EQ(k.group1Sends, c.sends);
+        }
+    }
+}
+
+// The reset command with Shift held resets the views as well.
+TEST_F(RunSettingsTest, ResetWithShiftHeldAlsoResetsTheViews) {
+    struct ShiftWindow : IFrameWindow {
+        bool shift = false;
+        void StartTimer(unsigned, unsigned) override {}
+        void StopTimer(unsigned) override {}
+        bool MouseCaptured() const override { return false; }
+        bool ShiftKeyDown() const override { return shift; }
+    } window;
+    frame.AttachWindow(&window, nullptr);
+    for (const bool shift : {false, true, false}) {
+        window.shift = shift;
+        frame.Dispatch(ShellMessage::kCommand, ShellMessage::kCmdReset, 0);
+        Pump(frame);
+    }
+    frame.AttachWindow(nullptr, nullptr);
+    EXPECT_EQ(kernel.resetViews, (std::vector<int>{0, 1, 0}));
+}
+
+// A project brings its optional stop and block skips: the frame's switches show them, and the next
+// command turns off what the project turned on.
+TEST_F(RunSettingsTest, ProjectLoadTakesTheKernelsOptionalStopAndSkips) {
+    kernel.opStop = 1;
+    kernel.opSkips[0] = 1;
+    kernel.opSkips[8] = 1;
+    frame.AfterProjectLoad(false);
+    EXPECT_TRUE(frame.OptionalStop());
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(frame.OptionalSkip(n), n == 0 || n == 8) << n;
+    batchKernel.calls.clear();
+    frame.Dispatch(ShellMessage::kCommand, 32845, 0);
+    frame.Dispatch(ShellMessage::kCommand, 32846, 0);
+    EXPECT_FALSE(frame.OptionalStop());
+    EXPECT_FALSE(frame.OptionalSkip(0));
+    EXPECT_EQ(batchKernel.calls, (std::vector<std::string>{"guiSetOpStop(0)", "guiSetOpSkip(0,0)"}));
+}
+
+// A channel the project names no program for is emptied, and the program of the project before is
+// no longer watched: its change on disk must not be offered for loading into the new project.
+TEST_F(RunSettingsTest, AChannelWithoutAProjectProgramIsEmptiedAndNotWatched) {
+    frame.SetProjectPath(L"/p/a.prjx");
+    kernel.channelCount = 2;
+    frame.AfterMachineLoad();
+    kernel.projectFiles = {{{5, 0}, L"/p/a.nc"}};
+    kernel.kernelPaths[5] = L"/p/a.nc";
+    frame.AfterProjectLoad(true);
+    ASSERT_EQ(frame.WatchedFiles().at(3).path, L"/p/a.nc") << "channel 1 empty keeps channel 0 watched";
+    EXPECT_EQ(Count("clear nc0"), 0);
+    EXPECT_EQ(Count("clear nc1"), 1);
+
+    kernel.projectFiles.clear();
+    frame.AfterProjectLoad(true);
+    EXPECT_EQ(frame.WatchedFiles().at(3).path, L"");
+    EXPECT_EQ(Count("clear nc0"), 1);
+    EXPECT_EQ(Count("clear nc1"), 2);
+}
+
 } // namespace

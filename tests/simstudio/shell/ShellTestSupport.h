@@ -132,6 +132,10 @@ public:
     std::vector<int> breakPointsSet;
     long guiGetStdBreakPoint() override { return stdBreakPoint; }
     void guiSetStdBreakPoint(int bits) override { breakPointsSet.push_back(bits); }
+    std::int16_t opStop = 0;
+    std::int16_t opSkips[9] = {};
+    std::int16_t guiGetOpStop() override { return opStop; }
+    std::int16_t guiGetOpSkip(long index) override { return index >= 0 && index < 9 ? opSkips[index] : 0; }
     // The project's files by kind and index: the path (result 0), or the result alone.
     std::map<std::pair<long, long>, std::wstring> projectFiles;
     std::map<std::pair<long, long>, long> projectFileResults;
@@ -285,8 +289,10 @@ public:
         return 0;
     }
     int singles = 0;
-    long SimulationReset() override {
+    std::vector<int> resetViews; // the view-reset request of each reset
+    long SimulationReset(int viewReset) override {
         ++resets;
+        resetViews.push_back(viewReset);
         calls.push_back("reset");
         return resetBody();
     }
@@ -405,6 +411,8 @@ public:
     }
     long macroId = 0;
     long guiGetMacroID() override { return macroId; }
+    std::wstring pnumChars = L"O";
+    std::wstring PnumChr() override { return pnumChars; }
     // The kernel's path table by kind (index 0 only).
     std::map<long, std::wstring> kernelPaths;
     std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
