@@ -937,6 +937,10 @@ TEST_F(MainWindowTest, SettingsSheetIsFilledFromTheKernelAndAppliedBack) {
 // A switch changed on the sheet that the run cannot take over (tool compensation) refuses runs until
 // a reset; a display switch does not.
 TEST_F(MainWindowTest, SettingsSheetSwitchThatNeedsAResetMarksTheSettingsChanged) {
+    // The sheet's OK writes the settings file: into a folder of the test's, not the working folder.
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-reset-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
     Open();
     auto before = MainWindowPack();
     guiGetSimSetting(1, before.get());
@@ -958,6 +962,9 @@ TEST_F(MainWindowTest, SettingsSheetSwitchThatNeedsAResetMarksTheSettingsChanged
         guiSetSimSetting(1, restore.get(), 0);
     }
     frame.AfterSimulationReset();
+    CloseWindow();
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
 }
 
 void SetMainWindowSettingsValues(EnvValues* values);
@@ -1094,6 +1101,9 @@ TEST_F(MainWindowTest, NcEditorViewsTakeTheSettingsAtStartAndAgainAfterTheSheets
 // project the user asked not to update was still saved at close). The animation switch stays as
 // the start-up set it.
 TEST_F(MainWindowTest, TheSettingsSheetsOkGivesTheProjectSwitchesAndNcExtensionsToTheirReaders) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mainwnd-env-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetMainWindowSettingsFolder(folder.wstring() + L"/");
     static EnvValues values;
     values = EnvValues{};
     values.NcExt = L"nc";
@@ -1122,6 +1132,8 @@ TEST_F(MainWindowTest, TheSettingsSheetsOkGivesTheProjectSwitchesAndNcExtensions
     EXPECT_EQ(frame.CommonFlags(), 0x80u);
     CloseWindow();
     SetMainWindowSettingsValues(nullptr);
+    SetMainWindowSettingsFolder(L"");
+    std::filesystem::remove_all(folder);
 }
 
 namespace {
