@@ -139,9 +139,10 @@ void ComputeAutoToolOffset(int turret, tagToolList* tool, int32_t h, int32_t r) 
     if (turret >= 0 && turret < 12) {
         const auto& head = GetNcMachineSettings().heads[turret];
         if (head.set) {
+            // The head's matrix is in the geometry library's row form: the point is a row vector.
             const double* m = head.matrix;
-            p = qxpos{m[0] * p.x + m[1] * p.y + m[2] * p.z, m[3] * p.x + m[4] * p.y + m[5] * p.z,
-                      m[6] * p.x + m[7] * p.y + m[8] * p.z};
+            p = qxpos{p.x * m[0] + p.y * m[3] + p.z * m[6], p.x * m[1] + p.y * m[4] + p.z * m[7],
+                      p.x * m[2] + p.y * m[5] + p.z * m[8]};
         }
     }
     if (h >= 1) {

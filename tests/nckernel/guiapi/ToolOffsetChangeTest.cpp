@@ -217,3 +217,19 @@ TEST_F(ToolOffsetChangeTest, ToolSettingFrameTurnsShiftAndNosePoint) {
     EXPECT_EQ(*LatheOffsetCell(3, LatheColumn::NoseRadius), radius);
     rec->frame = saved;
 }
+
+// An index head turns the nose point as the kinematics turns the tool: a head that points the tool
+// along -X (TOOL_ANGLE -X) puts the mill tool's reach of 150 into the X column.
+TEST_F(ToolOffsetChangeTest, IndexHeadTurnsTheNosePoint) {
+    MountMill();
+    auto& head = GetNcMachineSettings().heads[0];
+    const auto saved = head;
+    head.set = true;
+    const double quarterAboutY[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0}; // row form: (0, 0, -1) becomes (-1, 0, 0)
+    std::copy(quarterAboutY, quarterAboutY + 9, head.matrix);
+    ComputeAutoToolOffset(0, GetToolChannel(0)->current.tool, 2, 0);
+    const double xk = IsLatheDiameterLetter(L'X') ? 2.0 : 1.0;
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::XGeometry), xk * 150, 1e-9);
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::ZGeometry), 0, 1e-9);
+    head = saved;
+}
