@@ -186,7 +186,8 @@ void ApplyToolOffsetOptions(int turret, const NcCommandDef* def, tagToolList* to
             // Each component is a row of the frame's rotation times the shift: the transpose of
             // what slMultiM3x3 applies to a row vector.
             const auto& m = rec->frame.matrix.m;
-            p = qxpos{m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+            p = qxpos{m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z,
+                      m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
                       m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
         }
         v[0] = p.x, v[1] = p.y, v[2] = p.z;

@@ -484,7 +484,8 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     if (divisions > 0) slResetPrimitiveCircleSplit();
     // The converter's own result is passed on as it is.
     if (converterFailed) return result;
-    if (result < 0 || (result == 0 && out == nullptr)) return MapFacetFailure(result == 0 ? -9998 : result, *shape);
+    if (result < 0 || (result == 0 && out == nullptr))
+        return MapFacetFailure(result == 0 ? -9998 : result, *shape);
     return result;
 }
 

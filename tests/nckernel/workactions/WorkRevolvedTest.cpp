@@ -440,7 +440,7 @@ TEST_F(ChuckJawTest, UnreadableModelFileGivesTheKernelsCode) {
         long code;
     } cases[] = {
         {kShapeStl, -3}, {kShapeJigStl, -3}, {kShapeChuckStl, -3}, {kShapeJawStl, -3},
-        {kShapeRvl, -3}, {kShapeDxf, -3}, {kShapeIges, -9998},
+        {kShapeRvl, -3}, {kShapeDxf, -3},    {kShapeIges, -9998},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.form);
