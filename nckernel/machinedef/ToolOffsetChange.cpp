@@ -127,8 +127,9 @@ void ComputeAutoToolOffset(int turret, tagToolList* tool, int32_t h, int32_t r) 
     const ToolChannelRecord* rec = GetToolChannel(turret);
     qxpos p{v[0], v[1], v[2]};
     if (qxlIsTurnTool(tool)) {
-        // The nose point is mapped into the turret's tool-setting frame.
-        if (rec != nullptr && rec->frame.enabled) p = slMultiM3x3(p, &rec->frame.matrix);
+        // The nose point is always mapped into the turret's tool-setting frame; a disabled frame
+        // only stops the shift from turning.
+        if (rec != nullptr) p = slMultiM3x3(p, &rec->frame.matrix);
     } else if (const tagAttachment* a = CurrentAttachment(turret)) {
         const tagSLm4x4s seat = AttachmentMillSeat(a);
         p = slMultiM3x3(p, &seat);
@@ -138,9 +139,10 @@ void ComputeAutoToolOffset(int turret, tagToolList* tool, int32_t h, int32_t r) 
     if (turret >= 0 && turret < 12) {
         const auto& head = GetNcMachineSettings().heads[turret];
         if (head.set) {
+            // The head's matrix is in the geometry library's row form: the point is a row vector.
             const double* m = head.matrix;
-            p = qxpos{m[0] * p.x + m[1] * p.y + m[2] * p.z, m[3] * p.x + m[4] * p.y + m[5] * p.z,
-                      m[6] * p.x + m[7] * p.y + m[8] * p.z};
+            p = qxpos{p.x * m[0] + p.y * m[3] + p.z * m[6], p.x * m[1] + p.y * m[4] + p.z * m[7],
+                      p.x * m[2] + p.y * m[5] + p.z * m[8]};
         }
     }
     if (h >= 1) {
@@ -180,7 +182,14 @@ void ApplyToolOffsetOptions(int turret, const NcCommandDef* def, tagToolList* to
         const double a = -angle * 3.14159265358979323846 / 180.0;
         const double s = std::sin(a), c = std::cos(a);
         qxpos p{v[0] * c - v[2] * s, v[1], v[0] * s + v[2] * c};
-        if (frameTurns) p = slMultiM3x3(p, &rec->frame.matrix);
+        if (frameTurns) {
+            // Each component is a row of the frame's rotation times the shift: the transpose of
+            // what slMultiM3x3 applies to a row vector.
+            const auto& m = rec->frame.matrix.m;
+            p = qxpos{m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z,
+                      m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+                      m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z};
+        }
         v[0] = p.x, v[1] = p.y, v[2] = p.z;
     }
     SetLengthShift(v);

@@ -12,12 +12,14 @@
 #include "nckernel/guiapi/GuiVmJogSteps.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
@@ -202,10 +204,12 @@ void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, t
     tagMinMax3 turned{box.lo.x, box.lo.y, box.lo.z, box.hi.x, box.hi.y, box.hi.z};
     slRotate3DMinMaxD(&turned, &place);
     box = {{turned.xmin, turned.ymin, turned.zmin}, {turned.xmax, turned.ymax, turned.zmax}};
+    long contacts = 0; // 1 tool, 2 holder, 4 attachment
     if (int16_t* s = StateOf(kind, item->id, Part::Tool); s != nullptr && *s == 0 && tool != nullptr &&
                                                           Overlap(toolSwept, box) &&
                                                           TouchesAlongMove(facets, place, tool, m)) {
         *s = 2;
+        contacts |= 1;
         Report(-5006, item, 0x10);
     }
     if (toolList != nullptr && SearchesProtrusion(toolList)) {
@@ -214,6 +218,7 @@ void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, t
                s != nullptr && *s == 0 && holder != nullptr && Overlap(holderSwept, box) &&
                TouchesAlongMove(facets, place, holder, m)) {
         *s = 2;
+        contacts |= 2;
         Report(-5007, item, 0x20);
     }
     int16_t* s = StateOf(kind, item->id, Part::Attachment);
@@ -222,7 +227,13 @@ void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, t
         if (part == nullptr || !Overlap(SweptBox(part, m, &parts.place[k]), box)) continue;
         if (!TouchesAlongMove(facets, place, part, m, &parts.place[k])) continue;
         *s = 2;
+        contacts |= 4;
         Report(-5008, item, 0x10);
+    }
+    // The machine model shows both sides of a contact in its error colour.
+    if (contacts != 0 && MachineModelLoaded()) {
+        MarkToolSpecCompErrors(CurrentToolChannel(), contacts);
+        vmlSetErrSpecComp(GetKernelMachineModel().slot, WorkJigSpecCompId(kind, item->id), 2);
     }
 }
 

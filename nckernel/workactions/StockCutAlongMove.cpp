@@ -61,9 +61,16 @@ void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
     const double r = turns - std::trunc(turns);
     double a1 = a0;
     if (r > 1e-10) a1 = a0 + 360 * (counterClockwise ? r : -r);
+    // Into 0 to 360 with 360 itself kept: an end at a full turn is where the next segment goes on
+    // from, and 0 there would mean "no last end" and restart it at the thread's start angle.
     if (std::isfinite(a1)) {
-        a1 = std::fmod(a1, 360.0);
-        if (a1 < 0) a1 += 360;
+        if (a1 < 0) {
+            a1 = std::fmod(a1, 360.0);
+            if (a1 < 0) a1 += 360;
+        } else if (a1 > 360) {
+            a1 = std::fmod(a1, 360.0);
+            if (a1 == 0) a1 = 360;
+        }
     }
     thread.lastEndAngle = a1;
     ThreadCutRecord record;

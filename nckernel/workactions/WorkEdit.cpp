@@ -33,7 +33,10 @@ void RemoveTmp() {
 } // namespace
 
 std::wstring GetTmpWorkEditFileName() {
-    std::wstring folder = GetNcKernelSettings().appDataFolder;
+    // The folder fixed at kernel start: a data folder set during an edit must not move the copy
+    // that cancelling it reads back, and an unset one must not put it in the working directory.
+    std::wstring folder = GetNcKernelSettings().workFolder;
+    if (folder.empty()) platform::GetTempFolder(folder);
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     return (folder + L"_QXTmpWrk_" + std::to_wstring(GetKernelRunNumber())).substr(0, 259);
 }

@@ -8,6 +8,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -384,6 +385,8 @@ long UnloadWorkJigItems(int which) {
             vmlDettachAllSpecComponet(model, VM_SETSPEC_WORK, s);
         }
         for (tagWrkJigItem* item = wud->works; item != nullptr; item = item->next) {
+            // A negative id would name every display solid.
+            if (item->id >= 0) DestroyWorkSolids(item->id);
             DestroyStockSlot(item->id);
             SetKernelPath(kWorkPathKind, item->id, L"", kPathStore | kPathSlot | kPathFolderSlot);
         }

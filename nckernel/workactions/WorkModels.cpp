@@ -116,16 +116,49 @@ tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
 }
 
 // A CAD model through the outside converter; the STL it writes is left in place.
-long LoadStepFacets(tagWrkJigShape& shape) {
+long LoadStepFacets(tagWrkJigShape& shape, bool& converterFailed) {
     OCCExecute converter(shape.param[1], shape.param[2]);
     wchar_t stl[kWorkPathLen] = {};
-    if (const long r = converter.Perform(shape.path, stl, 1); r != 0) return r;
+    converterFailed = false;
+    if (const long r = converter.Perform(shape.path, stl, 1); r != 0) {
+        converterFailed = true;
+        return r;
+    }
     // The last error outlives a failed build: only a null set reads it.
     slResetFacetError();
     shape.facets = slBuildFacetsSTL(stl, 0, qxpos{0, 0, 0});
     if (shape.facets != nullptr) return 0;
     const long r = slGetFacetLastError();
     return r == 0 ? -1200 : r;
+}
+
+// A failed facet build as the kernel reports it: the caller's message takes the origin (and, for
+// a missing or unreadable file, the path as its text) that is recorded here.
+long MapFacetFailure(long code, const tagWrkJigShape& shape) {
+    switch (code) {
+    case -1200:
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(0x030001AF);
+        return -1400;
+    case -1011:
+        SetMessageOrigin(0x020001AF);
+        return -200;
+    case -1006:
+    case -6:
+        SetMessageOrigin(0x010001AF);
+        return -100;
+    case -14:
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(0x040001AF);
+        return -1804;
+    case -5:
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(0x050001AF);
+        return -3;
+    default:
+        SetMessageOrigin(0x060001AF);
+        return -9998;
+    }
 }
 
 bool IsFileShape(int32_t form) {
@@ -412,6 +445,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     if (divisions > 0) slSetPrimitiveCircleSplit(divisions);
     const int32_t form = shape->form;
     long result = 0;
+    bool converterFailed = false;
     if (mode != 0) {
         // The revolved view of chucks and jaws: the bar as it is, everything else through its
         // revolved solid.
@@ -422,7 +456,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
         else
             result = -9998;
     } else if (form == kShapeStep) {
-        result = LoadStepFacets(*shape);
+        result = LoadStepFacets(*shape, converterFailed);
     } else if (IsFileShape(form)) {
         slResetFacetError();
         out = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
@@ -448,7 +482,10 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
         out = BuildParameterShape(*shape);
     }
     if (divisions > 0) slResetPrimitiveCircleSplit();
-    if (result == 0 && out == nullptr) result = -9998;
+    // The converter's own result is passed on as it is.
+    if (converterFailed) return result;
+    if (result < 0 || (result == 0 && out == nullptr))
+        return MapFacetFailure(result == 0 ? -9998 : result, *shape);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <cmath>
 #include <cwchar>
 #include <vector>
 
@@ -181,4 +182,54 @@ TEST_F(ToolOffsetChangeTest, RotatedShift) {
     ASSERT_EQ(Run(rotcd, 102.01), 0);
     ExpectShift(4, 0, 7);
     EXPECT_EQ(NcCommandTable[FindCommandRow(L"CHANGE_TOOL_OFFSET")].handler, &OnCmd_CHANGE_TOOL_OFFSET);
+}
+
+// The tool-setting frame: a turning frame turns the shift by rows of its rotation, and a turning
+// tool's nose point is mapped through the frame's matrix even while the frame is off.
+TEST_F(ToolOffsetChangeTest, ToolSettingFrameTurnsShiftAndNosePoint) {
+    ToolChannelRecord* rec = GetToolChannel(0);
+    const ToolSettingFrame saved = rec->frame;
+    // A quarter turn about Z for row vectors: (1, 0, 0) becomes (0, 1, 0).
+    rec->frame.matrix = tagSLm4x4s{{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    rec->frame.enabled = 1;
+    MountMill();
+    NcCommandDef rotcd = Def({L"tthh", L"ROTCD"});
+    ASSERT_EQ(Run(rotcd, 102), 0);
+    ExpectShift(0, -4, 7);
+
+    rec->frame.enabled = 0;
+    MountTool("T1  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n", 1);
+    tagToolList* tool = rec->current.tool;
+    ASSERT_NE(tool, nullptr);
+    double v[3];
+    double radius = 0;
+    int32_t tip = 0;
+    ASSERT_EQ(ComputeToolNosePosition(tool, 0, v, &radius, &tip), 0);
+    ASSERT_GT(std::fabs(v[0]) + std::fabs(v[1]), 1e-6);
+    ComputeAutoToolOffset(0, tool, 2, 3);
+    // The nose point as a row vector times the matrix: (-y, x, z).
+    const double xk = IsLatheDiameterLetter(L'X') ? 2.0 : 1.0;
+    const double yk = IsLatheDiameterLetter(L'Y') ? 2.0 : 1.0;
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::XGeometry), xk * v[1], 1e-9);
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::YGeometry), -yk * v[0], 1e-9);
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::ZGeometry), -v[2], 1e-9);
+    EXPECT_EQ(*LatheOffsetCell(2, LatheColumn::Tip), tip);
+    EXPECT_EQ(*LatheOffsetCell(3, LatheColumn::NoseRadius), radius);
+    rec->frame = saved;
+}
+
+// An index head turns the nose point as the kinematics turns the tool: a head that points the tool
+// along -X (TOOL_ANGLE -X) puts the mill tool's reach of 150 into the X column.
+TEST_F(ToolOffsetChangeTest, IndexHeadTurnsTheNosePoint) {
+    MountMill();
+    auto& head = GetNcMachineSettings().heads[0];
+    const auto saved = head;
+    head.set = true;
+    const double quarterAboutY[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0}; // row form: (0, 0, -1) becomes (-1, 0, 0)
+    std::copy(quarterAboutY, quarterAboutY + 9, head.matrix);
+    ComputeAutoToolOffset(0, GetToolChannel(0)->current.tool, 2, 0);
+    const double xk = IsLatheDiameterLetter(L'X') ? 2.0 : 1.0;
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::XGeometry), xk * 150, 1e-9);
+    EXPECT_NEAR(*LatheOffsetCell(2, LatheColumn::ZGeometry), 0, 1e-9);
+    head = saved;
 }

@@ -106,7 +106,7 @@ TEST_F(ThreadMoveTest, QShiftsTheStartOfItsPass) {
         const std::vector<ThreadCutRecord> passes = Passes();
         ASSERT_EQ(passes.size(), 2u);
         EXPECT_NEAR(passes[0].startAngle, c.angle, 1e-9);
-        EXPECT_NEAR(passes[0].endAngle, std::fmod(c.angle, 360.0), 1e-9); // 12 whole turns
+        EXPECT_NEAR(passes[0].endAngle, c.angle, 1e-9); // 12 whole turns: a full turn stays 360
         EXPECT_NEAR(passes[1].startAngle, 0.0, 1e-9);
         EXPECT_NEAR(GetNcInterpreterState().threadShiftAngle, 0.0, 1e-12);
     }

@@ -3,6 +3,7 @@
 // move past a stroke reported after its block.
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/GuiVmMotion.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -15,6 +16,7 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -24,6 +26,7 @@
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/VmMotionHistory.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/qxltoollib.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -140,6 +143,37 @@ TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostu
     ExpectAxes(m.values, -10, 50, reach);
     const qxpos replayed = TablePosition();
     EXPECT_NEAR(replayed.x - home.x, 10, 1e-9);
+}
+
+// A tool that meets a jig puts both the jig and the mounted tool into the model's error state,
+// until the next block step clears it.
+TEST_F(MachineModelRunTest, JigContactMarksTheJigAndTheToolOnTheModel) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    Run(kSlot);
+    const ToolStationRecord& station = GetToolChannel(0)->current;
+    ASSERT_GT(station.mounted, 0);
+    // A 10 mm box jig under the plunge at X-10 Y50, reaching up to Z-2.
+    ASSERT_EQ(guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{-15, 45, -12}, 0, qxpos{0, 0, 0}), 0);
+    RebuildWorkAndJigModels();
+    const long slot = GetKernelMachineModel().slot;
+    const uint32_t jig = 0x40000000u;
+    const auto tool = static_cast<uint32_t>(ToolSpecCompId(0, station.mounted - 1, kSpecTool, 0, false));
+    ASSERT_GT(vmlGetSpecCompID(slot, jig), 0);
+    GetGuiSimSettings().jigCollision = 1;
+    const struct {
+        double z; // the plunge's end
+        int16_t state;
+    } cases[] = {{5, 0}, {-5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        ResetBlockMachineModelStatus();
+        CheckToolJigInterferenceAlongMove(qxpos{-10, 50, 10}, qxpos{-10, 50, c.z});
+        for (const uint32_t id : {jig, tool}) {
+            int16_t state = -1;
+            ASSERT_EQ(vmlGetErrSpecComp(slot, id, &state), 0) << std::hex << id;
+            EXPECT_EQ(state, c.state) << std::hex << id;
+        }
+    }
 }
 
 TEST_F(MachineModelRunTest, OlderFormatLoadGetsTheMachinesAxesByLetter) {

@@ -77,9 +77,14 @@ TEST_F(ThreadCutRecordTest, SegmentsContinueFromTheLastEndAndListNewestFirst) {
     Cut(1.0);
     ASSERT_EQ(Count(), 2u);
     EXPECT_DOUBLE_EQ(GetThreadCutRecords(0).front().startAngle, 180);
-    // Half a turn on from 180 is a full turn: 0.
-    EXPECT_NEAR(GetThreadCutRecords(0).front().endAngle, 0, 1e-9);
+    // Half a turn on from 180 is a full turn: 360, from which the next segment goes on (an end
+    // of 0 would restart it at the thread's start angle of 90).
+    EXPECT_NEAR(GetThreadCutRecords(0).front().endAngle, 360, 1e-9);
     EXPECT_DOUBLE_EQ(std::next(GetThreadCutRecords(0).begin())->startAngle, 90);
+    Cut(1.0);
+    ASSERT_EQ(Count(), 3u);
+    EXPECT_DOUBLE_EQ(GetThreadCutRecords(0).front().startAngle, 360);
+    EXPECT_NEAR(GetThreadCutRecords(0).front().endAngle, 180, 1e-9);
 }
 
 TEST_F(ThreadCutRecordTest, OnlyRecordingCuttingMovesWithALeadInTheDexelEditions) {

@@ -1524,15 +1524,21 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     FindWorkJigItem(kKindWork, 0)->flags = kItemSaved;
     ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
     EXPECT_EQ(SaveTmpWorkEditFile(0, 1), -1);
-    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    const std::wstring copy = GetTmpWorkEditFileName();
+    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(copy)));
+    // The copy keeps the folder of the kernel's start while the user moves the data folder.
+    const std::wstring dataFolder = GetNcKernelSettings().appDataFolder;
+    guiSetAppDataPath((GetNcKernelSettings().workFolder + L"elsewhere").c_str());
+    EXPECT_EQ(GetTmpWorkEditFileName(), copy);
     Run(50); // the edit
     ASSERT_LT(Volume(0), uncut - 1000);
     EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
     EXPECT_NEAR(Volume(0), uncut, 1e-6 * uncut);
     EXPECT_EQ(GetKernelPath(4, 0), path);
     EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->flags, kItemSaved);
-    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
     EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+    guiSetAppDataPath(dataFolder.c_str());
 }
 
 TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {

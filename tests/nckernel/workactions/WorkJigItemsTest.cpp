@@ -2,6 +2,7 @@
 // and the precision minimum.
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
@@ -225,6 +226,21 @@ TEST_F(WorkJigItemsTest, PrecisionMinimumAndThickness) {
     UnloadWorkJigItems(-1);
     EXPECT_EQ(GetMinWorkItemPrecision(), 0.2);
     EXPECT_EQ(GetMinWorkItemThickness(), -1);
+}
+
+// Unloading a set-up takes its works' display solids with them; another set-up keeps its own.
+TEST_F(WorkJigItemsTest, UnloadFreesTheDisplaySolidsOfTheSetUpsWorks) {
+    ASSERT_EQ(CreateWorkJigList(1), 0);
+    tagWrkJigInterface second = Box(1, 1);
+    ASSERT_EQ(SetWorkItem(1, &second), 0);
+    ASSERT_EQ(RebuildWorkAndJigModels(), 0);
+    ASSERT_NE(GetWorkSolid(0), nullptr);
+    ASSERT_NE(GetWorkSolid(1), nullptr);
+    ASSERT_EQ(UnloadWorkJigItems(0), 0);
+    EXPECT_EQ(GetWorkSolid(0), nullptr);
+    EXPECT_NE(GetWorkSolid(1), nullptr);
+    ASSERT_EQ(UnloadWorkJigItems(-1), 0);
+    EXPECT_EQ(GetWorkSolid(1), nullptr);
 }
 
 TEST_F(WorkJigItemsTest, BatchPrecisionAndFinenessReachWorksBehindAMissingList) {

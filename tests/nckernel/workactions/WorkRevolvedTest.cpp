@@ -429,3 +429,27 @@ TEST_F(ChuckJawTest, ProfileFileWorkIsTurnedIntoFacets) {
 }
 
 } // namespace
+
+namespace {
+
+// A model file that cannot be read fails with the kernel's code for it, whatever reader failed.
+TEST_F(ChuckJawTest, UnreadableModelFileGivesTheKernelsCode) {
+    const std::wstring missing = WriteFile("gone", "") + L".none";
+    const struct {
+        int32_t form;
+        long code;
+    } cases[] = {
+        {kShapeStl, -3}, {kShapeJigStl, -3}, {kShapeChuckStl, -3}, {kShapeJawStl, -3},
+        {kShapeRvl, -3}, {kShapeDxf, -3},    {kShapeIges, -9998},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.form);
+        tagWrkJigShape s;
+        s.form = c.form;
+        std::wcsncpy(s.path, missing.c_str(), kWorkPathLen - 1);
+        EXPECT_EQ(LoadWorkModelFacets(&s, 0, 0), c.code);
+        EXPECT_EQ(s.facets, nullptr);
+    }
+}
+
+} // namespace
