@@ -131,6 +131,8 @@ long CQxListCtrlEx::ColumnAt(int x) const {
 }
 
 std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
+    // No tips while a cell is being edited: they would cover the editor or the cells next to it.
+    if (m_pEditCtrl) return {};
     int flags = 0;
     long column = -1;
     const long row = HitTest(point, flags, &column);

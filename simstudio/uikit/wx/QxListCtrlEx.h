@@ -135,8 +135,8 @@ public:
 
     // Asks the parent for one cell: the list's one record, valid until the next request.
     const LISTEXCELLINFO* GetCellInfo(long row, long column) const;
-    // The tool-tip of the cell under a point in client coordinates (the tip buffer's text), empty
-    // when the point is on no cell.
+    // The tool-tip of the cell under a point of the rows window (the tip buffer's text), empty when
+    // the point is on no cell or while an editor is open.
     std::wstring GetCellTipAt(const wxPoint& point) const;
     // Redraws one cell when its row is on the visible page.
     void RedrawCell(long row, long column);

@@ -27,6 +27,7 @@ protected:
             info.bEnabled = info.nRow != 2;
             info.bButton = info.nRow == 3;
             info.nAlign = 2;
+            if (info.nColumn == 0) info.strTip = L"tip" + std::to_wstring(info.nRow);
         });
         panel->Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& e) {
             begun.push_back(*e.GetText());
@@ -452,3 +453,17 @@ TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
 }
 
 } // namespace
+
+TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpen) {
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    // The pointer's place in the rows window, where it moves: row 0 starts at its top.
+    const wxPoint onTip(10, row.height / 2);
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    // The tip would cover the editor's row or the cells the user is about to edit.
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"");
+    list->EndEditors();
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    simtest::ToolkitSession::Settle();
+}
