@@ -114,9 +114,12 @@ wxItemAttr* CQxListCtrlEx::OnGetItemColumnAttr(long item, long column) const {
 }
 
 wxWindow* CQxListCtrlEx::RowsWindow() {
-    // The toolkit's own list draws its rows in an inner window of its own.
+    // The toolkit's own list draws its rows in an inner window of its own, whose class it keeps
+    // private (its run-time class reads as a plain window): it is known by the list's pointer to it.
+    // The list itself never sees that window's scroll events, and gets its pointer events in that
+    // window's coordinates.
     for (wxWindow* child : GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+        if (static_cast<void*>(child) == static_cast<void*>(m_mainWin)) return child;
     return this;
 }
 
@@ -308,6 +311,42 @@ void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::
     end.SetText(text ? &edited : nullptr);
     SendNotify(end);
     RedrawCellText(editor->GetRow(), editor->GetColumn());
+}
+
+CQxNoTrackListCtrl::CQxNoTrackListCtrl(wxWindow* parent, wxWindowID id, long style)
+    : CQxListCtrlEx(parent, id, style) {
+    for (const auto& type : {wxEVT_LIST_COL_BEGIN_DRAG, wxEVT_LIST_COL_DRAGGING, wxEVT_LIST_COL_END_DRAG})
+        Bind(type, &CQxNoTrackListCtrl::OnHeaderTrack, this);
+    // A double click on a divider fits its column to the texts without any vetoable event: the
+    // header's double clicks over the fixed column and its right divider stop here.
+    for (wxWindow* child : GetChildren())
+        if (static_cast<void*>(child) == static_cast<void*>(m_headerWin))
+            child->Bind(wxEVT_LEFT_DCLICK, &CQxNoTrackListCtrl::OnHeaderDoubleClick, this);
+}
+
+void CQxNoTrackListCtrl::OnHeaderDoubleClick(wxMouseEvent& event) {
+    if (m_nFixedColumn < 0 || m_nFixedColumn >= GetColumnCount()) {
+        event.Skip();
+        return;
+    }
+    int x = 0;
+    CalcUnscrolledPosition(event.GetX(), 0, &x, nullptr);
+    int left = 0;
+    for (int c = 0; c < m_nFixedColumn; ++c)
+        left += GetColumnWidth(c);
+    const int right = left + GetColumnWidth(m_nFixedColumn);
+    // The zone around a divider that the header takes for it.
+    constexpr int kDividerZone = 4;
+    if (x > left + kDividerZone && x <= right + kDividerZone) return;
+    event.Skip();
+}
+
+void CQxNoTrackListCtrl::OnHeaderTrack(wxListEvent& event) {
+    if (event.GetColumn() == m_nFixedColumn) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }
 
 void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {

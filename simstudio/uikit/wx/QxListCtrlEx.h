@@ -252,3 +252,16 @@ class CQxListCtrlLibTool : public CQxListCtrlEx {
 public:
     using CQxListCtrlEx::CQxListCtrlEx;
 };
+
+// A report list whose fixed column (0 unless set) keeps its width: its header divider can neither be
+// dragged nor double-clicked to fit the column; the other columns stay resizable.
+class CQxNoTrackListCtrl : public CQxListCtrlEx {
+public:
+    CQxNoTrackListCtrl(wxWindow* parent, wxWindowID id, long style);
+
+    int m_nFixedColumn = 0;
+
+private:
+    void OnHeaderTrack(wxListEvent& event);
+    void OnHeaderDoubleClick(wxMouseEvent& event);
+};

@@ -65,10 +65,12 @@ protected:
     std::vector<std::vector<int>> changes;
 };
 
-// The rows window of the toolkit's list, where the pointer and the keys arrive.
+// The rows window of the toolkit's list, where the pointer and the keys arrive (its class is the
+// toolkit's private one: it is known by the list's pointer to it).
 wxWindow* RowsOf(CQxListCtrlEx* list) {
     for (wxWindow* child : list->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+        if (static_cast<void*>(child) == static_cast<void*>(list->m_mainWin)) return child;
+    ADD_FAILURE() << "the list has no rows window";
     return list;
 }
 
@@ -465,5 +467,39 @@ TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpen) {
     EXPECT_EQ(list->GetCellTipAt(onTip), L"");
     list->EndEditors();
     EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, TheFixedColumnOfANoTrackListKeepsItsWidth) {
+    auto* fixed = new CQxNoTrackListCtrl(panel, 981, 0);
+    fixed->SetSize(0, 0, 480, 200);
+    for (int c = 0; c < 3; ++c)
+        fixed->AppendColumn(wxString::Format("C%d", c), wxLIST_FORMAT_LEFT, 100);
+    fixed->SetItemCount(3);
+    simtest::ToolkitSession::Settle();
+    wxWindow* header = nullptr;
+    for (wxWindow* child : fixed->GetChildren())
+        if (static_cast<void*>(child) == static_cast<void*>(fixed->m_headerWin)) header = child;
+    ASSERT_NE(header, nullptr);
+    const int y = header->GetClientSize().y / 2;
+    const auto mouse = [header, y](wxEventType type, int x) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(header);
+        header->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto drag = [&](int divider) {
+        mouse(wxEVT_LEFT_DOWN, divider);
+        mouse(wxEVT_MOTION, divider + 30);
+        mouse(wxEVT_LEFT_UP, divider + 30);
+    };
+    drag(100);
+    EXPECT_EQ(fixed->GetColumnWidth(0), 100);
+    mouse(wxEVT_LEFT_DCLICK, 100);
+    EXPECT_EQ(fixed->GetColumnWidth(0), 100);
+    // The next column's divider still works.
+    drag(200);
+    EXPECT_EQ(fixed->GetColumnWidth(1), 130);
     simtest::ToolkitSession::Settle();
 }
