@@ -123,26 +123,13 @@ wxWindow* CQxListCtrlEx::RowsWindow() {
     return this;
 }
 
-long CQxListCtrlEx::ColumnAt(int x) const {
-    int left = 0;
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        const int right = left + GetColumnWidth(c);
-        if (x >= left && x < right) return c;
-        left = right;
-    }
-    return -1;
-}
-
 std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
     // No tips while a cell is being edited: they would cover the editor or the cells next to it.
     if (m_pEditCtrl) return {};
-    int flags = 0;
-    long column = -1;
-    const long row = HitTest(point, flags, &column);
-    if (row < 0 || row >= GetItemCount() || !(flags & wxLIST_HITTEST_ONITEM)) return {};
-    // The generic list reports no sub-item: the column comes from the widths.
-    if (column < 0) column = ColumnAt(point.x);
-    if (column < 0) return {};
+    // By the cells' rectangles, which follow the horizontal scrolling (the toolkit's hit test names
+    // no column).
+    long row = -1, column = -1;
+    if (!HitCell(point, row, column)) return {};
     const LISTEXCELLINFO* info = GetCellInfo(row, column);
     if (info->bButton) return {};
     return ListExTipText(info->strTip);

@@ -200,7 +200,6 @@ protected:
 
 private:
     wxWindow* RowsWindow();
-    long ColumnAt(int x) const;
     void OnMouseMove(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnRowsKeyDown(wxKeyEvent& event);

@@ -456,7 +456,7 @@ TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
 
 } // namespace
 
-TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpen) {
+TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpenAndFollowTheScrolledColumns) {
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(0, row));
     // The pointer's place in the rows window, where it moves: row 0 starts at its top.
@@ -467,6 +467,17 @@ TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpen) {
     EXPECT_EQ(list->GetCellTipAt(onTip), L"");
     list->EndEditors();
     EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    // Scrolled sideways, the point lies over column 1, which has no tip.
+    for (int c = 0; c < 4; ++c)
+        list->SetColumnWidth(c, 300);
+    simtest::ToolkitSession::Settle();
+    // The toolkit's list scrolls sideways only through its scroll units.
+    int unitX = 0, unitY = 0;
+    list->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    list->Scroll((350 + unitX - 1) / unitX, -1);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"");
     simtest::ToolkitSession::Settle();
 }
 
