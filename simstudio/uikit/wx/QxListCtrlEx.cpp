@@ -204,7 +204,18 @@ void CQxListCtrlEx::EnsureColumnVisible(long column) {
         left += GetColumnWidth(c);
     const int right = left + GetColumnWidth(column);
     if (left < 0 || right > GetClientSize().x) {
-        ScrollList(left, 0);
+        // The toolkit's list scrolls sideways only through its scroll units (ScrollList ignores the
+        // horizontal distance); the column's left edge goes to the unit at or before it.
+        int unitX = 0, unitY = 0;
+        GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitX > 0) {
+            int viewX = 0, viewY = 0;
+            GetViewStart(&viewX, &viewY);
+            const int units = left >= 0 ? left / unitX : -((-left + unitX - 1) / unitX);
+            Scroll(std::max(viewX + units, 0), -1);
+        } else {
+            ScrollList(left, 0);
+        }
         Refresh();
         Update();
     }

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -513,4 +514,31 @@ TEST_F(ListEditFixture, TheFixedColumnOfANoTrackListKeepsItsWidth) {
     drag(200);
     EXPECT_EQ(fixed->GetColumnWidth(1), 130);
     simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, MovingTheCurrentColumnScrollsItIntoView) {
+    list->m_bCellCursor = 1;
+    for (int c = 0; c < 4; ++c)
+        list->SetColumnWidth(c, 300);
+    simtest::ToolkitSession::Settle();
+    const auto leftOf = [this](long column) {
+        wxRect cell;
+        EXPECT_TRUE(list->GetSubItemRect(0, column, cell));
+        return cell.GetLeft();
+    };
+    int unitX = 0, unitY = 0;
+    list->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    // The last column comes fully into view (the list scrolls no further than its end).
+    list->SetCurrentColumn(3, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_GE(leftOf(3), 0);
+    EXPECT_LE(leftOf(3) + 300, list->GetClientSize().x);
+    // Back to a column left of the view: it starts at the left edge, to within one scroll unit.
+    list->SetCurrentColumn(1, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_LE(std::abs(leftOf(1)), unitX);
+    list->SetCurrentColumn(0, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(leftOf(0), 0);
 }
