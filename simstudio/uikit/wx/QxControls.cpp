@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 wxDEFINE_EVENT(EVT_QXEDIT_COMMIT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_QXCOMBO_COMMIT, wxCommandEvent);
@@ -73,7 +74,13 @@ bool CQxEdit::CommitValue() {
     if (m_mode != kModeText && !text.empty()) {
         CArithmeticExpression expression;
         double value = 0.0;
-        if (expression.Parse(text.ToStdWstring()) && expression.Evaluate(value)) {
+        // A whole number beyond what the field can hold would show as a wrapped number of the
+        // other sign: such a text stays as typed, as one that is no expression does.
+        const auto fits = [](double v) {
+            return std::fabs(v) < static_cast<double>(std::numeric_limits<long>::max());
+        };
+        if (expression.Parse(text.ToStdWstring()) && expression.Evaluate(value) &&
+            (m_mode == kModeNumber || fits(value))) {
             // Half away from zero.
             const wxString shown = m_mode == kModeNumber ? FormatNumber(value)
                                                          : wxString::Format("%ld", std::lround(value));

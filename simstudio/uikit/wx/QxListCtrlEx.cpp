@@ -114,30 +114,22 @@ wxItemAttr* CQxListCtrlEx::OnGetItemColumnAttr(long item, long column) const {
 }
 
 wxWindow* CQxListCtrlEx::RowsWindow() {
-    // The toolkit's own list draws its rows in an inner window of its own.
+    // The toolkit's own list draws its rows in an inner window of its own, whose class it keeps
+    // private (its run-time class reads as a plain window): it is known by the list's pointer to it.
+    // The list itself never sees that window's scroll events, and gets its pointer events in that
+    // window's coordinates.
     for (wxWindow* child : GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+        if (static_cast<void*>(child) == static_cast<void*>(m_mainWin)) return child;
     return this;
 }
 
-long CQxListCtrlEx::ColumnAt(int x) const {
-    int left = 0;
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        const int right = left + GetColumnWidth(c);
-        if (x >= left && x < right) return c;
-        left = right;
-    }
-    return -1;
-}
-
 std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
-    int flags = 0;
-    long column = -1;
-    const long row = HitTest(point, flags, &column);
-    if (row < 0 || row >= GetItemCount() || !(flags & wxLIST_HITTEST_ONITEM)) return {};
-    // The generic list reports no sub-item: the column comes from the widths.
-    if (column < 0) column = ColumnAt(point.x);
-    if (column < 0) return {};
+    // No tips while a cell is being edited: they would cover the editor or the cells next to it.
+    if (m_pEditCtrl) return {};
+    // By the cells' rectangles, which follow the horizontal scrolling (the toolkit's hit test names
+    // no column).
+    long row = -1, column = -1;
+    if (!HitCell(point, row, column)) return {};
     const LISTEXCELLINFO* info = GetCellInfo(row, column);
     if (info->bButton) return {};
     return ListExTipText(info->strTip);
@@ -212,7 +204,18 @@ void CQxListCtrlEx::EnsureColumnVisible(long column) {
         left += GetColumnWidth(c);
     const int right = left + GetColumnWidth(column);
     if (left < 0 || right > GetClientSize().x) {
-        ScrollList(left, 0);
+        // The toolkit's list scrolls sideways only through its scroll units (ScrollList ignores the
+        // horizontal distance); the column's left edge goes to the unit at or before it.
+        int unitX = 0, unitY = 0;
+        GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitX > 0) {
+            int viewX = 0, viewY = 0;
+            GetViewStart(&viewX, &viewY);
+            const int units = left >= 0 ? left / unitX : -((-left + unitX - 1) / unitX);
+            Scroll(std::max(viewX + units, 0), -1);
+        } else {
+            ScrollList(left, 0);
+        }
         Refresh();
         Update();
     }
@@ -306,6 +309,42 @@ void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::
     end.SetText(text ? &edited : nullptr);
     SendNotify(end);
     RedrawCellText(editor->GetRow(), editor->GetColumn());
+}
+
+CQxNoTrackListCtrl::CQxNoTrackListCtrl(wxWindow* parent, wxWindowID id, long style)
+    : CQxListCtrlEx(parent, id, style) {
+    for (const auto& type : {wxEVT_LIST_COL_BEGIN_DRAG, wxEVT_LIST_COL_DRAGGING, wxEVT_LIST_COL_END_DRAG})
+        Bind(type, &CQxNoTrackListCtrl::OnHeaderTrack, this);
+    // A double click on a divider fits its column to the texts without any vetoable event: the
+    // header's double clicks over the fixed column and its right divider stop here.
+    for (wxWindow* child : GetChildren())
+        if (static_cast<void*>(child) == static_cast<void*>(m_headerWin))
+            child->Bind(wxEVT_LEFT_DCLICK, &CQxNoTrackListCtrl::OnHeaderDoubleClick, this);
+}
+
+void CQxNoTrackListCtrl::OnHeaderDoubleClick(wxMouseEvent& event) {
+    if (m_nFixedColumn < 0 || m_nFixedColumn >= GetColumnCount()) {
+        event.Skip();
+        return;
+    }
+    int x = 0;
+    CalcUnscrolledPosition(event.GetX(), 0, &x, nullptr);
+    int left = 0;
+    for (int c = 0; c < m_nFixedColumn; ++c)
+        left += GetColumnWidth(c);
+    const int right = left + GetColumnWidth(m_nFixedColumn);
+    // The zone around a divider that the header takes for it.
+    constexpr int kDividerZone = 4;
+    if (x > left + kDividerZone && x <= right + kDividerZone) return;
+    event.Skip();
+}
+
+void CQxNoTrackListCtrl::OnHeaderTrack(wxListEvent& event) {
+    if (event.GetColumn() == m_nFixedColumn) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
 }
 
 void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {

@@ -135,8 +135,8 @@ public:
 
     // Asks the parent for one cell: the list's one record, valid until the next request.
     const LISTEXCELLINFO* GetCellInfo(long row, long column) const;
-    // The tool-tip of the cell under a point in client coordinates (the tip buffer's text), empty
-    // when the point is on no cell.
+    // The tool-tip of the cell under a point of the rows window (the tip buffer's text), empty when
+    // the point is on no cell or while an editor is open.
     std::wstring GetCellTipAt(const wxPoint& point) const;
     // Redraws one cell when its row is on the visible page.
     void RedrawCell(long row, long column);
@@ -200,7 +200,6 @@ protected:
 
 private:
     wxWindow* RowsWindow();
-    long ColumnAt(int x) const;
     void OnMouseMove(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnRowsKeyDown(wxKeyEvent& event);
@@ -251,4 +250,17 @@ void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights);
 class CQxListCtrlLibTool : public CQxListCtrlEx {
 public:
     using CQxListCtrlEx::CQxListCtrlEx;
+};
+
+// A report list whose fixed column (0 unless set) keeps its width: its header divider can neither be
+// dragged nor double-clicked to fit the column; the other columns stay resizable.
+class CQxNoTrackListCtrl : public CQxListCtrlEx {
+public:
+    CQxNoTrackListCtrl(wxWindow* parent, wxWindowID id, long style);
+
+    int m_nFixedColumn = 0;
+
+private:
+    void OnHeaderTrack(wxListEvent& event);
+    void OnHeaderDoubleClick(wxMouseEvent& event);
 };

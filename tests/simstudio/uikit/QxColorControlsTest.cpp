@@ -5,9 +5,12 @@
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 
 #include <wx/arrstr.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -359,3 +362,49 @@ TEST_F(ColorFixture, WithoutASourceThereAreNoCutColours) {
 }
 
 } // namespace
+
+namespace {
+
+// Asks for the colour in a real modal dialog, as the system's colour dialog is one: the dialog takes
+// the mouse and the focus from the drop-down and runs its own event loop.
+class ModalColorBar : public CQxColorBar {
+public:
+    bool RunColorDialog(std::uint32_t, std::uint32_t& chosen) override {
+        wxDialog dialog(wxGetTopLevelParent(this), wxID_ANY, "colour");
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) { dialog.EndModal(wxID_OK); });
+        timer.StartOnce(20);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        chosen = 0x123456;
+        return true;
+    }
+};
+
+class ModalColorButton : public CQxColorButton {
+public:
+    using CQxColorButton::CQxColorButton;
+
+protected:
+    CQxColorBar* MakePopupBar() override { return new ModalColorBar; }
+};
+
+} // namespace
+
+TEST_F(ColorFixture, OtherColourOfADropDownReachesTheButton) {
+    auto* button = new ModalColorButton(panel, 905, wxPoint(10, 10));
+    button->AddColor(0x0000FF);
+    button->EnableOtherButton("Other...");
+    button->OnShowColorPopup();
+    ASSERT_NE(button->GetPopup(), nullptr);
+    simtest::ToolkitSession::Settle();
+    CQxColorBar* bar = button->GetPopup()->GetMenuBar();
+    const auto other = std::find_if(bar->m_cells.begin(), bar->m_cells.end(),
+                                    [](const CQxToolBarColorButton& c) { return c.m_bIsOther; });
+    ASSERT_NE(other, bar->m_cells.end());
+    const CQxToolBarColorButton cell = *other;
+    EXPECT_TRUE(bar->OnSendCommand(cell));
+    EXPECT_EQ(button->GetColor(), 0x123456u);
+    EXPECT_EQ(commands, std::vector<int>{905});
+    EXPECT_EQ(button->GetPopup(), nullptr);
+    simtest::ToolkitSession::Settle();
+}

@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -101,14 +102,20 @@ TEST_F(ControlsFixture, IntegerModeRoundsHalfAwayFromZeroOnFocusLoss) {
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = {{"2.5", "3"}, {"-2.5", "-3"}, {"10/4", "3"}, {"7-0.4", "7"}};
+    } cases[] = {{"2.5", "3"},
+                 {"-2.5", "-3"},
+                 {"10/4", "3"},
+                 {"7-0.4", "7"},
+                 // Too large for a whole number of the field: kept as typed, not wrapped.
+                 {"99999999999999999999", "99999999999999999999"},
+                 {"-4000000000*4000000000", "-4000000000*4000000000"}};
     for (const auto& c : cases) {
         edit->ChangeValue(c.typed);
         edit->MarkDirty();
         LoseFocus(edit);
         EXPECT_EQ(edit->GetValue(), c.shown) << c.typed;
     }
-    EXPECT_EQ(editCommits.size(), 4u);
+    EXPECT_EQ(editCommits.size(), std::size(cases));
 }
 
 TEST_F(ControlsFixture, UnchangedTextIsNotCommittedAndTextModeKeepsWhatWasTyped) {

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,7 @@ protected:
             info.bEnabled = info.nRow != 2;
             info.bButton = info.nRow == 3;
             info.nAlign = 2;
+            if (info.nColumn == 0) info.strTip = L"tip" + std::to_wstring(info.nRow);
         });
         panel->Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& e) {
             begun.push_back(*e.GetText());
@@ -64,10 +66,12 @@ protected:
     std::vector<std::vector<int>> changes;
 };
 
-// The rows window of the toolkit's list, where the pointer and the keys arrive.
+// The rows window of the toolkit's list, where the pointer and the keys arrive (its class is the
+// toolkit's private one: it is known by the list's pointer to it).
 wxWindow* RowsOf(CQxListCtrlEx* list) {
     for (wxWindow* child : list->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
+        if (static_cast<void*>(child) == static_cast<void*>(list->m_mainWin)) return child;
+    ADD_FAILURE() << "the list has no rows window";
     return list;
 }
 
@@ -452,3 +456,89 @@ TEST_F(ListEditFixture, WithoutTheTabSwitchTabLeavesTheEditorAlone) {
 }
 
 } // namespace
+
+TEST_F(ListEditFixture, CellTipsPauseWhileAnEditorIsOpenAndFollowTheScrolledColumns) {
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    // The pointer's place in the rows window, where it moves: row 0 starts at its top.
+    const wxPoint onTip(10, row.height / 2);
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    ASSERT_TRUE(list->BeginEditCell(1, 1, 0));
+    // The tip would cover the editor's row or the cells the user is about to edit.
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"");
+    list->EndEditors();
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"tip0");
+    // Scrolled sideways, the point lies over column 1, which has no tip.
+    for (int c = 0; c < 4; ++c)
+        list->SetColumnWidth(c, 300);
+    simtest::ToolkitSession::Settle();
+    // The toolkit's list scrolls sideways only through its scroll units.
+    int unitX = 0, unitY = 0;
+    list->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    list->Scroll((350 + unitX - 1) / unitX, -1);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list->GetCellTipAt(onTip), L"");
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, TheFixedColumnOfANoTrackListKeepsItsWidth) {
+    auto* fixed = new CQxNoTrackListCtrl(panel, 981, 0);
+    fixed->SetSize(0, 0, 480, 200);
+    for (int c = 0; c < 3; ++c)
+        fixed->AppendColumn(wxString::Format("C%d", c), wxLIST_FORMAT_LEFT, 100);
+    fixed->SetItemCount(3);
+    simtest::ToolkitSession::Settle();
+    wxWindow* header = nullptr;
+    for (wxWindow* child : fixed->GetChildren())
+        if (static_cast<void*>(child) == static_cast<void*>(fixed->m_headerWin)) header = child;
+    ASSERT_NE(header, nullptr);
+    const int y = header->GetClientSize().y / 2;
+    const auto mouse = [header, y](wxEventType type, int x) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(header);
+        header->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto drag = [&](int divider) {
+        mouse(wxEVT_LEFT_DOWN, divider);
+        mouse(wxEVT_MOTION, divider + 30);
+        mouse(wxEVT_LEFT_UP, divider + 30);
+    };
+    drag(100);
+    EXPECT_EQ(fixed->GetColumnWidth(0), 100);
+    mouse(wxEVT_LEFT_DCLICK, 100);
+    EXPECT_EQ(fixed->GetColumnWidth(0), 100);
+    // The next column's divider still works.
+    drag(200);
+    EXPECT_EQ(fixed->GetColumnWidth(1), 130);
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ListEditFixture, MovingTheCurrentColumnScrollsItIntoView) {
+    list->m_bCellCursor = 1;
+    for (int c = 0; c < 4; ++c)
+        list->SetColumnWidth(c, 300);
+    simtest::ToolkitSession::Settle();
+    const auto leftOf = [this](long column) {
+        wxRect cell;
+        EXPECT_TRUE(list->GetSubItemRect(0, column, cell));
+        return cell.GetLeft();
+    };
+    int unitX = 0, unitY = 0;
+    list->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    // The last column comes fully into view (the list scrolls no further than its end).
+    list->SetCurrentColumn(3, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_GE(leftOf(3), 0);
+    EXPECT_LE(leftOf(3) + 300, list->GetClientSize().x);
+    // Back to a column left of the view: it starts at the left edge, to within one scroll unit.
+    list->SetCurrentColumn(1, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_LE(std::abs(leftOf(1)), unitX);
+    list->SetCurrentColumn(0, false);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(leftOf(0), 0);
+}
