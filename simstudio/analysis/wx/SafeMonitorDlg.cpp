@@ -68,9 +68,7 @@ bool CSafeMonitor::OnInitDialog() {
     // The list asks its parent for every cell.
     Bind(wxEVT_LISTEX_GETCELLINFO, &CSafeMonitor::OnCellInfo, this);
     // The toolkit's list takes the clicks in an inner window of its own.
-    m_rows = m_list;
-    for (wxWindow* child : m_list->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) m_rows = child;
+    m_rows = m_list->RowsWindow();
     m_rows->Bind(wxEVT_LEFT_DOWN, &CSafeMonitor::OnListClick, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, SafeMonitorModel::kIdDelete);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnMarkAll(); }, SafeMonitorModel::kIdMarkAll);

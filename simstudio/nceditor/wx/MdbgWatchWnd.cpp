@@ -37,9 +37,7 @@ void CMdbgWatchWnd::CreateColumns() {
         }
         m_pList->Bind(wxEVT_KEY_DOWN, &CMdbgWatchWnd::OnKeyDown, this);
         // The rows are drawn by the list's inner window, which receives the clicks.
-        wxWindow* rows = m_pList;
-        for (wxWindow* child : m_pList->GetChildren())
-            if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
+        wxWindow* rows = m_pList->RowsWindow();
         rows->Bind(wxEVT_LEFT_UP, &CMdbgWatchWnd::OnLeftUp, this);
         m_pList->Bind(wxEVT_LIST_BEGIN_DRAG, &CMdbgWatchWnd::OnBeginDrag, this);
         // The pane owns its target from here on (the toolkit deletes it with the window).

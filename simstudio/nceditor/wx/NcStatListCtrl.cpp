@@ -18,9 +18,7 @@ CNcStatListCtrl::CNcStatListCtrl(wxWindow* parent, wxWindowID id)
 }
 
 wxWindow* CNcStatListCtrl::Rows() {
-    for (wxWindow* child : GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) return child;
-    return this;
+    return RowsWindow();
 }
 
 bool CNcStatListCtrl::CreateColumns() {

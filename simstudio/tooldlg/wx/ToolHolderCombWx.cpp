@@ -101,9 +101,7 @@ bool CToolHolderCombParam::CreateWindow() {
         e.Skip();
     });
     // The toolkit's list takes its clicks in an inner window that draws the rows.
-    wxWindow* partRows = m_parts;
-    for (wxWindow* child : m_parts->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) partRows = child;
+    wxWindow* partRows = m_parts->RowsWindow();
     partRows->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         m_model.OnPartsClick();
         e.Skip();

@@ -129,6 +129,9 @@ std::wstring ListExTipText(const std::wstring& tip);
 
 class CQxListCtrlEx : public wxListCtrl {
 public:
+    // The inner window that draws the rows and takes their pointer and scroll events.
+    wxWindow* RowsWindow();
+
     // A report list with owner data; `style` adds to wxLC_REPORT | wxLC_VIRTUAL.
     CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style);
     ~CQxListCtrlEx() override;
@@ -199,7 +202,6 @@ protected:
     bool OnGetItemIsChecked(long item) const override;
 
 private:
-    wxWindow* RowsWindow();
     void OnMouseMove(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnRowsKeyDown(wxKeyEvent& event);

@@ -96,9 +96,7 @@ TEST_F(SafeMonitorWindow, RecordsAreListedAndMarkedTogether) {
     simtest::ToolkitSession::Settle();
     wxRect rect;
     ASSERT_TRUE(dialog.m_list->GetCellRect(1, 0, rect));
-    wxWindow* rows = dialog.m_list;
-    for (wxWindow* child : dialog.m_list->GetChildren())
-        if (child->GetClassInfo()->GetClassName() == wxString("wxListMainWindow")) rows = child;
+    wxWindow* rows = dialog.m_list->RowsWindow();
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     const wxPoint at = rows->ScreenToClient(dialog.m_list->ClientToScreen(rect.GetPosition() + wxPoint(4, 4)));
     click.m_x = at.x;
