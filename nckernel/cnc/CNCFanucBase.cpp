@@ -6,6 +6,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/guiapi/MacroDebugRefresh.h"
+#include "nckernel/interp/AxisLimitMove.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
@@ -19,6 +20,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -151,6 +153,90 @@ std::unique_ptr<CQxVariableView> ProgramAlarmView(double* stored, long code, int
             GetRunControlState().stopRequest = 1;
             return true;
         });
+}
+
+// Values of a diameter-programmed address letter read as diameters, as the program writes them.
+double AsWritten(wchar_t letter, double value) {
+    const int slot = NcWordSlotIndex(letter);
+    return slot >= 0 && (GetNcWordTable().slots[slot].flags & 1) != 0 ? 2.0 * value : value;
+}
+
+// A machine definition that declares the machine model's own axes numbers the position variables by
+// axis, fifteen per quantity, instead of X, Y, Z alone.
+bool DeclaresModelAxes() {
+    for (const NcAxisRecord& a : GetNcMachineAxes().axes)
+        if (a.letter != 0 && a.code == 5800) return true;
+    return false;
+}
+
+enum class AxisQuantity { End, Machine, Work, SkipWork, LengthOffset };
+
+// Element e is axis e of the machine. Every positioned axis has its program and machine value; the
+// work and skip positions and the length offset exist for X, Y and Z only. An axis that is not defined,
+// or whose values the kernel does not keep (the model's own axes), has no variable.
+std::unique_ptr<CQxVariableView> AxisPositionView(AxisQuantity q) {
+    return std::make_unique<CQxVariableView>([q](long e, double& v) {
+        if (e < 0 || e >= kNcAxisCount) return false;
+        const NcAxisRecord& a = GetNcMachineAxes().axes[e];
+        if (a.letter == 0 || a.binding == NcAxisBinding::None) return false;
+        const int b = a.bindingIndex;
+        const bool xyz = a.binding == NcAxisBinding::Linear && b >= 0 && b < 3;
+        switch (q) {
+        case AxisQuantity::End:
+            v = AxisCurrentValue(static_cast<int>(e), false);
+            break;
+        case AxisQuantity::Machine:
+            v = AxisCurrentValue(static_cast<int>(e), true);
+            break;
+        case AxisQuantity::Work:
+            if (!xyz) return false;
+            v = GetNcPositionState().offsetFree[b];
+            break;
+        case AxisQuantity::SkipWork:
+            if (!xyz) return false;
+            v = GetSkipPositions().offsetFree[b];
+            break;
+        case AxisQuantity::LengthOffset:
+            if (!xyz) return false;
+            v = GetToolOffsetState().ActiveLengthOffset[b];
+            break;
+        }
+        v = AsWritten(a.letter, v);
+        return true;
+    });
+}
+
+void AddXyzPositionVariables(CNCSystemVariables& set) {
+    // #5001 + 20q, q = 0-4, read-only: the block end point, the machine and the work position, where
+    // the last skip move stopped (in the coordinates of the work position) and the tool length offset
+    // in force, X, Y, Z each.
+    const auto view = [](auto values) {
+        return std::make_unique<CQxVariableView>([values](long e, double& v) {
+            v = AsWritten(static_cast<wchar_t>(L'X' + e), values()[e]);
+            return true;
+        });
+    };
+    set.Add(5001, 5003, view([] { return GetNcPositionState().program; }), false);
+    set.Add(5021, 5023, view([] { return GetNcPositionState().machine; }), false);
+    set.Add(5041, 5043, view([] { return GetNcPositionState().offsetFree; }), false);
+    set.Add(5061, 5063, view([] { return GetSkipPositions().offsetFree; }), false);
+    set.Add(5081, 5083, view([] { return GetToolOffsetState().ActiveLengthOffset; }), false);
+}
+
+// #5001 + 20q (and the same quantity at #100001 + 50q) up to the fifteenth axis, all read-only; the
+// skip position in machine coordinates X, Y, Z at #151101-#151103.
+void AddAxisPositionVariables(CNCSystemVariables& set) {
+    const AxisQuantity quantities[] = {AxisQuantity::End, AxisQuantity::Machine, AxisQuantity::Work,
+                                       AxisQuantity::SkipWork, AxisQuantity::LengthOffset};
+    for (long q = 0; q < 5; ++q) {
+        CQxVariables* view = set.Add(5001 + 20 * q, 5015 + 20 * q, AxisPositionView(quantities[q]), false);
+        set.AddShared(100001 + 50 * q, 100015 + 50 * q, view, false);
+    }
+    set.Add(151101, 151103, std::make_unique<CQxVariableView>([](long e, double& v) {
+                v = AsWritten(static_cast<wchar_t>(L'X' + e), GetSkipPositions().machine[e]);
+                return true;
+            }),
+            false);
 }
 
 } // namespace
@@ -332,23 +418,10 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
             ProgramAlarmView(&MacroAlarmValues[1], -2098, MessageSite,
                              [] { return GetNcMachineSettings().stopOnAlarm3006; }),
             true);
-    // #5001-#5003: the block end point.
-    set.Add(5001, 5003, std::make_unique<CQxVariableView>([](long e, double& v) {
-                v = GetNcPositionState().program[e];
-                return true;
-            }),
-            false);
-    // #5021-#5023 and #5041-#5043: the machine and the work position, X, Y, Z.
-    set.Add(5021, 5023, StateView([](long e) { return &GetNcPositionState().machine[e]; }, false), false);
-    set.Add(5041, 5043, StateView([](long e) { return &GetNcPositionState().offsetFree[e]; }, false), false);
-    // #5061-#5063: where the last skip move stopped, in the same coordinates as #5041.
-    set.Add(5061, 5063, StateView([](long e) { return &GetSkipPositions().offsetFree[e]; }, false), false);
-    // #5081-#5083: the tool length offset in force, X, Y, Z.
-    set.Add(5081, 5083, std::make_unique<CQxVariableView>([](long e, double& v) {
-                v = GetToolOffsetState().ActiveLengthOffset[e];
-                return true;
-            }),
-            false);
+    if (DeclaresModelAxes())
+        AddAxisPositionVariables(set);
+    else
+        AddXyzPositionVariables(set);
     if (columnsOnly) {
         // Under memory C the diameter offsets registered above keep the numbers they share.
         AddWorkOffsetColumns(set, 5);

@@ -4,6 +4,10 @@
 #include "nckernel/MacroDebugVariables.h"
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/SkipMove.h"
+#include "nckernel/motion/AxisValues.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
@@ -113,6 +117,91 @@ TEST_F(FanucMacroTest, ModalAndPositionVariables) {
     EXPECT_TRUE(Codes().empty());
     Run("#4109=1\n#5021=1\n#4115=1\nM30\n"); // read-only
     EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+}
+
+// A machine that declares the machine model's own axes numbers the position variables by axis: X, Y,
+// Z, a rotary A, an added U and a model axis W as axes 1-6. Only X, Y, Z have work and skip positions
+// and a length offset; the model axis and the axes not defined have no variables; nothing is writable.
+TEST_F(FanucMacroTest, PositionVariablesByAxis) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const struct {
+        wchar_t letter;
+        int32_t code;
+        NcAxisBinding binding;
+        int32_t index;
+    } defined[] = {{L'X', 110, NcAxisBinding::Linear, 0}, {L'Y', 111, NcAxisBinding::Linear, 1},
+                   {L'Z', 112, NcAxisBinding::Linear, 2}, {L'A', 113, NcAxisBinding::Rotary, 0},
+                   {L'U', 151, NcAxisBinding::Added, 0},  {L'W', 5800, NcAxisBinding::None, -1}};
+    for (size_t i = 0; i < std::size(defined); ++i) {
+        NcAxisRecord& a = axes.axes[i];
+        a.letter = defined[i].letter;
+        a.code = defined[i].code;
+        a.binding = defined[i].binding;
+        a.bindingIndex = defined[i].index;
+    }
+    axes.axisCount = static_cast<int32_t>(std::size(defined));
+    CncInitDialect();
+    NcPositionState& pos = GetNcPositionState();
+    SkipPositions& skip = GetSkipPositions();
+    for (int i = 0; i < 3; ++i) {
+        pos.program[i] = 1 + i;
+        pos.machine[i] = 11 + i;
+        pos.offsetFree[i] = 21 + i;
+        skip.offsetFree[i] = 31 + i;
+        skip.machine[i] = 41 + i;
+        GetToolOffsetState().ActiveLengthOffset[i] = 51 + i;
+    }
+    CoordinateState& c = GetCoordinateState();
+    c.RotaryProgramPosition[0] = 30;
+    c.RotaryWorkOffset[0] = 2;
+    GetAxisValueState().axes[4].programValue = 7;
+    GetAxisValueState().axes[4].machineValue = 9;
+    // X is diameter-programmed: its positions read as diameters.
+    GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags |= 1;
+
+    constexpr double kNone = -1e300;
+    const std::pair<long, double> cases[] = {
+        {5001, 2},       {5002, 2},       {5003, 3},       {5004, 30},      {5005, 7},    {5006, kNone},
+        {5007, kNone},   {5015, kNone},   {5016, kNone},   {5021, 22},      {5023, 13},   {5024, 32},
+        {5025, 9},       {5041, 42},      {5043, 23},      {5044, kNone},   {5061, 62},   {5062, 32},
+        {5065, kNone},   {5081, 102},     {5083, 53},      {5084, kNone},   {100001, 2},  {100004, 30},
+        {100016, kNone}, {100051, 22},    {100054, 32},    {100103, 23},    {100152, 32}, {100203, 53},
+        {151101, 82},    {151103, 43},    {151104, kNone}, {151001, kNone}};
+    for (const auto& [number, expected] : cases) {
+        SCOPED_TRACE(number);
+        vardats v;
+        const bool found = Cnc().GetVariable(&v, number);
+        EXPECT_EQ(found, expected != kNone);
+        if (found && expected != kNone) {
+            EXPECT_EQ(v.state, 1);
+            EXPECT_DOUBLE_EQ(v.value, expected);
+        }
+    }
+    ClearMessageList(0);
+    Run("#5004=1\n#100001=1\n#151101=1\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+
+    // Without the model's own axes the position variables are X, Y, Z alone, X still as a diameter.
+    axes.axes[5] = NcAxisRecord{};
+    CncInitDialect();
+    GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags |= 1;
+    for (int i = 0; i < 3; ++i) {
+        pos.program[i] = 1 + i;
+        skip.offsetFree[i] = 31 + i;
+    }
+    const std::pair<long, double> xyz[] = {{5001, 2}, {5003, 3}, {5061, 62}, {5062, 32}};
+    for (const auto& [number, expected] : xyz) {
+        vardats v;
+        EXPECT_TRUE(Cnc().GetVariable(&v, number)) << number;
+        EXPECT_EQ(v.value, expected) << number;
+    }
+    GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags &= ~1;
+    vardats v;
+    for (long number : {5004L, 100001L, 151101L})
+        EXPECT_FALSE(Cnc().GetVariable(&v, number)) << number;
+    axes = NcMachineAxes{};
+    GetAxisValueState() = AxisValueState{};
+    c.RotaryProgramPosition[0] = c.RotaryWorkOffset[0] = 0;
 }
 
 // #3006 stops the run with its message only where the machine file asks for it; otherwise the
