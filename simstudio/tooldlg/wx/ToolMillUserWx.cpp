@@ -119,16 +119,10 @@ void COutlineGridMenu::Run(int command, const std::wstring* pasteText) {
 
 wxMenu* COutlineGridMenu::BuildMenu(std::vector<int>& commands) const {
     auto* menu = new wxMenu;
-    int popup = -1;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kOutlineMenu)) {
-        if (entry.depth == 0) {
-            ++popup;
-            continue;
-        }
-        if (popup != 0 || entry.depth != 1) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kOutlineMenu, 0)) {
         if (entry.IsSeparator()) {
             menu->AppendSeparator();
-        } else if (!entry.IsPopup()) {
+        } else {
             commands.push_back(static_cast<int>(entry.command));
             const int id = kOutlineFirstItem + static_cast<int>(commands.size()) - 1;
             menu->Append(id, wxString::FromUTF8(simstudiores::CommandTip(entry.command)),

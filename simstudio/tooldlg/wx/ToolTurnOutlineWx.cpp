@@ -213,16 +213,10 @@ void CToolTurnOutlineGrid::RunCommand(int command, const std::wstring* pasteText
 
 wxMenu* CToolTurnOutlineGrid::BuildMenu(std::vector<int>& commands) const {
     auto* menu = new wxMenu;
-    int popup = -1;
-    for (const simstudiores::MenuEntry& entry : simstudiores::LoadMenu(kMenuId)) {
-        if (entry.depth == 0) {
-            ++popup;
-            continue;
-        }
-        if (popup != 0 || entry.depth != 1) continue;
+    for (const simstudiores::MenuEntry& entry : simstudiores::SubMenuEntries(kMenuId, 0)) {
         if (entry.IsSeparator()) {
             menu->AppendSeparator();
-        } else if (!entry.IsPopup()) {
+        } else {
             commands.push_back(static_cast<int>(entry.command));
             const int id = kFirstMenuItem + static_cast<int>(commands.size()) - 1;
             menu->Append(id, wxString::FromUTF8(simstudiores::CommandTip(entry.command)),
