@@ -13,6 +13,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/views/Postures.h"
@@ -163,7 +164,12 @@ long SetGroup5(const tagGUIPackParams& pack) {
     ViewLayerSwitches& v = GetViewLayerSwitches();
     const uint32_t word = static_cast<uint32_t>(pack.lValue[8]);
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
-    if (mask & 0xC00) s.radiusShow = (word & 0x400) == 0 ? 0 : (word & 0x800) ? 2 : 1;
+    if (mask & 0xC00) {
+        const int16_t was = s.radiusShow;
+        s.radiusShow = (word & 0x400) == 0 ? 0 : (word & 0x800) ? 2 : 1;
+        // The tool-trace style divides the drawn path by the tool: the path is drawn again.
+        if (s.radiusShow != was) RebuildToolPathDisplay();
+    }
     long result = 0;
     if (mask & 0x1) {
         Apply(word, mask, 0x1, v.work);

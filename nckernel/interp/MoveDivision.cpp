@@ -1,5 +1,9 @@
 #include "nckernel/interp/MoveDivision.h"
 
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -13,6 +17,14 @@ ToolTraceCircle g_circle = nullptr;
 RevolutionSamplingQuery g_sampling = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
+
+bool Cutting() {
+    return GetRunControlState().cutting == 1;
+}
+
+bool ToolTraceStyle() {
+    return GetGuiSimSettings().radiusShow == 2;
+}
 
 int Limit(int n) {
     return std::min(n, std::max(g_div.pointBufferSize - 10, 1));
@@ -100,7 +112,8 @@ void SetToolTraceCircle(ToolTraceCircle circle) {
 int ChordDivision(double r) {
     const double big = g_div.toolDiameter * 0.5 + r;
     double t = g_div.arcTolerance * 0.35;
-    if (g_div.qualityFactor > 0.0 && g_div.arcSpan > kPi / 2 - 0.001)
+    // The sweep's size counts, whichever way the arc turns.
+    if (g_div.qualityFactor > 0.0 && std::fabs(g_div.arcSpan) > kPi / 2 - 0.001)
         t = std::min(g_div.qualityFactor, 3.0) * 0.7 * g_div.arcTolerance;
     double e = big > 0.0 ? t / big : 0.0341;
     if (!(e >= 1e-10)) e = 1e-10;
@@ -112,16 +125,16 @@ int ChordDivision(double r) {
 int GetArcDivision(double r) {
     if (g_div.fineArcs) return Limit(720);
     int n = 360;
-    if (g_div.machineDivision) {
-        if (!g_div.cutting)
+    if (GetNcMachineSettings().lathe != 0) {
+        if (!Cutting())
             n = g_div.machineCounts[0];
-        else if (!g_div.turnMill)
+        else if (!GetNcInterpreterState().turnMill)
             n = g_div.machineCounts[1];
         else
             n = (g_div.productMode & 0x30) ? ChordDivision(r) : g_div.machineCounts[2];
-    } else if (g_div.cutting) {
+    } else if (Cutting()) {
         n = ChordDivision(r);
-    } else if (g_div.pathDisplayStyle == 2) {
+    } else if (ToolTraceStyle()) {
         // A tool without diameter would divide by zero: the smallest count serves.
         const double half = g_div.toolDiameter * 0.5;
         n = half > 0.0 ? std::max(8, Steps(r * 2.0 * kPi / half)) : 8;
@@ -131,7 +144,7 @@ int GetArcDivision(double r) {
 
 long SetArcTolerance(double minWorkThickness, double minStockPitch) {
     if ((g_div.productMode & 0x30) == 0) {
-        g_div.arcTolerance = minWorkThickness > 0.0 ? minWorkThickness : 0.2;
+        g_div.arcTolerance = minWorkThickness;
     } else if (minStockPitch > 0.0) {
         const double f = g_div.toleranceFactor > 0.0 ? std::min(g_div.toleranceFactor, 3.0) : 0.5;
         g_div.arcTolerance = minStockPitch * f;
@@ -146,7 +159,7 @@ long SegmentLinearMove(const double from[3], double x, double y, double z, int m
     const double d[3] = {x - from[0], y - from[1], z - from[2]};
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (motionKind == 3 && CutRevolutionSteps(from, p, d, length, pathClass)) return 0;
-    if (g_div.optimisationOn && g_div.cutting && motionKind == 3) {
+    if (g_div.optimisationOn && Cutting() && motionKind == 3) {
         int n = g_div.optimisationStep > 0.0 ? Steps(length / g_div.optimisationStep + 0.75) : 1;
         if ((d[0] != 0.0 || d[1] != 0.0) && d[2] < 0.0 && g_div.toolHeight > 0.0)
             n = std::max(n, Steps(std::fabs(d[2]) / (g_div.toolHeight * 0.5) + 0.75));
@@ -154,7 +167,7 @@ long SegmentLinearMove(const double from[3], double x, double y, double z, int m
         Circle(p);
         return 0;
     }
-    if (g_div.pathDisplayStyle != 2 || motionKind != 3) {
+    if (!ToolTraceStyle() || motionKind != 3) {
         Cut(from, p, motionKind, pathClass, 128, 1.0);
         if (motionKind < 16 && (motionKind % 2) == 1) Circle(p);
         return 0;

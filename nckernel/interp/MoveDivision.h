@@ -5,21 +5,20 @@
 
 #include <cstdint>
 
+// Whether the simulation cuts (the run control's cutting flag), the machine is a lathe (its
+// counts then apply), it mills on a lathe, and the tool-trace display style (the simulation
+// settings' radius display, 2) are read from their owners when a move is divided.
 struct MoveDivisionSettings {
     bool fineArcs = false;
-    bool machineDivision = false;
     int32_t machineCounts[3] = {360, 360, 360}; // outside cutting, cutting, cutting in turn-mill
     double qualityFactor = 0.0;
     double toleranceFactor = 0.0;
     double arcTolerance = 0.2;
     int32_t pointBufferSize = 10000;
-    int32_t pathDisplayStyle = 0; // 2: tool-trace display
-    double toolDiameter = 0.0;    // value 2 of the channel's tool-dimension record
-    double toolHeight = 0.0;      // value 4 of that record
+    double toolDiameter = 0.0;    // d1 of the mounted tool's tool-dimension record
+    double toolHeight = 0.0;      // d3 (cutting length) of that record
     double optimisationStep = 0.0;
     bool optimisationOn = false;
-    bool cutting = false;
-    bool turnMill = false;
     uint32_t productMode = 0;
     double arcSpan = 0.0; // end angle less start angle of the current arc
 };
@@ -28,8 +27,8 @@ MoveDivisionSettings& GetMoveDivisionSettings();
 
 int GetArcDivision(double radius);
 int ChordDivision(double radius);
-// The base chord tolerance from the smallest work-item thickness (non-stock modes) or the smallest
-// stock pitch; a value that is not positive gives 0.2.
+// The base chord tolerance: the smallest work-item thickness (non-stock modes; -1 without a work
+// item, which divides finest), or a share of the smallest stock pitch (0.2 without a stock).
 long SetArcTolerance(double minWorkThickness, double minStockPitch);
 
 // One step of a straight move: start, end, motion kind, path class, mark (128 on the last step)

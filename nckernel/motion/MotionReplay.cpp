@@ -274,6 +274,7 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     end += clockwise ? -extra * kTwoPi : extra * kTwoPi;
     g_replay.arcStart = start;
     g_replay.arcEnd = end;
+    GetMoveDivisionSettings().arcSpan = end - start;
 
     const double A = end - start;
     const double step = kTwoPi / GetArcDivision(r1);
@@ -570,6 +571,13 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         g_replay.toolType = values[0];
         for (int i = 0; i < 14; ++i)
             g_replay.toolValues[i] = values[1 + i];
+        {
+            // The mounted tool's size sets how finely its moves are divided: the diameter (d1) and
+            // the cutting length (d3), whose half is the plunge step of the feed optimisation.
+            MoveDivisionSettings& division = GetMoveDivisionSettings();
+            division.toolDiameter = std::isfinite(values[1]) ? values[1] : 0.0;
+            division.toolHeight = std::isfinite(values[3]) ? values[3] : 0.0;
+        }
         BuildActiveToolShape(1);
         break;
     case 51:

@@ -16,6 +16,7 @@
 #include "nckernel/interp/OptimizationSettings.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -238,12 +239,18 @@ void PostCuttingConditionWarnings() {
 // The load of each spindle revolution is recorded when load calculation and its per-revolution switch
 // are on, the stock is cut and the mounted tool records load. The step is the kernel's feed per
 // revolution: as programmed in feed per revolution (constant surface speed leaves it alone), the feed
-// over the spindle speed per minute, 0 with the spindle stopped.
+// over the spindle speed per minute, 0 with the spindle stopped. A re-cut from the motion file
+// takes the feed and speed the replayed records carry: the kernel's own values are those of the
+// run's last move.
 RevolutionSampling SampleRevolutions() {
     const CuttingLoadTotals& load = GetCuttingLoadTotals();
     if (!load.calculation || !load.perRevolution || GetRunControlState().cutting != 1) return {};
     const tagToolList* tool = ActiveToolCurrentChannel();
     if (tool == nullptr || tool->cutvolumeshort == 0) return {};
+    if (MotionFileBackFlag() != 0) {
+        const MotionReplayState& replay = GetMotionReplayState();
+        return {true, replay.spindleSpeed > 0.0 ? replay.feed / replay.spindleSpeed : 0.0};
+    }
     return {true, GetFeedRateState().feedPerRevolution};
 }
 

@@ -127,6 +127,26 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     EXPECT_EQ(replayed, first);
     guiSetLineColorMode(1);
 
+    // A change of the radius display draws the path again; setting the same display does not.
+    const auto radiusDisplay = [](int32_t word) {
+        tagGUIPackParams pack{};
+        pack.lValue[8] = word;
+        pack.lValue[9] = 0xC00;
+        return guiSetSimSetting(5, &pack, 0);
+    };
+    SetMotionRecordConsumer([](int kind, int, int) { replayed.push_back(kind); });
+    const struct {
+        int32_t word;
+        bool replays;
+    } displays[] = {{0xC00, true}, {0xC00, false}, {0x400, true}, {0, true}};
+    for (const auto& d : displays) {
+        SCOPED_TRACE(d.word);
+        replayed.clear();
+        EXPECT_EQ(radiusDisplay(d.word), 0);
+        EXPECT_EQ(replayed, d.replays ? first : std::vector<int>{});
+    }
+    SetMotionRecordConsumer(consumer);
+
     // The registry goes into the folder of the project last loaded.
     const std::filesystem::path project = folder.path / "job.prj";
     std::ofstream(project) << "";

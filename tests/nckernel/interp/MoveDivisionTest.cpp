@@ -1,7 +1,17 @@
-// Arc division and the steps of straight moves, including tools without a diameter.
+// Arc division and the steps of straight moves, including tools without a diameter, and the
+// division of the arcs a run cuts.
 
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/SimulationReset.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
+#include "../workactions/WorkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +48,14 @@ protected:
     void SetUp() override {
         m_kept = GetMoveDivisionSettings();
         GetMoveDivisionSettings() = MoveDivisionSettings{};
+        m_keptCutting = GetRunControlState().cutting;
+        m_keptRadiusShow = GetGuiSimSettings().radiusShow;
+        m_keptLathe = GetNcMachineSettings().lathe;
+        m_keptTurnMill = GetNcInterpreterState().turnMill;
+        SetCutting(false);
+        SetRadiusShow(0);
+        GetNcMachineSettings().lathe = 0;
+        GetNcInterpreterState().turnMill = false;
         SetMoveStepCutter(Cutter);
         SetToolTraceCircle(Circle);
         SetRevolutionSamplingQuery(nullptr);
@@ -57,8 +75,17 @@ protected:
         if (m_hadMessageList) InitMessageList();
         // Later tests cut arcs with the kernel's division (a small point buffer would leave one step).
         GetMoveDivisionSettings() = m_kept;
+        GetRunControlState().cutting = m_keptCutting;
+        GetGuiSimSettings().radiusShow = m_keptRadiusShow;
+        GetNcMachineSettings().lathe = m_keptLathe;
+        GetNcInterpreterState().turnMill = m_keptTurnMill;
     }
+    static void SetCutting(bool on) { GetRunControlState().cutting = on ? 1 : 0; }
+    static void SetRadiusShow(int16_t style) { GetGuiSimSettings().radiusShow = style; }
     MoveDivisionSettings m_kept;
+    int16_t m_keptCutting = 0, m_keptRadiusShow = 0;
+    int32_t m_keptLathe = 0;
+    bool m_keptTurnMill = false;
     bool m_hadMessageList = false;
     // The codes and origins of the posted messages.
     static std::vector<std::pair<long, long>> Messages() {
@@ -76,27 +103,63 @@ TEST_F(MoveDivisionTest, ArcDivision) {
     s.pointBufferSize = 500;
     EXPECT_EQ(GetArcDivision(0.001), 490);
     s.fineArcs = false;
-    s.cutting = true;
+    SetCutting(true);
     s.arcTolerance = 1000; // e clamps to 0.0341
     EXPECT_EQ(ChordDivision(1), 11);
     s.arcTolerance = -1; // no work item: the finest division, limited by the point buffer
     EXPECT_EQ(GetArcDivision(1), 490);
-    s.cutting = false;
-    s.pathDisplayStyle = 2;
+    SetCutting(false);
+    SetRadiusShow(1); // circles drawn, moves not divided
+    EXPECT_EQ(GetArcDivision(10), 360);
+    SetRadiusShow(2);
     s.toolDiameter = 0;
     EXPECT_EQ(GetArcDivision(10), 8);
     s.toolDiameter = 4;
     EXPECT_EQ(GetArcDivision(10), 31);
 }
 
-TEST_F(MoveDivisionTest, ArcToleranceNeverNegative) {
+// On a lathe the machine's three counts apply, whatever the display style; milling on a lathe in
+// a dexel edition divides by the chord tolerance. A tolerance of 0.1 at radius 10 with a 4 mm tool:
+// e = 0.035 / 12, 2 acos(1 - e) = 0.15278, 2 pi / 0.15278 = 41.1.
+TEST_F(MoveDivisionTest, LatheCounts) {
+    MoveDivisionSettings& s = GetMoveDivisionSettings();
+    s.machineCounts[0] = 36;
+    s.machineCounts[1] = 180;
+    s.machineCounts[2] = 90;
+    s.arcTolerance = 0.1;
+    s.toolDiameter = 4;
+    SetRadiusShow(2);
+    GetNcMachineSettings().lathe = 1;
+    struct Case {
+        bool cutting, turnMill;
+        uint32_t productMode;
+        int count;
+    } cases[] = {{false, false, 0, 36}, {true, false, 0, 180}, {true, true, 0, 90},
+                 {true, true, 0x20, 41},  {false, true, 0x10, 36}, {true, false, 0x10, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cutting << c.turnMill << c.productMode);
+        SetCutting(c.cutting);
+        GetNcInterpreterState().turnMill = c.turnMill;
+        s.productMode = c.productMode;
+        EXPECT_EQ(GetArcDivision(10), c.count);
+    }
+    GetNcMachineSettings().lathe = 0;
+    SetCutting(true);
+    EXPECT_EQ(GetArcDivision(10), 41);
+}
+
+// Without a work item the tolerance is -1 (the finest division); a dexel edition without a stock
+// falls back to 0.2.
+TEST_F(MoveDivisionTest, ArcTolerance) {
     SetArcTolerance(-1, -1);
-    EXPECT_EQ(GetMoveDivisionSettings().arcTolerance, 0.2);
+    EXPECT_EQ(GetMoveDivisionSettings().arcTolerance, -1);
     SetArcTolerance(0.05, -1);
     EXPECT_EQ(GetMoveDivisionSettings().arcTolerance, 0.05);
     GetMoveDivisionSettings().productMode = 0x20;
     SetArcTolerance(0.05, 0.1);
     EXPECT_EQ(GetMoveDivisionSettings().arcTolerance, 0.05);
+    SetArcTolerance(0.05, -1);
+    EXPECT_EQ(GetMoveDivisionSettings().arcTolerance, 0.2);
 }
 
 TEST_F(MoveDivisionTest, StraightMoveSteps) {
@@ -104,7 +167,7 @@ TEST_F(MoveDivisionTest, StraightMoveSteps) {
     const double origin[3] = {0, 0, 0};
     SegmentLinearMove(origin, 0, 0, 0, 3, 3);
     EXPECT_EQ(g_marks, (std::vector<int>{128}));
-    s.pathDisplayStyle = 2;
+    SetRadiusShow(2);
     s.toolDiameter = 4;
     g_marks.clear();
     SegmentLinearMove(origin, 10, 0, 0, 3, 3);
@@ -114,9 +177,9 @@ TEST_F(MoveDivisionTest, StraightMoveSteps) {
     g_marks.clear();
     SegmentLinearMove(origin, 10, 0, 0, 3, 3);
     EXPECT_EQ(g_marks.size(), 1u);
-    s.pathDisplayStyle = 0;
+    SetRadiusShow(0);
     s.optimisationOn = true;
-    s.cutting = true;
+    SetCutting(true);
     s.optimisationStep = 0; // no step: one piece
     g_marks.clear();
     SegmentLinearMove(origin, 10, 0, 0, 3, 3);
@@ -200,15 +263,88 @@ TEST_F(MoveDivisionTest, UnsampledFeedMovesAreReported) {
         g_steps.clear();
         g_sampling = {true, c.step};
         s.optimisationOn = false;
+        SetCutting(false);
         SegmentLinearMove(origin, c.length, 0, 0, 3, 3);
         ASSERT_EQ(g_steps.size(), 1u);
         EXPECT_EQ(g_steps[0].mark, 128);
-        s.optimisationOn = s.cutting = true;
+        s.optimisationOn = true;
+        SetCutting(true);
         s.optimisationStep = 2.5;
         g_steps.clear();
         SegmentLinearMove(origin, 10, 0, 0, 3, 3);
         EXPECT_EQ(g_steps.size(), 4u);
         EXPECT_EQ(Messages(), (std::vector<std::pair<long, long>>{{c.code, 214}, {c.code, 214}}));
+    }
+}
+
+} // namespace
+
+// A run on the sample mill: the arcs it cuts are divided by the chord tolerance of the finest work
+// item (0.1) about the radius of the tool the last change mounted. A half circle of radius 10 with
+// the 10 mm tool: R = 15, e = 0.035 / 15, 45 segments a circle, 23 for the half (22.5 rounded up);
+// with the 4 mm tool: R = 12, 41 a circle, 21 for the half. A quality factor of 2 widens the
+// tolerance of these long arcs to 2 x 0.7 x 0.1: 22 and 20 a circle, 11 and 10 for the half, in
+// either direction.
+namespace {
+
+std::vector<int> g_arcMarks;
+void CollectArcPoint(const double*, int motionKind, int, int endMark) {
+    if (motionKind == 3) g_arcMarks.push_back(endMark);
+}
+
+class ArcDivisionRunTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        m_kept = GetMoveDivisionSettings();
+        ASSERT_EQ(samplemill::SetUp(0), 0);
+        ASSERT_EQ(LoadToolFile(0, WriteFile("two.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 4 30 12\r\n").c_str(), false),
+                  0);
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigItem* work = GetWorkJigList(0)->works;
+        ASSERT_NE(work, nullptr);
+        work->shape.prec = 0.1;
+        ResetSimulationState();
+        SetCuttingDispatch(CollectArcPoint);
+        g_arcMarks.clear();
+    }
+    void TearDown() override {
+        FreeWorkJigList(0);
+        samplemill::TearDown();
+        GetMoveDivisionSettings() = m_kept;
+        NcKernelTest::TearDown();
+    }
+    MoveDivisionSettings m_kept;
+    // The point count of each arc the run cut.
+    static std::vector<int> ArcSegments() {
+        std::vector<int> out;
+        int n = 0;
+        for (int mark : g_arcMarks) {
+            ++n;
+            if (mark == 0x80) out.push_back(n), n = 0;
+        }
+        return out;
+    }
+};
+
+TEST_F(ArcDivisionRunTest, ArcsFollowTheChordToleranceAndTheMountedTool) {
+    struct Case {
+        double quality;
+        const char* second; // the second arc's direction
+        std::vector<int> segments;
+    } cases[] = {{0, "G02", {23, 21}}, {2, "G02", {11, 10}}, {2, "G03", {11, 10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quality << c.second);
+        GetMoveDivisionSettings().qualityFactor = c.quality;
+        g_arcMarks.clear();
+        LoadText(std::string("O0001\nG90 G54 G17 G40 G80\nT1 M06\nG00 X10. Y0 Z0\nG02 X-10. Y0 I-10. J0 F100\n"
+                             "T2 M06\nG00 X10. Y0\n") +
+                 c.second + " X-10. Y0 I-10. J0\nM30\n");
+        RunLoadedProgramFromOrigin();
+        EXPECT_EQ(ArcSegments(), c.segments);
+        EXPECT_EQ(GetMoveDivisionSettings().toolDiameter, 4);
+        EXPECT_EQ(GetMoveDivisionSettings().toolHeight, 12);
+        EXPECT_EQ(GetRunControlState().cutting, 0);
     }
 }
 

@@ -525,6 +525,39 @@ TEST_F(CuttingLoadTest, PerRevolutionSamplingRecordsEachRevolution) {
     }
 }
 
+// Cutting again from the motion file samples each move by its own feed per revolution, as the run
+// did: F2000 at S1000 is 2 mm a turn (the plunge of 10 in 5 records, X20. (30 long) in 15), at S500
+// 4 mm (X50., 30 long, in 8). The run ends at 4 mm a turn, which is no step of the earlier moves.
+TEST_F(CuttingLoadTest, RecutFromTheMotionFileSamplesByEachMovesOwnFeed) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath = WriteFile("recut.mof", "");
+    std::filesystem::remove(std::filesystem::path(GetNcKernelSettings().motionFilePath));
+    Prepare(false);
+    guiSetLoadPerSpin(1);
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS1000 M03\nG00 X-10. Y50. Z5.\nG01 Z-5. F2000\nX20.\nS500\n"
+        "X50.\nG00 Z50.\nM30\n");
+    ASSERT_TRUE(IsMotionFileOpen());
+    std::vector<std::pair<std::string, size_t>> counts;
+    for (const LoadBlockRecords& b : ByBlock())
+        counts.emplace_back(b.block, b.records.size());
+    EXPECT_EQ(counts, (std::vector<std::pair<std::string, size_t>>{
+                          {"G01 Z-5. F2000", 5}, {"X20.", 15}, {"X50.", 8}}));
+    const auto lengths = [] {
+        std::vector<float> out;
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords())
+            out.push_back(r.length);
+        return out;
+    };
+    const std::vector<float> run = lengths();
+    ClearGraphRecords();
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    const std::vector<float> recut = lengths();
+    ASSERT_EQ(recut.size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i)
+        EXPECT_NEAR(recut[i], run[i], 1e-5) << i;
+    guiSetLoadPerSpin(0);
+}
+
 // Without a spindle speed there is no feed per revolution to sample by: each feed move is reported
 // (-1205) and cut and recorded whole.
 TEST_F(CuttingLoadTest, PerRevolutionSamplingWithoutSpindleSpeedIsReported) {

@@ -129,8 +129,11 @@ TEST_F(SimulationResetTest, MovesAreDividedByTheFinestWorkItemOutsideTheDexelEdi
     work->shape.prec = 0.05;
     ResetSimulationState();
     EXPECT_DOUBLE_EQ(GetMoveDivisionSettings().arcTolerance, 0.05);
-    // The dexel editions take the finest stock grid (half its pitch); without stocks 0.2.
+    // Without a work item the finest division: -1.
     FreeWorkJigList(0);
+    ResetSimulationState();
+    EXPECT_DOUBLE_EQ(GetMoveDivisionSettings().arcTolerance, -1);
+    // The dexel editions take the finest stock grid (half its pitch); without stocks 0.2.
     GetNcKernelSettings().productMode = 0x20;
     ResetSimulationState();
     EXPECT_DOUBLE_EQ(GetMoveDivisionSettings().arcTolerance, 0.2);
