@@ -391,18 +391,19 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 return true;
             }),
             false);
-    // #4102-#4120: the B program position, the modal D, E and H values, the feed per minute, the
-    // modal M, the sequence number, the spindle speed and the modal T; #4115 the running program's
-    // number. B, F and S are not the last word of their letter: incremental B words add up, a feed
-    // per revolution is fed at F times S, and the arguments of a macro call are none of them. T
-    // (#4120), the added work coordinate number (#4130) and the loaded tool (#4400) take writes.
+    // #4102-#4120: the B program position, the D and H offset numbers in force, the feed per
+    // minute, the spindle speed, and the last E, M, sequence and T words; #4115 the running
+    // program's number. B, D, F, H and S are not the last word of their letter: incremental B words
+    // add up, a feed per revolution is fed at F times S, an offset number out of range selects
+    // nothing, and the arguments of a macro call are none of them. T (#4120), the added work
+    // coordinate number (#4130) and the loaded tool (#4400) take writes.
     using Locate = double* (*)();
     const std::pair<long, Locate> modal[] = {
         {4102, [] { return &GetCoordinateState().RotaryProgramPosition[1]; }},
-        {4107, [] { return LetterModalValue(L'D'); }},
+        {4107, [] { return &GetToolOffsetState().ModalDCode; }},
         {4108, [] { return LetterModalValue(L'E'); }},
         {4109, [] { return &GetFeedRateState().currentFeed; }},
-        {4111, [] { return LetterModalValue(L'H'); }},
+        {4111, [] { return &GetToolOffsetState().ModalHCode; }},
         {4113, [] { return LetterModalValue(L'M'); }},
         {4114, [] { return LetterModalValue(L'N'); }},
         {4119, [] { return &GetMoveState().SpindleSpeed; }},
