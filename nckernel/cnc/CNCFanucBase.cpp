@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/interp/AxisLimitMove.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -390,15 +391,26 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 return true;
             }),
             false);
-    // #4102-#4120: the modal B, D, E, F, H, M, sequence and S values are the last word of each
-    // letter; #4115 the running program's number. T (#4120), the added work coordinate number
-    // (#4130) and the loaded tool (#4400) take writes.
-    const std::pair<long, wchar_t> letters[] = {{4102, L'B'}, {4107, L'D'}, {4108, L'E'}, {4109, L'F'},
-                                                {4111, L'H'}, {4113, L'M'}, {4114, L'N'}, {4119, L'S'},
-                                                {4120, L'T'}};
-    for (const auto& [number, letter] : letters)
-        set.Add(number, number,
-                StateView([letter = letter](long) { return LetterModalValue(letter); }, number == 4120), number == 4120);
+    // #4102-#4120: the B program position, the D and H offset numbers in force, the feed per
+    // minute, the spindle speed, and the last E, M, sequence and T words; #4115 the running
+    // program's number. B, D, F, H and S are not the last word of their letter: incremental B words
+    // add up, a feed per revolution is fed at F times S, an offset number out of range selects
+    // nothing, and the arguments of a macro call are none of them. T (#4120), the added work
+    // coordinate number (#4130) and the loaded tool (#4400) take writes.
+    using Locate = double* (*)();
+    const std::pair<long, Locate> modal[] = {
+        {4102, [] { return &GetCoordinateState().RotaryProgramPosition[1]; }},
+        {4107, [] { return &GetToolOffsetState().ModalDCode; }},
+        {4108, [] { return LetterModalValue(L'E'); }},
+        {4109, [] { return &GetFeedRateState().currentFeed; }},
+        {4111, [] { return &GetToolOffsetState().ModalHCode; }},
+        {4113, [] { return LetterModalValue(L'M'); }},
+        {4114, [] { return LetterModalValue(L'N'); }},
+        {4119, [] { return &GetMoveState().SpindleSpeed; }},
+        {4120, [] { return LetterModalValue(L'T'); }}};
+    for (const auto& [number, locate] : modal)
+        set.Add(number, number, StateView([locate = locate](long) { return locate(); }, number == 4120),
+                number == 4120);
     set.Add(4115, 4115, StateView([](long) { return &GetNcProgramNaming().programNumber; }, false), false);
     set.Add(4130, 4130, StateView([](long) { return &ExtendedWorkNumber(); }, true), true);
     set.Add(4400, 4400,

@@ -1,5 +1,6 @@
 // The position variables of the Fanuc-like controller object on the sample mill with a rotary A as
 // axis 4, read after a run: a VMACT_AXIS line numbers them by axis, otherwise they are X, Y, Z alone.
+// With a rotary B, the modal B, feed and speed variables read the kernel's state, not the last words.
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -21,11 +22,11 @@ protected:
         samplemill::TearDownWithoutWorks();
         NcKernelTest::TearDown();
     }
-    void Machine(const std::string& lines) {
+    void Machine(const std::string& lines, const char* addedLetters = "A5.3W5.4") {
         std::string text = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch");
         const size_t address = text.find("%/");
         ASSERT_NE(address, std::string::npos);
-        text.insert(address, "A5.3W5.4");
+        text.insert(address, addedLetters);
         ASSERT_EQ(samplemill::SetUpCoarse(0x20, WriteFile("model_axis_mill.mch", text + "\n" + lines)), 0);
         ASSERT_NE(GetActiveCnc(), nullptr);
     }
@@ -58,6 +59,26 @@ TEST_F(ModelAxisPositionTest, WithoutModelAxesOnlyXyz) {
     EXPECT_EQ(Read(5003), std::optional<double>(30));
     for (long number : {5004L, 100001L, 5024L})
         EXPECT_EQ(Read(number), std::nullopt) << number;
+}
+
+// #4102 is the B program position (incremental B words add up), #4107 and #4111 the D and H offset
+// numbers in force, #4109 the feed per minute (per revolution: the F word times the speed), #4119
+// the spindle speed; words the run did not take as axis, offset, feed or speed (the arguments of a
+// macro call) change none of them.
+TEST_F(ModelAxisPositionTest, ModalBFeedAndSpeedReadTheKernelState) {
+    Machine("B_AXIS    B 4 +GB\n", "B5.3");
+    Run("G90 G94 G0 X0 Y0 Z50. B10.\n#101=#4102\nG91 G0 B5.\n#102=#4102\nG0 B-20.\n#103=#4102\n"
+        "G90 G1 X10. F200. S1000\n#104=#4109\n#105=#4119\nG95 F0.1\n#106=#4109\nS2000\n#107=#4109\n"
+        "#108=#4119\nG43 Z50. H2\nD3\nG65 P9 B7. F30. S500 D5 H6\nG94 F150.\n#111=#4109\nM30\n"
+        "O9\n#109=#4109\n#110=#4119\n#112=#4102\n#113=#4107\n#114=#4111\nM99\n");
+    const std::pair<long, double> cases[] = {{101, 10},  {102, 15},   {103, -5},  {104, 200}, {105, 1000},
+                                             {106, 100}, {107, 200},  {108, 2000}, {109, 200}, {110, 2000},
+                                             {111, 150}, {112, -5},   {113, 3},   {114, 2}};
+    for (const auto& [number, expected] : cases) {
+        const std::optional<double> value = Read(number);
+        ASSERT_TRUE(value.has_value()) << "#" << number;
+        EXPECT_NEAR(*value, expected, 1e-9) << "#" << number;
+    }
 }
 
 } // namespace
