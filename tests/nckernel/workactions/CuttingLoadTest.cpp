@@ -548,13 +548,26 @@ TEST_F(CuttingLoadTest, RecutFromTheMotionFileSamplesByEachMovesOwnFeed) {
             out.push_back(r.length);
         return out;
     };
+    const auto positions = [] {
+        std::vector<int64_t> out;
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords())
+            out.push_back(r.textPosition);
+        return out;
+    };
     const std::vector<float> run = lengths();
+    const std::vector<int64_t> runPositions = positions();
     ClearGraphRecords();
     EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
     const std::vector<float> recut = lengths();
     ASSERT_EQ(recut.size(), run.size());
     for (size_t i = 0; i < run.size(); ++i)
         EXPECT_NEAR(recut[i], run[i], 1e-5) << i;
+    // Each record of the re-cut names the block of its move, as in the run.
+    EXPECT_EQ(positions(), runPositions);
+    std::vector<std::pair<std::string, size_t>> recutCounts;
+    for (const LoadBlockRecords& b : ByBlock())
+        recutCounts.emplace_back(b.block, b.records.size());
+    EXPECT_EQ(recutCounts, counts);
     guiSetLoadPerSpin(0);
 }
 
