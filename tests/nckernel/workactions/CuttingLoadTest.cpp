@@ -593,4 +593,28 @@ TEST_F(CuttingLoadTest, PerRevolutionSamplingWithoutSpindleSpeedIsReported) {
     guiSetLoadPerSpin(0);
 }
 
+// Cutter compensation holds each move back until the next block is read: the record still names
+// the block of its own move, in the run and when cut again from the motion file.
+TEST_F(CuttingLoadTest, HeldMovesUnderCutterCompensationNameTheirOwnBlock) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath = WriteFile("comp.mof", "");
+    std::filesystem::remove(std::filesystem::path(GetNcKernelSettings().motionFilePath));
+    Prepare(false);
+    SetDiameterOffset(1, false, 5.0);
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS1000 M03\nG00 X-20. Y-20. Z5.\nG01 Z-5. F2000\n"
+        "G41 D1 X10. Y10.\nY40.\nX40.\nG40 X60. Y60.\nG00 Z50.\nM30\n");
+    ASSERT_TRUE(IsMotionFileOpen());
+    const auto blocks = [] {
+        std::vector<std::string> out;
+        for (const LoadBlockRecords& b : ByBlock())
+            out.push_back(b.block);
+        return out;
+    };
+    const std::vector<std::string> expected{"G01 Z-5. F2000", "G41 D1 X10. Y10.", "Y40.", "X40.", "G40 X60. Y60."};
+    EXPECT_EQ(blocks(), expected);
+    ClearGraphRecords();
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    EXPECT_EQ(blocks(), expected);
+}
+
 } // namespace
