@@ -486,6 +486,9 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
         }
         // The picked line is done: the simulation stops in front of the next one.
         if (found && head.textPosition != target) break;
+        // The consumer and the cutting read the block of the record from its head, not from the
+        // interpreter, which stands where the run left it.
+        SetCurrentMotionHead(head);
         const int count = head.ValueCount();
         std::copy_n(g_currentValues, count, buffer.values.begin());
         buffer.values[static_cast<size_t>(count)] = 0.0; // the file keeps no sequence number

@@ -246,6 +246,10 @@ const mof_records& GetCurrentMotionHead() {
     return g_currentHead;
 }
 
+void SetCurrentMotionHead(const mof_records& head) {
+    g_currentHead = head;
+}
+
 void PutMotionRecord(int code, const double* values, int motionKind, int pathClass) {
     const NcRunState& run = GetNcRunState();
     if (run.RunMode == 1203) return;

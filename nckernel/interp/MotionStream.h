@@ -70,6 +70,8 @@ void ChannelToolDirection(double direction[3]);
 
 // The head of the record being carried out (the consumer reads it while the record's moves run).
 const mof_records& GetCurrentMotionHead();
+// A replay of the motion file puts each record's stored head here before carrying it out.
+void SetCurrentMotionHead(const mof_records& head);
 
 // Record 4010: machine position, tool direction, offsets (flag 0 the sum of the work, origin
 // and local offsets, 1 the work offset alone, kept as the channel's total work shift) and the length

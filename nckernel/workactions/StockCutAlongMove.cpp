@@ -119,7 +119,8 @@ bool Moved(const qxpos& a, const qxpos& b) {
 // What the cutting hook and the load history take from the block being executed.
 void FillMoveInfo(int pathClass) {
     StockMoveInfo& info = GetStockMoveInfo();
-    info.line = GetNcTextBuffer().currentBlockPos;
+    // A replayed record knows its block only from its head (one character before the block).
+    info.line = MotionFileBackFlag() != 0 ? GetCurrentMotionHead().textPosition + 1 : GetNcTextBuffer().currentBlockPos;
     info.commandCode = GetNcInterpState().commandCode;
     info.inCannedCycle = pathClass == GetPathClassSettings().cycle;
     const MotionReplayState& replay = GetMotionReplayState();

@@ -548,13 +548,26 @@ TEST_F(CuttingLoadTest, RecutFromTheMotionFileSamplesByEachMovesOwnFeed) {
             out.push_back(r.length);
         return out;
     };
+    const auto positions = [] {
+        std::vector<int64_t> out;
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords())
+            out.push_back(r.textPosition);
+        return out;
+    };
     const std::vector<float> run = lengths();
+    const std::vector<int64_t> runPositions = positions();
     ClearGraphRecords();
     EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
     const std::vector<float> recut = lengths();
     ASSERT_EQ(recut.size(), run.size());
     for (size_t i = 0; i < run.size(); ++i)
         EXPECT_NEAR(recut[i], run[i], 1e-5) << i;
+    // Each record of the re-cut names the block of its move, as in the run.
+    EXPECT_EQ(positions(), runPositions);
+    std::vector<std::pair<std::string, size_t>> recutCounts;
+    for (const LoadBlockRecords& b : ByBlock())
+        recutCounts.emplace_back(b.block, b.records.size());
+    EXPECT_EQ(recutCounts, counts);
     guiSetLoadPerSpin(0);
 }
 
@@ -578,6 +591,30 @@ TEST_F(CuttingLoadTest, PerRevolutionSamplingWithoutSpindleSpeedIsReported) {
         EXPECT_EQ(b.records.size(), 1u) << b.block;
     EXPECT_NEAR(blocks[1].records.front().volume, cut, 1e-3 * cut);
     guiSetLoadPerSpin(0);
+}
+
+// Cutter compensation holds each move back until the next block is read: the record still names
+// the block of its own move, in the run and when cut again from the motion file.
+TEST_F(CuttingLoadTest, HeldMovesUnderCutterCompensationNameTheirOwnBlock) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath = WriteFile("comp.mof", "");
+    std::filesystem::remove(std::filesystem::path(GetNcKernelSettings().motionFilePath));
+    Prepare(false);
+    SetDiameterOffset(1, false, 5.0);
+    Run("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS1000 M03\nG00 X-20. Y-20. Z5.\nG01 Z-5. F2000\n"
+        "G41 D1 X10. Y10.\nY40.\nX40.\nG40 X60. Y60.\nG00 Z50.\nM30\n");
+    ASSERT_TRUE(IsMotionFileOpen());
+    const auto blocks = [] {
+        std::vector<std::string> out;
+        for (const LoadBlockRecords& b : ByBlock())
+            out.push_back(b.block);
+        return out;
+    };
+    const std::vector<std::string> expected{"G01 Z-5. F2000", "G41 D1 X10. Y10.", "Y40.", "X40.", "G40 X60. Y60."};
+    EXPECT_EQ(blocks(), expected);
+    ClearGraphRecords();
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    EXPECT_EQ(blocks(), expected);
 }
 
 } // namespace
