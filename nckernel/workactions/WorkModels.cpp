@@ -132,34 +132,9 @@ long LoadStepFacets(tagWrkJigShape& shape, bool& converterFailed) {
     return r == 0 ? -1200 : r;
 }
 
-// A failed facet build as the kernel reports it: the caller's message takes the origin (and, for
-// a missing or unreadable file, the path as its text) that is recorded here.
-long MapFacetFailure(long code, const tagWrkJigShape& shape) {
-    switch (code) {
-    case -1200:
-        SetMessageWordText(shape.path);
-        SetMessageOrigin(0x030001AF);
-        return -1400;
-    case -1011:
-        SetMessageOrigin(0x020001AF);
-        return -200;
-    case -1006:
-    case -6:
-        SetMessageOrigin(0x010001AF);
-        return -100;
-    case -14:
-        SetMessageWordText(shape.path);
-        SetMessageOrigin(0x040001AF);
-        return -1804;
-    case -5:
-        SetMessageWordText(shape.path);
-        SetMessageOrigin(0x050001AF);
-        return -3;
-    default:
-        SetMessageOrigin(0x060001AF);
-        return -9998;
-    }
-}
+// The message origins of a failed facet build.
+constexpr ShapeFailureOrigins kFacetFailureOrigins{0x030001AF, 0x020001AF, 0x010001AF,
+                                                   0x040001AF, 0x050001AF, 0x060001AF};
 
 bool IsFileShape(int32_t form) {
     return form == kShapeStl || form == kShapeJigStl || form == kShapeChuckStl || form == kShapeJawStl;
@@ -485,7 +460,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     // The converter's own result is passed on as it is.
     if (converterFailed) return result;
     if (result < 0 || (result == 0 && out == nullptr))
-        return MapFacetFailure(result == 0 ? -9998 : result, *shape);
+        return MapShapeFailure(result == 0 ? -9998 : result, *shape, kFacetFailureOrigins);
     return result;
 }
 
@@ -636,4 +611,33 @@ long SetChuckingOnWorkList(int slot, int16_t state) {
         chuck->flags = (chuck->flags & ~kItemSaved) | kItemChanged;
     }
     return result;
+}
+
+long MapShapeFailure(long code, const tagWrkJigShape& shape, const ShapeFailureOrigins& origins) {
+    switch (code) {
+    case -1200:
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(origins.unreadable);
+        return -1400;
+    case -1011:
+        SetMessageOrigin(origins.tooLarge);
+        return -200;
+    case -1006:
+    case -6:
+        SetMessageOrigin(origins.memory);
+        return -100;
+    case -14:
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(origins.format);
+        return -1804;
+    case -5:
+        if (origins.missing == 0) break;
+        SetMessageWordText(shape.path);
+        SetMessageOrigin(origins.missing);
+        return -3;
+    default:
+        break;
+    }
+    SetMessageOrigin(origins.other);
+    return -9998;
 }

@@ -31,6 +31,13 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry);
 long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item);
 long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work);
 long PlaceAndAttachJigItem(int slot, int kind, tagWrkJigItem* item);
+// A failed shape build as the kernel reports it: the kernel's code, with the message origin (and,
+// for an unreadable, badly formed or missing file, the path as the message's text) recorded for the
+// caller's message. A missing origin of 0 reports a missing file as any other failure.
+struct ShapeFailureOrigins {
+    uint32_t unreadable, tooLarge, memory, format, missing, other;
+};
+long MapShapeFailure(long code, const tagWrkJigShape& shape, const ShapeFailureOrigins& origins);
 // mode 0 builds the main facets, mode 1 the revolved-view facets.
 long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode);
 

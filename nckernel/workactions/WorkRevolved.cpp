@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 
 #include <cmath>
@@ -102,28 +103,9 @@ long ReadDrawnProfile(tagRvls* rvl, const wchar_t* path) {
     return r;
 }
 
-long MapRevolvedFailure(long code, const tagWrkJigShape& shape) {
-    switch (code) {
-    case -1200:
-        SetMessageWordText(shape.path);
-        SetMessageOrigin(0x090001AF);
-        return -1400;
-    case -1011:
-        SetMessageOrigin(0x080001AF);
-        return -200;
-    case -1006:
-    case -6:
-        SetMessageOrigin(0x070001AF);
-        return -100;
-    case -14:
-        SetMessageWordText(shape.path);
-        SetMessageOrigin(0x0A0001AF);
-        return -1804;
-    default:
-        SetMessageOrigin(0x0B0001AF);
-        return -9998;
-    }
-}
+// The message origins of a failed revolved-solid build (a missing file is not told apart).
+constexpr ShapeFailureOrigins kRevolvedFailureOrigins{0x090001AF, 0x080001AF, 0x070001AF,
+                                                      0x0A0001AF, 0,          0x0B0001AF};
 
 void RotateFacets(tagfacets* f, int axis, double degrees) {
     tagSLm4x4s m{};
@@ -152,7 +134,7 @@ long BuildRevolvedSolid(tagWrkJigShape* shape, long divisions, bool enclosing) {
     if (shape == nullptr) return -1;
     if (shape->rvl != nullptr) shape->rvl = slDestroyRvl(shape->rvl);
     shape->rvl = slCreateRvl();
-    if (shape->rvl == nullptr) return MapRevolvedFailure(-6, *shape);
+    if (shape->rvl == nullptr) return MapShapeFailure(-6, *shape, kRevolvedFailureOrigins);
     if (divisions > 0) slSetRvlStepAngle(shape->rvl, 360.0 / static_cast<double>(divisions));
     long r = 0;
     switch (shape->form) {
@@ -185,7 +167,7 @@ long BuildRevolvedSolid(tagWrkJigShape* shape, long divisions, bool enclosing) {
     }
     if (r == 0) return 0;
     shape->rvl = slDestroyRvl(shape->rvl);
-    return MapRevolvedFailure(r, *shape);
+    return MapShapeFailure(r, *shape, kRevolvedFailureOrigins);
 }
 
 } // namespace
