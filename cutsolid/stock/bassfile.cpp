@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/basscheck.h"
 #include "platform/FileSystem.h"
 #include "cutsolid/stock/bassoptim.h"
 
@@ -432,6 +433,11 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
                 tile.push_back(b);
             }
         }
+        // Every cut and build leaves well-formed lists behind; any other list comes from a damaged
+        // file and would give wrong volumes and failing cuts later.
+        if (BassCheckBoardList(tile) != 0) return -9;
+        if (std::any_of(tile.begin(), tile.end(), [](const BassBar& x) { return BarRawWidth(x) > kBassMarkedFull; }))
+            return -9;
         const auto split = std::partition_point(
             tile.begin(), tile.end(), [](const BassBar& x) { return (x.aux & BassAux::XBoard) != 0; });
         e->pBoards->xBoards[t].assign(tile.begin(), split);

@@ -176,8 +176,8 @@ private:
 };
 
 TEST_F(BassFileTest, ElementRecordsFollowTheLayoutByteForByte) {
-    // Tile 1 has both boards, tile 3 only a Y board, tile 6 an X board of one element; the other tiles
-    // are empty.
+    // Tile 1 has both boards, tile 3 only a Y board, tile 6 an X board of one curved run marked full;
+    // the other tiles are empty.
     StockPtr small;
     qxpos lo{0, 0, 0}, hi{3, 2, 1}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -199,12 +199,13 @@ TEST_F(BassFileTest, ElementRecordsFollowTheLayoutByteForByte) {
     yLow.nrmL[1] = -128;
     BassBar yTop = Bar(kBassTopLevel, 700, BassAux::Low, 4);
     yTop.nrmU[1] = 64;
-    BassBar lone = Bar(5, kBassMarkedFull, BassAux::XBoard | BassAux::Curved, 7);
+    BassBar lone = Bar(5, kBassMarkedFull, BassAux::XBoard | BassAux::Curved | BassAux::Up, 7);
+    BassBar loneTop = Bar(6, kBassMarkedFull, BassAux::XBoard | BassAux::Low, 7);
     SLbassExt* e = small->pExt;
     e->pBoards->xBoards[1] = {xLow, xTop};
     e->pBoards->yBoards[1] = {yLow, yTop};
     e->pBoards->yBoards[3] = {yLow, yTop};
-    e->pBoards->xBoards[6] = {lone};
+    e->pBoards->xBoards[6] = {lone, loneTop};
 
     for (long version : {1L, 2L}) {
         SCOPED_TRACE(version);
@@ -218,10 +219,11 @@ TEST_F(BassFileTest, ElementRecordsFollowTheLayoutByteForByte) {
         image.Record(0, yTop);
         image.EmptyTile();     // tile 4
         image.EmptyTile();     // tile 5
-        image.Record(0, lone); // tile 6
+        image.Record(1, lone); // tile 6
+        image.Record(0, loneTop);
         for (int t = 7; t <= tiles; ++t)
             image.EmptyTile();
-        ASSERT_EQ(image.Bytes().size(), 950u + (tiles + 4u) * (version == 1 ? 16u : 20u));
+        ASSERT_EQ(image.Bytes().size(), 950u + (tiles + 5u) * (version == 1 ? 16u : 20u));
 
         const std::wstring written = Path("written.bass");
         ASSERT_EQ(slWriteFileBass(written.c_str(), small, 1, version), 0);
@@ -250,8 +252,9 @@ TEST_F(BassFileTest, ElementRecordsFollowTheLayoutByteForByte) {
         EXPECT_TRUE(stocktest::SameBar(b->pBoards->yBoards[1][1], yTop));
         EXPECT_TRUE(b->pBoards->xBoards[3].empty());
         EXPECT_EQ(b->pBoards->yBoards[3].size(), 2u);
-        ASSERT_EQ(b->pBoards->xBoards[6].size(), 1u);
+        ASSERT_EQ(b->pBoards->xBoards[6].size(), 2u);
         EXPECT_TRUE(stocktest::SameBar(b->pBoards->xBoards[6][0], lone));
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->xBoards[6][1], loneTop));
         for (int t = 2; t <= tiles; ++t) {
             if (t != 3 && t != 6) {
                 EXPECT_TRUE(b->pBoards->xBoards[t].empty() && b->pBoards->yBoards[t].empty()) << t;
@@ -392,6 +395,41 @@ TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections) {
     const std::wstring none = Path("none.bass");
     EXPECT_EQ(slReadFileBass(none.c_str(), 0, nullptr, older, 944, 0), -7);
     EXPECT_EQ(slReadFileBass(p.c_str(), 0, nullptr, nullptr, 944, 0), -1);
+}
+
+// Element lists no cut or build leaves behind (a run out of order or unclosed, an element that is
+// neither end of a run, a Y-board element before the X board's, a width past the full mark) come
+// from a damaged file: read as they are they gave wrong volumes and made later cuts fail.
+TEST_F(BassFileTest, DamagedElementListsAreRefused) {
+    BassBar yUp = Bar(20, 1024, 0x20, 2), yLow = Bar(40, 1024, 0x10, 2);
+    BassBar wide = Bar(500000, 700, 0xB8, 2);
+    wide.bz = (static_cast<uint32_t>(1500) << 21) | 500000u;
+    const struct {
+        const char* what;
+        BassBarList x, y;
+    } cases[] = {
+        {"levels going down", {Bar(900000, 1024, 0xA0, 2), Bar(10, 1024, 0x90, 2)}, {}},
+        {"no run role", {Bar(10, 1024, 0x80, 2), Bar(900000, 1024, 0x90, 2)}, {}},
+        {"run left open", {Bar(10, 1024, 0xA0, 2)}, {}},
+        {"run starting with its lower end", {Bar(10, 1024, 0x90, 2), Bar(900000, 1024, 0xA0, 2)}, {}},
+        {"Y element first", {yUp, Bar(10, 1024, 0xA0, 2), Bar(900000, 1024, 0x90, 2)}, {yLow}},
+        {"width past the full mark", {Bar(10, 1024, 0xA0, 2), wide, Bar(900000, 300, 0x98, 2)}, {}},
+    };
+    const std::wstring p = Path("damaged.bass");
+    for (const auto& c : cases) {
+        stock->pExt->pBoards->xBoards[7] = c.x;
+        stock->pExt->pBoards->yBoards[7] = c.y;
+        ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0) << c.what;
+        StockPtr back;
+        EXPECT_EQ(slReadFileBass(p.c_str(), 0, nullptr, back, 944, 0), -9) << c.what;
+    }
+    // A well-formed list in both boards still reads.
+    stock->pExt->pBoards->xBoards[7] = {Bar(10, 1024, 0xA0, 2), Bar(900000, 1024, 0x90, 2)};
+    stock->pExt->pBoards->yBoards[7] = {yUp, yLow};
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
+    StockPtr back;
+    ASSERT_EQ(slReadFileBass(p.c_str(), 0, nullptr, back, 944, 0), 0);
+    EXPECT_EQ(back->pExt->pBoards->yBoards[7].size(), 2u);
 }
 
 TEST_F(BassFileTest, HeaderWithoutNumbersIsRefusedAndTheStockKept) {
