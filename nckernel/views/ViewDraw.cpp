@@ -10,6 +10,7 @@
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ToolPathDraw.h"
 #include "nckernel/views/ToolPathPick.h"
+#include "nckernel/views/ViewContext.h"
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr long kNoContext = -9997;
 constexpr long kSlowFrameMs = 1500;
 constexpr int32_t kRotationDrag = 8;
 constexpr unsigned kSlowFrameMessage = 1534;
@@ -179,7 +179,7 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     if (GetMachineAnimationState().redrawCounter <= 0 || view->windowHeight == 0) return 0;
     if ((flags & kDrawMachineModelOnly) && !(view->displayMode & kViewMachineModel)) return 0;
-    if (view->slView == nullptr || !slMakeCurrentView(view->slView)) return kNoContext;
+    if (const long made = MakeViewContextCurrent(view); made != 0) return made;
     if (SetViewProjection(view, 0x111) != 0) {
         EndViewDraw(view, flags);
         return -1;
