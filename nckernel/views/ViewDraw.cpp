@@ -102,8 +102,6 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         PickedToolPathEntry() = ToolPathEntryRef{};
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
-        // The marks belong to the tool path: none where the view hides it or shows only the model.
-        if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
         if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
@@ -113,7 +111,9 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
             slShowGLAxis(view->axisMarks[1], view->slView);
             slTerm2DGL();
         }
-        DrawViewMarkers(view);
+        // The marks belong to the tool path: none where the view hides it or shows only the model.
+        if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
+        DrawPointMarks(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);

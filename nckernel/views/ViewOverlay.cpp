@@ -165,7 +165,7 @@ void DrawViewAxisTriad(QxViewCtx* view) {
     slTerm2DGL();
 }
 
-void DrawViewMarkers(QxViewCtx* view) {
+void DrawPointMarks(QxViewCtx* view) {
     if (view == nullptr) return;
     const auto mark = [view](const qxpos& point, const std::wstring& label) {
         const ViewWindowPoint w = ProjectToWindow(view, point);
