@@ -466,6 +466,7 @@ TEST_F(StatusItemsTest, PositionsDeltasAndTimes) {
 // The kernel's own values behind the items that read the channel's coordinate, cycle and mode state.
 TEST_F(StatusItemsTest, KernelSourceGivesTheChannelsValues) {
     SetStatusItemSource(nullptr);
+    ResetStatusItems(); // no spindle or other texts left by earlier runs
     CoordinateState& cs = GetCoordinateState();
     NcInterpreterState& interp = GetNcInterpreterState();
     DrillCycleState& drill = GetDrillCycleState();
