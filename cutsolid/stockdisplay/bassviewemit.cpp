@@ -115,6 +115,9 @@ void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32
         base = refDepth;
     } else {
         if (f->kinked) {
+            // The climb up the cell's vertical stops at the kink's whole row, not at the kink itself,
+            // so a top face seen obliquely lies behind its plane by kinkFraction x (s2 - slope) - s2 / 2
+            // at a pixel's centre: about one row's depth, the same for every pixel of the face.
             const float kinkBase = (f->kinkRow - refRow) * (refRow > f->kinkRow ? s2 : slope) + refDepth;
             if (v->viewFromBelow == 0 && first <= f->kinkRow)
                 base = (first - refRow) * slope + refDepth;

@@ -3,6 +3,8 @@
 
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -66,7 +68,15 @@ public:
         }
         return false;
     }
+    int PlaneConversion() const override {
+        // Only the two conversions that trade the linear axes change what X, Y and Z show.
+        const int mode = GetCoordinateState().conversionMode;
+        return mode == 1249 || mode == 1250 ? mode : 0;
+    }
     uint32_t ProductMode() const override { return GetNcKernelSettings().productMode; }
+    bool DiameterTurnMill() const override {
+        return GetCoordinateState().DiameterProgramming == 1 && GetNcInterpreterState().turnMill;
+    }
     double MachiningTime() const override {
         // The machine functions' times (M codes, stops, spindle, coolant, index heads) belong to
         // the run as the reports count it.
@@ -79,6 +89,10 @@ public:
         return CurrentChannelState().previousMachinePosition[axis];
     }
     double WorkPosition(int axis) const override { return ProgramPosition()[axis]; }
+    // The offset the relative origin leaves out in mode 2 (the local offset).
+    double ThirdOffset(int axis) const override { return GetCoordinateState().LocalOffset[axis]; }
+    double CycleRLevel() const override { return GetDrillCycleState().rLevel; }
+    double CycleZLevel() const override { return GetDrillCycleState().bottomLevel; }
     double AuxAxis(int uvw) const override {
         const AxisValueEntry* e = AuxEntry(uvw);
         return e ? e->current : 0.0;

@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 #include "platform/GlFont.h"
@@ -30,6 +31,9 @@ void FreeViewParts(QxViewCtx* view) {
     view->window = nullptr;
     view->deviceContext = nullptr;
 }
+
+constexpr long kNoContext = -9997;
+constexpr long kNoContextOrigin = 0x0100016A;
 
 double PixelsPerUnit(int32_t pixels, double extent) {
     return std::fabs(extent) < 1e-10 ? 1.0 : pixels / extent;
@@ -71,6 +75,14 @@ void UpdateSLviewCamera(QxViewCtx* view) {
     gl->pixelsPerUnitX = PixelsPerUnit(view->windowWidth, gl->boxWidth);
     gl->pixelsPerUnitY = PixelsPerUnit(view->windowHeight, gl->boxHeight);
     if (changed) BuildStockViewBuffer(view);
+}
+
+long MakeViewContextCurrent(QxViewCtx* view) {
+    if (view == nullptr) return kNoContext;
+    if (view->slView != nullptr && slMakeCurrentView(view->slView)) return 0;
+    view->backgroundMode = 0;
+    SetMessageOrigin(kNoContextOrigin);
+    return kNoContext;
 }
 
 long RecreateViewGlContext(QxViewCtx* view) {

@@ -23,6 +23,10 @@ long RecreateViewGlContext(QxViewCtx* view);
 // Keeps the GL view in step with the kernel camera; a view with a device context and no GL view gets
 // one bound to it. In the dexel editions a new GL view or a new window size rebuilds the stock images.
 void UpdateSLviewCamera(QxViewCtx* view);
+// Makes the view's GL context current for drawing: 0; -9997 when the view has none or it cannot be
+// made current, which switches the view's background image off and leaves the failure, with the
+// pending text, as the cause of the next message.
+long MakeViewContextCurrent(QxViewCtx* view);
 // Wire (bit 0 of shaded clear) or shaded display; a machine-model view keeps its mode and takes the
 // bit as its model's shading. 0, or -1 for a null view.
 long SetViewShadeMode(QxViewCtx* view, long shaded);

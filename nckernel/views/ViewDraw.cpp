@@ -10,6 +10,7 @@
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ToolPathDraw.h"
 #include "nckernel/views/ToolPathPick.h"
+#include "nckernel/views/ViewContext.h"
 #include "nckernel/views/ViewOverlay.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelMotion.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr long kNoContext = -9997;
 constexpr long kSlowFrameMs = 1500;
 constexpr int32_t kRotationDrag = 8;
 constexpr unsigned kSlowFrameMessage = 1534;
@@ -102,8 +102,6 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         PickedToolPathEntry() = ToolPathEntryRef{};
         DrawSweep(view, table, frame, true);
         DrawSweep(view, table, frame, false);
-        // The marks belong to the tool path: none where the view hides it or shows only the model.
-        if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
         if (ShowsCoordinateMarks(view)) DrawViewAxisTriad(view);
         // While the user turns the view, the centre it turns about.
         if (MouseOperationMode() == kRotationDrag && view->axisMarks[1] != nullptr && view->slView != nullptr) {
@@ -113,7 +111,9 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
             slShowGLAxis(view->axisMarks[1], view->slView);
             slTerm2DGL();
         }
-        DrawViewMarkers(view);
+        // The marks belong to the tool path: none where the view hides it or shows only the model.
+        if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
+        DrawPointMarks(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
         // The hole check's selected row stays marked over the scene.
         guiGetHoleCompareInstance()->DrawComparePos(view);
@@ -179,7 +179,7 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     if (view == nullptr) return -1;
     if (GetMachineAnimationState().redrawCounter <= 0 || view->windowHeight == 0) return 0;
     if ((flags & kDrawMachineModelOnly) && !(view->displayMode & kViewMachineModel)) return 0;
-    if (view->slView == nullptr || !slMakeCurrentView(view->slView)) return kNoContext;
+    if (const long made = MakeViewContextCurrent(view); made != 0) return made;
     if (SetViewProjection(view, 0x111) != 0) {
         EndViewDraw(view, flags);
         return -1;

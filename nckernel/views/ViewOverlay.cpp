@@ -12,6 +12,7 @@
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ToolPathSearch.h"
+#include "nckernel/views/ViewContext.h"
 #include "toolform/toolform.h"
 
 #include <GL/gl.h>
@@ -29,7 +30,6 @@ struct OverlaySave {
 };
 OverlaySave g_overlay;
 
-constexpr long kNoContext = -9997;
 constexpr int kToolNameChars = 7;
 constexpr int kBasePlaneXY = 10;
 
@@ -113,7 +113,7 @@ long DrawViewRubberBand(QxViewCtx* view, long x, long y) {
         moveCorner();
         return 0;
     }
-    if (!slMakeCurrentView(view->slView)) return kNoContext;
+    if (const long made = MakeViewContextCurrent(view); made != 0) return made;
     GLint drawBuffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     glDrawBuffer(GL_FRONT);
@@ -165,7 +165,7 @@ void DrawViewAxisTriad(QxViewCtx* view) {
     slTerm2DGL();
 }
 
-void DrawViewMarkers(QxViewCtx* view) {
+void DrawPointMarks(QxViewCtx* view) {
     if (view == nullptr) return;
     const auto mark = [view](const qxpos& point, const std::wstring& label) {
         const ViewWindowPoint w = ProjectToWindow(view, point);

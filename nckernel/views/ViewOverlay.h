@@ -48,7 +48,7 @@ void DrawViewAxisTriad(QxViewCtx* view);
 // the message shown in the view ("TP", in the views its mask names), the highlighted tool-path
 // entry ("FP", not in machine-model views) and the user points that are switched on (their names
 // formatted with their 1-based numbers). Nothing for a null view.
-void DrawViewMarkers(QxViewCtx* view);
+void DrawPointMarks(QxViewCtx* view);
 
 // The current tool's control point: a yellow point with the tool's name above it and the tool's axis
 // mark in the tool's orientation. Nothing for a null view or without a current tool.

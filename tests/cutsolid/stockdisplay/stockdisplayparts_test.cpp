@@ -278,4 +278,59 @@ TEST(StockDisplayRows, SpanEdgesShrinkAndAWholeSpanCloses) {
     EXPECT_EQ(c.depth[1], 0.2f);
 }
 
+// An oblique column (the stock's Z axis upright in the image, 0.01 nearer per row up the vertical,
+// 0.008 farther per row along the cell diagonal). A kinked face climbs the cell's vertical from the
+// reference row to the kink's whole row (the kink's fraction is not climbed), then follows the
+// diagonal; a face seen from below climbs to the kink along the diagonal when its reference lies
+// above it. A base nearer than the image's near depth is moved back to it.
+TEST(StockDisplayRows, ObliqueFacesTakeTheirDepthsFromTheReferenceAndTheKinkRow) {
+    constexpr float u = 1.0f; // a row no face reached
+    struct Case {
+        const char* name;
+        int below;
+        bool plain; // rows by plain rounding: the face lies on a section plane
+        bool kinked;
+        int end1, end2;
+        double refRow, nearDepth;
+        float depth[10];
+    };
+    const Case cases[] = {
+        {"top face seen from above", 0, false, true, 1, 8, 1.5, 0.0,
+         {u, u, u, u, u, u, 0.473f, 0.481f, 0.489f, u}},
+        {"seen from below, reference above the kink", 1, false, true, 2, 9, 7.5, 0.0,
+         {u, u, 0.504f, 0.496f, 0.488f, 0.48f, u, u, u, u}},
+        {"seen from below, reference under the kink", 1, false, true, 2, 9, 1.5, 0.0,
+         {u, u, 0.489f, 0.481f, 0.473f, 0.465f, u, u, u, u}},
+        {"from above, rows on both sides of the kink", 0, true, true, 2, 8, 1.5, 0.0,
+         {u, u, 0.495f, 0.485f, 0.475f, 0.465f, 0.473f, 0.481f, 0.489f, u}},
+        {"base behind the near depth", 0, true, false, 5, 6, 1.5, 0.49,
+         {u, u, u, u, u, 0.49f, 0.48f, u, u, u}},
+    };
+    for (const Case& k : cases) {
+        ColumnChain c;
+        c.record.axisView = 0;
+        c.record.viewFromBelow = k.below;
+        c.record.depthPerPixel = -0.01f;
+        c.record.diagStep[1] = 0.25;
+        c.record.diagStep[2] = 0.002;
+        c.record.imageMin[2] = k.nearDepth;
+        BassViewSec& sec = *c.stock->pExt->pViewSec;
+        sec.mode = k.plain ? 1 : 0;
+        BassViewFace face{};
+        face.onSectionPlane = k.plain ? 1 : 0;
+        face.end1.row = k.end1;
+        face.end2.row = k.end2;
+        face.end2.rowFraction = k.plain ? 0.0 : 0.2;
+        face.kinked = k.kinked ? 1 : 0;
+        face.kinkRow = 5;
+        face.kinkFraction = k.below ? 0.3 : 0.9;
+        face.projectedCorner[1] = k.refRow;
+        face.projectedCorner[2] = 0.5;
+        DrawFaceRows(&c.record, &face, &c.head, &c.tail, &c.open);
+        for (int row = 0; row < 10; ++row)
+            EXPECT_NEAR(c.depth[row], k.depth[row], 1e-5) << k.name << ", row " << row;
+        sec.mode = 0;
+    }
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 
 #include "nckernel/GuiStatus.h"
 #include "nckernel/guiapi/GuiStatusInternal.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/cycles/DrillCycle.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/views/RelativePick.h"
 #include "nckernel/views/StatusItems.h"
 #include "nckernel/views/StatusView.h"
 
@@ -457,6 +461,66 @@ TEST_F(StatusItemsTest, PositionsDeltasAndTimes) {
     EXPECT_EQ(Shown(L"TTIME"), L"T=0.000000");
     source.time = 2.5;
     EXPECT_EQ(Shown(L"TTIME"), L"T=2.500000");
+}
+
+// The kernel's own values behind the items that read the channel's coordinate, cycle and mode state.
+TEST_F(StatusItemsTest, KernelSourceGivesTheChannelsValues) {
+    SetStatusItemSource(nullptr);
+    ResetStatusItems(); // no spindle or other texts left by earlier runs
+    CoordinateState& cs = GetCoordinateState();
+    NcInterpreterState& interp = GetNcInterpreterState();
+    DrillCycleState& drill = GetDrillCycleState();
+    RelativePickReference& relative = GetRelativePickReference();
+    const CoordinateState keptCoords = cs;
+    const bool keptTurnMill = interp.turnMill;
+    const DrillCycleState keptDrill = drill;
+    const RelativePickReference keptRelative = relative;
+    double* p = ProgramPosition();
+    const double keptPosition[3] = {p[0], p[1], p[2]};
+
+    Show({L"X", L"Y", L"Z", L"XRELATIVE", L"RCYCLE", L"ZCYCLE", L"SPINDLE"});
+    p[0] = 10.0, p[1] = 20.0, p[2] = 30.0;
+    // Relative mode 2 adds the local offset that its origin leaves out.
+    relative.mode = 2;
+    relative.reference[0] = 1.0;
+    relative.origin[0] = 4.0;
+    cs.LocalOffset[0] = 0.5;
+    EXPECT_EQ(Shown(L"XRELATIVE"), L"13.5000");
+    drill.rLevel = 2.5;
+    drill.bottomLevel = -7.25;
+    EXPECT_EQ(Shown(L"RCYCLE"), L"2.5000");
+    EXPECT_EQ(Shown(L"ZCYCLE"), L"-7.2500");
+    // The conversions that trade the linear axes show them traded.
+    const struct {
+        int mode;
+        const wchar_t *x, *y, *z;
+    } conversions[] = {{0, L"10.0000", L"20.0000", L"30.0000"},
+                       {1249, L"20.0000", L"30.0000", L"10.0000"},
+                       {1250, L"30.0000", L"20.0000", L"10.0000"},
+                       {1248, L"10.0000", L"20.0000", L"30.0000"}};
+    for (const auto& c : conversions) {
+        cs.conversionMode = c.mode;
+        EXPECT_EQ(Shown(L"X"), c.x) << c.mode;
+        EXPECT_EQ(Shown(L"Y"), c.y) << c.mode;
+        EXPECT_EQ(Shown(L"Z"), c.z) << c.mode;
+    }
+    // Diameter programming with turn-milling shows the axis mode after the spindle texts.
+    const struct {
+        int16_t diameter;
+        bool turnMill;
+        const wchar_t* shown;
+    } modes[] = {{1, true, L"AXIS-MODE"}, {0, true, L""}, {1, false, L""}};
+    for (const auto& c : modes) {
+        cs.DiameterProgramming = c.diameter;
+        interp.turnMill = c.turnMill;
+        EXPECT_EQ(Shown(L"SPINDLE"), c.shown) << c.diameter << c.turnMill;
+    }
+
+    cs = keptCoords;
+    interp.turnMill = keptTurnMill;
+    drill = keptDrill;
+    relative = keptRelative;
+    p[0] = keptPosition[0], p[1] = keptPosition[1], p[2] = keptPosition[2];
 }
 
 TEST_F(StatusItemsTest, MacroItemsAndStates) {

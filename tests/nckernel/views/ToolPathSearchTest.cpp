@@ -156,17 +156,17 @@ TEST_F(ToolPathSearchMark, TheHighlightedEntryIsMarkedWhereItStarts) {
     UseCentredBox();
     ASSERT_EQ(SearchToolPath(10), 1);
     // The block's first move starts at (1, 2): pixel (51, 52).
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     EXPECT_TRUE(OrangeNear(51, 52));
     // Not in a view of the machine model.
     glClear(GL_COLOR_BUFFER_BIT);
     view->displayMode = kViewMachineModel | kViewWire;
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     EXPECT_FALSE(OrangeNear(51, 52));
     // Nor once no entry is highlighted.
     view->displayMode = kViewWire;
     ASSERT_EQ(SearchToolPath(99), 0);
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     EXPECT_FALSE(OrangeNear(51, 52));
 }
 

@@ -11,6 +11,7 @@
 #include "nckernel/workactions/MachineModelMotion.h"
 
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,24 @@ TEST(ViewDraw, FramesThatCannotBeDrawnReturnEarly) {
     EXPECT_EQ(DrawView(&view, kDrawFrame), 0) << "drawing suspended";
     redraws = 1;
     EXPECT_EQ(DrawView(&view, kDrawMachineModelOnly), 0) << "not a machine-model view";
-    EXPECT_EQ(DrawView(&view, kDrawFrame), -9997) << "no GL view to draw into";
+    // A view with no GL context to make current: -9997, its background image off, and the failure
+    // with the pending text is the cause the next message reports.
+    FreeMessageList();
+    ASSERT_EQ(InitMessageList(), 0);
+    for (const uint32_t flags : {kDrawFrame, kDrawPrint, 0x10000u}) {
+        view.backgroundMode = 1;
+        SetMessageWordText(L"pending");
+        EXPECT_EQ(DrawView(&view, flags), -9997) << flags;
+        EXPECT_EQ(view.backgroundMode, 0) << flags;
+        EXPECT_EQ(GetMessageWordText(), L"") << flags;
+        PostNcMessage(-1984, -3, 0, 1);
+        const NcMessageNode* posted = GetLastPostedMessage();
+        ASSERT_NE(posted, nullptr);
+        ASSERT_NE(posted->msg.cause, nullptr);
+        EXPECT_EQ(posted->msg.cause->savedOrigin, 0x0100016A) << flags;
+        EXPECT_EQ(std::wstring(posted->msg.cause->savedText), L"pending") << flags;
+    }
+    FreeMessageList();
     view.windowHeight = 0;
     EXPECT_EQ(DrawView(&view, kDrawFrame), 0);
     redraws = saved;

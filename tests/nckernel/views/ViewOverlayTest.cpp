@@ -228,11 +228,11 @@ TEST_F(ViewOverlay, UserPointsAreMarkedAtTheirWorkPositionsWithTheirNumberedName
         settings.userPointOn[i] = i == 1 ? 0 : 1;
     }
     settings.userPointShow = 0;
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     EXPECT_EQ(Lit(Pixels()), 0) << "the list switched off";
 
     settings.userPointShow = 1;
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     std::vector<uint8_t> rgb = Pixels();
     // (12, -18): pixel (60, 35); the second point is off; the third has no name.
     EXPECT_TRUE(OrangeNear(rgb, 60, 35));
@@ -245,12 +245,12 @@ TEST_F(ViewOverlay, UserPointsAreMarkedAtTheirWorkPositionsWithTheirNumberedName
     cs.LocalOffset[1] = 6;
     machine.lathe = 1;
     settings.userPoints[0][0] = 24;
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     rgb = Pixels();
     EXPECT_TRUE(OrangeNear(rgb, 65, 40)) << "(12 + 6, -18 + 6)";
     EXPECT_FALSE(OrangeNear(rgb, 60, 35));
 
-    DrawViewMarkers(nullptr);
+    DrawPointMarks(nullptr);
     settings = savedSettings;
     machine = savedMachine;
     cs = savedCs;
@@ -266,14 +266,14 @@ TEST_F(ViewOverlay, TheShownMessagesPositionIsMarkedInTheViewsItsMaskNames) {
         ASSERT_EQ(SetMessagePosition(serial, at, mask), 0);
         ASSERT_EQ(guiSetShowMessPos(0), 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        DrawViewMarkers(view);
+        DrawPointMarks(view);
         const std::vector<uint8_t> rgb = Pixels();
         // A wire view: a mask of every view but the machine model's marks it, one of the model's not.
         EXPECT_EQ(OrangeNear(rgb, 25, 75), mask == -33L) << mask;
     }
     guiSetShowMessPos(-1);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawViewMarkers(view);
+    DrawPointMarks(view);
     EXPECT_EQ(Lit(Pixels()), 0) << "the marker switched off";
     FreeMessageList();
 }
