@@ -15,6 +15,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiStatus.h"
 
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/settings/EnvValues.h"
 
@@ -23,11 +24,16 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -371,6 +377,51 @@ TEST_F(NcPaneTest, ExecutedLineFollowsTheStore) {
     store.GetExecLine(0, file, line);
     EXPECT_EQ(buffer.GetExecLine(), line);
     EXPECT_NE(line, 3);
+}
+
+// A simulation block holds the kernel's state lock while it changes the store; what the pane reads
+// on the user-interface thread meanwhile must wait for the block's end, not see it half done.
+TEST_F(NcPaneTest, ThePaneReadsTheStoreBetweenTheBlocksOfARun) {
+    struct Case {
+        const char* what;
+        std::function<void(CNcDataManager&)> block;
+        // What the pane or its view takes from the store, as text.
+        std::function<std::wstring(CNcStatWndWx&)> read;
+        std::wstring afterBlock;
+    };
+    const Case cases[] = {
+        {"executed line", [](CNcDataManager& s) { s.SetExecLine(0, 0, 3); },
+         [](CNcStatWndWx& p) {
+             p.ShowExecLine();
+             return std::to_wstring(p.GetFileView(0)->GetBuffer()->GetExecLine());
+         },
+         L"3"},
+        {"line text", [](CNcDataManager& s) { s.SetLineText(0, 0, 1, L"N9"); },
+         [](CNcStatWndWx& p) { return p.GetFileView(0)->GetBuffer()->GetLineText(1); }, L"N9"},
+    };
+    CNcStatWndWx& pane = PaneOf(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("run", "N1\nN2\nN3\nN4\n")}), 0);
+        ASSERT_TRUE(store.SetExecLine(0, 0, 1));
+        pane.ShowExecLine();
+        std::promise<void> inBlock;
+        std::atomic<bool> reading{false};
+        std::thread worker([&] {
+            CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+            inBlock.set_value();
+            while (!reading)
+                std::this_thread::yield();
+            // Long enough for a read that does not wait to be over before the block changes anything.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.block(store);
+        });
+        inBlock.get_future().wait();
+        reading = true;
+        const std::wstring read = c.read(pane);
+        worker.join();
+        EXPECT_EQ(read, c.afterBlock);
+    }
 }
 
 TEST_F(NcPaneTest, DockPanesHandsThePanesToTheDockingManager) {
