@@ -13,6 +13,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMacroDebug.h"
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/MacroDebugVariables.h"
 #include "nckernel/interp/RunControl.h"
 #include "platform/FileSystem.h"
@@ -22,10 +23,14 @@
 #include <wx/toolbar.h>
 #include <wx/frame.h>
 
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -125,6 +130,31 @@ TEST_F(MdbgPaneTest, LocalPaneShowsTheProgramsVariablesDownThreePairs) {
     pane->ReloadList();
     EXPECT_EQ(pane->GetList()->GetItemCount(), 0);
     EXPECT_FALSE(pane->IsActive());
+}
+
+// A block of a running job holds the kernel's state lock while it sets variables: a cell painted
+// meanwhile waits for the block's end instead of reading the variable half way.
+TEST_F(MdbgPaneTest, CellsAreReadBetweenTheBlocksOfARun) {
+    CMdbgLocalWnd* pane = new CMdbgLocalWnd;
+    CreatePane(*pane, ID_MDBG_LOCAL_PANE, 0);
+    pane->OnDebuggerRefresh();
+    ASSERT_EQ(Cell(*pane, 0, 1), L"5.5000");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        // Long enough for a read that does not wait to be over before the block sets #1.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        guiSetValueMacroLocal(0, 8.0, false);
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = Cell(*pane, 0, 1);
+    worker.join();
+    EXPECT_EQ(painted, L"8.0000");
 }
 
 TEST_F(MdbgPaneTest, ColumnCommandsRebuildThePairsUnlessCurrentOrAStepRuns) {
