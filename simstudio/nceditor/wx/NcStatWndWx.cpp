@@ -443,6 +443,8 @@ void CNcStatWndWx::RefreshStatList(bool clear) {
 void CNcStatWndWx::OnListItemInfo(CQxListCellEvent& event) {
     LISTEXCELLINFO* info = event.GetCellInfo();
     if (!info || event.GetList() != m_pStatList) return;
+    // The rows point into the kernel's items, which a running job updates.
+    const CNcStoreLock lock;
     NcStatCellLook look;
     if (!DescribeNcStatCell(m_pStatView, info->nRow, info->nColumn, look)) return;
     info->strText = look.text;

@@ -1,13 +1,13 @@
 // The local and variable panes of the macro debugger on a virtual display, over the kernel after a
 // real macro program ran on the sample Fanuc machine: cells read the kernel's variables, typed values
 // reach the interpreter, column pairs rebuild the list, and reset and clear empty it.
+#include "NcSampleKernel.h"
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
 #include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
-#include "simstudio/shell/CommandLineInfo.h"
 
 #include "common/QxFormat.h"
 #include "nckernel/GuiFiles.h"
@@ -34,26 +34,12 @@
 
 namespace {
 
-// The kernel starts once per process with the sample machine and runs the macro program; each test
-// runs it again so that earlier edits are gone.
-bool StartMdbgKernel() {
-    static int started = -1;
-    if (started < 0) {
-        CCLInfo commandLine(L"/");
-        commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
-        started = commandLine.InitKernelParamFields() == 0 && guiInitDll(1) == 0;
-        const std::wstring mch =
-            platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-        if (started && guiFileOpenMch(mch.c_str()) != 0) started = 0;
-    }
-    return started == 1;
-}
-
 class MdbgPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
-        ASSERT_TRUE(StartMdbgKernel());
+        // Each test runs the macro program again so that earlier edits are gone.
+        ASSERT_TRUE(nctest::StartSampleKernel());
         const auto dir = std::filesystem::temp_directory_path() / ("mdbg-panes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::filesystem::path program = dir / "o0001.nc";

@@ -2,6 +2,7 @@
 // shows the program of its channel from the kernel's store, opens, adds and takes dropped files,
 // searches through its view, follows the executed line and gives its file back to the store.
 #include "NcEditorTestSupport.h"
+#include "NcSampleKernel.h"
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/NcDoc.h"
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,6 +176,46 @@ TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
 
 // The list's context menu follows the frame's rules: while a continuous run holds the kernel the
 // statistics are not updated and the relative coordinates wait; idle, both go ahead.
+// The statistics rows point into the kernel's items, which a block of a running job rebuilds under
+// the kernel's state lock: a cell painted meanwhile waits for the block's end.
+TEST_F(NcPaneTest, StatisticsCellsAreReadBetweenTheBlocksOfARun) {
+    ASSERT_TRUE(nctest::StartSampleKernel());
+    CNcStatWndWx& pane = PaneOf(1);
+    CNcStatListCtrl* list = pane.GetStatList();
+    auto items = std::make_unique<tagStatSettingItems>();
+    guiGetStatSetting(1, items.get());
+    // A macro-variable item, whose label names its variable, takes the first row.
+    tagStatSettingItem* first = nullptr;
+    tagStatSettingItem* macro = nullptr;
+    for (tagStatSettingItem& item : items->items) {
+        if (item.position == 0) first = &item;
+        if (item.id >= 100 && item.position < 0 && !macro) macro = &item;
+    }
+    ASSERT_TRUE(first && macro);
+    const std::wstring before = list->GetCellInfo(0, 0)->strText;
+    ASSERT_EQ(before.find(L"501"), std::wstring::npos);
+    const tagStatSettingItems original = *items;
+    first->position = -1;
+    macro->position = 0;
+    std::wcscpy(macro->variable, L"501");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        guiSetStatSetting(1, items.get());
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = list->GetCellInfo(0, 0)->strText;
+    worker.join();
+    EXPECT_NE(painted.find(L"501"), std::wstring::npos) << testing::PrintToString(painted);
+    guiSetStatSetting(1, &original);
+}
+
 TEST_F(NcPaneTest, StatisticsMenuCommandsWaitForARunningJob) {
     CNcStatWndWx& pane = PaneOf(1);
     frame.job = 0x20000;
