@@ -582,6 +582,34 @@ TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
     EXPECT_EQ(pane->GetStackList()->GetItemCount(), 2) << "the stack is rebuilt, not emptied";
 }
 
+// A step of a running job rebuilds the stack under the kernel's state lock; a row painted
+// meanwhile shows the stack after the step, not the entries being replaced.
+TEST_F(MdbgStackPaneTest, StackRowsAreReadBetweenTheBlocksOfARun) {
+    CMdbgWnd* pane = CreateStackPane(false);
+    ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
+    pane->RedrawLists();
+    ASSERT_EQ(StackCell(*pane, 0), L"[CH1] O2>#2=#1*2");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        blockexec();
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = StackCell(*pane, 0);
+    worker.join();
+    const tagMDBGStack* stack = guiGetMacroStacks();
+    ASSERT_GT(stack->count, 0);
+    const std::wstring afterStep = stack->entries[0].label;
+    ASSERT_NE(afterStep, L"[CH1] O2>#2=#1*2") << "the step moved on";
+    EXPECT_EQ(painted, afterStep);
+}
+
 TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
     CMdbgWnd* pane = CreateStackPane(true);
     ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
