@@ -3,6 +3,8 @@
 // The one lock over the kernel's simulation state. Recursive for its owner; a release can hand the lock
 // over to a waiting thread so that a continuous run lets a waiting user-interface call in between blocks.
 
+#include "nckernel/KernelStateLockGuard.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -34,21 +36,4 @@ private:
 // The kernel's single instance.
 CKernelStateLock& GetKernelStateLock();
 
-// Holds the kernel lock for a scope; the end of scope releases with or without hand-over, also when
-// the guarded code throws.
-class CKernelStateLockGuard {
-public:
-    enum class Mode { HandOver, NoHandOver };
-    explicit CKernelStateLockGuard(Mode mode);
-    ~CKernelStateLockGuard();
-    CKernelStateLockGuard(const CKernelStateLockGuard&) = delete;
-    CKernelStateLockGuard& operator=(const CKernelStateLockGuard&) = delete;
-
-    // Release early; the destructor then does nothing.
-    void Release();
-    void ReleaseWithoutHandOver();
-
-private:
-    Mode m_mode;
-    bool m_held = true;
-};
+// The scope guard over it (CKernelStateLockGuard) is exported to the interactive program.

@@ -2,6 +2,7 @@
 
 #include "simstudio/nceditor/NcColumns.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/settings/EnvValues.h"
 
 #include "nckernel/NcData.h"
@@ -56,6 +57,7 @@ void CNcBuffer::Clear() {
 }
 
 void CNcBuffer::Reload() {
+    const CNcStoreLock lock;
     Clear();
     m_nMaclib = m_pStore->IsMaclib(m_nChannel, m_nFile);
     const int64_t n = m_pStore->GetLineCount(m_nChannel, m_nFile);
@@ -91,6 +93,7 @@ void CNcBuffer::Reload() {
 }
 
 QXNCLINEDATA CNcBuffer::MeasureLine(int64_t line) const {
+    const CNcStoreLock lock;
     QXNCLINEDATA record;
     const CNcData* data = m_pStore->GetNcData(m_nChannel, m_nFile);
     if (!data) return record;
@@ -111,6 +114,7 @@ QXNCLINEDATA CNcBuffer::MeasureLine(int64_t line) const {
 }
 
 void CNcBuffer::RefreshLines(int64_t first, int64_t last) {
+    const CNcStoreLock lock;
     if (first < 0) first = 0;
     if (last < 0) last = GetLineCount() - 1;
     if (!m_pStore->GetNcData(m_nChannel, m_nFile)) return;
@@ -120,6 +124,7 @@ void CNcBuffer::RefreshLines(int64_t first, int64_t last) {
 }
 
 std::wstring CNcBuffer::GetLineText(int64_t line) const {
+    const CNcStoreLock lock;
     std::wstring text;
     if (!m_pStore->GetLine(m_nChannel, m_nFile, line, text)) text.clear();
     return text;
@@ -161,6 +166,7 @@ bool CNcBuffer::IsLineEditable(int64_t line) const {
 }
 
 void CNcBuffer::RemarkExecLine() {
+    const CNcStoreLock lock;
     long file = 0;
     long long line = -1;
     if (m_pStore->GetExecLine(m_nChannel, file, line) && file == m_nFile) {
@@ -172,6 +178,7 @@ void CNcBuffer::RemarkExecLine() {
 bool CNcBuffer::InsertText(int64_t line, int32_t column, const std::wstring& text, int64_t& endLine,
                            int32_t& endColumn) {
     if (IsEditRefused() || !IsLineEditable(line)) return false;
+    const CNcStoreLock lock;
     if (!m_pStore->GetNcData(m_nChannel, m_nFile)) return false;
     // An empty program shows one empty line; the store gets that line before the first edit so that
     // its line count and the table's agree.
@@ -204,6 +211,7 @@ bool CNcBuffer::InsertText(int64_t line, int32_t column, const std::wstring& tex
 bool CNcBuffer::DeleteText(int64_t startLine, int32_t startColumn, int64_t endLine, int32_t endColumn) {
     if (IsEditRefused() || !IsLineEditable(startLine) || !IsLineEditable(endLine) || endLine < startLine)
         return false;
+    const CNcStoreLock lock;
     if (!m_pStore->GetNcData(m_nChannel, m_nFile)) return false;
     const int32_t startIndex = ColumnToIndex(startLine, startColumn);
     const int32_t endIndex = ColumnToIndex(endLine, endColumn);
@@ -354,6 +362,7 @@ void CNcBuffer::SetLineFlags(int64_t line, int32_t bits, bool on) {
     const int32_t flags = on ? record.nFlags | bits : record.nFlags & ~bits;
     if (flags == record.nFlags) return;
     record.nFlags = flags;
+    const CNcStoreLock lock;
     if (bits & kNcLineBreakPoint) m_pStore->SetBreakPoint(m_nChannel, m_nFile, line, on ? 1 : 0);
     if (bits & kNcLineBookmark) m_pStore->SetBookmark(m_nChannel, m_nFile, line, on ? 1 : 0);
     Notify(nullptr, kNcHintMarks, static_cast<int32_t>(line));

@@ -1,6 +1,7 @@
 #include "simstudio/nceditor/NcPrint.h"
 
 #include "simstudio/nceditor/NcBuffer.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/nceditor/NcColumns.h"
 #include "simstudio/settings/EnvValues.h"
 
@@ -18,6 +19,7 @@ constexpr int kTabColumns = 4;
 std::wstring SourceLine(const CNcBuffer& source, int64_t line) {
     CNcDataManager* store = source.GetStore();
     if (!store) return std::wstring();
+    const CNcStoreLock lock;
     long length = 0;
     const wchar_t* chars = store->GetLineChars(source.GetChannel(), source.GetFile(), line, length);
     if (!chars || length <= 0) return std::wstring();

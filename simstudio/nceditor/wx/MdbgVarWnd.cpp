@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/GuiMacroDebug.h"
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/MacroDebugVariables.h"
 
 #include <wx/artprov.h>
@@ -326,6 +327,9 @@ void CMdbgBasePane::OnListCell(CQxListCellEvent& event) {
         event.Skip();
         return;
     }
+    // The cells read the kernel's records and the interpreter's variables, which a running job
+    // rewrites: a repaint waits for the block in progress.
+    const CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     OnCellRequest(*event.GetCellInfo());
 }
 

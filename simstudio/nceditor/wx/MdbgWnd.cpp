@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/GuiMacroDebug.h"
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/MacroDebugVariables.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
 
@@ -154,6 +155,8 @@ void CMdbgWnd::OnOpenRecorder() {
 void CMdbgWnd::OnListCell(CQxListCellEvent& event) {
     LISTEXCELLINFO* info = event.GetCellInfo();
     if (info == nullptr) return;
+    // The rows point into the kernel's records, which a running job rewrites.
+    const CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     if (event.GetList() == m_pStackList)
         OnStackCell(*info);
     else if (event.GetList() == m_pVarList)

@@ -2,6 +2,7 @@
 
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/wx/NcView.h"
@@ -37,11 +38,14 @@ bool CNcFrame::Create(int channel, int file, CNcStatWndWx* pane, wxWindow* paren
 
 bool CNcFrame::JumpToBookmark(bool previous) {
     if (!m_pPane) return false;
-    CNcDataManager& store = CNcDataManager::GetInstance();
     long file = 0;
     long long line = 0;
-    const int found = previous ? store.GetPrevBookmark(m_nChannel, file, line)
-                               : store.GetNextBookmark(m_nChannel, file, line);
+    int found = 0;
+    {
+        const CNcStoreLock lock;
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        found = previous ? store.GetPrevBookmark(m_nChannel, file, line) : store.GetNextBookmark(m_nChannel, file, line);
+    }
     if (!found) return false;
     CNcView* view = m_pPane->GetFileView(static_cast<int>(file));
     if (!view) return false;

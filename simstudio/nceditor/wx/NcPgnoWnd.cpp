@@ -1,6 +1,7 @@
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/uikit/wx/QxResourceMenu.h"
 
 #include "nckernel/GuiInactive.h"
@@ -99,11 +100,14 @@ void CNcPgnoTreeCtrl::Fill(int channel) {
 }
 
 void CNcPgnoTreeCtrl::FillPrograms(int channel, const wxTreeItemId& root) {
-    CNcDataManager& store = CNcDataManager::GetInstance();
     std::wstring start;
-    store.GetStartPrgName(channel, start);
     std::vector<std::wstring> names;
-    store.GetPrgNameList(channel, -1, names, 1);
+    {
+        const CNcStoreLock lock;
+        CNcDataManager& store = CNcDataManager::GetInstance();
+        store.GetStartPrgName(channel, start);
+        store.GetPrgNameList(channel, -1, names, 1);
+    }
     for (const std::wstring& name : names) {
         const wxString text = name.empty() ? wxString("ERROR") : wxString(name);
         const wxTreeItemId item =
@@ -133,6 +137,7 @@ int CNcPgnoTreeCtrl::GetItemChannel(const wxTreeItemId& item) const {
 int CNcPgnoTreeCtrl::SetMarker(const wxTreeItemId& item, int mode) {
     if (!IsProgramItem(item)) return -1;
     const int channel = GetItemChannel(item);
+    const CNcStoreLock lock;
     if (!CNcDataManager::GetInstance().SetMarkerPrgName(channel, GetItemText(item).ToStdWstring(), mode == 8 ? 1 : 0))
         return -1;
     NcPostToMainWindow(kNcMsgPgnoMarker, 1, mode);
@@ -143,6 +148,7 @@ void CNcPgnoTreeCtrl::ToggleStartProgram(const wxTreeItemId& item) {
     if (!item.IsOk()) return;
     const int channel = GetItemChannel(item);
     if (IsProgramItem(item) && GetItemImage(item) != kImageProgram) {
+        const CNcStoreLock lock;
         CNcDataManager::GetInstance().SetMarkerPrgName(channel, std::wstring(), 1);
         SetItemImage(item, kImageProgram);
         return;

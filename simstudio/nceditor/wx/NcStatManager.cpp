@@ -2,6 +2,7 @@
 
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/NcSourceQuery.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/nceditor/wx/NcFindReplace.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
 #include "simstudio/nceditor/wx/NcPrintFrame.h"
@@ -143,6 +144,7 @@ namespace {
 int64_t LineAt(const CNcBuffer& buffer, const wchar_t* chars) {
     CNcDataManager* store = buffer.GetStore();
     if (!store || !chars) return -1;
+    const CNcStoreLock lock;
     const int64_t count = store->GetLineCount(buffer.GetChannel(), buffer.GetFile());
     for (int64_t line = 0; line < count; ++line) {
         long length = 0;
@@ -153,6 +155,7 @@ int64_t LineAt(const CNcBuffer& buffer, const wchar_t* chars) {
 
 // The channel whose first program holds the characters at `chars`; -1 when none does.
 long ChannelHolding(const wchar_t* chars) {
+    const CNcStoreLock lock;
     CNcDataManager& store = CNcDataManager::GetInstance();
     for (long channel = 0; channel < CNcDataManager::kChannelCount; ++channel) {
         const int64_t count = store.GetLineCount(channel, 0);
@@ -172,7 +175,12 @@ void CNcStatManager::ShowSourceOf(unsigned flags) {
         long channel = -1;
         long file = 0;
         long long line = -1;
-        if (!CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line)) return;
+        bool marked = false;
+        {
+            const CNcStoreLock lock;
+            marked = CNcDataManager::GetInstance().GetMarkerPrgName(channel, file, line);
+        }
+        if (!marked) return;
         if (channel < 0 || channel >= kPaneCount) return;
         ShowPane(kFirstPaneId + static_cast<int>(channel));
         if (CNcStatWndWx* pane = GetPane(static_cast<int>(channel)))

@@ -4,6 +4,7 @@
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/nceditor/wx/NcFrame.h"
 #include "simstudio/nceditor/wx/NcPgnoWnd.h"
 #include "simstudio/nceditor/wx/NcStatManager.h"
@@ -114,10 +115,14 @@ long CNcStatWndWx::CreateFile() {
     CNcDataManager& store = CNcDataManager::GetInstance();
     // The channel's one file; the store may hold it already when the program was loaded without a
     // window (start-up, project, batch), and a second file would hide it from the pane.
-    const bool adopted = store.GetFileCount(m_nChannel, 1) > 0;
-    if (!adopted) {
-        const long status = store.InsertData(m_nChannel, 0);
-        if (status != 0) return status;
+    bool adopted = false;
+    {
+        const CNcStoreLock lock;
+        adopted = store.GetFileCount(m_nChannel, 1) > 0;
+        if (!adopted) {
+            const long status = store.InsertData(m_nChannel, 0);
+            if (status != 0) return status;
+        }
     }
     wxWindowUpdateLocker freeze(this);
     m_doc = std::make_unique<CNcDoc>();
@@ -139,9 +144,14 @@ long CNcStatWndWx::CreateFile() {
 long CNcStatWndWx::LoadFile(int file, const std::wstring& path) {
     if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
     if (file != 0 || !m_doc) return -1;
-    m_doc->SetReadyToDraw(false);
-    const long status = m_files->LoadFile(path);
-    m_doc->Reload();
+    long status = 0;
+    {
+        const CNcStoreLock lock;
+        m_doc->SetReadyToDraw(false);
+        status = m_files->LoadFile(path);
+        m_doc->Reload();
+    }
+    // The load's messages are shown without the lock: a modal box must not hold up a run.
     AfterLoad();
     return status;
 }
@@ -163,6 +173,7 @@ long CNcStatWndWx::SaveFileAs(int file) {
 long CNcStatWndWx::SaveFileTo(int file, const std::wstring& path) {
     if (file < 0) file = m_pTabCtrl ? std::max(0, m_pTabCtrl->GetCurrent()) : 0;
     if (path.empty() || file >= GetFileCount()) return -1;
+    const CNcStoreLock lock;
     // The store writes through a temporary copy that replaces the file only once it is whole (and
     // keeps a link and the file's permissions): a failed save leaves the old file as it was.
     const long status = CNcDataManager::GetInstance().Save(m_nChannel, file, path.c_str());
@@ -177,7 +188,11 @@ long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
         CNcDataManager& store = CNcDataManager::GetInstance();
         bool appends = false;
         for (const std::wstring& path : paths) {
-            const long existing = store.CheckExistNcFile(m_nChannel, path);
+            long existing = -1;
+            {
+                const CNcStoreLock lock;
+                existing = store.CheckExistNcFile(m_nChannel, path);
+            }
             if (existing >= 0)
                 m_pTabCtrl->SelectTab(static_cast<int>(existing), true);
             else
@@ -186,9 +201,13 @@ long CNcStatWndWx::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
         // Nothing to append: the program is not re-read, so its edits keep their undo steps.
         if (!appends && !paths.empty()) return -1;
     }
-    m_doc->SetReadyToDraw(false);
-    const long status = m_files->OpenFiles(mode, paths);
-    m_doc->Reload();
+    long status = 0;
+    {
+        const CNcStoreLock lock;
+        m_doc->SetReadyToDraw(false);
+        status = m_files->OpenFiles(mode, paths);
+        m_doc->Reload();
+    }
     AfterLoad();
     return status;
 }
@@ -199,6 +218,7 @@ long CNcStatWndWx::SuspendAllDocs() {
 }
 
 void CNcStatWndWx::RefreshAllDocs() {
+    const CNcStoreLock lock;
     CNcDataManager::GetInstance().ResetExecLine(m_nChannel);
     if (m_doc) m_doc->Reload();
     ShowExecLine();
@@ -207,6 +227,7 @@ void CNcStatWndWx::RefreshAllDocs() {
 }
 
 void CNcStatWndWx::ShowExecLine() {
+    const CNcStoreLock lock;
     CNcDataManager& store = CNcDataManager::GetInstance();
     long file = 0;
     long long line = 0;
@@ -221,11 +242,18 @@ void CNcStatWndWx::GoToLine(int file, int64_t line, bool selectLine, bool toolPa
     if (!view) return;
     m_pTabCtrl->SelectTab(file, true);
     view->GoToLine(static_cast<int32_t>(line), selectLine);
-    if (toolPath && CNcDataManager::GetInstance().SearchToolPath(m_nChannel, file, line) == 1) NcRedrawViews();
+    if (!toolPath) return;
+    long found = 0;
+    {
+        const CNcStoreLock lock;
+        found = CNcDataManager::GetInstance().SearchToolPath(m_nChannel, file, line);
+    }
+    if (found == 1) NcRedrawViews();
 }
 
 void CNcStatWndWx::UpdateLabels() {
     if (!m_pTabCtrl || !m_frame) return;
+    const CNcStoreLock lock;
     std::wstring label;
     CNcDataManager::GetInstance().GetLabel(m_nChannel, 0, label);
     m_pTabCtrl->SetLabel(0, label);
@@ -265,6 +293,7 @@ void CNcStatWndWx::RemoveFrameFile(CNcFrame* frame) {
     if (frame != m_frame) return;
     if (m_pTabCtrl) m_pTabCtrl->ForgetWindow(frame);
     m_frame = nullptr;
+    const CNcStoreLock lock;
     CNcDataManager& store = CNcDataManager::GetInstance();
     if (store.GetFileCount(m_nChannel, 1) > 0) store.RemoveData(m_nChannel, 0);
 }
@@ -283,7 +312,12 @@ void CNcStatWndWx::FindNext(int32_t file, int64_t line, int32_t column, bool rev
     long long foundLine = line;
     long foundColumn = column;
     const unsigned notices = static_cast<unsigned>(m_manager.GetSettings().NcEditorFindOption);
-    if (!finder.FindNext(foundFile, foundLine, foundColumn) || foundColumn < 0) {
+    bool found = false;
+    {
+        const CNcStoreLock lock;
+        found = finder.FindNext(foundFile, foundLine, foundColumn);
+    }
+    if (!found || foundColumn < 0) {
         if (notices & kNotFoundNotice) ShowInfo(kNotFoundString);
         return;
     }
@@ -321,6 +355,7 @@ long CNcStatWndWx::MarkAll() {
     long firstFile = -1;
     long long firstLine = -1;
     long count = 0;
+    const CNcStoreLock lock;
     while (finder.FindNext(file, line, column) && column >= 0) {
         if (firstFile < 0) {
             firstFile = file;
@@ -408,6 +443,8 @@ void CNcStatWndWx::RefreshStatList(bool clear) {
 void CNcStatWndWx::OnListItemInfo(CQxListCellEvent& event) {
     LISTEXCELLINFO* info = event.GetCellInfo();
     if (!info || event.GetList() != m_pStatList) return;
+    // The rows point into the kernel's items, which a running job updates.
+    const CNcStoreLock lock;
     NcStatCellLook look;
     if (!DescribeNcStatCell(m_pStatView, info->nRow, info->nColumn, look)) return;
     info->strText = look.text;

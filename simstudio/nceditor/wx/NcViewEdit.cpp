@@ -3,6 +3,7 @@
 
 #include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
+#include "simstudio/nceditor/NcStoreLock.h"
 #include "simstudio/nceditor/NcTextEdit.h"
 #include "simstudio/nceditor/wx/NArrange.h"
 #include "simstudiores/Accelerators.h"
@@ -380,19 +381,25 @@ bool CNcView::OnCommand(int id) {
         long file = 0;
         long long line = 0;
         const int channel = m_pBuffer->GetChannel();
-        const int found = id == kNcCmdNextBookmark ? store.GetNextBookmark(channel, file, line)
-                                                   : store.GetPrevBookmark(channel, file, line);
+        int found = 0;
+        {
+            const CNcStoreLock lock;
+            found = id == kNcCmdNextBookmark ? store.GetNextBookmark(channel, file, line)
+                                             : store.GetPrevBookmark(channel, file, line);
+        }
         if (found && file == m_pBuffer->GetFile()) GoToLine(static_cast<int32_t>(line), false);
         return true;
     }
-    case kNcCmdSetExecLine:
+    case kNcCmdSetExecLine: {
         if (stepping || !m_pBuffer) return true;
+        const CNcStoreLock lock;
         if (!store.SetExecLine(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line)) return true;
         if (m_pPane)
             m_pPane->ShowExecLine();
         else
             m_pBuffer->SetExecLine(m_caret.line);
         return true;
+    }
     case kNcCmdClearBreakPoints:
     case kNcCmdClearBookmarks:
         if (stepping || !m_pPane) return true;
@@ -421,9 +428,14 @@ bool CNcView::OnCommand(int id) {
                           id == kNcCmdFindNext);
         return true;
     }
-    case kNcCmdSearchToolPath:
+    case kNcCmdSearchToolPath: {
         if (stepping) return true;
-        if (store.SearchToolPath(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line) == 1)
+        long found = 0;
+        {
+            const CNcStoreLock lock;
+            found = store.SearchToolPath(m_pBuffer->GetChannel(), m_pBuffer->GetFile(), m_caret.line);
+        }
+        if (found == 1)
             NcRedrawViews();
         else
             wxMessageBox(wxString::FromUTF8(simstudiores::LoadString(kNoToolPathText).data(),
@@ -431,12 +443,17 @@ bool CNcView::OnCommand(int id) {
                          wxTheApp->GetAppDisplayName(),
                          wxOK | wxICON_INFORMATION, this);
         return true;
+    }
     case kNcCmdRenumber: {
         if (stepping || !m_pBuffer) return true;
         CNArrange dialog(this);
         if (dialog.ShowModal() != wxID_OK) return true;
-        const long result = store.DoNArrange(m_pBuffer->GetChannel(), m_pBuffer->GetFile());
-        m_doc.Reload();
+        long result = 0;
+        {
+            const CNcStoreLock lock;
+            result = store.DoNArrange(m_pBuffer->GetChannel(), m_pBuffer->GetFile());
+            m_doc.Reload();
+        }
         if (result < 0) NcShowMessageDialog();
         return true;
     }
@@ -469,8 +486,11 @@ bool CNcView::IsCommandEnabled(int id) {
         return free && m_pBuffer && m_pBuffer->GetUndoPosition() < m_pBuffer->GetUndoCount();
     case kNcCmdPrevBookmark:
     case kNcCmdNextBookmark:
-    case kNcCmdClearBookmarks:
-        return free && CNcDataManager::GetInstance().HasBookmark(m_pBuffer->GetChannel());
+    case kNcCmdClearBookmarks: {
+        if (!free) return false;
+        const CNcStoreLock lock;
+        return CNcDataManager::GetInstance().HasBookmark(m_pBuffer->GetChannel());
+    }
     case kNcCmdRenumber:
         return NcCommonEnable() && m_pBuffer && !m_pBuffer->IsMaclib() && !NcIsEditLocked();
     case kNcCmdFind:

@@ -1,12 +1,12 @@
 // The macro recorder dialog and the NC code list on a virtual display: the recorder over the
 // kernel's records after a run on the sample Fanuc machine (pages, break block, export, close), the
 // code list over a file beside a machine path.
+#include "NcSampleKernel.h"
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/NcEditorFrame.h"
 #include "simstudio/nceditor/wx/MdbgRecorder.h"
 #include "simstudio/nceditor/wx/NcCodeList.h"
-#include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
 #include "nckernel/GuiFiles.h"
@@ -32,19 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StartRecorderKernel() {
-    static int started = -1;
-    if (started < 0) {
-        CCLInfo commandLine(L"/");
-        commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
-        started = commandLine.InitKernelParamFields() == 0 && guiInitDll(1) == 0;
-        const std::wstring mch =
-            platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-        if (started && guiFileOpenMch(mch.c_str()) != 0) started = 0;
-    }
-    return started == 1;
-}
-
 class RecorderFakeFrame : public INcEditorFrame {
 public:
     uint32_t RunningJobWord() const override { return 0; }
@@ -66,7 +53,7 @@ class MdbgRecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
-        ASSERT_TRUE(StartRecorderKernel());
+        ASSERT_TRUE(nctest::StartSampleKernel());
         dir = fs::temp_directory_path() / ("mdbg-recorder-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         const fs::path program = dir / "o0002.nc";
@@ -210,7 +197,7 @@ protected:
     }
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
-        ASSERT_TRUE(StartRecorderKernel());
+        ASSERT_TRUE(nctest::StartSampleKernel());
         SetRecording(true);
         MdbgRecorderTest::SetUp();
     }

@@ -1,18 +1,19 @@
 // The local and variable panes of the macro debugger on a virtual display, over the kernel after a
 // real macro program ran on the sample Fanuc machine: cells read the kernel's variables, typed values
 // reach the interpreter, column pairs rebuild the list, and reset and clear empty it.
+#include "NcSampleKernel.h"
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/wx/MdbgVarWnd.h"
 #include "simstudio/nceditor/wx/MdbgWatchWnd.h"
 #include "simstudio/nceditor/wx/MdbgWnd.h"
 #include "simstudio/nceditor/NcEditorFrame.h"
-#include "simstudio/shell/CommandLineInfo.h"
 
 #include "common/QxFormat.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMacroDebug.h"
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/MacroDebugVariables.h"
 #include "nckernel/interp/RunControl.h"
 #include "platform/FileSystem.h"
@@ -22,33 +23,23 @@
 #include <wx/toolbar.h>
 #include <wx/frame.h>
 
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
-
-// The kernel starts once per process with the sample machine and runs the macro program; each test
-// runs it again so that earlier edits are gone.
-bool StartMdbgKernel() {
-    static int started = -1;
-    if (started < 0) {
-        CCLInfo commandLine(L"/");
-        commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
-        started = commandLine.InitKernelParamFields() == 0 && guiInitDll(1) == 0;
-        const std::wstring mch =
-            platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
-        if (started && guiFileOpenMch(mch.c_str()) != 0) started = 0;
-    }
-    return started == 1;
-}
 
 class MdbgPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no virtual display or toolkit";
-        ASSERT_TRUE(StartMdbgKernel());
+        // Each test runs the macro program again so that earlier edits are gone.
+        ASSERT_TRUE(nctest::StartSampleKernel());
         const auto dir = std::filesystem::temp_directory_path() / ("mdbg-panes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::filesystem::path program = dir / "o0001.nc";
@@ -125,6 +116,31 @@ TEST_F(MdbgPaneTest, LocalPaneShowsTheProgramsVariablesDownThreePairs) {
     pane->ReloadList();
     EXPECT_EQ(pane->GetList()->GetItemCount(), 0);
     EXPECT_FALSE(pane->IsActive());
+}
+
+// A block of a running job holds the kernel's state lock while it sets variables: a cell painted
+// meanwhile waits for the block's end instead of reading the variable half way.
+TEST_F(MdbgPaneTest, CellsAreReadBetweenTheBlocksOfARun) {
+    CMdbgLocalWnd* pane = new CMdbgLocalWnd;
+    CreatePane(*pane, ID_MDBG_LOCAL_PANE, 0);
+    pane->OnDebuggerRefresh();
+    ASSERT_EQ(Cell(*pane, 0, 1), L"5.5000");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        // Long enough for a read that does not wait to be over before the block sets #1.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        guiSetValueMacroLocal(0, 8.0, false);
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = Cell(*pane, 0, 1);
+    worker.join();
+    EXPECT_EQ(painted, L"8.0000");
 }
 
 TEST_F(MdbgPaneTest, ColumnCommandsRebuildThePairsUnlessCurrentOrAStepRuns) {
@@ -564,6 +580,34 @@ TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
     pane->OnDebuggerReset();
     EXPECT_EQ(pane->GetVarList()->GetItemCount(), 0);
     EXPECT_EQ(pane->GetStackList()->GetItemCount(), 2) << "the stack is rebuilt, not emptied";
+}
+
+// A step of a running job rebuilds the stack under the kernel's state lock; a row painted
+// meanwhile shows the stack after the step, not the entries being replaced.
+TEST_F(MdbgStackPaneTest, StackRowsAreReadBetweenTheBlocksOfARun) {
+    CMdbgWnd* pane = CreateStackPane(false);
+    ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
+    pane->RedrawLists();
+    ASSERT_EQ(StackCell(*pane, 0), L"[CH1] O2>#2=#1*2");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        blockexec();
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = StackCell(*pane, 0);
+    worker.join();
+    const tagMDBGStack* stack = guiGetMacroStacks();
+    ASSERT_GT(stack->count, 0);
+    const std::wstring afterStep = stack->entries[0].label;
+    ASSERT_NE(afterStep, L"[CH1] O2>#2=#1*2") << "the step moved on";
+    EXPECT_EQ(painted, afterStep);
 }
 
 TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {

@@ -2,6 +2,7 @@
 // shows the program of its channel from the kernel's store, opens, adds and takes dropped files,
 // searches through its view, follows the executed line and gives its file back to the store.
 #include "NcEditorTestSupport.h"
+#include "NcSampleKernel.h"
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/nceditor/NcDoc.h"
@@ -15,6 +16,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiStatus.h"
 
+#include "nckernel/KernelStateLockGuard.h"
 #include "nckernel/NcDataManager.h"
 #include "simstudio/settings/EnvValues.h"
 
@@ -23,11 +25,17 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -168,6 +176,46 @@ TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
 
 // The list's context menu follows the frame's rules: while a continuous run holds the kernel the
 // statistics are not updated and the relative coordinates wait; idle, both go ahead.
+// The statistics rows point into the kernel's items, which a block of a running job rebuilds under
+// the kernel's state lock: a cell painted meanwhile waits for the block's end.
+TEST_F(NcPaneTest, StatisticsCellsAreReadBetweenTheBlocksOfARun) {
+    ASSERT_TRUE(nctest::StartSampleKernel());
+    CNcStatWndWx& pane = PaneOf(1);
+    CNcStatListCtrl* list = pane.GetStatList();
+    auto items = std::make_unique<tagStatSettingItems>();
+    guiGetStatSetting(1, items.get());
+    // A macro-variable item, whose label names its variable, takes the first row.
+    tagStatSettingItem* first = nullptr;
+    tagStatSettingItem* macro = nullptr;
+    for (tagStatSettingItem& item : items->items) {
+        if (item.position == 0) first = &item;
+        if (item.id >= 100 && item.position < 0 && !macro) macro = &item;
+    }
+    ASSERT_TRUE(first && macro);
+    const std::wstring before = list->GetCellInfo(0, 0)->strText;
+    ASSERT_EQ(before.find(L"501"), std::wstring::npos);
+    const tagStatSettingItems original = *items;
+    first->position = -1;
+    macro->position = 0;
+    std::wcscpy(macro->variable, L"501");
+    std::promise<void> inBlock;
+    std::atomic<bool> painting{false};
+    std::thread worker([&] {
+        CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+        inBlock.set_value();
+        while (!painting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        guiSetStatSetting(1, items.get());
+    });
+    inBlock.get_future().wait();
+    painting = true;
+    const std::wstring painted = list->GetCellInfo(0, 0)->strText;
+    worker.join();
+    EXPECT_NE(painted.find(L"501"), std::wstring::npos) << testing::PrintToString(painted);
+    guiSetStatSetting(1, &original);
+}
+
 TEST_F(NcPaneTest, StatisticsMenuCommandsWaitForARunningJob) {
     CNcStatWndWx& pane = PaneOf(1);
     frame.job = 0x20000;
@@ -371,6 +419,51 @@ TEST_F(NcPaneTest, ExecutedLineFollowsTheStore) {
     store.GetExecLine(0, file, line);
     EXPECT_EQ(buffer.GetExecLine(), line);
     EXPECT_NE(line, 3);
+}
+
+// A simulation block holds the kernel's state lock while it changes the store; what the pane reads
+// on the user-interface thread meanwhile must wait for the block's end, not see it half done.
+TEST_F(NcPaneTest, ThePaneReadsTheStoreBetweenTheBlocksOfARun) {
+    struct Case {
+        const char* what;
+        std::function<void(CNcDataManager&)> block;
+        // What the pane or its view takes from the store, as text.
+        std::function<std::wstring(CNcStatWndWx&)> read;
+        std::wstring afterBlock;
+    };
+    const Case cases[] = {
+        {"executed line", [](CNcDataManager& s) { s.SetExecLine(0, 0, 3); },
+         [](CNcStatWndWx& p) {
+             p.ShowExecLine();
+             return std::to_wstring(p.GetFileView(0)->GetBuffer()->GetExecLine());
+         },
+         L"3"},
+        {"line text", [](CNcDataManager& s) { s.SetLineText(0, 0, 1, L"N9"); },
+         [](CNcStatWndWx& p) { return p.GetFileView(0)->GetBuffer()->GetLineText(1); }, L"N9"},
+    };
+    CNcStatWndWx& pane = PaneOf(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(pane.OpenFiles(CNcStatWnd::kReplace, {WriteProgram("run", "N1\nN2\nN3\nN4\n")}), 0);
+        ASSERT_TRUE(store.SetExecLine(0, 0, 1));
+        pane.ShowExecLine();
+        std::promise<void> inBlock;
+        std::atomic<bool> reading{false};
+        std::thread worker([&] {
+            CKernelStateLockGuard block(CKernelStateLockGuard::Mode::HandOver);
+            inBlock.set_value();
+            while (!reading)
+                std::this_thread::yield();
+            // Long enough for a read that does not wait to be over before the block changes anything.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.block(store);
+        });
+        inBlock.get_future().wait();
+        reading = true;
+        const std::wstring read = c.read(pane);
+        worker.join();
+        EXPECT_EQ(read, c.afterBlock);
+    }
 }
 
 TEST_F(NcPaneTest, DockPanesHandsThePanesToTheDockingManager) {
