@@ -773,8 +773,8 @@ public:
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
     long BatchPromptMode() const { return m_nBatchPrompt; }
-    // The program's length format: "%." with its four decimals and "lf".
-    std::wstring LengthFormat() override { return L"%.4lf"; }
+    // The program's length format: "%." with its decimals and "lf".
+    std::wstring LengthFormat() override;
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
     std::wstring GetPnumChr(int) override;

@@ -7,6 +7,7 @@
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/BatchText.h"
 #include "simstudio/batch/QxBatch.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/KeepFile.h"
@@ -285,6 +286,10 @@ void CMainFrame::SetOptionalSkipSwitch(int on) {
 
 void CMainFrame::SetOptionalStopSwitch(int on) {
     m_bOptionalStop = on ? 1 : 0;
+}
+
+std::wstring CMainFrame::LengthFormat() {
+    return L"%." + std::to_wstring(kDisplayDecimals) + L"lf";
 }
 
 std::wstring CMainFrame::GetPnumChr(int) {
