@@ -76,7 +76,9 @@ TEST_F(EditorJobTest, AFilePathTooLongIsRefusedNotCut) {
     const std::filesystem::path deep = scratch.path / std::string(120, 'a') / std::string(120, 'b') / "c.nc";
     ASSERT_GT(deep.wstring().size(), 259u);
     kernel.kernelPaths[5] = deep.wstring();
+    const int refreshes = frame.MessagePaneRefreshes();
     EXPECT_EQ(frame.StartEditorJob(false, 5, 0), 0);
+    EXPECT_EQ(frame.MessagePaneRefreshes(), refreshes + 1) << "the message is shown";
     EXPECT_EQ(frame.Job(), nullptr);
     EXPECT_FALSE(frame.EditorJobRunning());
     EXPECT_EQ(frame.ModeFlags() & 0x80000000u, 0u);
