@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// Decimals of the numbers the program shows in its panes and dialogs ("%.4lf").
+inline constexpr int kDisplayDecimals = 4;
+
 struct EnvRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const EnvRect&) const = default;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/SplashWnd.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct AppWindowSettings {
     AccelList accelerators;
     // What the settings sheet's pages save to, and the number format they show.
     EnvFileContext settingsFile;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     // The main window's title (empty: the window keeps its own).
     std::wstring title;
 };

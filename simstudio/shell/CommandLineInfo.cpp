@@ -314,7 +314,12 @@ void CCLInfo::TakeBareArgument(const std::wstring& argument) {
     m_nPending = -1;
     std::int32_t format = -1;
     if (!CheckProjectFileHeader(argument, &format) || format == -1) return;
-    m_szPath[5] = argument.substr(0, kPathMax);
+    // Cut, the path would name another project.
+    if (argument.size() > kPathMax) {
+        NoteProblem(L"path too long: " + argument.substr(0, 40));
+        return;
+    }
+    m_szPath[5] = argument;
     m_bFlag[26] = 1;
 }
 

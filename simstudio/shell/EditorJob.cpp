@@ -15,7 +15,9 @@
 extern char** environ;
 
 namespace {
-constexpr std::size_t kPathMax = 260;
+// Longest file path the editor job takes; a longer one is refused, not cut (a cut path names
+// another file).
+constexpr std::size_t kPathMax = 259;
 
 pid_t WaitFor(pid_t pid) {
     int status = 0;
@@ -47,6 +49,11 @@ int CQxThreadInvoke::Start() {
         m_strPath = path;
     }
     if (m_strPath.empty()) return 0;
+    if (m_strPath.size() > kPathMax) {
+        m_kernel.guiSetMessageStr(
+            (L"Editor file path too long: " + m_strPath.substr(0, 64) + L"...").c_str());
+        return 0;
+    }
     proc->m_pAction = this;
     proc->m_strEditor = m_strEditor;
     return CQxThreadAction::Start();
@@ -70,7 +77,7 @@ void CQxThreadInvokeProc::Init() {
     m_nResult = -1;
     if (!m_pAction) return;
     m_bTracked = m_pAction->m_bTracked;
-    m_strPath = m_pAction->m_strPath.substr(0, kPathMax);
+    m_strPath = m_pAction->m_strPath;
 }
 
 pid_t CQxThreadInvokeProc::Spawn(const std::wstring& program, const std::wstring& file) {

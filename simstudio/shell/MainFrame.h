@@ -644,6 +644,9 @@ public:
     // `produced` (never empty then).
     bool ConvertByAddIn(std::uint32_t request, std::uint32_t bit, const std::wstring& path,
                         std::vector<std::wstring>& produced);
+    // A file a project names, of add-in type `bit`: the first file the chosen add-in made of it (not
+    // with Shift held), else the path itself.
+    std::wstring ProjectFileByAddIn(std::uint32_t bit, const std::wstring& path);
     // A taken request holding 0x200: the chosen add-in writes the work; true with its path.
     bool SaveWorkByAddIn(std::uint32_t request, const std::wstring& path, long workId, std::wstring& written);
     // A window's own save dialog for a work file (set-up, work edit, model comparison) has closed:
@@ -770,8 +773,8 @@ public:
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
     long BatchPromptMode() const { return m_nBatchPrompt; }
-    // The program's length format: "%." with its four decimals and "lf".
-    std::wstring LengthFormat() override { return L"%.4lf"; }
+    // The program's length format: "%." with its decimals and "lf".
+    std::wstring LengthFormat() override;
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
     std::wstring GetPnumChr(int) override;

@@ -23,6 +23,12 @@ bool CMainFrame::ConvertByAddIn(std::uint32_t request, std::uint32_t bit, const 
     return !produced.empty();
 }
 
+std::wstring CMainFrame::ProjectFileByAddIn(std::uint32_t bit, const std::wstring& path) {
+    ArmAddInRequest(bit, m_pWindow && m_pWindow->ShiftKeyDown());
+    std::vector<std::wstring> produced;
+    return ConvertByAddIn(TakeAddInRequest(), bit, path, produced) ? produced.front() : path;
+}
+
 bool CMainFrame::SaveWorkByAddIn(std::uint32_t request, const std::wstring& path, long workId, std::wstring& written) {
     written.clear();
     if (!m_pAddInManager || !(request & CQxAddInManager::kSaveWork)) return false;

@@ -7,9 +7,11 @@
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/BatchText.h"
 #include "simstudio/batch/QxBatch.h"
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/KeepFile.h"
+#include "simstudio/shell/QxAddInManager.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -286,6 +288,10 @@ void CMainFrame::SetOptionalStopSwitch(int on) {
     m_bOptionalStop = on ? 1 : 0;
 }
 
+std::wstring CMainFrame::LengthFormat() {
+    return L"%." + std::to_wstring(kDisplayDecimals) + L"lf";
+}
+
 std::wstring CMainFrame::GetPnumChr(int) {
     return m_kernel.PnumChr();
 }
@@ -471,14 +477,22 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnStartBatch() {
     // Headless there is no one to choose a file: without one the run ends.
+    ArmAddInRequest(CQxAddInManager::kLoadBatch, m_pWindow && m_pWindow->ShiftKeyDown());
     if (m_strBatchPath.empty() || !EnsureBatchRunner()) {
+        TakeAddInRequest();
         Post(kClose, 0, 0);
         return;
     }
     if (m_pWindow) m_pWindow->ShowBatchPane();
     // The batch's start project names only what the batch itself loads.
     m_kernel.guiInitPathName();
-    m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
+    // A batch file in a foreign format is read from what the chosen add-in made of it.
+    std::vector<std::wstring> produced;
+    const std::wstring read =
+        ConvertByAddIn(TakeAddInRequest(), CQxAddInManager::kLoadBatch, m_strBatchPath, produced)
+            ? produced.front()
+            : m_strBatchPath;
+    m_cycle.OnBatchStart(m_strBatchPath, read);
     if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
         m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem, runner->BatchPath());
 }

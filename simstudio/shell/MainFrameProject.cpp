@@ -1,6 +1,7 @@
 // The frame's steps of a project load once the machine is in, and the restore after a safe-monitor
 // replay.
 #include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/QxAddInManager.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -100,6 +101,7 @@ void CMainFrame::LoadProjectNcFiles() {
     std::wstring path;
     for (long channel = 0; channel < m_nChannelCount; ++channel) {
         if (m_kernel.guiGetPrjLoadFile(kNcProgram, channel, path, m_strProjectPath) == 0) {
+            ArmAddInRequest(CQxAddInManager::kLoadNc, m_pWindow && m_pWindow->ShiftKeyDown());
             LoadNcFiles(static_cast<int>(channel), {path}, 0);
             continue;
         }

@@ -40,5 +40,7 @@ int CMainFrame::StartEditorJob(bool tracked, long kind, long index) {
     if (job->CreateThreadProc(std::make_unique<CQxThreadInvokeProc>()) && StartJob(std::move(job))) return 1;
     m_bEditorJob = false;
     ChangeModeFlags(0x80000000u, 0);
+    // A refused file says why in the message list.
+    RefreshMessagePane();
     return 0;
 }

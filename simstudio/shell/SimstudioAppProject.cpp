@@ -7,10 +7,13 @@
 
 #include "nckernel/GuiDxfDisplay.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
 
 namespace {
 constexpr std::uint32_t kCommonSaveEachWatch = 0x2, kCommonPrjSaveAbsPath = 0x40;
 constexpr std::int32_t kProjectMajor = 2, kProjectMinor = 1;
+constexpr std::uint32_t kTextCannotRead = 20625;
 } // namespace
 
 std::wstring CSimstudioApp::FormatNumber(double value, bool trim) const {
@@ -34,9 +37,15 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
         guiApplyPrjInterface();
         return result;
     }
-    // Without a named project the default one is simply taken.
-    if (!path.empty() && m_pProject && !m_pProject->ErrorText().empty())
-        DoMessageBox(m_pProject->ErrorText());
+    // Without a named project the default one is simply taken. A named one that opened but did not
+    // read (a line that does not parse, a section or the kernel refusing its values) has no text of
+    // its own; the user is still told that it was not loaded.
+    if (!path.empty()) {
+        std::wstring text = m_pProject ? m_pProject->ErrorText() : std::wstring();
+        if (text.empty())
+            text = platform::WideFromUtf8(simstudiores::LoadString(kTextCannotRead)) + L"\n" + path;
+        DoMessageBox(text);
+    }
     const std::wstring fallback = DefaultProjectPath();
     m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
     result = m_pProject->Load(fallback, false);

@@ -1,6 +1,7 @@
 #include "simstudio/shell/SimstudioAppProjectLoad.h"
 
 #include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/QxAddInManager.h"
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 
@@ -39,7 +40,8 @@ long CAppProjectLoad::LoadProject(const std::wstring& path) {
 std::wstring CAppProjectLoad::ProjectMachineFile() {
     // The project's parameter fields come with its machine.
     guiSetParamFieldsAfterLoadPrj();
-    return ProjectFile(kMachineFile, 0, m_app.ProjectPath());
+    const std::wstring machine = ProjectFile(kMachineFile, 0, m_app.ProjectPath());
+    return machine.empty() ? machine : m_frame.ProjectFileByAddIn(CQxAddInManager::kLoadMachine, machine);
 }
 
 void CAppProjectLoad::AfterMachineLoad() {

@@ -1,6 +1,8 @@
 // Small services of the application object that need neither the kernel nor a window.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,7 +25,7 @@ std::wstring ProjectVersionTag(std::uint32_t mode);
 
 // "%.<decimals>lf" of the value; a tiny negative value that would print as zero never shows a minus;
 // with `trim`, trailing zeros go but one digit stays after the point.
-std::wstring FormatNumber(double value, bool trim, int decimals = 4);
+std::wstring FormatNumber(double value, bool trim, int decimals = kDisplayDecimals);
 
 // Field `index` (from 0) of `text` split at `separator`: 1 with the field in `out` (possibly empty),
 // 0 when the text has fewer fields or is null.

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNcChannels = 5, kToolChannels = 12;
-constexpr int kPathMax = 260;
+// Longest archive path and data folder the job takes; a longer one is refused, not cut (a cut path
+// would write somewhere else).
+constexpr std::size_t kPathMax = 259;
 
 std::wstring Trimmed(std::wstring folder) {
     while (folder.size() > 1 && folder.back() == L'/') folder.pop_back();
@@ -211,9 +213,13 @@ int CQxThreadZip::Start() {
     if (!proc) return 0;
     std::wstring archive;
     if (!m_chooseArchive || !m_chooseArchive(archive) || archive.empty()) return 0;
+    if (archive.size() > kPathMax || m_strDataFolder.size() > kPathMax) {
+        if (m_finished) m_finished(false);
+        return 0;
+    }
     proc->m_kinds = m_kinds;
-    proc->m_strDataFolder = m_strDataFolder.substr(0, kPathMax);
-    proc->m_strArchivePath = archive.substr(0, kPathMax);
+    proc->m_strDataFolder = m_strDataFolder;
+    proc->m_strArchivePath = archive;
     return CQxThreadAction::Start();
 }
 

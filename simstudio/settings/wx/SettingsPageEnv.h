@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ struct SettingsPageEnv {
     // The user-interface language (2: the second language, whose editor font is kept apart).
     int uiLanguage = 0;
     // Decimals of the application's number format ("%.<n>lf").
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     // The settings file that pages editing application values save to at their OK.
     EnvFileContext envFile;
     // The main window's command keys as the program started with them; empty: table 130.

@@ -63,6 +63,10 @@ int FramePaneHost::DisplayDecimals() const {
     return GetSettingsPageEnv().decimals;
 }
 
+int FramePaneHost::CoordDecimals() const {
+    return GetSettingsPageEnv().decimals;
+}
+
 wxString CMainFrameWnd::PaneName(int paneId) {
     return wxString::Format("%d", paneId);
 }
@@ -99,8 +103,8 @@ bool CMainFrameWnd::CreateDockingWindows() {
     m_pNcStatManager->SetPgnoTree(m_pNcPgno->GetTree());
     m_pCoordWatch = new CCoordWatch(m_frame.Kernel(), *m_pPaneHost);
     if (!m_pCoordWatch->Create(this, PaneText(339), m_frame.UserDataFolder() + L"userdefpoint.xml")) return false;
-    // Coordinates in the pick pane take the coordinate watch's three decimals.
-    m_pPickKernel = std::make_unique<CPickKernel>([] { return 3; });
+    // Coordinates in the pick pane take the decimals of the program's number format.
+    m_pPickKernel = std::make_unique<CPickKernel>([] { return GetSettingsPageEnv().decimals; });
     m_pPick = new CPickWnd(*m_pPickKernel);
     if (!m_pPick->Create(this, PaneText(20268))) return false;
     AddPickPaneCommands();

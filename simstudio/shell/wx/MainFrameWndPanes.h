@@ -70,7 +70,7 @@ public:
     void OpenFolder(const std::wstring& folder) override { wxLaunchDefaultApplication(wxString(folder)); }
 
     // ---- the coordinate-watch pane ----
-    int CoordDecimals() const override { return 3; }
+    int CoordDecimals() const override;
     void RedrawViews() override { m_window.RedrawViews(); }
     void RepaintViewWindows() override { m_window.RedrawViews(); }
     void MessageBox(std::uint32_t stringId) override {

@@ -1,5 +1,7 @@
 #include "simstudio/shell/wx/PickKernel.h"
 
+#include "simstudio/settings/EnvValues.h"
+
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiPick.h"
@@ -84,7 +86,7 @@ std::wstring CPickKernel::VmCompName(long id) {
 }
 
 int CPickKernel::CoordDecimals() {
-    return m_coordDecimals ? m_coordDecimals() : 3;
+    return m_coordDecimals ? m_coordDecimals() : kDisplayDecimals;
 }
 
 void CPickKernel::BuildPickDetail() {

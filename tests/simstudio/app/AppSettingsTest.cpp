@@ -4,6 +4,8 @@
 
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/KeyMouseBind.h"
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
@@ -15,10 +17,12 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/VmMotionHistory.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -327,4 +331,43 @@ TEST(AppSettings, TheStartInstallsTheViewBindings) {
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     KeyMouseBindTables() = before;
+}
+
+// The add-in folder and choices of the settings file reach the project load: the machine
+// definition file the project names is read from what the chosen add-in made of it.
+TEST(AppSettings, TheProjectsMachineFileGoesThroughTheChosenAddIn) {
+    SettingsScratch scratch;
+    // Add-ins load only from the program's own add-in folder.
+    const fs::path folder = fs::path(platform::NativePath(platform::ExecutableFolder())) / "addins" /
+                            ("app-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(SIM_TEST_ADDIN_CONV, folder / "QxConv64U.so", fs::copy_options::overwrite_existing);
+    const fs::path log = scratch.root / "addin.log";
+    ::setenv("QXADDIN_TEST_LOG", log.c_str(), 1);
+    const fs::path project = WriteSampleProject(scratch.root / "p", true);
+    const fs::path machine = scratch.root / "p" / "machines" / "vertical_mill_3axis.mch";
+    // The test add-in names its first product after the file it was given.
+    fs::copy_file(machine, machine.string() + ".1");
+    scratch.WriteSettings(
+        {{"Common", {{"AddInsPath", folder.string()}}}, {"Vorn", {{"AddInLoadMCHx64U", "QxConv64U"}}}});
+    {
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
+        CMainFrame* frame = app.MainFrame();
+        ASSERT_NE(frame, nullptr);
+        while (frame->Job() || frame->Queue().Size() > 0)
+            ASSERT_TRUE(frame->PumpOnce(100));
+        EXPECT_EQ(frame->Kernel().KernelPath(2, 0), machine.wstring() + L".1");
+        std::ifstream in(log);
+        std::stringstream calls;
+        calls << in.rdbuf();
+        EXPECT_NE(calls.str().find("LoadFile 64 " + machine.string()), std::string::npos) << calls.str();
+        app.Run();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    ::unsetenv("QXADDIN_TEST_LOG");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::remove(folder.parent_path(), ignored); // only when no other add-in is left there
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -80,6 +81,40 @@ TEST(AppProjectModel, TheSampleProjectLoadsTheMachinesModel) {
     EXPECT_EQ(guiGetVmMachineName(name), 0);
     EXPECT_EQ(std::wstring(name), L"Vertical mill 3 axis");
     app.Run();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A named project that is missing, or opens but does not read, is replaced by the default project,
+// and the user is told which file was not loaded.
+TEST(AppProjectModel, AProjectThatDoesNotLoadIsReportedAndTheDefaultTaken) {
+    ProjectFolder folder;
+    RecordedOutput out;
+    CSimstudioApp app(out, folder.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    app.Run();
+    const std::wstring defaultPath = app.DefaultProjectPath();
+    ASSERT_GE(app.SaveProject(defaultPath, 0), 0);
+    const fs::path broken = folder.root / "broken.prjx";
+    std::ofstream(broken, std::ios::binary)
+        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 27.0 2025-01-06(mon) 00:05\r\n"
+        << ".mchfile \"a\r\n";
+    const fs::path header = folder.root / "header.prjx";
+    std::ofstream(header, std::ios::binary) << "not a project\r\n";
+    const struct {
+        fs::path file;
+        std::wstring text;
+    } cases[] = {
+        {broken, L"The project file cannot be opened or read.\n" + broken.wstring()},
+        {header, L"The file is not a project file, or its version is not supported.\n" + header.wstring()},
+        {folder.root / "missing.prjx",
+         L"The project file cannot be opened or read.\n" + (folder.root / "missing.prjx").wstring()}};
+    for (const auto& c : cases) {
+        const std::wstring before = out.All();
+        EXPECT_GE(app.LoadProject(c.file.wstring()), 0) << c.file;
+        EXPECT_EQ(app.ProjectPath(), defaultPath) << c.file;
+        const std::wstring shown = out.All().substr(before.size());
+        EXPECT_EQ(shown, c.text + L"\n") << c.file;
+    }
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

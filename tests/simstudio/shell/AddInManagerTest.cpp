@@ -409,6 +409,44 @@ TEST_F(AddInManagerTest, FileCommandsOpenWhatTheChosenAddInProduced) {
     EXPECT_EQ(frame.TakeAddInRequest(), 0u);
 }
 
+// What a project names and what the command line names are foreign files as much as what the
+// user picks in a dialog: the chosen add-in converts them too.
+TEST_F(AddInManagerTest, ProjectAndBatchFilesAreReadThroughTheChosenAddIn) {
+    Install("conv", "QxConv64U.so"); // 0x001 and 0x040
+    Install("bat", "QxBat64U.so");   // 0x010
+    UseFolder();
+    manager->SetSelectedAddIn(0x001, L"QxConv64U");
+    manager->SetSelectedAddIn(0x040, L"QxConv64U");
+    manager->SetSelectedAddIn(0x010, L"QxBat64U");
+    manager->LoadAddIns();
+    ASSERT_EQ(manager->TypeMask(), 0x051u);
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+    frame.SetAddInManager(manager.get());
+
+    kernel.projectFiles[{5, 0}] = L"/in/p.foreign";
+    frame.AfterProjectLoad(true);
+    EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"nc0:/in/p.foreign.1", L"nc0:/in/p.foreign.2",
+                                                        L"nc0:/in/p.foreign.3"}));
+    EXPECT_EQ(frame.TakeAddInRequest(), 0u);
+
+    EXPECT_EQ(frame.ProjectFileByAddIn(0x40, L"/in/m.foreign"), L"/in/m.foreign.1");
+    EXPECT_EQ(frame.TakeAddInRequest(), 0u);
+    // A type no add-in is chosen for keeps its file.
+    manager->SetSelectedAddIn(0x040, L"");
+    manager->ApplySelection();
+    EXPECT_EQ(frame.ProjectFileByAddIn(0x40, L"/in/m.mch"), L"/in/m.mch");
+
+    frame.SetBatchPath(L"/in/run.foreign");
+    frame.OnStartBatch();
+    ASSERT_NE(frame.EnsureBatchRunner(), nullptr);
+    EXPECT_EQ(frame.EnsureBatchRunner()->BatchPath(), L"/in/run.foreign");
+    EXPECT_EQ(frame.EnsureBatchRunner()->ReadPath(), L"/in/run.foreign.1");
+    EXPECT_EQ(frame.TakeAddInRequest(), 0u);
+}
+
 // The set-up, work-edit and model-comparison windows save a work file through their own dialog:
 // as it closes the request is armed for work files and taken at once, and the chosen add-in then
 // writes the work (Shift keeps the file as chosen).

@@ -104,6 +104,13 @@ TEST(CommandLine, BareArgumentsNeedARegularProjectFile) {
     EXPECT_TRUE(Parse({L"/dev/zero"}).m_szPath[5].empty());
     // prjf and a later bare project: the later wins.
     EXPECT_EQ(Parse({L"/prjf", L"/q/a.prjx", project.wstring()}).m_szPath[5], project.wstring());
+    // A project path longer than the program takes is refused, not cut to another path.
+    const auto deep = dir / std::string(130, 'a') / std::string(130, 'b') / "p.prjx";
+    std::filesystem::create_directories(deep.parent_path());
+    std::filesystem::copy_file(project, deep);
+    const CCLInfo tooLong = Parse({deep.wstring()});
+    EXPECT_TRUE(tooLong.m_szPath[5].empty());
+    EXPECT_EQ(tooLong.HeadlessProblem().rfind(L"path too long: ", 0), 0u) << tooLong.HeadlessProblem();
     std::filesystem::remove_all(dir);
 }
 

@@ -70,6 +70,35 @@ TEST_F(EditorJobTest, NoEditorNoPathOrABusySlotStartNothing) {
     EXPECT_EQ(frame.ModeFlags() & 0x80000000u, 0u);
 }
 
+// A path longer than the job takes is refused with a message: cut, it would open another file.
+TEST_F(EditorJobTest, AFilePathTooLongIsRefusedNotCut) {
+    program = editor.wstring();
+    const std::filesystem::path deep = scratch.path / std::string(120, 'a') / std::string(120, 'b') / "c.nc";
+    ASSERT_GT(deep.wstring().size(), 259u);
+    kernel.kernelPaths[5] = deep.wstring();
+    const int refreshes = frame.MessagePaneRefreshes();
+    EXPECT_EQ(frame.StartEditorJob(false, 5, 0), 0);
+    EXPECT_EQ(frame.MessagePaneRefreshes(), refreshes + 1) << "the message is shown";
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_FALSE(frame.EditorJobRunning());
+    EXPECT_EQ(frame.ModeFlags() & 0x80000000u, 0u);
+    ASSERT_EQ(kernel.messageTexts.size(), 1u);
+    EXPECT_EQ(kernel.messageTexts[0].rfind(L"Editor file path too long: ", 0), 0u) << kernel.messageTexts[0];
+    Pump(frame);
+    EXPECT_FALSE(std::filesystem::exists(record)) << "no editor was started";
+
+    // The longest path taken still opens.
+    const std::filesystem::path longest =
+        scratch.path / std::string(259 - scratch.path.string().size() - 1, 'e');
+    std::ofstream(longest) << "G0X0\n";
+    ASSERT_EQ(longest.wstring().size(), 259u);
+    kernel.kernelPaths[5] = longest.wstring();
+    program = editor.wstring();
+    ASSERT_EQ(frame.StartEditorJob(true, 5, 0), 1);
+    Pump(frame);
+    EXPECT_EQ(Slurp(record).substr(0, 2 + longest.string().size()), "1|" + longest.string());
+}
+
 TEST_F(EditorJobTest, AnEditorThatDoesNotStartClearsTheTraceMark) {
     program = (scratch.path / "missing-editor").wstring();
     frame.SetTraceFileReady(true);

@@ -1501,6 +1501,49 @@ TEST_F(MainWindowTest, TheWatchReloadMessageReloadsThatWatchPane) {
     guiInitMacroWatch(1);
 }
 
+// The panes show coordinates in the program's number format: four decimals unless the settings
+// give another count.
+TEST_F(MainWindowTest, PanesShowCoordinatesWithTheProgramsDecimals) {
+    Open();
+    CCoordWatch* watch = window->CoordWatchPane();
+    CPickWnd* pick = window->PickPane();
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(pick, nullptr);
+    watch->m_arrPoints = {qxpos{1.234567, -0.5, 2}};
+    watch->m_arrNames = {L"P"};
+    watch->m_arrShow = {1};
+    CPickPaneModel& model = pick->Model();
+    const auto pickText = [&model] {
+        model.Clear();
+        model.m_stdPoint[0] = 1.234567;
+        model.m_stdPoint[1] = -0.00001;
+        model.m_stdPoint[2] = 2;
+        model.ShowReferencePoints();
+        // After the group's hidden index row: the standard point.
+        return model.Groups().empty() || model.Groups().back().rows.size() < 2
+                   ? std::wstring()
+                   : model.Groups().back().rows[1].value;
+    };
+    const struct {
+        int decimals; // 0: the program's default
+        const wchar_t *x, *y, *point;
+    } cases[] = {{0, L"1.2346", L"-0.5000", L"1.2346, 0.0000, 2.0000"},
+                 {2, L"1.23", L"-0.50", L"1.23, 0.00, 2.00"}};
+    for (const auto& c : cases) {
+        AppWindowSettings settings;
+        if (c.decimals) settings.decimals = c.decimals;
+        InstallWindowServices(frame, settings);
+        EXPECT_EQ(watch->CellText(0, 1), c.x) << c.decimals;
+        EXPECT_EQ(watch->CellText(0, 2), c.y) << c.decimals;
+        EXPECT_EQ(pickText(), c.point) << c.decimals;
+    }
+    InstallWindowServices(frame, AppWindowSettings{});
+    model.Clear();
+    watch->m_arrPoints.clear();
+    watch->m_arrNames.clear();
+    watch->m_arrShow.clear();
+}
+
 TEST_F(MainWindowTest, CutColourControlsReadTheKernelsCutColours) {
     std::vector<std::uint32_t> colors;
     SetQxCutColorSource(nullptr);

@@ -319,6 +319,25 @@ TEST_F(SupportArchiveTest, TheFrameRunsTheArchiveAsAJobAndReportsItsOutcome) {
     EXPECT_EQ(frame.StartSupportArchive({5}, [](std::wstring&) { return false; }, finished), 0) << "cancelled";
     EXPECT_EQ(frame.Job(), nullptr);
 
+    // Paths longer than the job takes are refused and reported as a failure, never cut (the cut
+    // archive or collection folder would be written somewhere else).
+    const std::filesystem::path deep = scratch.path / std::string(120, 'a') / std::string(120, 'b');
+    const auto chooseDeep = [&deep](std::wstring& path) {
+        path = (deep / "support.zip").wstring();
+        return true;
+    };
+    EXPECT_EQ(frame.StartSupportArchive({5}, chooseDeep, finished), 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+    frame.SetUserDataFolder((deep / "data").wstring());
+    EXPECT_EQ(frame.StartSupportArchive({5}, choose, finished), 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+    Pump(frame);
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(std::filesystem::exists(scratch.path / std::string(120, 'a')));
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    outcomes.clear();
+    frame.SetUserDataFolder(data.wstring());
+
     ASSERT_EQ(frame.StartSupportArchive({5}, choose, finished), 1);
     EXPECT_EQ(frame.RunFlags() & CQxThreadZip::kJobBits, CQxThreadZip::kJobBits);
     Pump(frame);

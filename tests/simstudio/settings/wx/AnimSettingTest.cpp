@@ -28,9 +28,9 @@ using AnimSettingFixture = SettingsPageFixture;
 TEST_F(AnimSettingFixture, ControlsShowThePackAndAnUntouchedPageStoresItBack) {
     const tagGUIPackParams in = AnimKernelPack();
     CAnimSetting* page = OpenLoaded<CAnimSetting>(in);
-    EXPECT_EQ(Edit(page, 1022)->GetValue(), "1.000");
-    EXPECT_EQ(Edit(page, 1026)->GetValue(), "500.000");
-    EXPECT_EQ(Edit(page, 1027)->GetValue(), "250.000");
+    EXPECT_EQ(Edit(page, 1022)->GetValue(), "1.0000");
+    EXPECT_EQ(Edit(page, 1026)->GetValue(), "500.0000");
+    EXPECT_EQ(Edit(page, 1027)->GetValue(), "250.0000");
     EXPECT_EQ(dynamic_cast<wxSlider*>(page->FindWindow(1161))->GetValue(), 2);
     EXPECT_TRUE(Box(page, 1164)->GetValue());
     EXPECT_TRUE(Edit(page, 1027)->IsEnabled());
@@ -91,12 +91,12 @@ TEST_F(AnimSettingFixture, RefusedIntervalsArePutBackWithTheirMessage) {
         int message;       // 0: accepted
     };
     const Case cases[] = {
-        {1022, "0", "10.000", 40069},     // first step: nothing before it, the next value comes back
-        {1023, "-3", "1.000", 40069},     // the previous value comes back
-        {1025, "600", "500.000", 40071},  // greater than the next step
-        {1024, "5", "10.000", 40070},     // smaller than the previous step
-        {1024, "abc", "10.000", 40069},   // no number reads as 0
-        {1027, "0", "0.000", 40069},      // the fixed feed has no neighbours
+        {1022, "0", "10.0000", 40069},    // first step: nothing before it, the next value comes back
+        {1023, "-3", "1.0000", 40069},    // the previous value comes back
+        {1025, "600", "500.0000", 40071}, // greater than the next step
+        {1024, "5", "10.0000", 40070},    // smaller than the previous step
+        {1024, "abc", "10.0000", 40069},  // no number reads as 0
+        {1027, "0", "0.0000", 40069},     // the fixed feed has no neighbours
         {1024, "100", "100", 0},          // equal to the next step is in order
         {1023, "1", "1", 0},              // equal to the previous step too
     };
@@ -126,7 +126,7 @@ TEST_F(AnimSettingFixture, FixedFeedSwitchDisablesItsEditAndStoresTheSwitchOnly)
     const tagGUIPackParams out = Stored(*page);
     // The edit still shows the old feed; the switch tells the kernel to keep 0.
     EXPECT_EQ(out.bFlag[0], 0);
-    EXPECT_EQ(Edit(page, 1027)->GetValue(), "250.000");
+    EXPECT_EQ(Edit(page, 1027)->GetValue(), "250.0000");
 
     // A page that was never shown stores what it was loaded with.
     CAnimSetting unshown;
