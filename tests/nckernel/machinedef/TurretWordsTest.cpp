@@ -3,7 +3,9 @@
 #include "../cycles/LatheTestKernel.h"
 
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -23,6 +25,7 @@
 #include "toolform/qxltoollib.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -611,4 +614,38 @@ TEST_F(TurretWordsTest, TurretOnTheMachineModelIndexesToTheStation) {
         const qxpos other = ToolCompPosition(slot, 1 - atCutting);
         EXPECT_GT(std::hypot(other.x - cutting.x, other.z - cutting.z), 100.0);
     }
+}
+
+// A guard stands where the turret's empty fourth station is: indexing to station 2 swings station
+// 1's tool into it, and the collision is posted from the turret word with both names.
+TEST_F(TurretWordsTest, TurretIndexIntoAGuardIsReportedAsACollision) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    LoadTools();
+    long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    qxpos empty{};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 0, 3, &empty, &ignored), 0);
+    UnloadMachineModel();
+    char guard[256];
+    std::snprintf(guard, sizeof guard,
+                  "COMP_START\nCOMP_ID 3\nPARENT_ID ROOT\nCOMP_NAME Guard\nCOMP_PRIMTYPE BOX 40 40 40\n"
+                  "COMP_OFFSET %.4f %.4f %.4f\nCOLLISION_CHECK YES\nCOMP_END\n",
+                  empty.x, empty.y, empty.z - 20);
+    slot = LoadMachineModel(WriteFile("guarded.msfx", ReadBytes(kTurretModel) + guard).c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    vmlSetColCheck(slot, 1);
+    GetGuiSimSettings().vmColCheck = 1;
+    constexpr int32_t kTurretWord = 298 | (3 << 24);
+    RunProgram("T0101\n");
+    EXPECT_EQ(MessagesAt(-5020, kTurretWord), 0);
+    RunProgram("T0101\nT0202\n");
+    EXPECT_EQ(MessagesAt(-5020, kTurretWord), 1);
+    const NcMessageNode* last = GetLastPostedMessage();
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(std::wstring(last->msg.word).find(L"Guard"), std::wstring::npos) << last->msg.word;
+    GetGuiSimSettings().vmColCheck = 0;
+    Language_wingui(nullptr, 0);
 }
