@@ -144,7 +144,7 @@ int32_t MountChannelTool(int32_t n, bool load) {
 namespace {
 
 // The turret's set-spec on the machine model turns to the station now at the cutting position: the
-// station axis of the turret (its spec axis, the turret number + 2) takes the station's angle back,
+// station axis of the turret (its spec axis slot, the turret number + 2) takes the station's angle back,
 // and that station's tools become the active ones. The turret's set-spec is switched off while it
 // turns, so that no station counts as the one cutting during the index.
 void IndexTurretStation() {
@@ -157,8 +157,6 @@ void IndexTurretStation() {
     if (station >= 0 && vmlGetSetSpecDiff(model.slot, VM_SETSPEC_TOOL, turret, station, &d) == 0) {
         const int axis = turret + 2;
         SetHeadAxisSlot(axis, -d);
-        model.specValues[axis] = -d;
-        model.targetSpec[axis] = -d;
         vmlSetActiveSetSpec(model.slot, VM_SETSPEC_TOOL, turret, -1);
         if (CheckMachineModelCollision() > 0) PostMachineModelCollisions(-5020, 298 | (3 << 24), 0);
         MoveMachineModelAxes();

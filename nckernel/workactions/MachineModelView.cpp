@@ -70,7 +70,8 @@ void ReadyStockImages(QxViewCtx* view) {
         gl->angle[i] = view->angle[i];
     gl->rotationOrder = view->rotationOrder;
     StockImages& kept = g_stockImages[view];
-    if (kept.width == gl->width && kept.height == gl->height && kept.slots == slots && gl->stockBuf[0] != nullptr)
+    if (kept.width == gl->width && kept.height == gl->height && kept.slots == slots &&
+        gl->stockBuf[0] != nullptr)
         return;
     kept = StockImages{};
     if (slBuildBassViewBuf(gl, slots) == 0) kept = StockImages{gl->width, gl->height, slots};
@@ -194,7 +195,8 @@ int EndMachineModelPick(QxViewCtx* view) {
     std::vector<PickHit> hits;
     const long ended = EndViewPick(view, &hits);
     // Frames draw the stocks with their own camera again.
-    if (view->slView != nullptr) std::memset(view->slView->savedViewport, 0, sizeof view->slView->savedViewport);
+    if (view->slView != nullptr)
+        std::memset(view->slView->savedViewport, 0, sizeof view->slView->savedViewport);
     const MachineModelPick pick = g_pick;
     g_pick = MachineModelPick{};
     bool kept = false;

@@ -11,6 +11,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/TurretTools.h"
@@ -559,15 +560,16 @@ const std::wstring kTurretModel =
 qxpos ToolCompPosition(long slot, long point) {
     qxpos at{};
     tagSLm4x4s orientation;
-    EXPECT_EQ(vmlGetVmCompMchPos(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)), &at,
-                                 &orientation),
+    EXPECT_EQ(vmlGetVmCompMchPos(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)),
+                                 &at, &orientation),
               0);
     return at;
 }
 
 bool ToolCompActive(long slot, long point) {
     tagVmComponents c{};
-    EXPECT_EQ(vmlGetVmComp(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)), &c), 0);
+    EXPECT_EQ(vmlGetVmComp(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)), &c),
+              0);
     return c.specFlag != 0;
 }
 
@@ -648,4 +650,25 @@ TEST_F(TurretWordsTest, TurretIndexIntoAGuardIsReportedAsACollision) {
     EXPECT_NE(std::wstring(last->msg.word).find(L"Guard"), std::wstring::npos) << last->msg.word;
     GetGuiSimSettings().vmColCheck = 0;
     Language_wingui(nullptr, 0);
+}
+
+// The head's C slot is spec axis 0 of the machine model (the axis of an index head's attachment):
+// the model turns the component on it at its next move.
+TEST_F(TurretWordsTest, HeadAxisSlotsAreTheModelsSpecAxes) {
+    const char* kHeadModel = "MSFVER 2.0\n"
+                             "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
+                             "COMP_END\n"
+                             "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n";
+    const long slot = LoadMachineModel(WriteFile("head.msfx", kHeadModel).c_str());
+    ASSERT_GE(slot, 0);
+    SetHeadAxisSlot(0, 30.0);
+    EXPECT_EQ(GetIndexHeadState().slots[0].current, 30.0);
+    MoveMachineModelAxes();
+    double spec[kVmSpecAxes] = {};
+    ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+    EXPECT_NEAR(spec[0], 30.0, 1e-9);
+    qxpos at{};
+    tagSLm4x4s turned;
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30
 }
