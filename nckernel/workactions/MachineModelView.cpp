@@ -77,6 +77,14 @@ void ReadyStockImages(QxViewCtx* view) {
     if (slBuildBassViewBuf(gl, slots) == 0) kept = StockImages{gl->width, gl->height, slots};
 }
 
+// The stocks' pick hits serve this pick only: left set, a later pick or erase on a stock would take
+// the tile this one found.
+void ForgetStockPicks() {
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (QXLstock* s = GetStockSlot(slot); s != nullptr && s->bass != nullptr && s->bass->pExt != nullptr)
+            s->bass->pExt->bPickHit = 0;
+}
+
 void KeepNearerHit(MachineModelPick& pick, double depth, const qxpos& point, const qxpos& normal, long id) {
     if (pick.hit && depth >= pick.depth) return;
     pick.hit = true;
@@ -183,9 +191,7 @@ int BeginMachineModelPick(QxViewCtx* view) {
         const int32_t viewport[4] = {0, 0, view->windowWidth, view->windowHeight};
         std::memcpy(gl->savedViewport, viewport, sizeof gl->savedViewport);
     }
-    for (long slot = 0; slot < kStockSlotCount; ++slot)
-        if (QXLstock* s = GetStockSlot(slot); s != nullptr && s->bass != nullptr && s->bass->pExt != nullptr)
-            s->bass->pExt->bPickHit = 0;
+    ForgetStockPicks();
     BeginViewPick(view);
     return 0;
 }
@@ -197,6 +203,7 @@ int EndMachineModelPick(QxViewCtx* view) {
     // Frames draw the stocks with their own camera again.
     if (view->slView != nullptr)
         std::memset(view->slView->savedViewport, 0, sizeof view->slView->savedViewport);
+    ForgetStockPicks();
     const MachineModelPick pick = g_pick;
     g_pick = MachineModelPick{};
     bool kept = false;

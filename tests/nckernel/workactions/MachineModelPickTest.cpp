@@ -7,6 +7,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
+#include "cutsolid/stock/bassext.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/ViewFit.h"
@@ -230,6 +231,8 @@ TEST_F(MachineModelPick, AStockOnTheModelIsHitAtItsPlace) {
         const KernelPickState& picks = GetKernelPickState();
         ASSERT_NE(picks.last, nullptr);
         EXPECT_EQ(picks.last->objectIndex, k.picked);
+        // The hit served this pick: no later pick or erase on the stock takes its tile.
+        EXPECT_EQ(GetStockSlot(0)->bass->pExt->bPickHit, 0);
         if (k.picked != id) continue;
         EXPECT_STREQ(picks.last->text, L"stock");
         EXPECT_NEAR(picks.last->point.z, c.worldBox.zmax, 0.5);
