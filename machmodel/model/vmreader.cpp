@@ -326,7 +326,7 @@ long vmlLoadVM(const wchar_t* path, long slot, long tolerant) {
         vmClearAxis(&a);
     vmResetFileInfo(model);
     vmResetOptions(&model->options);
-    if (!path) {
+    if (!path || path[0] == 0) {
         model->worldMin = {-100, -100, -100};
         model->worldMax = {100, 100, 100};
         g_ext = nullptr;

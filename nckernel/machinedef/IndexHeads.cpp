@@ -250,6 +250,12 @@ void SetHeadAxisSlot(int slot, double value) {
     s.current = value;
     s.commanded = value;
     s.changed = std::fabs(s.previous - value) >= GetNcMachineSettings().axisChangeThreshold ? 1 : 0;
+    // The slots are the machine model's spec axes (the head's C and B on its attachment, a turret's
+    // station axis): the model takes them at its next move.
+    static_assert(kHeadAxisSlots == kVmSpecAxes);
+    KernelMachineModel& model = GetKernelMachineModel();
+    model.specValues[slot] = value;
+    model.targetSpec[slot] = value;
 }
 
 void RecordHeadPosition() {

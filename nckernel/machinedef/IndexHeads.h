@@ -33,7 +33,8 @@ struct IndexHeadState {
 IndexHeadState& GetIndexHeadState();
 // Angles, slots and the compensation back to their start (a new run).
 void ResetIndexHeadState();
-// Sets a slot (and its commanded value) with the change mark against the machine's threshold.
+// Sets a slot (and its commanded value) with the change mark against the machine's threshold; the
+// machine model's spec axis of the same number takes the value at the model's next move.
 void SetHeadAxisSlot(int slot, double value);
 
 // Mounts index head n of the turret of the most recently loaded tool list (tool: up to 16 characters

@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "common/SaturatingCast.h"
 #include "cutsolid/slutil.h"
+#include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KinematicRoutines.h"
@@ -27,6 +28,8 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/toolform.h"
 
@@ -138,6 +141,31 @@ int32_t MountChannelTool(int32_t n, bool load) {
     return previous;
 }
 
+namespace {
+
+// The turret's set-spec on the machine model turns to the station now at the cutting position: the
+// station axis of the turret (its spec axis slot, the turret number + 2) takes the station's angle back,
+// and that station's tools become the active ones. The turret's set-spec is switched off while it
+// turns, so that no station counts as the one cutting during the index.
+void IndexTurretStation() {
+    const int turret = CurrentToolChannel();
+    const ToolChannelRecord* rec = GetToolChannel(turret);
+    const long station = rec != nullptr ? rec->current.number - 1 : -1;
+    KernelMachineModel& model = GetKernelMachineModel();
+    if (model.slot < 0) return;
+    double d = 0.0;
+    if (station >= 0 && vmlGetSetSpecDiff(model.slot, VM_SETSPEC_TOOL, turret, station, &d) == 0) {
+        const int axis = turret + 2;
+        SetHeadAxisSlot(axis, -d);
+        vmlSetActiveSetSpec(model.slot, VM_SETSPEC_TOOL, turret, -1);
+        if (CheckMachineModelCollision() > 0) PostMachineModelCollisions(-5020, 298 | (3 << 24), 0);
+        MoveMachineModelAxes();
+    }
+    vmlSetActiveSetSpec(model.slot, VM_SETSPEC_TOOL, turret, station < 0 ? -1 : station);
+}
+
+} // namespace
+
 void FinishToolChange(int32_t previousTool) {
     if (previousTool > 0) TriggerWorkRecordToolChange(previousTool);
     const int mode = RunMode();
@@ -158,6 +186,7 @@ int SelectTurretTool(NcAddressGroup* group, NcCommandDef* def, int32_t n, int32_
         SetStatusText(GetMotionStatusTexts().tool, FourDigitWord(std::wstring(1, t.toolWordLetter).c_str(), n));
         NoteStatusItemChanged(kStatusTool);
         FinishToolChange(previous);
+        IndexTurretStation();
     }
     t.TCodeValue = n;
     t.toolWordLetter = letter;

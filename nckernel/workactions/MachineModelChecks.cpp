@@ -240,9 +240,12 @@ void ReportUncheckedMachineModelMove(long result, long flags) {
 }
 
 void ReportMachineModelCollisions(long flags) {
+    PostMachineModelCollisions(OptimisationReports() ? -5055 : -5020, kOriginPlace, flags);
+}
+
+void PostMachineModelCollisions(long code, long origin, long flags) {
     const KernelMachineModel& m = GetKernelMachineModel();
     if (m.slot < 0) return;
-    const long code = OptimisationReports() ? -5055 : -5020;
     const std::wstring format = LoadResString(9147);
     for (;;) {
         tagVmColInterfaces pair{};
@@ -253,7 +256,7 @@ void ReportMachineModelCollisions(long flags) {
         FormatWideString(text, 512, format.c_str(), pair.name1, pair.name2);
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
         SetMessageWordText(GetMessageWordText() + L" (" + text + L" )");
-        PostNcMessage(code, 0, kOriginPlace, flags);
+        PostNcMessage(code, 0, origin, flags);
     }
 }
 

@@ -26,6 +26,9 @@ void ReportUncheckedMachineModelMove(long result, long flags);
 void CollisionFreeProtrusionSearch();
 // Every colliding pair as message -5020 (-5055 while tool optimisation runs in the dexel editions).
 void ReportMachineModelCollisions(long flags);
+// Every colliding pair the model's last check found as message `code` from `origin`, the pair's
+// names added to the block's word.
+void PostMachineModelCollisions(long code, long origin, long flags);
 // Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
 // short place text.
 void ReportMachineModelStrokeErrors(long flags);

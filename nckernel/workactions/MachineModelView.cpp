@@ -1,11 +1,15 @@
 #include "nckernel/workactions/MachineModelView.h"
 
+#include "cutsolid/slbass.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
+#include "cutsolid/stock/bassext.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PickFacets.h"
 #include "nckernel/views/ViewPick.h"
@@ -13,9 +17,12 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigPick.h"
+#include "toolform/toolstock.h"
 
 #include <GL/gl.h>
 
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -40,6 +47,53 @@ struct MachineModelPick {
 
 MachineModelPick g_pick;
 
+// The stock images each view's GL view holds for the stocks the model carries: the window size and
+// the slot count they were built for.
+struct StockImages {
+    int32_t width = 0, height = 0;
+    long slots = 0;
+};
+std::map<const QxViewCtx*, StockImages> g_stockImages;
+
+// A stock the model carries is drawn (and picked) by the stock display into the view's GL view,
+// which needs the kernel camera's direction and images of the window's size for the stock's slot;
+// the work layer's own display is not drawn in a machine-model view. Without the images the stock
+// display draws nothing.
+void ReadyStockImages(QxViewCtx* view) {
+    long slots = 0;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (const QXLstock* s = GetStockSlot(slot); s != nullptr && s->bass != nullptr) slots = slot + 1;
+    if (slots == 0) return;
+    SLview* gl = view->slView;
+    // The stock display renders along the kernel camera's direction.
+    for (int i = 0; i < 3; ++i)
+        gl->angle[i] = view->angle[i];
+    gl->rotationOrder = view->rotationOrder;
+    StockImages& kept = g_stockImages[view];
+    if (kept.width == gl->width && kept.height == gl->height && kept.slots == slots &&
+        gl->stockBuf[0] != nullptr)
+        return;
+    kept = StockImages{};
+    if (slBuildBassViewBuf(gl, slots) == 0) kept = StockImages{gl->width, gl->height, slots};
+}
+
+// The stocks' pick hits serve this pick only: left set, a later pick or erase on a stock would take
+// the tile this one found.
+void ForgetStockPicks() {
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (QXLstock* s = GetStockSlot(slot); s != nullptr && s->bass != nullptr && s->bass->pExt != nullptr)
+            s->bass->pExt->bPickHit = 0;
+}
+
+void KeepNearerHit(MachineModelPick& pick, double depth, const qxpos& point, const qxpos& normal, long id) {
+    if (pick.hit && depth >= pick.depth) return;
+    pick.hit = true;
+    pick.depth = depth;
+    pick.point = point;
+    pick.normal = normal;
+    pick.component = id;
+}
+
 // The ray test of one facet set at the component's place, under the camera the pick started from
 // (the selection pick has its own projection loaded meanwhile).
 void PickFacetsAt(MachineModelPick& pick, tagfacets* facets, const tagVmComponents& c, long id) {
@@ -56,12 +110,35 @@ void PickFacetsAt(MachineModelPick& pick, tagfacets* facets, const tagVmComponen
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    if (hits <= 0 || (pick.hit && depth >= pick.depth)) return;
-    pick.hit = true;
-    pick.depth = depth;
-    pick.point = point;
-    pick.normal = normal;
-    pick.component = id;
+    if (hits > 0) KeepNearerHit(pick, depth, point, normal, id);
+}
+
+// The stock display found the point under the pointer while it drew the stock at the component's
+// place; the stock answers it in its own frame, so it is carried to where the model drew it (the
+// stock's body origin onto the component's world position, turned by its orientation) and projected
+// under the camera the pick started from.
+void PickStockAt(MachineModelPick& pick, long index, const tagVmComponents& c, long id) {
+    QXLstock* stock = index >= 0 && index < kStockSlotCount ? GetStockSlot(index) : nullptr;
+    SLbass* bass = stock != nullptr ? stock->bass : nullptr;
+    if (bass == nullptr || bass->pExt == nullptr || bass->pExt->bPickHit == 0) return;
+    qxpos own{}, ownNormal{};
+    if (slBassPickGetCoord(bass, &own, &ownNormal) != 0) return;
+    const qxpos o = bass->BodyOriginInWorld;
+    const qxpos turned = slMultiM3x3(qxpos{own.x - o.x, own.y - o.y, own.z - o.z}, &c.orientation);
+    const qxpos point{turned.x + c.worldPos.x, turned.y + c.worldPos.y, turned.z + c.worldPos.z};
+    const qxpos normal = slMultiM3x3(ownNormal, &c.orientation);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(pick.projection);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(pick.modelView);
+    const double depth = slGetGLScreenPoint3f(point).z;
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    KeepNearerHit(pick, depth, point, normal, id);
 }
 
 long StatusColourMode(const QxViewCtx& view) {
@@ -93,6 +170,7 @@ void DrawMachineModelInView(QxViewCtx* view, long request) {
     if (view == nullptr || m.slot < 0 || view->slView == nullptr) return;
     const MachineModelDrawRequest r = MachineModelDrawFor(*view, request);
     const bool picking = (request & kPickBits) != 0 && g_pick.view == view;
+    ReadyStockImages(view);
     vmlDrawVM(m.slot, view->slView, r.flags, r.colourMode, r.shown, picking ? PickMachineModelComponent : nullptr,
               picking ? &g_pick : nullptr);
 }
@@ -103,6 +181,17 @@ int BeginMachineModelPick(QxViewCtx* view) {
     g_pick.view = view;
     glGetDoublev(GL_PROJECTION_MATRIX, g_pick.projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, g_pick.modelView);
+    // The stocks are picked by their display, which renders the column under the pointer with the
+    // camera of the ordinary drawing (the selection replaces it); no stock holds a hit before it.
+    if (SLview* gl = view->slView) {
+        gl->pickPoint[0] = view->pickPoint[0];
+        gl->pickPoint[1] = view->windowHeight - view->pickPoint[1];
+        std::memcpy(gl->savedProjection, g_pick.projection, sizeof gl->savedProjection);
+        std::memcpy(gl->savedModelView, g_pick.modelView, sizeof gl->savedModelView);
+        const int32_t viewport[4] = {0, 0, view->windowWidth, view->windowHeight};
+        std::memcpy(gl->savedViewport, viewport, sizeof gl->savedViewport);
+    }
+    ForgetStockPicks();
     BeginViewPick(view);
     return 0;
 }
@@ -111,6 +200,10 @@ int EndMachineModelPick(QxViewCtx* view) {
     if (view == nullptr) return -1;
     std::vector<PickHit> hits;
     const long ended = EndViewPick(view, &hits);
+    // Frames draw the stocks with their own camera again.
+    if (view->slView != nullptr)
+        std::memset(view->slView->savedViewport, 0, sizeof view->slView->savedViewport);
+    ForgetStockPicks();
     const MachineModelPick pick = g_pick;
     g_pick = MachineModelPick{};
     bool kept = false;
@@ -126,7 +219,7 @@ int EndMachineModelPick(QxViewCtx* view) {
     return hits.empty() ? (kept ? 1 : 0) : static_cast<int>(hits.size());
 }
 
-void PickMachineModelComponent(void* context, long id, long kind, long /*specId*/) {
+void PickMachineModelComponent(void* context, long id, long kind, long specId) {
     auto* pick = static_cast<MachineModelPick*>(context);
     const long slot = GetKernelMachineModel().slot;
     if (pick == nullptr || pick->view == nullptr || slot < 0) return;
@@ -135,6 +228,10 @@ void PickMachineModelComponent(void* context, long id, long kind, long /*specId*
     switch (kind) {
     case 1:
         if (tagfacets* facets = vmlGetVmCompFacetsPtr(slot, id)) PickFacetsAt(*pick, facets, c, id);
+        return;
+    case 2:
+        // A work's spec id carries its stock slot.
+        PickStockAt(*pick, static_cast<long>(static_cast<uint32_t>(specId) & 0xFFFFFu), c, id);
         return;
     case 3: {
         const tagRvls* rvl = vmlGetVmCompRvlPtr(slot, id);

@@ -70,6 +70,22 @@ TEST(MachineFileReader, FormatIsTakenFromTheFirstLine) {
     EXPECT_EQ(vmlGetMsfFileVersion(folder.Write("empty.msfx", "").wstring().c_str(), &format), -7);
 }
 
+// Without a file (no path, or an empty one) the slot holds an empty model with a world box of 100
+// about the origin.
+TEST(MachineFileReader, NoPathGivesAnEmptyModel) {
+    for (const wchar_t* path : {static_cast<const wchar_t*>(nullptr), L""}) {
+        SlotsGuard guard;
+        SCOPED_TRACE(path == nullptr ? "null" : "empty");
+        const long slot = vmlLoadVM(path, -1, 0);
+        ASSERT_EQ(slot, 0);
+        qxpos lo{}, hi{};
+        ASSERT_EQ(vmlGetWorldMinMax(slot, &lo, &hi, nullptr, nullptr), 0);
+        EXPECT_EQ(lo.x, -100);
+        EXPECT_EQ(lo.z, -100);
+        EXPECT_EQ(hi.y, 100);
+    }
+}
+
 // VM_COL_MINMARGIN is at least 0.1 and raises the collision margin (3.0 by default) past twice
 // itself; a value that is not a finite number leaves both margins as they were.
 TEST(MachineFileReader, MinimumMarginLine) {

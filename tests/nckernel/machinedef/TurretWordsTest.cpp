@@ -2,11 +2,16 @@
 // tool, pick its lathe offset (in force on the next move) and turn the tool where the word says.
 #include "../cycles/LatheTestKernel.h"
 
+#include "machmodel/machmodel.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/TurretTools.h"
@@ -16,8 +21,12 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +52,7 @@ protected:
     }
     void TearDown() override {
         SetMotionRecordConsumer(nullptr);
+        UnloadMachineModel();
         LatheKernelTest::TearDown();
     }
     const wchar_t* MachineFile() const override { return SIM_SAMPLES_DIR L"/machines/lathe_2axis.mch"; }
@@ -539,4 +549,126 @@ TEST_F(TurretWordsTest, ToolOffsetChangeKeepsTheNewToolsLowestZ) {
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->lowestZ, MachinePosition()[2], 1e-9);
     EXPECT_LT(first->lowestZ, 0.0);
+}
+
+namespace {
+
+// A turret of four stations 90 degrees apart about its own axis (+B); station 1 is the base point.
+const std::wstring kTurretModel =
+    platform::WideFromNative(std::string(SIM_TEST_DATA_DIR) + "/nckernel/guiapi/turret_lathe.msfx");
+
+qxpos ToolCompPosition(long slot, long point) {
+    qxpos at{};
+    tagSLm4x4s orientation;
+    EXPECT_EQ(vmlGetVmCompMchPos(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)),
+                                 &at, &orientation),
+              0);
+    return at;
+}
+
+bool ToolCompActive(long slot, long point) {
+    tagVmComponents c{};
+    EXPECT_EQ(vmlGetVmComp(slot, vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false)), &c),
+              0);
+    return c.specFlag != 0;
+}
+
+} // namespace
+
+// On a machine model whose turret carries every station, the T word turns the turret: its station
+// axis takes the station's angle back, so the new tool stands where station 1's did, and that
+// station's tools are the active ones. A tool the list lacks leaves the turret where it is, with no
+// station active.
+TEST_F(TurretWordsTest, TurretOnTheMachineModelIndexesToTheStation) {
+    // Two tools of one shape, so that either stands at the same place at the cutting position.
+    constexpr const char* kStationTools =
+        "T1  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n"
+        "T2  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("stations.tol", kStationTools).c_str(), false), 0);
+    const long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    const qxpos cutting = ToolCompPosition(slot, 0);
+    const struct {
+        const char* program;
+        double turned; // the turret's station axis
+        long active;   // the set point whose tools are active, -1 none
+    } cases[] = {
+        {"T0202\n", -90.0, 1},
+        {"T0202\nT0101\n", 0.0, 0},
+        {"T0202\nT0505\n", -90.0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunProgram(c.program);
+        double spec[kVmSpecAxes] = {};
+        ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+        EXPECT_NEAR(spec[2], c.turned, 1e-9);
+        EXPECT_NEAR(GetKernelMachineModel().targetSpec[2], c.turned, 1e-9);
+        EXPECT_EQ(ToolCompActive(slot, 0), c.active == 0);
+        EXPECT_EQ(ToolCompActive(slot, 1), c.active == 1);
+        // The station at the cutting position carries its tool where station 1's stood.
+        const long atCutting = c.turned == 0.0 ? 0 : 1;
+        const qxpos at = ToolCompPosition(slot, atCutting);
+        EXPECT_NEAR(at.x, cutting.x, 1e-6);
+        EXPECT_NEAR(at.y, cutting.y, 1e-6);
+        EXPECT_NEAR(at.z, cutting.z, 1e-6);
+        const qxpos other = ToolCompPosition(slot, 1 - atCutting);
+        EXPECT_GT(std::hypot(other.x - cutting.x, other.z - cutting.z), 100.0);
+    }
+}
+
+// A guard stands where the turret's empty fourth station is: indexing to station 2 swings station
+// 1's tool into it, and the collision is posted from the turret word with both names.
+TEST_F(TurretWordsTest, TurretIndexIntoAGuardIsReportedAsACollision) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    LoadTools();
+    long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    qxpos empty{};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 0, 3, &empty, &ignored), 0);
+    UnloadMachineModel();
+    char guard[256];
+    std::snprintf(guard, sizeof guard,
+                  "COMP_START\nCOMP_ID 3\nPARENT_ID ROOT\nCOMP_NAME Guard\nCOMP_PRIMTYPE BOX 40 40 40\n"
+                  "COMP_OFFSET %.4f %.4f %.4f\nCOLLISION_CHECK YES\nCOMP_END\n",
+                  empty.x, empty.y, empty.z - 20);
+    slot = LoadMachineModel(WriteFile("guarded.msfx", ReadBytes(kTurretModel) + guard).c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    vmlSetColCheck(slot, 1);
+    GetGuiSimSettings().vmColCheck = 1;
+    constexpr int32_t kTurretWord = 298 | (3 << 24);
+    RunProgram("T0101\n");
+    EXPECT_EQ(MessagesAt(-5020, kTurretWord), 0);
+    RunProgram("T0101\nT0202\n");
+    EXPECT_EQ(MessagesAt(-5020, kTurretWord), 1);
+    const NcMessageNode* last = GetLastPostedMessage();
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(std::wstring(last->msg.word).find(L"Guard"), std::wstring::npos) << last->msg.word;
+    GetGuiSimSettings().vmColCheck = 0;
+    Language_wingui(nullptr, 0);
+}
+
+// The head's C slot is spec axis 0 of the machine model (the axis of an index head's attachment):
+// the model turns the component on it at its next move.
+TEST_F(TurretWordsTest, HeadAxisSlotsAreTheModelsSpecAxes) {
+    const char* kHeadModel = "MSFVER 2.0\n"
+                             "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
+                             "COMP_END\n"
+                             "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n";
+    const long slot = LoadMachineModel(WriteFile("head.msfx", kHeadModel).c_str());
+    ASSERT_GE(slot, 0);
+    SetHeadAxisSlot(0, 30.0);
+    EXPECT_EQ(GetIndexHeadState().slots[0].current, 30.0);
+    MoveMachineModelAxes();
+    double spec[kVmSpecAxes] = {};
+    ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+    EXPECT_NEAR(spec[0], 30.0, 1e-9);
+    qxpos at{};
+    tagSLm4x4s turned;
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30
 }

@@ -1,14 +1,20 @@
 // Picking machine-model components in a kernel view on an offscreen GL context: the pick ray against
 // each shown component at its place, the nearest naming a pick of kind 0x40.
+#include "../guiapi/BoxStock.h"
+
+#include "cutsolid/slbass.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
+#include "cutsolid/stock/bassext.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
@@ -18,6 +24,7 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "platform/GlSurface.h"
+#include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
@@ -183,6 +190,58 @@ TEST_F(MachineModelPick, RevolvedAndBrepComponentsAreHitAsFacets) {
         slDestroyRvl(rvl);
         slDestroyBrep(brep);
     }
+}
+
+// A work's dexel stock carried by the model is picked where the model draws it: standing on the right
+// box at the work point, the stock is hit on its top there (not where the stock lies in its own
+// frame), nearer than the box under it; beside the stock the box is hit.
+TEST_F(MachineModelPick, AStockOnTheModelIsHitAtItsPlace) {
+    InstallKernelStockHooks(kEditionVorn);
+    slBassThreadPoolInit(1);
+    ASSERT_EQ(stockslots::BuildBoxAt(0, {-4, -4, 0}, 8, 8, 6, 5), 0);
+    const long slot = GetKernelMachineModel().slot;
+    tagSpecCompInterfaces record{};
+    record.stock = GetStockSlot(0)->bass;
+    record.shapeKind = 2;
+    record.setSpecKind = VM_SETSPEC_WORK;
+    record.specId = 0x80000000u;
+    std::wcscpy(record.name, L"stock");
+    record.show = 1;
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+    const long id = vmlGetSpecCompID(slot, record.specId);
+    ASSERT_GT(id, 0);
+    tagVmComponents c{};
+    ASSERT_EQ(vmlGetVmComp(slot, id, &c), 0);
+    view->modelOptions[0] = 1; // shaded
+    EXPECT_EQ(DrawViewScene(view, 0x80000000u), 0);
+    const struct {
+        double x, y; // aimed at, from above
+        long picked;
+    } cases[] = {
+        {0.5 * (c.worldBox.xmin + c.worldBox.xmax), 0.5 * (c.worldBox.ymin + c.worldBox.ymax), id},
+        {c.worldBox.xmax + 3, 0.5 * (c.worldBox.ymin + c.worldBox.ymax), 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.picked);
+        const qxpos w = slGetGLScreenPoint3f(qxpos{k.x, k.y, c.worldBox.zmax + 100});
+        view->pickPoint[0] = static_cast<int32_t>(w.x);
+        view->pickPoint[1] = 100 - static_cast<int32_t>(w.y);
+        FreePickList();
+        EXPECT_EQ(DrawViewScene(view, 0x10000), 1);
+        const KernelPickState& picks = GetKernelPickState();
+        ASSERT_NE(picks.last, nullptr);
+        EXPECT_EQ(picks.last->objectIndex, k.picked);
+        // The hit served this pick: no later pick or erase on the stock takes its tile.
+        EXPECT_EQ(GetStockSlot(0)->bass->pExt->bPickHit, 0);
+        if (k.picked != id) continue;
+        EXPECT_STREQ(picks.last->text, L"stock");
+        EXPECT_NEAR(picks.last->point.z, c.worldBox.zmax, 0.5);
+        EXPECT_GE(picks.last->point.x, c.worldBox.xmin - 0.5);
+        EXPECT_LE(picks.last->point.x, c.worldBox.xmax + 0.5);
+        EXPECT_GT(picks.last->normal.z, 0.9);
+    }
+    EXPECT_EQ(vmlDettachSpecComponet(slot, record.specId), 0);
+    FreeStockSlots();
 }
 
 } // namespace
