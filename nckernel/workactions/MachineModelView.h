@@ -32,7 +32,7 @@ int BeginMachineModelPick(QxViewCtx* view);
 int EndMachineModelPick(QxViewCtx* view);
 // The vmlDrawVM callback while picking (context: the pick in progress): facets, revolved forms
 // and B-reps are hit by the pick ray at the component's place (the revolved form and the B-rep
-// turned into facets for it); a dexel stock of a stock slot (the spec id's low bits) by the point its
+// turned into facets for it); a dexel stock of a stock slot (the low bits of its SpecComp id) by the point its
 // display found under the pointer, carried to the component's place.
 void PickMachineModelComponent(void* context, long id, long kind, long specId);
 // First sweep while the view shades the model.
