@@ -171,7 +171,8 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
         sf.pending = std::make_unique<std::atomic<int32_t>[]>(n);
         sf.pendingCapacity = n;
     }
-    std::vector<int32_t> pending(n, 0);
+    thread_local std::vector<int32_t> pending;
+    pending.assign(n, 0);
     if (sf.marks.size() < n) sf.marks.resize(n);
     for (size_t i = 0; i < n; ++i)
         sf.marks[i].clear();
