@@ -93,8 +93,7 @@ BassSubtract::BassSubtract(SLbass* s)
     regionsY_ = (e->nTileCntY + kBassRegionTiles - 1) / kBassRegionTiles;
     const auto regions = static_cast<size_t>(regionsX_) * static_cast<size_t>(regionsY_);
     regPushed_.assign(regions, 0);
-    regMerged_.assign(regions, 0);
-    regWaiters_.resize(regions);
+    regions_ = std::make_unique<RegionGate[]>(regions);
     regBreaks_ = std::make_unique<std::atomic<uint32_t>[]>(regions);
     for (size_t r = 0; r < regions; ++r)
         regBreaks_[r].store(0, std::memory_order_relaxed);

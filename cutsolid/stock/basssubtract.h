@@ -200,15 +200,19 @@ struct SharedFacet {
     BassSubtractResult* result = nullptr;
     std::uint64_t ticket = 0;
 
-    // Merge order, under the pipeline's gate mutex. Set when the ticket comes up: per region of
-    // rect, the subtractions before this one that merge there (seq) and this one's blocks that
-    // have not merged yet (pending, 0 for a region none of them touches).
+    // Merge order. Set when the ticket comes up, before registered: per region of rect, the
+    // subtractions before this one that merge there (seq) and this one's blocks that have not
+    // merged yet (pending, 0 for a region none of them touches), and the regions left.
+    // The gate guards registered, abandoned and early, and what the blocks' merges hand over
+    // (FlushLocked): only the blocks of this one move take it, not every merge of the pipeline.
+    BassSpinMutex gate;
     bool registered = false;
     bool abandoned = false; // the ticket's task was dropped: nothing of it merges
     BassRegionRect rect;
     std::vector<uint32_t> seq;
-    std::vector<int32_t> pending;
-    int32_t regionsLeft = 0;
+    std::unique_ptr<std::atomic<int32_t>[]> pending;
+    size_t pendingCapacity = 0;
+    std::atomic<int32_t> regionsLeft{0};
     // Blocks shaded before the ticket came up.
     std::vector<std::shared_ptr<BassSubtractMergeJob>> early;
     // Per region: the neighbour normal fixes landing there, applied once the region's blocks
@@ -544,12 +548,12 @@ private:
     // When the ticket comes up: the subtraction's place in each region's merge order.
     void Register(long worker, SharedFacet& sf);
     void Abandon(SharedFacet& sf);
-    // Under gateMutex_: whether every earlier subtraction has finished the block's regions;
-    // if not, the first region that keeps it waiting.
-    bool GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagSLintpos end, int32_t& closed) const;
-    // Under gateMutex_: parks the merge until its regions are ready, or adds it to ready.
-    void ParkOrReadyLocked(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready);
-    // Under gateMutex_: moves what a worker's merges gave into the subtraction.
+    // Whether every earlier subtraction has finished the block's regions (of a registered
+    // subtraction); if not, the first region that keeps it waiting.
+    bool GateOpen(const SharedFacet& sf, tagSLintpos first, tagSLintpos end, int32_t& closed) const;
+    // Parks the merge of a registered subtraction until its regions are ready, or adds it to ready.
+    void ParkOrReady(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready);
+    // Under the subtraction's gate: moves what a worker's merges gave into the subtraction.
     void FlushLocked(long worker, SharedFacet& sf);
     // A block of the subtraction has merged (or had nothing to merge): finishes the regions no
     // other block of it touches any more and the subtraction after its last region; the next
@@ -581,14 +585,23 @@ private:
         return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
     }
 
-    // Merge order of the regions: subtractions registered and finished per region, and the
-    // merges waiting for one, each with the count of finished subtractions it waits for there.
-    BassSpinMutex gateMutex_;
+    // Merge order of the regions: per region, the subtractions finished there (read without the
+    // lock: a merge whose turn it is goes ahead on the count alone) and the merges waiting for
+    // one, each with the count of finished subtractions it waits for there. A lock per region: one
+    // for the whole pipeline was taken by every block twice or more and every worker queued on it.
+    struct alignas(64) RegionGate {
+        BassSpinMutex lock;
+        std::atomic<uint32_t> merged{0};
+        std::vector<std::pair<uint32_t, std::shared_ptr<MergeJob>>> waiters;
+    };
     int32_t regionsX_ = 0, regionsY_ = 0;
-    std::vector<uint32_t> regPushed_, regMerged_;
-    std::vector<std::vector<std::pair<uint32_t, std::shared_ptr<MergeJob>>>> regWaiters_;
+    std::unique_ptr<RegionGate[]> regions_;
+    // Subtractions registered per region: written only by Register, which runs one ticket at a time.
+    std::vector<uint32_t> regPushed_;
     // Registered subtractions in ticket order and whether each has finished merging; the
-    // oldest unfinished one's ticket, read without the lock (only to decide a division).
+    // oldest unfinished one's ticket, read without the lock (only to decide a division). The
+    // lock also guards the stock's changed range and cut total as subtractions finish.
+    BassSpinMutex mergingMutex_;
     std::deque<std::pair<std::uint64_t, bool>> merging_;
     std::atomic<std::uint64_t> headTicket_{0};
     std::mutex toolMutex_;

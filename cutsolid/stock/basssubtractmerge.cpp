@@ -162,41 +162,53 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
     const SLbassExt* e = stock->pExt;
     const BassBlockLayout& l = sf.layout;
     std::vector<std::shared_ptr<MergeJob>> early, ready;
+    // The blocks read the merge order only once registered is set under the gate, and no other
+    // Register runs until this one's ticket is held (the lane orders them): regPushed_ needs no lock.
+    sf.rect = BassMergeRegions(e->nTileCntX, e->nTileCntY, {l.x0, l.y0}, {l.x1, l.y1});
+    const auto n = static_cast<size_t>(sf.rect.Count());
+    sf.seq.assign(n, 0);
+    if (sf.pendingCapacity < n) {
+        sf.pending = std::make_unique<std::atomic<int32_t>[]>(n);
+        sf.pendingCapacity = n;
+    }
+    thread_local std::vector<int32_t> pending;
+    pending.assign(n, 0);
+    if (sf.marks.size() < n) sf.marks.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        sf.marks[i].clear();
+    for (int32_t j = 0; j < l.ny; ++j) {
+        for (int32_t i = 0; i < l.nx; ++i) {
+            const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+            const tagSLintpos end{std::min(first.x + l.bw, l.x1), std::min(first.y + l.bh, l.y1)};
+            const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
+            for (int32_t y = b.y0; y < b.y1; ++y)
+                for (int32_t x = b.x0; x < b.x1; ++x)
+                    ++pending[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
+        }
+    }
+    int32_t regionsLeft = 0;
+    for (int32_t y = sf.rect.y0; y < sf.rect.y1; ++y) {
+        for (int32_t x = sf.rect.x0; x < sf.rect.x1; ++x) {
+            const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
+            sf.pending[k].store(pending[k], std::memory_order_relaxed);
+            if (pending[k] == 0) continue;
+            sf.seq[k] = regPushed_[static_cast<size_t>(y * regionsX_ + x)]++;
+            ++regionsLeft;
+        }
+    }
+    sf.regionsLeft.store(regionsLeft, std::memory_order_relaxed);
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
-        sf.rect = BassMergeRegions(e->nTileCntX, e->nTileCntY, {l.x0, l.y0}, {l.x1, l.y1});
-        const auto n = static_cast<size_t>(sf.rect.Count());
-        sf.seq.assign(n, 0);
-        sf.pending.assign(n, 0);
-        if (sf.marks.size() < n) sf.marks.resize(n);
-        for (size_t i = 0; i < n; ++i)
-            sf.marks[i].clear();
-        for (int32_t j = 0; j < l.ny; ++j) {
-            for (int32_t i = 0; i < l.nx; ++i) {
-                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
-                const tagSLintpos end{std::min(first.x + l.bw, l.x1), std::min(first.y + l.bh, l.y1)};
-                const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
-                for (int32_t y = b.y0; y < b.y1; ++y)
-                    for (int32_t x = b.x0; x < b.x1; ++x)
-                        ++sf.pending[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
-            }
-        }
-        sf.regionsLeft = 0;
-        for (int32_t y = sf.rect.y0; y < sf.rect.y1; ++y) {
-            for (int32_t x = sf.rect.x0; x < sf.rect.x1; ++x) {
-                const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
-                if (sf.pending[k] == 0) continue;
-                sf.seq[k] = regPushed_[static_cast<size_t>(y * regionsX_ + x)]++;
-                ++sf.regionsLeft;
-            }
-        }
-        sf.registered = true;
+        std::lock_guard<BassSpinMutex> lock(mergingMutex_);
         merging_.emplace_back(sf.ticket, false);
         if (merging_.size() == 1) headTicket_.store(sf.ticket, std::memory_order_relaxed);
-        early.swap(sf.early);
-        for (auto& job : early)
-            ParkOrReadyLocked(std::move(job), ready);
     }
+    {
+        std::lock_guard<BassSpinMutex> lock(sf.gate);
+        sf.registered = true;
+        early.swap(sf.early);
+    }
+    for (auto& job : early)
+        ParkOrReady(std::move(job), ready);
     // The lane moves on to the next ticket; this subtraction's merges go on in region order.
     pool.HoldSerial();
     if (worker >= 0) {
@@ -214,7 +226,7 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
 void BassSubtract::Abandon(SharedFacet& sf) {
     std::vector<std::shared_ptr<MergeJob>> early;
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(sf.gate);
         sf.abandoned = true;
         early.swap(sf.early);
     }
@@ -222,15 +234,15 @@ void BassSubtract::Abandon(SharedFacet& sf) {
     StopSkipping();
 }
 
-bool BassSubtract::GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagSLintpos end,
-                                  int32_t& closed) const {
+bool BassSubtract::GateOpen(const SharedFacet& sf, tagSLintpos first, tagSLintpos end, int32_t& closed) const {
     const SLbassExt* e = stock->pExt;
     const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
     for (int32_t y = b.y0; y < b.y1; ++y) {
         for (int32_t x = b.x0; x < b.x1; ++x) {
             const auto r = static_cast<size_t>(y * regionsX_ + x);
             const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
-            if (regMerged_[r] != sf.seq[k]) {
+            // Acquire: the earlier subtractions' merges and fixes there come before their count.
+            if (regions_[r].merged.load(std::memory_order_acquire) != sf.seq[k]) {
                 closed = static_cast<int32_t>(r);
                 return false;
             }
@@ -239,16 +251,25 @@ bool BassSubtract::GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagS
     return true;
 }
 
-void BassSubtract::ParkOrReadyLocked(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready) {
-    int32_t closed = -1;
+void BassSubtract::ParkOrReady(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready) {
     const SharedFacet& sf = *job->sf;
-    if (GateOpenLocked(sf, job->first, job->end, closed)) {
-        ready.push_back(std::move(job));
-        return;
+    for (;;) {
+        int32_t closed = -1;
+        if (GateOpen(sf, job->first, job->end, closed)) {
+            ready.push_back(std::move(job));
+            return;
+        }
+        const int32_t x = closed % regionsX_, y = closed / regionsX_;
+        const uint32_t need = sf.seq[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
+        RegionGate& g = regions_[static_cast<size_t>(closed)];
+        std::lock_guard<BassSpinMutex> lock(g.lock);
+        // Looked at again under the region's lock, which its count is raised under: a merge
+        // parked here is seen by the raise that lets it pass.
+        if (g.merged.load(std::memory_order_relaxed) != need) {
+            g.waiters.emplace_back(need, std::move(job));
+            return;
+        }
     }
-    const int32_t x = closed % regionsX_, y = closed / regionsX_;
-    const uint32_t need = sf.seq[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
-    regWaiters_[static_cast<size_t>(closed)].emplace_back(need, std::move(job));
 }
 
 void BassSubtract::FlushLocked(long worker, SharedFacet& sf) {
@@ -288,31 +309,48 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
     thread_local std::vector<int32_t> done;
     done.clear();
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(sf.gate);
         FlushLocked(worker, sf);
-        for (int32_t y = b.y0; y < b.y1; ++y)
-            for (int32_t x = b.x0; x < b.x1; ++x) {
-                const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
-                if (--sf.pending[k] == 0) done.push_back(static_cast<int32_t>(k));
-            }
     }
+    // Acquire and release: the one that counts a region's last block out sees every flush of the
+    // blocks there, the neighbour fixes among them.
+    for (int32_t y = b.y0; y < b.y1; ++y)
+        for (int32_t x = b.x0; x < b.x1; ++x) {
+            const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
+            if (sf.pending[k].fetch_sub(1, std::memory_order_acq_rel) == 1) done.push_back(static_cast<int32_t>(k));
+        }
     if (done.empty()) return nullptr;
     // No later subtraction merges in these regions before they are counted finished, and no block
-    // of this one is left there: the fixes apply without the lock.
+    // of this one is left there: the fixes apply without a lock.
     for (const int32_t k : done)
         FixNeighbourNormals(sf.marks[static_cast<size_t>(k)], stock);
+    const auto count = static_cast<int32_t>(done.size());
+    const bool last = sf.regionsLeft.fetch_sub(count, std::memory_order_acq_rel) == count;
+    if (last) {
+        // The next subtraction heads the merge order before its merges are let go, so that the
+        // one that takes its leading edge divides it.
+        std::lock_guard<BassSpinMutex> lock(mergingMutex_);
+        for (auto& m : merging_)
+            if (m.first == sf.ticket) {
+                m.second = true;
+                break;
+            }
+        while (!merging_.empty() && merging_.front().second)
+            merging_.pop_front();
+        if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
+    }
     thread_local std::vector<std::shared_ptr<MergeJob>> ready, woken;
-    bool last = false;
-    {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
-        for (const int32_t k : done) {
-            const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
-            const auto r = static_cast<size_t>(y * regionsX_ + x);
-            const uint32_t merged = ++regMerged_[r];
+    for (const int32_t k : done) {
+        const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
+        RegionGate& g = regions_[static_cast<size_t>(y * regionsX_ + x)];
+        {
+            std::lock_guard<BassSpinMutex> lock(g.lock);
+            const uint32_t merged = g.merged.load(std::memory_order_relaxed) + 1;
+            g.merged.store(merged, std::memory_order_release);
             // Only the waiters of the subtraction now next in this region can pass it: shading runs
             // many moves ahead, and every one of their blocks waits here, most of them for later
             // turns. Taken out first: a waiter that must wait again may park on this same region.
-            auto& waiters = regWaiters_[r];
+            auto& waiters = g.waiters;
             size_t kept = 0;
             for (size_t i = 0; i < waiters.size(); ++i) {
                 if (waiters[i].first <= merged)
@@ -321,24 +359,10 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
                     waiters[kept - 1] = std::move(waiters[i]);
             }
             waiters.resize(kept);
-            for (auto& job : woken)
-                ParkOrReadyLocked(std::move(job), ready);
-            woken.clear();
         }
-        sf.regionsLeft -= static_cast<int32_t>(done.size());
-        last = sf.regionsLeft == 0;
-        if (last) {
-            // The next subtraction heads the merge order before its merges are handed out, so
-            // that the one that takes its leading edge divides it.
-            for (auto& m : merging_)
-                if (m.first == sf.ticket) {
-                    m.second = true;
-                    break;
-                }
-            while (!merging_.empty() && merging_.front().second)
-                merging_.pop_front();
-            if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
-        }
+        for (auto& job : woken)
+            ParkOrReady(std::move(job), ready);
+        woken.clear();
     }
     // The merges let go are handed out first: the rest of the finish (the status, the tool kept
     // for a later copy, the lane's hold) is not what the next move's merges wait for.
@@ -385,7 +409,7 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
     sf.facets = nullptr;
     int32_t a = 0;
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(mergingMutex_);
         if (sf.chgMinX >= 0) {
             if (e->nChgMinX < 0) {
                 e->nChgMinX = sf.chgMinX, e->nChgMinY = sf.chgMinY;
@@ -476,7 +500,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::PartDone(long worker, Merg
     // find the subtraction finished by the last part (its removed volume, changed range and
     // neighbour fixes then lost).
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(p.sf->gate);
         FlushLocked(worker, *p.sf);
     }
     if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return BlockDone(worker, *p.sf, p.first, p.end);

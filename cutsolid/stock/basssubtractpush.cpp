@@ -170,7 +170,7 @@ void BassRecycle(SharedFacet& f) {
     f.registered = false;
     f.abandoned = false;
     f.early.clear();
-    f.regionsLeft = 0;
+    f.regionsLeft.store(0, std::memory_order_relaxed);
     f.status = 0;
     f.removed = 0.0;
     f.chgMinX = -1;
@@ -523,14 +523,15 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     sf.shades.fetch_sub(1, std::memory_order_acq_rel);
 
     const bool nothing = block->tiles.empty() && !block->masked;
-    bool open = false;
+    bool registered = false;
     bool dropped = false;
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(sf.gate);
         dropped = sf.abandoned;
-        int32_t closed = -1;
-        open = !dropped && sf.registered && GateOpenLocked(sf, job.first, job.end, closed);
+        registered = sf.registered;
     }
+    int32_t closed = -1;
+    const bool open = !dropped && registered && GateOpen(sf, job.first, job.end, closed);
     if (dropped) {
         // Nothing of the subtraction merges: the worker's packets are left clean for its next block.
         ClearPackets(Packet(worker), *block);
@@ -573,18 +574,19 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
             StopSkipping();
         }
     }
-    std::vector<std::shared_ptr<MergeJob>> ready;
     {
-        std::lock_guard<BassSpinMutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(sf.gate);
         if (sf.abandoned) {
             if (merge->map && merge->map->forecasts) StopSkipping(); // forecasts nobody merges
             return;
         }
-        if (!sf.registered)
+        if (!sf.registered) {
             sf.early.push_back(std::move(merge));
-        else
-            ParkOrReadyLocked(std::move(merge), ready);
+            return;
+        }
     }
+    std::vector<std::shared_ptr<MergeJob>> ready;
+    ParkOrReady(std::move(merge), ready);
     if (!ready.empty()) RunMerges(worker, std::move(ready.front()));
 }
 
