@@ -56,7 +56,7 @@ tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long
     for (size_t b = list.blocks_.size(); b-- > 0;) {
         const long n = b + 1 == list.blocks_.size() ? list.count_ : FacetBlockList::kBlock;
         for (long i = 0; i < n; ++i, ++mesh) {
-            TriangleRecord r = (*list.blocks_[b])[i];
+            TriangleRecord& r = (*list.blocks_[b])[i];
             if (slInputFposAryFacets(set, mesh, r.v, r.n, facetColor & 0xff, normalMode) != 0)
                 return slDestroyFacets(set);
         }
