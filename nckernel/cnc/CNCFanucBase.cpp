@@ -392,19 +392,20 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
             }),
             false);
     // #4102-#4120: the B program position, the D and H offset numbers in force, the feed per
-    // minute, the spindle speed, the last E, M and sequence words and the T code selected; #4115
-    // the running program's number. B, D, F, H, S and T are not the last word of their letter:
-    // incremental B words add up, a feed per revolution is fed at F times S, an offset number out of
-    // range selects nothing, and the arguments of a macro call are none of them. T (#4120), the
-    // added work coordinate number (#4130) and the loaded tool (#4400) take writes.
+    // minute, the spindle speed, the last E and M codes, the last sequence word and the T code
+    // selected; #4115 the running program's number. B, D, E, F, H, M, S and T are not the last word
+    // of their letter: incremental B words add up, a feed per revolution is fed at F times S, an
+    // offset number out of range selects nothing, and the arguments of a macro call are none of
+    // them. T (#4120), the added work coordinate number (#4130) and the loaded tool (#4400) take
+    // writes.
     using Locate = double* (*)();
     const std::pair<long, Locate> modal[] = {
         {4102, [] { return &GetCoordinateState().RotaryProgramPosition[1]; }},
         {4107, [] { return &GetToolOffsetState().ModalDCode; }},
-        {4108, [] { return LetterModalValue(L'E'); }},
+        {4108, [] { return &GetNcInterpState().lastECode; }},
         {4109, [] { return &GetFeedRateState().currentFeed; }},
         {4111, [] { return &GetToolOffsetState().ModalHCode; }},
-        {4113, [] { return LetterModalValue(L'M'); }},
+        {4113, [] { return &GetNcInterpState().lastMCode; }},
         {4114, [] { return LetterModalValue(L'N'); }},
         {4119, [] { return &GetMoveState().SpindleSpeed; }},
         {4120, [] { return &GetToolSelectionState().TCodeValue; }}};
