@@ -694,11 +694,12 @@ void SnapshotWords() {
     }
 }
 
-// The last M and E words of the block, in block order, become the codes in force.
+// The last M, E and S words of the block, in block order, become the codes in force.
 void NoteBlockCodes() {
     NcInterpState& s = GetNcInterpState();
     const NcWordTable& table = GetNcWordTable();
-    for (const auto& [letter, code] : {std::pair{L'M', &s.lastMCode}, std::pair{L'E', &s.lastECode}})
+    for (const auto& [letter, code] :
+         {std::pair{L'M', &s.lastMCode}, std::pair{L'E', &s.lastECode}, std::pair{L'S', &s.lastSCode}})
         for (const NcWordSlot* w = &table.slots[NcWordSlotIndex(letter)]; w != nullptr && w->setMark != 0;
              w = w->next)
             *code = w->value;
@@ -874,7 +875,7 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
                 OptimizationSwitchedOn() && GetGuiOptimSettings().noCallMacro && GetCallDepth() == 0;
             if (!sc.hasPrimary || mainCall) WriteTapeOutBlock();
         }
-        // A block's M and E words are its codes unless a command takes the block's words as its
+        // A block's M, E and S words are its codes unless a command takes the block's words as its
         // arguments; words read ahead are not executed yet.
         if (!sc.hasPrimary && run.RunMode != 1204) NoteBlockCodes();
         NcAddressTable& t = GetNcAddressTable();
