@@ -93,4 +93,20 @@ TEST_F(ModelAxisPositionTest, ModalBFeedAndSpeedReadTheKernelState) {
     }
 }
 
+// #4001-#4030 read the G code in force in each group: at the start of every run the power-on codes
+// of the machine's initial modal block (G00, G17, G90, G80 on the sample mill), not 0 or the codes
+// the run before left.
+TEST_F(ModelAxisPositionTest, ModalGroupsStartFromThePowerOnCodes) {
+    Machine("");
+    const std::pair<long, double> cases[] = {{101, 0},  {102, 17}, {103, 90}, {104, 80},
+                                             {105, 1},  {106, 18}, {107, 91}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run("#101=#4001\n#102=#4002\n#103=#4003\n#104=#4009\nG91 G01 X1. F100.\nG18\n#105=#4001\n"
+            "#106=#4002\n#107=#4003\nG90\nM30\n");
+        for (const auto& [number, expected] : cases)
+            EXPECT_EQ(Read(number), std::optional<double>(expected)) << "#" << number;
+    }
+}
+
 } // namespace
