@@ -735,7 +735,8 @@ TEST_F(OspObjectKernel, ProgramsGiveTheWorkedValues) {
         {"modal M and S codes", "VC1=VMCOD\nVC2=VSCOD\nM8 S1200\nVC3=VMCOD\nVC4=VSCOD\nM9\n",
          {{1, 0}, {2, 0}, {3, 8}, {4, 1200}}},
         // OSP_M reads its system variables from the tables, not from the classic set.
-        {"modal M and S codes from the tables", "VC1=VMCOD[1]\nVC2=VSCOD\nM8 S1200\nVC3=VMCOD[1]\nVC4=VSCOD\nM9\n",
+        {"modal M and S codes from the tables",
+         "VC1=VMCOD[1]\nVC2=VSCOD\nM8 S1200\nVC3=VMCOD[1]\nVC4=VSCOD\nM9\n",
          {{1, 0}, {2, 0}, {3, 8}, {4, 1200}}, L"OSP_M"},
     };
     for (const auto& c : cases) {
