@@ -109,13 +109,6 @@ void AddWorkOffsetColumns(CNCSystemVariables& set, long columns) {
                 true);
 }
 
-// The last value of an address letter's words; null when the machine has no such address.
-double* LetterModalValue(wchar_t letter) {
-    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
-        if (g->letter == letter) return &g->lastValue;
-    return nullptr;
-}
-
 // Reads (and with writable, writes) one double of kernel state found at access time.
 template <class Locate>
 std::unique_ptr<CQxVariableView> StateView(Locate locate, bool writable) {
@@ -392,22 +385,23 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
             }),
             false);
     // #4102-#4120: the B program position, the D and H offset numbers in force, the feed per
-    // minute, the spindle speed, and the last E, M, sequence and T words; #4115 the running
-    // program's number. B, D, F, H and S are not the last word of their letter: incremental B words
-    // add up, a feed per revolution is fed at F times S, an offset number out of range selects
-    // nothing, and the arguments of a macro call are none of them. T (#4120), the added work
-    // coordinate number (#4130) and the loaded tool (#4400) take writes.
+    // minute, the spindle speed, the last E and M codes, the sequence number and the T code
+    // selected; #4115 the running program's number. None is the last word of its letter:
+    // incremental B words add up, a feed per revolution is fed at F times S, an offset number out of
+    // range selects nothing, the arguments of a macro call are none of them, and the words the
+    // reset read through before the run are not the run's. T (#4120), the added work coordinate
+    // number (#4130) and the loaded tool (#4400) take writes.
     using Locate = double* (*)();
     const std::pair<long, Locate> modal[] = {
         {4102, [] { return &GetCoordinateState().RotaryProgramPosition[1]; }},
         {4107, [] { return &GetToolOffsetState().ModalDCode; }},
-        {4108, [] { return LetterModalValue(L'E'); }},
+        {4108, [] { return &GetNcInterpState().lastECode; }},
         {4109, [] { return &GetFeedRateState().currentFeed; }},
         {4111, [] { return &GetToolOffsetState().ModalHCode; }},
-        {4113, [] { return LetterModalValue(L'M'); }},
-        {4114, [] { return LetterModalValue(L'N'); }},
+        {4113, [] { return &GetNcInterpState().lastMCode; }},
+        {4114, [] { return &GetNcInterpState().sequenceNumber; }},
         {4119, [] { return &GetMoveState().SpindleSpeed; }},
-        {4120, [] { return LetterModalValue(L'T'); }}};
+        {4120, [] { return &GetToolSelectionState().TCodeValue; }}};
     for (const auto& [number, locate] : modal)
         set.Add(number, number, StateView([locate = locate](long) { return locate(); }, number == 4120),
                 number == 4120);

@@ -8,7 +8,6 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/BlockStep.h"
-#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -75,10 +74,10 @@ double* ModalG(long index) {
     return group <= 30 ? &GetBlockStepState().gValues[group] : nullptr;
 }
 double* ModalM(long index) {
-    return index <= 0 ? LastAddressValue(L'M') : nullptr;
+    return index <= 0 ? &GetNcInterpState().lastMCode : nullptr;
 }
 double* ModalS(long index) {
-    return index <= 0 ? LastAddressValue(L'S') : nullptr;
+    return index <= 0 ? &GetNcInterpState().lastSCode : nullptr;
 }
 double* Attachment(long index) {
     return index <= 0 ? &GetToolSelectionState().LoadedAttachmentNumber : nullptr;
@@ -132,12 +131,6 @@ const ClassicVariableEntry kTable[] = {
 };
 
 } // namespace
-
-double* LastAddressValue(wchar_t letter) {
-    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
-        if (g->letter == letter) return &g->lastValue;
-    return nullptr;
-}
 
 const ClassicVariableEntry* ClassicVariableTable(size_t* count) {
     if (count != nullptr) *count = sizeof(kTable) / sizeof(kTable[0]);

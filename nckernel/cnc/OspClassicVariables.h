@@ -25,8 +25,5 @@ const ClassicVariableEntry* FindClassicVariable(const wchar_t* name);
 double ReadClassicVariable(const ClassicVariableEntry& entry, long index);
 // Stores the value (truncated for integer storage); nothing for access class 3 or a missing element.
 void WriteClassicVariable(const ClassicVariableEntry& entry, long index, double value);
-// The last value programmed with an address letter (the modal M and S codes); null when the
-// machine has no such address.
-double* LastAddressValue(wchar_t letter);
 // Puts the values the set keeps itself back to their start.
 void ResetClassicVariables();

@@ -144,7 +144,8 @@ void CNcOspSystemVariables::Build() {
              false);
     // Only number 1 of VMCOD holds a value: the modal M code.
     AddNamed(L"VMCOD", 1, 30,
-             DoubleView([](long e) { return e == 0 ? LastAddressValue(L'M') : nullptr; }, false), false);
+             DoubleView([](long e) { return e == 0 ? &GetNcInterpState().lastMCode : nullptr; }, false),
+             false);
     AddNamed(L"VDCOD", 0, 0,
              DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalDCode : nullptr; }, false),
              false);
@@ -155,7 +156,8 @@ void CNcOspSystemVariables::Build() {
              DoubleView([](long e) { return e == 0 ? &GetToolOffsetState().ModalHCode : nullptr; }, false),
              false);
     AddNamed(L"VSCOD", 0, 0,
-             DoubleView([](long e) { return e == 0 ? LastAddressValue(L'S') : nullptr; }, false), false);
+             DoubleView([](long e) { return e == 0 ? &GetNcInterpState().lastSCode : nullptr; }, false),
+             false);
     AddNamed(L"VACOD", 0, 0, DoubleView([](long e) { return e == 0 ? &WorkIndex() : nullptr; }, false),
              false);
     auto toolNumber = [] { return &GetToolSelectionState().ToolNumber; };

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -693,6 +694,17 @@ void SnapshotWords() {
     }
 }
 
+// The last M, E and S words of the block, in block order, become the codes in force.
+void NoteBlockCodes() {
+    NcInterpState& s = GetNcInterpState();
+    const NcWordTable& table = GetNcWordTable();
+    for (const auto& [letter, code] :
+         {std::pair{L'M', &s.lastMCode}, std::pair{L'E', &s.lastECode}, std::pair{L'S', &s.lastSCode}})
+        for (const NcWordSlot* w = &table.slots[NcWordSlotIndex(letter)]; w != nullptr && w->setMark != 0;
+             w = w->next)
+            *code = w->value;
+}
+
 void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
     if (d->modalGroup) RememberModalCommand(d->modalGroup, g, d);
     NcInterpState& s = GetNcInterpState();
@@ -863,6 +875,9 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
                 OptimizationSwitchedOn() && GetGuiOptimSettings().noCallMacro && GetCallDepth() == 0;
             if (!sc.hasPrimary || mainCall) WriteTapeOutBlock();
         }
+        // A block's M, E and S words are its codes unless a command takes the block's words as its
+        // arguments; words read ahead are not executed yet.
+        if (!sc.hasPrimary && run.RunMode != 1204) NoteBlockCodes();
         NcAddressTable& t = GetNcAddressTable();
         if (hold != 0 && (sc.prioritySum & 0x10)) {
             for (NcAddressGroup* g = t.groups; g != nullptr; g = g->next)

@@ -11,6 +11,10 @@ struct NcInterpState {
     int32_t lookAheadPurpose = 0;    // 1207 to 1210 while a look-ahead runs
     int32_t lookAheadDepth = 0;      // blocks held on the look-ahead stack
     double sequenceNumber = 0.0;     // value of the last N word
+    // The last M, E and S codes a block gave as commands (a macro call's arguments are not theirs).
+    double lastMCode = 0.0;
+    double lastECode = 0.0;
+    double lastSCode = 0.0;
     int32_t blockCounter = 0;        // blocks executed since the reset
     int32_t commandCode = 0;         // code of the command whose handler is running
     int32_t modeWord = 0;            // the kernel mode word some dialects set (head flag bit 31)

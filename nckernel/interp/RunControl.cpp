@@ -421,6 +421,13 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     DisarmToolDefinitionComment();
     ResetNcInterpState();
+    // The last run's G and M codes go before the machine's initial modal block sets the power-on
+    // codes of its groups (G90 reads back as #4003 = 90 at the start).
+    BlockStepState& st = GetBlockStepState();
+    for (double& v : st.gValues)
+        v = 0.0;
+    for (double& v : st.mValues)
+        v = 0.0;
     // The last run's G92 shift, G52 offset, work offset, conversion and program transforms go before
     // the machine's initial modal block selects the power-on state again.
     ResetCoordinateStateForRun();
@@ -438,11 +445,6 @@ void ResetInterpreterRun() {
     ResetIndexHeadState();
     ForgetPostedToolInformation();
     ResetReplayPosition();
-    BlockStepState& st = GetBlockStepState();
-    for (double& v : st.gValues)
-        v = 0.0;
-    for (double& v : st.mValues)
-        v = 0.0;
     st.motionPresent = 0;
     st.blockFlags = 0;
     // The hold of the last run's every-block calls ends with the run. The dialect that registered

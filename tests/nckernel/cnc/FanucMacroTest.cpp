@@ -98,12 +98,12 @@ TEST_F(FanucMacroTest, VacantValues) {
 
 // The modal values of the address letters, the running program's number and the machine and work
 // positions read as the system variables a macro uses to learn the state it runs in. On this mill B
-// is no axis and B, D, F, H and S reach no kernel handler: the B position (#4102), the D and H
-// offset numbers (#4107, #4111), the feed (#4109) and the speed (#4119) stay 0 whatever those words
-// say.
+// is no axis and B, D, F, H, N, S and T reach no kernel handler: the B position (#4102), the D and H
+// offset numbers (#4107, #4111), the feed (#4109), the sequence number (#4114), the speed (#4119)
+// and the T code (#4120) stay 0 whatever those words say.
 TEST_F(FanucMacroTest, ModalAndPositionVariables) {
     const long numbers[] = {4102, 4107, 4109, 4111, 4113, 4114, 4119, 4120, 4115, 5021, 5022, 5041, 5042};
-    const double expected[] = {0, 0, 0, 0, 3, 12, 0, 5, 77, 10, 20, 10, 20};
+    const double expected[] = {0, 0, 0, 0, 3, 0, 0, 0, 77, 10, 20, 10, 20};
     std::string copy;
     for (size_t i = 0; i < std::size(numbers); ++i)
         copy += "#" + std::to_string(101 + i) + "=#" + std::to_string(numbers[i]) + "\n";

@@ -701,6 +701,7 @@ TEST_F(OspObjectKernel, ProgramsGiveTheWorkedValues) {
         const char* what;
         const char* program;
         std::vector<std::pair<long, double>> values;
+        const wchar_t* row = L"OSP7000";
     } cases[] = {
         {"precedence", "VC1=2+3*4\nVC2=[2+3]*4\nVC3=8/2/2\nVC4=10 MOD 3\nVC5=-2*3\nVC6=2-3-4\nVC7=2 OR 1\n"
                        "VC8=6 AND 3\nVC9=5 EOR 3\nVC10=10/4\n",
@@ -731,10 +732,16 @@ TEST_F(OspObjectKernel, ProgramsGiveTheWorkedValues) {
         {"vacant against EMPTY", "IF [VC50 EQ EMPTY] NA\nVC1=1\nNA VC2=2\nIF [VC2 NE EMPTY] NB\nVC3=1\nNB VC4=1\n",
          {{1, 0}, {2, 2}, {3, 0}, {4, 1}}},
         {"zero and tool offsets", "VZOFX[2]=12.5\nVC1=VZOFX[2]\nVTOFH[3]=1.5\nVC2=VTOFH[3]\n", {{1, 12.5}, {2, 1.5}}},
+        {"modal M and S codes", "VC1=VMCOD\nVC2=VSCOD\nM8 S1200\nVC3=VMCOD\nVC4=VSCOD\nM9\n",
+         {{1, 0}, {2, 0}, {3, 8}, {4, 1200}}},
+        // OSP_M reads its system variables from the tables, not from the classic set.
+        {"modal M and S codes from the tables",
+         "VC1=VMCOD[1]\nVC2=VSCOD\nM8 S1200\nVC3=VMCOD[1]\nVC4=VSCOD\nM9\n",
+         {{1, 0}, {2, 0}, {3, 8}, {4, 1200}}, L"OSP_M"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SelectObject(L"OSP7000");
+        SelectObject(c.row);
         ClearMessageList(0);
         Moved().clear();
         Run(std::string(c.program) + "M30\n");
