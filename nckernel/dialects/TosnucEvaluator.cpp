@@ -194,6 +194,14 @@ void AfterCall() {
     ClearCallArguments();
 }
 
+// A call repeated by its L word: the letters go to each repetition, kept with the call level
+// until its last return takes them back.
+void AfterRepeatableCall() {
+    ResetTosnucPattern();
+    SaveLocalVariables();
+    ClearCallArguments();
+}
+
 // TOSNUC_M: the block's deferred assignments go to the called program (or, without a call, to
 // the live variables at the block's end).
 void ApplyPending(TosnucMember m) {
@@ -487,7 +495,7 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
 void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     }
     SuppressBlockMotion();
@@ -684,7 +692,10 @@ void EndSubprogram(TosnucMember m) {
         if (CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}) != 0) return;
         RestoreLocalVariables();
         MacroVariableStorage& vars = GetMacroVariableStorage();
-        if (modal) std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+        if (modal)
+            std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+        else if (level.kind != 0)
+            StoreCallArguments();
         SaveLocalVariables();
         return;
     }
@@ -721,7 +732,7 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() > 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     }
     SuppressBlockMotion();

@@ -414,6 +414,10 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
     } cases[] = {
         {"G65 passes the letters", "G65 O100 A2. B3.\nG01 X9.\nM30\nO100\nG01 X[VA+VB]\nM99\n", {5, 9}, 0},
         {"L repeats the call", ",V100=0\nG65 O100 L3\nM30\nO100\n,V100=V100+1\nM99\n", {}, 3},
+        // Each repetition starts from the call's letters again, not from what the last pass left.
+        {"every repetition takes the letters",
+         ",V100=0\nG65 O100 L3 A3.\nM30\nO100\n,V100=V100+10\nG01 X[VA+V100]\n,VA=VA+1\nM99\n", {13, 23, 33},
+         30},
         {"the caller's locals come back", ",V1=4\nG65 O100 A1.\nG01 X[V1]\nM30\nO100\n,V1=8\nM99\n", {4}, 0},
         {"M99 with O returns to that sequence",
          "G65 O100\nG01 X1.\nN200 G01 X2.\nM30\nO100\nM99 O200\n", {2}, 0},
