@@ -602,7 +602,7 @@ void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* de
     SyncBlockHold();
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 3, entry.code, entry.program, BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     } else {
         e.index = e.count;
@@ -748,7 +748,7 @@ void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() != 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code, true);
-    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterCall();
+    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterRepeatableCall();
     NcWordSlot& o = Slot(L'O');
     o.setMark = 1;
     o.value = program.value;

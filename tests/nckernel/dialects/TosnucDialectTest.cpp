@@ -418,6 +418,11 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
         {"every repetition takes the letters",
          ",V100=0\nG65 O100 L3 A3.\nM30\nO100\n,V100=V100+10\nG01 X[VA+V100]\n,VA=VA+1\nM99\n", {13, 23, 33},
          30},
+        // The letters each repetition takes are its own call's, also after calls made inside it.
+        {"a repetition after calls of its own",
+         ",V100=0\nG65 O200 L2 A5.\nM30\nO200\n,V100=V100+100\nG66.1 O300 B1.\nG67\nG65 O400 A7.\n"
+         "G01 X[VA+V100]\nM99\nO300\n,V101=1\nM99\nO400\n,V102=VA\nM99\n",
+         {105, 205}, 200},
         {"the caller's locals come back", ",V1=4\nG65 O100 A1.\nG01 X[V1]\nM30\nO100\n,V1=8\nM99\n", {4}, 0},
         {"M99 with O returns to that sequence",
          "G65 O100\nG01 X1.\nN200 G01 X2.\nM30\nO100\nM99 O200\n", {2}, 0},
