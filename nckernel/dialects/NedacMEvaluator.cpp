@@ -110,7 +110,7 @@ void SetProgramNumber(NcAddressGroup* group) {
         if (depth >= 0 && depth < kCallLevels) GetCallStackState().levels[depth].programNumber = number;
         const int32_t trace = GetNcInterpreterState().traceMode;
         if (trace == 2) TraceCurrentBlock();
-        if (trace == 1 || trace == 2) DumpLocalMacroVariables();
+        if (trace == 1 || trace == 2) DumpLocalMacroVariables(L"\n");
     }
     MarkCallReturnPosition();
     SuppressMotion();

@@ -353,7 +353,7 @@ void SetProgramNumber(TosnucMember m, NcAddressGroup* group) {
             level.programNumber = naming.programNumber;
         }
         const int32_t trace = GetNcInterpreterState().traceMode;
-        if (trace == 1 || trace == 2) DumpLocalMacroVariables();
+        if (trace == 1 || trace == 2) DumpLocalMacroVariables(L"\n");
     }
     MarkCallReturnPosition();
     SuppressBlockMotion();

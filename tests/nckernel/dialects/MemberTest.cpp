@@ -6,6 +6,9 @@
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/RunHandlers.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -310,6 +313,53 @@ TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
     EXPECT_EQ(lines[1].substr(3, 16), L"# 8=123456789012");                  // the others are cut
     EXPECT_EQ(lines[4].substr(lines[4].size() - 2), L"\n\n");
     EXPECT_EQ(lines[9].substr(lines[9].size() - 2), L" \n");
+}
+
+// A traced program entry dumps the locals; the last line ends in a blank line only on the FANUC_CNC
+// family's own evaluators and on MACTURN. Without tracing no entry dumps anything.
+TEST_F(DumpTest, ProgramEntryDumpsOnlyWhenTracedAndEndAsTheirDialectDoes) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    const char* const byNumber = "G65 P1000\nM30\nO1000\nM99\n";
+    const char* const byName = "CALL OSUB\nM30\nOSUB\nRTS\n";
+    const struct {
+        const wchar_t* row;
+        const wchar_t* lastEnd;
+        const char* call;
+    } cases[] = {{L"FANUC_CNC", L"\n\n", byNumber}, {L"FANUC_0M", L" \n", byNumber},
+                 {L"NEDAC", L" \n", byNumber},      {L"YASNAC", L" \n", byNumber},
+                 {L"SEICOS_T", L" \n", byNumber},   {L"NEDAC_M", L" \n", byNumber},
+                 {L"TOSNUC600", L" \n", "G65 O1000\nM30\nO1000\nM99\n"},
+                 {L"TOSNUC_M", L" \n", "G65 O1000\nM30\nO1000\nM99\n"},
+                 {L"MACTURN", L"\n\n", byName},     {L"MULTUS", L" \n", byName}};
+    const auto dumpStart = [](const std::vector<std::wstring>& lines) {
+        return std::find_if(lines.begin(), lines.end(), [](const std::wstring& l) {
+            const size_t at = l.find_first_not_of(L' ');
+            return at != std::wstring::npos && l.compare(at, 4, L"# 1=") == 0;
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
+        Select(c.row);
+        GetNcInterpreterState().traceMode = 1;
+        ClearMessageList(0);
+        Run("O1000\nM30\n");
+        GetNcInterpreterState().traceMode = 0;
+        // The dump among the block traces: five lines from the one of #1.
+        std::vector<std::wstring> lines = Texts();
+        const auto first = dumpStart(lines);
+        if (lines.end() - first < 5) {
+            ADD_FAILURE() << "no dump of the locals";
+        } else {
+            EXPECT_EQ(first[0].substr(0, 7), L"   # 1=");
+            EXPECT_EQ(first[4].substr(0, 7), L"   #29=");
+            EXPECT_EQ(first[4].substr(first[4].size() - 2), c.lastEnd);
+        }
+        ClearMessageList(0);
+        Run(c.call);
+        EXPECT_TRUE(Codes().empty());
+        lines = Texts();
+        EXPECT_EQ(dumpStart(lines), lines.end());
+    }
 }
 
 } // namespace
