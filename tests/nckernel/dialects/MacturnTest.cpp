@@ -709,8 +709,9 @@ namespace {
 std::vector<std::array<double, 3>> g_drillPoints;
 
 void RecordDrillPoint(int kind, int, int) {
-    if (kind == 4) g_drillPoints.push_back({GetMotionBuffer().values[0], GetMotionBuffer().values[1],
-                                            GetMotionBuffer().values[2]});
+    if (kind == 4)
+        g_drillPoints.push_back(
+            {GetMotionBuffer().values[0], GetMotionBuffer().values[1], GetMotionBuffer().values[2]});
 }
 
 // The deepest point reached while standing at x.
