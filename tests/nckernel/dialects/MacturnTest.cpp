@@ -13,6 +13,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
@@ -745,4 +746,20 @@ TEST_F(MacturnKernel, NcylPositionsTheCycleBlockWithoutDrilling) {
     }
     SetMotionRecordConsumer(fanuckernel::Consumer);
     EXPECT_EQ(GetCoordinateState().MemorizeCycleOnly, 0);
+}
+
+// A G code the machine file binds to a program (CALLBYGM) calls it with the block's letters.
+TEST_F(MacturnKernel, CodesBoundByTheMachineFileCallTheirPrograms) {
+    testmachine::Define(L"CALLBYGM", L"G150", OnCmd_CALLBYGM);
+    for (const wchar_t* row : {L"MACTURN", L"MULTUS"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        Select(row);
+        ClearMessageList(0);
+        GetNcMachineSettings().gmCalls = {{L'G', 150.0, L"OSUB"}};
+        Run("G150 VA=3\nM30\nOSUB\nVC1=VA\nRTS\n");
+        GetNcMachineSettings().gmCalls.clear();
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(Common(1).value, 3.0);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
 }

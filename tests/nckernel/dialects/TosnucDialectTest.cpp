@@ -12,6 +12,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <cmath>
@@ -701,6 +702,24 @@ TEST_F(TosnucTest, EndlessJumpsBackEndOnTheLoopAlarm) {
             EXPECT_EQ(Codes(), std::vector<long>{-2523});
         }
     GetMacroLoopLimits() = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A G code the machine file binds to a program (CALLBYGM) calls it with the block's letters.
+TEST_F(TosnucTest, CodesBoundByTheMachineFileCallTheirPrograms) {
+    testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        GetNcMachineSettings().gmCalls = {{L'G', 120.0, L"O9300"}};
+        RunOn(row, ",V100=0\nG120 A5.\nM30\nO9300\n,V100=VA\nM99\n");
+        GetNcMachineSettings().gmCalls.clear();
+        EXPECT_TRUE(Codes().empty()) << testing::PrintToString(Indexed());
+        EXPECT_DOUBLE_EQ(ValueOf(L"V100"), 5.0);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
 }
 
 } // namespace
