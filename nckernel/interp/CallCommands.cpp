@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The guard of every call and return command: quiet on blocks from the look-ahead stack and on
 // the kernel's own text.
 bool Ignored(bool macroCall) {
@@ -102,9 +101,8 @@ int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
 SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
 #undef SIM_CALL_HANDLER
 
-// One code table: the rows the machine file's CALLBYGM and CALLBYG_BAND lines write into the machine
-// settings. A second table of its own was never filled by a machine file, so no call by code found
-// its program.
+// The code table is the machine settings' rows that the machine file's CALLBYGM and CALLBYG_BAND
+// lines write, the rows the Siemens and Heidenhain calls by code read as well.
 bool AddCallCodeBand(wchar_t letter, int32_t first, int32_t last, wchar_t programLetter, int32_t number) {
     if (last < first || last - first >= 1000) return false;
     std::vector<GmCallEntry>& rows = GetNcMachineSettings().gmCalls;
