@@ -336,7 +336,8 @@ void ReadVariable(TosnucMember m, int32_t code, vardats* item, uint64_t index) {
 
 void SetProgramNumber(TosnucMember m, NcAddressGroup* group) {
     const int32_t mode = GetNcRunState().RunMode;
-    if (mode == 1201 || mode == 1202 || GetRunControlState().stopRequest != 0) {
+    // The report pass follows the program numbers as a run does.
+    if (mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0) {
         const CallWord o = group != nullptr ? NumberWord(group->letter) : CallWord{};
         NcProgramNaming& naming = GetNcProgramNaming();
         naming.programNumber = o.present ? o.value : 0.0;

@@ -5,7 +5,9 @@
 
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/LocalVariableDump.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunHandlers.h"
 
 #include <algorithm>
@@ -504,6 +506,42 @@ TEST_F(MemberTest, MeldasProgramHeadStartsItsLine) {
         ProgramHeadNumberField() = -1;
         c.evaluator(6011, text.data() + 1, nullptr, 0, nullptr, nullptr, nullptr);
         EXPECT_EQ(ProgramHeadNumberField(), c.number) << static_cast<int>(c.text[0]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using ProgramWordTest = FanucProgramKernel;
+
+// Outside a run the program word sets the running program's number only while the report pass runs.
+TEST_F(ProgramWordTest, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
+    const struct {
+        const wchar_t* row;
+        DialectEvaluator evaluator;
+        wchar_t letter;
+        double number;
+    } cases[] = {{L"FANUC_7M", Fanuc7mEvaluator, L'L', 200.0},
+                 {L"NEDAC_M", EvaluateNedacM, L'O', 123.0},
+                 {L"TOSNUC600", EvaluateTosnuc600, L'O', 123.0},
+                 {L"TOSNUC520", EvaluateTosnuc520, L'O', 12.0}};
+    for (const auto& c : cases) {
+        for (const int16_t report : {0, 1}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " report " + std::to_string(report));
+            Select(c.row);
+            testmachine::Define(L"PROGRAM_NUMBER", std::wstring(1, c.letter).c_str(), OnCmd_PROGRAM_NUMBER);
+            GetNcProgramNaming().programNumber = 7.0;
+            NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(c.letter)];
+            w.setMark = 1;
+            w.value = c.number;
+            GetNcRunState().RunMode = 0;
+            GetNcRunState().reportRun = report;
+            c.evaluator(6010, nullptr, nullptr, 0, FindAddressGroup(c.letter), nullptr, nullptr);
+            GetNcRunState().reportRun = 0;
+            w.setMark = 0;
+            EXPECT_EQ(GetNcProgramNaming().programNumber, report ? c.number : 7.0);
+        }
     }
 }
 
