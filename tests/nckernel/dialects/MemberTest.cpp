@@ -525,7 +525,10 @@ TEST_F(ProgramWordTest, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
     } cases[] = {{L"FANUC_7M", Fanuc7mEvaluator, L'L', 200.0},
                  {L"NEDAC_M", EvaluateNedacM, L'O', 123.0},
                  {L"TOSNUC600", EvaluateTosnuc600, L'O', 123.0},
-                 {L"TOSNUC520", EvaluateTosnuc520, L'O', 12.0}};
+                 {L"TOSNUC520", EvaluateTosnuc520, L'O', 12.0},
+                 {L"FANUC_CNC", FanucCncEvaluator, L'O', 123.0},
+                 {L"NEDAC", EvaluateNedac, L'O', 123.0},
+                 {L"SEICOS_T", EvaluateSeicosT, L'O', 123.0}};
     for (const auto& c : cases) {
         for (const int16_t report : {0, 1}) {
             SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " report " + std::to_string(report));
