@@ -68,7 +68,8 @@ bool CNCFanucBase::HasM98hMode() const {
 
 void CNCFanucBase::SetProgramNumber(NcAddressGroup* group, NcCommandDef*) {
     const int32_t mode = GetNcRunState().RunMode;
-    if (mode == 1201 || mode == 1202) {
+    // The report pass follows the program numbers as a run does.
+    if (mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0) {
         double number = 0.0;
         const wchar_t letter = group != nullptr ? group->letter : 0;
         // An O word after other words of the block is no program number.

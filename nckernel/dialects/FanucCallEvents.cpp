@@ -118,7 +118,8 @@ void FanucDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
     const long n = static_cast<long>(std::trunc(w.value));
     if (n < 100 || n % 100 != 0) return;
     const int32_t mode = GetNcRunState().RunMode;
-    if (mode == 1201 || mode == 1202) {
+    // The report pass follows the program numbers as a run does.
+    if (mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0) {
         NcProgramNaming& naming = GetNcProgramNaming();
         naming.programNumber = w.value;
         const int depth = GetCallDepth();

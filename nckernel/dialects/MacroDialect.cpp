@@ -124,7 +124,8 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     ToolDefinition.keepsFile = false;
     // SEICOS_T's ENTOOL only defines tool 99: the mounted tool stays.
     ToolDefinition.changesTool = member != MacroMember::SeicosT;
-    LocalDumpForm = meldas ? 2 : 0;
+    // The dump of the locals ends in a single line feed here (the FANUC_CNC family adds a blank line).
+    LocalDumpForm = meldas ? 2 : 1;
     Tables.hasDateTime = false;
 }
 

@@ -146,7 +146,11 @@ void SetProgramNumber(NcAddressGroup* group) {
             level.programNumber = o.value;
         }
         if (Tracing()) TraceCurrentBlock();
-        if (depth == 1 || depth == 2) DumpLocalMacroVariables();
+        // The macro debugger's trace levels 1 and 2 dump the locals (MULTUS ends the dump in a single
+        // line feed).
+        const int32_t trace = GetNcInterpreterState().traceMode;
+        if (trace == 1 || trace == 2)
+            DumpLocalMacroVariables(g_state.dialect == OspDialect::Macturn ? L"\n\n" : L"\n");
     }
     MarkCallReturnPosition();
     SuppressBlockMotion();

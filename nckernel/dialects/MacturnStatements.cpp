@@ -9,6 +9,7 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/cnc/OspClassicVariables.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallCommands.h"
@@ -512,6 +513,11 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kMtModout:
         block.postBlockHook = OnCmd_CALL_CANCEL_G67;
         return after;
+    case kMtNcyl:
+        // The block's drilling cycle only positions; the cycle engine clears the flag. A block read
+        // ahead must not take it from the block that runs now.
+        if (RunMode() != 1204) GetCoordinateState().MemorizeCycleOnly = 8;
+        return after;
     case kMtIf: {
         MacroExprResult r;
         if (!Evaluate(r, s, static_cast<size_t>(k.length), 1.0) || r.value == 0.0) {
@@ -588,7 +594,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         st.pendingPattern = k.code;
         block.motionPresent = 1;
     }
-    // NCYL, CALRG, CHFR, CHFC, MHPS and TLID: the keyword is taken.
+    // CALRG, CHFR, CHFC, MHPS and TLID: the keyword is taken.
     return after;
 }
 

@@ -99,7 +99,8 @@ wchar_t* ThreeDigitCode(wchar_t* text, NcStatementResult* result) {
 void SetProgramNumber(NcAddressGroup* group) {
     if (Slot(L'G').setMark != 0) return;
     const int32_t mode = GetNcRunState().RunMode;
-    if (mode == 1201 || mode == 1202) {
+    // The report pass follows the program numbers as a run does.
+    if (mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0) {
         const wchar_t letter = group != nullptr ? group->letter : 0;
         double number = 0.0;
         if (letter >= 32 && letter <= 90 && Slot(letter).setMark != 0) number = Slot(letter).value;
@@ -110,7 +111,7 @@ void SetProgramNumber(NcAddressGroup* group) {
         if (depth >= 0 && depth < kCallLevels) GetCallStackState().levels[depth].programNumber = number;
         const int32_t trace = GetNcInterpreterState().traceMode;
         if (trace == 2) TraceCurrentBlock();
-        if (trace == 1 || trace == 2) DumpLocalMacroVariables();
+        if (trace == 1 || trace == 2) DumpLocalMacroVariables(L"\n");
     }
     MarkCallReturnPosition();
     SuppressMotion();

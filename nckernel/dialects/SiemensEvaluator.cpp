@@ -16,6 +16,8 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
@@ -451,6 +453,7 @@ void SetProgramNumber(NcAddressGroup* group) {
             naming.startNumber = number;
             naming.startName = naming.programName;
         }
+        if (GetNcInterpreterState().traceMode == 2) TraceCurrentBlock();
         if (depth >= 0 && depth < kCallLevels) {
             CallLevel& level = GetCallStackState().levels[depth];
             level.programNumber = number;
@@ -464,6 +467,7 @@ void SetProgramNumber(NcAddressGroup* group) {
 
 // A G or M code bound to a program in the machine definition's code-value table.
 void CallByCode(NcAddressGroup* group, NcCommandDef* def) {
+    if (GetNcInterpreterState().traceMode == 2) TraceCurrentBlock();
     if (group != nullptr && def != nullptr) {
         for (const GmCallEntry& e : GetNcMachineSettings().gmCalls) {
             if (e.letter != group->letter || std::fabs(e.number - def->value) > 1e-6) continue;
@@ -675,6 +679,9 @@ int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t inde
         return 0;
     case 6011:
         ReadProgramHead(text);
+        return 0;
+    case 7001:
+        TraceCurrentBlock();
         return 0;
     case 7011:
         ReadOffsetWord(group, item, g_hSource, g_dSource);

@@ -14,6 +14,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -218,6 +219,7 @@ long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
         PostSiemensMessage(-2512, 0x10001B5, name);
         return -1;
     }
+    if (GetNcInterpreterState().traceMode == 2) TraceCurrentBlock();
     CallWord program;
     program.present = 1;
     std::wcsncpy(program.name, name.c_str(), 63);

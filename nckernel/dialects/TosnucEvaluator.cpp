@@ -194,6 +194,14 @@ void AfterCall() {
     ClearCallArguments();
 }
 
+// A call repeated by its L word: the letters go to each repetition, kept with the call level
+// until its last return takes them back.
+void AfterRepeatableCall() {
+    ResetTosnucPattern();
+    SaveLocalVariables();
+    ClearCallArguments();
+}
+
 // TOSNUC_M: the block's deferred assignments go to the called program (or, without a call, to
 // the live variables at the block's end).
 void ApplyPending(TosnucMember m) {
@@ -328,7 +336,8 @@ void ReadVariable(TosnucMember m, int32_t code, vardats* item, uint64_t index) {
 
 void SetProgramNumber(TosnucMember m, NcAddressGroup* group) {
     const int32_t mode = GetNcRunState().RunMode;
-    if (mode == 1201 || mode == 1202 || GetRunControlState().stopRequest != 0) {
+    // The report pass follows the program numbers as a run does.
+    if (mode == 1201 || mode == 1202 || GetNcRunState().reportRun != 0) {
         const CallWord o = group != nullptr ? NumberWord(group->letter) : CallWord{};
         NcProgramNaming& naming = GetNcProgramNaming();
         naming.programNumber = o.present ? o.value : 0.0;
@@ -345,7 +354,7 @@ void SetProgramNumber(TosnucMember m, NcAddressGroup* group) {
             level.programNumber = naming.programNumber;
         }
         const int32_t trace = GetNcInterpreterState().traceMode;
-        if (trace == 1 || trace == 2) DumpLocalMacroVariables();
+        if (trace == 1 || trace == 2) DumpLocalMacroVariables(L"\n");
     }
     MarkCallReturnPosition();
     SuppressBlockMotion();
@@ -487,7 +496,7 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
 void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     }
     SuppressBlockMotion();
@@ -594,7 +603,7 @@ void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* de
     SyncBlockHold();
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 3, entry.code, entry.program, BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     } else {
         e.index = e.count;
@@ -684,7 +693,10 @@ void EndSubprogram(TosnucMember m) {
         if (CallSubprogram(2, 0, level.code, CallWord{}, CallWord{}) != 0) return;
         RestoreLocalVariables();
         MacroVariableStorage& vars = GetMacroVariableStorage();
-        if (modal) std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+        if (modal)
+            std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+        else if (level.kind != 0)
+            StoreCallArguments();
         SaveLocalVariables();
         return;
     }
@@ -721,7 +733,7 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() > 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), BlockCallWord(L'L')) == 0) {
-        AfterCall();
+        AfterRepeatableCall();
         ApplyPending(m);
     }
     SuppressBlockMotion();
@@ -737,7 +749,7 @@ void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() != 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code, true);
-    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterCall();
+    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterRepeatableCall();
     NcWordSlot& o = Slot(L'O');
     o.setMark = 1;
     o.value = program.value;

@@ -7,15 +7,14 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
-
-std::vector<CallCodeEntry> g_codes;
-constexpr size_t kCallCodesMax = 1024;
 
 // The guard of every call and return command: quiet on blocks from the look-ahead stack and on
 // the kernel's own text.
@@ -102,31 +101,41 @@ int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
 SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
 #undef SIM_CALL_HANDLER
 
+// The code table is the machine settings' rows that the machine file's CALLBYGM and CALLBYG_BAND
+// lines write, the rows the Siemens and Heidenhain calls by code read as well.
 bool AddCallCodeBand(wchar_t letter, int32_t first, int32_t last, wchar_t programLetter, int32_t number) {
     if (last < first || last - first >= 1000) return false;
+    std::vector<GmCallEntry>& rows = GetNcMachineSettings().gmCalls;
     for (int32_t c = first; c <= last; ++c) {
-        if (g_codes.size() >= kCallCodesMax) return false;
-        CallCodeEntry e;
-        e.letter = letter;
-        e.value = c;
-        FormatWideString(e.program, 64, L"%c%4ld", static_cast<wint_t>(programLetter),
+        if (rows.size() >= static_cast<size_t>(kGmCallMax)) return false;
+        wchar_t program[64];
+        FormatWideString(program, 64, L"%c%4ld", static_cast<wint_t>(programLetter),
                          static_cast<long>(number + (c - first)));
-        g_codes.push_back(e);
+        rows.push_back({letter, static_cast<double>(c), program});
     }
     return true;
 }
 
 void ClearCallCodes() {
-    g_codes.clear();
+    GetNcMachineSettings().gmCalls.clear();
 }
 
 int FindCodeValue(wchar_t letter, double value) {
-    for (size_t i = 0; i < g_codes.size(); ++i)
-        if (g_codes[i].letter == letter && g_codes[i].value == value) return static_cast<int>(i);
+    const std::vector<GmCallEntry>& rows = GetNcMachineSettings().gmCalls;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].letter == letter && rows[i].number == value) return static_cast<int>(i);
     return -1;
 }
 
 const CallCodeEntry* GetCallCode(int index) {
-    return index >= 0 && static_cast<size_t>(index) < g_codes.size() ? &g_codes[static_cast<size_t>(index)]
-                                                                     : nullptr;
+    const std::vector<GmCallEntry>& rows = GetNcMachineSettings().gmCalls;
+    if (index < 0 || static_cast<size_t>(index) >= rows.size()) return nullptr;
+    // The callers copy what they need at once.
+    thread_local CallCodeEntry entry;
+    const GmCallEntry& row = rows[static_cast<size_t>(index)];
+    entry = CallCodeEntry{};
+    entry.letter = row.letter;
+    entry.value = row.number;
+    row.program.copy(entry.program, std::min<size_t>(row.program.size(), 63));
+    return &entry;
 }

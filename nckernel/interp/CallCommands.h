@@ -33,7 +33,8 @@ int OnCmd_CALLBYGM(NcAddressGroup* group, NcCommandDef* def);
 SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
 #undef SIM_CALL_HANDLER
 
-// The call-code table of CALLBYG_BAND lines (at most 1024 entries).
+// A row of the call-code table: the machine file's CALLBYGM and CALLBYG_BAND lines, held in the
+// machine settings (at most 1024 rows).
 struct CallCodeEntry {
     wchar_t letter = 0;
     double value = 0.0;

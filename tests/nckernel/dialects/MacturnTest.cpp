@@ -4,15 +4,22 @@
 #include "nckernel/support/MacturnProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/cycles/DrillCycleCommands.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/dialects/MacturnDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -695,5 +702,64 @@ TEST_F(MacturnKernel, ARunAfterTheMainProgramsReturnExecutesNothingUntilTheReset
             contexec();
             EXPECT_EQ(Moved(), run);
         }
+    }
+}
+
+namespace {
+
+std::vector<std::array<double, 3>> g_drillPoints;
+
+void RecordDrillPoint(int kind, int, int) {
+    if (kind == 4)
+        g_drillPoints.push_back(
+            {GetMotionBuffer().values[0], GetMotionBuffer().values[1], GetMotionBuffer().values[2]});
+}
+
+// The deepest point reached while standing at x.
+double DeepestAt(double x) {
+    double z = 1e300;
+    for (const auto& p : g_drillPoints)
+        if (std::fabs(p[0] - x) < 1e-9) z = std::min(z, p[2]);
+    return z;
+}
+
+} // namespace
+
+// NCYL in a drilling-cycle block: the tool goes to the hole and does not drill it; the next cycle
+// block drills again.
+TEST_F(MacturnKernel, NcylPositionsTheCycleBlockWithoutDrilling) {
+    testmachine::Define(L"MC_CYCLE81", L"G81", OnCmd_MC_CYCLE81);
+    testmachine::Define(L"MC_CYCLE80", L"G80", OnCmd_MC_CYCLE80);
+    SetMotionRecordConsumer(RecordDrillPoint);
+    for (const wchar_t* row : {L"MACTURN", L"MULTUS"}) {
+        for (const bool ncyl : {false, true}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + (ncyl ? " NCYL" : ""));
+            Select(row);
+            g_drillPoints.clear();
+            ClearMessageList(0);
+            Run(std::string("G00 X0 Y0 Z10.\nG81 X10. Y0 Z-5. R2.") + (ncyl ? " NCYL" : "") +
+                "\nG81 X20. Y0 Z-5. R2.\nG80\nM30\n");
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_DOUBLE_EQ(DeepestAt(10.0), ncyl ? 10.0 : -5.0);
+            EXPECT_DOUBLE_EQ(DeepestAt(20.0), -5.0);
+        }
+    }
+    SetMotionRecordConsumer(fanuckernel::Consumer);
+    EXPECT_EQ(GetCoordinateState().MemorizeCycleOnly, 0);
+}
+
+// A G code the machine file binds to a program (CALLBYGM) calls it with the block's letters.
+TEST_F(MacturnKernel, CodesBoundByTheMachineFileCallTheirPrograms) {
+    testmachine::Define(L"CALLBYGM", L"G150", OnCmd_CALLBYGM);
+    for (const wchar_t* row : {L"MACTURN", L"MULTUS"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        Select(row);
+        ClearMessageList(0);
+        GetNcMachineSettings().gmCalls = {{L'G', 150.0, L"OSUB"}};
+        Run("G150 VA=3\nM30\nOSUB\nVC1=VA\nRTS\n");
+        GetNcMachineSettings().gmCalls.clear();
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(Common(1).value, 3.0);
+        EXPECT_EQ(GetCallDepth(), 0);
     }
 }

@@ -5,7 +5,12 @@
 
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/LocalVariableDump.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunHandlers.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -312,6 +317,53 @@ TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
     EXPECT_EQ(lines[9].substr(lines[9].size() - 2), L" \n");
 }
 
+// A traced program entry dumps the locals; the last line ends in a blank line only on the FANUC_CNC
+// family's own evaluators and on MACTURN. Without tracing no entry dumps anything.
+TEST_F(DumpTest, ProgramEntryDumpsOnlyWhenTracedAndEndAsTheirDialectDoes) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    const char* const byNumber = "G65 P1000\nM30\nO1000\nM99\n";
+    const char* const byName = "CALL OSUB\nM30\nOSUB\nRTS\n";
+    const struct {
+        const wchar_t* row;
+        const wchar_t* lastEnd;
+        const char* call;
+    } cases[] = {{L"FANUC_CNC", L"\n\n", byNumber}, {L"FANUC_0M", L" \n", byNumber},
+                 {L"NEDAC", L" \n", byNumber},      {L"YASNAC", L" \n", byNumber},
+                 {L"SEICOS_T", L" \n", byNumber},   {L"NEDAC_M", L" \n", byNumber},
+                 {L"TOSNUC600", L" \n", "G65 O1000\nM30\nO1000\nM99\n"},
+                 {L"TOSNUC_M", L" \n", "G65 O1000\nM30\nO1000\nM99\n"},
+                 {L"MACTURN", L"\n\n", byName},     {L"MULTUS", L" \n", byName}};
+    const auto dumpStart = [](const std::vector<std::wstring>& lines) {
+        return std::find_if(lines.begin(), lines.end(), [](const std::wstring& l) {
+            const size_t at = l.find_first_not_of(L' ');
+            return at != std::wstring::npos && l.compare(at, 4, L"# 1=") == 0;
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)));
+        Select(c.row);
+        GetNcInterpreterState().traceMode = 1;
+        ClearMessageList(0);
+        Run("O1000\nM30\n");
+        GetNcInterpreterState().traceMode = 0;
+        // The dump among the block traces: five lines from the one of #1.
+        std::vector<std::wstring> lines = Texts();
+        const auto first = dumpStart(lines);
+        if (lines.end() - first < 5) {
+            ADD_FAILURE() << "no dump of the locals";
+        } else {
+            EXPECT_EQ(first[0].substr(0, 7), L"   # 1=");
+            EXPECT_EQ(first[4].substr(0, 7), L"   #29=");
+            EXPECT_EQ(first[4].substr(first[4].size() - 2), c.lastEnd);
+        }
+        ClearMessageList(0);
+        Run(c.call);
+        EXPECT_TRUE(Codes().empty());
+        lines = Texts();
+        EXPECT_EQ(dumpStart(lines), lines.end());
+    }
+}
+
 } // namespace
 
 namespace {
@@ -454,6 +506,45 @@ TEST_F(MemberTest, MeldasProgramHeadStartsItsLine) {
         ProgramHeadNumberField() = -1;
         c.evaluator(6011, text.data() + 1, nullptr, 0, nullptr, nullptr, nullptr);
         EXPECT_EQ(ProgramHeadNumberField(), c.number) << static_cast<int>(c.text[0]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using ProgramWordTest = FanucProgramKernel;
+
+// Outside a run the program word sets the running program's number only while the report pass runs.
+TEST_F(ProgramWordTest, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
+    const struct {
+        const wchar_t* row;
+        DialectEvaluator evaluator;
+        wchar_t letter;
+        double number;
+    } cases[] = {{L"FANUC_7M", Fanuc7mEvaluator, L'L', 200.0},
+                 {L"NEDAC_M", EvaluateNedacM, L'O', 123.0},
+                 {L"TOSNUC600", EvaluateTosnuc600, L'O', 123.0},
+                 {L"TOSNUC520", EvaluateTosnuc520, L'O', 12.0},
+                 {L"FANUC_CNC", FanucCncEvaluator, L'O', 123.0},
+                 {L"NEDAC", EvaluateNedac, L'O', 123.0},
+                 {L"SEICOS_T", EvaluateSeicosT, L'O', 123.0}};
+    for (const auto& c : cases) {
+        for (const int16_t report : {0, 1}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " report " + std::to_string(report));
+            Select(c.row);
+            testmachine::Define(L"PROGRAM_NUMBER", std::wstring(1, c.letter).c_str(), OnCmd_PROGRAM_NUMBER);
+            GetNcProgramNaming().programNumber = 7.0;
+            NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(c.letter)];
+            w.setMark = 1;
+            w.value = c.number;
+            GetNcRunState().RunMode = 0;
+            GetNcRunState().reportRun = report;
+            c.evaluator(6010, nullptr, nullptr, 0, FindAddressGroup(c.letter), nullptr, nullptr);
+            GetNcRunState().reportRun = 0;
+            w.setMark = 0;
+            EXPECT_EQ(GetNcProgramNaming().programNumber, report ? c.number : 7.0);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Programs run end to end on the Fanuc-style evaluators: loops, jumps, macro and subprogram calls.
 
 #include "nckernel/support/FanucProgramKernel.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 namespace {
 
@@ -287,6 +288,28 @@ TEST_F(CallTest, CallBandsCallTheirPrograms) {
         EXPECT_EQ(GetCallDepth(), 0);
     }
     ClearCallCodes();
+}
+
+// The rows a machine file's CALLBYGM and CALLBYG_BAND lines give (the machine settings' code table)
+// call their programs.
+TEST_F(CallTest, CodesBoundByTheMachineFileCallTheirPrograms) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } cases[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC30i", 1}, {L"YASNAC", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " " + std::to_string(c.classic));
+        ClearMessageList(0);
+        GetNcMachineSettings().gmCalls = {{L'G', 120.0, L"O9300"}, {L'G', 121.0, L"O9301"}};
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        testmachine::Define(L"CALLBYGM", L"G121", OnCmd_CALLBYGM);
+        Select(c.row, c.classic);
+        Run("#100=0\nG120 A5.\nG121 B6.\nM30\nO9300\n#100=#100+#1\nM99\nO9301\n#100=#100+10*#2\nM99\n");
+        GetNcMachineSettings().gmCalls.clear();
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(100).value, 65);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
 }
 
 // The block's first word is an argument like any other, whether it stands before the call code or

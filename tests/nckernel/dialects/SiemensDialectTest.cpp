@@ -953,3 +953,29 @@ TEST_F(SiemensTest, OrientationWordsUnderTraoriBecomeTheToolVector) {
 }
 
 } // namespace
+
+namespace {
+
+// The macro debugger's traces: level 1 traces every block, level 2 the program words and the calls.
+TEST_F(SiemensTest, MacroDebuggerTracesBlocks) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    const char* const program = "G01 X1\nMYSUB\nM30\nOMYSUB\nG01 X2\nM17\n";
+    const struct {
+        int level;
+        std::vector<std::wstring> traced;
+    } cases[] = {
+        {0, {}},
+        {1, {L"0> G01 X1\n", L"0> MYSUB\n", L"0> OMYSUB\n", L"0> G01 X2\n", L"0> M17\n", L"0> M30\n"}},
+        {2, {L"0> MYSUB\n", L"0> OMYSUB\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        GetNcInterpreterState().traceMode = c.level;
+        RunFresh(program);
+        GetNcInterpreterState().traceMode = 0;
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Texts(), c.traced);
+    }
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/TestMachine.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <cmath>
@@ -414,6 +415,15 @@ TEST_F(TosnucTest, MacroCallsAndReturns) {
     } cases[] = {
         {"G65 passes the letters", "G65 O100 A2. B3.\nG01 X9.\nM30\nO100\nG01 X[VA+VB]\nM99\n", {5, 9}, 0},
         {"L repeats the call", ",V100=0\nG65 O100 L3\nM30\nO100\n,V100=V100+1\nM99\n", {}, 3},
+        // Each repetition starts from the call's letters again, not from what the last pass left.
+        {"every repetition takes the letters",
+         ",V100=0\nG65 O100 L3 A3.\nM30\nO100\n,V100=V100+10\nG01 X[VA+V100]\n,VA=VA+1\nM99\n", {13, 23, 33},
+         30},
+        // The letters each repetition takes are its own call's, also after calls made inside it.
+        {"a repetition after calls of its own",
+         ",V100=0\nG65 O200 L2 A5.\nM30\nO200\n,V100=V100+100\nG66.1 O300 B1.\nG67\nG65 O400 A7.\n"
+         "G01 X[VA+V100]\nM99\nO300\n,V101=1\nM99\nO400\n,V102=VA\nM99\n",
+         {105, 205}, 200},
         {"the caller's locals come back", ",V1=4\nG65 O100 A1.\nG01 X[V1]\nM30\nO100\n,V1=8\nM99\n", {4}, 0},
         {"M99 with O returns to that sequence",
          "G65 O100\nG01 X1.\nN200 G01 X2.\nM30\nO100\nM99 O200\n", {2}, 0},
@@ -692,6 +702,24 @@ TEST_F(TosnucTest, EndlessJumpsBackEndOnTheLoopAlarm) {
             EXPECT_EQ(Codes(), std::vector<long>{-2523});
         }
     GetMacroLoopLimits() = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A G code the machine file binds to a program (CALLBYGM) calls it with the block's letters.
+TEST_F(TosnucTest, CodesBoundByTheMachineFileCallTheirPrograms) {
+    testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        GetNcMachineSettings().gmCalls = {{L'G', 120.0, L"O9300"}};
+        RunOn(row, ",V100=0\nG120 A5.\nM30\nO9300\n,V100=VA\nM99\n");
+        GetNcMachineSettings().gmCalls.clear();
+        EXPECT_TRUE(Codes().empty()) << testing::PrintToString(Indexed());
+        EXPECT_DOUBLE_EQ(ValueOf(L"V100"), 5.0);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
 }
 
 } // namespace
