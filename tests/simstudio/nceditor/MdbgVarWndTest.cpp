@@ -610,6 +610,36 @@ TEST_F(MdbgStackPaneTest, StackRowsAreReadBetweenTheBlocksOfARun) {
     EXPECT_EQ(painted, afterStep);
 }
 
+// The kernel rebuilds the last block's variables at the end of a step, and frees them on its
+// reset, before it posts 1528: a row painted in between shows what the kernel now holds.
+TEST_F(MdbgStackPaneTest, VariableRowsPaintedBeforeTheRedrawShowTheKernelsList) {
+    const struct {
+        const char* what;
+        void (*kernel)();
+    } cases[] = {
+        {"the next step, whose block uses no variable", [] { blockexec(); }},
+        {"the kernel's reset", [] { treset_sw(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        treset_sw(0);
+        CMdbgWnd* pane = CreateStackPane(false);
+        ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
+        pane->RedrawLists();
+        ASSERT_EQ(pane->GetVarList()->GetItemCount(), 2);
+        c.kernel();
+        std::vector<std::wstring> kernel;
+        for (const tagMDBGStackVarItem* n = guiGetMacroStackVars()->head; n != nullptr; n = n->next)
+            kernel.emplace_back(n->displayName);
+        ASSERT_TRUE(kernel.empty()) << "the block after the assignment is the call";
+        for (long row = 0; row < pane->GetVarList()->GetItemCount(); ++row)
+            for (long column = 0; column < 3; ++column)
+                EXPECT_EQ(pane->GetVarList()->GetCellInfo(row, column)->strText, L"") << row << "," << column;
+        pane->RedrawLists();
+        EXPECT_EQ(pane->GetVarList()->GetItemCount(), 0);
+    }
+}
+
 TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
     CMdbgWnd* pane = CreateStackPane(true);
     ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
