@@ -46,6 +46,7 @@ bool CMdbgWnd::Create(const wxString& caption, wxWindow* parent, int windowId, b
 
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgWnd::OnListCell, this);
     m_pStackList->Bind(wxEVT_LIST_ITEM_SELECTED, &CMdbgWnd::OnStackSelected, this);
+    m_pStackList->Bind(wxEVT_LIST_ITEM_DESELECTED, &CMdbgWnd::OnStackDeselected, this);
     m_pStackList->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CMdbgWnd::OnStackActivated, this);
     Bind(wxEVT_CONTEXT_MENU, &CMdbgWnd::OnContextMenu, this);
     RedrawLists();
@@ -175,6 +176,12 @@ void CMdbgWnd::OnListCell(CQxListCellEvent& event) {
 
 void CMdbgWnd::OnStackSelected(wxListEvent& event) {
     OnStackClick(event.GetIndex());
+    event.Skip();
+}
+
+void CMdbgWnd::OnStackDeselected(wxListEvent& event) {
+    // A click beside the rows clears the selection; one on another row selects it right after.
+    if (m_pStackList->GetSelectedItemCount() == 0) OnStackClick(-1);
     event.Skip();
 }
 

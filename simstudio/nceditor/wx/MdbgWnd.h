@@ -72,6 +72,7 @@ public:
 private:
     void OnListCell(CQxListCellEvent& event);
     void OnStackSelected(wxListEvent& event);
+    void OnStackDeselected(wxListEvent& event);
     void OnStackActivated(wxListEvent& event);
     void OnShowSourceCmd(wxCommandEvent& event);
     void OnUpdateShowSource(wxUpdateUIEvent& event);

@@ -653,6 +653,13 @@ TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
     EXPECT_TRUE(pane->IsShowSourceEnabled());
     pane->RedrawLists();
     EXPECT_FALSE(pane->IsShowSourceEnabled());
+    // Through the list: choosing a row enables it, a click beside the rows (which leaves no row
+    // selected) disables it again.
+    CQxListCtrlEx& stack = *pane->GetStackList();
+    stack.SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_TRUE(pane->IsShowSourceEnabled());
+    stack.SetItemState(1, 0, wxLIST_STATE_SELECTED);
+    EXPECT_FALSE(pane->IsShowSourceEnabled());
 
     // A double click during a single-block step does nothing.
     runningJob = 1;
