@@ -631,7 +631,7 @@ TEST_F(MdbgStackPaneTest, VariableRowsPaintedBeforeTheRedrawShowTheKernelsList) 
         std::vector<std::wstring> kernel;
         for (const tagMDBGStackVarItem* n = guiGetMacroStackVars()->head; n != nullptr; n = n->next)
             kernel.emplace_back(n->displayName);
-        ASSERT_TRUE(kernel.empty()) << "the block after the assignment is the call";
+        ASSERT_TRUE(kernel.empty()) << "the call after the assignment uses no variable; a reset drops them all";
         for (long row = 0; row < pane->GetVarList()->GetItemCount(); ++row)
             for (long column = 0; column < 3; ++column)
                 EXPECT_EQ(pane->GetVarList()->GetCellInfo(row, column)->strText, L"") << row << "," << column;
