@@ -29,7 +29,7 @@ bool CMdbgWnd::Create(const wxString& caption, wxWindow* parent, int windowId, b
     if (!CQxDockablePane::Create(caption, parent, wxSize(200, 200), MdbgWxId(windowId),
                                  wxTAB_TRAVERSAL | wxCLIP_CHILDREN, CQxDockablePane::kTwoClients))
         return false;
-    m_rows.clear();
+    m_nVarRows = 0;
     const long style = wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxLC_NO_SORT_HEADER;
     m_pStackList = new CQxListCtrlEx(this, MdbgWxId(ID_MDBG_STACK_LIST), style);
     m_pStackList->InsertColumn(0, L"Call stack", wxLIST_FORMAT_LEFT, kStackColumnWidth);
@@ -46,6 +46,7 @@ bool CMdbgWnd::Create(const wxString& caption, wxWindow* parent, int windowId, b
 
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgWnd::OnListCell, this);
     m_pStackList->Bind(wxEVT_LIST_ITEM_SELECTED, &CMdbgWnd::OnStackSelected, this);
+    m_pStackList->Bind(wxEVT_LIST_ITEM_DESELECTED, &CMdbgWnd::OnStackDeselected, this);
     m_pStackList->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CMdbgWnd::OnStackActivated, this);
     Bind(wxEVT_CONTEXT_MENU, &CMdbgWnd::OnContextMenu, this);
     RedrawLists();
@@ -87,13 +88,15 @@ void CMdbgWnd::RedrawLists() {
         m_pStackList->SetItemCount(m_bDebuggerOn ? StackCount() : 0);
         m_pStackList->Refresh();
     }
-    // The rows point into the kernel's list, which each block rebuilds: taken again on every redraw.
-    m_rows.clear();
-    if (m_pStackVars != nullptr)
-        for (tagMDBGStackVarItem* n = m_pStackVars->head; n != nullptr; n = n->next)
-            m_rows.push_back(n);
+    m_nVarRows = 0;
+    {
+        const CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+        if (m_pStackVars != nullptr)
+            for (const tagMDBGStackVarItem* n = m_pStackVars->head; n != nullptr; n = n->next)
+                ++m_nVarRows;
+    }
     if (m_pVarList != nullptr) {
-        m_pVarList->SetItemCount(m_bDebuggerOn ? static_cast<long>(m_rows.size()) : 0);
+        m_pVarList->SetItemCount(m_bDebuggerOn ? m_nVarRows : 0);
         m_pVarList->Refresh();
     }
     m_bStackRowChosen = 0;
@@ -118,8 +121,14 @@ void CMdbgWnd::OnStackCell(LISTEXCELLINFO& info) const {
 }
 
 void CMdbgWnd::OnVarCell(LISTEXCELLINFO& info) const {
-    if (info.nRow < 0 || static_cast<size_t>(info.nRow) >= m_rows.size()) return;
-    const tagMDBGStackVarItem& v = *m_rows[static_cast<size_t>(info.nRow)];
+    // Each step drops and reuses the kernel's nodes and its reset frees them, both before 1528
+    // brings the redraw: the row's node is looked up in the list as it is now, never kept.
+    if (info.nRow < 0 || m_pStackVars == nullptr) return;
+    const tagMDBGStackVarItem* n = m_pStackVars->head;
+    for (long row = 0; n != nullptr && row < info.nRow; ++row)
+        n = n->next;
+    if (n == nullptr) return;
+    const tagMDBGStackVarItem& v = *n;
     switch (info.nColumn) {
     case 0: info.strText = v.displayName; break;
     case 1: info.strText = StackVarValue(v.previousState, v.previousValue); break;
@@ -167,6 +176,12 @@ void CMdbgWnd::OnListCell(CQxListCellEvent& event) {
 
 void CMdbgWnd::OnStackSelected(wxListEvent& event) {
     OnStackClick(event.GetIndex());
+    event.Skip();
+}
+
+void CMdbgWnd::OnStackDeselected(wxListEvent& event) {
+    // A click beside the rows clears the selection; one on another row selects it right after.
+    if (m_pStackList->GetSelectedItemCount() == 0) OnStackClick(-1);
     event.Skip();
 }
 

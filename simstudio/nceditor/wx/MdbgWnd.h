@@ -65,13 +65,14 @@ public:
     CQxListCtrlEx* GetVarList() const { return m_pVarList; }
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     int IsStackRowChosen() const { return m_bStackRowChosen; }
-    long GetVarRowCount() const { return static_cast<long>(m_rows.size()); }
+    long GetVarRowCount() const { return m_nVarRows; }
 
     static constexpr std::uint32_t kChangedColour = 0x0000FF;
 
 private:
     void OnListCell(CQxListCellEvent& event);
     void OnStackSelected(wxListEvent& event);
+    void OnStackDeselected(wxListEvent& event);
     void OnStackActivated(wxListEvent& event);
     void OnShowSourceCmd(wxCommandEvent& event);
     void OnUpdateShowSource(wxUpdateUIEvent& event);
@@ -90,7 +91,8 @@ private:
     const int32_t* m_pStackCount = nullptr;
     tagMDBGStack* m_pStack = nullptr;
     tagMDBGStackVar* m_pStackVars = nullptr;
-    std::vector<tagMDBGStackVarItem*> m_rows;
+    // Rows of the variable list as of the last redraw; a cell takes its node from the kernel's list.
+    long m_nVarRows = 0;
     MdbgFrameWords m_words;
     bool m_bClassicNc = false;
     std::function<void()> m_openRecorder;

@@ -73,6 +73,11 @@ CNcPrintSetup::CNcPrintSetup(wxWindow* parent, const NcPrintSetupValues& values)
     m_pSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
         m_pGap->ChangeValue(wxString::Format("%ld", static_cast<long>(event.GetPosition())));
     });
+    // The spin steps from the number in the box, typed or not, as a buddy control does.
+    m_pGap->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        m_pSpin->SetValue(NcPrintSetupReadGap(m_pGap->GetValue().ToStdWstring()));
+    });
     for (int i = 0; i < 6; ++i) {
         m_texts[i] = new CQxPopupEdit(this, kNcPrintFirstTextBox + i, wxString(m_values.texts[i]));
         m_texts[i]->m_menuId = kFieldMenu;

@@ -45,6 +45,7 @@ public:
     wxChoice* GetSpacingBox() const { return m_pSpacing; }
     wxChoice* GetColumnsBox() const { return m_pColumns; }
     wxTextCtrl* GetGapBox() const { return m_pGap; }
+    wxSpinButton* GetGapSpin() const { return m_pSpin; }
     CQxPopupEdit* GetTextBox(int i) const { return m_texts[i]; }
 
 private:

@@ -610,6 +610,36 @@ TEST_F(MdbgStackPaneTest, StackRowsAreReadBetweenTheBlocksOfARun) {
     EXPECT_EQ(painted, afterStep);
 }
 
+// The kernel rebuilds the last block's variables at the end of a step, and frees them on its
+// reset, before it posts 1528: a row painted in between shows what the kernel now holds.
+TEST_F(MdbgStackPaneTest, VariableRowsPaintedBeforeTheRedrawShowTheKernelsList) {
+    const struct {
+        const char* what;
+        void (*kernel)();
+    } cases[] = {
+        {"the next step, whose block uses no variable", [] { blockexec(); }},
+        {"the kernel's reset", [] { treset_sw(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        treset_sw(0);
+        CMdbgWnd* pane = CreateStackPane(false);
+        ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
+        pane->RedrawLists();
+        ASSERT_EQ(pane->GetVarList()->GetItemCount(), 2);
+        c.kernel();
+        std::vector<std::wstring> kernel;
+        for (const tagMDBGStackVarItem* n = guiGetMacroStackVars()->head; n != nullptr; n = n->next)
+            kernel.emplace_back(n->displayName);
+        ASSERT_TRUE(kernel.empty()) << "the call after the assignment uses no variable; a reset drops them all";
+        for (long row = 0; row < pane->GetVarList()->GetItemCount(); ++row)
+            for (long column = 0; column < 3; ++column)
+                EXPECT_EQ(pane->GetVarList()->GetCellInfo(row, column)->strText, L"") << row << "," << column;
+        pane->RedrawLists();
+        EXPECT_EQ(pane->GetVarList()->GetItemCount(), 0);
+    }
+}
+
 TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
     CMdbgWnd* pane = CreateStackPane(true);
     ASSERT_TRUE(MdbgStepTo(L"#100=#1"));
@@ -622,6 +652,13 @@ TEST_F(MdbgStackPaneTest, AStackRowShowsItsLineThroughTheMainWindow) {
     pane->OnStackClick(1);
     EXPECT_TRUE(pane->IsShowSourceEnabled());
     pane->RedrawLists();
+    EXPECT_FALSE(pane->IsShowSourceEnabled());
+    // Through the list: choosing a row enables it, a click beside the rows (which leaves no row
+    // selected) disables it again.
+    CQxListCtrlEx& stack = *pane->GetStackList();
+    stack.SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_TRUE(pane->IsShowSourceEnabled());
+    stack.SetItemState(1, 0, wxLIST_STATE_SELECTED);
     EXPECT_FALSE(pane->IsShowSourceEnabled());
 
     // A double click during a single-block step does nothing.

@@ -21,13 +21,16 @@
 #include <wx/dcps.h>
 #include <wx/frame.h>
 #include <wx/scrolbar.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -260,6 +263,21 @@ TEST_F(NcPrintWxTest, SetupDialogShowsTheValuesAndReadsThemBack) {
     EXPECT_EQ(read.columnGap, 50);
     EXPECT_EQ(read.texts[3], L"foot");
     EXPECT_EQ(read.texts[0], L"left");
+
+    // A spin step after a typed gap counts from the typed number, not from the one shown at opening.
+    wxSpinButton* spin = dialog.GetGapSpin();
+    auto spinUp = [spin] {
+        wxSpinEvent step(wxEVT_SPIN, spin->GetId());
+        step.SetEventObject(spin);
+        step.SetPosition(std::min(spin->GetValue() + 1, spin->GetMax()));
+        spin->SetValue(step.GetPosition());
+        spin->GetEventHandler()->ProcessEvent(step);
+    };
+    for (const auto& [typed, shown] : {std::pair{"30", "31"}, std::pair{"75", "50"}, std::pair{"", "1"}}) {
+        dialog.GetGapBox()->SetValue(typed);
+        spinUp();
+        EXPECT_EQ(dialog.GetGapBox()->GetValue().ToStdString(), std::string(shown)) << typed;
+    }
     dialog.Destroy();
 }
 
