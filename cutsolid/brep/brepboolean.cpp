@@ -4,6 +4,7 @@
 // moved a little.
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -60,10 +61,30 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common)
     return 1;
 }
 
-// A copy of `dst` moved by about 50 contact tolerances along a skew direction (grown about the centre of
-// its box too on the last attempt): enough to part edges that run through edges or vertices and faces
-// that lie in one plane, too little to matter to the result. The distance varies from call to call, so
-// that a cut repeated with the same tool does not meet the faces the last one left in the same way.
+constexpr int kPerturbAttempts = 10;
+
+// A reproducible number in [0, 1) for the call and a draw within it.
+double Draw(int32_t call, int attempt, int draw) {
+    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(call)) << 16) ^
+                 (static_cast<uint64_t>(attempt) << 8) ^ static_cast<uint64_t>(draw);
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+// A copy of `dst` moved along a skew direction (grown about the centre of its box too on every third
+// attempt): enough to part edges that run through edges or vertices and faces that lie in one plane, too
+// little to matter to the result. The first three attempts move by about 50, 100 and 150 contact
+// tolerances, varied from call to call so that a cut repeated with the same tool does not meet the faces
+// the last one left in the same way. An earlier cut that was moved leaves faces a few tens of tolerances
+// off the planes a later tool shares with it (the floor of a pocket taken in passes), and needle facets
+// whose tips lie there: a plane near such a tip cuts the needle in two points too close to be told apart,
+// so a move of the same size fails again and again. The later attempts double the distance each time (up
+// to 12,800 tolerances, about a thousandth of the size of the region where the solids meet and still
+// below the drift a caller falls back on) with a direction drawn afresh in the octant of the first
+// attempts'.
 long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
     static constexpr qxpos kSkew[3] = {
         {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
@@ -71,10 +92,23 @@ long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int3
     const tagMinMax3& m = dst->minmax;
     const qxpos c{(m.xmin + m.xmax) / 2, (m.ymin + m.ymax) / 2, (m.zmin + m.zmax) / 2};
     const double half = std::fmax(std::fmax(m.xmax - m.xmin, m.ymax - m.ymin), m.zmax - m.zmin) / 2;
-    const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
-    const double move = 50 * tol * (1 + attempt) * vary;
-    const double grow = attempt == 2 && half > 0 ? move / half : 0.0;
-    const qxpos shift{kSkew[attempt].x * move, kSkew[attempt].y * move, kSkew[attempt].z * move};
+    const qxpos& octant = kSkew[attempt % 3];
+    qxpos dir = octant;
+    double move;
+    if (attempt < 3) {
+        const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
+        move = 50 * tol * (1 + attempt) * vary;
+    } else {
+        // Every component a quarter of the largest at least, so that no axis-parallel plane stays put.
+        const double x = 0.25 + 0.75 * Draw(call, attempt, 0), y = 0.25 + 0.75 * Draw(call, attempt, 1),
+                     z = 0.25 + 0.75 * Draw(call, attempt, 2);
+        const double l = std::sqrt(x * x + y * y + z * z);
+        dir = {std::copysign(x / l, octant.x), std::copysign(y / l, octant.y),
+               std::copysign(z / l, octant.z)};
+        move = 50 * tol * std::ldexp(1.0 + Draw(call, attempt, 3), attempt - 2);
+    }
+    const double grow = attempt % 3 == 2 && half > 0 ? move / half : 0.0;
+    const qxpos shift{dir.x * move, dir.y * move, dir.z * move};
     for (int32_t i = 0; i < out->vcnt; ++i) {
         qxpos& p = out->vtbl[i].pos;
         p = {c.x + (p.x - c.x) * (1 + grow) + shift.x, c.y + (p.y - c.y) * (1 + grow) + shift.y,
@@ -141,7 +175,8 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
         rc = Run(src, dst, operation, common);
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
         // stitch into a sound solid are taken again with the destination moved by a hair.
-        for (int attempt = 0; attempt < 3 && (rc == kLoopNotClosed || rc == kCutFailed); ++attempt) {
+        for (int attempt = 0; attempt < kPerturbAttempts && (rc == kLoopNotClosed || rc == kCutFailed);
+             ++attempt) {
             RestoreBoth(src, dst);
             tagBreps* moved = slCreateBrep();
             if (!moved) {

@@ -308,6 +308,33 @@ void MakeOpenBox(tagBreps* b) {
     }
 }
 
+// A slot taken in overlapping passes of one tool, all down to the same floor and between the same walls:
+// every pass after the first meets faces that an earlier, moved pass left a hair off its own planes, and
+// the needle facets those leave. Every pass must still cut. The move tried for a contact depends on how
+// many booleans ran before, so the passes are taken after different numbers of earlier calls.
+TEST(BrepBoolean, SlotTakenInPassesAlongOneFloor) {
+    for (int earlier = 0; earlier < 8; ++earlier) {
+        SCOPED_TRACE(earlier);
+        {
+            Solid p, q;
+            MakeBox(p, {0, 0, 0}, {1, 1, 1});
+            MakeBox(q, {5, 5, 5}, {6, 6, 6});
+            for (int k = 0; k < earlier; ++k)
+                ASSERT_EQ(slBooleanBrep(p, q, 2, nullptr), 0);
+        }
+        Solid a;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        for (int pass = 0; pass < 6; ++pass) {
+            Solid tool;
+            MakeBox(tool, {-1.0 + pass, 3, 7}, {1.5 + pass, 6, 11});
+            ASSERT_EQ(slBooleanBrep(a, tool, 2, nullptr), 1) << "pass " << pass;
+        }
+        ExpectSound(a);
+        // The slot [0, 6.5] x [3, 6] x [7, 10].
+        EXPECT_NEAR(Volume(a), 1000 - 6.5 * 3 * 3, 0.05);
+    }
+}
+
 TEST(BrepBoolean, CurvesThatCannotBeClosedLeaveBothSolids) {
     for (long op : {1L, 2L, 3L}) {
         Solid a, b;
