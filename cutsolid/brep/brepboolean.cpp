@@ -62,6 +62,7 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common)
 }
 
 constexpr int kPerturbAttempts = 10;
+constexpr double kFarthestMove = 0.02;
 
 // A reproducible number in [0, 1) for the call and a draw within it.
 double Draw(int32_t call, int attempt, int draw) {
@@ -82,9 +83,8 @@ double Draw(int32_t call, int attempt, int draw) {
 // off the planes a later tool shares with it (the floor of a pocket taken in passes), and needle facets
 // whose tips lie there: a plane near such a tip cuts the needle in two points too close to be told apart,
 // so a move of the same size fails again and again. The later attempts double the distance each time (up
-// to 12,800 tolerances, about a thousandth of the size of the region where the solids meet and still
-// below the drift a caller falls back on) with a direction drawn afresh in the octant of the first
-// attempts'.
+// to 12,800 tolerances, about a thousandth of the size of the region where the solids meet, and never
+// beyond 0.02) with a direction drawn afresh in the octant of the first attempts'.
 long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
     static constexpr qxpos kSkew[3] = {
         {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
@@ -106,6 +106,11 @@ long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int3
         dir = {std::copysign(x / l, octant.x), std::copysign(y / l, octant.y),
                std::copysign(z / l, octant.z)};
         move = 50 * tol * std::ldexp(1.0 + Draw(call, attempt, 3), attempt - 2);
+        // Never farther than the least drift the stock code's retry moves a tool by (unless the first
+        // attempts already went that far): on a large contact region a few thousand tolerances would
+        // shift the cut more than that retry does.
+        const double far = std::fmax(kFarthestMove, 200 * tol);
+        if (move > far) move = far * (0.5 + 0.5 * Draw(call, attempt, 4));
     }
     const double grow = attempt % 3 == 2 && half > 0 ? move / half : 0.0;
     const qxpos shift{dir.x * move, dir.y * move, dir.z * move};
