@@ -84,15 +84,19 @@ double Draw(int32_t call, int attempt, int draw) {
 // whose tips lie there: a plane near such a tip cuts the needle in two points too close to be told apart,
 // so a move of the same size fails again and again. The later attempts double the distance each time (up
 // to 12,800 tolerances, about a thousandth of the size of the region where the solids meet, and never
-// beyond 0.02) with a direction drawn afresh in the octant of the first attempts'.
+// beyond 0.02) with a direction drawn afresh in the other five octants and then again in those of the
+// first two: a destination flush with a face of the source from inside parts from it only when moved
+// out through that face.
 long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
     static constexpr qxpos kSkew[3] = {
         {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
+    static constexpr qxpos kOctants[kPerturbAttempts - 3] = {
+        {1, 1, -1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {1, 1, 1}, {-1, 1, 1}};
     if (const long rc = slCopyBrep(out, dst)) return rc;
     const tagMinMax3& m = dst->minmax;
     const qxpos c{(m.xmin + m.xmax) / 2, (m.ymin + m.ymax) / 2, (m.zmin + m.zmax) / 2};
     const double half = std::fmax(std::fmax(m.xmax - m.xmin, m.ymax - m.ymin), m.zmax - m.zmin) / 2;
-    const qxpos& octant = kSkew[attempt % 3];
+    const qxpos& octant = attempt < 3 ? kSkew[attempt] : kOctants[attempt - 3];
     qxpos dir = octant;
     double move;
     if (attempt < 3) {
@@ -195,6 +199,13 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
                          ? Run(src, moved, operation, near)
                          : 0;
             }
+            // No crossing left, with the moved destination inside the source: it touched the source's
+            // surface from inside (a pocket flush with a side) and was moved away from it, so that the
+            // difference would keep the pocket's material and the intersection lose the pocket. Another
+            // direction takes it out through that face.
+            if (rc == 0 && operation != 1 && attempt + 1 < kPerturbAttempts && moved->vcnt > 0 &&
+                brPointInBrep(moved->vtbl[0].pos, src) == 1)
+                rc = kLoopNotClosed;
             slDestroyBrep(moved);
         }
     } catch (const std::bad_alloc&) {

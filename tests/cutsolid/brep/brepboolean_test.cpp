@@ -239,6 +239,13 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
         {"coplanar top faces, intersection", 3, {2, 3, 5}, {7, 8, 10}, 125},
         {"pocket flush with a side, difference", 2, {5, 2, 3}, {10, 7, 8}, 875},
         {"pocket flush with a side, intersection", 3, {5, 2, 3}, {10, 7, 8}, 125},
+        // Flush from inside with the faces at the low ends of the axes: a move along +x, +y or +z leaves
+        // the pocket inside the box without any crossing.
+        {"pocket flush with the -x side, difference", 2, {0, 2, 3}, {5, 7, 8}, 875},
+        {"pocket flush with the -y side, difference", 2, {2, 0, 3}, {7, 5, 8}, 875},
+        {"pocket flush with the bottom, difference", 2, {2, 3, 0}, {7, 8, 5}, 875},
+        {"pocket in the corner of -x and -y, difference", 2, {0, 0, 3}, {5, 5, 8}, 875},
+        {"pocket flush with the -x side, intersection", 3, {0, 2, 3}, {5, 7, 8}, 125},
         {"hole flush with the far face, difference", 2, {-1, 2, 3}, {10, 7, 8}, 750, 1},
         {"touching faces, difference", 2, {10, 2, 3}, {20, 7, 8}, 1000},
         {"shared edge line, difference", 2, {10, 10, 3}, {20, 20, 7}, 1000},
