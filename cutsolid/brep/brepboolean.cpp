@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "cutsolid/brep/brepboolean.h"
 #include "cutsolid/brep/brepinternal.h"
@@ -33,6 +34,20 @@ template <class T> bool Reserve(T*& table, int32_t& size, int64_t count) {
 void RestoreBoth(tagBreps* src, tagBreps* dst) {
     slRestoreBrep(src);
     slRestoreBrep(dst);
+}
+
+// Exchanges the tables of two solids (not their colours or save areas).
+void SwapTables(tagBreps* a, tagBreps* b) {
+    std::swap(a->ftbl, b->ftbl);
+    std::swap(a->wtbl, b->wtbl);
+    std::swap(a->vtbl, b->vtbl);
+    std::swap(a->fcnt, b->fcnt);
+    std::swap(a->wcnt, b->wcnt);
+    std::swap(a->vcnt, b->vcnt);
+    std::swap(a->fsize, b->fsize);
+    std::swap(a->wsize, b->wsize);
+    std::swap(a->vsize, b->vsize);
+    std::swap(a->minmax, b->minmax);
 }
 
 // Tolerance of contacts: a small fraction of the size of the region where the solids meet.
@@ -87,7 +102,8 @@ double Draw(int32_t call, int attempt, int draw) {
 // beyond 0.02) with a direction drawn afresh in the other five octants and then again in those of the
 // first two: a destination flush with a face of the source from inside parts from it only when moved
 // out through that face.
-long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
+long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call, bool opposite,
+               double* distance) {
     static constexpr qxpos kSkew[3] = {
         {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
     static constexpr qxpos kOctants[kPerturbAttempts - 3] = {
@@ -117,6 +133,8 @@ long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int3
         if (move > far) move = far * (0.5 + 0.5 * Draw(call, attempt, 4));
     }
     const double grow = attempt % 3 == 2 && half > 0 ? move / half : 0.0;
+    if (distance) *distance = move;
+    if (opposite) dir = {-dir.x, -dir.y, -dir.z};
     const qxpos shift{dir.x * move, dir.y * move, dir.z * move};
     for (int32_t i = 0; i < out->vcnt; ++i) {
         qxpos& p = out->vtbl[i].pos;
@@ -125,6 +143,36 @@ long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int3
     }
     brSetMinMax(out);
     return 0;
+}
+
+// A difference whose moved destination took no more than a skin as thick as the move off the source
+// may come from a destination that only touched the source from outside and was moved into it: the same
+// move the other way then finds no crossing, with the destination outside, and the source is left whole
+// (result 0). Otherwise the skin is kept (result 1). `src` holds the result on entry and is saved.
+long KeepUnlessTouching(tagBreps* src, const tagBreps* dst, int attempt, double tol, int32_t call) {
+    tagBreps* kept = slCreateBrep();
+    tagBreps* away = slCreateBrep();
+    if (!kept || !away) {
+        slDestroyBrep(kept);
+        slDestroyBrep(away);
+        return 1;
+    }
+    SwapTables(src, kept);
+    long rc = slRestoreBrep(src);
+    if (rc == 0) rc = Perturbed(away, dst, attempt, tol, call, true, nullptr);
+    if (rc == 0) {
+        tagMinMax3 near{};
+        rc = slGetCross3DMinMaxD(&near, &src->minmax, &away->minmax) ? Run(src, away, 2, near) : 0;
+    }
+    const bool touching =
+        rc == 0 && src->fcnt > 0 && !(away->vcnt > 0 && brPointInBrep(away->vtbl[0].pos, src) == 1);
+    if (!touching) {
+        // Back to the skin; whatever the other way left goes with `kept`.
+        SwapTables(src, kept);
+    }
+    slDestroyBrep(kept);
+    slDestroyBrep(away);
+    return touching ? 0 : 1;
 }
 
 } // namespace
@@ -181,6 +229,7 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     if (const long rc = slSaveBrep(dst)) return rc;
     long rc;
     try {
+        const double sourceVolume = slVolumeBrep(src);
         rc = Run(src, dst, operation, common);
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
         // stitch into a sound solid are taken again with the destination moved by a hair.
@@ -192,7 +241,8 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
                 rc = -6;
                 break;
             }
-            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load());
+            double distance = 0;
+            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load(), false, &distance);
             if (rc == 0) {
                 tagMinMax3 near{};
                 rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
@@ -207,6 +257,9 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
                 brPointInBrep(moved->vtbl[0].pos, src) == 1)
                 rc = kLoopNotClosed;
             slDestroyBrep(moved);
+            if (rc == 1 && operation == 2 &&
+                sourceVolume - slVolumeBrep(src) <= slSurfaceBrep(dst) * distance)
+                rc = KeepUnlessTouching(src, dst, attempt, Tolerance(common), callCount.load());
         }
     } catch (const std::bad_alloc&) {
         rc = -6;

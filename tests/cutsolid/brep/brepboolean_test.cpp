@@ -266,6 +266,26 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
+// A tool that only touches the box from outside, on any side or along an edge, takes nothing from it:
+// the move that parts the faces in one plane must not push it into the box and take a skin off.
+TEST(BrepBoolean, SolidTouchingFromOutsideLeavesTheSourceWhole) {
+    struct Case {
+        const char* name;
+        qxpos lo, hi;
+    } cases[] = {{"-x", {-5, 2, 3}, {0, 7, 8}},  {"-y", {2, -5, 3}, {7, 0, 8}},
+                 {"-z", {2, 3, -5}, {7, 8, 0}},  {"+x", {10, 2, 3}, {15, 7, 8}},
+                 {"+z", {2, 3, 10}, {7, 8, 15}}, {"-x -y edge", {-5, -5, 3}, {0, 0, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeBox(b, c.lo, c.hi);
+        const Snapshot sa(a);
+        EXPECT_EQ(slBooleanBrep(a, b, 2, nullptr), 0);
+        EXPECT_TRUE(sa.Same(a));
+    }
+}
+
 // The box [0, 10]^3 whose top face holds a wedge: corner P = (3, 5) and the side Q = (7, 5),
 // R = (7, 5 + w) across from it, as an earlier cut leaves where two of its walls nearly meet.
 void MakeBoxWithTopWedge(tagBreps* b, double w) {
