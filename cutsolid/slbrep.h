@@ -370,7 +370,8 @@ CUTSOLID_API int brPointInBrep(qxpos p, const tagBreps* brep);
 // contact whose intersection curve cannot be closed, -211 a cut that leaves no sound solid. Every negative
 // result leaves both solids as they were. Contacts of edges with edges or vertices and faces in one plane
 // are resolved by taking the destination again moved by about 50 contact tolerances (5e-6 of the size of
-// the region where the solids meet).
+// the region where the solids meet), and when that fails by up to 100, 150 and then twice as far on each
+// of seven more attempts (never beyond 0.02 unless 200 tolerances are more).
 CUTSOLID_API long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos* reference);
 
 // Difference that retries a failure with `dst` moved by a share of `drift` along the axes of `axes` (bits

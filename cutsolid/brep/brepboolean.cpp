@@ -4,9 +4,11 @@
 // moved a little.
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "cutsolid/brep/brepboolean.h"
 #include "cutsolid/brep/brepinternal.h"
@@ -32,6 +34,20 @@ template <class T> bool Reserve(T*& table, int32_t& size, int64_t count) {
 void RestoreBoth(tagBreps* src, tagBreps* dst) {
     slRestoreBrep(src);
     slRestoreBrep(dst);
+}
+
+// Exchanges the tables of two solids (not their colours or save areas).
+void SwapTables(tagBreps* a, tagBreps* b) {
+    std::swap(a->ftbl, b->ftbl);
+    std::swap(a->wtbl, b->wtbl);
+    std::swap(a->vtbl, b->vtbl);
+    std::swap(a->fcnt, b->fcnt);
+    std::swap(a->wcnt, b->wcnt);
+    std::swap(a->vcnt, b->vcnt);
+    std::swap(a->fsize, b->fsize);
+    std::swap(a->wsize, b->wsize);
+    std::swap(a->vsize, b->vsize);
+    std::swap(a->minmax, b->minmax);
 }
 
 // Tolerance of contacts: a small fraction of the size of the region where the solids meet.
@@ -60,21 +76,66 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common)
     return 1;
 }
 
-// A copy of `dst` moved by about 50 contact tolerances along a skew direction (grown about the centre of
-// its box too on the last attempt): enough to part edges that run through edges or vertices and faces
-// that lie in one plane, too little to matter to the result. The distance varies from call to call, so
-// that a cut repeated with the same tool does not meet the faces the last one left in the same way.
-long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
+constexpr int kPerturbAttempts = 10;
+constexpr double kFarthestMove = 0.02;
+
+// A reproducible number in [0, 1) for the call and a draw within it.
+double Draw(int32_t call, int attempt, int draw) {
+    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(call)) << 16) ^
+                 (static_cast<uint64_t>(attempt) << 8) ^ static_cast<uint64_t>(draw);
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+// A copy of `dst` moved along a skew direction (grown about the centre of its box too on every third
+// attempt): enough to part edges that run through edges or vertices and faces that lie in one plane, too
+// little to matter to the result. The first three attempts move by about 50, 100 and 150 contact
+// tolerances, varied from call to call so that a cut repeated with the same tool does not meet the faces
+// the last one left in the same way. An earlier cut that was moved leaves faces a few tens of tolerances
+// off the planes a later tool shares with it (the floor of a pocket taken in passes), and needle facets
+// whose tips lie there: a plane near such a tip cuts the needle in two points too close to be told apart,
+// so a move of the same size fails again and again. The later attempts double the distance each time (up
+// to 12,800 tolerances, about a thousandth of the size of the region where the solids meet, and never
+// beyond 0.02) with a direction drawn afresh in the other five octants and then again in those of the
+// first two: a destination flush with a face of the source from inside parts from it only when moved
+// out through that face.
+long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call, bool opposite,
+               double* distance) {
     static constexpr qxpos kSkew[3] = {
         {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
+    static constexpr qxpos kOctants[kPerturbAttempts - 3] = {
+        {1, 1, -1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {1, 1, 1}, {-1, 1, 1}};
     if (const long rc = slCopyBrep(out, dst)) return rc;
     const tagMinMax3& m = dst->minmax;
     const qxpos c{(m.xmin + m.xmax) / 2, (m.ymin + m.ymax) / 2, (m.zmin + m.zmax) / 2};
     const double half = std::fmax(std::fmax(m.xmax - m.xmin, m.ymax - m.ymin), m.zmax - m.zmin) / 2;
-    const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
-    const double move = 50 * tol * (1 + attempt) * vary;
-    const double grow = attempt == 2 && half > 0 ? move / half : 0.0;
-    const qxpos shift{kSkew[attempt].x * move, kSkew[attempt].y * move, kSkew[attempt].z * move};
+    const qxpos& octant = attempt < 3 ? kSkew[attempt] : kOctants[attempt - 3];
+    qxpos dir = octant;
+    double move;
+    if (attempt < 3) {
+        const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
+        move = 50 * tol * (1 + attempt) * vary;
+    } else {
+        // Every component a quarter of the largest at least, so that no axis-parallel plane stays put.
+        const double x = 0.25 + 0.75 * Draw(call, attempt, 0), y = 0.25 + 0.75 * Draw(call, attempt, 1),
+                     z = 0.25 + 0.75 * Draw(call, attempt, 2);
+        const double l = std::sqrt(x * x + y * y + z * z);
+        dir = {std::copysign(x / l, octant.x), std::copysign(y / l, octant.y),
+               std::copysign(z / l, octant.z)};
+        move = 50 * tol * std::ldexp(1.0 + Draw(call, attempt, 3), attempt - 2);
+        // Never farther than the least drift the stock code's retry moves a tool by (unless the first
+        // attempts already went that far): on a large contact region a few thousand tolerances would
+        // shift the cut more than that retry does.
+        const double far = std::fmax(kFarthestMove, 200 * tol);
+        if (move > far) move = far * (0.5 + 0.5 * Draw(call, attempt, 4));
+    }
+    const double grow = attempt % 3 == 2 && half > 0 ? move / half : 0.0;
+    if (distance) *distance = move;
+    if (opposite) dir = {-dir.x, -dir.y, -dir.z};
+    const qxpos shift{dir.x * move, dir.y * move, dir.z * move};
     for (int32_t i = 0; i < out->vcnt; ++i) {
         qxpos& p = out->vtbl[i].pos;
         p = {c.x + (p.x - c.x) * (1 + grow) + shift.x, c.y + (p.y - c.y) * (1 + grow) + shift.y,
@@ -82,6 +143,36 @@ long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int3
     }
     brSetMinMax(out);
     return 0;
+}
+
+// A difference whose moved destination took no more than a skin as thick as the move off the source
+// may come from a destination that only touched the source from outside and was moved into it: the same
+// move the other way then finds no crossing, with the destination outside, and the source is left whole
+// (result 0). Otherwise the skin is kept (result 1). `src` holds the result on entry and is saved.
+long KeepUnlessTouching(tagBreps* src, const tagBreps* dst, int attempt, double tol, int32_t call) {
+    tagBreps* kept = slCreateBrep();
+    tagBreps* away = slCreateBrep();
+    if (!kept || !away) {
+        slDestroyBrep(kept);
+        slDestroyBrep(away);
+        return 1;
+    }
+    SwapTables(src, kept);
+    long rc = slRestoreBrep(src);
+    if (rc == 0) rc = Perturbed(away, dst, attempt, tol, call, true, nullptr);
+    if (rc == 0) {
+        tagMinMax3 near{};
+        rc = slGetCross3DMinMaxD(&near, &src->minmax, &away->minmax) ? Run(src, away, 2, near) : 0;
+    }
+    const bool touching =
+        rc == 0 && src->fcnt > 0 && !(away->vcnt > 0 && brPointInBrep(away->vtbl[0].pos, src) == 1);
+    if (!touching) {
+        // Back to the skin; whatever the other way left goes with `kept`.
+        SwapTables(src, kept);
+    }
+    slDestroyBrep(kept);
+    slDestroyBrep(away);
+    return touching ? 0 : 1;
 }
 
 } // namespace
@@ -138,24 +229,37 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     if (const long rc = slSaveBrep(dst)) return rc;
     long rc;
     try {
+        const double sourceVolume = slVolumeBrep(src);
         rc = Run(src, dst, operation, common);
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
         // stitch into a sound solid are taken again with the destination moved by a hair.
-        for (int attempt = 0; attempt < 3 && (rc == kLoopNotClosed || rc == kCutFailed); ++attempt) {
+        for (int attempt = 0; attempt < kPerturbAttempts && (rc == kLoopNotClosed || rc == kCutFailed);
+             ++attempt) {
             RestoreBoth(src, dst);
             tagBreps* moved = slCreateBrep();
             if (!moved) {
                 rc = -6;
                 break;
             }
-            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load());
+            double distance = 0;
+            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load(), false, &distance);
             if (rc == 0) {
                 tagMinMax3 near{};
                 rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
                          ? Run(src, moved, operation, near)
                          : 0;
             }
+            // No crossing left, with the moved destination inside the source: it touched the source's
+            // surface from inside (a pocket flush with a side) and was moved away from it, so that the
+            // difference would keep the pocket's material and the intersection lose the pocket. Another
+            // direction takes it out through that face.
+            if (rc == 0 && operation != 1 && attempt + 1 < kPerturbAttempts && moved->vcnt > 0 &&
+                brPointInBrep(moved->vtbl[0].pos, src) == 1)
+                rc = kLoopNotClosed;
             slDestroyBrep(moved);
+            if (rc == 1 && operation == 2 &&
+                sourceVolume - slVolumeBrep(src) <= slSurfaceBrep(dst) * distance)
+                rc = KeepUnlessTouching(src, dst, attempt, Tolerance(common), callCount.load());
         }
     } catch (const std::bad_alloc&) {
         rc = -6;

@@ -239,6 +239,13 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
         {"coplanar top faces, intersection", 3, {2, 3, 5}, {7, 8, 10}, 125},
         {"pocket flush with a side, difference", 2, {5, 2, 3}, {10, 7, 8}, 875},
         {"pocket flush with a side, intersection", 3, {5, 2, 3}, {10, 7, 8}, 125},
+        // Flush from inside with the faces at the low ends of the axes: a move along +x, +y or +z leaves
+        // the pocket inside the box without any crossing.
+        {"pocket flush with the -x side, difference", 2, {0, 2, 3}, {5, 7, 8}, 875},
+        {"pocket flush with the -y side, difference", 2, {2, 0, 3}, {7, 5, 8}, 875},
+        {"pocket flush with the bottom, difference", 2, {2, 3, 0}, {7, 8, 5}, 875},
+        {"pocket in the corner of -x and -y, difference", 2, {0, 0, 3}, {5, 5, 8}, 875},
+        {"pocket flush with the -x side, intersection", 3, {0, 2, 3}, {5, 7, 8}, 125},
         {"hole flush with the far face, difference", 2, {-1, 2, 3}, {10, 7, 8}, 750, 1},
         {"touching faces, difference", 2, {10, 2, 3}, {20, 7, 8}, 1000},
         {"shared edge line, difference", 2, {10, 10, 3}, {20, 20, 7}, 1000},
@@ -256,6 +263,26 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
         EXPECT_NEAR(Volume(a), c.result, 0.05);
         if (a->fcnt > 0) ExpectSound(a, c.genus);
         EXPECT_TRUE(sb.Same(b));
+    }
+}
+
+// A tool that only touches the box from outside, on any side or along an edge, takes nothing from it:
+// the move that parts the faces in one plane must not push it into the box and take a skin off.
+TEST(BrepBoolean, SolidTouchingFromOutsideLeavesTheSourceWhole) {
+    struct Case {
+        const char* name;
+        qxpos lo, hi;
+    } cases[] = {{"-x", {-5, 2, 3}, {0, 7, 8}},  {"-y", {2, -5, 3}, {7, 0, 8}},
+                 {"-z", {2, 3, -5}, {7, 8, 0}},  {"+x", {10, 2, 3}, {15, 7, 8}},
+                 {"+z", {2, 3, 10}, {7, 8, 15}}, {"-x -y edge", {-5, -5, 3}, {0, 0, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeBox(b, c.lo, c.hi);
+        const Snapshot sa(a);
+        EXPECT_EQ(slBooleanBrep(a, b, 2, nullptr), 0);
+        EXPECT_TRUE(sa.Same(a));
     }
 }
 
@@ -305,6 +332,33 @@ void MakeOpenBox(tagBreps* b) {
             b->ftbl[k].mark = 0;
             return;
         }
+    }
+}
+
+// A slot taken in overlapping passes of one tool, all down to the same floor and between the same walls:
+// every pass after the first meets faces that an earlier, moved pass left a hair off its own planes, and
+// the needle facets those leave. Every pass must still cut. The move tried for a contact depends on how
+// many booleans ran before, so the passes are taken after different numbers of earlier calls.
+TEST(BrepBoolean, SlotTakenInPassesAlongOneFloor) {
+    for (int earlier = 0; earlier < 8; ++earlier) {
+        SCOPED_TRACE(earlier);
+        {
+            Solid p, q;
+            MakeBox(p, {0, 0, 0}, {1, 1, 1});
+            MakeBox(q, {5, 5, 5}, {6, 6, 6});
+            for (int k = 0; k < earlier; ++k)
+                ASSERT_EQ(slBooleanBrep(p, q, 2, nullptr), 0);
+        }
+        Solid a;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        for (int pass = 0; pass < 6; ++pass) {
+            Solid tool;
+            MakeBox(tool, {-1.0 + pass, 3, 7}, {1.5 + pass, 6, 11});
+            ASSERT_EQ(slBooleanBrep(a, tool, 2, nullptr), 1) << "pass " << pass;
+        }
+        ExpectSound(a);
+        // The slot [0, 6.5] x [3, 6] x [7, 10].
+        EXPECT_NEAR(Volume(a), 1000 - 6.5 * 3 * 3, 0.05);
     }
 }
 
