@@ -6,6 +6,8 @@
 
 #include <wx/app.h>
 
+#include <wx/dcclient.h>
+#include <wx/font.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
@@ -45,6 +47,17 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
     RowsWindow()->Bind(wxEVT_LEFT_UP, &CQxListCtrlEx::OnLeftUp, this);
     RowsWindow()->Bind(wxEVT_RIGHT_DOWN, &CQxListCtrlEx::OnRightDown, this);
     RowsWindow()->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bResizing = 0; });
+    RowsWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        // With no rows the toolkit paints nothing but the background: the list paints it all.
+        if (GetItemCount() != 0 || m_strEmptyText.empty()) {
+            event.Skip();
+            return;
+        }
+        wxPaintDC dc(RowsWindow());
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        DrawEmptyText(dc);
+    });
     RowsWindow()->Bind(wxEVT_KEY_DOWN, &CQxListCtrlEx::OnRowsKeyDown, this);
     RowsWindow()->Bind(wxEVT_CHAR, &CQxListCtrlEx::OnRowsChar, this);
     // The editors sit over a cell: once the rows move under them, or a column starts to be resized,
@@ -145,6 +158,49 @@ std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
     const LISTEXCELLINFO* info = GetCellInfo(row, column);
     if (info->bButton) return {};
     return ListExTipText(info->strTip);
+}
+
+void CQxListCtrlEx::DrawEmptyText(wxDC& dc) {
+    if (GetItemCount() != 0 || m_strEmptyText.empty()) return;
+    wxRect area(RowsWindow()->GetClientSize());
+    area.x += 10;
+    area.width -= 10;
+    area.y += 10;
+    area.height -= 10;
+    if (area.width <= 0 || area.height <= 0) return;
+    dc.SetFont(m_pEmptyFont ? *m_pEmptyFont : wxSystemSettings::GetFont(wxSYS_SYSTEM_FONT));
+    dc.SetTextForeground(FromColorRef(m_clrEmptyText));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Word-wrapped lines of the text, tabs expanded, "&" taken as it is.
+    std::vector<wxString> lines;
+    wxString text(m_strEmptyText);
+    text.Replace("\t", "        ");
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > area.width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    const int height = dc.GetCharHeight();
+    int y = area.y;
+    for (const wxString& line : lines) {
+        if (y >= area.GetBottom()) break;
+        const int width = dc.GetTextExtent(line).x;
+        int x = area.x;
+        if (m_nEmptyTextFormat & 1)
+            x = area.x + (area.width - width) / 2;
+        else if (m_nEmptyTextFormat & 2)
+            x = area.GetRight() + 1 - width;
+        dc.DrawText(line, x, y);
+        y += height;
+    }
 }
 
 void CQxListCtrlEx::RedrawCell(long row, long column) {

@@ -8,9 +8,12 @@
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class wxDC;
+class wxFont;
 class wxImageList;
 
 enum {
@@ -237,6 +240,17 @@ public:
     int m_nResizeLeft = 0;
     // Columns of the colour editor's palette; -1 for the palette's own choice.
     int m_nColorColumns = -1;
+    // The text shown while the list has no rows (none when empty), its colour (handed to the device
+    // context as it is), its font (none: the system font) and extra text format bits (1 centred,
+    // 2 right-aligned); it is always word-wrapped.
+    std::wstring m_strEmptyText;
+    std::uint32_t m_clrEmptyText = kListExDefaultColor;
+    std::unique_ptr<wxFont> m_pEmptyFont;
+    unsigned m_nEmptyTextFormat = 0;
+    // Draws the empty-list text into the rows window's device context, 10 pixels in from its top
+    // left; nothing while there are rows or no text.
+    void DrawEmptyText(wxDC& dc);
+
     // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
     std::vector<int> m_arrComboColumns;
     std::vector<const std::vector<std::wstring>*> m_arrComboChoices;

@@ -5,6 +5,8 @@
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxListEditors.h"
 
+#include <wx/dcmemory.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 
 #include <optional>
@@ -340,6 +342,52 @@ TEST_F(ListEditorsFixture, TabStepsOntoComboAndColourCells) {
     EXPECT_EQ(list->GetEditCtrl()->GetRow(), 1);
     EXPECT_EQ(ended.size(), 3u) << "each Tab committed its editor";
     simtest::ToolkitSession::Settle();
+}
+
+// The box around the pixels of the text colour that the empty-list text leaves on a white page.
+wxRect EmptyTextInk(CQxListCtrlEx* list, wxWindow* rows) {
+    wxBitmap page(rows->GetClientSize());
+    wxRect ink;
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        list->DrawEmptyText(dc);
+    }
+    const wxImage image = page.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) > 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128)
+                ink = ink.IsEmpty() ? wxRect(x, y, 1, 1) : ink.Union(wxRect(x, y, 1, 1));
+    return ink;
+}
+
+TEST_F(ListEditorsFixture, AnEmptyListShowsItsTextBelowTheHeaderWrappedToTheWidth) {
+    list->m_clrEmptyText = 0x0000FFu;
+    list->m_pEmptyFont = std::make_unique<wxFont>(wxFontInfo(12));
+    list->m_strEmptyText = L"No files are loaded";
+    EXPECT_TRUE(EmptyTextInk(list, rows).IsEmpty()) << "the list has rows";
+    list->SetItemCount(0);
+    const wxRect oneLine = EmptyTextInk(list, rows);
+    ASSERT_FALSE(oneLine.IsEmpty());
+    EXPECT_GE(oneLine.GetLeft(), 10);
+    EXPECT_GE(oneLine.GetTop(), 10);
+    EXPECT_LT(oneLine.GetTop(), 10 + 12) << "on the first line";
+    // Centred.
+    list->m_nEmptyTextFormat = 1;
+    const wxRect centred = EmptyTextInk(list, rows);
+    EXPECT_NEAR(centred.GetLeft() - 10, rows->GetClientSize().x - 1 - centred.GetRight(), 4);
+    // Too long for the width: the words wrap onto more lines, all inside the page.
+    list->m_nEmptyTextFormat = 0;
+    std::wstring text;
+    for (int i = 0; i < 30; ++i)
+        text += L"word ";
+    list->m_strEmptyText = text;
+    const wxRect wrapped = EmptyTextInk(list, rows);
+    EXPECT_GT(wrapped.GetHeight(), 2 * oneLine.GetHeight());
+    EXPECT_LT(wrapped.GetRight(), rows->GetClientSize().x);
+    list->m_strEmptyText.clear();
+    EXPECT_TRUE(EmptyTextInk(list, rows).IsEmpty()) << "no text, nothing drawn";
 }
 
 } // namespace
