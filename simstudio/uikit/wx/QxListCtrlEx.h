@@ -221,8 +221,8 @@ public:
     // Cell-cursor mode: Left and Right move the current column, a typed character opens the text
     // editor of the focused row's current cell with that character.
     int m_bCellCursor = 0;
-    // A double click is left to the parent (the toolkit's item activation) instead of opening the
-    // text editor of the clicked cell.
+    // A double click is posted to the parent (the double-click notice with its row; the toolkit's
+    // item activation follows as well) instead of opening the text editor of the clicked cell.
     int m_bNotifyDblClk = 0;
     // Tab (in the list or in an editor, which it commits) opens the next editable cell, Shift+Tab
     // the previous one, going on in the next (previous) row; past the last (first) one Tab is the
@@ -273,9 +273,6 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
-    // Lets the toolkit handle a pointer event of the rows window first (selection and focus), so
-    // that what follows sees the row it selected.
-    void LetToolkitHandle(wxMouseEvent& event);
     // Steps shared by the editors: the row scrolled into view, a wide enough column and a cell of
     // one of the kinds, enabled and no button. The cell's record is copied into info.
     bool PrepareEditor(long row, long column, int kind1, int kind2, LISTEXCELLINFO& info, wxRect& area);
@@ -295,7 +292,6 @@ private:
     CQxListEditCtrl* m_pEditCtrl = nullptr;
     CQxListComboBoxCtrl* m_pComboCtrl = nullptr;
     CQxListColorButtonCtrl* m_pColorCtrl = nullptr;
-    bool m_bToolkitFirst = false;
     // The look of the last cell asked for drawing; reused, as the record is.
     mutable wxItemAttr m_attr;
     std::wstring m_shownTip;
