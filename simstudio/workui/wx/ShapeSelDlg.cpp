@@ -58,21 +58,6 @@ private:
     std::atomic<long> m_result{-1};
 };
 
-// The STEP kind's file item: the same file chosen again still rebuilds the preview.
-class CQxStepFileDlgProp : public CQxFileDlgProp {
-public:
-    CQxStepFileDlgProp(const wxString& label, CSelectShape& owner)
-        : CQxFileDlgProp(label, wxString(), &owner, true, 32, 1), m_owner(owner) {}
-    void OnClickButton() override {
-        const wxString before = GetValueAsString();
-        CQxFileDlgProp::OnClickButton();
-        if (GetValueAsString() == before && !before.empty()) m_owner.CallAfter([o = &m_owner] { o->OnSameStepFile(); });
-    }
-
-private:
-    CSelectShape& m_owner;
-};
-
 } // namespace
 
 CSelectShape::CSelectShape(const ShapeSelEnv& env)
@@ -127,6 +112,8 @@ bool CSelectShape::Create(wxWindow* host) {
     m_buttons[kShapeStepRow]->Hide();
     m_grid->Bind(wxEVT_PG_CHANGED, &CSelectShape::OnPropertyChanged, this);
     Bind(wxEVT_CHAR_HOOK, &CSelectShape::OnCharHook, this);
+    // The STEP file item: the same file chosen again still rebuilds the preview.
+    Bind(wxEVT_QX_STEPFILE_AGAIN, [this](wxCommandEvent&) { OnSameStepFile(); });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_grid->SetFocus(); });
     Layout();
     return true;
@@ -147,7 +134,7 @@ void CSelectShape::BuildGrid() {
             wxPGProperty* property = nullptr;
             if (item.def.index == -1) {
                 if (row == kShapeStepRow)
-                    property = new CQxStepFileDlgProp(Res(item.def.descId), *this);
+                    property = new CQxStepFileDlgProp(Res(item.def.descId), wxString(), this, true, 32, 1);
                 else
                     property = new CQxFileDlgProp(Res(item.def.descId), wxString(), this, true, ShapeFileKind(row), 1);
                 property->SetName(name);
