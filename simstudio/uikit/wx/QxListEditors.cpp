@@ -54,8 +54,12 @@ CQxListComboBoxCtrl::CQxListComboBoxCtrl(CQxListCtrlEx* list, long row, long col
     });
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
-        // Opening the drop-down moves the focus into it: that is no end of the edit.
-        if (!m_ended && !m_dropped) EndEdit(false, 0);
+        // Opening the drop-down moves the focus into it, which is no end of the edit; the toolkit
+        // may tell the drop-down's opening only after the focus loss, so the decision waits.
+        if (m_ended) return;
+        CallAfter([this] {
+            if (!m_ended && !m_dropped) EndEdit(false, 0);
+        });
     });
     SetFocus();
 }

@@ -174,10 +174,22 @@ TEST_F(ListEditorsFixture, ComboEndsWithEnterOrEscapeOnlyWhileItsDropDownIsClose
     wxFocusEvent lost(wxEVT_KILL_FOCUS, combo->GetId());
     lost.SetEventObject(combo);
     combo->GetEventHandler()->ProcessEvent(lost);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list->GetComboCtrl(), nullptr);
     list->EndEditors();
     EXPECT_EQ(list->m_nEndEditKey, 0);
     EXPECT_EQ(ended.size(), 3u);
     EXPECT_EQ(ended[2], std::optional<std::wstring>(L"beta"));
+    // Not while its drop-down is open.
+    ASSERT_TRUE(list->BeginComboCell(0, 2));
+    combo = list->GetComboCtrl();
+    Command(combo, wxEVT_COMBOBOX_DROPDOWN);
+    wxFocusEvent away(wxEVT_KILL_FOCUS, combo->GetId());
+    away.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(away);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list->GetComboCtrl(), combo);
+    list->EndEditors();
     simtest::ToolkitSession::Settle();
 }
 
