@@ -78,6 +78,18 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
         EndEditors();
         event.Skip();
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        ApplyScrollBars();
+    });
+}
+
+void CQxListCtrlEx::ApplyScrollBars() {
+    const int bars = (m_bNoHorzScroll ? 1 : 0) | (m_bNoVertScroll ? 2 : 0);
+    if (bars == m_nShownBars) return;
+    m_nShownBars = bars;
+    ShowScrollbars(m_bNoHorzScroll ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT,
+                   m_bNoVertScroll ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT);
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {

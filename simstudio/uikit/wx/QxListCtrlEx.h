@@ -238,6 +238,9 @@ public:
     int m_nResizeMargin = 5;
     int m_nResizeColumn = -1;
     int m_nResizeLeft = 0;
+    // The horizontal or vertical scroll bar never shows (applied whenever the list is sized).
+    int m_bNoHorzScroll = 0;
+    int m_bNoVertScroll = 0;
     // Columns of the colour editor's palette; -1 for the palette's own choice.
     int m_nColorColumns = -1;
     // The text shown while the list has no rows (none when empty), its colour (handed to the device
@@ -276,6 +279,7 @@ private:
     // Steps shared by the editors: the row scrolled into view, a wide enough column and a cell of
     // one of the kinds, enabled and no button. The cell's record is copied into info.
     bool PrepareEditor(long row, long column, int kind1, int kind2, LISTEXCELLINFO& info, wxRect& area);
+    void ApplyScrollBars();
     void SendClick(wxEventType type, const wxPoint& point, long row, long column, bool onCheck, bool onImage);
     void PostNotify(wxEventType type, long row);
     void OnRowsKeyDown(wxKeyEvent& event);
@@ -292,6 +296,8 @@ private:
     CQxListEditCtrl* m_pEditCtrl = nullptr;
     CQxListComboBoxCtrl* m_pComboCtrl = nullptr;
     CQxListColorButtonCtrl* m_pColorCtrl = nullptr;
+    // The scroll-bar switches last handed to the toolkit.
+    int m_nShownBars = 0;
     // The look of the last cell asked for drawing; reused, as the record is.
     mutable wxItemAttr m_attr;
     std::wstring m_shownTip;

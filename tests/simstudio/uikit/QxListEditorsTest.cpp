@@ -356,6 +356,28 @@ TEST_F(ListEditorsFixture, TabStepsOntoComboAndColourCells) {
     simtest::ToolkitSession::Settle();
 }
 
+TEST_F(ListEditorsFixture, ScrollBarsSwitchedOffStayHiddenWhenTheRowsOverflow) {
+    list->SetItemCount(200);
+    for (int c = 0; c < 4; ++c)
+        list->SetColumnWidth(c, 300);
+    const auto sized = [this](int width) {
+        list->SetSize(0, 0, width, 250);
+        simtest::ToolkitSession::Settle();
+    };
+    sized(470);
+    ASSERT_TRUE(list->IsScrollbarShown(wxHORIZONTAL)) << "the columns are wider than the list";
+    ASSERT_TRUE(list->IsScrollbarShown(wxVERTICAL));
+    list->m_bNoHorzScroll = 1;
+    sized(480);
+    EXPECT_FALSE(list->IsScrollbarShown(wxHORIZONTAL));
+    EXPECT_TRUE(list->IsScrollbarShown(wxVERTICAL));
+    list->m_bNoVertScroll = 1;
+    list->m_bNoHorzScroll = 0;
+    sized(470);
+    EXPECT_TRUE(list->IsScrollbarShown(wxHORIZONTAL));
+    EXPECT_FALSE(list->IsScrollbarShown(wxVERTICAL));
+}
+
 // The box around the pixels of the text colour that the empty-list text leaves on a white page.
 wxRect EmptyTextInk(CQxListCtrlEx* list, wxWindow* rows) {
     wxBitmap page(rows->GetClientSize());
