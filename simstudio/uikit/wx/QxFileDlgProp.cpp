@@ -27,22 +27,25 @@ std::unique_ptr<CQxFileDialog> CQxFileDlgProp::MakeDialog() {
 
 void CQxFileDlgProp::OnClickButton() {
     std::unique_ptr<CQxFileDialog> dialog = MakeDialog();
-    if (dialog) Choose(*dialog);
+    if (dialog && RunChoice(*dialog)) TakeChoice(dialog->m_aPaths.front());
 }
 
-bool CQxFileDlgProp::Choose(CQxFileDialog& dialog) {
+bool CQxFileDlgProp::RunChoice(CQxFileDialog& dialog) {
     if (m_strStartPath.empty())
         dialog.InitFolderFromKernel();
     else
         dialog.m_strStartPath = m_strStartPath;
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return false;
     if (m_bRemember == 1) dialog.SetKernelPathName();
-    const wxVariant value(wxString(dialog.m_aPaths.front()));
+    return true;
+}
+
+void CQxFileDlgProp::TakeChoice(const std::wstring& path) {
+    const wxVariant value{wxString(path)};
     if (wxPropertyGrid* grid = GetGrid())
         grid->ChangePropertyValue(this, value);
     else
         SetValue(value);
-    return true;
 }
 
 std::unique_ptr<CQxFileDialog> CQxStepFileDlgProp::MakeDialog() {
@@ -52,10 +55,12 @@ std::unique_ptr<CQxFileDialog> CQxStepFileDlgProp::MakeDialog() {
 void CQxStepFileDlgProp::OnClickButton() {
     KernelCalls* kernel = GetQxFileDialogSettings().kernel;
     const wxString before = GetValueAsString();
-    if (std::unique_ptr<CQxFileDialog> dialog = MakeDialog(); dialog && Choose(*dialog)) {
-        // Read while the dialog lives: it clears the kernel's options as it goes.
+    if (std::unique_ptr<CQxFileDialog> dialog = MakeDialog(); dialog && RunChoice(*dialog)) {
+        // Read while the dialog lives (it clears the kernel's options as it goes) and before the
+        // grid tells of the new value, so that its handlers find the values of the chosen file.
         std::wstring optionsPath;
         if (kernel) kernel->guiGetOCCSTEPParam(m_dLinear, m_dAngular, optionsPath);
+        TakeChoice(dialog->m_aPaths.front());
         if (GetValueAsString() == before && m_pOwner) {
             auto* again = new wxCommandEvent(wxEVT_QX_STEPFILE_AGAIN);
             again->SetClientData(this);

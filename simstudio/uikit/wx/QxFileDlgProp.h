@@ -36,12 +36,15 @@ protected:
     // The dialog the button runs.
     virtual std::unique_ptr<CQxFileDialog> MakeDialog();
     // Runs the dialog from the item's start path (or the kernel's); on a choice the kernel remembers
-    // it when asked to and the value becomes the first chosen path. True on a choice.
-    bool Choose(CQxFileDialog& dialog);
+    // it when asked to. True on a choice.
+    bool RunChoice(CQxFileDialog& dialog);
+    // The value becomes the chosen path, as the user's change (the grid tells its handlers).
+    void TakeChoice(const std::wstring& path);
 };
 
 // The file item of STEP files: its button runs the shape-file dialog with the options button, and
-// the chosen file's tessellation values (linear, angular) come with the choice.
+// the chosen file's tessellation values (linear, angular) come with the choice; they are in place
+// when the grid tells of the new value.
 class CQxStepFileDlgProp : public CQxFileDlgProp {
 public:
     using CQxFileDlgProp::CQxFileDlgProp;

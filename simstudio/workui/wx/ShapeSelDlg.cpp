@@ -180,7 +180,7 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
             const ShapeItem& item = m_model.Items(row)[i];
             if (item.def.index == -1) {
                 const std::wstring path = changed->GetValueAsString().ToStdWstring();
-                if (row == kShapeStepRow && !path.empty()) AskStepOptions(path);
+                if (row == kShapeStepRow && !path.empty()) TakeStepOptions(changed, path);
                 m_model.OnPathEdited(row, static_cast<int>(i), path);
             }
             else if (item.def.integer)
@@ -191,6 +191,18 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
         }
     }
     event.Skip();
+}
+
+void CSelectShape::TakeStepOptions(wxPGProperty* item, const std::wstring& path) {
+    // Options confirmed in the file dialog for the chosen file come with the item; they serve that
+    // choice only, and a path typed or chosen without them asks for its own.
+    auto* step = dynamic_cast<CQxStepFileDlgProp*>(item);
+    if (step && (step->m_dLinear > 0 || step->m_dAngular > 0)) {
+        m_model.SetStepDeflection(step->m_dLinear, step->m_dAngular);
+        step->m_dLinear = step->m_dAngular = 0;
+        return;
+    }
+    AskStepOptions(path);
 }
 
 void CSelectShape::AskStepOptions(const std::wstring& path) {

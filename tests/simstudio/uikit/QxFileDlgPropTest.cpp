@@ -144,6 +144,12 @@ TEST_F(PathItemFixture, StepItemTakesTheChosenFilesOptionsAndTellsTheOwnerOfTheS
     EXPECT_NE(dynamic_cast<CQxShapeFileDialog*>(step->OwnDialog().get()), nullptr);
     std::vector<void*> again;
     frame->Bind(wxEVT_QX_STEPFILE_AGAIN, [&](wxCommandEvent& e) { again.push_back(e.GetClientData()); });
+    // What the grid's handlers find on the item when they hear of the new value.
+    double linearWhenTold = -1;
+    grid->Bind(wxEVT_PG_CHANGED, [&](wxPropertyGridEvent& e) {
+        if (e.GetProperty() == step) linearWhenTold = step->m_dLinear;
+        e.Skip();
+    });
     const struct {
         std::wstring choice;
         std::wstring optionsFor; // the file the kernel's options were set for
@@ -172,6 +178,7 @@ TEST_F(PathItemFixture, StepItemTakesTheChosenFilesOptionsAndTellsTheOwnerOfTheS
         EXPECT_EQ(step->slotSeen, 3);
         EXPECT_EQ(step->GetValueAsString().ToStdWstring(), c.value);
         EXPECT_DOUBLE_EQ(step->m_dLinear, c.linear) << std::string(c.choice.begin(), c.choice.end());
+        if (!c.choice.empty() && c.choice != L"/parts/c.stp") EXPECT_DOUBLE_EQ(linearWhenTold, c.linear);
         EXPECT_EQ(again, c.told ? std::vector<void*>{step} : std::vector<void*>{});
         // The kernel's options are always cleared afterwards.
         EXPECT_GT(kernel.stepSets, 0);
