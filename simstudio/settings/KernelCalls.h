@@ -137,6 +137,12 @@ public:
     virtual void guiSetPathName(const tagGUIPackParams& /*pack*/) {}
     virtual long guiGetDirName(tagGUIPackParams* /*pack*/) { return -1; }
     virtual void guiSetDirName(const tagGUIPackParams& /*pack*/) {}
+    // The STEP import's tessellation values and the file they were chosen for.
+    virtual void guiGetOCCSTEPParam(double& linear, double& angular, std::wstring& path) {
+        linear = angular = 0;
+        path.clear();
+    }
+    virtual void guiSetOCCSTEPParam(double /*linear*/, double /*angular*/, const std::wstring& /*path*/) {}
     // Non-zero when the path names the kernel's standard stock.
     virtual wchar_t guiCheckStdWrk(const wchar_t* /*path*/) { return 0; }
     virtual long guiGetChCount() { return 0; }

@@ -391,6 +391,14 @@ void NcKernelCalls::guiSetDirName(const tagGUIPackParams& pack) {
     ::guiSetDirName(pack);
 }
 
+void NcKernelCalls::guiGetOCCSTEPParam(double& linear, double& angular, std::wstring& path) {
+    ::guiGetOCCSTEPParam(linear, angular, path);
+}
+
+void NcKernelCalls::guiSetOCCSTEPParam(double linear, double angular, const std::wstring& path) {
+    ::guiSetOCCSTEPParam(linear, angular, path);
+}
+
 wchar_t NcKernelCalls::guiCheckStdWrk(const wchar_t* path) {
     return ::guiCheckStdWrk(path);
 }

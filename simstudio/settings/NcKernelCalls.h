@@ -83,6 +83,8 @@ public:
     long guiGetDirName(tagGUIPackParams* pack) override;
     void guiSetDirName(const tagGUIPackParams& pack) override;
     wchar_t guiCheckStdWrk(const wchar_t* path) override;
+    void guiGetOCCSTEPParam(double& linear, double& angular, std::wstring& path) override;
+    void guiSetOCCSTEPParam(double linear, double angular, const std::wstring& path) override;
     long guiGetChCount() override;
     long guiGetTUDCnt() override;
     void guiGetStatSetting(long channel, tagStatSettingItems* items) override;

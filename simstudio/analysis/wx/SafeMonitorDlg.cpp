@@ -67,9 +67,7 @@ bool CSafeMonitor::OnInitDialog() {
 
     // The list asks its parent for every cell.
     Bind(wxEVT_LISTEX_GETCELLINFO, &CSafeMonitor::OnCellInfo, this);
-    // The toolkit's list takes the clicks in an inner window of its own.
-    m_rows = m_list->RowsWindow();
-    m_rows->Bind(wxEVT_LEFT_DOWN, &CSafeMonitor::OnListClick, this);
+    Bind(wxEVT_LISTEX_CLICK, &CSafeMonitor::OnListClick, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, SafeMonitorModel::kIdDelete);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnMarkAll(); }, SafeMonitorModel::kIdMarkAll);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -129,20 +127,11 @@ void CSafeMonitor::OnCellInfo(CQxListCellEvent& event) {
     info->clrSelText = ColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
 }
 
-void CSafeMonitor::OnListClick(wxMouseEvent& event) {
-    event.Skip();
-    const wxPoint at = m_list->ScreenToClient(m_rows->ClientToScreen(event.GetPosition()));
-    // The cell under the click among the rows on the page; the box and the button fill the first
-    // two cells.
-    const long top = std::max(0L, m_list->GetTopItem());
-    const long last = std::min<long>(m_list->GetItemCount(), top + m_list->GetCountPerPage() + 1);
-    for (long row = top; row < last; ++row)
-        for (int column = 0; column < SafeMonitorModel::kColumnCount; ++column) {
-            wxRect rect;
-            if (!m_list->GetCellRect(row, column, rect) || !rect.Contains(at)) continue;
-            OnCellClick(row, column, column <= 1);
-            return;
-        }
+void CSafeMonitor::OnListClick(CQxListNotifyEvent& event) {
+    const LISTEXCLICK* click = event.GetClick();
+    if (event.GetList() != m_list || !click || click->nRow < 0 || click->nColumn < 0) return;
+    // The box and the button fill the first two cells.
+    OnCellClick(click->nRow, click->nColumn, click->nColumn <= 1);
 }
 
 void CSafeMonitor::OnCellClick(long row, int column, bool onControl) {

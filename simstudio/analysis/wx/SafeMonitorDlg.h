@@ -8,10 +8,10 @@
 
 class CQxListCtrlEx;
 class CQxListCellEvent;
+class CQxListNotifyEvent;
 class wxButton;
 class wxCheckBox;
 class wxListCtrl;
-class wxMouseEvent;
 
 class CSafeMonitor : public CQxDialog {
 public:
@@ -39,8 +39,7 @@ public:
 private:
     void ShowModel();
     void OnCellInfo(CQxListCellEvent& event);
-    void OnListClick(wxMouseEvent& event);
+    void OnListClick(CQxListNotifyEvent& event);
 
     SafeMonitorModel m_model;
-    wxWindow* m_rows = nullptr;
 };

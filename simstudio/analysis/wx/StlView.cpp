@@ -6,6 +6,7 @@
 #include "simstudio/uikit/wx/QxImageList.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxProgress.h"
+#include "simstudio/uikit/wx/QxShapeFileDialog.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -168,14 +169,14 @@ void CStlViewDlg::ShowValues() {
 }
 
 void CStlViewDlg::OnLoad() {
-    std::optional<std::wstring> path;
     if (m_env.chooseModelFile) {
-        path = m_env.chooseModelFile();
+        if (const std::optional<std::wstring> path = m_env.chooseModelFile()) LoadPath(*path);
     } else {
-        CQxFileDialog dialog(true, this, M::kShapeFileKind, M::kShapePathIndex, false, -1, true);
-        if (dialog.DoModal() == wxID_OK && !dialog.m_aPaths.empty()) path = dialog.m_aPaths.front();
+        // The STEP options set with the dialog's options button stay with the kernel while the
+        // chosen file loads: the dialog clears them as it goes.
+        CQxShapeFileDialog dialog(true, this, M::kShapeFileKind, M::kShapePathIndex, false, -1, false);
+        if (dialog.DoModal() == wxID_OK && !dialog.m_aPaths.empty()) LoadPath(dialog.m_aPaths.front());
     }
-    if (path) LoadPath(*path);
     m_model.ResetStepOptions();
 }
 

@@ -43,6 +43,9 @@ bool CMdbgWnd::Create(const wxString& caption, wxWindow* parent, int windowId, b
     m_pVarList->InsertColumn(2, L"After", wxLIST_FORMAT_LEFT, kVarColumnWidth);
     m_pVarList->SetItemCount(0);
     m_pStackVars = guiGetMacroStackVars();
+    // Neither list scrolls sideways.
+    m_pStackList->m_bNoHorzScroll = 1;
+    m_pVarList->m_bNoHorzScroll = 1;
 
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgWnd::OnListCell, this);
     m_pStackList->Bind(wxEVT_LIST_ITEM_SELECTED, &CMdbgWnd::OnStackSelected, this);

@@ -7,7 +7,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -98,6 +97,22 @@ void CMessSetting::OnInitPage() {
     m_list->InsertColumn(1, SettingsString(20253));
     m_list->InsertColumn(2, SettingsString(1527));
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMessSetting::OnListGetCell, this);
+    m_levelChoices.clear();
+    for (const wxString& text : m_levelText)
+        m_levelChoices.push_back(text.ToStdWstring());
+    m_list->RemoveColumnEditor(1);
+    m_list->m_arrComboColumns.push_back(1);
+    m_list->m_arrComboChoices.push_back(&m_levelChoices);
+    m_list->m_bCellCursor = 1;
+    m_list->m_bTabNavigation = 1;
+    Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& event) {
+        if (event.GetList() == m_list) event.SetAnswer(OnListMayEdit());
+    });
+    Bind(wxEVT_LISTEX_ENDEDIT, [this](CQxListNotifyEvent& event) {
+        // A cancelled edit brings no text.
+        if (event.GetList() == m_list && event.GetText())
+            OnListEndEdit(event.GetRow(), event.GetColumn(), wxString(*event.GetText()));
+    });
     OnCategory();
     for (const OptionBox& box : kOptionBoxes)
         static_cast<wxCheckBox*>(FindWindow(box.id))->SetValue((m_optionWord & box.bit) != 0);
@@ -175,26 +190,8 @@ int CMessSetting::OnListMayEdit() const {
 }
 
 bool CMessSetting::BeginLevelEdit(long row) {
-    if (!m_list || row < 0 || row >= m_list->GetItemCount() || !OnListMayEdit()) return false;
-    if (m_editor) m_editor->Destroy();
-    wxRect cell;
-    m_list->GetSubItemRect(row, 1, cell);
-    wxArrayString levels;
-    for (const wxString& text : m_levelText)
-        levels.Add(text);
-    m_editor = new wxChoice(m_list, wxID_ANY, cell.GetPosition(), cell.GetSize(), levels);
-    const long p = AttributeOf(row);
-    if (p >= 0) m_editor->SetSelection(m_curLevel[static_cast<std::size_t>(p)]);
-    m_editor->Bind(wxEVT_CHOICE, [this, row](wxCommandEvent& event) {
-        OnListEndEdit(row, 1, event.GetString());
-        // The editor goes after its own event has been handled.
-        CallAfter([this] {
-            if (m_editor) m_editor->Destroy();
-            m_editor = nullptr;
-        });
-    });
-    m_editor->SetFocus();
-    return true;
+    // The list asks the page (OnListMayEdit) before it opens its drop-down.
+    return m_list && m_list->BeginComboCell(row, 1);
 }
 
 void CMessSetting::OnListEndEdit(long row, long column, const wxString& text) {

@@ -12,7 +12,6 @@
 
 class CQxListCtrlEx;
 class CQxListCellEvent;
-class wxChoice;
 class wxComboBox;
 
 class CMessSetting : public CQxPropertyPage {
@@ -29,7 +28,7 @@ public:
 
     // In-place editing of the level column: allowed only while the program is idle.
     int OnListMayEdit() const;
-    // Opens the level drop-down over row r's level cell, when editing is allowed.
+    // Opens the list's level drop-down over row r's level cell, when editing is allowed.
     bool BeginLevelEdit(long row);
     // The end of an edit of row r's level cell with the chosen text.
     void OnListEndEdit(long row, long column, const wxString& text);
@@ -59,5 +58,6 @@ private:
 
     CQxListCtrlEx* m_list = nullptr;
     wxComboBox* m_category = nullptr;
-    wxChoice* m_editor = nullptr;
+    // The level texts that the level cells' drop-down offers.
+    std::vector<std::wstring> m_levelChoices;
 };

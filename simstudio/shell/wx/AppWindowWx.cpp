@@ -2,6 +2,7 @@
 // and its event loop.
 #include "simstudio/shell/wx/AppWindowWx.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/settings/EnvValues.h"
@@ -15,6 +16,7 @@
 #include "simstudio/shell/wx/MainFrameWnd.h"
 #include "simstudio/shell/wx/SplashWndWx.h"
 #include "simstudio/tooldlg/wx/ToolCatalogWx.h"
+#include "simstudio/workui/wx/SetPointDlg.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -165,6 +167,17 @@ void InstallWindowServices(CMainFrame& frame, const AppWindowSettings& settings)
     dialogs.edition = settings.productMode;
     if (settings.settingsFile.values) dialogs.ncExtensions = settings.settingsFile.values->NcExt;
     dialogs.defaultFolder = settings.settingsFile.dataFolder;
+    // The shape-file dialog's options button: the tessellation of the typed STEP file.
+    dialogs.shapeFileOptions = [decimals = settings.decimals](wxWindow* owner, const std::wstring& path,
+                                                              double& linear, double& angular) {
+        double proposal = 0;
+        ::guiGetOCCDeflection(path.c_str(), proposal);
+        CShapeFileOption options(owner, path, proposal, decimals);
+        if (options.ShowModal() != wxID_OK) return false;
+        linear = options.m_dLinear;
+        angular = options.m_dAngular;
+        return true;
+    };
     SetQxFileDialogSettings(dialogs);
     // The bindings reach the windows through the toolkit's capture, cursors and messages.
     static CKeyMouseHostWx bindingHost;

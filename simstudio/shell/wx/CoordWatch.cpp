@@ -45,8 +45,16 @@ bool CCoordWatch::Create(wxWindow* parent, const wxString& caption, const std::w
     m_pList->Bind(wxEVT_LIST_ITEM_CHECKED, &CCoordWatch::OnItemChecked, this);
     m_pList->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CCoordWatch::OnItemChecked, this);
     m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { CCoordWatchModel::SyncToKernel(); });
-    m_pList->Bind(wxEVT_LEFT_DCLICK, &CCoordWatch::OnListDoubleClick, this);
-    m_pList->Bind(wxEVT_KEY_DOWN, &CCoordWatch::OnListKey, this);
+    // Double clicks and Enter open the list's text editor, when the pane allows it; Delete is
+    // reported by the list.
+    m_pList->m_bNotifyDelete = 1;
+    Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& event) {
+        if (event.GetList() == m_pList) event.SetAnswer(CanEdit() ? 1 : 0);
+    });
+    Bind(wxEVT_LISTEX_ENDEDIT, &CCoordWatch::OnEndEdit, this);
+    Bind(wxEVT_LISTEX_DELETEKEY, [this](CQxListNotifyEvent& event) {
+        if (event.GetList() == m_pList) DeleteKey();
+    });
     m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CCoordWatch::OnListRightClick, this);
     m_pToolBar->Bind(wxEVT_TOOL, &CCoordWatch::OnTool, this);
     m_pToolBar->Bind(wxEVT_UPDATE_UI, &CCoordWatch::OnUpdateTool, this);
@@ -119,58 +127,25 @@ void CCoordWatch::OnItemChecked(wxListEvent& event) {
     ClickCheck(event.GetIndex());
 }
 
-void CCoordWatch::OnListDoubleClick(wxMouseEvent& event) {
-    int flags = 0;
-    long column = -1;
-    const long row = m_pList->HitTest(event.GetPosition(), flags, &column);
-    if (row < 0) return;
-    // The generic list reports no column: it comes from the widths.
-    if (column < 0) {
-        int left = 0;
-        for (int c = 0; c < m_pList->GetColumnCount(); ++c) {
-            left += m_pList->GetColumnWidth(c);
-            if (event.GetX() < left) {
-                column = c;
-                break;
-            }
-        }
-    }
-    if (column >= 0) BeginEdit(row, column);
+bool CCoordWatch::BeginEdit(long row, long column) {
+    return m_pList && m_pList->BeginEditCell(row, column, 0);
 }
 
-bool CCoordWatch::BeginEdit(long row, long column) {
-    if (!m_pList || !CanEdit() || row < 0 || static_cast<std::size_t>(row) >= Count() || column < 0 || column > 3)
-        return false;
-    EndEdit(false);
-    wxRect rect;
-    if (!m_pList->GetSubItemRect(row, column, rect)) m_pList->GetItemRect(row, rect);
-    m_nEditRow = row;
-    m_nEditColumn = column;
-    m_pEdit = new wxTextCtrl(m_pList, wxID_ANY, CellText(row, column), rect.GetPosition(), rect.GetSize(),
-                             wxTE_PROCESS_ENTER | (column ? wxTE_RIGHT : 0));
-    m_pEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { EndEdit(true); }); });
-    m_pEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& key) {
-        if (key.GetKeyCode() == WXK_ESCAPE)
-            CallAfter([this] { EndEdit(false); });
-        else
-            key.Skip();
-    });
-    m_pEdit->SetFocus();
-    m_pEdit->SelectAll();
-    return true;
+wxTextCtrl* CCoordWatch::Editor() const {
+    return m_pList ? m_pList->GetEditCtrl() : nullptr;
 }
 
 void CCoordWatch::EndEdit(bool commit) {
-    if (!m_pEdit) return;
-    const std::wstring text = m_pEdit->GetValue().ToStdWstring();
-    wxTextCtrl* edit = m_pEdit;
-    m_pEdit = nullptr;
-    edit->Destroy();
-    if (commit)
-        EditCell(m_nEditRow, m_nEditColumn, text);
+    if (CQxListEditCtrl* editor = m_pList ? m_pList->GetEditCtrl() : nullptr) editor->EndEdit(commit ? 13 : 27);
+}
+
+void CCoordWatch::OnEndEdit(CQxListNotifyEvent& event) {
+    if (event.GetList() != m_pList) return;
+    // A cancelled edit brings no text.
+    if (event.GetText())
+        EditCell(event.GetRow(), event.GetColumn(), *event.GetText());
     else
         CCoordWatchModel::SyncToKernel();
-    m_nEditRow = m_nEditColumn = -1;
     if (m_pList) m_pList->Refresh();
 }
 
@@ -180,14 +155,6 @@ void CCoordWatch::DeleteKey() {
     if (rows.empty() || !DeletePoint(rows.front())) return;
     m_pList->SetItemState(rows.front(), 0, wxLIST_STATE_SELECTED);
     SyncToKernel();
-}
-
-void CCoordWatch::OnListKey(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_DELETE) {
-        DeleteKey();
-        return;
-    }
-    event.Skip();
 }
 
 void CCoordWatch::RunCommand(int command) {

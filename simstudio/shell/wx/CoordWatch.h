@@ -12,11 +12,10 @@
 
 class CQxListCtrlEx;
 class CQxListCellEvent;
+class CQxListNotifyEvent;
 class wxCommandEvent;
-class wxKeyEvent;
 class wxListEvent;
 class wxMenu;
-class wxMouseEvent;
 class wxTextCtrl;
 class wxToolBar;
 class wxUpdateUIEvent;
@@ -44,10 +43,11 @@ public:
     void RunCommand(int command);
     // The list's check box of a row was clicked.
     void ClickCheck(long row);
-    // Starts editing a cell (refused while something runs) and ends it: committed or cancelled.
+    // Starts editing a cell with the list's text editor (refused while something runs) and ends
+    // it: committed or cancelled.
     bool BeginEdit(long row, long column);
     void EndEdit(bool commit);
-    wxTextCtrl* Editor() const { return m_pEdit; }
+    wxTextCtrl* Editor() const;
     // The Delete key in the list.
     void DeleteKey();
 
@@ -64,8 +64,7 @@ public:
 private:
     void OnCellInfo(CQxListCellEvent& event);
     void OnItemChecked(wxListEvent& event);
-    void OnListDoubleClick(wxMouseEvent& event);
-    void OnListKey(wxKeyEvent& event);
+    void OnEndEdit(CQxListNotifyEvent& event);
     void OnListRightClick(wxListEvent& event);
     void OnTool(wxCommandEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
@@ -73,7 +72,4 @@ private:
 
     wxToolBar* m_pToolBar = nullptr;
     CQxListCtrlEx* m_pList = nullptr;
-    wxTextCtrl* m_pEdit = nullptr;
-    long m_nEditRow = -1;
-    long m_nEditColumn = -1;
 };

@@ -39,7 +39,7 @@ CFileView::~CFileView() {
 bool CFileView::Create(wxWindow* parent, const wxString& caption) {
     if (!CQxDockablePane::Create(caption, parent, wxSize(400, 200), kPaneId, wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
         return false;
-    m_pList = new CPaneCheckList(this, wxLC_HRULES | wxLC_VRULES | wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
+    m_pList = new CPaneNoTrackCheckList(this, wxLC_HRULES | wxLC_VRULES | wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
     m_pList->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 20);
     m_pList->AppendColumn(ResText(20327), wxLIST_FORMAT_LEFT, 100);
     m_pList->AppendColumn(ResText(20081), wxLIST_FORMAT_LEFT, 50);

@@ -4,14 +4,19 @@
 
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 
-class CPaneCheckList : public CQxListCtrlEx {
+template <class List>
+class CPaneCheckListOf : public List {
 public:
     static constexpr std::uint32_t kCheckedState = 0x400;
     // The toolkit takes window ids below 32767 only: the panes know their lists by the window.
-    CPaneCheckList(wxWindow* parent, long style) : CQxListCtrlEx(parent, wxID_ANY, style) { EnableCheckBoxes(true); }
+    CPaneCheckListOf(wxWindow* parent, long style) : List(parent, wxID_ANY, style) { this->EnableCheckBoxes(true); }
 
 protected:
     bool OnGetItemIsChecked(long item) const override {
-        return (GetCellInfo(item, 0)->nCheckState & kCheckedState) != 0;
+        return (this->GetCellInfo(item, 0)->nCheckState & kCheckedState) != 0;
     }
 };
+
+using CPaneCheckList = CPaneCheckListOf<CQxListCtrlEx>;
+// The loaded-files list: its check-box column keeps its width.
+using CPaneNoTrackCheckList = CPaneCheckListOf<CQxNoTrackListCtrl>;

@@ -3,7 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
-#include "simstudio/uikit/wx/QxFileDialog.h"
+#include "simstudio/uikit/wx/QxShapeFileDialog.h"
 #include "simstudio/uikit/wx/QxImageList.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
 #include "simstudio/uikit/wx/QxPreview.h"
@@ -237,7 +237,8 @@ void CIndexheadShape::ShowShapeKind() {
 }
 
 void CIndexheadShape::Browse(int path) {
-    CQxFileDialog dialog(true, this, kShapeFileKind, 0, false, -1, false);
+    // Slot 1: the dialog offers its STEP options button.
+    CQxShapeFileDialog dialog(true, this, kShapeFileKind, 1, false, -1, false);
     if (dialog.DoModal() == wxID_OK && !dialog.m_aPaths.empty()) {
         const std::wstring file = dialog.m_aPaths.front();
         m_pPath[path - 1]->ChangeValue(wxString(file));

@@ -93,6 +93,10 @@ void SetQxFileDialogSettings(const QxFileDialogSettings& settings) {
     Settings() = settings;
 }
 
+const QxFileDialogSettings& GetQxFileDialogSettings() {
+    return Settings();
+}
+
 void SetQxFileDialogDefaultFolder(const std::wstring& path) {
     Settings().defaultFolder = path;
 }

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,13 @@ struct QxFileDialogSettings {
     std::uint32_t edition = 0;
     std::wstring ncExtensions;
     std::wstring defaultFolder;
+    // The shape-file option dialog of the program: the two tessellation values of a shape file
+    // (linear, angular); false when cancelled. None: the shape-file dialog's options button does
+    // nothing after its checks.
+    std::function<bool(wxWindow* owner, const std::wstring& path, double& linear, double& angular)> shapeFileOptions;
 };
 void SetQxFileDialogSettings(const QxFileDialogSettings& settings);
+const QxFileDialogSettings& GetQxFileDialogSettings();
 // The start path of the dialogs that find nothing remembered for their kind.
 void SetQxFileDialogDefaultFolder(const std::wstring& path);
 // The NC extension list again, after the settings changed it.

@@ -2,9 +2,12 @@
 
 #include "simstudio/uikit/wx/QxColorRef.h"
 #include "simstudio/uikit/wx/QxImageList.h"
+#include "simstudio/uikit/wx/QxListEditors.h"
 
 #include <wx/app.h>
 
+#include <wx/dcclient.h>
+#include <wx/font.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
@@ -14,6 +17,10 @@ wxDEFINE_EVENT(wxEVT_LISTEX_GETCELLINFO, CQxListCellEvent);
 wxDEFINE_EVENT(wxEVT_LISTEX_COLUMNCHANGE, CQxListNotifyEvent);
 wxDEFINE_EVENT(wxEVT_LISTEX_BEGINEDIT, CQxListNotifyEvent);
 wxDEFINE_EVENT(wxEVT_LISTEX_ENDEDIT, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_CLICK, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_RCLICK, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_DBLCLK, CQxListNotifyEvent);
+wxDEFINE_EVENT(wxEVT_LISTEX_DELETEKEY, CQxListNotifyEvent);
 
 CQxListNotifyEvent::CQxListNotifyEvent(wxEventType type, CQxListCtrlEx* list, long row, long column)
     : wxEvent(list ? list->GetId() : wxID_ANY, type), m_list(list), m_row(row), m_column(column) {
@@ -36,6 +43,21 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
     // The rows are drawn by the list's inner window: the pointer moves over it.
     RowsWindow()->Bind(wxEVT_MOTION, &CQxListCtrlEx::OnMouseMove, this);
     RowsWindow()->Bind(wxEVT_LEFT_DCLICK, &CQxListCtrlEx::OnDoubleClick, this);
+    RowsWindow()->Bind(wxEVT_LEFT_DOWN, &CQxListCtrlEx::OnLeftDown, this);
+    RowsWindow()->Bind(wxEVT_LEFT_UP, &CQxListCtrlEx::OnLeftUp, this);
+    RowsWindow()->Bind(wxEVT_RIGHT_DOWN, &CQxListCtrlEx::OnRightDown, this);
+    RowsWindow()->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bResizing = 0; });
+    RowsWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        // With no rows the toolkit paints nothing but the background: the list paints it all.
+        if (GetItemCount() != 0 || m_strEmptyText.empty()) {
+            event.Skip();
+            return;
+        }
+        wxPaintDC dc(RowsWindow());
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        DrawEmptyText(dc);
+    });
     RowsWindow()->Bind(wxEVT_KEY_DOWN, &CQxListCtrlEx::OnRowsKeyDown, this);
     RowsWindow()->Bind(wxEVT_CHAR, &CQxListCtrlEx::OnRowsChar, this);
     // The editors sit over a cell: once the rows move under them, or a column starts to be resized,
@@ -56,10 +78,25 @@ CQxListCtrlEx::CQxListCtrlEx(wxWindow* parent, wxWindowID id, long style)
         EndEditors();
         event.Skip();
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        ApplyScrollBars();
+    });
+}
+
+void CQxListCtrlEx::ApplyScrollBars() {
+    const int bars = (m_bNoHorzScroll ? 1 : 0) | (m_bNoVertScroll ? 2 : 0);
+    if (bars == m_nShownBars) return;
+    m_nShownBars = bars;
+    ShowScrollbars(m_bNoHorzScroll ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT,
+                   m_bNoVertScroll ? wxSHOW_SB_NEVER : wxSHOW_SB_DEFAULT);
 }
 
 CQxListCtrlEx::~CQxListCtrlEx() {
+    // Open editors are child windows and go with the list; they must not report to it any more.
     if (m_pEditCtrl) m_pEditCtrl->ForgetList();
+    if (m_pComboCtrl) m_pComboCtrl->ForgetList();
+    if (m_pColorCtrl) m_pColorCtrl->ForgetList();
     delete m_pCellInfo;
 }
 
@@ -125,7 +162,7 @@ wxWindow* CQxListCtrlEx::RowsWindow() {
 
 std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
     // No tips while a cell is being edited: they would cover the editor or the cells next to it.
-    if (m_pEditCtrl) return {};
+    if (m_pEditCtrl || m_pComboCtrl || m_pColorCtrl) return {};
     // By the cells' rectangles, which follow the horizontal scrolling (the toolkit's hit test names
     // no column).
     long row = -1, column = -1;
@@ -133,6 +170,49 @@ std::wstring CQxListCtrlEx::GetCellTipAt(const wxPoint& point) const {
     const LISTEXCELLINFO* info = GetCellInfo(row, column);
     if (info->bButton) return {};
     return ListExTipText(info->strTip);
+}
+
+void CQxListCtrlEx::DrawEmptyText(wxDC& dc) {
+    if (GetItemCount() != 0 || m_strEmptyText.empty()) return;
+    wxRect area(RowsWindow()->GetClientSize());
+    area.x += 10;
+    area.width -= 10;
+    area.y += 10;
+    area.height -= 10;
+    if (area.width <= 0 || area.height <= 0) return;
+    dc.SetFont(m_pEmptyFont ? *m_pEmptyFont : wxSystemSettings::GetFont(wxSYS_SYSTEM_FONT));
+    dc.SetTextForeground(FromColorRef(m_clrEmptyText));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Word-wrapped lines of the text, tabs expanded, "&" taken as it is.
+    std::vector<wxString> lines;
+    wxString text(m_strEmptyText);
+    text.Replace("\t", "        ");
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > area.width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    const int height = dc.GetCharHeight();
+    int y = area.y;
+    for (const wxString& line : lines) {
+        if (y >= area.GetBottom()) break;
+        const int width = dc.GetTextExtent(line).x;
+        int x = area.x;
+        if (m_nEmptyTextFormat & 1)
+            x = area.x + (area.width - width) / 2;
+        else if (m_nEmptyTextFormat & 2)
+            x = area.GetRight() + 1 - width;
+        dc.DrawText(line, x, y);
+        y += height;
+    }
 }
 
 void CQxListCtrlEx::RedrawCell(long row, long column) {
@@ -156,20 +236,65 @@ bool CQxListCtrlEx::GetCellRect(long row, long column, wxRect& rect) const {
     return GetSubItemRect(row, column, rect, wxLIST_RECT_BOUNDS);
 }
 
+namespace {
+
+// The size of one image of the cell's list: a tile of a list built as a grid.
+wxSize CellImageSize(const LISTEXCELLINFO& info) {
+    if (const auto* program = dynamic_cast<const CQxImageList*>(info.pImageList); program && program->m_nRows > 1)
+        return wxSize(program->m_nImageWidth, program->m_nImageHeight);
+    return info.pImageList->GetSize();
+}
+
+int CheckPartWidth(const LISTEXCELLINFO& info, const wxRect& cell) {
+    return info.bCheckBox ? (info.nCheckWidth < 1 ? cell.GetHeight() : info.nCheckWidth) : 0;
+}
+
+} // namespace
+
 bool CQxListCtrlEx::GetTextRect(const LISTEXCELLINFO& info, wxRect& rect) const {
     wxRect cell;
     if (!GetCellRect(info.nRow, info.nColumn, cell)) return false;
-    int left = cell.GetLeft();
-    if (info.bCheckBox) left += info.nCheckWidth < 1 ? cell.GetHeight() : info.nCheckWidth;
-    if (info.pImageList && info.nImage != -1 && left < cell.GetRight() + 1) {
-        int width = info.pImageList->GetSize().x;
-        if (const auto* program = dynamic_cast<const CQxImageList*>(info.pImageList);
-            program && program->m_nRows > 1)
-            width = program->m_nImageWidth;
-        left += (info.bCheckBox ? 0 : 1) + width;
-    }
+    int left = cell.GetLeft() + CheckPartWidth(info, cell);
+    if (info.pImageList && info.nImage != -1 && left < cell.GetRight() + 1)
+        left += (info.bCheckBox ? 0 : 1) + CellImageSize(info).x;
     rect = wxRect(wxPoint(std::min(left, cell.GetRight() + 1), cell.GetTop()), cell.GetBottomRight());
     return true;
+}
+
+bool CQxListCtrlEx::HitTestCell(const wxPoint& point, long& row, long& column, bool& onCheck, bool& onImage) const {
+    onCheck = onImage = false;
+    if (!HitCell(point, row, column)) return false;
+    wxRect cell;
+    if (!GetCellRect(row, column, cell)) return true;
+    const LISTEXCELLINFO* info = GetCellInfo(row, column);
+    const wxPoint at = RowsToClient(point);
+    const int check = CheckPartWidth(*info, cell);
+    onCheck = info->bCheckBox && at.x >= cell.GetLeft() && at.x < cell.GetLeft() + check;
+    const int left = cell.GetLeft() + check;
+    if (info->pImageList && info->nImage != -1 && left < cell.GetRight() + 1) {
+        // The image as it is drawn: vertically centred, never above the cell's top.
+        const wxSize size = CellImageSize(*info);
+        const int height = size.y > cell.GetHeight() + 1 ? cell.GetHeight() : size.y;
+        const int top = std::max(cell.GetTop(), cell.GetTop() + (cell.GetHeight() - size.y) / 2);
+        const wxRect image(left + (info->bCheckBox ? 0 : 1), top, size.x, height);
+        onImage = image.Contains(at);
+    }
+    return true;
+}
+
+bool CQxListCtrlEx::HitColumnDivider(const wxPoint& point) {
+    long row = -1, column = -1;
+    if (!m_bColumnResize || !HitCell(point, row, column)) return false;
+    const wxPoint at = RowsToClient(point);
+    for (long c = column; c < GetColumnCount(); ++c) {
+        wxRect cell;
+        if (!GetCellRect(row, c, cell)) continue;
+        if (std::abs(at.x - (cell.GetRight() + 1)) > m_nResizeMargin) continue;
+        m_nResizeColumn = static_cast<int>(c);
+        m_nResizeLeft = cell.GetLeft();
+        return true;
+    }
+    return false;
 }
 
 void CQxListCtrlEx::RedrawCellText(long row, long column) {
@@ -249,27 +374,34 @@ void CQxListCtrlEx::SetCurrentColumn(long column, bool byMouse) {
     m_nCurColumn = static_cast<int>(chosen);
 }
 
-bool CQxListCtrlEx::BeginEditCell(long row, long column, wchar_t typedChar) {
+bool CQxListCtrlEx::PrepareEditor(long row, long column, int kind1, int kind2, LISTEXCELLINFO& info,
+                                  wxRect& area) {
     if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return false;
     EnsureVisible(row);
     if (GetColumnWidth(column) <= 4) return false;
-    const LISTEXCELLINFO* info = GetCellInfo(row, column);
-    if (info->nKind != LISTEX_CELL_EDIT || info->bButton || !info->bEnabled) return false;
-    const std::uint32_t align = info->nAlign;
+    // A copy: asking the parent again (the begin-edit notice) may refill the list's one record.
+    info = *GetCellInfo(row, column);
+    if ((info.nKind != kind1 && info.nKind != kind2) || info.bButton || !info.bEnabled) return false;
+    if (!GetTextRect(info, area)) return false;
+    area.SetRight(std::min(area.GetRight(), GetClientSize().x - 1));
+    area.SetTop(area.GetTop() - 1);
+    area.SetBottom(area.GetBottom() + 2);
+    return true;
+}
+
+bool CQxListCtrlEx::BeginEditCell(long row, long column, wchar_t typedChar) {
+    LISTEXCELLINFO info;
     wxRect area;
-    if (!GetTextRect(*info, area)) return false;
-    std::wstring text = info->strText;
+    if (!PrepareEditor(row, column, LISTEX_CELL_EDIT, LISTEX_CELL_EDIT, info, area)) return false;
+    std::wstring text = info.strText;
     CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
     begin.SetText(&text);
     SendNotify(begin);
     const int answer = begin.GetAnswer();
     if (answer != 1 && answer != 2) return false;
     if (answer == 1 && typedChar != 0) text = std::wstring(1, typedChar);
-    area.SetRight(std::min(area.GetRight(), GetClientSize().x - 1));
-    area.SetTop(area.GetTop() - 1);
-    area.SetBottom(area.GetBottom() + 2);
     if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
-    const long style = align == 0 ? wxTE_LEFT : (align == 1 ? wxTE_CENTRE : wxTE_RIGHT);
+    const long style = info.nAlign == 0 ? wxTE_LEFT : (info.nAlign == 1 ? wxTE_CENTRE : wxTE_RIGHT);
     m_pEditCtrl = new CQxListEditCtrl(this, row, column, wxString(text), area, style);
     if (typedChar != 0)
         m_pEditCtrl->SetInsertionPointEnd();
@@ -280,8 +412,56 @@ bool CQxListCtrlEx::BeginEditCell(long row, long column, wchar_t typedChar) {
     return true;
 }
 
+bool CQxListCtrlEx::BeginComboCell(long row, long column) {
+    LISTEXCELLINFO info;
+    wxRect area;
+    if (!PrepareEditor(row, column, LISTEX_CELL_COMBO, LISTEX_CELL_DROPLIST, info, area)) return false;
+    std::wstring text = info.strText;
+    CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
+    begin.SetText(&text);
+    SendNotify(begin);
+    const int answer = begin.GetAnswer();
+    if (answer != 1 && answer != 2) return false;
+    if (m_pComboCtrl) m_pComboCtrl->EndEdit(false, 0);
+    wxArrayString choices;
+    for (std::size_t i = 0; i < m_arrComboColumns.size() && i < m_arrComboChoices.size(); ++i) {
+        if (m_arrComboColumns[i] != column || m_arrComboChoices[i] == nullptr) continue;
+        for (const std::wstring& choice : *m_arrComboChoices[i])
+            choices.Add(wxString(choice));
+        break;
+    }
+    // The toolkit's combo is as high as its text; its drop-down is a window of its own, so the
+    // editable kind needs no extra height for it.
+    m_pComboCtrl = new CQxListComboBoxCtrl(this, row, column, info.nKind == LISTEX_CELL_COMBO, choices,
+                                           wxString(text), area);
+    return true;
+}
+
+bool CQxListCtrlEx::BeginColorCell(long row, long column) {
+    LISTEXCELLINFO info;
+    wxRect area;
+    if (!PrepareEditor(row, column, LISTEX_CELL_COLOR, LISTEX_CELL_COLOR, info, area)) return false;
+    if (m_pColorCtrl) m_pColorCtrl->EndEdit(false, 0);
+    const std::vector<std::uint32_t>* palette = nullptr;
+    for (std::size_t i = 0; i < m_arrColorColumns.size() && i < m_arrColorPalettes.size(); ++i)
+        if (m_arrColorColumns[i] == column) {
+            palette = m_arrColorPalettes[i];
+            break;
+        }
+    auto* editor = new CQxListColorButtonCtrl(this, row, column, info.clrBack, area);
+    if (palette) {
+        editor->m_lstColors = *palette;
+        editor->m_nColumns = m_nColorColumns < 0 ? 0 : m_nColorColumns;
+    }
+    m_pColorCtrl = editor;
+    editor->SetFocus();
+    return true;
+}
+
 void CQxListCtrlEx::EndEditors() {
     if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
+    if (m_pComboCtrl) m_pComboCtrl->EndEdit(false, 0);
+    if (m_pColorCtrl) m_pColorCtrl->EndEdit(false, 0);
 }
 
 bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
@@ -290,9 +470,9 @@ bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
     const long step = backward ? -1 : 1;
     for (long cell = row * columns + column + step; cell >= 0 && cell < rows * columns; cell += step) {
         const long r = cell / columns, c = cell % columns;
-        if (GetCellInfo(r, c)->nKind != LISTEX_CELL_EDIT) continue;
+        if (GetCellInfo(r, c)->nKind == LISTEX_CELL_NONE) continue;
         if (m_bCellCursor) SetCurrentColumn(c, false);
-        if (!BeginEditCell(r, c, 0)) continue;
+        if (!BeginEditCell(r, c, 0) && !BeginComboCell(r, c) && !BeginColorCell(r, c)) continue;
         // Leaving a row takes its selection and focus to the row of the opened cell.
         if (r != row && row >= 0 && row < rows) SetItemState(row, 0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
         SetItemState(r, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
@@ -301,14 +481,37 @@ bool CQxListCtrlEx::EditNextCell(long row, long column, bool backward) {
     return false;
 }
 
-void CQxListCtrlEx::OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::wstring* text) {
+void CQxListCtrlEx::OnEditEnded(wxWindow* editor, long row, long column, int endKey, const std::wstring* text,
+                                bool notify) {
     if (editor == m_pEditCtrl) m_pEditCtrl = nullptr;
+    if (editor == m_pComboCtrl) m_pComboCtrl = nullptr;
+    if (editor == m_pColorCtrl) m_pColorCtrl = nullptr;
     m_nEndEditKey = endKey;
-    std::wstring edited = text ? *text : std::wstring();
-    CQxListNotifyEvent end(wxEVT_LISTEX_ENDEDIT, this, editor->GetRow(), editor->GetColumn());
-    end.SetText(text ? &edited : nullptr);
-    SendNotify(end);
-    RedrawCellText(editor->GetRow(), editor->GetColumn());
+    if (notify) {
+        std::wstring edited = text ? *text : std::wstring();
+        CQxListNotifyEvent end(wxEVT_LISTEX_ENDEDIT, this, row, column);
+        end.SetText(text ? &edited : nullptr);
+        SendNotify(end);
+    }
+    RedrawCellText(row, column);
+}
+
+void CQxListCtrlEx::SendClick(wxEventType type, const wxPoint& point, long row, long column, bool onCheck,
+                              bool onImage) {
+    LISTEXCLICK click;
+    click.nRow = static_cast<std::int32_t>(row);
+    click.nColumn = static_cast<std::int32_t>(column);
+    click.bOnCheck = onCheck ? 1 : 0;
+    click.bOnImage = onImage ? 1 : 0;
+    click.pt = point;
+    CQxListNotifyEvent notice(type, this, row, column);
+    notice.SetClick(&click);
+    SendNotify(notice);
+}
+
+void CQxListCtrlEx::PostNotify(wxEventType type, long row) {
+    if (wxWindow* parent = GetParent())
+        wxQueueEvent(parent->GetEventHandler(), new CQxListNotifyEvent(type, this, row, -1));
 }
 
 CQxNoTrackListCtrl::CQxNoTrackListCtrl(wxWindow* parent, wxWindowID id, long style)
@@ -415,10 +618,17 @@ void CQxListEditCtrl::EndEdit(int key) {
     wxTheApp->ScheduleForDestruction(this);
     if (!m_list) return;
     const std::wstring text = GetValue().ToStdWstring();
-    m_list->OnEditEnded(this, key, key == 27 ? nullptr : &text);
+    m_list->OnEditEnded(this, m_row, m_column, key, key == 27 ? nullptr : &text, true);
 }
 
 void CQxListCtrlEx::OnMouseMove(wxMouseEvent& event) {
+    if (m_bResizing) {
+        const int x = RowsToClient(event.GetPosition()).x;
+        SetColumnWidth(m_nResizeColumn, std::max(x - m_nResizeLeft, m_nResizeMargin));
+        return;
+    }
+    if (m_bColumnResize)
+        RowsWindow()->SetCursor(HitColumnDivider(event.GetPosition()) ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
     event.Skip();
     const std::wstring tip = GetCellTipAt(event.GetPosition());
     if (tip == m_shownTip) return;
@@ -461,16 +671,65 @@ void CQxListCtrlEx::OnDoubleClick(wxMouseEvent& event) {
     // The toolkit still reports the activation afterwards.
     event.Skip();
     long row = -1, column = -1;
-    if (m_bNotifyDblClk || !HitCell(event.GetPosition(), row, column)) return;
+    bool onCheck = false, onImage = false;
     // Not on the check part or the image: those are clicks of their own.
-    const wxPoint at = RowsToClient(event.GetPosition());
-    wxRect text;
-    if (!GetTextRect(*GetCellInfo(row, column), text) || at.x < text.GetLeft()) return;
-    BeginEditCell(row, column, 0);
+    if (!HitTestCell(event.GetPosition(), row, column, onCheck, onImage) || onCheck || onImage) return;
+    if (!m_bNotifyDblClk)
+        BeginEditCell(row, column, 0);
+    else if (!m_bReadOnly)
+        PostNotify(wxEVT_LISTEX_DBLCLK, row);
+}
+
+void CQxListCtrlEx::OnLeftDown(wxMouseEvent& event) {
+    if (m_bColumnResize && HitColumnDivider(event.GetPosition())) {
+        // The drag is the list's own: the toolkit sees neither the press nor the moves.
+        EndEditors();
+        m_bResizing = 1;
+        if (!RowsWindow()->HasCapture()) RowsWindow()->CaptureMouse();
+        return;
+    }
+    // The toolkit selects and focuses the row (and takes the focus) first; the column, the editors
+    // and the parent's notice follow once it has, so that an editor keeps the focus it takes.
+    event.Skip();
+    const wxPoint point = event.GetPosition();
+    CallAfter([this, point] {
+        long row = -1, column = -1;
+        bool onCheck = false, onImage = false;
+        const bool hit = HitTestCell(point, row, column, onCheck, onImage);
+        if (hit) {
+            SetCurrentColumn(column, true);
+            if (!onCheck && !onImage && (BeginComboCell(row, column) || BeginColorCell(row, column))) return;
+        }
+        SendClick(wxEVT_LISTEX_CLICK, point, row, column, onCheck, onImage);
+    });
+}
+
+void CQxListCtrlEx::OnLeftUp(wxMouseEvent& event) {
+    if (!m_bResizing) {
+        event.Skip();
+        return;
+    }
+    m_bResizing = 0;
+    if (RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
+}
+
+void CQxListCtrlEx::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+    const wxPoint point = event.GetPosition();
+    CallAfter([this, point] {
+        long row = -1, column = -1;
+        bool onCheck = false, onImage = false;
+        if (HitTestCell(point, row, column, onCheck, onImage)) SetCurrentColumn(column, true);
+        SendClick(wxEVT_LISTEX_RCLICK, point, row, column, onCheck, onImage);
+    });
 }
 
 void CQxListCtrlEx::OnRowsKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
+    if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && m_bNotifyDelete) {
+        PostNotify(wxEVT_LISTEX_DELETEKEY, 0);
+        return;
+    }
     if (m_bCellCursor && (key == WXK_LEFT || key == WXK_RIGHT)) {
         const long column = m_nCurColumn + (key == WXK_LEFT ? -1 : 1);
         if (column >= 0 && column < GetColumnCount()) SetCurrentColumn(column, false);
@@ -484,13 +743,24 @@ void CQxListCtrlEx::OnRowsKeyDown(wxKeyEvent& event) {
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         // An editor that opens takes the key; otherwise the toolkit activates the row.
         const long row = FocusedRow();
-        if (row >= 0 && BeginEditCell(row, m_nCurColumn, 0)) return;
+        if (row >= 0 && (BeginEditCell(row, m_nCurColumn, 0) || BeginComboCell(row, m_nCurColumn) ||
+                         BeginColorCell(row, m_nCurColumn)))
+            return;
     }
     event.Skip();
 }
 
 void CQxListCtrlEx::OnRowsChar(wxKeyEvent& event) {
     const int key = event.GetUnicodeKey();
+    if (key == L' ' && m_bCellCursor) {
+        // Space ticks the cursor cell's check part: told as a click on it; the toolkit sees it too.
+        const long row = FocusedRow();
+        if (row >= 0 && m_nCurColumn < GetColumnCount()) {
+            const LISTEXCELLINFO* info = GetCellInfo(row, m_nCurColumn);
+            const bool image = info->pImageList && info->nImage != -1;
+            if (info->bCheckBox) SendClick(wxEVT_LISTEX_CLICK, wxPoint(0, 0), row, m_nCurColumn, true, image);
+        }
+    }
     // Space stays the toolkit's (check boxes, selection); Enter is a key of its own.
     if (!m_bCellCursor || key == WXK_NONE || key <= L' ' || key == WXK_DELETE) {
         event.Skip();

@@ -8,9 +8,12 @@
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class wxDC;
+class wxFont;
 class wxImageList;
 
 enum {
@@ -78,11 +81,25 @@ private:
 
 wxDECLARE_EVENT(wxEVT_LISTEX_GETCELLINFO, CQxListCellEvent);
 
+inline constexpr int WM_LISTEX_CLICK = 2025;
+inline constexpr int WM_LISTEX_DBLCLK = 2026;
 inline constexpr int WM_LISTEX_COLUMNCHANGE = 2027;
 inline constexpr int WM_LISTEX_BEGINEDIT = 2028;
 inline constexpr int WM_LISTEX_ENDEDIT = 2029;
+inline constexpr int WM_LISTEX_RCLICK = 2030;
+inline constexpr int WM_LISTEX_DELETEKEY = 2031;
 // The control id of the in-place editors: the highest the toolkit takes (it refuses ids from 32767).
 inline constexpr int kListExEditorId = 32766;
+
+// A click as the parent hears it: the cell (-1, -1 when the point hits none), whether the point lies
+// on the cell's check part or its image, and the point in the rows window's coordinates.
+struct LISTEXCLICK {
+    std::int32_t nRow = -1;
+    std::int32_t nColumn = -1;
+    int bOnCheck = 0;
+    int bOnImage = 0;
+    wxPoint pt;
+};
 
 struct LISTEXCOLCHANGE {
     std::int32_t nNewColumn = 0;
@@ -105,6 +122,9 @@ public:
     void SetText(std::wstring* text) { m_text = text; }
     LISTEXCOLCHANGE* GetColumnChange() const { return m_change; }
     void SetColumnChange(LISTEXCOLCHANGE* change) { m_change = change; }
+    // The click of a click or right-click notice (sent, so valid while the handler runs).
+    const LISTEXCLICK* GetClick() const { return m_click; }
+    void SetClick(const LISTEXCLICK* click) { m_click = click; }
     int GetAnswer() const { return m_answer; }
     void SetAnswer(int answer) { m_answer = answer; }
 
@@ -114,14 +134,23 @@ private:
     long m_column;
     std::wstring* m_text = nullptr;
     LISTEXCOLCHANGE* m_change = nullptr;
+    const LISTEXCLICK* m_click = nullptr;
     int m_answer = 0;
 };
 
 wxDECLARE_EVENT(wxEVT_LISTEX_COLUMNCHANGE, CQxListNotifyEvent);
 wxDECLARE_EVENT(wxEVT_LISTEX_BEGINEDIT, CQxListNotifyEvent);
 wxDECLARE_EVENT(wxEVT_LISTEX_ENDEDIT, CQxListNotifyEvent);
+// Click and right click are sent with the click; the double click (the row) and the Delete key are
+// posted and carry no pointer.
+wxDECLARE_EVENT(wxEVT_LISTEX_CLICK, CQxListNotifyEvent);
+wxDECLARE_EVENT(wxEVT_LISTEX_RCLICK, CQxListNotifyEvent);
+wxDECLARE_EVENT(wxEVT_LISTEX_DBLCLK, CQxListNotifyEvent);
+wxDECLARE_EVENT(wxEVT_LISTEX_DELETEKEY, CQxListNotifyEvent);
 
 class CQxListEditCtrl;
+class CQxListComboBoxCtrl;
+class CQxListColorButtonCtrl;
 
 // A tool-tip text as the 80-unit tip buffer holds it: a text that needs 80 units or more with its
 // terminator keeps its first 76 characters followed by "...".
@@ -154,6 +183,11 @@ public:
     // Opens the text editor on a cell of the edit kind; typedChar (0 for none) replaces the text when
     // the parent answers 1. True when the editor opened.
     bool BeginEditCell(long row, long column, wchar_t typedChar);
+    // Opens the combo editor on a cell of the combo or drop-down-list kind, with the choices
+    // registered for the column; true when it opened.
+    bool BeginComboCell(long row, long column);
+    // Opens the colour editor on a cell of the colour kind, starting from the cell's background.
+    bool BeginColorCell(long row, long column);
     // Ends every open editor, committing its value, with end key 0.
     void EndEditors();
     // Opens the editor of the first editable cell after (before, backward) the cell, row by row;
@@ -164,9 +198,19 @@ public:
     void EnsureColumnVisible(long column);
     // Forgets the column's combo choices and colour palette.
     void RemoveColumnEditor(int column);
-    // Called by the editor as it ends: cancelled edits send no text.
-    void OnEditEnded(CQxListEditCtrl* editor, int endKey, const std::wstring* text);
+    // Called by an editor as it ends: the list forgets it, keeps the key and, when notify is set,
+    // tells the parent (cancelled edits send no text).
+    void OnEditEnded(wxWindow* editor, long row, long column, int endKey, const std::wstring* text, bool notify);
     CQxListEditCtrl* GetEditCtrl() const { return m_pEditCtrl; }
+    CQxListComboBoxCtrl* GetComboCtrl() const { return m_pComboCtrl; }
+    CQxListColorButtonCtrl* GetColorCtrl() const { return m_pColorCtrl; }
+
+    // The cell under a point of the rows window and whether the point lies on its check part or on
+    // its image; false (row and column -1) when it hits no cell.
+    bool HitTestCell(const wxPoint& point, long& row, long& column, bool& onCheck, bool& onImage) const;
+    // Whether a point of the rows window lies on the right edge of a column inside the rows (within
+    // m_nResizeMargin); records that column and its left edge for the drag. Subclasses may narrow it.
+    virtual bool HitColumnDivider(const wxPoint& point);
 
     // The image list offered in every cell record; none: the small-icon list.
     wxImageList* m_pImageList = nullptr;
@@ -177,14 +221,39 @@ public:
     // Cell-cursor mode: Left and Right move the current column, a typed character opens the text
     // editor of the focused row's current cell with that character.
     int m_bCellCursor = 0;
-    // A double click is left to the parent (the toolkit's item activation) instead of opening the
-    // text editor of the clicked cell.
+    // A double click is posted to the parent (the double-click notice with its row; the toolkit's
+    // item activation follows as well) instead of opening the text editor of the clicked cell.
     int m_bNotifyDblClk = 0;
     // Tab (in the list or in an editor, which it commits) opens the next editable cell, Shift+Tab
     // the previous one, going on in the next (previous) row; past the last (first) one Tab is the
     // window's own again.
     int m_bTabNavigation = 0;
     int m_nCurColumn = 0;
+    // The Delete key is posted to the parent (and goes no further).
+    int m_bNotifyDelete = 0;
+    // Columns are resized by dragging their right edges inside the rows too.
+    int m_bColumnResize = 0;
+    int m_bResizing = 0;
+    // Half-width of a divider's hot zone and the least width a drag leaves.
+    int m_nResizeMargin = 5;
+    int m_nResizeColumn = -1;
+    int m_nResizeLeft = 0;
+    // The horizontal or vertical scroll bar never shows (applied whenever the list is sized).
+    int m_bNoHorzScroll = 0;
+    int m_bNoVertScroll = 0;
+    // Columns of the colour editor's palette; -1 for the palette's own choice.
+    int m_nColorColumns = -1;
+    // The text shown while the list has no rows (none when empty), its colour (handed to the device
+    // context as it is), its font (none: the system font) and extra text format bits (1 centred,
+    // 2 right-aligned); it is always word-wrapped.
+    std::wstring m_strEmptyText;
+    std::uint32_t m_clrEmptyText = kListExDefaultColor;
+    std::unique_ptr<wxFont> m_pEmptyFont;
+    unsigned m_nEmptyTextFormat = 0;
+    // Draws the empty-list text into the rows window's device context, 10 pixels in from its top
+    // left; nothing while there are rows or no text.
+    void DrawEmptyText(wxDC& dc);
+
     // The choices of a column's combo editor and the palette of its colour editor, index-parallel.
     std::vector<int> m_arrComboColumns;
     std::vector<const std::vector<std::wstring>*> m_arrComboChoices;
@@ -204,6 +273,15 @@ protected:
 private:
     void OnMouseMove(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    // Steps shared by the editors: the row scrolled into view, a wide enough column and a cell of
+    // one of the kinds, enabled and no button. The cell's record is copied into info.
+    bool PrepareEditor(long row, long column, int kind1, int kind2, LISTEXCELLINFO& info, wxRect& area);
+    void ApplyScrollBars();
+    void SendClick(wxEventType type, const wxPoint& point, long row, long column, bool onCheck, bool onImage);
+    void PostNotify(wxEventType type, long row);
     void OnRowsKeyDown(wxKeyEvent& event);
     void OnRowsChar(wxKeyEvent& event);
     // The row and column under a point of the rows window; false when it hits no cell.
@@ -216,6 +294,10 @@ private:
 
     LISTEXCELLINFO* m_pCellInfo;
     CQxListEditCtrl* m_pEditCtrl = nullptr;
+    CQxListComboBoxCtrl* m_pComboCtrl = nullptr;
+    CQxListColorButtonCtrl* m_pColorCtrl = nullptr;
+    // The scroll-bar switches last handed to the toolkit.
+    int m_nShownBars = 0;
     // The look of the last cell asked for drawing; reused, as the record is.
     mutable wxItemAttr m_attr;
     std::wstring m_shownTip;

@@ -223,8 +223,6 @@ private:
     void OnBeginEdit(CQxListNotifyEvent& event);
     void OnEndEdit(CQxListNotifyEvent& event);
     void ShowPositionMenu(const wxPoint& at);
-    // Opens the cell's editor: the text editor, the ON/OFF choice or the colour choice.
-    void EditCell(long row, long column);
 
     CSetWrkJigDlg& m_hub;
     SetWrkJigEnv m_env;

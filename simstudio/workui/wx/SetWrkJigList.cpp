@@ -7,7 +7,6 @@
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
-#include <wx/colordlg.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -59,9 +58,11 @@ void CSetWrkJigList::OnInitDialog() {
     m_list->m_arrColorColumns = {9};
     m_list->m_arrColorPalettes = {&m_palette};
     m_list->SetBackgroundColour(*wxWHITE);
+    // Clicks open the choice and colour editors, double clicks and Enter the text editor; Tab
+    // moves to the next editable cell; Delete is reported.
     m_list->m_bCellCursor = 1;
-    // A double click runs the list's own choice of editor (text, choice or colour).
-    m_list->m_bNotifyDblClk = 1;
+    m_list->m_bTabNavigation = 1;
+    m_list->m_bNotifyDelete = 1;
     m_list->SetItemCount(static_cast<long>(m_model.Items().size()));
 
     Bind(wxEVT_LISTEX_GETCELLINFO, &CSetWrkJigList::OnCellInfo, this);
@@ -72,15 +73,8 @@ void CSetWrkJigList::OnInitDialog() {
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent& e) {
         if (e.GetIndex() >= 0) ShowPositionMenu(ScreenToClient(wxGetMousePosition()));
     });
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-        int flags = 0;
-        long column = 0;
-        const long row = m_list->HitTest(m_list->ScreenToClient(wxGetMousePosition()), flags, &column);
-        EditCell(row >= 0 ? row : e.GetIndex(), column < 0 ? 0 : column);
-    });
-    m_list->Bind(wxEVT_LIST_KEY_DOWN, [this](wxListEvent& e) {
-        if (e.GetKeyCode() == WXK_DELETE) m_model.DeleteSelected();
-        else e.Skip();
+    Bind(wxEVT_LISTEX_DELETEKEY, [this](CQxListNotifyEvent& e) {
+        if (e.GetList() == m_list) m_model.DeleteSelected();
     });
     m_deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.DeleteSelected(); });
     m_copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_model.CopySelected(); });
@@ -113,34 +107,11 @@ bool CSetWrkJigList::BeginCellEdit(long row, long column) {
     if (!cell.editable) return false;
     switch (cell.editor) {
     case WjCellEditor::kText: return m_list->BeginEditCell(row, column, 0);
-    case WjCellEditor::kChoice: {
-        wxMenu menu;
-        menu.Append(1, m_choices[0]);
-        menu.Append(2, m_choices[1]);
-        const int chosen = GetPopupMenuSelectionFromUser(menu);
-        if (chosen == wxID_NONE) return false;
-        m_model.OnEndEdit(row, static_cast<int>(column), m_choices[static_cast<std::size_t>(chosen - 1)]);
-        return true;
-    }
-    case WjCellEditor::kColour: {
-        wxColourData data;
-        for (int i = 0; i < 16 && i < static_cast<int>(m_palette.size()); ++i)
-            data.SetCustomColour(i, wxColour(m_palette[static_cast<std::size_t>(i)]));
-        data.SetColour(wxColour(static_cast<unsigned long>(std::wcstoul(cell.text.c_str(), nullptr, 10))));
-        wxColourDialog dialog(this, &data);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        const wxColour c = dialog.GetColourData().GetColour();
-        const unsigned long rgb = c.Red() | (c.Green() << 8) | (static_cast<unsigned long>(c.Blue()) << 16);
-        m_model.OnEndEdit(row, static_cast<int>(column), std::to_wstring(rgb));
-        return true;
-    }
+    case WjCellEditor::kChoice: return m_list->BeginComboCell(row, column);
+    case WjCellEditor::kColour: return m_list->BeginColorCell(row, column);
     case WjCellEditor::kNone: break;
     }
     return false;
-}
-
-void CSetWrkJigList::EditCell(long row, long column) {
-    if (row >= 0) BeginCellEdit(row, column);
 }
 
 void CSetWrkJigList::Refill(long rows, long selected) {

@@ -58,21 +58,6 @@ private:
     std::atomic<long> m_result{-1};
 };
 
-// The STEP kind's file item: the same file chosen again still rebuilds the preview.
-class CQxStepFileDlgProp : public CQxFileDlgProp {
-public:
-    CQxStepFileDlgProp(const wxString& label, CSelectShape& owner)
-        : CQxFileDlgProp(label, wxString(), &owner, true, 32, 1), m_owner(owner) {}
-    void OnClickButton() override {
-        const wxString before = GetValueAsString();
-        CQxFileDlgProp::OnClickButton();
-        if (GetValueAsString() == before && !before.empty()) m_owner.CallAfter([o = &m_owner] { o->OnSameStepFile(); });
-    }
-
-private:
-    CSelectShape& m_owner;
-};
-
 } // namespace
 
 CSelectShape::CSelectShape(const ShapeSelEnv& env)
@@ -127,6 +112,8 @@ bool CSelectShape::Create(wxWindow* host) {
     m_buttons[kShapeStepRow]->Hide();
     m_grid->Bind(wxEVT_PG_CHANGED, &CSelectShape::OnPropertyChanged, this);
     Bind(wxEVT_CHAR_HOOK, &CSelectShape::OnCharHook, this);
+    // The STEP file item: the same file chosen again still rebuilds the preview.
+    Bind(wxEVT_QX_STEPFILE_AGAIN, [this](wxCommandEvent&) { OnSameStepFile(); });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { m_grid->SetFocus(); });
     Layout();
     return true;
@@ -147,7 +134,7 @@ void CSelectShape::BuildGrid() {
             wxPGProperty* property = nullptr;
             if (item.def.index == -1) {
                 if (row == kShapeStepRow)
-                    property = new CQxStepFileDlgProp(Res(item.def.descId), *this);
+                    property = new CQxStepFileDlgProp(Res(item.def.descId), wxString(), this, true, 32, 1);
                 else
                     property = new CQxFileDlgProp(Res(item.def.descId), wxString(), this, true, ShapeFileKind(row), 1);
                 property->SetName(name);
@@ -193,7 +180,7 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
             const ShapeItem& item = m_model.Items(row)[i];
             if (item.def.index == -1) {
                 const std::wstring path = changed->GetValueAsString().ToStdWstring();
-                if (row == kShapeStepRow && !path.empty()) AskStepOptions(path);
+                if (row == kShapeStepRow && !path.empty()) TakeStepOptions(changed, path);
                 m_model.OnPathEdited(row, static_cast<int>(i), path);
             }
             else if (item.def.integer)
@@ -204,6 +191,18 @@ void CSelectShape::OnPropertyChanged(wxPropertyGridEvent& event) {
         }
     }
     event.Skip();
+}
+
+void CSelectShape::TakeStepOptions(wxPGProperty* item, const std::wstring& path) {
+    // Options confirmed in the file dialog for the chosen file come with the item; they serve that
+    // choice only, and a path typed or chosen without them asks for its own.
+    auto* step = dynamic_cast<CQxStepFileDlgProp*>(item);
+    if (step && (step->m_dLinear > 0 || step->m_dAngular > 0)) {
+        m_model.SetStepDeflection(step->m_dLinear, step->m_dAngular);
+        step->m_dLinear = step->m_dAngular = 0;
+        return;
+    }
+    AskStepOptions(path);
 }
 
 void CSelectShape::AskStepOptions(const std::wstring& path) {

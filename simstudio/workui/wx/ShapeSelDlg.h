@@ -83,6 +83,8 @@ private:
     void OnKindClicked(int row);
     void OnPropertyChanged(wxPropertyGridEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // The tessellation of a STEP file that became the file item's value.
+    void TakeStepOptions(wxPGProperty* item, const std::wstring& path);
     void AskStepOptions(const std::wstring& path);
 
     ShapeSelEnv m_env;

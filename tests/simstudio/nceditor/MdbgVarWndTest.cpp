@@ -537,6 +537,13 @@ TEST_F(MdbgStackPaneTest, ListsTheStackAndTheLastBlocksVariables) {
     EXPECT_EQ(pane->GetStackList()->GetColumnCount(), 1);
     EXPECT_EQ(pane->GetVarList()->GetColumnCount(), 3);
     EXPECT_EQ(pane->GetLayoutFlags(), CQxDockablePane::kTwoClients);
+    // Neither list shows a horizontal scroll bar, however wide its columns.
+    for (CQxListCtrlEx* list : {pane->GetStackList(), pane->GetVarList()}) {
+        list->SetColumnWidth(0, 2000);
+        list->SetSize(list->GetSize() + wxSize(1, 0));
+        simtest::ToolkitSession::Settle();
+        EXPECT_FALSE(list->IsScrollbarShown(wxHORIZONTAL)) << list->GetId();
+    }
 
     ASSERT_TRUE(MdbgStepTo(L"#2=#1*2"));
     pane->RedrawLists(); // as the frame does on 1528

@@ -246,6 +246,44 @@ TEST_F(CoordWatchWndTest, RowsShowThePointsAndChecksSwitchThemInTheKernel) {
     EXPECT_EQ(KernelGroup9().Count(), 0);
 }
 
+TEST_F(CoordWatchWndTest, DoubleClickAndDeleteInTheRowsEditAndDeletePoints) {
+    CCoordWatchModel(kernel, host).AddUserPoint(L"", 1.5, -2, 0.25);
+    auto* pane = new CCoordWatch(kernel, host);
+    ASSERT_TRUE(pane->Create(frame, "Points", std::wstring()));
+    frame->Show();
+    ToolkitSession::Settle();
+    // The list's rows window takes the pointer and the keys.
+    wxWindow* rows = pane->List()->RowsWindow();
+    wxRect cell;
+    ASSERT_TRUE(pane->List()->GetCellRect(0, 2, cell));
+    const wxPoint at = rows->ScreenToClient(pane->List()->ClientToScreen(cell.GetPosition() + wxPoint(10, cell.height / 2)));
+    wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+    twice.m_x = at.x;
+    twice.m_y = at.y;
+    twice.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(twice);
+    ASSERT_NE(pane->Editor(), nullptr);
+    EXPECT_EQ(pane->Editor()->GetValue(), wxString("-2.000"));
+    pane->Editor()->SetValue("4");
+    pane->EndEdit(true);
+    EXPECT_DOUBLE_EQ(KernelGroup9().Coord(0, 1), 4.0);
+    ToolkitSession::Settle();
+    // Cancelled: the point stays.
+    ASSERT_TRUE(pane->BeginEdit(0, 1));
+    pane->Editor()->SetValue("9");
+    pane->EndEdit(false);
+    EXPECT_DOUBLE_EQ(KernelGroup9().Coord(0, 0), 1.5);
+    ToolkitSession::Settle();
+    pane->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    del.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(del);
+    ToolkitSession::Settle();
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+    EXPECT_EQ(KernelGroup9().Count(), 0);
+}
+
 TEST_F(CoordWatchWndTest, CreationLoadsThePointFileIntoTheKernel) {
     const std::string dir = testing::TempDir() + "coordwatch-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);

@@ -290,6 +290,22 @@ TEST_F(FileViewWndTest, RowsShowNameKindAndFolderWithTheirCheckMarks) {
     EXPECT_EQ(pane->List()->GetCellInfo(1, 2)->strText, L"LOG");
 }
 
+TEST_F(FileViewWndTest, TheCheckColumnKeepsItsWidthWhileTheOthersResize) {
+    RecordedFileKernel kernel;
+    auto* pane = new CFileView(host, kernel);
+    ASSERT_TRUE(pane->Create(frame, "Files"));
+    frame->Show();
+    ToolkitSession::Settle();
+    // The header asks before a divider is dragged: refused for the check column only.
+    for (const int column : {0, 1}) {
+        wxListEvent drag(wxEVT_LIST_COL_BEGIN_DRAG, pane->List()->GetId());
+        drag.m_col = column;
+        drag.SetEventObject(pane->List());
+        pane->List()->GetEventHandler()->ProcessEvent(drag);
+        EXPECT_EQ(drag.IsAllowed(), column != 0) << column;
+    }
+}
+
 TEST_F(FileViewWndTest, TheKernelsPathTableFillsTheList) {
     ResetNcKernelState();
     tagGUIPackParams pack{};

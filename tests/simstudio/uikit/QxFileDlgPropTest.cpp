@@ -4,6 +4,7 @@
 
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxFileDlgProp.h"
+#include "simstudio/uikit/wx/QxShapeFileDialog.h"
 
 #include "simstudio/settings/KernelCalls.h"
 
@@ -21,7 +22,21 @@ public:
         return 0;
     }
     void guiSetPathName(const tagGUIPackParams& pack) override { remembered.push_back(PackIntSlot(pack, 0)); }
+    void guiGetOCCSTEPParam(double& linear, double& angular, std::wstring& path) override {
+        linear = stepLinear;
+        angular = stepAngular;
+        path = stepPath;
+    }
+    void guiSetOCCSTEPParam(double linear, double angular, const std::wstring& path) override {
+        stepLinear = linear;
+        stepAngular = angular;
+        stepPath = path;
+        ++stepSets;
+    }
     std::vector<int> remembered;
+    double stepLinear = 0, stepAngular = 0;
+    std::wstring stepPath;
+    int stepSets = 0;
 };
 
 // A dialog that "chooses" a file without showing anything.
@@ -95,6 +110,81 @@ TEST_F(PathItemFixture, CancelLeavesValueAndKernelAlone) {
     EXPECT_EQ(item->GetValue().GetString(), "/old/stock.wrk");
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(kernel.remembered.empty());
+}
+
+// The shape dialog as it runs, answered with a choice (none: cancelled) without being shown.
+class AnsweredShapeDialog : public CQxShapeFileDialog {
+public:
+    AnsweredShapeDialog(int kind, int* slotSeen, const std::wstring& choice)
+        : CQxShapeFileDialog(true, nullptr, kind, 3, false, -1, false), m_choice(choice) {
+        *slotSeen = HasExtraControls() ? 3 : -1;
+    }
+    int RunDialog(wxFileDialog&) override { return m_choice.empty() ? wxID_CANCEL : wxID_OK; }
+    std::vector<std::wstring> ConfirmedPaths(const wxFileDialog&) const override { return {m_choice}; }
+
+private:
+    std::wstring m_choice;
+};
+
+class ScriptedStepItem : public CQxStepFileDlgProp {
+public:
+    using CQxStepFileDlgProp::CQxStepFileDlgProp;
+    std::unique_ptr<CQxFileDialog> MakeDialog() override {
+        return std::make_unique<AnsweredShapeDialog>(m_nKind, &slotSeen, choice);
+    }
+    std::unique_ptr<CQxFileDialog> OwnDialog() { return CQxStepFileDlgProp::MakeDialog(); }
+    int slotSeen = 0;
+    std::wstring choice;
+};
+
+TEST_F(PathItemFixture, StepItemTakesTheChosenFilesOptionsAndTellsTheOwnerOfTheSameFileAgain) {
+    auto* step = new ScriptedStepItem("STEP", "/parts/a.stp", frame, true, 32, 1);
+    grid->Append(step);
+    // The item's own dialog is the shape dialog with the options button.
+    EXPECT_NE(dynamic_cast<CQxShapeFileDialog*>(step->OwnDialog().get()), nullptr);
+    std::vector<void*> again;
+    frame->Bind(wxEVT_QX_STEPFILE_AGAIN, [&](wxCommandEvent& e) { again.push_back(e.GetClientData()); });
+    // What the grid's handlers find on the item when they hear of the new value.
+    double linearWhenTold = -1;
+    grid->Bind(wxEVT_PG_CHANGED, [&](wxPropertyGridEvent& e) {
+        if (e.GetProperty() == step) linearWhenTold = step->m_dLinear;
+        e.Skip();
+    });
+    const struct {
+        std::wstring choice;
+        std::wstring optionsFor; // the file the kernel's options were set for
+        std::wstring value;
+        double linear;
+        bool told;
+    } cases[] = {
+        // Options set for the chosen file come with it.
+        {L"/parts/b.stp", L"/parts/b.stp", L"/parts/b.stp", 0.02, false},
+        // Options of another file do not.
+        {L"/parts/c.stp", L"/parts/x.stp", L"/parts/c.stp", 0.0, false},
+        // The same file again: the owner is told.
+        {L"/parts/c.stp", L"/parts/c.stp", L"/parts/c.stp", 0.02, true},
+        // Cancelled: nothing changes.
+        {L"", L"/parts/c.stp", L"/parts/c.stp", 0.02, false},
+    };
+    for (const auto& c : cases) {
+        kernel.stepLinear = 0.02;
+        kernel.stepAngular = 0.3;
+        kernel.stepPath = c.optionsFor;
+        kernel.stepSets = 0;
+        again.clear();
+        step->choice = c.choice;
+        step->OnClickButton();
+        simtest::ToolkitSession::Settle();
+        EXPECT_EQ(step->slotSeen, 3);
+        EXPECT_EQ(step->GetValueAsString().ToStdWstring(), c.value);
+        EXPECT_DOUBLE_EQ(step->m_dLinear, c.linear) << std::string(c.choice.begin(), c.choice.end());
+        if (!c.choice.empty() && c.choice != L"/parts/c.stp") EXPECT_DOUBLE_EQ(linearWhenTold, c.linear);
+        EXPECT_EQ(again, c.told ? std::vector<void*>{step} : std::vector<void*>{});
+        // The kernel's options are always cleared afterwards.
+        EXPECT_GT(kernel.stepSets, 0);
+        EXPECT_EQ(kernel.stepPath, L"");
+        EXPECT_EQ(kernel.stepLinear, 0.0);
+    }
 }
 
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(SafeMonitorWindow, RecordsAreListedAndMarkedTogether) {
     click.m_y = at.y;
     click.SetEventObject(rows);
     rows->GetEventHandler()->ProcessEvent(click);
+    // The list tells the click once the toolkit has selected the row.
+    simtest::ToolkitSession::Settle();
     EXPECT_EQ(kernel.list[1].selected, 0u);
     EXPECT_EQ(kernel.list[0].selected, 1u);
     // A failed load leaves the dialog with the record's button released.

@@ -5,6 +5,7 @@
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudio/settings/wx/MessSetting.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxListEditors.h"
 
 #include <string>
 #include <utility>
@@ -144,6 +145,37 @@ TEST_F(MessSettingFixture, LevelCellsOpenOnlyWhileIdle) {
     EXPECT_EQ(page->OnListMayEdit(), 1);
     EXPECT_TRUE(page->BeginLevelEdit(0));
     EXPECT_FALSE(page->BeginLevelEdit(9));
+}
+
+TEST_F(MessSettingFixture, TheLevelDropDownOffersTheThreeLevelsAndSetsTheChosenOne) {
+    GetSettingsPageEnv().isInteractiveIdle = [] { return true; };
+    CMessSetting* page = Open(new CMessSetting);
+    CQxListCtrlEx* list = List(page);
+    const auto key = [](wxWindow* window, int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    };
+    // 102 is a warning: the drop-down opens on that level.
+    ASSERT_TRUE(page->BeginLevelEdit(1));
+    wxComboBox* combo = list->GetComboCtrl();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 3u);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(combo->GetString(i), Level(20250 + static_cast<int>(i)));
+    EXPECT_EQ(combo->GetSelection(), 1);
+    // Escape keeps the level.
+    key(combo, WXK_ESCAPE);
+    EXPECT_EQ(list->GetCellInfo(1, 1)->strText, Level(20251).ToStdWstring());
+    ASSERT_TRUE(page->BeginLevelEdit(1));
+    combo = list->GetComboCtrl();
+    combo->SetSelection(2);
+    key(combo, WXK_RETURN);
+    EXPECT_EQ(list->GetComboCtrl(), nullptr);
+    EXPECT_EQ(list->GetCellInfo(1, 1)->strText, Level(20252).ToStdWstring());
+    page->OnOK();
+    EXPECT_EQ(kernel.sets, (std::vector<std::pair<long, long>>{{102, 0}}));
 }
 
 TEST_F(MessSettingFixture, OptionBitsTravelInTheMessageGroupAndTheFile) {

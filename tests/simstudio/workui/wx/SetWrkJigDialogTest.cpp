@@ -7,6 +7,7 @@
 
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
+#include "simstudio/uikit/wx/QxListEditors.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 #include "simstudio/uikit/wx/QxPreview.h"
 #include "simstudio/uikit/wx/QxSliderCtrl.h"
@@ -509,6 +510,36 @@ TEST_F(SetWrkJigDialog, ListCellsOpenTheirEditorOnlyWhenEditableAndIdle) {
     list.m_list->GetEditCtrl()->EndEdit(13);
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(dialog->Model().Current().m_pages[1]->m_pos[0], 12);
+    Close(dialog);
+}
+
+TEST_F(SetWrkJigDialog, ChoiceAndColourCellsUseTheListsEditors) {
+    CSetWrkJigDlg* dialog = Open(work_mode::kKiv);
+    dialog->m_tab->ChangeSelection(2);
+    dialog->Model().OnTabSelChange(2);
+    CSetWrkJigList& list = *dialog->m_pList;
+    // The work's cut column: ON and OFF, from ON to OFF.
+    ASSERT_TRUE(list.BeginCellEdit(0, 7));
+    wxComboBox* combo = list.m_list->GetComboCtrl();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetValue(), "ON");
+    combo->SetSelection(1);
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(enter);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list.Model().Items()[0].noCut, 1u);
+    // The jig's colour from the list's palette: picked red arrives as 255.
+    ASSERT_TRUE(list.BeginCellEdit(1, 9));
+    CQxListColorButtonCtrl* colour = list.m_list->GetColorCtrl();
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->m_lstColors.size(), 20u);
+    colour->UpdateColor(0x0000FF);
+    simtest::ToolkitSession::Settle();
+    EXPECT_EQ(list.m_list->GetColorCtrl(), nullptr);
+    EXPECT_EQ(list.Model().Items()[1].color, 0x0000FFu);
     Close(dialog);
 }
 

@@ -10,6 +10,7 @@
 #include "simstudio/workui/wx/SetPointDlg.h"
 #include "simstudio/workui/wx/StockPrecDlg.h"
 #include "simstudio/workui/wx/ShapeSelDlg.h"
+#include "simstudio/uikit/wx/QxFileDlgProp.h"
 #include "simstudio/workui/wx/WorkPosDlg.h"
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 
@@ -303,6 +304,33 @@ TEST_F(ShapeSelWindow, AChosenStepFileCarriesOnlyTheOptionsConfirmedForIt) {
     EXPECT_EQ(out->dValue[1], 0.0);
     EXPECT_EQ(out->dValue[2], 0.0);
     EXPECT_EQ(kernel.stepParam.path, L"");
+
+    // Options confirmed in the file dialog come with the item: nothing is asked, and they serve
+    // that choice only.
+    auto* stepItem = dynamic_cast<CQxStepFileDlgProp*>(file);
+    ASSERT_NE(stepItem, nullptr);
+    stepItem->m_dLinear = 0.07;
+    stepItem->m_dAngular = 0.2;
+    wxTimer poll;
+    int asked = 0;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* options = dynamic_cast<CShapeFileOption*>(window); options && options->IsModal()) {
+                ++asked;
+                options->EndModal(wxID_CANCEL);
+            }
+    });
+    poll.Start(20);
+    select->Grid()->ChangePropertyValue(file, wxVariant(wxString("/cad/c.step")));
+    simtest::ToolkitSession::Settle();
+    poll.Stop();
+    EXPECT_EQ(asked, 0);
+    ASSERT_FALSE(kernel.builds.empty());
+    EXPECT_EQ(kernel.builds.back().dValue[1], 0.07);
+    EXPECT_EQ(kernel.builds.back().dValue[2], 0.2);
+    EXPECT_EQ(stepItem->m_dLinear, 0.0);
+    choose("/cad/d.step", false);
+    EXPECT_EQ(kernel.builds.back().dValue[1], 0.0);
     select->Destroy();
 }
 
