@@ -1262,6 +1262,22 @@ TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
     ResetWorkRecorder();
 }
 
+// A store left without records keeps no index: deleting the last record removes it, and closing an
+// empty store writes none.
+TEST_F(WorkEndToEndTest, RecorderWithoutRecordsLeavesNoIndex) {
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path index = folder / "workrecorder.xml";
+    ASSERT_TRUE(std::filesystem::exists(index));
+    ASSERT_TRUE(DeleteWorkRecord(0));
+    EXPECT_FALSE(std::filesystem::exists(index));
+    CloseWorkRecordStore();
+    EXPECT_FALSE(std::filesystem::exists(index));
+    OpenWorkRecordStore(folder.wstring());
+    ResetWorkRecorder();
+    EXPECT_FALSE(std::filesystem::exists(index));
+}
+
 // While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
 // would end the program is ignored).
 class FileSizeLimit {
