@@ -922,10 +922,13 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
         int32_t type;
         double diameter, edge;
         long narrow, shortEdge;
+        double smallest; // a user profile's narrowest diameter
     } cases[] = {
         {kToolFlat, 0.95 * g, 20, 1, 0},      {kToolFlat, 1.05 * g, 20, 0, 0},
         {kToolFlat, 10, 0.5 * g, 0, 1},       {kToolDrill, 10, 0.5 * g, 0, 0}, // a drill's edge never counts
         {kToolDrill, 0.5 * g, 0.5 * g, 1, 0}, {kToolFlatTaper, 0, 20, 1, 0},   // no diameter: its shank
+        // A user profile wide at the top but with a narrow tip passes between the dexels.
+        {kToolUserDef, 10, 20, 1, 0, 0.5 * g}, {kToolUserDef, 10, 20, 0, 0, 1.05 * g},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.diameter << " " << c.edge);
@@ -936,6 +939,7 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
         tool.diameter = c.diameter;
         tool.shankdia = 0.5 * g;
         tool.edgelength = c.edge;
+        tool.subvalue2 = c.smallest;
         const long narrow = CountMessages(-7015), shortEdge = CountMessages(-7020);
         EXPECT_EQ(CheckToolSizeAgainstStockGrid(&tool, 0), 0);
         EXPECT_EQ(CountMessages(-7015) - narrow, c.narrow);
