@@ -2,10 +2,12 @@
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkEdit.h"
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/coords/ChannelState.h"
@@ -15,6 +17,7 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -1559,6 +1562,30 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
     EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
     guiSetAppDataPath(dataFolder.c_str());
+}
+
+// The end of a work edit forgets the turned form the edit remembered: a later restore has none to
+// put back over the stock's own.
+TEST_F(WorkEndToEndTest, EndedEditLeavesNoRememberedTurnedForm) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    QXLstock* stock = GetStockSlot(0);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->rvl, nullptr);
+    stock->rvl = slCreateRvl();
+    ASSERT_EQ(slCylinderRvl(stock->rvl, 20, 30), 0);
+    WorkEditStepKind() = kEditSave;
+    ASSERT_EQ(ApplyWorkEditStep(0, nullptr, nullptr), 0);
+    EXPECT_EQ(guiTermWorkEdit(), 0);
+    // The stock's form changes after the edit; a restore must not bring the edit's form back.
+    ASSERT_EQ(slCylinderRvl(stock->rvl, 40, 30), 0);
+    WorkEditStepKind() = kEditRestore;
+    EXPECT_EQ(ApplyWorkEditStep(0, nullptr, nullptr), 0);
+    WorkEditStepKind() = 0;
+    double zMin = 0, zMax = 0, xMin = 0, xMax = 0;
+    slGetRvlMinMax(stock->rvl, &zMin, &zMax, &xMin, &xMax);
+    EXPECT_NEAR(xMax, 20, 1e-9) << "the form of diameter 40 stays";
 }
 
 TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
