@@ -1,5 +1,6 @@
 // The work set-up's part of the after-block processing: the block's evaluation by the dialect, framed
 // by the work recorder's arming and its snapshot and by the safe monitor's record of the block.
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -13,6 +14,9 @@
 #include "nckernel/workactions/VmMotionHistory.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/toolform.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -41,9 +45,14 @@ void FinishMachineModelBlock() {
 } // namespace
 
 void UpdateAfterBlockExec(wchar_t* text) {
+    const int32_t runMode = GetNcRunState().RunMode;
+    // The position before the block: the status shows the block's move against it.
+    if (ExecutingBlocks(runMode)) {
+        ChannelState& k = CurrentChannelState();
+        std::copy(std::begin(k.lastMachinePosition), std::end(k.lastMachinePosition), k.previousMachinePosition);
+    }
     if (text == nullptr || text[0] == 0) return;
     RunControlState& run = GetRunControlState();
-    const int32_t runMode = GetNcRunState().RunMode;
     if (ExecutingBlocks(runMode)) StartVmMotion(run.currentBlockNumber);
     if (run.stopRequest == 0 && GetWorkRecorderSettings().on != 0 && run.cutting == 1)
         ArmWorkRecorder(RecorderArmingFor(runMode));

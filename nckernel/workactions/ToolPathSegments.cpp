@@ -8,12 +8,14 @@
 #include "nckernel/guiapi/GuiLineColours.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/toolform.h"
 
@@ -23,6 +25,11 @@ constexpr uint8_t kRapidColour = 3;
 
 bool OneOf(int v, std::initializer_list<int> set) {
     return std::find(set.begin(), set.end(), v) != set.end();
+}
+
+bool RadiusCompEngaged() {
+    const int32_t state = GetNcInterpreterState().radiusCompCode;
+    return state == 1420 || state == 1421 || state == 1430 || state == 1431 || state == 1440;
 }
 
 // Segment kinds whose display flags are always 0x40.
@@ -137,6 +144,10 @@ bool RecordToolPathSegment(const qxpos& p, int f, uint16_t code, int32_t moveCla
     ToolPathAttributes attributes = FillToolPathAttributes();
     if (ClassedKind(kind)) attributes.displayFlags = 0x40;
     PutToolPathAttributes(header, attributes);
+    // Where the compensated path itself is shown, its segments are plain moves.
+    if (GetGuiSimSettings().rcompShowPath != 0 && GetToolOffsetState().ToolCompEnabled != 0 &&
+        RadiusCompEngaged() && colour != kRapidColour)
+        kind = 0;
     if (code >= 100) kind = 0; // a rapid variant is drawn as a plain move
     if (count < capacity - 1) return true;
     SetMessageWord(GetNcTextBuffer().currentBlockPos);

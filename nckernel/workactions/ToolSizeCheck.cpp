@@ -20,6 +20,8 @@
 namespace {
 
 double CuttingDiameter(const tagToolList& tool) {
+    // A user profile cuts down to its narrowest diameter.
+    if (tool.type == kToolUserDef) return tool.subvalue2;
     if ((tool.type == kToolTapered || tool.type == kToolFlatTaper) && tool.diameter < 1e-10)
         return tool.shankdia;
     return tool.diameter;

@@ -3,6 +3,7 @@
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slview.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -26,10 +27,12 @@ const tagfacets* FacetsOf(const tagWrkJigItem* item, bool spindleTurns) {
     return spindleTurns && item->shape.turnFacets != nullptr ? item->shape.turnFacets : item->shape.facets;
 }
 
-// The item's placement: the translation to its position, then its rotation (row vectors with the
-// translation in row 4, which is GL's column order).
+// The item's placement: the translation to its position on the machine, then its rotation (row
+// vectors with the translation in row 4, which is GL's column order).
 void PlaceItem(const tagWrkJigItem* item) {
-    glTranslated(item->pos.x, item->pos.y, item->pos.z);
+    qxpos at = item->pos;
+    ProgramToMachinePoint(&at);
+    glTranslated(at.x, at.y, at.z);
     if (item->rotMatrix != nullptr) glMultMatrixd(&item->rotMatrix->m[0][0]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cutsolid/slview.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PickFacets.h"
@@ -31,8 +32,11 @@ WorkJigPickResult& PickWorkJigItemAtPoint(WorkJigPickResult& best, const QxViewC
     if (view == nullptr || item == nullptr) return best;
     tagfacets* facets = spindleTurns && item->shape.turnFacets ? item->shape.turnFacets : item->shape.facets;
     if (facets == nullptr) return best;
+    // Hit where it is drawn: at its position on the machine.
+    qxpos at = item->pos;
+    ProgramToMachinePoint(&at);
     qxpos point{}, normal{};
-    if (PickPointOnFacets(facets, item->pos, item->rotMatrix, view->pickPoint, &point, &normal, 0) <= 0)
+    if (PickPointOnFacets(facets, at, item->rotMatrix, view->pickPoint, &point, &normal, 0) <= 0)
         return best;
     const qxpos window = slGetGLScreenPoint3f(point);
     if (!best.hit || window.z < best.depth) best = {true, window.z, point, normal, item};

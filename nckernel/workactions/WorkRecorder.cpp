@@ -145,6 +145,11 @@ void SaveWorkRecordIndex() {
     // written in full and replaces it. Only one that cannot be read (nothing in it to keep) goes
     // first: a missing file loads as an empty document.
     const std::wstring path = InFolder(L"workrecorder.xml");
+    // Without records no index remains.
+    if (g_store->records.empty()) {
+        Remove(path);
+        return;
+    }
     CQxXML xml;
     xml.SetRootName(L"WorkRecorder");
     xml.Load(path.c_str());

@@ -1,5 +1,6 @@
 // The after-block processing's evaluation of a block: a block the evaluation leaves behind is
 // evaluated right after it, once, in the run mode of the block.
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -77,6 +78,40 @@ TEST_F(BlockHooksTest, ABlockLeftByTheEvaluationIsEvaluatedOnceRightAfterIt) {
         }
         // The block's own result is kept, not the result of the block it left.
         EXPECT_EQ(GetControllerSelection().lastResult, g_blockResult);
+    }
+}
+
+// The block moves the channel's machine position.
+wchar_t* MovingBlockStep(int32_t, wchar_t*) {
+    double* at = CurrentChannelState().lastMachinePosition;
+    at[0] = 4, at[1] = 5, at[2] = 6;
+    return nullptr;
+}
+
+// A run keeps the machine position from before each block as the previous one (the status shows
+// the block's move as their difference); the reset's re-run and an idle kernel leave it.
+TEST_F(BlockHooksTest, RunsKeepTheMachinePositionBeforeEachBlockAsThePreviousOne) {
+    GetControllerSelection().blockCallback = MovingBlockStep;
+    const struct {
+        int32_t runMode;
+        const wchar_t* text;
+        bool kept;
+    } cases[] = {
+        {1201, L"G01 X4.", true}, {1202, L"G01 X4.", true}, {1202, L"", true},
+        {1205, L"G01 X4.", false}, {0, L"G01 X4.", false},
+    };
+    ChannelState& k = CurrentChannelState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runMode << " '" << std::wstring(c.text).size() << "'");
+        for (int a = 0; a < 3; ++a) {
+            k.lastMachinePosition[a] = a + 1;
+            k.previousMachinePosition[a] = 9;
+        }
+        GetNcRunState().RunMode = c.runMode;
+        std::wstring block = c.text;
+        UpdateAfterBlockExec(block.data());
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(k.previousMachinePosition[a], c.kept ? a + 1 : 9) << a;
     }
 }
 

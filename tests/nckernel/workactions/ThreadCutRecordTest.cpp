@@ -1,9 +1,12 @@
 // Thread segments recorded along cutting moves: the spindle angle at the segment's end follows the
 // fraction of a turn its depth change makes, forwards only when the spindle turns counter-clockwise.
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/PointStacks.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/SimulationReset.h"
@@ -160,6 +163,45 @@ TEST_F(ThreadCutRecordTest, SegmentsFillTheDisplayGroupUpToItsCapacity) {
     CutStockAlongMove(qxpos{7, 7, 3}, 3, 0);
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(GetThreadCutRecords(0).front().start.z, 7);
+    GetNcRunState().RunMode = 0;
+    FlushPathPointGroup(0);
+    FreePointStacks();
+}
+
+// With the compensated path shown and compensation in effect, a segment made while compensation is
+// engaged is drawn as a plain move (kind 0), unless it has the rapid colour.
+TEST_F(ThreadCutRecordTest, CompensatedSegmentsShownAsThePathArePlainMoves) {
+    ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
+    GetNcRunState().RunMode = 1201;
+    const int16_t keptShow = GetGuiSimSettings().rcompShowPath;
+    const int16_t keptEffect = GetToolOffsetState().ToolCompEnabled;
+    const int32_t keptComp = GetNcInterpreterState().radiusCompCode;
+    struct Case {
+        int16_t show, effect;
+        int32_t comp;
+        uint16_t code;
+        int32_t moveClass;
+        int kind;
+    };
+    const Case cases[] = {
+        {1, 1, 1420, 3, 0, 0}, {1, 1, 1431, 5, 0, 0}, {1, 1, 1440, 20, 0, 0},
+        {1, 1, 1441, 3, 0, 3}, // compensation cancelled
+        {0, 1, 1420, 3, 0, 3}, // the compensated path not shown
+        {1, 0, 1420, 3, 0, 3}, // compensation without effect
+        {1, 1, 1420, 3, 4, 3}, // the rapid colour
+        {1, 1, 1420, 4, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.show << c.effect << " " << c.comp << " " << c.code);
+        GetGuiSimSettings().rcompShowPath = c.show;
+        GetToolOffsetState().ToolCompEnabled = c.effect;
+        GetNcInterpreterState().radiusCompCode = c.comp;
+        CutStockAlongMove(qxpos{1, 2, 3}, c.code, c.moveClass);
+        EXPECT_EQ(PendingPathGroupHeader()[kSegmentKindByte], c.kind);
+    }
+    GetGuiSimSettings().rcompShowPath = keptShow;
+    GetToolOffsetState().ToolCompEnabled = keptEffect;
+    GetNcInterpreterState().radiusCompCode = keptComp;
     GetNcRunState().RunMode = 0;
     FlushPathPointGroup(0);
     FreePointStacks();

@@ -2,10 +2,12 @@
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkEdit.h"
 #include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/coords/ChannelState.h"
@@ -15,6 +17,7 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -922,10 +925,13 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
         int32_t type;
         double diameter, edge;
         long narrow, shortEdge;
+        double smallest; // a user profile's narrowest diameter
     } cases[] = {
         {kToolFlat, 0.95 * g, 20, 1, 0},      {kToolFlat, 1.05 * g, 20, 0, 0},
         {kToolFlat, 10, 0.5 * g, 0, 1},       {kToolDrill, 10, 0.5 * g, 0, 0}, // a drill's edge never counts
         {kToolDrill, 0.5 * g, 0.5 * g, 1, 0}, {kToolFlatTaper, 0, 20, 1, 0},   // no diameter: its shank
+        // A user profile wide at the top but with a narrow tip passes between the dexels.
+        {kToolUserDef, 10, 20, 1, 0, 0.5 * g}, {kToolUserDef, 10, 20, 0, 0, 1.05 * g},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.diameter << " " << c.edge);
@@ -936,6 +942,7 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
         tool.diameter = c.diameter;
         tool.shankdia = 0.5 * g;
         tool.edgelength = c.edge;
+        tool.subvalue2 = c.smallest;
         const long narrow = CountMessages(-7015), shortEdge = CountMessages(-7020);
         EXPECT_EQ(CheckToolSizeAgainstStockGrid(&tool, 0), 0);
         EXPECT_EQ(CountMessages(-7015) - narrow, c.narrow);
@@ -1262,6 +1269,22 @@ TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
     ResetWorkRecorder();
 }
 
+// A store left without records keeps no index: deleting the last record removes it, and closing an
+// empty store writes none.
+TEST_F(WorkEndToEndTest, RecorderWithoutRecordsLeavesNoIndex) {
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path index = folder / "workrecorder.xml";
+    ASSERT_TRUE(std::filesystem::exists(index));
+    ASSERT_TRUE(DeleteWorkRecord(0));
+    EXPECT_FALSE(std::filesystem::exists(index));
+    CloseWorkRecordStore();
+    EXPECT_FALSE(std::filesystem::exists(index));
+    OpenWorkRecordStore(folder.wstring());
+    ResetWorkRecorder();
+    EXPECT_FALSE(std::filesystem::exists(index));
+}
+
 // While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
 // would end the program is ignored).
 class FileSizeLimit {
@@ -1539,6 +1562,30 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
     EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
     guiSetAppDataPath(dataFolder.c_str());
+}
+
+// The end of a work edit forgets the turned form the edit remembered: a later restore has none to
+// put back over the stock's own.
+TEST_F(WorkEndToEndTest, EndedEditLeavesNoRememberedTurnedForm) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    QXLstock* stock = GetStockSlot(0);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->rvl, nullptr);
+    stock->rvl = slCreateRvl();
+    ASSERT_EQ(slCylinderRvl(stock->rvl, 20, 30), 0);
+    WorkEditStepKind() = kEditSave;
+    ASSERT_EQ(ApplyWorkEditStep(0, nullptr, nullptr), 0);
+    EXPECT_EQ(guiTermWorkEdit(), 0);
+    // The stock's form changes after the edit; a restore must not bring the edit's form back.
+    ASSERT_EQ(slCylinderRvl(stock->rvl, 40, 30), 0);
+    WorkEditStepKind() = kEditRestore;
+    EXPECT_EQ(ApplyWorkEditStep(0, nullptr, nullptr), 0);
+    WorkEditStepKind() = 0;
+    double zMin = 0, zMax = 0, xMin = 0, xMax = 0;
+    slGetRvlMinMax(stock->rvl, &zMin, &zMax, &xMin, &xMax);
+    EXPECT_NEAR(xMax, 20, 1e-9) << "the form of diameter 40 stays";
 }
 
 TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {

@@ -2,6 +2,7 @@
 // under an item gets, the stock hook a work goes through, and the work layer of the view table.
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slview.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -163,6 +164,19 @@ TEST_F(WorkJigDraw, ItemsArePlacedAtTheirPositionAndDrawnFromTheirRevolvedViewWh
     EXPECT_EQ(DrawWorkJigItemFacets(2, view, kKindJig, jig), -1);
     EXPECT_EQ(DrawWorkJigItemFacets(2, nullptr, kKindJig, jig), -1);
     EXPECT_EQ(DrawWorkJigItemFacets(2, view, kKindJig, nullptr), -1);
+}
+
+// Items are drawn where they stand on the machine: the position moved into machine coordinates.
+TEST_F(WorkJigDraw, ItemsStandAtTheirPositionInMachineCoordinates) {
+    AddItem(wud->jigs, 1, L"jig", 0, 0, 0, 0, 0, 255);
+    double& shift = GetCoordinateState().MachineOriginShift[0];
+    const double kept = shift;
+    shift = 30;
+    ClearFrame();
+    DrawJigsAndChucks(view);
+    shift = kept;
+    EXPECT_TRUE(Bluish(PixelAt(30, 0, 0)));
+    EXPECT_TRUE(Blank(PixelAt(0, 0, 0)));
 }
 
 TEST_F(WorkJigDraw, EachWorkGoesThroughTheFirstInstalledHookThatSuitsTheView) {

@@ -1,5 +1,6 @@
 // Picking jigs and chucks in a kernel view: the ray at the pick point against each item's placed
 // facets, the nearest item naming the pick, on an offscreen GL context.
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigPick.h"
 
@@ -35,6 +36,18 @@ TEST_F(WorkJigPick, TheNearestJigOrChuckUnderThePointerIsPicked) {
     EXPECT_STREQ(GetKernelPickState().candidates->text, L"low jig");
     EXPECT_EQ(PickAt(2, 98), 0);
     EXPECT_EQ(view->pickKind, 0);
+}
+
+// An item is hit where it stands on the machine: its position moved into machine coordinates.
+TEST_F(WorkJigPick, ItemsAreHitAtTheirPositionInMachineCoordinates) {
+    Item(wud->jigs, L"jig", 0, 0, 0);
+    double& shift = GetCoordinateState().MachineOriginShift[0];
+    const double kept = shift;
+    shift = 30;
+    EXPECT_EQ(PickAt(50, 50), 0);
+    EXPECT_EQ(PickAt(80, 50), 1);
+    shift = kept;
+    EXPECT_EQ(PickAt(50, 50), 1);
 }
 
 TEST_F(WorkJigPick, OutlineViewsAndItemsWithoutFacetsAreNotPicked) {
