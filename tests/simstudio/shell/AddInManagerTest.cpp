@@ -258,6 +258,12 @@ TEST_F(AddInManagerTest, FolderCheckRefusesMissingOwnAndForeignFolders) {
         manager->SetFolder(c.path.wstring());
         EXPECT_EQ(manager->Folder().empty(), !c.accepted) << c.path;
         EXPECT_EQ(host.warnings, c.warnings) << c.path;
+        // The settings page asks the same check, without the message being shown.
+        if (c.running == 0) {
+            host.warnings.clear();
+            EXPECT_EQ(manager->RefusedFolderMessage(c.path.wstring()), c.accepted ? 0u : c.warnings.front()) << c.path;
+            EXPECT_TRUE(host.warnings.empty());
+        }
     }
 }
 
