@@ -209,7 +209,6 @@ long guiAttachDebugSpecComp(tagGUIPackParams* pack) {
             slDestroyFacets(facets);
             return -1;
         }
-        model.debugStock = stock;
         record.shapeKind = 2;
         record.stock = stock;
     } else {
@@ -220,10 +219,16 @@ long guiAttachDebugSpecComp(tagGUIPackParams* pack) {
     tagSLm4x4s pointMatrix;
     long result = vmlGetSetSpecPoint(Slot(), record.setSpecKind, record.setSpecNumber, record.setPoint, &point,
                                      &pointMatrix);
-    if (result >= 0) {
-        result = vmlAttachSpecComponet(Slot(), &record);
-        if (result >= 0) result = vmlSetShowSpecCompShape(Slot(), id, mode == 1 ? 2 : 1);
+    if (result >= 0) result = vmlAttachSpecComponet(Slot(), &record);
+    if (mode == 1) {
+        // Kept only once it is attached: a cylinder left over from a failed attach would refuse every
+        // later one while nothing shows.
+        if (result >= 0)
+            model.debugStock = record.stock;
+        else
+            slDestroyBass(record.stock);
     }
+    if (result >= 0) result = vmlSetShowSpecCompShape(Slot(), id, mode == 1 ? 2 : 1);
     slDestroyFacets(facets);
     return result;
 }

@@ -306,8 +306,9 @@ long guiGetSimSetting(long group, tagGUIPackParams* pack) {
         p.lValue[8] = (s.bindReport ? 1 : 0) | (s.resetReport ? 2 : 0) | (s.resetLog ? 4 : 0);
         return 0;
     case 24:
+        // Filled, yet reported as -1: callers read the word and ignore the result.
         p.lValue[8] = static_cast<int32_t>(GetNcKernelSettings().messFlags24 & 0x1F);
-        return 0;
+        return -1;
     default:
         return GetOptimGroup(group, p);
     }
@@ -355,7 +356,7 @@ long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
     case 24:
         ApplyFlags(static_cast<uint32_t>(p.lValue[8]), static_cast<uint32_t>(p.lValue[9]),
                    GetNcKernelSettings().messFlags24, 0x1F);
-        return 0;
+        return -1; // applied, reported as -1 like the read
     default:
         return SetOptimGroup(group, p);
     }

@@ -41,6 +41,9 @@ public:
     virtual void RefreshSelection() {}
     // Opens the own settings of the add-in of record n.
     virtual void ShowAdvanced(long /*record*/) {}
+    // The message a folder would be refused with at the next start (0: it would be taken), so that
+    // the settings page refuses it now rather than the manager silently later.
+    virtual std::uint32_t RefusedFolderMessage(const std::wstring& /*folder*/) const { return 0; }
 };
 
 // What a settings-file object takes from the application.

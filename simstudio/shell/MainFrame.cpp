@@ -635,6 +635,10 @@ long CMainFrame::OnKernelStatus() {
     return 0;
 }
 
+void CMainFrame::SuspendNcPanes(int first) {
+    if (m_pWindow) m_pWindow->SuspendNcPanes(first);
+}
+
 void CMainFrame::RepaintNcPanes() {
     // Headless there are no panes to repaint; the count shows how often they would be.
     ++m_nNcRefreshes;

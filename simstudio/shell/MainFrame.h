@@ -63,6 +63,9 @@ public:
     // The window's panes follow the frame's refreshes; headless there are none.
     virtual void RefreshMessagePane() {}
     virtual void RepaintNcPanes() {}
+    // The NC panes from `first` (-1: all) paint nothing until they read their documents again: the
+    // store is about to change under them.
+    virtual void SuspendNcPanes(int /*first*/) {}
     virtual void RefreshDataPanes() {}
     virtual void RefreshMacroPanes() {}
     // After a view's pick: the pick information pane shows it.
@@ -242,6 +245,8 @@ public:
     // lParam 1: the recorder reached its limit of stored states.
     long OnWorkRecorderStored(std::intptr_t limitReached);
     void RepaintNcPanes();
+    // -1: every NC pane, otherwise the channel's pane.
+    void SuspendNcPanes(int first);
     void RefreshDataPanes();
     // The message pane re-reads the kernel's messages: headless the new ones are printed.
     void RefreshMessagePane();

@@ -258,10 +258,14 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
         RepaintNcPanes();
         return 0;
     }
-    // An add-in that reads NC programs converts the first file; its programs replace the list.
+    // An add-in that reads NC programs converts the first file; its programs replace the list. The
+    // channel's pane stops painting first, as the add-in may rewrite the program it shows.
+    const std::uint32_t request = TakeAddInRequest();
+    const bool byAddIn = (request & 0x1) != 0;
+    if (byAddIn) SuspendNcPanes(channel);
     std::vector<std::wstring> produced;
     const std::vector<std::wstring>& paths =
-        ConvertByAddIn(TakeAddInRequest(), 0x1, chosen.front(), produced) ? produced : chosen;
+        ConvertByAddIn(request, 0x1, chosen.front(), produced) ? produced : chosen;
     long status = 0;
     for (const std::wstring& path : paths)
         if (path.size() > kMaxPath) status = -5; // a cut path would open another file
@@ -269,6 +273,8 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& chose
     if (status == 0 && !(m_pWindow && m_pWindow->OpenNcFiles(channel, paths, status)))
         status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
+    // A suspended pane whose open was refused would stay blank.
+    if (byAddIn) RepaintNcPanes();
     Post(kKernelStatus, 0, 0);
     // Only a single program is watched for changes on disk; several in channel 0 replace the one
     // watched, which is not to be offered for loading again.

@@ -34,6 +34,8 @@ void CMainFrame::PrepareProjectLoad() {
 void CMainFrame::BeforeMachineLoad() {
     // The start-up load has no lists of a previous machine to keep.
     if (!(m_nRunFlags & RunBit::kProjectLoad)) SaveLoadMacroWatch(0);
+    // The load replaces the programs the NC panes show.
+    SuspendNcPanes(-1);
     EnableMacroPanes(0);
     // The model belongs to the machine about to be replaced.
     UnloadMachineModel();

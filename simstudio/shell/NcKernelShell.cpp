@@ -276,11 +276,14 @@ long NcKernelShell::guiGetParamFieldU(long slot) {
 }
 
 namespace {
+// The message filter group: taken with a mask like the switch groups; the kernel fills and applies it
+// but reports -1 both ways.
+constexpr int kKernelMessageFilterGroup = 24;
 bool SwitchGroup(int group) {
-    return group == 1 || group == 5;
+    return group == 1 || group == 5 || group == kKernelMessageFilterGroup;
 }
 bool WordGroup(int group) {
-    return group == 22 || group == 24;
+    return group == 22;
 }
 // Groups whose first word the shell reads and changes; their other values stay as the kernel has them.
 bool PackGroup(int group) {
@@ -299,7 +302,7 @@ long NcKernelShell::guiSetSimSetting(long group, tagGUIPackParams* pack, std::ui
 std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
     if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) return m_words[group];
     auto pack = std::make_unique<tagGUIPackParams>();
-    if (::guiGetSimSetting(group, pack.get()) != 0) return 0;
+    if (::guiGetSimSetting(group, pack.get()) != 0 && group != kKernelMessageFilterGroup) return 0;
     return static_cast<std::uint32_t>(pack->lValue[8]);
 }
 

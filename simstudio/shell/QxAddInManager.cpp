@@ -117,24 +117,23 @@ bool CQxAddInManager::IsCandidateName(const std::wstring& fileName, std::wstring
     return true;
 }
 
-bool CQxAddInManager::CheckFolder(const std::wstring& folder) const {
-    const bool startup = (m_host.RunningJobWord() & kStartupLoadBit) != 0;
-    if (folder.empty() || !platform::IsDirectory(folder)) {
-        if (!startup) m_host.ShowWarning(kMsgNoFolder);
-        return false;
-    }
+std::uint32_t CQxAddInManager::RefusedFolderMessage(const std::wstring& folder) const {
+    if (folder.empty() || !platform::IsDirectory(folder)) return kMsgNoFolder;
     const std::filesystem::path chosen = Resolved(folder);
-    if (startup) return IsSameOrInside(chosen, Resolved(m_strAddInRoot));
-    if (!m_strProgramFolder.empty() && chosen == Resolved(m_strProgramFolder)) {
-        m_host.ShowWarning(kMsgOwnFolder);
-        return false;
-    }
+    if (!m_strProgramFolder.empty() && chosen == Resolved(m_strProgramFolder)) return kMsgOwnFolder;
     // Libraries are code that runs in the program: only the program's own add-in folder holds them.
-    if (!IsSameOrInside(chosen, Resolved(m_strAddInRoot))) {
-        m_host.ShowWarning(kMsgOutsideAddInRoot);
-        return false;
+    if (!IsSameOrInside(chosen, Resolved(m_strAddInRoot))) return kMsgOutsideAddInRoot;
+    return 0;
+}
+
+bool CQxAddInManager::CheckFolder(const std::wstring& folder) const {
+    if (m_host.RunningJobWord() & kStartupLoadBit) {
+        if (folder.empty() || !platform::IsDirectory(folder)) return false;
+        return IsSameOrInside(Resolved(folder), Resolved(m_strAddInRoot));
     }
-    return true;
+    const std::uint32_t refused = RefusedFolderMessage(folder);
+    if (refused != 0) m_host.ShowWarning(refused);
+    return refused == 0;
 }
 
 void CQxAddInManager::SetFolder(const std::wstring& folder) {

@@ -51,6 +51,8 @@ public:
     // The folder check: an existing folder, not the program's own, inside the add-in root. During
     // the start-up load only existence is checked, without messages.
     bool CheckFolder(const std::wstring& folder) const;
+    // The check's message for a folder after start-up, without showing it; 0 when it passes.
+    std::uint32_t RefusedFolderMessage(const std::wstring& folder) const override;
     // The chosen name of the first set bit of the twelve; other masks do nothing.
     void SetSelectedAddIn(unsigned bit, const std::wstring& name) override;
     std::wstring GetSelectedAddIn(unsigned mask) override;

@@ -3,6 +3,7 @@
 // into a channel's tool list or the tool library.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct ToolMillEnv {
     ToolMillCalls* kernel = nullptr;
     const CToolCatalog* catalog = nullptr;
     std::uint32_t editionFlags = 0;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     std::function<void()> showMessages;
     // The continuous-input flag (1: a dialog closes after a successful store) and its writer, which
     // keeps it in the settings file at once.

@@ -3,6 +3,7 @@
 // entry, and continuous input. The window (wx/ToolOffsetDlg) shows it.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
 #include "nckernel/GuiPackParams.h"
 
 #include <array>
@@ -51,7 +52,7 @@ const ToolOffsetConstants& OffsetConstants(ToolOffsetKind kind);
 // What the dialogs take from the program.
 struct ToolOffsetEnv {
     ToolOffsetCalls* kernel = nullptr;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     std::function<void()> showMessages;
     // The continuous-input flag (1: close after a successful apply) and its writer, which keeps it
     // in the settings file at once.

@@ -157,6 +157,12 @@ bool CAddInsSetting::AcceptFolder(const std::wstring& folder) {
         ShowSettingsWarning(this, 40093);
         return false;
     }
+    // A folder the manager would drop at the next start is refused here, where the user sees why.
+    if (const AddInSelection* manager = Manager())
+        if (const std::uint32_t refused = manager->RefusedFolderMessage(folder)) {
+            ShowSettingsWarning(this, static_cast<int>(refused));
+            return false;
+        }
     static_cast<CQxFilePathEdit*>(FindWindow(kIdFolder))->SetPathText(folder);
     return true;
 }

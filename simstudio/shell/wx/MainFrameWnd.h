@@ -392,6 +392,7 @@ public:
     IQxMessageDlgView* MessageDialogView() override;
     void RefreshMessagePane() override;
     void RepaintNcPanes() override;
+    void SuspendNcPanes(int first) override;
     void RefreshDataPanes() override;
     void RefreshMacroPanes() override;
     void RefreshPickPane() override;

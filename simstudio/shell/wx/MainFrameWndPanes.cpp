@@ -15,6 +15,7 @@
 #include "simstudio/nceditor/NcBuffer.h"
 #include "simstudio/nceditor/wx/NcCodeList.h"
 #include "simstudio/settings/EnvValues.h"
+#include "simstudio/nceditor/NcDoc.h"
 #include "simstudio/nceditor/wx/NcStatWndWx.h"
 #include "simstudio/nceditor/MdbgFile.h"
 #include "simstudio/shell/JobsSimstudio.h"
@@ -357,11 +358,24 @@ void CMainFrameWnd::RepaintNcPanes() {
     m_pNcStatManager->RefreshStatLists(false);
     // While a job runs the panes follow the executed line; afterwards they read their programs again.
     if (m_frame.Job() != nullptr) {
+        // A pane suspended for a load (the project job's machine) paints nothing until it reads again.
         for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
-            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) pane->ShowExecLine();
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) {
+                if (pane->GetDoc() && !pane->GetDoc()->IsReadyToDraw())
+                    pane->RefreshAllDocs();
+                else
+                    pane->ShowExecLine();
+            }
     } else {
         m_pNcStatManager->RefreshPanes(-1);
     }
+}
+
+void CMainFrameWnd::SuspendNcPanes(int first) {
+    if (!m_pNcStatManager) return;
+    for (int channel = 0; channel < CNcStatManager::kPaneCount; ++channel)
+        if (first == -1 || first == channel)
+            if (CNcStatWndWx* pane = m_pNcStatManager->GetPane(channel)) pane->SuspendAllDocs();
 }
 
 bool CMainFrameWnd::OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) {

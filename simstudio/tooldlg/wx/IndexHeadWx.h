@@ -3,6 +3,7 @@
 // files built with the toolkit.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/tooldlg/IndexHeadModel.h"
 
 #include <wx/dialog.h>
@@ -23,7 +24,7 @@ class wxTextCtrl;
 
 struct IndexHeadEnv {
     IndexHeadCalls* kernel = nullptr;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     // The program was started with the switch "baseholder45": standard attachments offer 45 degrees.
     bool baseHolder45 = false;
     std::function<void()> showMessages;

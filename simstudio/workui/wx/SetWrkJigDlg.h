@@ -3,6 +3,7 @@
 // group and the kernel-drawn preview. Include only from files built with the toolkit.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
 #include "simstudio/uikit/wx/QxDialog.h"
 #include "simstudio/workui/SetWrkJigChuckPage.h"
 #include "simstudio/workui/SetWrkJigModel.h"
@@ -52,7 +53,7 @@ struct SetWrkJigEnv {
     // The work-coordinate page's kernel; without it the dialog has no work-coordinate page.
     ProcessCalls* coordKernel = nullptr;
     std::uint32_t productMode = 0;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     bool batchMode = false;
     std::function<void()> showMessages;
     // The words that decide whether a list edit may begin: running job, interaction mode, run mode.

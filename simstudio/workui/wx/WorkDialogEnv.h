@@ -2,6 +2,8 @@
 // mode, the number format and the frame's services. The opener fills one for each dialog.
 #pragma once
 
+#include "simstudio/settings/EnvValues.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,7 +15,7 @@ class WorkEditCalls;
 struct WorkDialogEnv {
     WorkEditCalls* kernel = nullptr;
     std::uint32_t productMode = 0;
-    int decimals = 3;
+    int decimals = kDisplayDecimals;
     bool batchMode = false;
     std::function<void()> showMessages;
     std::function<void()> redrawViews;

@@ -168,7 +168,7 @@ TEST_F(FramePackTest, EveryGetWritesOnlyItsOwnSlots) {
         {"group 18", sim(18), {}, 0},
         {"group 21", sim(21), {L(8, 9)}, 0},
         {"group 22", sim(22), {L(8, 8)}, 0},
-        {"group 24", sim(24), {L(8, 8)}, 0},
+        {"group 24", sim(24), {L(8, 8)}, -1}, // filled, reported as -1
         {"debug",
          [](tagGUIPackParams& p) {
              guiGetDebugSetting(p);

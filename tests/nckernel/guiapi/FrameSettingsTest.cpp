@@ -127,12 +127,13 @@ TEST_F(FrameSettingsTest, TurningToleranceHasAFloor) {
     EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.05);
 }
 
-TEST_F(FrameSettingsTest, MessageFilterGroupReturnsZeroAfterApplying) {
+// The message filter group is applied and read back, though both directions report -1.
+TEST_F(FrameSettingsTest, MessageFilterGroupReportsMinusOneAfterApplying) {
     tagGUIPackParams pack{};
-    EXPECT_EQ(Set(24, 0x3, 0x3, pack), 0);
+    EXPECT_EQ(Set(24, 0x3, 0x3, pack), -1);
     EXPECT_EQ(GetNcKernelSettings().messFlags24 & 0x3, 0x3u);
     tagGUIPackParams get{};
-    EXPECT_EQ(guiGetSimSetting(24, &get), 0);
+    EXPECT_EQ(guiGetSimSetting(24, &get), -1);
     EXPECT_EQ(get.lValue[8] & 0x3, 0x3);
     Set(24, 0, 0x1, pack);
     EXPECT_EQ(GetNcKernelSettings().messFlags24 & 0x3, 0x2u);

@@ -143,7 +143,8 @@ TEST_F(SetSpecExportsTest, RotatedPointsOfATurretGroup) {
 }
 
 // A debug cylinder at the tool set point: attached once, kept as the slot's debug stock; a second one is
-// refused without attaching; a missing point stops the attach; detaching marks the model.
+// refused without attaching; a missing point stops the attach and keeps no cylinder; detaching marks the
+// model.
 TEST_F(SetSpecExportsTest, DebugCylinderAtAToolPoint) {
     const long slot = guiVmLoad(kExportsSampleModel.c_str());
     ASSERT_GE(slot, 0);
@@ -153,9 +154,13 @@ TEST_F(SetSpecExportsTest, DebugCylinderAtAToolPoint) {
     pack->lValue[9] = 0;
     pack->lValue[10] = 5; // no such point
     pack->lValue[11] = 0x7001;
-    pack->lValue[12] = 0;
-    EXPECT_LT(guiAttachDebugSpecComp(pack.get()), 0);
-    EXPECT_LT(vmlGetSpecCompID(slot, 0x7001), 0);
+    for (const int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        pack->lValue[12] = mode;
+        EXPECT_LT(guiAttachDebugSpecComp(pack.get()), 0);
+        EXPECT_LT(vmlGetSpecCompID(slot, 0x7001), 0);
+        EXPECT_EQ(GetKernelMachineModel().debugStock, nullptr) << "a failed cylinder is not kept";
+    }
 
     pack->lValue[10] = 0;
     pack->lValue[12] = 1;

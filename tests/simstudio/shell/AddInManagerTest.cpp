@@ -258,6 +258,12 @@ TEST_F(AddInManagerTest, FolderCheckRefusesMissingOwnAndForeignFolders) {
         manager->SetFolder(c.path.wstring());
         EXPECT_EQ(manager->Folder().empty(), !c.accepted) << c.path;
         EXPECT_EQ(host.warnings, c.warnings) << c.path;
+        // The settings page asks the same check, without the message being shown.
+        if (c.running == 0) {
+            host.warnings.clear();
+            EXPECT_EQ(manager->RefusedFolderMessage(c.path.wstring()), c.accepted ? 0u : c.warnings.front()) << c.path;
+            EXPECT_TRUE(host.warnings.empty());
+        }
     }
 }
 
@@ -407,6 +413,75 @@ TEST_F(AddInManagerTest, FileCommandsOpenWhatTheChosenAddInProduced) {
     frame.ArmAddInRequest(0x1, false);
     EXPECT_EQ(frame.TakeAddInRequest(), 0x1u);
     EXPECT_EQ(frame.TakeAddInRequest(), 0u);
+}
+
+// Records which NC panes the frame suspends and what the add-in and the kernel had done by then;
+// the panes open NC programs themselves.
+class NcPaneWindow : public IFrameWindow {
+public:
+    NcPaneWindow(const fs::path& addInLog, const FakeKernel& kernel) : m_log(addInLog), m_kernel(kernel) {}
+    std::vector<std::string> events;
+
+    void StartTimer(unsigned, unsigned) override {}
+    void StopTimer(unsigned) override {}
+    bool MouseCaptured() const override { return false; }
+    void SuspendNcPanes(int first) override {
+        events.push_back("suspend " + std::to_string(first) + " conversions " + std::to_string(Conversions()) +
+                         " loads " + std::to_string(m_kernel.loaded.size()));
+    }
+    bool OpenNcFiles(int channel, const std::vector<std::wstring>& paths, long& status) override {
+        events.push_back("open " + std::to_string(channel) + " " + std::to_string(paths.size()));
+        status = 0;
+        return true;
+    }
+
+private:
+    std::size_t Conversions() const {
+        std::size_t n = 0;
+        for (const std::string& line : Lines(ReadAll(m_log)))
+            if (line.rfind("LoadFile", 0) == 0) ++n;
+        return n;
+    }
+    fs::path m_log;
+    const FakeKernel& m_kernel;
+};
+
+// A pane stops painting before its program changes under it: the channel's pane before the add-in
+// converts an NC program (only then), every pane before a machine file is loaded.
+TEST_F(AddInManagerTest, NcPanesAreSuspendedBeforeTheirProgramsChange) {
+    Install("conv", "QxConv64U.so"); // 0x001 and 0x040
+    UseFolder();
+    manager->SetSelectedAddIn(0x001, L"QxConv64U");
+    manager->LoadAddIns();
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+    frame.SetAddInManager(manager.get());
+    NcPaneWindow window(log, kernel);
+    platform::QueueNotificationSink sink;
+    frame.AttachWindow(&window, &sink);
+    struct Case {
+        bool armed, shift;
+        std::vector<std::string> events;
+    } cases[] = {
+        {true, false, {"suspend 1 conversions 0 loads 0", "open 1 3"}},
+        {true, true, {"open 1 2"}}, // Shift: the files as chosen
+        {false, false, {"open 1 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.armed << c.shift);
+        window.events.clear();
+        ClearCalls();
+        if (c.armed) frame.ArmAddInRequest(0x1, c.shift);
+        frame.LoadNcFiles(1, {L"/in/a.x", L"/in/b.x"}, 0);
+        EXPECT_EQ(window.events, c.events);
+    }
+    window.events.clear();
+    frame.OpenMachineFile(L"/in/m.mch");
+    EXPECT_EQ(window.events, std::vector<std::string>{"suspend -1 conversions 0 loads 0"});
+    EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/in/m.mch"});
+    frame.AttachWindow(nullptr, nullptr);
 }
 
 // What a project names and what the command line names are foreign files as much as what the

@@ -140,7 +140,7 @@ TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
     struct Case {
         int group;
         std::uint32_t bits;
-    } cases[] = {{1, 0x2}, {5, 0x400}, {22, 0x4}, {10, 0x4}};
+    } cases[] = {{1, 0x2}, {5, 0x400}, {22, 0x4}, {10, 0x4}, {24, 0x2}};
     for (const Case& c : cases) {
         const std::uint32_t start = kernelWord(c.group);
         for (const bool on : {true, false}) {

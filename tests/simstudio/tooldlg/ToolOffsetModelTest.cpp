@@ -97,6 +97,14 @@ TEST_F(ToolOffsetModelTest, ValuesAreShownInTheNumberFormatAndThePTipPicked) {
     p.OnTipChosen(8);
     EXPECT_EQ(p.Tip(), 8);
     EXPECT_EQ(view.picture, 8);
+    // An opener that leaves the decimals alone gets the program's own number format ("%.4lf").
+    view = FakeOffsetView{};
+    ToolOffsetEnv plain = Env();
+    plain.decimals = ToolOffsetEnv{}.decimals;
+    ToolOffsetModel fallback(ToolOffsetKind::kD, 2, 1, plain, view);
+    fallback.SetValue(2.5);
+    fallback.Init();
+    EXPECT_EQ(view.values[0], L"2.5000");
 }
 
 TEST_F(ToolOffsetModelTest, NumbersOutsideTheRangeAreRefusedNamingIt) {

@@ -34,6 +34,10 @@ public:
     }
     void RefreshSelection() override { ++refreshes; }
     void ShowAdvanced(long record) override { advanced.push_back(record); }
+    std::uint32_t RefusedFolderMessage(const std::wstring& folder) const override {
+        const auto it = refusals.find(folder);
+        return it == refusals.end() ? 0 : it->second;
+    }
 
     std::vector<CQxAddInData> records;
     std::wstring path = L"/opt/addins";
@@ -41,6 +45,7 @@ public:
     int clears = 0;
     int refreshes = 0;
     std::vector<long> advanced;
+    std::map<std::wstring, std::uint32_t> refusals; // folders the manager would drop at its next start
 };
 
 class AddInsFixture : public SettingsPageFixture {
@@ -132,7 +137,13 @@ TEST_F(AddInsFixture, RefusedFoldersKeepTheFieldAndWarn) {
     EXPECT_FALSE(page->AcceptFolder(own.ToStdWstring()));
     EXPECT_EQ(errors.back(), 40093);
     EXPECT_EQ(Folder(page)->GetValue(), "/opt/addins");
+    // An existing folder the manager would not load from (outside the program's add-in folder).
     const std::wstring folder = std::filesystem::temp_directory_path().wstring();
+    manager.refusals[folder] = 49601;
+    EXPECT_FALSE(page->AcceptFolder(folder));
+    EXPECT_EQ(errors.back(), 49601);
+    EXPECT_EQ(Folder(page)->GetValue(), "/opt/addins");
+    manager.refusals.clear();
     EXPECT_TRUE(page->AcceptFolder(folder));
     EXPECT_EQ(Folder(page)->GetValue(), wxString(folder));
 }

@@ -68,7 +68,7 @@ TEST(IndexHeadWnd, StationOfAStandardHeadStoredWithOk) {
     dialog.Init();
     EXPECT_EQ(dialog.List()->GetItemCount(), 7);
     EXPECT_EQ(dialog.List()->GetCellInfo(2, 0)->strText, L"D1");
-    EXPECT_EQ(dialog.List()->GetCellInfo(2, 1)->strText, L"50.000");
+    EXPECT_EQ(dialog.List()->GetCellInfo(2, 1)->strText, L"50.0000"); // the program's number format
     auto* number = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1022));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetValue(), "0");

@@ -63,7 +63,7 @@ TEST_F(ToolOffsetDlgTest, ADOffsetAppliedByTheButtonReachesKernelAndParent) {
     ASSERT_TRUE(d.CreateDialog());
     EXPECT_NE(d.ValueCombo(0), nullptr);
     EXPECT_EQ(d.ValueCombo(0)->GetId(), CToolOffsetDlg::kValueCombo);
-    EXPECT_EQ(d.ValueCombo(0)->GetValue(), "0.000");
+    EXPECT_EQ(d.ValueCombo(0)->GetValue(), "0.0000"); // the program's number format
     EXPECT_EQ(d.TipCombo(), nullptr);
     EXPECT_TRUE(d.ContinuousBox()->GetValue());
     EXPECT_TRUE(d.ContinuousBox()->IsShown());
