@@ -3,6 +3,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/reports/ToolReport.h"
 
 #include <algorithm>
@@ -374,6 +376,70 @@ TEST_F(MachiningFiguresTest, DrillingCycleTimesWorkedByHand) {
     EXPECT_NEAR(m.cuttingLength, 3 * 7 + 2 * 10 + 2 * 12, 1e-9);
     EXPECT_NEAR(m.cuttingTime, 3 * 7 / 200.0 + 2 * 10 / 150.0 + 2 * 12 / 100.0, 1e-12);
     EXPECT_NEAR(m.dwellTime, 2 * 0.5 / 60, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+tagToolMagazine*& SecondMagazine() {
+    static tagToolMagazine* m = nullptr;
+    return m;
+}
+
+tagToolMagazine* TwoTurrets(int turret) {
+    return turret == 1 ? SecondMagazine() : turret == 0 ? Magazine() : nullptr;
+}
+
+// A machine of two channels, each with its own turret: the per-tool report lists the tools of both
+// turrets, numbering the rows on through the second channel's, and each channel the machine can
+// serve gets its own totals row.
+TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
+    RunContinuously(WriteFile("channels.nc", "%\nO3119\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    struct Case {
+        bool secondUsable;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {false,
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+        {true,
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+    };
+    for (const Case& c : cases) {
+        table = kept;
+        table.count = 1;
+        table.records[1] = NcChannelRecord{};
+        table.records[1].turretIndex = 1;
+        axes = keptAxes;
+        if (c.secondUsable) {
+            // The second channel's X is an axis of the machine model.
+            table.records[1].secondAxes[0] = 1;
+            axes.axes[0].machineModelAxis = 0;
+            axes.modelAxisList[0] = 0;
+        }
+        FreeReportSheets();
+        const std::wstring csv = WriteFile("channels.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0);
+        EXPECT_EQ(table.current, kept.current);
+        EXPECT_EQ(GetReportState().slot, 0);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << c.secondUsable;
+    }
+    table = kept;
+    axes = keptAxes;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
 }
 
 } // namespace
