@@ -73,6 +73,8 @@ void GetReportColumnSelection(wchar_t* buffer);
 int PrepareCsvColumnOrder();
 int BuildReportColumnOrder();
 void SetReportDecimals();
+// The decimals of report kind `kind` in both column sets (standard and custom print sheet).
+void SetReportKindDecimals(int32_t kind, int32_t decimals);
 
 // The four formats SetReportDecimals builds.
 struct ReportFormats {
