@@ -30,13 +30,21 @@ std::wstring Distance(double v) {
     return FormatReportText(L"%16.4lf", {v});
 }
 
+// The report slot (turret) of a channel.
+int TurretSlot(int channel) {
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const int turret = GetNcChannelTable().records[channel].turretIndex;
+    return turret >= 0 && turret < kReportSlots ? turret : 0;
+}
+
 } // namespace
 
 int WriteToolReport() {
     const ReportRunStatistics run = ReadReportRunStatistics();
     const double others = run.toolChangeTotal + run.functions[0] + run.functions[1] + run.functions[2];
     ReportState& r = GetReportState();
-    r.magazine = GetReportMagazine(0);
+    // The tools of the current channel's turret.
+    r.magazine = GetReportMagazine(TurretSlot(CurrentChannel()));
     int failure = 0;
     auto line = [&failure](const std::wstring& text) {
         if (failure != 0) return;
@@ -92,7 +100,6 @@ int WriteCsvReport(const std::wstring* path) {
     NoteReportSummary();
     const int savedChannel = CurrentChannel();
     const int savedSlot = r.slot;
-    const NcChannelTable& table = GetNcChannelTable();
     const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
     // Each channel's rows go to the sheet of its turret, at the index of the report's own sheet: the
     // file writes the channels' sheets of the same index together.
@@ -102,8 +109,7 @@ int WriteCsvReport(const std::wstring* path) {
     // The channels to list, in order: channels sharing a turret share its tools, listed once.
     std::vector<int> channels, slots;
     for (int channel = 0; channel <= lastChannel; ++channel) {
-        const int turret = table.records[channel].turretIndex;
-        const int slot = turret >= 0 && turret < kReportSlots ? turret : 0;
+        const int slot = TurretSlot(channel);
         if (std::find(slots.begin(), slots.end(), slot) != slots.end()) continue;
         channels.push_back(channel);
         slots.push_back(slot);

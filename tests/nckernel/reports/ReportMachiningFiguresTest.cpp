@@ -442,4 +442,32 @@ TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
     SecondMagazine() = nullptr;
 }
 
+// The text tool report lists the tools of the current channel's turret.
+TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
+    RunContinuously(WriteFile("turret.nc", "%\nO3120\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine(); // the second turret holds no tools
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = NcChannelRecord{};
+    table.records[1].turretIndex = 1;
+    const struct {
+        int channel;
+        bool listsT1;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        table.current = c.channel;
+        const size_t before = ReadBytes(m_report).size();
+        ASSERT_EQ(WriteToolReport(), 0);
+        const std::string written = ReadBytes(m_report).substr(before);
+        EXPECT_NE(written.find("Tool report"), std::string::npos) << c.channel;
+        EXPECT_EQ(written.find(":::::") != std::string::npos, c.listsT1) << c.channel << "\n" << written;
+    }
+    table = kept;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
 } // namespace
