@@ -470,4 +470,40 @@ TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
     SecondMagazine() = nullptr;
 }
 
+// In the multiple-process sheet the second channel's rows join the sheet the report builds now,
+// also when earlier sheets were built for the first channel only.
+TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
+    RunContinuously(WriteFile("sheets.nc", "%\nO3121\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = NcChannelRecord{};
+    table.records[1].turretIndex = 1;
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    BuildProcessReportRows(); // an earlier sheet of the first channel, without rows
+    const std::wstring csv = WriteFile("sheets.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    const std::string title = "Tool report,";
+    const std::string header = "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
+    const std::string values = "sheets.nc,sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
+    const std::string columns =
+        "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time";
+    const std::vector<std::string> want = {
+        title, header, values, "", columns, "", "", // the earlier sheet, no rows
+        title, header, values, "", columns, "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000",
+        "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", "", "",
+        "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""};
+    EXPECT_EQ(lines, want);
+    table = kept;
+    SetReportSheetMode(0);
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
 } // namespace
