@@ -115,9 +115,8 @@ int WriteCsvReport(const std::wstring* path) {
         slots.push_back(slot);
     }
     ToolRunStretch none;
-    const bool untooled = SumToolStretches(0, none) &&
-                          (none.distance1 > 1e-10 || none.distance2 > 1e-10 || none.time1 > 1e-10 ||
-                           none.time2 > 1e-10);
+    const bool untooled = SumToolStretches(0, none) && (none.distance1 > 1e-10 || none.distance2 > 1e-10 ||
+                                                        none.time1 > 1e-10 || none.time2 > 1e-10);
     int result = 0;
     int row = 1;
     // Totals stop at the first channel after the first that the machine cannot serve.
@@ -144,7 +143,8 @@ int WriteCsvReport(const std::wstring* path) {
             result = AddReportRow(row++);
             r.lastToolNumber[slot] = 0;
             if (result >= 0)
-                SetReportProcessValues(nullptr, none.distance1, none.distance2, none.time1, none.time2, 0.0, 0);
+                SetReportProcessValues(nullptr, none.distance1, none.distance2, none.time1, none.time2, 0.0,
+                                       0);
         }
         // Each channel's totals row sums its own rows: the time totals restart after each.
         totals = totals && (i == 0 || CheckChannelAxisConflict(channels[i]) >= 0);

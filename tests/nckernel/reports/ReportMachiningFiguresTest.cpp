@@ -412,7 +412,8 @@ TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
           "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
         {true,
          {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
-          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          ""}},
     };
     for (const Case& c : cases) {
         table = kept;
@@ -489,7 +490,8 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     ASSERT_EQ(WriteCsvReport(&csv), 0);
     const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
     const std::string title = "Tool report,";
-    const std::string header = "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
+    const std::string header =
+        "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
     const std::string values = "sheets.nc,sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
     const std::string columns =
         "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time";
