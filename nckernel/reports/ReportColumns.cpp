@@ -326,6 +326,12 @@ int BuildReportColumnOrder() {
     return 0;
 }
 
+void ClearReportColumnOrders() {
+    ReportColumnData& d = Data();
+    d.single.order.clear();
+    d.multi.order.clear();
+}
+
 void SetReportKindDecimals(int32_t kind, int32_t decimals) {
     ReportColumnData& d = Data();
     if (d.single.columns.empty()) ResetReportColumns();

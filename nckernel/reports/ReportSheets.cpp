@@ -66,7 +66,7 @@ void FreeReportSheets() {
     }
     s.magazine = nullptr;
     s.values.tool = nullptr;
-    GetReportColumnSet().order.clear();
+    ClearReportColumnOrders();
 }
 
 void BuildProcessReportRows() {

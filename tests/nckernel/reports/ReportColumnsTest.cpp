@@ -179,4 +179,26 @@ TEST_F(ReportColumnsTest, EnvironmentDecimalsHoldInBothColumnSets) {
     SetReportSheetMode(0);
 }
 
+// Ending the report forgets the column lists of both sets: the other set's headers are no longer
+// offered either.
+TEST_F(ReportColumnsTest, TermReportForgetsTheOrderOfBothSets) {
+    for (int ended : {0, 1}) {
+        ResetReportColumns();
+        for (int sheetMode : {1, 0}) {
+            SetReportSheetMode(sheetMode);
+            ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        }
+        SetReportSheetMode(ended);
+        guiTermReport(1);
+        for (int sheetMode : {0, 1}) {
+            SetReportSheetMode(sheetMode);
+            tagGUIPackParams pack{};
+            pack.lValue[8] = 1;
+            EXPECT_EQ(guiGetReportHeader(&pack), 0);
+            EXPECT_EQ(pack.lValue[3], 0) << ended << " " << sheetMode;
+        }
+    }
+    SetReportSheetMode(0);
+}
+
 } // namespace
