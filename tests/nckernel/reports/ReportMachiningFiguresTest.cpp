@@ -508,4 +508,36 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     SecondMagazine() = nullptr;
 }
 
+// The report run of a channel reads the tool data of that channel's turret.
+TEST_F(MachiningFiguresTest, ReportRunShowsTheRunningChannelsTools) {
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    for (tagToolList* t = SecondMagazine()->tools; t; t = t->next)
+        if (t->kind == L'T' && t->number == 1) std::wcscpy(t->comment, L"second turret");
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = kept.records[0];
+    table.records[1].turretIndex = 1;
+    const std::wstring program = WriteFile("turret.nc", "%\nO3122\nT01 M06\nG01 X50. F100\nM30\n%\n");
+    std::wstring comments[2];
+    for (int channel : {0, 1}) {
+        table.current = channel;
+        FreeReportSheets();
+        ASSERT_EQ(Report(program), 0) << channel;
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 2u) << channel;
+        EXPECT_EQ(sheet->rows[0].cells[1], L"T1") << channel;
+        comments[channel] = sheet->rows[0].cells[3];
+    }
+    EXPECT_NE(comments[0], L"second turret");
+    EXPECT_EQ(comments[1], L"second turret");
+    table = kept;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
 } // namespace
