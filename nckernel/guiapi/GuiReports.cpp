@@ -224,11 +224,11 @@ void guiGetReportEnv(tagGUIPackParams* pack) {
 
 void guiSetReportEnv(tagGUIPackParams* pack) {
     if (!pack) return;
-    ReportDescriptor& d = GetReportColumnSet();
+    GetReportColumnSet();
     const int mode = pack->bFlag[0] == 1 ? 1 : 0;
     if (pack->lValue[3] > 0) SetReportColumnOrder(mode, CheckedOrderText(PackTextAt(*pack, 0)).c_str());
     if (pack->lValue[0] > 0 && pack->lValue[8] >= 2 && pack->lValue[8] <= 4) {
-        d.decimals[mode == 1 ? 1 : 0] = pack->lValue[8];
+        SetReportKindDecimals(mode, pack->lValue[8]);
         SetReportDecimals();
     }
 }

@@ -326,6 +326,20 @@ int BuildReportColumnOrder() {
     return 0;
 }
 
+void ClearReportColumnOrders() {
+    ReportColumnData& d = Data();
+    d.single.order.clear();
+    d.multi.order.clear();
+}
+
+void SetReportKindDecimals(int32_t kind, int32_t decimals) {
+    ReportColumnData& d = Data();
+    if (d.single.columns.empty()) ResetReportColumns();
+    // The formats follow the standard set's decimals; an unbuilt custom set copies them when built.
+    d.single.decimals[kind == 1 ? 1 : 0] = decimals;
+    if (d.multiBuilt) d.multi.decimals[kind == 1 ? 1 : 0] = decimals;
+}
+
 void SetReportDecimals() {
     ReportColumnData& d = Data();
     if (d.single.columns.empty()) ResetReportColumns();

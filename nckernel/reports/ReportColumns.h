@@ -72,7 +72,11 @@ void SetReportColumnSelection(const wchar_t* set1, const wchar_t* set2);
 void GetReportColumnSelection(wchar_t* buffer);
 int PrepareCsvColumnOrder();
 int BuildReportColumnOrder();
+// Forgets the order lists of both column sets.
+void ClearReportColumnOrders();
 void SetReportDecimals();
+// The decimals of report kind `kind` in both column sets (standard and custom print sheet).
+void SetReportKindDecimals(int32_t kind, int32_t decimals);
 
 // The four formats SetReportDecimals builds.
 struct ReportFormats {

@@ -7,6 +7,7 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -506,7 +507,14 @@ int RunProcessReport() {
     }
     g_book = RunBook{};
     r.tools.clear();
-    r.magazine = GetReportMagazine(0);
+    // The tools of the running channel's turret, as its tool changes mount them.
+    {
+        const NcChannelTable& channels = GetNcChannelTable();
+        const int current = channels.current;
+        const int turret =
+            current >= 0 && current < kNcChannelCount ? channels.records[current].turretIndex : 0;
+        r.magazine = GetReportMagazine(turret >= 0 && turret < kReportSlots ? turret : 0);
+    }
     r.pendingComment.clear();
     r.rowCommentSource.clear();
     r.stopCount = r.processCount = 0;

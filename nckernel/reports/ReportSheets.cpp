@@ -66,7 +66,7 @@ void FreeReportSheets() {
     }
     s.magazine = nullptr;
     s.values.tool = nullptr;
-    GetReportColumnSet().order.clear();
+    ClearReportColumnOrders();
 }
 
 void BuildProcessReportRows() {
@@ -297,6 +297,9 @@ int WriteChannelCsvReport(const std::wstring& path) {
         WriteFileLine(file, columns);
         for (int slot = 0; slot < kReportSlots; ++slot) {
             if (k >= s.sheets[slot].size()) continue;
+            // Another channel's sheet without rows (one that only keeps its sheets in step with the
+            // report's) adds no empty lines.
+            if (slot != s.slot && s.sheets[slot][k].rows.empty()) continue;
             gap();
             for (const ReportRow& row : s.sheets[slot][k].rows)
                 WriteFileLine(file, RowLine(d, row));

@@ -1,6 +1,8 @@
 #include "nckernel/reports/ToolReport.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -12,7 +14,9 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,13 +30,21 @@ std::wstring Distance(double v) {
     return FormatReportText(L"%16.4lf", {v});
 }
 
+// The report slot (turret) of a channel.
+int TurretSlot(int channel) {
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const int turret = GetNcChannelTable().records[channel].turretIndex;
+    return turret >= 0 && turret < kReportSlots ? turret : 0;
+}
+
 } // namespace
 
 int WriteToolReport() {
     const ReportRunStatistics run = ReadReportRunStatistics();
     const double others = run.toolChangeTotal + run.functions[0] + run.functions[1] + run.functions[2];
     ReportState& r = GetReportState();
-    r.magazine = GetReportMagazine(0);
+    // The tools of the current channel's turret.
+    r.magazine = GetReportMagazine(TurretSlot(CurrentChannel()));
     int failure = 0;
     auto line = [&failure](const std::wstring& text) {
         if (failure != 0) return;
@@ -84,29 +96,64 @@ int WriteCsvReport(const std::wstring* path) {
     SetReportDecimals();
     BuildProcessReportRows();
     ReportState& r = GetReportState();
-    r.magazine = GetReportMagazine(0);
     // The summary tells of the run the rows come from, not of the last report run.
     NoteReportSummary();
+    const int savedChannel = CurrentChannel();
+    const int savedSlot = r.slot;
+    const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
+    // Each channel's rows go to the sheet of its turret, at the index of the report's own sheet: the
+    // file writes the channels' sheets of the same index together.
+    const size_t sheetIndex = static_cast<size_t>(r.currentSheet[savedSlot]);
+    bool slotBuilt[kReportSlots] = {};
+    slotBuilt[savedSlot] = true;
+    // The channels to list, in order: channels sharing a turret share its tools, listed once.
+    std::vector<int> channels, slots;
+    for (int channel = 0; channel <= lastChannel; ++channel) {
+        const int slot = TurretSlot(channel);
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) continue;
+        channels.push_back(channel);
+        slots.push_back(slot);
+    }
+    ToolRunStretch none;
+    const bool untooled = SumToolStretches(0, none) && (none.distance1 > 1e-10 || none.distance2 > 1e-10 ||
+                                                        none.time1 > 1e-10 || none.time2 > 1e-10);
     int result = 0;
     int row = 1;
-    ForEachUsedReportTool([&](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
-        if (result < 0) return;
-        result = AddReportRow(row++);
-        if (result >= 0)
-            SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
-    });
-    // The moves before the first tool change have a row of their own, shown as made with no tool.
-    ToolRunStretch none;
-    const bool untooled = SumToolStretches(0, none) &&
-                          (none.distance1 > 1e-10 || none.distance2 > 1e-10 || none.time1 > 1e-10 ||
-                           none.time2 > 1e-10);
-    if (result >= 0 && untooled) {
-        result = AddReportRow(row++);
-        r.lastToolNumber[r.slot] = 0;
-        if (result >= 0)
-            SetReportProcessValues(nullptr, none.distance1, none.distance2, none.time1, none.time2, 0.0, 0);
+    // Totals stop at the first channel after the first that the machine cannot serve.
+    bool totals = true;
+    for (size_t i = 0; i < channels.size() && result >= 0; ++i) {
+        const int slot = slots[i];
+        SetCurrentChannel(channels[i]);
+        r.slot = slot;
+        if (!slotBuilt[slot]) {
+            r.sheets[slot].resize(sheetIndex);
+            BuildProcessReportRows();
+            slotBuilt[slot] = true;
+        }
+        r.magazine = GetReportMagazine(slot);
+        ForEachUsedReportTool([&](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
+            if (result < 0) return;
+            result = AddReportRow(row++);
+            if (result >= 0)
+                SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
+        });
+        // The moves before the first tool change have a row of their own, shown as made with no
+        // tool, after the last channel's tools.
+        if (result >= 0 && untooled && i + 1 == channels.size()) {
+            result = AddReportRow(row++);
+            r.lastToolNumber[slot] = 0;
+            if (result >= 0)
+                SetReportProcessValues(nullptr, none.distance1, none.distance2, none.time1, none.time2, 0.0,
+                                       0);
+        }
+        // Each channel's totals row sums its own rows: the time totals restart after each.
+        totals = totals && (i == 0 || CheckChannelAxisConflict(channels[i]) >= 0);
+        if (result >= 0 && totals) result = AddReportTotalsRow();
+        if (!totals) r.totals[0] = r.totals[1] = r.totals[2] = 0.0;
     }
-    if (result >= 0) result = AddReportTotalsRow();
+    SetCurrentChannel(savedChannel);
+    r.slot = savedSlot;
+    r.magazine = GetReportMagazine(savedSlot);
     if (result >= 0 && path) {
         result = PrepareCsvColumnOrder() == 0 ? 0 : -100;
         if (result == 0) result = WriteChannelCsvReport(*path);

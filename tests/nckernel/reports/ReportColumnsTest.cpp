@@ -145,4 +145,60 @@ TEST_F(ReportColumnsTest, TheReportExportsPutBothColumnSetsInTheirMode) {
     SetReportSheetMode(0);
 }
 
+// The decimals of the report environment hold for both column sets: the numbers of a report built
+// with the custom print sheet carry them as those of the standard one do.
+TEST_F(ReportColumnsTest, EnvironmentDecimalsHoldInBothColumnSets) {
+    struct Case {
+        int sheetMode; // the set active while the environment is applied
+        uint8_t mode;  // 1 the report sheet, 0 the CSV report
+        int32_t decimals;
+    } cases[] = {{0, 0, 2}, {1, 0, 2}, {1, 1, 3}, {0, 1, 3}};
+    for (const Case& c : cases) {
+        ResetReportColumns();
+        // The custom set is built before the environment is applied.
+        SetReportSheetMode(1);
+        GetReportColumnSet();
+        SetReportSheetMode(c.sheetMode);
+        tagGUIPackParams pack{};
+        pack.bFlag[0] = c.mode;
+        pack.lValue[0] = 1;
+        pack.lValue[8] = c.decimals;
+        guiSetReportEnv(&pack);
+        for (int sheetMode : {0, 1}) {
+            SetReportSheetMode(sheetMode);
+            SelectReportColumnKind(c.mode == 1 ? 1 : 0);
+            SetReportDecimals();
+            EXPECT_EQ(GetReportFormats().number, L"%." + std::to_wstring(c.decimals) + L"lf")
+                << c.sheetMode << " " << int(c.mode) << " " << sheetMode;
+            tagGUIPackParams env{};
+            env.bFlag[0] = c.mode;
+            guiGetReportEnv(&env);
+            EXPECT_EQ(env.lValue[8], c.decimals) << c.sheetMode << " " << int(c.mode) << " " << sheetMode;
+        }
+    }
+    SetReportSheetMode(0);
+}
+
+// Ending the report forgets the column lists of both sets: the other set's headers are no longer
+// offered either.
+TEST_F(ReportColumnsTest, TermReportForgetsTheOrderOfBothSets) {
+    for (int ended : {0, 1}) {
+        ResetReportColumns();
+        for (int sheetMode : {1, 0}) {
+            SetReportSheetMode(sheetMode);
+            ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        }
+        SetReportSheetMode(ended);
+        guiTermReport(1);
+        for (int sheetMode : {0, 1}) {
+            SetReportSheetMode(sheetMode);
+            tagGUIPackParams pack{};
+            pack.lValue[8] = 1;
+            EXPECT_EQ(guiGetReportHeader(&pack), 0);
+            EXPECT_EQ(pack.lValue[3], 0) << ended << " " << sheetMode;
+        }
+    }
+    SetReportSheetMode(0);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/reports/ToolReport.h"
 
 #include <algorithm>
@@ -374,6 +376,168 @@ TEST_F(MachiningFiguresTest, DrillingCycleTimesWorkedByHand) {
     EXPECT_NEAR(m.cuttingLength, 3 * 7 + 2 * 10 + 2 * 12, 1e-9);
     EXPECT_NEAR(m.cuttingTime, 3 * 7 / 200.0 + 2 * 10 / 150.0 + 2 * 12 / 100.0, 1e-12);
     EXPECT_NEAR(m.dwellTime, 2 * 0.5 / 60, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+tagToolMagazine*& SecondMagazine() {
+    static tagToolMagazine* m = nullptr;
+    return m;
+}
+
+tagToolMagazine* TwoTurrets(int turret) {
+    return turret == 1 ? SecondMagazine() : turret == 0 ? Magazine() : nullptr;
+}
+
+// A machine of two channels, each with its own turret: the per-tool report lists the tools of both
+// turrets, numbering the rows on through the second channel's, and each channel the machine can
+// serve gets its own totals row.
+TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
+    RunContinuously(WriteFile("channels.nc", "%\nO3119\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    struct Case {
+        bool secondUsable;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {false,
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+        {true,
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
+          ""}},
+    };
+    for (const Case& c : cases) {
+        table = kept;
+        table.count = 1;
+        table.records[1] = NcChannelRecord{};
+        table.records[1].turretIndex = 1;
+        axes = keptAxes;
+        if (c.secondUsable) {
+            // The second channel's X is an axis of the machine model.
+            table.records[1].secondAxes[0] = 1;
+            axes.axes[0].machineModelAxis = 0;
+            axes.modelAxisList[0] = 0;
+        }
+        FreeReportSheets();
+        const std::wstring csv = WriteFile("channels.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0);
+        EXPECT_EQ(table.current, kept.current);
+        EXPECT_EQ(GetReportState().slot, 0);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << c.secondUsable;
+    }
+    table = kept;
+    axes = keptAxes;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
+// The text tool report lists the tools of the current channel's turret.
+TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
+    RunContinuously(WriteFile("turret.nc", "%\nO3120\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine(); // the second turret holds no tools
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = NcChannelRecord{};
+    table.records[1].turretIndex = 1;
+    const struct {
+        int channel;
+        bool listsT1;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        table.current = c.channel;
+        const size_t before = ReadBytes(m_report).size();
+        ASSERT_EQ(WriteToolReport(), 0);
+        const std::string written = ReadBytes(m_report).substr(before);
+        EXPECT_NE(written.find("Tool report"), std::string::npos) << c.channel;
+        EXPECT_EQ(written.find(":::::") != std::string::npos, c.listsT1) << c.channel << "\n" << written;
+    }
+    table = kept;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
+// In the multiple-process sheet the second channel's rows join the sheet the report builds now,
+// also when earlier sheets were built for the first channel only.
+TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
+    RunContinuously(WriteFile("sheets.nc", "%\nO3121\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = NcChannelRecord{};
+    table.records[1].turretIndex = 1;
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    BuildProcessReportRows(); // an earlier sheet of the first channel, without rows
+    const std::wstring csv = WriteFile("sheets.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+    const std::string title = "Tool report,";
+    const std::string header =
+        "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
+    const std::string values = "sheets.nc,sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
+    const std::string columns =
+        "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time";
+    const std::vector<std::string> want = {
+        title, header, values, "", columns, "", "", // the earlier sheet, no rows
+        title, header, values, "", columns, "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000",
+        "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", "", "",
+        "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""};
+    EXPECT_EQ(lines, want);
+    table = kept;
+    SetReportSheetMode(0);
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
+// The report run of a channel reads the tool data of that channel's turret.
+TEST_F(MachiningFiguresTest, ReportRunShowsTheRunningChannelsTools) {
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    for (tagToolList* t = SecondMagazine()->tools; t; t = t->next)
+        if (t->kind == L'T' && t->number == 1) std::wcscpy(t->comment, L"second turret");
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = kept.records[0];
+    table.records[1].turretIndex = 1;
+    const std::wstring program = WriteFile("turret.nc", "%\nO3122\nT01 M06\nG01 X50. F100\nM30\n%\n");
+    std::wstring comments[2];
+    for (int channel : {0, 1}) {
+        table.current = channel;
+        FreeReportSheets();
+        ASSERT_EQ(Report(program), 0) << channel;
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), 2u) << channel;
+        EXPECT_EQ(sheet->rows[0].cells[1], L"T1") << channel;
+        comments[channel] = sheet->rows[0].cells[3];
+    }
+    EXPECT_NE(comments[0], L"second turret");
+    EXPECT_EQ(comments[1], L"second turret");
+    table = kept;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
 }
 
 } // namespace
