@@ -13,6 +13,7 @@
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -32,9 +33,12 @@ bool TakeSwitch(bool& field, int32_t word, int32_t bit) {
 }
 
 // "<path without its extension>.csv": cut at the last '.' unless a separator follows it.
+// The path limit of the files the kernel names; a longer one is refused, never cut into the name of
+// another file.
+constexpr size_t kPathLimit = 259;
+
 std::wstring CsvPathOf(const wchar_t* path) {
     std::wstring csv(path != nullptr ? path : L"");
-    csv.resize(std::min<size_t>(csv.size(), 259));
     const size_t dot = csv.find_last_of(L'.');
     if (dot != std::wstring::npos && csv.find_first_of(L"/\\", dot) == std::wstring::npos) csv.resize(dot);
     return csv + L".csv";
@@ -89,9 +93,10 @@ long guiBatchReportCutVolume(const wchar_t* path) {
     const std::wstring csv = CsvPathOf(path);
     // Asynchronous cuts fill in the records' volumes as pool tasks.
     if (IsDexelEdition()) slBassThreadPoolWait();
-    const long written = WriteGraphCsv(csv.c_str());
+    const bool tooLong = path != nullptr && std::wcslen(path) > kPathLimit;
+    const long written = tooLong ? -1 : WriteGraphCsv(csv.c_str());
     if (written < 0) {
-        SetMessageWordText(csv);
+        SetMessageWordText(tooLong ? std::wstring(path) : csv);
         PostNcMessage(-1962, written, Origin(108, 1), 0);
     }
     load.calculation = false;

@@ -840,6 +840,16 @@ TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
     ASSERT_GT(GetMessageTotalCount(), before);
     EXPECT_EQ(GetLastPostedMessage()->msg.code, -1962);
     EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+    // A path past 259 characters is refused, not cut into the name of another file and reported done.
+    const std::filesystem::path deep = folder / std::string(120, 'd');
+    std::filesystem::create_directories(deep);
+    const std::wstring longPath = (deep / (std::string(150, 'r') + ".nc")).wstring();
+    ASSERT_GT(longPath.size(), 259u);
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    EXPECT_LT(guiBatchReportCutVolume(longPath.c_str()), 0);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1962);
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
+    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
 }
 
 TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
