@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -101,8 +102,9 @@ void DistributionCommand::Fill(DistributionModel& model) {
     tagGUIPackParams pack{};
     if (m_kind == DistributionKind::Feed) {
         m_kernel.guiGetDistributionF(&pack);
-        model.minimum = pack.dValue[4];
-        model.maximum = pack.dValue[5];
+        // The kernel hands the run's two feed extremes largest first; the bands grow from the smaller.
+        model.minimum = std::min(pack.dValue[4], pack.dValue[5]);
+        model.maximum = std::max(pack.dValue[4], pack.dValue[5]);
     } else {
         m_kernel.guiGetDistributionL(&pack);
         model.maximum = pack.dValue[4];

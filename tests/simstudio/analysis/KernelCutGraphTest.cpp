@@ -3,6 +3,7 @@
 #include "nckernel/GuiGraph.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/LoadGraph.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "simstudio/analysis/CutGraphModel.h"
 #include "simstudio/analysis/NcCutGraphCalls.h"
@@ -110,6 +111,28 @@ TEST(KernelDistribution, ThresholdsAndModeReachTheKernel) {
     EXPECT_EQ(guiGetLineColorMode(), 8);
     EXPECT_EQ(back.Colours().size(), 7u);
     guiSetLineColorMode(before);
+}
+
+// The kernel hands the run's feed extremes largest first; the dialog shows the smaller as the minimum
+// and bands the range upwards from it.
+TEST(KernelDistribution, FeedRangeIsShownLowToHigh) {
+    NcDistributionCalls calls;
+    NcInterpreterState& s = GetNcInterpreterState();
+    const double keptMax = s.maxFeed, keptMin = s.minFeed;
+    s.maxFeed = 600;
+    s.minFeed = 100;
+    DistributionCommand command(DistributionKind::Feed, calls);
+    DistributionModel cleared(DistributionKind::Feed, calls);
+    cleared.thresholds = {0, 0, 0, 0};
+    command.Apply(cleared);
+    DistributionModel model(DistributionKind::Feed, calls);
+    command.Fill(model);
+    EXPECT_EQ(model.minimum, 100);
+    EXPECT_EQ(model.maximum, 600);
+    model.Open();
+    EXPECT_EQ(model.thresholds, (std::array<double, 4>{200, 300, 400, 500}));
+    s.maxFeed = keptMax;
+    s.minFeed = keptMin;
 }
 
 TEST(KernelSafeMonitor, NoRecordsAndNoSizeInformation) {
