@@ -113,17 +113,30 @@ void AddWorkOffsetColumns(CNCSystemVariables& set, long columns) {
 
 double* ModalInformationCell(long number) {
     switch (number) {
-    case 4102: return &GetCoordinateState().RotaryProgramPosition[1];
-    case 4107: return &GetToolOffsetState().ModalDCode;
-    case 4108: return &GetNcInterpState().lastECode;
-    case 4109: return &GetFeedRateState().currentFeed;
-    case 4111: return &GetToolOffsetState().ModalHCode;
-    case 4113: return &GetNcInterpState().lastMCode;
-    case 4114: return &GetNcInterpState().sequenceNumber;
-    case 4115: return &GetNcProgramNaming().programNumber;
-    case 4119: return &GetMoveState().SpindleSpeed;
-    case 4120: return &GetToolSelectionState().TCodeValue;
-    default: return nullptr;
+    case 4102:
+        return &GetCoordinateState().RotaryProgramPosition[1];
+    case 4107:
+        return &GetToolOffsetState().ModalDCode;
+    case 4108:
+        return &GetNcInterpState().lastECode;
+    case 4109:
+        return &GetFeedRateState().currentFeed;
+    case 4111:
+        return &GetToolOffsetState().ModalHCode;
+    case 4113:
+        return &GetNcInterpState().lastMCode;
+    case 4114:
+        return &GetNcInterpState().sequenceNumber;
+    case 4115:
+        return &GetNcProgramNaming().programNumber;
+    case 4119:
+        return &GetMoveState().SpindleSpeed;
+    case 4120:
+        return &GetToolSelectionState().TCodeValue;
+    case 4130:
+        return &ExtendedWorkNumber();
+    default:
+        return nullptr;
     }
 }
 
@@ -409,7 +422,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     for (long number : {4102L, 4107L, 4108L, 4109L, 4111L, 4113L, 4114L, 4115L, 4119L, 4120L})
         set.Add(number, number, StateView([number](long) { return ModalInformationCell(number); }, number == 4120),
                 number == 4120);
-    set.Add(4130, 4130, StateView([](long) { return &ExtendedWorkNumber(); }, true), true);
+    set.Add(4130, 4130, StateView([](long) { return ModalInformationCell(4130); }, true), true);
     set.Add(4400, 4400,
             std::make_unique<CQxVariableView>(
                 [](long, double& v) {

@@ -302,7 +302,7 @@ void FanucDialect::BuildSystemMap() {
     } else {
         modalRows();
         if (Data.member != FanucMember::Fanuc16m) {
-            map.push_back(Row(&Cells[10], 4130, 4130, 2));
+            map.push_back(Row(ModalInformationCell(4130), 4130, 4130, 2));
             map.push_back(Row(&Cells[11], 4400, 4400, 2));
         }
         map.push_back(Row(&Cells[12], 5076, 5076, 1, ax));

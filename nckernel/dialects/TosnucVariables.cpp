@@ -344,12 +344,10 @@ void BuildTosnucSystemVariables(TosnucMember member) {
     rows.push_back(MakeSystemRow(GetBlockStepState().gValues, 1000, 1030, 1));
     // The D, H, F, S and T codes and the sequence number in force, as the Fanuc-style #4107, #4111,
     // #4109, #4120 and #4114 read them; the S code is the one programmed, not the speed.
-    const std::pair<int32_t, double*> codes[] = {{1100, ModalInformationCell(4107)},
-                                                 {1102, ModalInformationCell(4111)},
-                                                 {1110, ModalInformationCell(4109)},
-                                                 {1111, &GetNcInterpState().lastSCode},
-                                                 {958, ModalInformationCell(4120)},
-                                                 {900, ModalInformationCell(4114)}};
+    const std::pair<int32_t, double*> codes[] = {
+        {1100, ModalInformationCell(4107)}, {1102, ModalInformationCell(4111)},
+        {1110, ModalInformationCell(4109)}, {1111, &GetNcInterpState().lastSCode},
+        {958, ModalInformationCell(4120)},  {900, ModalInformationCell(4114)}};
     for (const auto& [number, value] : codes)
         rows.push_back(MakeSystemRow(value, number, number, 1));
     if (m) rows.push_back(MakeSystemRow(&st.cells[6], 959, 959, 1));

@@ -801,8 +801,8 @@ TEST_F(OspObjectKernel, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
     for (const auto& r : rows)
         for (const int16_t report : {0, 1})
             for (const int32_t stop : {0, 1}) {
-                SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + " report " + std::to_string(report) +
-                             " stop " + std::to_string(stop));
+                SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + " report " +
+                             std::to_string(report) + " stop " + std::to_string(stop));
                 Select(r.row, r.classic);
                 ASSERT_EQ(GetActiveCnc() != nullptr, r.classic == 0);
                 GetNcProgramNaming().programNumber = 7.0;
@@ -815,7 +815,8 @@ TEST_F(OspObjectKernel, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
                 GetNcRunState().reportRun = 0;
                 GetRunControlState().stopRequest = 0;
                 w.setMark = 0;
-                EXPECT_EQ(GetNcProgramNaming().programNumber, (r.byReport ? report : stop) != 0 ? 123.0 : 7.0);
+                EXPECT_EQ(GetNcProgramNaming().programNumber,
+                          (r.byReport ? report : stop) != 0 ? 123.0 : 7.0);
             }
 }
 
