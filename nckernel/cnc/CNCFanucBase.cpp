@@ -109,6 +109,39 @@ void AddWorkOffsetColumns(CNCSystemVariables& set, long columns) {
                 true);
 }
 
+} // namespace
+
+double* ModalInformationCell(long number) {
+    switch (number) {
+    case 4102:
+        return &GetCoordinateState().RotaryProgramPosition[1];
+    case 4107:
+        return &GetToolOffsetState().ModalDCode;
+    case 4108:
+        return &GetNcInterpState().lastECode;
+    case 4109:
+        return &GetFeedRateState().currentFeed;
+    case 4111:
+        return &GetToolOffsetState().ModalHCode;
+    case 4113:
+        return &GetNcInterpState().lastMCode;
+    case 4114:
+        return &GetNcInterpState().sequenceNumber;
+    case 4115:
+        return &GetNcProgramNaming().programNumber;
+    case 4119:
+        return &GetMoveState().SpindleSpeed;
+    case 4120:
+        return &GetToolSelectionState().TCodeValue;
+    case 4130:
+        return &ExtendedWorkNumber();
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
 // Reads (and with writable, writes) one double of kernel state found at access time.
 template <class Locate>
 std::unique_ptr<CQxVariableView> StateView(Locate locate, bool writable) {
@@ -384,29 +417,12 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 return true;
             }),
             false);
-    // #4102-#4120: the B program position, the D and H offset numbers in force, the feed per
-    // minute, the spindle speed, the last E and M codes, the sequence number and the T code
-    // selected; #4115 the running program's number. None is the last word of its letter:
-    // incremental B words add up, a feed per revolution is fed at F times S, an offset number out of
-    // range selects nothing, the arguments of a macro call are none of them, and the words the
-    // reset read through before the run are not the run's. T (#4120), the added work coordinate
-    // number (#4130) and the loaded tool (#4400) take writes.
-    using Locate = double* (*)();
-    const std::pair<long, Locate> modal[] = {
-        {4102, [] { return &GetCoordinateState().RotaryProgramPosition[1]; }},
-        {4107, [] { return &GetToolOffsetState().ModalDCode; }},
-        {4108, [] { return &GetNcInterpState().lastECode; }},
-        {4109, [] { return &GetFeedRateState().currentFeed; }},
-        {4111, [] { return &GetToolOffsetState().ModalHCode; }},
-        {4113, [] { return &GetNcInterpState().lastMCode; }},
-        {4114, [] { return &GetNcInterpState().sequenceNumber; }},
-        {4119, [] { return &GetMoveState().SpindleSpeed; }},
-        {4120, [] { return &GetToolSelectionState().TCodeValue; }}};
-    for (const auto& [number, locate] : modal)
-        set.Add(number, number, StateView([locate = locate](long) { return locate(); }, number == 4120),
+    // #4102-#4120 and #4115: the modal information. T (#4120), the added work coordinate number
+    // (#4130) and the loaded tool (#4400) take writes.
+    for (long number : {4102L, 4107L, 4108L, 4109L, 4111L, 4113L, 4114L, 4115L, 4119L, 4120L})
+        set.Add(number, number, StateView([number](long) { return ModalInformationCell(number); }, number == 4120),
                 number == 4120);
-    set.Add(4115, 4115, StateView([](long) { return &GetNcProgramNaming().programNumber; }, false), false);
-    set.Add(4130, 4130, StateView([](long) { return &ExtendedWorkNumber(); }, true), true);
+    set.Add(4130, 4130, StateView([](long) { return ModalInformationCell(4130); }, true), true);
     set.Add(4400, 4400,
             std::make_unique<CQxVariableView>(
                 [](long, double& v) {

@@ -22,6 +22,15 @@ struct MacroLoopLimits {
 };
 MacroLoopLimits& GetMacroLoopLimits();
 
+// The kernel state behind the modal-information variables #4102-#4120 of the family: the B program
+// position, the D and H offset numbers in force, the last E and M codes, the feed per minute, the
+// sequence number, the running program's number, the spindle speed, the T code selected and the
+// added work coordinate number (#4130). Null for any other number. None is the last word of its letter: incremental B words add up, a feed per
+// revolution is fed at F times S, an offset number out of range selects nothing, the arguments of
+// a macro call are none of them, and the words the reset read through before the run are not the
+// run's.
+double* ModalInformationCell(long number);
+
 // How the calls of a controller of the family depart from the Fanuc form. The defaults are the
 // Fanuc form: FANUC_CNC, FANUC_CNCEX, FANUC30i, FANUC15, ASAHI8450_CNC.
 struct FanucCallForm {

@@ -59,6 +59,7 @@ void CNCOspBase::Activate() {
     m_profile.globalTd = HasGlobalTd;
     m_profile.converters = &Converters;
     m_profile.variables = m_variables.get();
+    m_profile.programWordInReportPass = true;
     GetMacturnState().profile = m_profile;
 }
 

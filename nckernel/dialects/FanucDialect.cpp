@@ -16,6 +16,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/LatheOffsets.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFormat.h"
@@ -173,6 +174,8 @@ bool FanucDialect::GetVariable(vardats* value, long number) {
         value->value = GetMacroVariableStorage().dialect200[number].value;
         return true;
     }
+    // #4400 is the loaded tool, which the kernel keeps as an integer.
+    if (number == 4400) Cells[11] = GetToolSelectionState().LoadedToolNumber;
     if (!Tables.Read(number, *value)) return false;
     RegisterBlockVariable(number);
     return true;
@@ -241,6 +244,8 @@ void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t rec
             if (common || std::fabs(written - WorkIndex()) < 1e-10) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
         }
     }
+    if (target == VariableTarget::SystemMap && number == 4400 && std::fabs(value.value) < 2147483647.0)
+        GetToolSelectionState().LoadedToolNumber = static_cast<int32_t>(std::trunc(value.value));
     if (Data.member == FanucMember::Fanuc30i && number == kExtendedSwitch)
         Tables.extendedOn = std::fabs(value.value) > 1e-10;
 }
@@ -273,7 +278,8 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     const int length = MeasureStatement(text, result, MessageSite);
     if (result->code == 6000) return text + length;
     if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
-        if (!Data.enToolIgnored && RunEnTool(text + 6, length - 6)) Cells[11] = 99.0; // #4400
+        // A defined tool is the loaded one (#4400) from then on.
+        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
         return text + length;
     }
     const uint8_t parameterInput = ParameterInputMode;

@@ -18,9 +18,6 @@ struct NcStatementResult;
 // takes the next free position after the last axis, or -1 when all nine are taken.
 void GetAxisWordPositions(int positions[9]);
 
-// The modal value of an address letter, where the kernel keeps one; spare where it keeps none.
-double* LetterValue(wchar_t letter, double* spare);
-
 // Statements of the members with the restricted start begin, besides '#' and '[', with IF, WH,
 // GO, TH, DO or EN.
 bool IsStatementPair(const wchar_t* p);

@@ -210,12 +210,6 @@ void FanucDialect::BuildToolOffsetRows(std::vector<SystemVariableRow>& rows) {
     }
 }
 
-double* LetterValue(wchar_t letter, double* spare) {
-    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
-        if (g->letter == letter) return &g->lastValue;
-    return spare;
-}
-
 void FanucDialect::BuildSystemMap() {
     std::vector<SystemVariableRow>& map = Tables.systemMap;
     map.clear();
@@ -230,16 +224,9 @@ void FanucDialect::BuildSystemMap() {
                             Data.member == FanucMember::Meldas500l;
     auto modalRows = [&] {
         map.push_back(Row(gValues + 1, 4001, shortModal ? 4021 : 4030, 1));
-        const wchar_t letters[] = {L'B', L'D', L'E', L'F', L'H', L'M', L'N', L'O', L'S'};
-        const int32_t numbers[] = {4102, 4107, 4108, 4109, 4111, 4113, 4114, 4115, 4119};
-        for (int i = 0; i < 9; ++i) {
-            // #4115 is the running program's number, which a return gives back to the caller; the
-            // last O word read would still be the called program's.
-            double* value = numbers[i] == 4115 ? &GetNcProgramNaming().programNumber
-                                               : LetterValue(letters[i], &Cells[i]);
-            map.push_back(Row(value, numbers[i], numbers[i], 1));
-        }
-        map.push_back(Row(LetterValue(L'T', &Cells[9]), 4120, 4120, shortModal ? 1 : 2));
+        for (int32_t number : {4102, 4107, 4108, 4109, 4111, 4113, 4114, 4115, 4119})
+            map.push_back(Row(ModalInformationCell(number), number, number, 1));
+        map.push_back(Row(ModalInformationCell(4120), 4120, 4120, shortModal ? 1 : 2));
     };
     auto fixedPositions = [&] {
         double* sets[4] = {pos.program, pos.machine, pos.offsetFree, GetSkipPositions().offsetFree};
@@ -315,7 +302,7 @@ void FanucDialect::BuildSystemMap() {
     } else {
         modalRows();
         if (Data.member != FanucMember::Fanuc16m) {
-            map.push_back(Row(&Cells[10], 4130, 4130, 2));
+            map.push_back(Row(ModalInformationCell(4130), 4130, 4130, 2));
             map.push_back(Row(&Cells[11], 4400, 4400, 2));
         }
         map.push_back(Row(&Cells[12], 5076, 5076, 1, ax));

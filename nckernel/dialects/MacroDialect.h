@@ -66,7 +66,7 @@ public:
     bool QuoteComments = false; // MELDAS_M2A "D2"
     bool M98N = false;          // NEDAC
     int YasnacOffsets = 0;      // 0 none, 1-3 the shared (SH) forms, 4-7 the separate (SP) forms
-    // Cells of the modal word values the kernel keeps nowhere else, and of #5076-#5078.
+    // Cells of values the kernel keeps nowhere else: #5076-#5078 from element 9.
     double Cells[16] = {};
 
     // SEICOS_T: the IF flag (set by IF and at reset, cleared when a false IF goes on at its ELSE),

@@ -212,17 +212,13 @@ void MacroDialect::BuildToolOffsetRows() {
     }
 }
 
-// The modal information: the G groups, the B, D, E, F, H, M, N, program number, S and T words.
+// The modal information: the G groups and the state in force behind #4102-#4120.
 void MacroDialect::AppendModalInformationRows(int16_t tCodeKind) {
     std::vector<SystemVariableRow>& map = Tables.systemMap;
     map.push_back(Row(GetBlockStepState().gValues + 1, 4001, 4021, 1));
-    const wchar_t letters[] = {L'B', L'D', L'E', L'F', L'H', L'M', L'N'};
-    const int32_t numbers[] = {4102, 4107, 4108, 4109, 4111, 4113, 4114};
-    for (int i = 0; i < 7; ++i)
-        map.push_back(Row(LetterValue(letters[i], &Cells[i]), numbers[i], numbers[i], 1));
-    map.push_back(Row(&GetNcProgramNaming().programNumber, 4115, 4115, 1));
-    map.push_back(Row(LetterValue(L'S', &Cells[7]), 4119, 4119, 1));
-    map.push_back(Row(LetterValue(L'T', &Cells[8]), 4120, 4120, tCodeKind));
+    for (int32_t number : {4102, 4107, 4108, 4109, 4111, 4113, 4114, 4115, 4119})
+        map.push_back(Row(ModalInformationCell(number), number, number, 1));
+    map.push_back(Row(ModalInformationCell(4120), 4120, 4120, tCodeKind));
 }
 
 void MacroDialect::BuildSystemRows() {

@@ -49,6 +49,9 @@ struct OspProfile {
     const std::vector<OspAssignmentConverter>* converters = nullptr;
     // The controller object's own variable set; null: the row's classic set.
     CNCVariables* variables = nullptr;
+    // Outside a run a program word names the running program during the report pass (the
+    // controller objects), not under a stop request (the evaluator rows).
+    bool programWordInReportPass = false;
 };
 const OspProfile& OspProfileOf(OspDialect dialect);
 inline constexpr int kMacturnModalLevels = 6;

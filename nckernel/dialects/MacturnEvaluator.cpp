@@ -128,8 +128,10 @@ void ReadVariable(vardats* record, uint64_t index, bool common) {
 
 void SetProgramNumber(NcAddressGroup* group) {
     const int32_t mode = GetNcRunState().RunMode;
+    const bool outsideRun = g_state.profile.programWordInReportPass ? GetNcRunState().reportRun != 0
+                                                                    : GetRunControlState().stopRequest != 0;
     // In a CALL or MODIN block the O word names the called program, not this one.
-    if ((mode == 1201 || mode == 1202 || GetRunControlState().stopRequest != 0) && g_state.gCall == 0) {
+    if ((mode == 1201 || mode == 1202 || outsideRun) && g_state.gCall == 0) {
         CallWord o;
         if (group != nullptr) o = BlockCallWord(group->letter);
         NcProgramNaming& naming = GetNcProgramNaming();

@@ -60,7 +60,7 @@ struct TosnucState {
     TosnucNamedVariable names[kTosnucNamedMax];
     std::map<long, double> sparse;
     std::vector<TosnucPendingWrite> pending;
-    // Cells of modal and code values the kernel keeps nowhere else.
+    // Cells of values the kernel keeps nowhere else: V959 at element 6.
     double cells[8] = {};
 };
 

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -341,10 +342,14 @@ void BuildTosnucSystemVariables(TosnucMember member) {
     rows.push_back(MakeSystemRow(d + 500, 7001, 7499, 2));
     rows.push_back(MakeSystemRow(h + 500, 7501, 7999, 2));
     rows.push_back(MakeSystemRow(GetBlockStepState().gValues, 1000, 1030, 1));
-    const wchar_t letters[] = {L'D', L'H', L'F', L'S', L'T', L'N'};
-    const int32_t numbers[] = {1100, 1102, 1110, 1111, 958, 900};
-    for (int i = 0; i < 6; ++i)
-        rows.push_back(MakeSystemRow(LetterValue(letters[i], &st.cells[i]), numbers[i], numbers[i], 1));
+    // The D, H, F, S and T codes and the sequence number in force, as the Fanuc-style #4107, #4111,
+    // #4109, #4120 and #4114 read them; the S code is the one programmed, not the speed.
+    const std::pair<int32_t, double*> codes[] = {
+        {1100, ModalInformationCell(4107)}, {1102, ModalInformationCell(4111)},
+        {1110, ModalInformationCell(4109)}, {1111, &GetNcInterpState().lastSCode},
+        {958, ModalInformationCell(4120)},  {900, ModalInformationCell(4114)}};
+    for (const auto& [number, value] : codes)
+        rows.push_back(MakeSystemRow(value, number, number, 1));
     if (m) rows.push_back(MakeSystemRow(&st.cells[6], 959, 959, 1));
     NcPositionState& pos = GetNcPositionState();
     const auto flag = [](wchar_t letter) { return &GetNcWordTable().slots[NcWordSlotIndex(letter)].flags; };

@@ -788,4 +788,36 @@ TEST_F(OspObjectKernel, VariablesBeyondTheTablesTakeNothing) {
     EXPECT_DOUBLE_EQ(ObjectCommon(4).value, 7.0);
 }
 
+// Outside a run the program word names the running program only during the report pass on the
+// objects; a stop request does not count there (the MACTURN evaluator takes it under a stop request
+// instead).
+TEST_F(OspObjectKernel, ProgramWordOutsideARunCountsOnlyInTheReportPass) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        bool byReport;
+    } rows[] = {{L"OSP7000", 0, true}, {L"OSP_M", 0, true}, {L"MULTUS", 0, true}, {L"MACTURN", 1, false}};
+    NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'O')];
+    for (const auto& r : rows)
+        for (const int16_t report : {0, 1})
+            for (const int32_t stop : {0, 1}) {
+                SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)) + " report " +
+                             std::to_string(report) + " stop " + std::to_string(stop));
+                Select(r.row, r.classic);
+                ASSERT_EQ(GetActiveCnc() != nullptr, r.classic == 0);
+                GetNcProgramNaming().programNumber = 7.0;
+                w.setMark = 1;
+                w.value = 123.0;
+                GetNcRunState().RunMode = 0;
+                GetNcRunState().reportRun = report;
+                GetRunControlState().stopRequest = stop;
+                OnCmd_PROGRAM_NUMBER(FindAddressGroup(L'O'), nullptr);
+                GetNcRunState().reportRun = 0;
+                GetRunControlState().stopRequest = 0;
+                w.setMark = 0;
+                EXPECT_EQ(GetNcProgramNaming().programNumber,
+                          (r.byReport ? report : stop) != 0 ? 123.0 : 7.0);
+            }
+}
+
 } // namespace
