@@ -228,6 +228,38 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45, 1e-9);
 }
 
+// The polar plane starts at the virtual Y 0 wherever the Y axis stands: an incremental C word of
+// the first move counts from there, as an absolute one does. From X20 with the Y axis at 5 or -8,
+// C10. under G91 ends at (20, 10), X-10. C10. at (10, 10); program Y is the axis's own again after
+// the cancel.
+TEST_F(MillProgramTest, PolarFirstIncrementalMoveStartsAtTheVirtualYZero) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    const struct {
+        const char* program;
+        double turned, radius, y;
+    } cases[] = {
+        {"G90 G00 X20. Y5. Z0\nG12.1\nG91 G01 C10. F100\nG90\nG13.1\nM30\n", std::atan2(10.0, 20.0), std::hypot(20.0, 10.0), 5},
+        {"G90 G00 X20. Y-8. Z0\nG12.1\nG91 G01 X-10. C10. F100\nG90\nG13.1\nM30\n", std::atan2(10.0, 10.0), std::hypot(10.0, 10.0), -8},
+        {"G90 G00 X20. Y5. Z0\nG12.1\nG01 X10. C10. F100\nG13.1\nM30\n", std::atan2(10.0, 10.0), std::hypot(10.0, 10.0), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ResetCoordinateState();
+        g_records.clear();
+        RunFromMachineZero(c.program);
+        const std::vector<Snapshot> points = Of(1621);
+        ASSERT_FALSE(points.empty());
+        double turned = 0;
+        for (const Snapshot& r : points)
+            turned += r.values[5];
+        EXPECT_NEAR(turned, c.turned * 180 / std::acos(-1.0), 1e-9);
+        EXPECT_NEAR(points.back().values[0], c.radius, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[0], c.radius, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[1], c.y, 1e-9);
+    }
+}
+
 // Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
 TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     RunFromMachineZero("G90 G00 X10. Y0 Z5.\nG18\nG7.1 C10\nG01 Z20. C90 F100\nG7.1 C0\nM30\n");
