@@ -274,6 +274,37 @@ TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     EXPECT_EQ(ProgramPosition()[0], 10);
 }
 
+// An axial move of the unrolled surface without a C word keeps C where it is, under G91 as under
+// G90; an incremental C word turns by itself. On the radius-10 cylinder after Z20. C90 (X20. C90 in
+// the XY plane) the next move ends at the axial position given and the C angle shown.
+TEST_F(MillProgramTest, CylindricalAxialMoveWithoutCKeepsTheAngle) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    const struct {
+        const char* blocks;
+        double axial, angle;
+    } cases[] = {
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nG91 Z5.", 25, 90},
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nZ25.", 25, 90},
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nG91 C10.", 20, 100},
+        {"G7.1 C10\nG01 X20. C90 F100\nG91 X5.", 25, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        RunFromMachineZero((std::string("G90 G00 X10. Y0 Z5.\n") + c.blocks + "\nG90\nG7.1 C0\nM30\n").c_str());
+        const std::vector<Snapshot> points = Of(1621);
+        ASSERT_FALSE(points.empty());
+        double turned = 0;
+        for (const Snapshot& r : points)
+            turned += r.values[5];
+        EXPECT_NEAR(points.back().values[2], c.axial, 1e-9);
+        EXPECT_NEAR(turned, c.angle, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], c.angle, 1e-9);
+    }
+}
+
 // An alarm of the polar, cylindrical and plane handlers quotes the block that raised it, in the
 // message and in the log, never the block the reader has already moved on to.
 TEST_F(MillProgramTest, CoordinateAlarmsQuoteTheirOwnBlock) {
