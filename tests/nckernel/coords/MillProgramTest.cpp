@@ -462,6 +462,29 @@ TEST_F(MillProgramTest, ScalingFactorAndCentreForms) {
     ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}});
 }
 
+// A negative factor scales through the centre, mirroring the contour: P-1. about the origin sends
+// (20, 10) to (-20, -10), P-2. about (10, 0) sends it to (-10, -20); G50 then leaves it plain.
+TEST_F(MillProgramTest, NegativeScaleFactorMirrorsThroughTheCentre) {
+    const struct {
+        const char* block;
+        std::vector<double> scaled;
+    } cases[] = {
+        {"G51 X0 Y0 P-1.", {-20, -10, 0}},
+        {"G51 X10. Y0 P-2.", {-10, -20, 0}},
+        {"G51 X10. Y0 P-2000", {-10, -20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.block + "\nG01 X20. Y10. F100\nG50\nG00 X20. Y10.\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, c.scaled, {20, 10, 0}});
+        EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x40, 0);
+    }
+}
+
 // A zero factor would leave the transform without an inverse: refused with the bad-word alarm, no
 // record, the scaling off.
 TEST_F(MillProgramTest, ZeroScaleFactorIsRefused) {
