@@ -260,6 +260,26 @@ TEST_F(MillProgramTest, PolarFirstIncrementalMoveStartsAtTheVirtualYZero) {
     }
 }
 
+// G13.1 straight after G12.1 leaves the tool where it stood: with no move in between there is no
+// last radius (none yet, or the one of an earlier polar run), and X stays as it was.
+TEST_F(MillProgramTest, PolarCancelWithoutAMoveKeepsX) {
+    const struct {
+        const char* program;
+        double x;
+    } cases[] = {
+        {"G90 G00 X20. Y0 Z0\nG12.1\nG13.1\nM30\n", 20},
+        {"G90 G00 X20. Y0 Z0\nG12.1\nG01 X10. C10. F100\nG13.1\nG00 X30. Y0 Z0\nG12.1\nG13.1\nM30\n", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ResetCoordinateState();
+        RunFromMachineZero(c.program);
+        EXPECT_NEAR(ProgramPosition()[0], c.x, 1e-9);
+        EXPECT_NEAR(MachinePosition()[0], c.x + 101, 1e-9); // G54's X offset
+        EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    }
+}
+
 // Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
 TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     RunFromMachineZero("G90 G00 X10. Y0 Z5.\nG18\nG7.1 C10\nG01 Z20. C90 F100\nG7.1 C0\nM30\n");
