@@ -146,7 +146,9 @@ int CylindricalWordRemap(int mode, NcWordSlot* x, NcWordSlot* y, NcWordSlot* z, 
     if (present(c))
         setFromAngle(c->value);
     else if (present(axial))
-        setFromAngle(currentC);
+        // Under incremental mode the word is a distance: the angle in force counted again would
+        // turn the work by it.
+        setFromAngle(GetCoordinateState().IncrementalMode == 1 ? 0.0 : currentC);
     const NcWordSlot ox = x ? *x : NcWordSlot{}, oy = y ? *y : NcWordSlot{}, oz = z ? *z : NcWordSlot{};
     auto put = [](NcWordSlot* target, const NcWordSlot& source) {
         if (!target) return;

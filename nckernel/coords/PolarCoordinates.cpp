@@ -134,6 +134,11 @@ int OnCmd_POLARCOORD_ON(NcAddressGroup*, NcCommandDef* def) {
         p.PolarSavedY = pos[1];
         p.PolarLastZ = pos[2];
         p.PolarLastY = 0.0;
+        // The program Y is the virtual axis from here on and starts where the polar plane does: an
+        // incremental first move counts from 0, not from the Y axis, which stays where it is.
+        ProgramPosition()[1] = 0.0;
+        // A cancel before any move leaves X where it is, not at an earlier run's radius.
+        p.PolarLastRadius = pos[0];
         p.PolarAngleOffset = p.PolarLastAngle = s.RotaryProgramPosition[2];
         s.RotaryProgramPosition[2] = 0.0;
         s.conversionMode = 1245;

@@ -249,7 +249,10 @@ int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def) {
 void BuildScaleMatrix() {
     ChannelState& k = CurrentChannelState();
     const double* P = GetRotationParameters().P;
-    if (!(P[0] >= 0.0)) {
+    // The cancel record is -1 and zeros; a scaling record carries its factor three times, and a
+    // negative one scales through the centre (the handler refuses a zero factor).
+    const bool cancel = !(P[0] >= 0.0) && !(P[0] < 0.0 && P[1] == P[0] && P[2] == P[0]);
+    if (cancel) {
         IdentityMatrix4(k.scaleMatrix);
     } else {
         double s[16], t[16], m[16];

@@ -161,7 +161,10 @@ int ZxcFormInit() {
     ZxcConversionState& z = g_zxc;
     double radius = z.ZxcFormKeptPoint[0], angle = z.ZxcFormKeptPoint[1];
     if (radius == kZxcUnset) radius = ProgramPosition()[0];
-    if (angle == kZxcUnset) angle = GetCoordinateState().RotaryProgramPosition[2];
+    // The form's start handed the C angle to the polar plane (the program C reads 0 there): the
+    // tool's angle is the one the form began at.
+    if (angle == kZxcUnset)
+        angle = z.ZxcFormActive == 1 ? z.ZxcFormReferenceAngle : GetCoordinateState().RotaryProgramPosition[2];
     if (Given(L'X')) radius = Slot(L'X').value;
     if (Given(L'C')) angle = Slot(L'C').value;
     const double theta = (angle - z.ZxcFormReferenceAngle) * kPi / 180.0;

@@ -228,6 +228,58 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45, 1e-9);
 }
 
+// The polar plane starts at the virtual Y 0 wherever the Y axis stands: an incremental C word of
+// the first move counts from there, as an absolute one does. From X20 with the Y axis at 5 or -8,
+// C10. under G91 ends at (20, 10), X-10. C10. at (10, 10); program Y is the axis's own again after
+// the cancel.
+TEST_F(MillProgramTest, PolarFirstIncrementalMoveStartsAtTheVirtualYZero) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    const struct {
+        const char* program;
+        double turned, radius, y;
+    } cases[] = {
+        {"G90 G00 X20. Y5. Z0\nG12.1\nG91 G01 C10. F100\nG90\nG13.1\nM30\n", std::atan2(10.0, 20.0), std::hypot(20.0, 10.0), 5},
+        {"G90 G00 X20. Y-8. Z0\nG12.1\nG91 G01 X-10. C10. F100\nG90\nG13.1\nM30\n", std::atan2(10.0, 10.0), std::hypot(10.0, 10.0), -8},
+        {"G90 G00 X20. Y5. Z0\nG12.1\nG01 X10. C10. F100\nG13.1\nM30\n", std::atan2(10.0, 10.0), std::hypot(10.0, 10.0), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ResetCoordinateState();
+        g_records.clear();
+        RunFromMachineZero(c.program);
+        const std::vector<Snapshot> points = Of(1621);
+        ASSERT_FALSE(points.empty());
+        double turned = 0;
+        for (const Snapshot& r : points)
+            turned += r.values[5];
+        EXPECT_NEAR(turned, c.turned * 180 / std::acos(-1.0), 1e-9);
+        EXPECT_NEAR(points.back().values[0], c.radius, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[0], c.radius, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[1], c.y, 1e-9);
+    }
+}
+
+// G13.1 straight after G12.1 leaves the tool where it stood: with no move in between there is no
+// last radius (none yet, or the one of an earlier polar run), and X stays as it was.
+TEST_F(MillProgramTest, PolarCancelWithoutAMoveKeepsX) {
+    const struct {
+        const char* program;
+        double x;
+    } cases[] = {
+        {"G90 G00 X20. Y0 Z0\nG12.1\nG13.1\nM30\n", 20},
+        {"G90 G00 X20. Y0 Z0\nG12.1\nG01 X10. C10. F100\nG13.1\nG00 X30. Y0 Z0\nG12.1\nG13.1\nM30\n", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ResetCoordinateState();
+        RunFromMachineZero(c.program);
+        EXPECT_NEAR(ProgramPosition()[0], c.x, 1e-9);
+        EXPECT_NEAR(MachinePosition()[0], c.x + 101, 1e-9); // G54's X offset
+        EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    }
+}
+
 // Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
 TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     RunFromMachineZero("G90 G00 X10. Y0 Z5.\nG18\nG7.1 C10\nG01 Z20. C90 F100\nG7.1 C0\nM30\n");
@@ -240,6 +292,37 @@ TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     EXPECT_EQ(ActivePlane(), 11);
     EXPECT_NEAR(s.RotaryProgramPosition[2], 90, 1e-9);
     EXPECT_EQ(ProgramPosition()[0], 10);
+}
+
+// An axial move of the unrolled surface without a C word keeps C where it is, under G91 as under
+// G90; an incremental C word turns by itself. On the radius-10 cylinder after Z20. C90 (X20. C90 in
+// the XY plane) the next move ends at the axial position given and the C angle shown.
+TEST_F(MillProgramTest, CylindricalAxialMoveWithoutCKeepsTheAngle) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    const struct {
+        const char* blocks;
+        double axial, angle;
+    } cases[] = {
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nG91 Z5.", 25, 90},
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nZ25.", 25, 90},
+        {"G18\nG7.1 C10\nG01 Z20. C90 F100\nG91 C10.", 20, 100},
+        {"G7.1 C10\nG01 X20. C90 F100\nG91 X5.", 25, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        ResetCoordinateState();
+        g_records.clear();
+        RunFromMachineZero((std::string("G90 G00 X10. Y0 Z5.\n") + c.blocks + "\nG90\nG7.1 C0\nM30\n").c_str());
+        const std::vector<Snapshot> points = Of(1621);
+        ASSERT_FALSE(points.empty());
+        double turned = 0;
+        for (const Snapshot& r : points)
+            turned += r.values[5];
+        EXPECT_NEAR(points.back().values[2], c.axial, 1e-9);
+        EXPECT_NEAR(turned, c.angle, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], c.angle, 1e-9);
+    }
 }
 
 // An alarm of the polar, cylindrical and plane handlers quotes the block that raised it, in the
@@ -397,6 +480,29 @@ TEST_F(MillProgramTest, ScalingFactorAndCentreForms) {
     ResetCoordinateState();
     const auto ends = RunWithReplay(this, [this] { RunFromMachineZero("G90 G00 X0 Y0 Z0\nG51 X10. Y0 P2.\nG01 X15. Y5. F100\nM30\n"); });
     ExpectMoveEnds(ends, {{0, 0, 0}, {20, 10, 0}});
+}
+
+// A negative factor scales through the centre, mirroring the contour: P-1. about the origin sends
+// (20, 10) to (-20, -10), P-2. about (10, 0) sends it to (-10, -20); G50 then leaves it plain.
+TEST_F(MillProgramTest, NegativeScaleFactorMirrorsThroughTheCentre) {
+    const struct {
+        const char* block;
+        std::vector<double> scaled;
+    } cases[] = {
+        {"G51 X0 Y0 P-1.", {-20, -10, 0}},
+        {"G51 X10. Y0 P-2.", {-10, -20, 0}},
+        {"G51 X10. Y0 P-2000", {-10, -20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ResetCoordinateState();
+        g_records.clear();
+        const auto ends = RunWithReplay(this, [&] {
+            RunFromMachineZero((std::string("G90 G00 X0 Y0 Z0\n") + c.block + "\nG01 X20. Y10. F100\nG50\nG00 X20. Y10.\nM30\n").c_str());
+        });
+        ExpectMoveEnds(ends, {{0, 0, 0}, c.scaled, {20, 10, 0}});
+        EXPECT_EQ(GetCoordinateState().TransformModeBits & 0x40, 0);
+    }
 }
 
 // A zero factor would leave the transform without an inverse: refused with the bad-word alarm, no

@@ -2,7 +2,9 @@
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/NcWordTable.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -316,6 +318,38 @@ TEST_F(PolarTest, WordRewriteCarriesCAsY) {
     s.conversionMode = 1245;
     ApplyPlaneConversionToWords(0);
     EXPECT_EQ(slot(L'Y').setMark, 0);
+}
+
+// The X-C form's first point: a word it lacks keeps the tool's radius or angle. From X20 with C at
+// 30 degrees, X10. alone stays at 30 degrees (on the polar plane's X axis), C120. alone turns the
+// radius 20 by 90 degrees from where the form began, both words together place the point as given.
+TEST_F(PolarTest, FormFirstPointKeepsTheAngleOrRadiusItLacks) {
+    const struct {
+        std::initializer_list<std::pair<wchar_t, double>> words;
+        double x, c, radius, angle;
+    } cases[] = {
+        {{{L'X', 10}}, 10, 0, 10, 30},
+        {{{L'C', 120}}, 0, 20, 20, 120},
+        {{{L'X', 10}, {L'C', 60}}, 10 * std::cos(kPolarPi / 6), 5, 10, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.angle);
+        ResetZxcConversionState();
+        ResetPolarState();
+        GetCoordinateState().conversionMode = 0;
+        SetProgramPosition(20, 0, 0);
+        GetCoordinateState().RotaryProgramPosition[2] = 30;
+        Block(c.words);
+        ZxcFormBegin(nullptr);
+        ASSERT_EQ(GetZxcConversionState().ZxcFormActive, 1);
+        EXPECT_EQ(ZxcFormInit(), 1);
+        const NcWordTable& t = GetNcWordTable();
+        EXPECT_NEAR(t.slots[NcWordSlotIndex(L'X')].value, c.x, 1e-9);
+        EXPECT_NEAR(t.slots[NcWordSlotIndex(L'C')].value, c.c, 1e-9);
+        EXPECT_NEAR(GetZxcConversionState().ZxcFormKeptPoint[0], c.radius, 1e-9);
+        EXPECT_NEAR(GetZxcConversionState().ZxcFormKeptPoint[1], c.angle, 1e-9);
+    }
+    ResetZxcConversionState();
 }
 
 } // namespace
