@@ -48,6 +48,28 @@ long LeadingInteger(const std::wstring& text) {
     return negative ? -value : value;
 }
 
+// The highest i for which the document holds the sample section kind + i ("%s%ld", found as the
+// lookups find it, ignoring ASCII case); -1 without one.
+long LastSampleSection(CQxXML& xml, const std::wstring& kind) {
+    std::wstring* names = nullptr;
+    const unsigned count = xml.GetSectionNames(names);
+    long last = -1;
+    for (unsigned s = 0; s < count; ++s) {
+        const std::wstring& name = names[s];
+        if (name.size() <= kind.size() || name.size() > kind.size() + 9) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < kind.size() && same; ++i)
+            same = (name[i] >= L'a' && name[i] <= L'z' ? name[i] - L'a' + L'A' : name[i]) == kind[i];
+        if (!same) continue;
+        const std::wstring digits = name.substr(kind.size());
+        if (digits.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+        if (digits.size() > 1 && digits[0] == L'0') continue;
+        last = std::max(last, LeadingInteger(digits));
+    }
+    delete[] names;
+    return last;
+}
+
 std::wstring ParamText(double value, int decimals) {
     return WjTrimmedText(value, decimals);
 }
@@ -113,7 +135,10 @@ long CWrkJigLIB::Read() {
     }
     LoadDocument();
     const wchar_t* section = m_strSection.c_str();
-    const long n = m_strSection.empty() ? 0 : std::max(0L, m_xml->GetInt(section, L"ID", 0));
+    long n = m_strSection.empty() ? 0 : std::max(0L, m_xml->GetInt(section, L"ID", 0));
+    // Records past the last sample section could only be empty: a damaged count must not size the
+    // library (nor make it look up every number up to it).
+    n = std::min(n, LastSampleSection(*m_xml, m_strSection) + 1);
     m_items.assign(static_cast<std::size_t>(n), WRKJIGLIBDATA{});
     for (long i = 0; i < n; ++i) {
         const std::wstring s = Numbered(m_strSection, i);

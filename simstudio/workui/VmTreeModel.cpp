@@ -95,8 +95,10 @@ void VmTreeModel::InsertChildren(VmTreeItem parent, long component, bool attache
         else if (m_kernel.guiGetVmCompSetSpecCnt(child) > 0)
             image += kHasSetSpec;
         const VmTreeItem item = m_view.AppendItem(parent, NameOf(child), child, image);
+        // A group entry without a component ends the machine's list; its id 0 would name the
+        // machine itself, whose entries would then be listed beneath it without end.
+        if (child <= 0) break;
         InsertChildren(item, child, attached);
-        if (component == 0 && child <= 0) break;
     }
     if (m_showStations) {
         const long stations = m_kernel.guiGetVmCompSetSpecCnt(component);

@@ -20,10 +20,10 @@ wxString Res(std::uint32_t id) {
 }
 
 constexpr int kMenuOffset = 20000;
-// The first 20 colours of the default palette.
+// The 20 entries of the system's default palette, in its order (red in the low byte).
 const std::uint32_t kPalette[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-                                    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000,
-                                    0xFF00FF, 0xFFFF00, 0xFFFFFF, 0x808080, 0xA4A0A0, 0xF0FBFF};
+                                    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+                                    0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
 } // namespace
 

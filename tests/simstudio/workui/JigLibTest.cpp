@@ -136,6 +136,28 @@ TEST(JigLib, ReadsSamplesAndLeavesGapsEmpty) {
     EXPECT_EQ(chucks.Samples()[0].nJawForm, 0);
 }
 
+TEST(JigLib, ADamagedCountReadsOnlyTheSectionsThatExist) {
+    // A count far beyond the file's samples sized the library from it (and walked every number);
+    // the samples there, a gap between them included, still read as they are.
+    LibFolder folder;
+    folder.Write("m.wlib", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n"
+                           "  <WORK><ID>2000000000</ID></WORK>\n"
+                           "  <WORK0><ID>1</ID><FORM>8451</FORM></WORK0>\n"
+                           "  <work3><ID>5</ID><FORM>8706</FORM></work3>\n"
+                           "  <WORK05><ID>6</ID><FORM>8706</FORM></WORK05>\n"
+                           "  <WORKS7><ID>7</ID></WORKS7>\n"
+                           "  <JIG9><ID>8</ID></JIG9>\n"
+                           "</WRKJIG>\n");
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kWork, folder.Env());
+    ASSERT_EQ(lib.Read(), 1);
+    ASSERT_EQ(lib.Samples().size(), 4u);
+    EXPECT_EQ(lib.Samples()[0].nId, 1);
+    EXPECT_EQ(lib.Samples()[1].nId, -1);
+    EXPECT_EQ(lib.Samples()[2].nId, -1);
+    EXPECT_EQ(lib.Samples()[3].nId, 5);
+    EXPECT_EQ(lib.Samples()[3].nForm, shape_kind::kCylinder);
+}
+
 TEST(JigLib, ReadsALibraryInAJapaneseFolder) {
     LibFolder folder;
     // "治具" (jig): a library folder whose name is not ASCII.

@@ -91,6 +91,17 @@ TEST_F(VmTreeModelTest, MessageItemsAndEmptyNames) {
     EXPECT_EQ(t.Lines(), expected);
 }
 
+TEST_F(VmTreeModelTest, GroupEntryWithoutComponentEndsTheMachinesList) {
+    // A work group that has no component yet: listed, but the machine's entries are not looked
+    // up again beneath it, and the walk over the entries ends there.
+    kernel.groups = {{1, -1}, {3, 0}, {0, 1}, {2, 1}};
+    model.FillTree(0);
+    const Lines expected = {"Mill [0] 0",         "   [0] 6",      "  base [1] 1",
+                            "  Column [3] 3",     "    Head [4] 3", "      Spindle [5] 4",
+                            "        Tool T1 [1000] 5", "          Holder [1001] 5"};
+    EXPECT_EQ(tree.Lines(), expected);
+}
+
 TEST_F(VmTreeModelTest, OneComponentsSubtreeAndNoRootItem) {
     model.FillTree(4);
     const Lines sub = {"Head [4] 0", "  Spindle [5] 1", "    Tool T1 [1000] 2", "      Holder [1001] 2"};

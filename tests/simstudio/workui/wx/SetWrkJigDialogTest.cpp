@@ -535,7 +535,12 @@ TEST_F(SetWrkJigDialog, ChoiceAndColourCellsUseTheListsEditors) {
     ASSERT_TRUE(list.BeginCellEdit(1, 9));
     CQxListColorButtonCtrl* colour = list.m_list->GetColorCtrl();
     ASSERT_NE(colour, nullptr);
-    EXPECT_EQ(colour->m_lstColors.size(), 20u);
+    // The first 20 entries of the system's default palette, in its order: the ten dark and light
+    // colours, then cream, the two greys and the six bright colours before white.
+    const std::vector<std::uint32_t> palette = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+                                                0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+                                                0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    EXPECT_EQ(std::vector<std::uint32_t>(colour->m_lstColors.begin(), colour->m_lstColors.end()), palette);
     colour->UpdateColor(0x0000FF);
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(list.m_list->GetColorCtrl(), nullptr);
