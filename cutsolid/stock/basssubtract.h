@@ -120,6 +120,8 @@ struct BassPacket {
         std::vector<int32_t> cover;
     };
     std::vector<LowClass> lowClasses;
+    // The same for every triangle whose reach meets the block, at any level.
+    std::vector<int32_t> reached;
     std::vector<int32_t> allTris;
 };
 

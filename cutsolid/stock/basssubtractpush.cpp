@@ -992,13 +992,23 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
             all[i] = static_cast<int32_t>(i);
         bin = {all.data(), all.data() + all.size()};
     }
+    // Tiles outside every triangle's reach are given nothing by the shading, whatever their tops:
+    // they are left out without reading those (last written by merges on other workers).
+    std::vector<int32_t>& reached = packet.reached;
+    reached.assign(cover, 0);
     for (const int32_t* i = bin.first; i != bin.second; ++i) {
         const SharedFacet::Reach& t = reach.tri[static_cast<size_t>(*i)];
         const int32_t lowest = t.low;
-        if (lowest > highest) continue;
+        // Also passes over the triangles that reach nothing (their boxes at the int range's end).
+        if (t.c1 < block.first.x || t.c0 >= block.end.x || t.r1 < block.first.y || t.r0 >= block.end.y) continue;
         const int32_t c0 = std::max(t.c0 - block.first.x, 0), c1 = std::min(t.c1 - block.first.x, w - 1);
         const int32_t r0 = std::max(t.r0 - block.first.y, 0), r1 = std::min(t.r1 - block.first.y, h - 1);
         if (c0 > c1 || r0 > r1) continue;
+        reached[static_cast<size_t>(r0 * (w + 1) + c0)] += 1;
+        reached[static_cast<size_t>(r0 * (w + 1) + c1 + 1)] -= 1;
+        reached[static_cast<size_t>((r1 + 1) * (w + 1) + c0)] -= 1;
+        reached[static_cast<size_t>((r1 + 1) * (w + 1) + c1 + 1)] += 1;
+        if (lowest > highest) continue;
         // Boxes of a level shared by many triangles (a flat end, a wall band) are
         // counted into one coverage table each and laid down once.
         BassPacket::LowClass* cls = nullptr;
@@ -1024,10 +1034,8 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
                 row[c] = std::min(row[c], lowest);
         }
     }
-    for (size_t i = 0; i < used; ++i) {
-        BassPacket::LowClass& cls = packet.lowClasses[i];
-        int32_t* d = cls.cover.data();
-        // Running sums turn the corner marks into coverage counts.
+    // Running sums turn the corner marks into coverage counts.
+    const auto sum = [w, h](int32_t* d) {
         for (int32_t r = 0; r <= h; ++r)
             for (int32_t c = 0; c <= w; ++c) {
                 int32_t v = d[r * (w + 1) + c];
@@ -1036,6 +1044,12 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
                 if (r > 0 && c > 0) v -= d[(r - 1) * (w + 1) + c - 1];
                 d[r * (w + 1) + c] = v;
             }
+    };
+    sum(reached.data());
+    for (size_t i = 0; i < used; ++i) {
+        BassPacket::LowClass& cls = packet.lowClasses[i];
+        int32_t* d = cls.cover.data();
+        sum(d);
         for (int32_t r = 0; r < h; ++r)
             for (int32_t c = 0; c < w; ++c)
                 if (d[r * (w + 1) + c] > 0) {
@@ -1052,6 +1066,12 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     bool any = false;
     for (int32_t r = 0; r < h; ++r) {
         for (int32_t c = 0; c < w; ++c) {
+            if (reached[static_cast<size_t>(r * (w + 1) + c)] == 0) {
+                // Beyond the tool's reach at any level: no check at the merge finds it cuttable.
+                block.low[static_cast<size_t>(r * w + c)] = INT32_MAX;
+                any = true;
+                continue;
+            }
             const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
             const int32_t low = block.low[static_cast<size_t>(r * w + c)];
             const bool tileKnown = exact(g);

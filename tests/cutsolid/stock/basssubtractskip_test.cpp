@@ -237,6 +237,47 @@ TEST_F(SubtractSkipTest, BoardsRaisedBehindThePipelinesBackAreCutAsIfItKnewThem)
     EXPECT_TRUE(stocktest::SameBoards(*known, *stale));
 }
 
+// Two boxes in one facet set, colour 2: a low one and, beside it, a high one.
+tagfacets* SteppedTool() {
+    const qxpos boxes[2][2] = {{{3, 3, 4}, {4, 4, 7}}, {{5, 3, 8}, {6, 4, 11}}};
+    tagfacets* set = slCreateFacets(24);
+    for (int b = 0; b < 2; ++b) {
+        const stocktest::FacetsPtr box = stocktest::SweptBox(boxes[b][0], boxes[b][1]);
+        for (long t = 0; t < 12; ++t) {
+            const long slot = box->order[t];
+            const double* c = box->vtxBlocks[slot / kFacetsBlockTriangles] + 9 * (slot % kFacetsBlockTriangles);
+            const float* m = box->nrmBlocks[slot / kFacetsBlockTriangles] + 9 * (slot % kFacetsBlockTriangles);
+            qxpos v[3], n[3];
+            for (int k = 0; k < 3; ++k) {
+                v[k] = {c[3 * k], c[3 * k + 1], c[3 * k + 2]};
+                n[k] = {m[3 * k], m[3 * k + 1], m[3 * k + 2]};
+            }
+            EXPECT_EQ(slInputFposFacets(set, 12 * b + t, &v[0], &v[1], &v[2], &n[0], &n[1], &n[2], 2, 0), 0);
+        }
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+// The high box lies wholly above the tops the pipeline last saw, the low one does not: the block
+// is shaded, and the tiles only the high box reaches are left out but still checked at the merge.
+TEST_F(SubtractSkipTest, TilesOnlyATriangleAboveTheSeenTopsReachesAreCheckedAtTheMerge) {
+    slBassThreadPoolInit(1);
+    stocktest::FacetsPtr tool{SteppedTool()};
+    tagSLm4x4s at;
+    slM4x4pReset(&at);
+    auto stale = FormedStock();
+    stocktest::FillBox(*stale, {0, 0, 0}, {20, 20, 5});
+    slBassSubtractInit(*stale);
+    stocktest::FillBox(*stale, {0, 0, 0}, {20, 20, 10});
+    auto known = FormedStock();
+    stocktest::FillBox(*known, {0, 0, 0}, {20, 20, 10});
+    slBassSubtractInit(*known);
+    EXPECT_EQ(slBassSubtractSync(*known, tool, &at), 1);
+    EXPECT_EQ(slBassSubtractSync(*stale, tool, &at), 1);
+    EXPECT_TRUE(stocktest::SameBoards(*known, *stale));
+}
+
 // The tops a merge has read from the boards are trusted by later merges only until the boards may be
 // written beside the pipeline: once the queued cuts have been waited for, however that is done,
 // a block rebuilt whole is cut as a pipeline that never saw it cuts it.
