@@ -1,11 +1,13 @@
 // The turning tool dialog's logic on the kernel's own tool list, through the program's wiring of the
 // exports: a new tool stored into channel 0 and read back, reopened by its launcher, a faulty tool
-// refused, and the load-option page's values exchanged with the kernel.
+// refused, the load-option page's values exchanged with the kernel, and library entries stored and
+// reopened.
 #include "simstudio/tooldlg/ToolTurnFakes.h"
 #include "simstudio/tooldlg/kernel/KernelToolDialogTest.h"
 
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiPreview.h"
+#include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "simstudio/tooldlg/NcToolCatalogKernel.h"
@@ -14,6 +16,7 @@
 #include "simstudio/tooldlg/ToolMillKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnKernelCalls.h"
 #include "simstudio/tooldlg/ToolTurnLaunch.h"
+#include "simstudio/tooldlg/ToolTurnOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@ protected:
         SetToolTurnLaunchKernel(nullptr);
         SetToolDialogLaunchKernel(nullptr);
         guiTermPreview(6, kTurnPreviewKind);
+        guiTermToolLib();
         KernelToolDialogTest::TearDown();
     }
     // A new tool of the kind with the new-tool launcher's defaults.
@@ -149,3 +153,125 @@ TEST_F(KernelToolTurn, LoadOptionValuesComeBackAsTheyWereTyped) {
 }
 
 } // namespace
+
+// Library entries made in the dialog come back through both library launchers: the entry's own
+// editor and the browser's taking of it into a channel.
+TEST_F(KernelToolTurn, ALibraryEntryIsStoredAndOpensAgainAsTyped) {
+    guiInitToolLib();
+    std::unique_ptr<ToolTurnModel> model;
+    SetToolDialogLaunchKernel(&calls);
+    SetToolTurnLaunchKernel(&turn);
+    struct Dlg : ToolTurnDialog {
+        std::unique_ptr<ToolTurnModel>& out;
+        std::unique_ptr<ToolTurnModel> m;
+        Dlg(std::unique_ptr<ToolTurnModel>& o, std::unique_ptr<ToolTurnModel> mm) : out(o), m(std::move(mm)) {}
+        void SetNotifyWindow(void*) override {}
+        void LoadFromPack(unsigned long mask, const tagGUIPackParams& p, const double* pts) override {
+            m->LoadFromPack(mask, p, pts);
+        }
+        long Run() override {
+            m->Init();
+            out = std::move(m);
+            return 1;
+        }
+    };
+    SetToolTurnLaunch([&](long channel, int newTool, void*, int library) {
+        return std::make_unique<Dlg>(model,
+                                     std::make_unique<ToolTurnModel>(env, turn, view, channel, newTool, library));
+    });
+    ASSERT_EQ(catalog.OpenNewTurningTool(0, 80004, nullptr, 1), 1);
+    ASSERT_NE(model, nullptr);
+    view[1023].text = L"inner";
+    view[1784].text = L"0.8";
+    view[1786].text = L"7";
+    view[1787].text = L"101";
+    view[1790].text = L"140";
+    model->OnRegister();
+    EXPECT_EQ(messageLists, 0);
+    model.reset();
+
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenTurningLibraryEntry(1, nullptr), 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Comment(), L"inner");
+    EXPECT_DOUBLE_EQ(model->EdgeValue(0), 0.8);
+    EXPECT_DOUBLE_EQ(model->EdgeValue(2), 7);
+    EXPECT_DOUBLE_EQ(model->SlotValue(0), 101);
+    EXPECT_DOUBLE_EQ(model->SlotValue(3), 140);
+    model.reset();
+
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenTurningFromLibrary(0, 1, nullptr, nullptr), 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Comment(), L"inner");
+    EXPECT_DOUBLE_EQ(model->EdgeValue(0), 0.8);
+    EXPECT_DOUBLE_EQ(model->EdgeValue(2), 7);
+    EXPECT_DOUBLE_EQ(model->SlotValue(0), 101);
+    EXPECT_DOUBLE_EQ(model->SlotValue(3), 140);
+    model.reset();
+
+    // An outline tool: its points and marked point go to the library and come back.
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenNewTurningTool(0, 80011, nullptr, 1), 1);
+    ASSERT_NE(model, nullptr);
+    const std::array<std::array<double, 3>, 4> points = {{{0, 0, 0}, {10, 0, 0}, {10, 30, 0}, {4, 40, 2}}};
+    ToolTurnOutline rows = model->OutlineRows();
+    for (int k = 0; k < 4; ++k) {
+        rows.EditCell(k, 2, std::to_wstring(points[k][0]), 3);
+        rows.EditCell(k, 1, std::to_wstring(points[k][1]), 3);
+        rows.EditCell(k, 3, std::to_wstring(points[k][2]), 3);
+    }
+    int previous = -1;
+    ASSERT_TRUE(rows.ClickCheck(2, 0, true, previous));
+    view[1787].text = L"5";  // A
+    view[1794].text = L"8";  // D
+    view[1795].text = L"12"; // H
+    EXPECT_EQ(model->StoreTool(0), 0);
+    model.reset();
+
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenTurningLibraryEntry(2, nullptr), 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Kind(), 80011);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(model->Outline()[k].x, points[k][0]) << k;
+        EXPECT_DOUBLE_EQ(model->Outline()[k].z, points[k][1]) << k;
+        EXPECT_DOUBLE_EQ(model->Outline()[k].r, points[k][2]) << k;
+    }
+    EXPECT_EQ(model->Outline()[2].mark, 1);
+    EXPECT_EQ(model->Outline()[1].mark, 0);
+    EXPECT_DOUBLE_EQ(model->SlotValue(0), 5);
+    EXPECT_DOUBLE_EQ(model->SlotValue(7), 8);
+    EXPECT_DOUBLE_EQ(model->SlotValue(8), 12);
+    model.reset();
+
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenTurningFromLibrary(0, 2, nullptr, nullptr), 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Kind(), 80011);
+    EXPECT_DOUBLE_EQ(model->Outline()[3].r, 2);
+    EXPECT_EQ(model->Outline()[2].mark, 1);
+    EXPECT_DOUBLE_EQ(model->SlotValue(8), 12);
+    model.reset();
+
+    // An outline taken from a drawing is stored as the same kernel kind and reopens as its own kind.
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenNewTurningTool(0, 80111, nullptr, 1), 1);
+    ASSERT_NE(model, nullptr);
+    ToolTurnOutline drawn = model->OutlineRows();
+    for (int k = 1; k < 4; ++k) {
+        drawn.EditCell(k, 2, std::to_wstring(points[k][0]), 3);
+        drawn.EditCell(k, 1, std::to_wstring(points[k][1]), 3);
+    }
+    view[1795].text = L"90"; // L
+    EXPECT_EQ(model->StoreTool(0), 0);
+    model.reset();
+
+    view = FakeTurnView{};
+    ASSERT_EQ(catalog.OpenTurningLibraryEntry(3, nullptr), 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Kind(), 80111);
+    EXPECT_EQ(model->OutlineFromDxf(), 1);
+    EXPECT_DOUBLE_EQ(model->Outline()[2].z, 30);
+    EXPECT_DOUBLE_EQ(model->SlotValue(8), 90);
+}
