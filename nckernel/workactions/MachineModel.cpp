@@ -292,20 +292,29 @@ long InitMachineModelPosture() {
 long MoveMachineModelAxes() {
     if (!MachineModelLoaded()) return -1;
     const long result = vmlTranslate(g_model.slot, g_model.values, g_model.specValues, 0);
+    CheckSpecComponentCollisions();
+    return result;
+}
+
+void CheckSpecComponentCollisions() {
     // The kernel's stroke check of the model values, against each checked axis's limits. An axis is
     // beyond from the least increment on: a value that reaches the limit through rounding is on it,
     // one written a least increment past is past although binary 300.001 - 300 falls short, and a
     // least increment of 0 still leaves an axis on its limit inside. The marks stay until the block's
     // status reset: a segment that comes back inside the stroke does not undo the one before it.
+    if (!MachineModelLoaded() || AxisLimitCheck() == 0) return;
     const double least = std::max(GetNcMachineSettings().leastIncrement - 1e-9, 1e-9);
     for (int axis = 0; axis < kVmAxes; ++axis) {
         tagVmAxisElms e{};
-        if (AxisLimitCheck() == 0 || vmlGetAxisProperty(g_model.slot, axis, &e) != 0 || e.limitCheck == 0)
-            continue;
+        if (vmlGetAxisProperty(g_model.slot, axis, &e) != 0 || e.limitCheck == 0) continue;
         const double v = g_model.values[axis];
-        if (e.lower - v >= least || v - e.upper >= least) g_model.overStroke[axis] = 1;
+        if (e.lower - v < least && v - e.upper < least) continue;
+        g_model.overStroke[axis] = 1;
+        // The parts the axis carries show the over-travel.
+        long id = 0;
+        for (long k = 0; vmlGetAxisComponet(g_model.slot, axis, k, &id, nullptr) == 1; ++k)
+            vmlSetErrComp(g_model.slot, id, 0x04);
     }
-    return result;
 }
 
 long ReadMachineModelAxisValues() {

@@ -72,6 +72,9 @@ long InitMachineModelPosture();
 void ResetVmAxisElements();
 // Moves the model to its axis values and checks the strokes; the move's result.
 long MoveMachineModelAxes();
+// The kernel's stroke check of the model values: each checked axis beyond its limits is marked and
+// the model's parts on it get the stroke status. Nothing without a model or with the check off.
+void CheckSpecComponentCollisions();
 // The model's axis values become the kernel's: 0, -1 without a model, or the model's code.
 long ReadMachineModelAxisValues();
 long ReadMachineModelAxisNames();

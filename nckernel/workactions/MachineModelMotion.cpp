@@ -233,5 +233,8 @@ void UpdateMachineModelForMove(const qxpos& /*p*/, int code) {
     if (Stopped() || !ModelFollowsRunMode()) return;
     if (code != 3 && code != 5) return;
     const RunControlState& run = GetRunControlState();
-    if (MachineModelLoaded() && (run.running != 0 || run.runActive != 0)) MoveMachineModelAxes();
+    if (MachineModelLoaded() && (run.running != 0 || run.runActive != 0))
+        MoveMachineModelAxes();
+    else
+        CheckSpecComponentCollisions();
 }

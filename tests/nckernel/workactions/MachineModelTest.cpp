@@ -12,6 +12,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -31,6 +32,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +85,8 @@ TEST_F(MachineModelTest, LoadedModelNamesItsAxesAndMovesWithThem) {
 TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
     ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
+    // The model's own stroke check is off unless its verdict is compared: the kernel's check marks.
+    vmlSetStrokeCheck(m.slot, 0);
     const struct {
         double x, z;
         int16_t checked;
@@ -100,10 +104,57 @@ TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
         std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
         m.values[0] = c.x;
         m.values[2] = c.z;
+        vmlInitShowStatus(m.slot);
         MoveMachineModelAxes();
         EXPECT_EQ(m.overStroke[0], c.overX);
         EXPECT_EQ(m.overStroke[2], c.overZ);
+        // The parts each axis carries (X the table, component 2; Z the head, component 4) show it.
+        for (const auto& [id, over] : {std::pair{2L, c.overX}, std::pair{4L, c.overZ}}) {
+            tagVmComponents comp{};
+            ASSERT_EQ(vmlGetVmComp(m.slot, id, &comp), 0);
+            EXPECT_EQ((comp.status & 0x04) != 0, over != 0) << id;
+        }
     }
+}
+
+// A move's end checks the strokes whether or not a run is executing: outside one (a move by hand,
+// a search) the model is not moved, but its values are still held against the limits.
+TEST_F(MachineModelTest, MoveEndChecksTheStrokesWithOrWithoutARun) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlSetStrokeCheck(m.slot, 0);
+    AxisLimitCheck() = 1;
+    RunControlState& run = GetRunControlState();
+    const struct {
+        int code;
+        int32_t runMode;
+        int16_t running;
+        int16_t over;
+    } cases[] = {
+        {3, 1201, 0, 1}, // a cutting move with nothing executing
+        {5, 1201, 0, 1}, // a rapid move with nothing executing
+        {3, 1201, 1, 1}, // during a run: the model moves and is checked
+        {1, 1201, 0, 0}, // not a machine move
+        {3, 0, 0, 0},    // no run mode: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.runMode << " " << c.running);
+        std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+        vmlInitShowStatus(m.slot);
+        m.values[0] = 350;
+        m.values[2] = 0;
+        GetNcRunState().RunMode = c.runMode;
+        run.running = run.runActive = c.running;
+        run.programEnd = run.stopRequest = 0;
+        UpdateMachineModelForMove(qxpos{350, 0, 0}, c.code);
+        EXPECT_EQ(m.overStroke[0], c.over);
+        EXPECT_EQ(m.overStroke[2], 0);
+        tagVmComponents table{};
+        ASSERT_EQ(vmlGetVmComp(m.slot, 2, &table), 0);
+        EXPECT_EQ((table.status & 0x04) != 0, c.over != 0);
+    }
+    GetNcRunState().RunMode = 0;
+    run.running = run.runActive = 0;
 }
 
 // A machine file whose least increment is 0 (DIMENSION 0) keeps an axis on its limit inside.
