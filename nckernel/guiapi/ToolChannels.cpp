@@ -370,11 +370,13 @@ long SelectToolStation(int channel, long station) {
     const long r = ChangeStation(channel, station);
     UpdateToolTipOffset(channel);
     // A tool change of a running block may call for a snapshot of the works, and the new tool must
-    // be large enough for the stocks' grid.
+    // be large enough for the stocks' grid (the silent pre-run checks nothing). Outside block and
+    // continuous execution the finding is reported as a summary.
     if (station > 0) TriggerWorkRecordToolChange(static_cast<int32_t>(station));
     const int32_t mode = GetNcRunState().RunMode;
-    if (station > 0 && (mode == 1201 || mode == 1202) && channel == CurrentToolChannel())
-        CheckToolSizeAgainstStockGrid(ActiveToolCurrentChannel(), 0);
+    if (station > 0 && mode != 1205 && IsDexelEdition())
+        if (const ToolChannelRecord* rec = GetToolChannel(channel); rec != nullptr)
+            CheckToolSizeAgainstStockGrid(rec->current.tool, mode != 1201 && mode != 1202 ? 1 : 0);
     return r;
 }
 
