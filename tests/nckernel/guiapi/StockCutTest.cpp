@@ -1279,7 +1279,8 @@ TEST_F(StockCutTest, ToolRequestsOfTheMillingCut) {
 
 // A tool narrower than the stock grid's cell diagonal is reported at its tool change: during block
 // and continuous execution as a run message, otherwise as a summary, never in the silent pre-run
-// nor outside the multi-stock editions. A tool changed on another channel is checked itself.
+// nor outside the multi-stock editions, nor while a rescan of the motion file replays the run's tool
+// changes. A tool changed on another channel is checked itself.
 TEST_F(StockCutTest, ToolChangeChecksTheNewToolAgainstTheStockGrid) {
     ASSERT_EQ(CreateWorkJigList(0), 0);
     CoarseWork(0);
@@ -1294,21 +1295,25 @@ TEST_F(StockCutTest, ToolChangeChecksTheNewToolAgainstTheStockGrid) {
         int channel;
         long station;
         uint32_t edition;
+        int16_t rescan;
         long run, summary;
     } cases[] = {
-        {1201, 0, 2, kVorn, 1, 0}, {1202, 0, 2, kVorn, 1, 0}, {0, 0, 2, kVorn, 0, 1},
-        {1203, 0, 2, kVorn, 0, 1}, {1205, 0, 2, kVorn, 0, 0}, {1201, 0, 1, kVorn, 0, 0},
-        {1201, 1, 2, kVorn, 1, 0}, {1201, 0, 2, kEditionTool, 0, 0},
+        {1201, 0, 2, kVorn, 0, 1, 0}, {1202, 0, 2, kVorn, 0, 1, 0},        {0, 0, 2, kVorn, 0, 0, 1},
+        {1203, 0, 2, kVorn, 0, 0, 1}, {1205, 0, 2, kVorn, 0, 0, 0},        {1201, 0, 1, kVorn, 0, 0, 0},
+        {1201, 1, 2, kVorn, 0, 1, 0}, {1201, 0, 2, kEditionTool, 0, 0, 0}, {0, 0, 2, kVorn, 1, 0, 0},
+        {1201, 0, 2, kVorn, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " channel " << c.channel << " T" << c.station << " edition "
-                                        << c.edition);
+                                        << c.edition << " rescan " << c.rescan);
         GetNcKernelSettings().productMode = c.edition;
         GetNcRunState().RunMode = c.mode;
+        MotionFileBackFlag() = c.rescan;
         const long run = CountMessages(-7015), summary = CountMessages(-3006);
         EXPECT_EQ(SelectToolStation(c.channel, c.station), 0);
         EXPECT_EQ(CountMessages(-7015) - run, c.run);
         EXPECT_EQ(CountMessages(-3006) - summary, c.summary);
+        MotionFileBackFlag() = 0;
         GetNcRunState().RunMode = 0;
         GetNcKernelSettings().productMode = kVorn;
     }
