@@ -76,8 +76,9 @@ void guiGetDistributionF(tagGUIPackParams* pack) {
     if (!pack) return;
     GetBounds(FeedDistribution(), pack);
     const NcInterpreterState& s = GetNcInterpreterState();
-    pack->dValue[4] = s.maxFeed;
-    pack->dValue[5] = s.minFeed;
+    // The range the dialog shows: smallest first.
+    pack->dValue[4] = s.minFeed;
+    pack->dValue[5] = s.maxFeed;
 }
 
 void guiSetDistributionF(tagGUIPackParams* pack) {

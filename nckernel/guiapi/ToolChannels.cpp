@@ -16,6 +16,7 @@
 #include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -370,11 +371,14 @@ long SelectToolStation(int channel, long station) {
     const long r = ChangeStation(channel, station);
     UpdateToolTipOffset(channel);
     // A tool change of a running block may call for a snapshot of the works, and the new tool must
-    // be large enough for the stocks' grid.
+    // be large enough for the stocks' grid (the silent pre-run checks nothing). Outside block and
+    // continuous execution the finding is reported as a summary. Rescans of the motion file (display
+    // rebuilds, picks) replay tool changes that were checked when they ran.
     if (station > 0) TriggerWorkRecordToolChange(static_cast<int32_t>(station));
     const int32_t mode = GetNcRunState().RunMode;
-    if (station > 0 && (mode == 1201 || mode == 1202) && channel == CurrentToolChannel())
-        CheckToolSizeAgainstStockGrid(ActiveToolCurrentChannel(), 0);
+    if (station > 0 && mode != 1205 && IsDexelEdition() && MotionFileBackFlag() == 0)
+        if (const ToolChannelRecord* rec = GetToolChannel(channel); rec != nullptr)
+            CheckToolSizeAgainstStockGrid(rec->current.tool, mode != 1201 && mode != 1202 ? 1 : 0);
     return r;
 }
 

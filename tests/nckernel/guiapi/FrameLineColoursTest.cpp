@@ -84,7 +84,7 @@ TEST_F(FrameLineColoursTest, DistributionExportsKeepTheirOwnBounds) {
     s.maxFeed = 900;
     s.minFeed = 50;
     guiGetDistributionF(pack.get());
-    const double wantF[6] = {10, 20, 30, 40, 900, 50};
+    const double wantF[6] = {10, 20, 30, 40, 50, 900}; // the smallest feed, then the largest
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(pack->dValue[i], wantF[i]) << i;
     SecondValueDistribution().dataValue = 0.25;

@@ -1277,6 +1277,49 @@ TEST_F(StockCutTest, ToolRequestsOfTheMillingCut) {
     EXPECT_EQ(CountMessages(-7907), 1) << "asked once";
 }
 
+// A tool narrower than the stock grid's cell diagonal is reported at its tool change: during block
+// and continuous execution as a run message, otherwise as a summary, never in the silent pre-run
+// nor outside the multi-stock editions, nor while a rescan of the motion file replays the run's tool
+// changes. A tool changed on another channel is checked itself.
+TEST_F(StockCutTest, ToolChangeChecksTheNewToolAgainstTheStockGrid) {
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    CoarseWork(0);
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    const std::string tools = "T1 FLAT 10 50 20\r\nT2 FLAT 0.01 50 20\r\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("tools.tol", tools).c_str(), false), 0);
+    ASSERT_EQ(CreateToolMagazine(1), 0);
+    ASSERT_EQ(LoadToolFile(1, WriteFile("tools1.tol", tools).c_str(), false), 0);
+    const struct {
+        int32_t mode;
+        int channel;
+        long station;
+        uint32_t edition;
+        int16_t rescan;
+        long run, summary;
+    } cases[] = {
+        {1201, 0, 2, kVorn, 0, 1, 0}, {1202, 0, 2, kVorn, 0, 1, 0},        {0, 0, 2, kVorn, 0, 0, 1},
+        {1203, 0, 2, kVorn, 0, 0, 1}, {1205, 0, 2, kVorn, 0, 0, 0},        {1201, 0, 1, kVorn, 0, 0, 0},
+        {1201, 1, 2, kVorn, 0, 1, 0}, {1201, 0, 2, kEditionTool, 0, 0, 0}, {0, 0, 2, kVorn, 1, 0, 0},
+        {1201, 0, 2, kVorn, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " channel " << c.channel << " T" << c.station << " edition "
+                                        << c.edition << " rescan " << c.rescan);
+        GetNcKernelSettings().productMode = c.edition;
+        GetNcRunState().RunMode = c.mode;
+        MotionFileBackFlag() = c.rescan;
+        const long run = CountMessages(-7015), summary = CountMessages(-3006);
+        EXPECT_EQ(SelectToolStation(c.channel, c.station), 0);
+        EXPECT_EQ(CountMessages(-7015) - run, c.run);
+        EXPECT_EQ(CountMessages(-3006) - summary, c.summary);
+        MotionFileBackFlag() = 0;
+        GetNcRunState().RunMode = 0;
+        GetNcKernelSettings().productMode = kVorn;
+    }
+    FreeWorkJigList(0);
+}
+
 // A work the set-up builds as its standard stock is saved and read back at once, the read building
 // the box tree; when no read takes it the built stock still gets its tree. Either way the skip move
 // touches the box (X 0-100) after 15 of its 100.
