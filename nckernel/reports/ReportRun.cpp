@@ -25,6 +25,7 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -300,7 +301,9 @@ void NoteReportSummary() {
     ReportState& r = GetReportState();
     r.ncFile = ReportFileName(GetKernelPath(5, 0));
     r.machineFile = ReportFileName(GetKernelPath(2, 0));
-    r.channelFiles = {r.ncFile};
+    // Every channel runs the one NC program: the summary names it once per channel.
+    const int channels = std::clamp(LastChannel(), 0, kNcChannelCount - 1) + 1;
+    r.channelFiles.assign(static_cast<size_t>(channels), r.ncFile);
     const ReportRunStatistics totals = ReadReportRunStatistics();
     r.time1Total = totals.time1;
     r.time2Total = totals.time2;

@@ -492,7 +492,9 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     const std::string title = "Tool report,";
     const std::string header =
         "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
-    const std::string values = "sheets.nc,sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
+    // The channel programs name the program of each of the two channels.
+    const std::string values =
+        "sheets.nc,sheets.nc/sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
     const std::string columns =
         "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time";
     const std::vector<std::string> want = {
