@@ -578,7 +578,8 @@ int RunProcessReport() {
         r.slot = slot;
         Note(AddReportTotalsRow());
     }
-    r.slot = reportSlot;
+    // The report is the running channel's from now on: the interface reads the rows of its slot.
+    r.slot = slots.front();
     NoteReportSummary();
     if (!interrupted) {
         if (LatheChannel())

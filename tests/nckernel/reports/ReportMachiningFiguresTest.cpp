@@ -528,7 +528,9 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
         int channel;
         const wchar_t* process;
         bool secondTurret;
-    } cases[] = {{0, L"1(TUD1)", false}, {1, L"1(TUD2)", true}};
+        std::vector<std::string> csvRows; // the first cell of each row the CSV file writes
+    } cases[] = {{0, L"1(TUD1)", false, {"1(TUD1)", "Totals", "Totals"}},
+                 {1, L"1(TUD2)", true, {"Totals", "1(TUD2)", "Totals"}}};
     for (const auto& c : cases) {
         table.current = c.channel;
         FreeReportSheets();
@@ -536,7 +538,9 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
         ASSERT_EQ(Report(program), 0) << c.channel;
         EXPECT_EQ(table.current, c.channel);
         ReportState& r = GetReportState();
-        EXPECT_EQ(r.slot, 0);
+        // The report's rows, as the interface reads them, are the running channel's.
+        EXPECT_EQ(r.slot, c.channel);
+        ASSERT_EQ(CurrentReportSheet(), &r.sheets[c.channel][0]);
         for (int slot : {0, 1}) {
             ASSERT_EQ(r.currentSheet[slot], 0) << c.channel << " " << slot;
             const std::vector<ReportRow>& rows = r.sheets[slot][0].rows;
@@ -554,6 +558,16 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
         const size_t first = text.find(opening);
         ASSERT_NE(first, std::string::npos) << text;
         EXPECT_NE(text.find(opening, first + 1), std::string::npos) << "one opening per channel\n" << text;
+        // The CSV file writes every channel's rows, in channel order.
+        const std::wstring csv = WriteFile("turret.csv", "");
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        std::vector<std::string> firstCells;
+        for (size_t i = 5; i < lines.size(); ++i)
+            if (!lines[i].empty()) firstCells.push_back(lines[i].substr(0, lines[i].find(',')));
+        EXPECT_EQ(firstCells, c.csvRows) << c.channel << "\n" << ReadBytes(csv);
     }
     table = kept;
     SetReportMagazineSource(MagazineOf);
