@@ -170,7 +170,9 @@ long guiSetReportItem(long options, long decimals, tagGUIPackParams* pack) {
         }
     }
     SetOptionBits(options);
-    d.decimals[d.kind == 1 ? 1 : 0] = static_cast<int32_t>(decimals);
+    // Into both column sets: the number formats follow the standard set's decimals, so decimals kept
+    // in the custom print sheet's set alone would not reach the report.
+    SetReportKindDecimals(d.kind, static_cast<int32_t>(decimals));
     SetReportDecimals();
     const bool sheet = d.kind == 1;
     long r = BuildReportColumnOrder();

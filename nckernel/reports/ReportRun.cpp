@@ -25,6 +25,7 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -231,6 +232,12 @@ void AfterReportBlock(wchar_t* text) {
 
 } // namespace
 
+int ReportSlotOfChannel(int channel) {
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const int turret = GetNcChannelTable().records[channel].turretIndex;
+    return turret >= 0 && turret < kReportSlots ? turret : 0;
+}
+
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f) {
     ReportState& r = GetReportState();
@@ -300,7 +307,9 @@ void NoteReportSummary() {
     ReportState& r = GetReportState();
     r.ncFile = ReportFileName(GetKernelPath(5, 0));
     r.machineFile = ReportFileName(GetKernelPath(2, 0));
-    r.channelFiles = {r.ncFile};
+    // Every channel runs the one NC program: the summary names it once per channel.
+    const int channels = std::clamp(LastChannel(), 0, kNcChannelCount - 1) + 1;
+    r.channelFiles.assign(static_cast<size_t>(channels), r.ncFile);
     const ReportRunStatistics totals = ReadReportRunStatistics();
     r.time1Total = totals.time1;
     r.time2Total = totals.time2;
@@ -508,26 +517,43 @@ int RunProcessReport() {
     g_book = RunBook{};
     r.tools.clear();
     // The tools of the running channel's turret, as its tool changes mount them.
-    {
-        const NcChannelTable& channels = GetNcChannelTable();
-        const int current = channels.current;
-        const int turret =
-            current >= 0 && current < kNcChannelCount ? channels.records[current].turretIndex : 0;
-        r.magazine = GetReportMagazine(turret >= 0 && turret < kReportSlots ? turret : 0);
-    }
+    r.magazine = GetReportMagazine(ReportSlotOfChannel(CurrentChannel()));
     r.pendingComment.clear();
     r.rowCommentSource.clear();
     r.stopCount = r.processCount = 0;
     r.stopSeen = false;
     r.breakLabelPending = false;
-    r.lastToolNumber[r.slot] = 0;
     g_book.snapshot = ReadReportRunStatistics();
     for (int i = 0; i < 3; ++i)
         g_book.fromPoint[i] = ProgramPosition()[i];
-    EmptyLine();
-    Line(234, {});
-    PositionLines(235, 235);
-    Line(233, {});
+    // Every channel's opening lines, in channel order.
+    const int running = CurrentChannel();
+    const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
+    for (int channel = 0; channel <= lastChannel; ++channel) {
+        SetCurrentChannel(channel);
+        EmptyLine();
+        Line(234, {});
+        PositionLines(235, 235);
+        Line(233, {});
+    }
+    SetCurrentChannel(running);
+    // Each channel's rows go to the sheet of its turret, at the index of the report's own sheet, so
+    // that the CSV file writes the channels' sheets of one index together.
+    const int reportSlot = r.slot;
+    if (r.currentSheet[reportSlot] < 0) BuildProcessReportRows();
+    const size_t sheetIndex = static_cast<size_t>(r.currentSheet[reportSlot]);
+    std::vector<int> slots{ReportSlotOfChannel(running)};
+    for (int channel = 0; channel <= lastChannel; ++channel)
+        if (std::find(slots.begin(), slots.end(), ReportSlotOfChannel(channel)) == slots.end())
+            slots.push_back(ReportSlotOfChannel(channel));
+    for (int slot : slots) {
+        if (slot == reportSlot) continue;
+        r.slot = slot;
+        r.sheets[slot].resize(sheetIndex);
+        BuildProcessReportRows();
+    }
+    r.slot = slots.front();
+    r.lastToolNumber[r.slot] = 0;
     rc.m00NoStop = 1;
     run.reportRun = 1;
     if (GetReportOptions().rowPerRadiusOffset) {
@@ -547,7 +573,13 @@ int RunProcessReport() {
     SetBlockRunner(saved.runner);
     const bool interrupted = rc.stoppedByUser != 0;
     if (!interrupted) Note(FinishProcessReport());
-    Note(AddReportTotalsRow());
+    // Every channel's totals row; the running channel's first, while the time totals are its own.
+    for (int slot : slots) {
+        r.slot = slot;
+        Note(AddReportTotalsRow());
+    }
+    // The report is the running channel's from now on: the interface reads the rows of its slot.
+    r.slot = slots.front();
     NoteReportSummary();
     if (!interrupted) {
         if (LatheChannel())

@@ -32,6 +32,8 @@ int RunProcessReport();
 // The report run with the feed and Z optimisation and the load-based feed optimisation off, so that
 // the report shows the program's own feeds and times; the user's switches come back on every way out.
 int RunProcessReportAsProgrammed();
+// The report slot of a channel: its turret, slot 0 for a channel or turret out of range.
+int ReportSlotOfChannel(int channel);
 // Every tool entry of the report's magazine that the run used, in magazine order, with its sums.
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f);

@@ -30,13 +30,6 @@ std::wstring Distance(double v) {
     return FormatReportText(L"%16.4lf", {v});
 }
 
-// The report slot (turret) of a channel.
-int TurretSlot(int channel) {
-    if (channel < 0 || channel >= kNcChannelCount) return 0;
-    const int turret = GetNcChannelTable().records[channel].turretIndex;
-    return turret >= 0 && turret < kReportSlots ? turret : 0;
-}
-
 } // namespace
 
 int WriteToolReport() {
@@ -44,7 +37,7 @@ int WriteToolReport() {
     const double others = run.toolChangeTotal + run.functions[0] + run.functions[1] + run.functions[2];
     ReportState& r = GetReportState();
     // The tools of the current channel's turret.
-    r.magazine = GetReportMagazine(TurretSlot(CurrentChannel()));
+    r.magazine = GetReportMagazine(ReportSlotOfChannel(CurrentChannel()));
     int failure = 0;
     auto line = [&failure](const std::wstring& text) {
         if (failure != 0) return;
@@ -109,7 +102,7 @@ int WriteCsvReport(const std::wstring* path) {
     // The channels to list, in order: channels sharing a turret share its tools, listed once.
     std::vector<int> channels, slots;
     for (int channel = 0; channel <= lastChannel; ++channel) {
-        const int slot = TurretSlot(channel);
+        const int slot = ReportSlotOfChannel(channel);
         if (std::find(slots.begin(), slots.end(), slot) != slots.end()) continue;
         channels.push_back(channel);
         slots.push_back(slot);

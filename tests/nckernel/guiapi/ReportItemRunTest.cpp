@@ -49,13 +49,13 @@ protected:
         ReportRunTest::TearDown();
     }
     // The report sheet's items, every one shown in its own order.
-    static long SetSheetItems() {
+    static long SetSheetItems(long decimals = 3) {
         GetReportColumnSet().kind = 1;
         tagGUIPackParams pack{};
         for (int i = 0; i < 64; ++i)
             pack.lValue[8 + i] = i;
         // Processes cut at tool changes.
-        return guiSetReportItem(0x40, 3, &pack);
+        return guiSetReportItem(0x40, decimals, &pack);
     }
     static void SwitchAllOn() {
         guiSetOptF(1);
@@ -127,6 +127,37 @@ TEST_F(ReportItemRunTest, WithoutAMachineTheSheetIsRefusedAndNothingRuns) {
     EXPECT_EQ(Seen().calls, 0);
     EXPECT_EQ(CurrentReportSheet(), nullptr);
     ExpectAllOn();
+}
+
+// The decimals chosen with the items shape the sheet's numbers, with the standard columns and with
+// the custom print sheet's.
+TEST_F(ReportItemRunTest, TheChosenDecimalsShapeTheSheetsNumbers) {
+    const std::wstring path = Sample("nc/O2000.nc");
+    ASSERT_EQ(LoadNcProgram(path), 0);
+    SetKernelPath(5, 0, path, 1);
+    const struct {
+        uint8_t custom;
+        long decimals;
+    } cases[] = {{1, 2}, {0, 3}, {1, 4}};
+    for (const auto& c : cases) {
+        guisetPrsheetCustom(c.custom);
+        FreeReportSheets();
+        ASSERT_EQ(SetSheetItems(c.decimals), 0) << int(c.custom);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_FALSE(sheet->rows.empty());
+        const std::wstring& distance = sheet->rows[0].cells[13]; // the cutting distance
+        const size_t dot = distance.find(L'.');
+        ASSERT_NE(dot, std::wstring::npos) << int(c.custom);
+        EXPECT_EQ(static_cast<long>(distance.size() - dot - 1), c.decimals)
+            << int(c.custom) << " " << platform::NativePath(distance);
+        long shown = 0;
+        tagGUIPackParams pack{};
+        pack.lValue[8] = 0;
+        guiGetReportItem(nullptr, &shown, &pack);
+        EXPECT_EQ(shown, c.decimals) << int(c.custom);
+    }
+    guisetPrsheetCustom(0);
 }
 
 } // namespace

@@ -492,7 +492,9 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     const std::string title = "Tool report,";
     const std::string header =
         "Program,Channel programs,Machine,Sheet,Tool change,Other,Total,Stop time,Stops,";
-    const std::string values = "sheets.nc,sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
+    // The channel programs name the program of each of the two channels.
+    const std::string values =
+        "sheets.nc,sheets.nc/sheets.nc,vertical_mill_3axis.mch,,4.0000,4.0000,4.5000,0.0000,0,";
     const std::string columns =
         "Process,Tool,Cutting distance,Rapid distance,Cutting time,Rapid time,Process time";
     const std::vector<std::string> want = {
@@ -508,8 +510,9 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     SecondMagazine() = nullptr;
 }
 
-// The report run of a channel reads the tool data of that channel's turret.
-TEST_F(MachiningFiguresTest, ReportRunShowsTheRunningChannelsTools) {
+// The report run covers every channel: each gets its opening lines and its totals row in the sheet
+// of its own turret, and the running channel's rows carry its turret's tool data and number.
+TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
     SecondMagazine() = qxlCreateToolMagazine();
     ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
     for (tagToolList* t = SecondMagazine()->tools; t; t = t->next)
@@ -521,19 +524,51 @@ TEST_F(MachiningFiguresTest, ReportRunShowsTheRunningChannelsTools) {
     table.records[1] = kept.records[0];
     table.records[1].turretIndex = 1;
     const std::wstring program = WriteFile("turret.nc", "%\nO3122\nT01 M06\nG01 X50. F100\nM30\n%\n");
-    std::wstring comments[2];
-    for (int channel : {0, 1}) {
-        table.current = channel;
+    const struct {
+        int channel;
+        const wchar_t* process;
+        bool secondTurret;
+        std::vector<std::string> csvRows; // the first cell of each row the CSV file writes
+    } cases[] = {{0, L"1(TUD1)", false, {"1(TUD1)", "Totals", "Totals"}},
+                 {1, L"1(TUD2)", true, {"Totals", "1(TUD2)", "Totals"}}};
+    for (const auto& c : cases) {
+        table.current = c.channel;
         FreeReportSheets();
-        ASSERT_EQ(Report(program), 0) << channel;
-        const ProcessSheet* sheet = CurrentReportSheet();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_EQ(sheet->rows.size(), 2u) << channel;
-        EXPECT_EQ(sheet->rows[0].cells[1], L"T1") << channel;
-        comments[channel] = sheet->rows[0].cells[3];
+        const size_t before = ReadBytes(m_report).size();
+        ASSERT_EQ(Report(program), 0) << c.channel;
+        EXPECT_EQ(table.current, c.channel);
+        ReportState& r = GetReportState();
+        // The report's rows, as the interface reads them, are the running channel's.
+        EXPECT_EQ(r.slot, c.channel);
+        ASSERT_EQ(CurrentReportSheet(), &r.sheets[c.channel][0]);
+        for (int slot : {0, 1}) {
+            ASSERT_EQ(r.currentSheet[slot], 0) << c.channel << " " << slot;
+            const std::vector<ReportRow>& rows = r.sheets[slot][0].rows;
+            // The running channel's process and its totals; the other channel only its totals.
+            const bool running = slot == c.channel;
+            ASSERT_EQ(rows.size(), running ? 2u : 1u) << c.channel << " " << slot;
+            EXPECT_EQ(rows.back().cells[0], L"Totals") << c.channel << " " << slot;
+            if (!running) continue;
+            EXPECT_EQ(rows[0].cells[0], c.process) << c.channel;
+            EXPECT_EQ(rows[0].cells[1], L"T1") << c.channel;
+            EXPECT_EQ(rows[0].cells[3] == L"second turret", c.secondTurret) << c.channel;
+        }
+        const std::string text = ReadBytes(m_report).substr(before);
+        const std::string opening = "\r\nStart\r\nStart position";
+        const size_t first = text.find(opening);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_NE(text.find(opening, first + 1), std::string::npos) << "one opening per channel\n" << text;
+        // The CSV file writes every channel's rows, in channel order.
+        const std::wstring csv = WriteFile("turret.csv", "");
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        std::vector<std::string> firstCells;
+        for (size_t i = 5; i < lines.size(); ++i)
+            if (!lines[i].empty()) firstCells.push_back(lines[i].substr(0, lines[i].find(',')));
+        EXPECT_EQ(firstCells, c.csvRows) << c.channel << "\n" << ReadBytes(csv);
     }
-    EXPECT_NE(comments[0], L"second turret");
-    EXPECT_EQ(comments[1], L"second turret");
     table = kept;
     SetReportMagazineSource(MagazineOf);
     qxlDestroyToolMagazine(SecondMagazine());
