@@ -94,22 +94,38 @@ void KeepNearerHit(MachineModelPick& pick, double depth, const qxpos& point, con
     pick.component = id;
 }
 
-// The ray test of one facet set at the component's place, under the camera the pick started from
-// (the selection pick has its own projection loaded meanwhile).
+// The camera the pick started from, loaded for the scope (the selection pick has its own projection
+// loaded meanwhile) and given back after it.
+class PickCamera {
+public:
+    explicit PickCamera(const MachineModelPick& pick) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadMatrixd(pick.projection);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixd(pick.modelView);
+    }
+    ~PickCamera() {
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    PickCamera(const PickCamera&) = delete;
+    PickCamera& operator=(const PickCamera&) = delete;
+};
+
+// The ray test of one facet set at the component's place, under the camera the pick started from.
 void PickFacetsAt(MachineModelPick& pick, tagfacets* facets, const tagVmComponents& c, long id) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixd(pick.projection);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadMatrixd(pick.modelView);
     qxpos point{}, normal{};
-    const long hits = PickPointOnFacets(facets, c.worldPos, &c.orientation, pick.view->pickPoint, &point, &normal, 0);
-    const double depth = hits > 0 ? slGetGLScreenPoint3f(point).z : 1.0;
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    long hits = 0;
+    double depth = 1.0;
+    {
+        PickCamera camera(pick);
+        hits = PickPointOnFacets(facets, c.worldPos, &c.orientation, pick.view->pickPoint, &point, &normal, 0);
+        if (hits > 0) depth = slGetGLScreenPoint3f(point).z;
+    }
     if (hits > 0) KeepNearerHit(pick, depth, point, normal, id);
 }
 
@@ -127,17 +143,11 @@ void PickStockAt(MachineModelPick& pick, long index, const tagVmComponents& c, l
     const qxpos turned = slMultiM3x3(qxpos{own.x - o.x, own.y - o.y, own.z - o.z}, &c.orientation);
     const qxpos point{turned.x + c.worldPos.x, turned.y + c.worldPos.y, turned.z + c.worldPos.z};
     const qxpos normal = slMultiM3x3(ownNormal, &c.orientation);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixd(pick.projection);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadMatrixd(pick.modelView);
-    const double depth = slGetGLScreenPoint3f(point).z;
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    double depth = 1.0;
+    {
+        PickCamera camera(pick);
+        depth = slGetGLScreenPoint3f(point).z;
+    }
     KeepNearerHit(pick, depth, point, normal, id);
 }
 

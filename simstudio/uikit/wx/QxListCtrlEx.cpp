@@ -389,15 +389,19 @@ bool CQxListCtrlEx::PrepareEditor(long row, long column, int kind1, int kind2, L
     return true;
 }
 
+int CQxListCtrlEx::AskBeginEdit(long row, long column, std::wstring& text) {
+    CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
+    begin.SetText(&text);
+    SendNotify(begin);
+    return begin.GetAnswer();
+}
+
 bool CQxListCtrlEx::BeginEditCell(long row, long column, wchar_t typedChar) {
     LISTEXCELLINFO info;
     wxRect area;
     if (!PrepareEditor(row, column, LISTEX_CELL_EDIT, LISTEX_CELL_EDIT, info, area)) return false;
     std::wstring text = info.strText;
-    CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
-    begin.SetText(&text);
-    SendNotify(begin);
-    const int answer = begin.GetAnswer();
+    const int answer = AskBeginEdit(row, column, text);
     if (answer != 1 && answer != 2) return false;
     if (answer == 1 && typedChar != 0) text = std::wstring(1, typedChar);
     if (m_pEditCtrl) m_pEditCtrl->EndEdit(0);
@@ -417,10 +421,7 @@ bool CQxListCtrlEx::BeginComboCell(long row, long column) {
     wxRect area;
     if (!PrepareEditor(row, column, LISTEX_CELL_COMBO, LISTEX_CELL_DROPLIST, info, area)) return false;
     std::wstring text = info.strText;
-    CQxListNotifyEvent begin(wxEVT_LISTEX_BEGINEDIT, this, row, column);
-    begin.SetText(&text);
-    SendNotify(begin);
-    const int answer = begin.GetAnswer();
+    const int answer = AskBeginEdit(row, column, text);
     if (answer != 1 && answer != 2) return false;
     if (m_pComboCtrl) m_pComboCtrl->EndEdit(false, 0);
     wxArrayString choices;

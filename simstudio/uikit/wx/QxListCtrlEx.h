@@ -279,6 +279,8 @@ private:
     // Steps shared by the editors: the row scrolled into view, a wide enough column and a cell of
     // one of the kinds, enabled and no button. The cell's record is copied into info.
     bool PrepareEditor(long row, long column, int kind1, int kind2, LISTEXCELLINFO& info, wxRect& area);
+    // Asks the parent whether the cell may be edited (it may change the text): 1 or 2 allow it.
+    int AskBeginEdit(long row, long column, std::wstring& text);
     void ApplyScrollBars();
     void SendClick(wxEventType type, const wxPoint& point, long row, long column, bool onCheck, bool onImage);
     void PostNotify(wxEventType type, long row);
