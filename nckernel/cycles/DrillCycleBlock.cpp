@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/FixtureOffsetTurn.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -184,6 +185,25 @@ void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int mov
     word.setMark = kept.setMark;
     word.value = kept.value;
     PutAxisPositionRecord(point, moveType);
+}
+
+void PutReturnToRLevel(const DrillAxes& axes, double point[3], int moveType) {
+    const double level = GetDrillCycleState().rLevel;
+    const double rate = GetDrillCycleState().returnRate;
+    if (moveType != 3 || !(rate > 0.0)) {
+        PutCycleLevel(axes, point, level, moveType);
+        return;
+    }
+    // The rate holds for this move only: the feed before it comes back for the next hole's cut.
+    FeedRateState& feeds = GetFeedRateState();
+    const double kept = feeds.currentFeed;
+    double value = rate;
+    feeds.currentFeed = rate;
+    PutMotionRecord(6101, &value, 0, 0);
+    PutCycleLevel(axes, point, level, moveType);
+    feeds.currentFeed = kept;
+    value = kept;
+    PutMotionRecord(6101, &value, 0, 0);
 }
 
 void CaptureInitialLevel(const DrillAxes& axes) {

@@ -96,7 +96,7 @@ double ReturnFromSteppedHole(const DrillCycleRequest& r, const DrillAxes& axes, 
     DrillCycleState& s = GetDrillCycleState();
     if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType, false);
     if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point, false);
-    PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
+    PutReturnToRLevel(axes, point, r.returnMoveType);
     double level = s.rLevel;
     if (s.returnMode == kDrillReturnRetract)
         level = s.retractLevel + CycleAxisOffset(axes);
