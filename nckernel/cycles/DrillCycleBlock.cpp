@@ -219,6 +219,15 @@ void CaptureInitialLevel(const DrillAxes& axes) {
     s.rLevel = s.bottomLevel = s.initialLevel;
 }
 
+double DiameterRFactor(const DrillCycleRequest& request, bool side) {
+    // A definition for diameter programming gives R in the YZ plane (drilling along X) and in side
+    // drilling as a diameter.
+    const bool diameterAxis = side || ActivePlane() == 13;
+    return diameterAxis && request.definition != nullptr && request.definition->FindOption(L"dia_r_g19") != 0
+               ? 0.5
+               : 1.0;
+}
+
 void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
     DrillCycleState& s = GetDrillCycleState();
     const double offset = CycleAxisOffset(axes);
@@ -229,9 +238,7 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
         if (r != nullptr) {
             double distance = std::fabs(r->value);
             // Diameter programming of the side drilling's R.
-            if ((ActivePlane() == 13 || side) && request.definition != nullptr &&
-                request.definition->FindOption(L"dia_r_g19") != 0)
-                distance *= 0.5;
+            distance *= DiameterRFactor(request, side);
             s.rawR = distance;
             s.rLevel = s.nomuraState == 1 ? s.initialLevel + distance : s.initialLevel - distance;
         }
@@ -241,11 +248,12 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
             s.bottomLevel = depth->value + offset;
         return;
     }
+    const double rValue = r != nullptr ? r->value * DiameterRFactor(request, false) : 0.0;
     if (Incremental()) {
         if (r != nullptr) {
-            s.rawR = r->value;
+            s.rawR = rValue;
             s.incrementalFlags |= 1;
-            s.rLevel = r->value + s.initialLevel;
+            s.rLevel = rValue + s.initialLevel;
         }
         if (depth != nullptr) {
             s.incrementalFlags |= 0x20;
@@ -258,7 +266,7 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
     }
     if (r != nullptr) {
         s.incrementalFlags &= ~1;
-        s.rLevel = r->value + offset;
+        s.rLevel = rValue + offset;
     }
     if (depth != nullptr) {
         s.incrementalFlags &= ~0x20;

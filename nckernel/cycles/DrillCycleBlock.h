@@ -51,6 +51,8 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
 void CaptureInitialLevel(const DrillAxes& axes);
 // The R level and the bottom from R and the drilling-axis word (absolute or incremental); in a
 // turning cycle R is a distance from the initial level and W (face) or U (side) a depth below R.
+// 0.5 when the definition takes R as a diameter (side drilling, or the YZ plane), else 1.
+double DiameterRFactor(const DrillCycleRequest& request, bool side);
 void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes);
 
 // The tool compensation offset of an axis.
