@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/FixtureOffsetTurn.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -186,6 +187,25 @@ void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int mov
     PutAxisPositionRecord(point, moveType);
 }
 
+void PutReturnToRLevel(const DrillAxes& axes, double point[3], int moveType) {
+    const double level = GetDrillCycleState().rLevel;
+    const double rate = GetDrillCycleState().returnRate;
+    if (moveType != 3 || !(rate > 0.0)) {
+        PutCycleLevel(axes, point, level, moveType);
+        return;
+    }
+    // The rate holds for this move only: the feed before it comes back for the next hole's cut.
+    FeedRateState& feeds = GetFeedRateState();
+    const double kept = feeds.currentFeed;
+    double value = rate;
+    feeds.currentFeed = rate;
+    PutMotionRecord(6101, &value, 0, 0);
+    PutCycleLevel(axes, point, level, moveType);
+    feeds.currentFeed = kept;
+    value = kept;
+    PutMotionRecord(6101, &value, 0, 0);
+}
+
 void CaptureInitialLevel(const DrillAxes& axes) {
     MoveState& moves = GetMoveState();
     if (moves.CurrentMotionCode == kDrillCycleMotionCode) return;
@@ -199,6 +219,15 @@ void CaptureInitialLevel(const DrillAxes& axes) {
     s.rLevel = s.bottomLevel = s.initialLevel;
 }
 
+double DiameterRFactor(const DrillCycleRequest& request, bool side) {
+    // A definition for diameter programming gives R in the YZ plane (drilling along X) and in side
+    // drilling as a diameter.
+    const bool diameterAxis = side || ActivePlane() == 13;
+    return diameterAxis && request.definition != nullptr && request.definition->FindOption(L"dia_r_g19") != 0
+               ? 0.5
+               : 1.0;
+}
+
 void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) {
     DrillCycleState& s = GetDrillCycleState();
     const double offset = CycleAxisOffset(axes);
@@ -209,9 +238,7 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
         if (r != nullptr) {
             double distance = std::fabs(r->value);
             // Diameter programming of the side drilling's R.
-            if ((ActivePlane() == 13 || side) && request.definition != nullptr &&
-                request.definition->FindOption(L"dia_r_g19") != 0)
-                distance *= 0.5;
+            distance *= DiameterRFactor(request, side);
             s.rawR = distance;
             s.rLevel = s.nomuraState == 1 ? s.initialLevel + distance : s.initialLevel - distance;
         }
@@ -221,11 +248,12 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
             s.bottomLevel = depth->value + offset;
         return;
     }
+    const double rValue = r != nullptr ? r->value * DiameterRFactor(request, false) : 0.0;
     if (Incremental()) {
         if (r != nullptr) {
-            s.rawR = r->value;
+            s.rawR = rValue;
             s.incrementalFlags |= 1;
-            s.rLevel = r->value + s.initialLevel;
+            s.rLevel = rValue + s.initialLevel;
         }
         if (depth != nullptr) {
             s.incrementalFlags |= 0x20;
@@ -238,7 +266,7 @@ void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes) 
     }
     if (r != nullptr) {
         s.incrementalFlags &= ~1;
-        s.rLevel = r->value + offset;
+        s.rLevel = rValue + offset;
     }
     if (depth != nullptr) {
         s.incrementalFlags &= ~0x20;

@@ -33,6 +33,8 @@ double CycleAxisOffset(const DrillAxes& axes);
 // The cycle axis goes to level: the drilling axis by one record 403 at point; an additional axis
 // by its position records and one record 1621 at point (X, Y, Z stay).
 void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int moveType);
+// The return from the hole to the R level, a feed at the retraction rate a dialect cycle set.
+void PutReturnToRLevel(const DrillAxes& axes, double point[3], int moveType);
 
 // The count from L (and, in the plain engine, from K) and the position-only rules of the settings
 // and of the memorize flag (consumed here).
@@ -49,6 +51,8 @@ bool StartDrillBlock(const DrillCycleRequest& request, bool useK, DrillAxes& axe
 void CaptureInitialLevel(const DrillAxes& axes);
 // The R level and the bottom from R and the drilling-axis word (absolute or incremental); in a
 // turning cycle R is a distance from the initial level and W (face) or U (side) a depth below R.
+// 0.5 when the definition takes R as a diameter (side drilling, or the YZ plane), else 1.
+double DiameterRFactor(const DrillCycleRequest& request, bool side);
 void UpdateDrillLevels(const DrillCycleRequest& request, const DrillAxes& axes);
 
 // The tool compensation offset of an axis.

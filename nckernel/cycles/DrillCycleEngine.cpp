@@ -19,13 +19,14 @@ namespace {
 // The return of one hole from the bottom; gives the level the hole ends at.
 double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
-    const auto toRLevel = [&] { PutCycleLevel(axes, point, s.rLevel, r.returnMoveType); };
+    // The retraction rate holds for the returns to the R level and the retract level.
+    const auto toRLevel = [&] { PutReturnToRLevel(axes, point, r.returnMoveType); };
     switch (s.returnMode) {
     case kDrillReturnSPoint:
-        toRLevel();
+        PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
         return ReturnToSPoint(axes, point, 5, true);
     case kDrillReturnMachineZero:
-        toRLevel();
+        PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
         return ReturnToMachineZero(axes, point, true);
     case kDrillReturnRetract:
         toRLevel();

@@ -27,13 +27,15 @@ double ScaledQ(const NcWordSlot& q) {
     return q.value * (q.decimalPoint ? 1.0 : GetNcMachineSettings().leastIncrement);
 }
 
-void UpdateTwoStageLevel(const DrillAxes& axes, bool first) {
+void UpdateTwoStageLevel(const DrillCycleRequest& r, const DrillAxes& axes, bool first) {
     DrillCycleState& s = GetDrillCycleState();
     if (first) s.twoStageLevel = s.initialLevel;
     if (const NcWordSlot* k = MotionWord(L'K')) {
-        s.rawStage[1] = k->value;
+        // K is a level along the drilling axis: a diameter where R is one.
+        const double value = k->value * DiameterRFactor(r, false);
+        s.rawStage[1] = value;
         s.incrementalFlags |= 4;
-        s.twoStageLevel = Incremental() ? s.rLevel + k->value : k->value + CycleAxisOffset(axes);
+        s.twoStageLevel = Incremental() ? s.rLevel + value : value + CycleAxisOffset(axes);
     } else if (Incremental() && (s.incrementalFlags & 4) != 0 && MotionWord(L'R') != nullptr) {
         s.twoStageLevel = s.rLevel + s.rawStage[1];
     }
@@ -96,7 +98,7 @@ double ReturnFromSteppedHole(const DrillCycleRequest& r, const DrillAxes& axes, 
     DrillCycleState& s = GetDrillCycleState();
     if (s.returnMode == kDrillReturnSPoint) return ReturnToSPoint(axes, point, r.returnMoveType, false);
     if (s.returnMode == kDrillReturnMachineZero) return ReturnToMachineZero(axes, point, false);
-    PutCycleLevel(axes, point, s.rLevel, r.returnMoveType);
+    PutReturnToRLevel(axes, point, r.returnMoveType);
     double level = s.rLevel;
     if (s.returnMode == kDrillReturnRetract)
         level = s.retractLevel + CycleAxisOffset(axes);
@@ -131,7 +133,7 @@ void ExpandStepDrillCycle(DrillCycleRequest r) {
     const NcWordSlot* q = MotionWord(L'Q');
     switch (r.steppedVariant) {
     case kStepTwoStage:
-        UpdateTwoStageLevel(axes, first);
+        UpdateTwoStageLevel(r, axes, first);
         break;
     case kStepDiminishing:
         if (const NcWordSlot* k = MotionWord(L'K')) s.diminishing = k->value;

@@ -267,4 +267,37 @@ TEST_F(DrillCycleAccountingTest, NomuraPecksWithATinyFollowingPeck) {
     EXPECT_EQ(CountMessages(-2059), 0);
 }
 
+// A dialect cycle that programs a retraction rate leaves the hole at that rate: the feed out of a
+// boring cycle is timed at it, and the feed before the cycle is back for the moves after it. Depth
+// 7 (R2 to Z-5) in at F100 takes 0.07 min; out at 500 0.014 min; the G01 of 10 after it 0.1 min.
+TEST_F(DrillCycleAccountingTest, ReturnRateTimesTheFeedOutOfTheHole) {
+    struct Case {
+        const char* cycle;
+        double rate;
+        double minutes;
+        int16_t returnMode = 0; // as the program leaves it
+    };
+    const Case cases[] = {
+        {"G99 G85", 500.0, 0.07 + 0.014 + 0.1}, {"G98 G85", 500.0, 0.07 + 0.014 + 0.1},
+        {"G99 G89", 500.0, 0.07 + 0.014 + 0.1}, {"G99 G84", 500.0, 0.07 + 0.014 + 0.1},
+        {"G85", 500.0, 0.07 + 0.014 + 0.1, kDrillReturnRetract}, {"G99 G85", 0.0, 0.07 + 0.07 + 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycle << " rate " << c.rate);
+        drilltest::Moves().clear();
+        GetMoveTotals() = MoveTotals{};
+        LoadText(std::string("G90 G00 X0 Y0 Z50.\n") + c.cycle + " X10. Y10. Z-5. R2. F100\nG80\nG01 X20.\nM30\n");
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        GetDrillCycleState().returnRate = c.rate;
+        if (c.returnMode != 0) {
+            GetDrillCycleState().returnMode = c.returnMode;
+            GetDrillCycleState().retractLevel = 10.0;
+        }
+        contexec();
+        EXPECT_NEAR(GetMoveTotals().cuttingTime, c.minutes, 1e-9);
+    }
+}
+
 } // namespace

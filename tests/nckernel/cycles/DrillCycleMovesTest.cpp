@@ -246,4 +246,34 @@ TEST_F(DrillCycleMovesTest, PositioningFollowsTheMotionModeBeforeTheCycle) {
     ExpectCycleMoves(CycleMoves(), want);
 }
 
+// In the YZ plane a definition with "dia_r_g19" takes R (and the two-stage K) as diameters: the
+// drilling along X goes to half of them. From X50: R20. gives the R level 10, incremental R-20. the
+// level 40; K8. puts the two-stage level at 4, incremental K-8. 4 below the R level.
+TEST_F(DrillCycleMovesTest, DiameterRInTheYzPlaneIsHalved) {
+    struct Case {
+        const char* block;
+        std::vector<double> levels; // X of every record from the marker on
+    };
+    const Case cases[] = {
+        {"G90 G98 G181 Y10. Z10. X-5. R20.", {50, 10, -5, 10, 50}},
+        {"G91 G98 G181 Y10. Z10. X-45. R-20.", {50, 40, -5, 40, 50}},
+        {"G90 G99 G177 Y10. Z10. X-5. R20. K8. Q2.", {50, 10, 4, -5, 10}},
+        {"G91 G99 G177 Y10. Z10. X-45. R-20. K-8. Q2.", {50, 40, 36, -5, 40}},
+        // Without the option R stands as written.
+        {"G90 G98 G81 Y10. Z10. X-5. R20.", {50, 20, -5, 20, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G90 G00 X50. Y0 Z0\nG19 ") + c.block + " F100\nG90 G80 G17\nM30\n");
+        const std::vector<drilltest::Move> moves = CycleMoves();
+        ASSERT_GT(moves.size(), 1u);
+        std::vector<double> levels;
+        for (size_t i = 1; i < moves.size(); ++i)
+            levels.push_back(moves[i].at[0]);
+        ASSERT_EQ(levels.size(), c.levels.size());
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR(levels[i], c.levels[i], 1e-9) << "record " << i + 1;
+    }
+}
+
 } // namespace
