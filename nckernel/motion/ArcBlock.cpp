@@ -5,6 +5,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -128,7 +129,10 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     for (int i = 0; i < 3; ++i) {
         const NcWordSlot* w = MotionWord(axes[i]);
         newPosition[i] = w ? (incremental ? start[i] + w->value : w->value) : start[i];
-        outEnd[i] = newPosition[i] + shift[i];
+        // The block's tool position offset lengthens or shortens each programmed axis move; the
+        // executor keeps the difference as the shift of the moves after it.
+        outEnd[i] = w ? ApplyPositionOffset(start[i] + shift[i], newPosition[i] - start[i], w->negative ? 1 : 0)
+                      : newPosition[i] + shift[i];
     }
     const NcWordSlot* cu = MotionWord(centreLetters[0]);
     const NcWordSlot* cv = MotionWord(centreLetters[1]);
@@ -155,8 +159,9 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
         arc[2] = x, arc[3] = y;
         if (!ok) return -2011;
     } else {
-        arc[2] = su + (cu ? cu->value : 0.0);
-        arc[3] = sv + (cv ? cv->value : 0.0);
+        // The centre words are moves from the start as well: the offset widens or narrows the circle.
+        arc[2] = cu ? ApplyPositionOffset(su, cu->value, cu->negative ? 1 : 0) : su;
+        arc[3] = cv ? ApplyPositionOffset(sv, cv->value, cv->negative ? 1 : 0) : sv;
     }
 
     const double travel = outEnd[p.w] - (start[p.w] + shift[p.w]);
@@ -555,6 +560,8 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
     for (int i = 0; i < 3; ++i) {
         c.CompMoveRecord[3 + i] = start[i] + c.PositionOffsetShift[i];
         c.CompMoveRecord[6 + i] = end[i];
+        c.PositionOffsetShift[i] = end[i] - position[i];
+        if (std::fabs(c.PositionOffsetShift[i]) < 1e-10) c.PositionOffsetShift[i] = 0.0;
     }
     GetMoveState().LastMoveEnd[0] = end[p.u];
     GetMoveState().LastMoveEnd[1] = end[p.v];

@@ -256,6 +256,41 @@ TEST_F(OffsetsTest, PositionOffsetOfOneMove) {
     EXPECT_EQ(Points(403, 3).back()[0], 10.0);
 }
 
+// On an arc the offset acts on each programmed axis move and on the centre words alike, so a
+// quarter circle of radius 20 about the origin from (20, 0) becomes one of radius 22 (G45) or 18
+// (G46) about the offset centre; the next line keeps the shift.
+TEST_F(OffsetsTest, PositionOffsetOfAnArc) {
+    Define(L"SET_CUTTER_POSITION_OFFSET", L"D");
+    Define(L"POSITION_COMP_STRETCH", L"G45");
+    Define(L"POSITION_COMP_SHORTEN", L"G46");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    struct Case {
+        const char* block;
+        std::vector<double> arc;  // end X, Y and centre X, Y of the arc record
+        std::vector<double> next; // end of the line X-10. that follows (absolute)
+    } cases[] = {
+        {"G45 G3 X0 Y20. I-20.", {-2, 22, -2, 0}, {-12, 22, 0}},
+        {"G46 G3 X0 Y20. I-20.", {2, 18, 2, 0}, {-8, 18, 0}},
+        {"G91 G45 G3 X-20. Y20. I-20.", {-2, 22, -2, 0}, {-12, 22, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G90 G0 X20. Y0 Z0\nD1\n") + c.block + " F100\nG90 G1 X-10.\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code == 912) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(arcs[0].values[i], c.arc[i], 1e-9) << i;
+        EXPECT_EQ(CountMessages(-2009), 0) << "start and end on one circle";
+        const auto cuts = Points(403, 3);
+        ASSERT_EQ(cuts.size(), 1u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(cuts[0][i], c.next[i], 1e-9) << i;
+        EXPECT_NEAR(GetNcPositionState().program[0], -10.0, 1e-9);
+    }
+}
+
 } // namespace
 
 namespace {
