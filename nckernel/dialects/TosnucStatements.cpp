@@ -361,8 +361,9 @@ wchar_t* ParseValueOrList(Statement& st, bool inBracket, int index) {
         result->code = 0;
         return st.End();
     }
-    const bool omt = s.size() >= 3 && s[1] == L'M' && s[2] == L'T';
-    if (!inBracket && ((s[0] == L'O' && !omt && !(s.size() > 1 && s[1] == L'M')) || s[0] == L'$')) {
+    // An O with M after it or T third starts a name or a function (OMT, OUT), not a program name.
+    const bool oWord = (s.size() > 1 && s[1] == L'M') || (s.size() > 2 && s[2] == L'T');
+    if (!inBracket && ((s[0] == L'O' && !oWord) || s[0] == L'$')) {
         if (s.size() > 1 && s[1] == L'[') {
             ts.argumentBracket = true;
         } else {

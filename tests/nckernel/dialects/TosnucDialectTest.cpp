@@ -366,6 +366,20 @@ TEST_F(TosnucTest, NamedVariables) {
     EXPECT_DOUBLE_EQ(ValueOf(L"V12"), 3.5);
     EXPECT_DOUBLE_EQ(ValueOf(L"V13"), 7.0);
     EXPECT_EQ(MovedX(), std::vector<double>{3.5});
+    // A name beginning with O is no program name when M follows the O or T stands third.
+    const struct {
+        const char* name;
+        const wchar_t* variable;
+    } oNames[] = {{"OUT", L"V21"}, {"OMEGA", L"V21"}, {"OSTOP", L"V21"}};
+    for (const auto& c : oNames) {
+        SCOPED_TRACE(c.name);
+        const std::string n = c.name;
+        RunOn(L"TOSNUC_M", ",DS," + n + "=21\n," + n + "=4\nG01 X[" + n + "*2]\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << testing::PrintToString(Indexed());
+        EXPECT_DOUBLE_EQ(ValueOf(c.variable), 4.0);
+        EXPECT_EQ(MovedX(), std::vector<double>{8});
+        RunOn(L"TOSNUC_M", ",DS,0\nM30\n");
+    }
     // Seven characters are compared.
     EXPECT_EQ(DefineTosnucMName(L'S', L"LONGNAME1", L"20"), 20);
     EXPECT_EQ(DefineTosnucMName(L'F', L"LONGNAM", nullptr), 20);
