@@ -111,7 +111,8 @@ long SetIndexHeadPreview(long type, const double values[15], const std::wstring 
     double tool[kIndexHeadPreviewParams];
     std::copy_n(IndexHeadPreviewParams(), kIndexHeadPreviewParams, tool);
     if (!ComputePreviewTool(static_cast<int32_t>(type), values, tool)) return -1;
-    if (a->definition == nullptr || a->placement == nullptr) return -1;
+    // Nothing to store into: the tool library's own code for such an attachment.
+    if (a->definition == nullptr || a->placement == nullptr) return qxlBuildAttachmentParam(a);
     std::copy_n(tool, kIndexHeadPreviewParams, IndexHeadPreviewParams());
     tagAttachDef& d = *a->definition;
     d.kind = static_cast<int32_t>(type);

@@ -235,6 +235,12 @@ TEST_F(IndexHeadTest, PreviewDerivesTheToolPointAndDirectionByType) {
     EXPECT_DOUBLE_EQ(tool[2], -3);
     EXPECT_EQ(preview->definition->kind, kAttachUnivEx);
 
+    // An attachment without definition: the tool library's code, what is drawn unchanged.
+    tagAttachment bare{};
+    IndexHeadPreviewAttachment() = &bare;
+    EXPECT_EQ(SetIndexHeadPreview(kAttachStdType1, values, std::array<std::wstring, 3>{}.data(), 1), -1001);
+    EXPECT_DOUBLE_EQ(tool[0], 1);
+
     std::fill_n(tool, kIndexHeadPreviewParams, 0.0);
     IndexHeadPreviewAttachment() = nullptr;
     qxlDestroyAttachment(preview);
