@@ -3,6 +3,7 @@
 #include "nckernel/GuiFiles.h"
 
 #include "common/QxFormat.h"
+#include "cutsolid/slgeometry.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -12,11 +13,14 @@
 #include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <system_error>
 
@@ -27,23 +31,62 @@ constexpr long kOpenFailed = -1005;
 
 tagAttachment* g_previewAttachment = nullptr;
 
-bool KnownAttachmentType(int32_t type) {
+constexpr double kHeadDegree = std::numbers::pi / 180.0;
+
+// The tool point (0..2) and tool direction (3..5) the preview draws, and for the universal heads with
+// a second axis that axis's line (9: angle about X, 10..12: origin). False for a type without them.
+bool ComputePreviewTool(int32_t type, const double* p, double* out) {
+    auto set = [out](int at, double x, double y, double z) {
+        out[at] = x, out[at + 1] = y, out[at + 2] = z;
+    };
     switch (type) {
     case kAttachStdType1:
-    case kAttachStdType2:
+        set(0, p[0], 0, -p[2]);
+        set(3, 1, 0, 0);
+        return true;
+    case kAttachStdType2: {
+        const double a = p[4] * kHeadDegree;
+        set(0, p[3] * std::cos(a), 0, -(p[3] * std::sin(a) + p[2]));
+        set(3, std::cos(-a), 0, std::sin(-a));
+        return true;
+    }
     case kAttachStl:
     case kAttachStep:
-    case kAttachUniversal:
-    case kAttachUnivPdif:
-    case kAttachUnivEx:
-    case kAttachUniversalStep:
-    case kAttachUnivPdifStep:
-    case kAttachUnivExStep:
+        set(0, p[0], p[1], p[2]);
+        set(3, p[3], p[4], -p[5]);
+        return true;
     case kAttachStdStl:
-    case kAttachStdStep:
     case kAttachStdBox:
     case kAttachStdCyl:
+    case kAttachStdStep:
+        set(0, 0, 0, 0);
+        set(3, -std::sin(p[10] * kHeadDegree), 0, -std::cos(p[10] * kHeadDegree));
         return true;
+    case kAttachUniversal:
+    case kAttachUniversalStep:
+        set(0, 0, 0, -(p[0] + p[1]));
+        set(3, 0, 0, -1);
+        return true;
+    case kAttachUnivPdif:
+    case kAttachUnivPdifStep:
+        set(0, 0, p[3], -(p[0] + p[1]));
+        set(3, 0, 0, -1);
+        return true;
+    case kAttachUnivEx:
+    case kAttachUnivExStep: {
+        set(0, p[0], p[1], -p[2]);
+        tagSLm4x4s rx{}, ry{}, rz{}, turn{};
+        slM4x4pRotX(&rx, -p[6] * kHeadDegree);
+        slM4x4pRotY(&ry, p[7] * kHeadDegree);
+        slM4x4pRotZ(&rz, -p[8] * kHeadDegree);
+        slM4x4pConcate(&turn, &rx, &ry);
+        slM4x4pConcate(&turn, &turn, &rz);
+        const qxpos d = slMultiM3x3(qxpos{0, 0, -1}, &turn);
+        set(3, d.x, d.y, d.z);
+        out[9] = -p[9];
+        set(10, p[3], p[4], -p[5]);
+        return true;
+    }
     default:
         return false;
     }
@@ -65,8 +108,12 @@ tagAttachment*& IndexHeadPreviewAttachment() {
 long SetIndexHeadPreview(long type, const double values[15], const std::wstring paths[3], long build) {
     tagAttachment* a = g_previewAttachment;
     if (a == nullptr) return 0;
-    if (!KnownAttachmentType(static_cast<int32_t>(type))) return -1;
-    if (a->definition == nullptr || a->placement == nullptr) return -1;
+    double tool[kIndexHeadPreviewParams];
+    std::copy_n(IndexHeadPreviewParams(), kIndexHeadPreviewParams, tool);
+    if (!ComputePreviewTool(static_cast<int32_t>(type), values, tool)) return -1;
+    // Nothing to store into: the tool library's own code for such an attachment.
+    if (a->definition == nullptr || a->placement == nullptr) return qxlBuildAttachmentParam(a);
+    std::copy_n(tool, kIndexHeadPreviewParams, IndexHeadPreviewParams());
     tagAttachDef& d = *a->definition;
     d.kind = static_cast<int32_t>(type);
     // The fifteen values: the eleven shape values, then the linear and the angular deflections.

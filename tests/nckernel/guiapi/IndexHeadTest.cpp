@@ -8,13 +8,17 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace stockslots;
 
@@ -178,6 +182,66 @@ TEST_F(IndexHeadTest, PreviewTakesTypeValuesAndPartFiles) {
     EXPECT_EQ(preview->parts[0], nullptr); // no build asked
 
     EXPECT_FALSE(GetKernelStateLock().IsHeldByCaller());
+    IndexHeadPreviewAttachment() = nullptr;
+    qxlDestroyAttachment(preview);
+}
+
+// The tool point and direction the preview draws, by type; the universal head with a second axis also
+// gets that axis's line. Angles in degrees.
+TEST_F(IndexHeadTest, PreviewDerivesTheToolPointAndDirectionByType) {
+    struct Case {
+        int32_t type;
+        std::vector<std::pair<int, double>> values; // index, value; the rest 0
+        double point[3], direction[3];
+    };
+    const Case cases[] = {
+        {kAttachStdType1, {{0, 10}, {2, 30}}, {10, 0, -30}, {1, 0, 0}},
+        {kAttachStdType2, {{2, 10}, {3, 100}, {4, 90}}, {0, 0, -110}, {0, 0, -1}},
+        {kAttachStdType2, {{2, 10}, {3, 100}}, {100, 0, -10}, {1, 0, 0}},
+        {kAttachStl, {{0, 1}, {1, 2}, {2, 3}, {3, 0.6}, {5, 0.8}}, {1, 2, 3}, {0.6, 0, -0.8}},
+        {kAttachStdCyl, {{0, 50}, {10, 90}}, {0, 0, 0}, {-1, 0, 0}},
+        {kAttachUniversal, {{0, 100}, {1, 20}, {3, 7}}, {0, 0, -120}, {0, 0, -1}},
+        {kAttachUnivPdifStep, {{0, 100}, {1, 20}, {3, 7}}, {0, 7, -120}, {0, 0, -1}},
+        {kAttachUnivEx, {{0, 1}, {1, 2}, {2, 3}}, {1, 2, -3}, {0, 0, -1}},
+        {kAttachUnivEx, {{7, 90}}, {0, 0, 0}, {1, 0, 0}},
+        {kAttachUnivEx, {{6, 90}}, {0, 0, 0}, {0, 1, 0}},
+        {kAttachUnivExStep, {{6, 90}, {8, 90}}, {0, 0, 0}, {-1, 0, 0}}, // turned about X, then Z
+    };
+    tagAttachment* preview = qxlCreateAttachment();
+    IndexHeadPreviewAttachment() = preview;
+    double* tool = IndexHeadPreviewParams();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.type << std::dec << " P" << c.values.back().first);
+        std::fill_n(tool, kIndexHeadPreviewParams, 0.0);
+        double values[15] = {};
+        for (const auto& [at, v] : c.values) values[at] = v;
+        EXPECT_EQ(SetIndexHeadPreview(c.type, values, std::array<std::wstring, 3>{}.data(), 0), 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(tool[k], c.point[k], 1e-9) << k;
+            EXPECT_NEAR(tool[3 + k], c.direction[k], 1e-9) << k;
+        }
+    }
+
+    double values[15] = {1, 2, 3, 4, 5, 6, 0, 0, 0, 30};
+    EXPECT_EQ(SetIndexHeadPreview(kAttachUnivEx, values, std::array<std::wstring, 3>{}.data(), 0), 0);
+    EXPECT_DOUBLE_EQ(tool[9], -30);
+    EXPECT_DOUBLE_EQ(tool[10], 4);
+    EXPECT_DOUBLE_EQ(tool[11], 5);
+    EXPECT_DOUBLE_EQ(tool[12], -6);
+
+    // An unknown type leaves what the preview draws as it was.
+    EXPECT_EQ(SetIndexHeadPreview(3, values, std::array<std::wstring, 3>{}.data(), 0), -1);
+    EXPECT_DOUBLE_EQ(tool[0], 1);
+    EXPECT_DOUBLE_EQ(tool[2], -3);
+    EXPECT_EQ(preview->definition->kind, kAttachUnivEx);
+
+    // An attachment without definition: the tool library's code, what is drawn unchanged.
+    tagAttachment bare{};
+    IndexHeadPreviewAttachment() = &bare;
+    EXPECT_EQ(SetIndexHeadPreview(kAttachStdType1, values, std::array<std::wstring, 3>{}.data(), 1), -1001);
+    EXPECT_DOUBLE_EQ(tool[0], 1);
+
+    std::fill_n(tool, kIndexHeadPreviewParams, 0.0);
     IndexHeadPreviewAttachment() = nullptr;
     qxlDestroyAttachment(preview);
 }
