@@ -16,6 +16,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRevolved.h"
@@ -207,6 +208,8 @@ long AddJawFacets(tagWrkJigItem* chuck, int mode, long code, long origin) {
 // Facets, AABB trees and box of a jig or chuck shape, a chuck's with its jaws and, in mill-turn
 // mode, its revolved view; errors posted with the item's name. The last error, 0 when none.
 long BuildItemFacets(int slot, int kind, tagWrkJigItem* item) {
+    // Off the model first: an item whose new shape fails must not be checked in its old one.
+    DetachWorkJigSpecComp(kind, item->id);
     FreeForms(item->shape);
     if (item->jaw.rvl != nullptr) item->jaw.rvl = slDestroyRvl(item->jaw.rvl);
     long r = LoadWorkModelFacets(&item->shape, 0, 0);
@@ -478,13 +481,18 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
     // A standard stock built here is saved and read back at once, and the read builds its box tree.
     const StockTreeLeftToRead leftToRead(path.empty() && GetKernelStockHooks().loadFromFile != nullptr);
+    bool detached = false;
     if (path.empty()) {
         if (work->shape.form == 0) return 0;
+        // A work whose new shape or stock fails stays off the model rather than in its old form.
+        DetachWorkJigSpecComp(kKindWork, work->id);
+        detached = true;
         if ((work->flags & kItemChanged) != 0) FreeForms(work->shape);
         if (const long r = BuildWorkShape(work, retry); r != 0) return r;
         work->flags = (work->flags & ~kItemSaved) | kItemChanged;
     }
     if ((work->flags & kItemChanged) != 0) {
+        if (!detached && GetKernelStockHooks().loadFromFile != nullptr) DetachWorkJigSpecComp(kKindWork, work->id);
         if (const long r = LoadWorkFromFile(work); r != 0) return r;
         PlaceAndAttachWorkItem(slot, work);
         MarkWorkStockBaseline(work->id);

@@ -501,6 +501,60 @@ TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
     FreeWorkJigList(0);
 }
 
+// A jig whose new shape cannot be built leaves the model instead of being checked in its old shape,
+// whichever build takes it up.
+TEST_F(MachineModelTest, JigWhoseShapeFailsLeavesTheModel) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    const struct {
+        const char* what;
+        bool single;
+    } cases[] = {{"rebuild of all jigs", false}, {"build of the one item", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigInterface jig{};
+        jig.id = 3;
+        jig.form = kShapeBox;
+        jig.param[0] = jig.param[1] = jig.param[4] = 10;
+        std::wcscpy(jig.name, L"Vice");
+        ASSERT_EQ(SetJigItem(0, &jig), 0);
+        ASSERT_EQ(RebuildJigModels(), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, 0x40000003u), 0);
+        jig.form = kShapeJigStl;
+        std::wcscpy(jig.path, L"/nonexistent/vice.stl");
+        ASSERT_EQ(SetJigItem(0, &jig), 0);
+        tagWrkJigItem* item = FindWorkJigItem(kKindJig, 3);
+        ASSERT_NE(item, nullptr);
+        const long r = c.single ? BuildJigOrChuckItem(0, kKindJig, item) : RebuildJigModels();
+        EXPECT_LT(r, 0);
+        EXPECT_LE(vmlGetSpecCompID(slot, 0x40000003u), 0);
+        EXPECT_EQ(item->flags, 0u);
+        ASSERT_EQ(UnloadWorkJigItems(0), 0);
+        FreeWorkJigList(0);
+    }
+}
+
+// Likewise a work whose new shape cannot be built, when no retry is allowed.
+TEST_F(MachineModelTest, WorkWhoseShapeFailsLeavesTheModel) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    GetNcKernelSettings().productMode = 0x4;
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_GT(vmlGetSpecCompID(slot, 0x80000000u), 0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    work->shape.form = kShapeStl;
+    std::wcscpy(work->shape.path, L"/nonexistent/part.stl");
+    work->flags |= kItemChanged;
+    EXPECT_EQ(BuildOneWorkItem(0, work, 0), -1);
+    EXPECT_LE(vmlGetSpecCompID(slot, 0x80000000u), 0);
+    GetNcKernelSettings().productMode = 0;
+    ASSERT_EQ(UnloadWorkJigItems(0), 0);
+    FreeWorkJigList(0);
+}
+
 // On a lathe programmed in diameters an item's X is a diameter and goes onto the model halved, as the
 // stock's setting position does; toolform's mill-turn switch alone leaves it whole.
 TEST_F(MachineModelTest, ItemXIsHalvedOnlyUnderDiameterProgramming) {
