@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/WorkJigExtents.h"
@@ -586,8 +587,26 @@ long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item) {
     return result;
 }
 
+namespace {
+
+// The stocks present: the leading filled entries of the stock table; one in the other editions.
+long PresentStockCount() {
+    if (!IsDexelEdition()) return 1;
+    long n = 0;
+    while (n < kStockSlotCount && GetStockSlot(n) != nullptr)
+        ++n;
+    return n;
+}
+
+} // namespace
+
 long RebuildWorkAndJigModels() {
+    const long before = PresentStockCount();
     const long works = BuildWorkModels(-1, 1);
+    // The views' stock images are sized by the number of stocks: a work more or less needs them anew.
+    if (PresentStockCount() != before)
+        for (int v = 0; v < 6; ++v) // the main views
+            if (QxViewCtx* view = GetKernelView(v); view != nullptr) BuildStockViewBuffer(view);
     // Each work shows on the model in the form its set-up's spindle gives it.
     for (int s = 0; s < kWudCount; ++s)
         if (const tagWUD* wud = GetWorkJigList(s); wud != nullptr)
