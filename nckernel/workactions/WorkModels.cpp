@@ -448,6 +448,11 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
             slMultiM4x4Facets(out, &m);
             slTransFacets(out, qxpos{0, 0, shape->param[7]});
         }
+    } else if (form == kShapeSwp) {
+        slResetFacetError();
+        out = slBuildFacetsSweep(shape->path, 0, qxpos{0, 0, 0});
+        result = out != nullptr ? 0 : slGetFacetLastError();
+        if (out == nullptr && result == 0) result = -1200;
     } else if (form == kShapeRvl || form == kShapeDxf || form == kShapeChuckDxf) {
         result = ProfileFileFacets(*shape, divisions, out);
     } else if (form == kShapeJawOuter || form == kShapeJawInner || form == kShapeJawBlock ||
@@ -457,7 +462,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
         out = SweepJawProfile(shape, profile, false);
         if (out != nullptr) slTransFacets(out, qxpos{0, 0, shape->param[7]});
     } else if (form != 0) {
-        // Codes the kernel does not build (CAD files other than STEP, sweep files) fail.
+        // Codes the kernel does not build (CAD files other than STEP) fail.
         out = BuildParameterShape(*shape);
     }
     if (divisions > 0) slResetPrimitiveCircleSplit();

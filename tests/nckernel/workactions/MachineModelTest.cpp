@@ -2,6 +2,7 @@
 // and the stroke flags, the jog start, moves and jogs by hand, unloading, and loads that cannot be
 // made.
 #include "machmodel/machmodel.h"
+#include "cutsolid/slfacets.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
@@ -17,6 +18,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiVmMotion.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -553,6 +555,24 @@ TEST_F(MachineModelTest, WorkWhoseShapeFailsLeavesTheModel) {
     GetNcKernelSettings().productMode = 0;
     ASSERT_EQ(UnloadWorkJigItems(0), 0);
     FreeWorkJigList(0);
+}
+
+// A sweep file is a shape of its own: its outline swept over the file's depth.
+TEST_F(MachineModelTest, SweepFileShapeIsBuiltFromItsOutline) {
+    tagWrkJigShape shape;
+    shape.form = kShapeSwp;
+    const std::wstring path = WriteFile("jig.swp", "xyplane 0 5\nfrom 0 0\nline 10 0\nline 10 20\nline 0 20\n");
+    std::wcscpy(shape.path, path.c_str());
+    ASSERT_EQ(LoadWorkModelFacets(&shape, 0, 0), 0);
+    ASSERT_NE(shape.facets, nullptr);
+    ASSERT_EQ(slSetMinMaxFacets(shape.facets), 0);
+    EXPECT_NEAR(shape.facets->max.x - shape.facets->min.x, 10, 1e-9);
+    EXPECT_NEAR(shape.facets->max.y - shape.facets->min.y, 20, 1e-9);
+    EXPECT_NEAR(shape.facets->max.z - shape.facets->min.z, 5, 1e-9);
+    shape.facets = slDestroyFacets(shape.facets);
+    std::wcscpy(shape.path, (path + L".missing").c_str());
+    EXPECT_LT(LoadWorkModelFacets(&shape, 0, 0), 0);
+    EXPECT_EQ(shape.facets, nullptr);
 }
 
 // On a lathe programmed in diameters an item's X is a diameter and goes onto the model halved, as the
