@@ -15,7 +15,9 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRevolved.h"
@@ -207,6 +209,8 @@ long AddJawFacets(tagWrkJigItem* chuck, int mode, long code, long origin) {
 // Facets, AABB trees and box of a jig or chuck shape, a chuck's with its jaws and, in mill-turn
 // mode, its revolved view; errors posted with the item's name. The last error, 0 when none.
 long BuildItemFacets(int slot, int kind, tagWrkJigItem* item) {
+    // Off the model first: an item whose new shape fails must not be checked in its old one.
+    DetachWorkJigSpecComp(kind, item->id);
     FreeForms(item->shape);
     if (item->jaw.rvl != nullptr) item->jaw.rvl = slDestroyRvl(item->jaw.rvl);
     long r = LoadWorkModelFacets(&item->shape, 0, 0);
@@ -444,6 +448,11 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
             slMultiM4x4Facets(out, &m);
             slTransFacets(out, qxpos{0, 0, shape->param[7]});
         }
+    } else if (form == kShapeSwp) {
+        slResetFacetError();
+        out = slBuildFacetsSweep(shape->path, 0, qxpos{0, 0, 0});
+        result = out != nullptr ? 0 : slGetFacetLastError();
+        if (out == nullptr && result == 0) result = -1200;
     } else if (form == kShapeRvl || form == kShapeDxf || form == kShapeChuckDxf) {
         result = ProfileFileFacets(*shape, divisions, out);
     } else if (form == kShapeJawOuter || form == kShapeJawInner || form == kShapeJawBlock ||
@@ -453,7 +462,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
         out = SweepJawProfile(shape, profile, false);
         if (out != nullptr) slTransFacets(out, qxpos{0, 0, shape->param[7]});
     } else if (form != 0) {
-        // Codes the kernel does not build (CAD files other than STEP, sweep files) fail.
+        // Codes the kernel does not build (CAD files other than STEP) fail.
         out = BuildParameterShape(*shape);
     }
     if (divisions > 0) slResetPrimitiveCircleSplit();
@@ -478,13 +487,18 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
     // A standard stock built here is saved and read back at once, and the read builds its box tree.
     const StockTreeLeftToRead leftToRead(path.empty() && GetKernelStockHooks().loadFromFile != nullptr);
+    bool detached = false;
     if (path.empty()) {
         if (work->shape.form == 0) return 0;
+        // A work whose new shape or stock fails stays off the model rather than in its old form.
+        DetachWorkJigSpecComp(kKindWork, work->id);
+        detached = true;
         if ((work->flags & kItemChanged) != 0) FreeForms(work->shape);
         if (const long r = BuildWorkShape(work, retry); r != 0) return r;
         work->flags = (work->flags & ~kItemSaved) | kItemChanged;
     }
     if ((work->flags & kItemChanged) != 0) {
+        if (!detached && GetKernelStockHooks().loadFromFile != nullptr) DetachWorkJigSpecComp(kKindWork, work->id);
         if (const long r = LoadWorkFromFile(work); r != 0) return r;
         PlaceAndAttachWorkItem(slot, work);
         MarkWorkStockBaseline(work->id);
@@ -578,8 +592,26 @@ long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item) {
     return result;
 }
 
+namespace {
+
+// The stocks present: the leading filled entries of the stock table; one in the other editions.
+long PresentStockCount() {
+    if (!IsDexelEdition()) return 1;
+    long n = 0;
+    while (n < kStockSlotCount && GetStockSlot(n) != nullptr)
+        ++n;
+    return n;
+}
+
+} // namespace
+
 long RebuildWorkAndJigModels() {
+    const long before = PresentStockCount();
     const long works = BuildWorkModels(-1, 1);
+    // The views' stock images are sized by the number of stocks: a work more or less needs them anew.
+    if (PresentStockCount() != before)
+        for (int v = 0; v < 6; ++v) // the main views
+            if (QxViewCtx* view = GetKernelView(v); view != nullptr) BuildStockViewBuffer(view);
     // Each work shows on the model in the form its set-up's spindle gives it.
     for (int s = 0; s < kWudCount; ++s)
         if (const tagWUD* wud = GetWorkJigList(s); wud != nullptr)

@@ -10,6 +10,8 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStartup.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/views/KernelView.h"
+#include "cutsolid/slview.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
@@ -137,6 +139,26 @@ TEST_F(MachineModelStockTest, TurningWorkShowsAndIsCheckedAsItsRevolvedForm) {
     RebuildWorkAndJigModels();
     EXPECT_EQ(WorkZeroShapes(m_slot).second, 3);
     GetWorkJigList(0)->spindleState = 0;
+}
+
+// A work more on the set-up gives every main view's stock display an image for its stock too.
+TEST_F(MachineModelStockTest, RebuildWithAWorkMoreSizesTheViewsStockImages) {
+    QxViewCtx view;
+    view.dexelView = slCreateView();
+    ASSERT_NE(view.dexelView, nullptr);
+    ASSERT_EQ(BuildStockViewBuffer(&view), 0);
+    ASSERT_EQ(view.dexelView->stockBuf[1], nullptr);
+    GetKernelViewTable().slots[2] = &view;
+    ChangeWork(1, [](tagWrkJigInterface& record) {
+        record.fineness = 1;
+        record.form = kShapeBox;
+        record.param[0] = record.param[1] = record.param[4] = 20;
+    });
+    RebuildWorkAndJigModels();
+    EXPECT_NE(GetStockSlot(1), nullptr);
+    EXPECT_NE(view.dexelView->stockBuf[1], nullptr);
+    GetKernelViewTable().slots[2] = nullptr;
+    view.dexelView = slDestroyView(view.dexelView);
 }
 
 } // namespace

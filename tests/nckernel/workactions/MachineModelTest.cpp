@@ -2,6 +2,7 @@
 // and the stroke flags, the jog start, moves and jogs by hand, unloading, and loads that cannot be
 // made.
 #include "machmodel/machmodel.h"
+#include "cutsolid/slfacets.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
@@ -17,6 +18,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiVmMotion.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -499,6 +501,78 @@ TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 1);
     EXPECT_LE(vmlGetSpecCompID(slot, 0x40000003u), 0);
     FreeWorkJigList(0);
+}
+
+// A jig whose new shape cannot be built leaves the model instead of being checked in its old shape,
+// whichever build takes it up.
+TEST_F(MachineModelTest, JigWhoseShapeFailsLeavesTheModel) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    const struct {
+        const char* what;
+        bool single;
+    } cases[] = {{"rebuild of all jigs", false}, {"build of the one item", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigInterface jig{};
+        jig.id = 3;
+        jig.form = kShapeBox;
+        jig.param[0] = jig.param[1] = jig.param[4] = 10;
+        std::wcscpy(jig.name, L"Vice");
+        ASSERT_EQ(SetJigItem(0, &jig), 0);
+        ASSERT_EQ(RebuildJigModels(), 0);
+        ASSERT_GT(vmlGetSpecCompID(slot, 0x40000003u), 0);
+        jig.form = kShapeJigStl;
+        std::wcscpy(jig.path, L"/nonexistent/vice.stl");
+        ASSERT_EQ(SetJigItem(0, &jig), 0);
+        tagWrkJigItem* item = FindWorkJigItem(kKindJig, 3);
+        ASSERT_NE(item, nullptr);
+        const long r = c.single ? BuildJigOrChuckItem(0, kKindJig, item) : RebuildJigModels();
+        EXPECT_LT(r, 0);
+        EXPECT_LE(vmlGetSpecCompID(slot, 0x40000003u), 0);
+        EXPECT_EQ(item->flags, 0u);
+        ASSERT_EQ(UnloadWorkJigItems(0), 0);
+        FreeWorkJigList(0);
+    }
+}
+
+// Likewise a work whose new shape cannot be built, when no retry is allowed.
+TEST_F(MachineModelTest, WorkWhoseShapeFailsLeavesTheModel) {
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    GetNcKernelSettings().productMode = 0x4;
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    ASSERT_GT(vmlGetSpecCompID(slot, 0x80000000u), 0);
+    tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    work->shape.form = kShapeStl;
+    std::wcscpy(work->shape.path, L"/nonexistent/part.stl");
+    work->flags |= kItemChanged;
+    EXPECT_EQ(BuildOneWorkItem(0, work, 0), -1);
+    EXPECT_LE(vmlGetSpecCompID(slot, 0x80000000u), 0);
+    GetNcKernelSettings().productMode = 0;
+    ASSERT_EQ(UnloadWorkJigItems(0), 0);
+    FreeWorkJigList(0);
+}
+
+// A sweep file is a shape of its own: its outline swept over the file's depth.
+TEST_F(MachineModelTest, SweepFileShapeIsBuiltFromItsOutline) {
+    tagWrkJigShape shape;
+    shape.form = kShapeSwp;
+    const std::wstring path = WriteFile("jig.swp", "xyplane 0 5\nfrom 0 0\nline 10 0\nline 10 20\nline 0 20\n");
+    std::wcscpy(shape.path, path.c_str());
+    ASSERT_EQ(LoadWorkModelFacets(&shape, 0, 0), 0);
+    ASSERT_NE(shape.facets, nullptr);
+    ASSERT_EQ(slSetMinMaxFacets(shape.facets), 0);
+    EXPECT_NEAR(shape.facets->max.x - shape.facets->min.x, 10, 1e-9);
+    EXPECT_NEAR(shape.facets->max.y - shape.facets->min.y, 20, 1e-9);
+    EXPECT_NEAR(shape.facets->max.z - shape.facets->min.z, 5, 1e-9);
+    shape.facets = slDestroyFacets(shape.facets);
+    std::wcscpy(shape.path, (path + L".missing").c_str());
+    EXPECT_LT(LoadWorkModelFacets(&shape, 0, 0), 0);
+    EXPECT_EQ(shape.facets, nullptr);
 }
 
 // On a lathe programmed in diameters an item's X is a diameter and goes onto the model halved, as the
