@@ -572,25 +572,29 @@ void AutoSizeListColumns(wxListCtrl* list, std::vector<int> weights) {
     }
 }
 
-// ---- in-place text editor
+// ---- in-place editors
+
+bool CQxListCellEditor::TabToNextCell(bool backward) {
+    if (m_list == nullptr || !m_list->m_bTabNavigation) return false;
+    // The editor is only hidden by its end; the list opens the next one.
+    CQxListCtrlEx* list = m_list;
+    const long row = m_row, column = m_column;
+    EndForNextCell();
+    list->EditNextCell(row, column, backward);
+    return true;
+}
 
 CQxListEditCtrl::CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text,
                                  const wxRect& rect, long style)
     : wxTextCtrl(list, kListExEditorId, text, rect.GetPosition(), rect.GetSize(),
                  style | wxTE_PROCESS_ENTER | wxBORDER_SIMPLE | (list->m_bTabNavigation ? wxTE_PROCESS_TAB : 0)),
-      m_list(list), m_row(row), m_column(column) {
+      CQxListCellEditor(list, row, column) {
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
             EndEdit(13);
         } else if (e.GetKeyCode() == WXK_ESCAPE) {
             EndEdit(27);
-        } else if (e.GetKeyCode() == WXK_TAB && m_list != nullptr && m_list->m_bTabNavigation) {
-            // This editor is only hidden by its end; the list opens the next one.
-            CQxListCtrlEx* list = m_list;
-            const long row = m_row, column = m_column;
-            EndEdit(0);
-            list->EditNextCell(row, column, e.ShiftDown());
-        } else {
+        } else if (e.GetKeyCode() != WXK_TAB || !TabToNextCell(e.ShiftDown())) {
             e.Skip();
         }
     });

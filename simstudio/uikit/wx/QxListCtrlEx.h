@@ -305,13 +305,9 @@ private:
     std::wstring m_shownTip;
 };
 
-// The in-place text editor of a cell: Enter commits, Escape cancels, losing the focus commits.
-class CQxListEditCtrl : public wxTextCtrl {
+// What the list's in-place editors share: the list and the cell they edit, and an end that comes once.
+class CQxListCellEditor {
 public:
-    CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text, const wxRect& rect,
-                    long style);
-    // Ends the edit (once): 13 Enter, 27 Escape (cancelled), 0 focus loss or the list's request.
-    void EndEdit(int key);
     long GetRow() const { return m_row; }
     long GetColumn() const { return m_column; }
     // The list is going: the editor reports nothing any more.
@@ -320,11 +316,31 @@ public:
         m_ended = true;
     }
 
-private:
+protected:
+    CQxListCellEditor(CQxListCtrlEx* list, long row, long column) : m_list(list), m_row(row), m_column(column) {}
+    virtual ~CQxListCellEditor() = default;
+    // Tab with the list's tab navigation on: ends the edit as committed and opens the next (or, going
+    // back, the previous) editable cell. False when the list does not navigate by Tab.
+    bool TabToNextCell(bool backward);
+    // Ends the edit as committed, without a key, for the next cell's editor.
+    virtual void EndForNextCell() = 0;
+
     CQxListCtrlEx* m_list;
     long m_row;
     long m_column;
     bool m_ended = false;
+};
+
+// The in-place text editor of a cell: Enter commits, Escape cancels, losing the focus commits.
+class CQxListEditCtrl : public wxTextCtrl, public CQxListCellEditor {
+public:
+    CQxListEditCtrl(CQxListCtrlEx* list, long row, long column, const wxString& text, const wxRect& rect,
+                    long style);
+    // Ends the edit (once): 13 Enter, 27 Escape (cancelled), 0 focus loss or the list's request.
+    void EndEdit(int key);
+
+private:
+    void EndForNextCell() override { EndEdit(0); }
 };
 
 // Sets the column widths in proportion to the weights (one per column) so that they fill the list's

@@ -26,7 +26,7 @@ CQxListComboBoxCtrl::CQxListComboBoxCtrl(CQxListCtrlEx* list, long row, long col
                                          const wxArrayString& choices, const wxString& text, const wxRect& rect)
     : wxComboBox(list, kListExEditorId, wxString(), rect.GetPosition(), rect.GetSize(), choices,
                  (editable ? wxCB_DROPDOWN | wxTE_PROCESS_ENTER : wxCB_READONLY)),
-      m_list(list), m_row(row), m_column(column), m_initial(text) {
+      CQxListCellEditor(list, row, column), m_initial(text) {
     SetFont(list->GetFont());
     // The last choice equal to the cell text; without one the first, with the cell text shown over
     // it where the combo has an edit field.
@@ -66,13 +66,7 @@ CQxListComboBoxCtrl::CQxListComboBoxCtrl(CQxListCtrlEx* list, long row, long col
 
 void CQxListComboBoxCtrl::OnKey(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
-    if (key == WXK_TAB && m_list && m_list->m_bTabNavigation) {
-        CQxListCtrlEx* list = m_list;
-        const long row = m_row, column = m_column;
-        EndEdit(false, 0);
-        list->EditNextCell(row, column, event.ShiftDown());
-        return;
-    }
+    if (key == WXK_TAB && TabToNextCell(event.ShiftDown())) return;
     const bool ends = IsEnter(key) || key == WXK_ESCAPE;
     if (ends && !m_dropped) {
         EndEdit(key == WXK_ESCAPE, key == WXK_ESCAPE ? 27 : 13);
@@ -102,8 +96,8 @@ void CQxListComboBoxCtrl::EndEdit(bool cancel, int key) {
 
 CQxListColorButtonCtrl::CQxListColorButtonCtrl(CQxListCtrlEx* list, long row, long column, std::uint32_t color,
                                                const wxRect& rect)
-    : CQxColorButton(list, kListExEditorId, rect.GetPosition(), rect.GetSize()), m_list(list), m_row(row),
-      m_column(column), m_initial(color) {
+    : CQxColorButton(list, kListExEditorId, rect.GetPosition(), rect.GetSize()),
+      CQxListCellEditor(list, row, column), m_initial(color) {
     SetColor(color);
     EnableOtherButton(MoreColorsLabel());
     Bind(wxEVT_KEY_DOWN, &CQxListColorButtonCtrl::OnKey, this);
@@ -121,12 +115,7 @@ void CQxListColorButtonCtrl::OnKey(wxKeyEvent& event) {
         EndEdit(false, 13);
     } else if (key == WXK_ESCAPE) {
         EndEdit(true, 27);
-    } else if (key == WXK_TAB && m_list && m_list->m_bTabNavigation) {
-        CQxListCtrlEx* list = m_list;
-        const long row = m_row, column = m_column;
-        EndEdit(false, 0);
-        list->EditNextCell(row, column, event.ShiftDown());
-    } else {
+    } else if (key != WXK_TAB || !TabToNextCell(event.ShiftDown())) {
         event.Skip();
     }
 }

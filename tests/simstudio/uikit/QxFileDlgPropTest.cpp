@@ -178,7 +178,9 @@ TEST_F(PathItemFixture, StepItemTakesTheChosenFilesOptionsAndTellsTheOwnerOfTheS
         EXPECT_EQ(step->slotSeen, 3);
         EXPECT_EQ(step->GetValueAsString().ToStdWstring(), c.value);
         EXPECT_DOUBLE_EQ(step->m_dLinear, c.linear) << std::string(c.choice.begin(), c.choice.end());
-        if (!c.choice.empty() && c.choice != L"/parts/c.stp") EXPECT_DOUBLE_EQ(linearWhenTold, c.linear);
+        if (!c.choice.empty() && c.choice != L"/parts/c.stp") {
+            EXPECT_DOUBLE_EQ(linearWhenTold, c.linear);
+        }
         EXPECT_EQ(again, c.told ? std::vector<void*>{step} : std::vector<void*>{});
         // The kernel's options are always cleared afterwards.
         EXPECT_GT(kernel.stepSets, 0);

@@ -155,7 +155,9 @@ TEST_F(ShapeFileDialogFixture, TheOptionsButtonChecksTheTypedFileBeforeAskingFor
         dialog.OnOptionsButton(c.entry, c.path);
         EXPECT_EQ(dialog.messages, c.messages) << c.entry << " " << std::string(c.path.begin(), c.path.end());
         EXPECT_EQ(!asked.empty(), c.asked);
-        if (c.asked) EXPECT_EQ(asked.front(), existing);
+        if (c.asked) {
+            EXPECT_EQ(asked.front(), existing);
+        }
         const std::vector<std::wstring> expected =
             c.toKernel ? std::vector<std::wstring>{std::to_wstring(0.05) + L" " + std::to_wstring(0.5) + L" " + existing}
                        : std::vector<std::wstring>{};
