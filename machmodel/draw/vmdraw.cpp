@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "cutsolid/slbassview.h"
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/sloverlay.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slsolid.h"
 #include "cutsolid/slview.h"
 
@@ -112,9 +114,29 @@ void drawStock(tagVmMchStructures* m, long flags, const tagVmComponents* c, long
     glPopMatrix();
 }
 
-// Revolved sections and B-reps are drawn by the host through the callback.
-void drawReported(tagVmMchStructures* m, long kind, const tagVmComponents* c, long id) {
-    report(m, id, kind, c);
+long solidMode(long flags) {
+    return ((flags & kShaded) ? 9 : 10) | (flags & kSelect);
+}
+
+// A host that takes over the drawing gets the revolved section or B-rep reported; without one the model
+// draws it (a turned work or tool would otherwise not be seen at all).
+void drawRvl(tagVmMchStructures* m, long flags, const tagVmComponents* c, long id) {
+    if (report(m, id, 3, c)) return;
+    const tagVmCompShape* s = c->shape;
+    if (!s || !s->rvl) return;
+    glTranslatef(static_cast<float>(c->worldPos.x), static_cast<float>(c->worldPos.y),
+                 static_cast<float>(c->worldPos.z));
+    if (c->initPlaced) glMultMatrixd(&c->orientation.m[0][0]);
+    slShowRvlSection(solidMode(flags), s->rvl);
+}
+
+void drawBrep(tagVmMchStructures* m, long flags, const tagVmComponents* c, long id) {
+    if (report(m, id, 4, c)) return;
+    const tagVmCompShape* s = c->shape;
+    if (!s || !s->brep) return;
+    place(c);
+    glTranslated(-s->origin.x, -s->origin.y, -s->origin.z);
+    slShowBrep(solidMode(flags), s->brep);
 }
 
 void drawWith(tagVmMchStructures* m, long kind, long flags, const tagVmComponents* c, long id) {
@@ -126,8 +148,10 @@ void drawWith(tagVmMchStructures* m, long kind, long flags, const tagVmComponent
         drawStock(m, flags, c, id);
         break;
     case 3:
+        drawRvl(m, flags, c, id);
+        break;
     case 4:
-        drawReported(m, kind, c, id);
+        drawBrep(m, flags, c, id);
         break;
     default:
         break;

@@ -13,7 +13,9 @@
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassview.h"
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
 #include "platform/GlSurface.h"
@@ -75,6 +77,16 @@ struct ModelDraw : ::testing::Test {
         for (int y = 0; y < 100; ++y)
             std::copy_n(bottomUp.data() + 300 * (99 - y), 300, rgb.data() + 300 * y);
         return rgb;
+    }
+    // Whether anything is drawn within two pixels of the world point (lines of a wireframe included).
+    static bool LitNear(const std::vector<std::uint8_t>& rgb, double x, double y) {
+        const int px = static_cast<int>(50 + x * 100.0 / 240.0), py = static_cast<int>(50 - y * 100.0 / 240.0);
+        for (int v = std::max(py - 2, 0); v <= std::min(py + 2, 99); ++v)
+            for (int u = std::max(px - 2, 0); u <= std::min(px + 2, 99); ++u) {
+                const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(v) * 100 + u) * 3;
+                if (p[0] + p[1] + p[2] > 0) return true;
+            }
+        return false;
     }
     static const std::uint8_t* At(const std::vector<std::uint8_t>& rgb, double x, double y) {
         const int px = static_cast<int>(50 + x * 100.0 / 240.0),
@@ -202,6 +214,67 @@ TEST_F(ModelDraw, StockComponentsAreDrawnAndReported) {
     EXPECT_EQ(std::count_if(report.begin(), report.end(), [](const auto& r) { return r.second == 2; }), 1);
     vmlUnloadVM(-1);
     slDestroyBass(stock);
+}
+
+// A revolved solid and a B-rep hung at the work set point are drawn by the model itself when the host
+// takes no component over; with a callback they are only reported.
+TEST_F(ModelDraw, RevolvedAndBrepComponentsAreDrawnWithoutACallback) {
+    vmlUnloadVM(-1);
+    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_solids.msfx";
+    std::ofstream(path, std::ios::binary)
+        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+           "COMP_END\n";
+    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+    std::filesystem::remove(path);
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0); // the carrier is hidden
+    tagRvls* rvl = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 40, 40, 40, nullptr, 1), 0);
+    tagBreps* brep = slCreateBrep();
+    ASSERT_EQ(slBuildBrepBox(brep, 40, 40, 40, 1, qxpos{0, 0, 0}), 0);
+    tagSpecCompInterfaces turned{};
+    turned.rvl = rvl;
+    turned.shapeKind = 3;
+    turned.setSpecKind = VM_SETSPEC_WORK;
+    turned.specId = VM_SPEC_FIXTURE | 1;
+    turned.offset = {-60, 0, 0};
+    turned.show = 1;
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &turned), 0);
+    tagSpecCompInterfaces solid = turned;
+    solid.rvl = nullptr;
+    solid.brep = brep;
+    solid.shapeKind = 4;
+    solid.specId = VM_SPEC_FIXTURE | 2;
+    solid.offset = {60, 0, 0};
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &solid), 0);
+
+    struct Case {
+        long flags;
+        const char* what;
+    } cases[] = {{0x1, "shaded"}, {0x2, "wireframe"}};
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        vmlDrawVM(slot, view, c.flags, 0, -1, nullptr, nullptr);
+        const auto rgb = Frame();
+        // Shaded the middle is covered; as lines the outline at radius 20 (the box's side at 20).
+        const double edge = c.flags == 0x2 ? 20 : 0;
+        EXPECT_TRUE(LitNear(rgb, -60 + edge, 0)) << c.what << ": the revolved solid is drawn";
+        EXPECT_TRUE(LitNear(rgb, 60 + edge, 0)) << c.what << ": the B-rep is drawn";
+        EXPECT_FALSE(LitNear(rgb, 0, 100)) << c.what;
+    }
+    // A host callback takes both over: reported, nothing drawn.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Report report = Draw(0x1);
+    std::sort(report.begin(), report.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].second, 3);
+    EXPECT_EQ(report[1].second, 4);
+    const auto rgb = Frame();
+    EXPECT_FALSE(LitNear(rgb, -60, 0));
+    EXPECT_FALSE(LitNear(rgb, 60, 0));
+    vmlUnloadVM(-1);
+    slDestroyRvl(rvl);
+    slDestroyBrep(brep);
 }
 
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {
