@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,29 @@ void drawTriad(tagVmMchStructures* m, SLglaxis* triad, qxpos at) {
     }
 }
 
+// The labels "SP1", "SP2", ... of a component's set points, each at its point as the current GL frame
+// and `frame` place it (an absent set point keeps its number).
+void drawSetPointLabels(tagVmMchStructures* m, const tagVmComponents* c, const tagSLm4x4s& frame) {
+    if (!m->view || !c->setPoints || c->setPointCount <= 0) return;
+    std::vector<std::pair<long, tagSLintpos>> labels;
+    for (int i = 0; i < c->setPointCount; ++i)
+        if (const VmSetPoint* sp = c->setPoints[i])
+            labels.emplace_back(i + 1, slGetGLScreenPoint2i(vmPoint(sp->position, frame)));
+    if (labels.empty() || slInit2DGL() != 0) return;
+    GLfloat pointSize = 1;
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    glColor3f(1, 0, 0);
+    glPointSize(4);
+    tagSLintpos offset{0, 5};
+    for (auto& [number, at] : labels) {
+        wchar_t text[8];
+        std::swprintf(text, 8, L"SP%ld", number);
+        slDrawPointStringGL(text, m->view, &at, &offset);
+    }
+    glPointSize(pointSize);
+    slTerm2DGL();
+}
+
 void drawOverlays(tagVmMchStructures* m, GLfloat lineWidth) {
     const long mode = vmlGetOptionRenderMode();
     if ((mode & 0x40) && m->arrowLength > 1e-10) {
@@ -296,6 +320,7 @@ void drawOverlays(tagVmMchStructures* m, GLfloat lineWidth) {
     glLineWidth(lineWidth);
     if (mode & 0x10) drawTriad(m, m->triads[0], {0, 0, 0});
     if (mode & 0x8) drawTriad(m, m->triads[1], {0, 0, 0});
+    if ((mode & 0x20) && lit) drawSetPointLabels(m, lit, lit->worldMatrix);
 }
 
 // Offscreen surfaces are single-buffered: they have no back buffer to select.
@@ -419,6 +444,8 @@ void drawLocalTree(tagVmMchStructures* m, long flags, VmCompNode* node, const qx
         glDisable(GL_CULL_FACE);
     }
     slShowFacets(c->shape->facets, flags);
+    // The GL frame already holds the base rotation: the set points are projected from it as they are.
+    if (vmlGetOptionRenderMode() & 0x20) drawSetPointLabels(m, c, vmIdentity());
     if (children) {
         drawLocalTree(m, flags, node->child, nullptr, true);
         drawLocalTree(m, flags, node->sibling, nullptr, true);

@@ -277,6 +277,52 @@ TEST_F(ModelDraw, RevolvedAndBrepComponentsAreDrawnWithoutACallback) {
     slDestroyBrep(brep);
 }
 
+// The set-point labels mark each set point of the highlighted component where its world matrix puts
+// it (a red point under the "SPn" text); the local drawing marks them in the component's own frame.
+TEST_F(ModelDraw, SetPointLabelsMarkTheHighlightedComponentsSetPoints) {
+    vmlUnloadVM(-1);
+    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_setpoints.msfx";
+    std::ofstream(path, std::ios::binary)
+        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 40 40 40\n"
+           "COMP_OFFSET 60 0 0\nCOMP_COLOR 0 0 1\nCOMP_SETPOINT TOOL 0 0 80 0\nCOMP_END\n";
+    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+    std::filesystem::remove(path);
+    ASSERT_EQ(slot, 0);
+    auto redNear = [](const std::vector<std::uint8_t>& rgb, double x, double y) {
+        const int px = static_cast<int>(50 + x * 100.0 / 240.0), py = static_cast<int>(50 - y * 100.0 / 240.0);
+        for (int v = std::max(py - 3, 0); v <= std::min(py + 3, 99); ++v)
+            for (int u = std::max(px - 3, 0); u <= std::min(px + 3, 99); ++u) {
+                const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(v) * 100 + u) * 3;
+                if (p[0] > 200 && p[1] < 50 && p[2] < 50) return true;
+            }
+        return false;
+    };
+    struct Case {
+        long mode;
+        long highlight; // 99 names no component: nothing is highlighted
+        bool marked;
+    } cases[] = {{0x20, 1, true}, {0x20, 99, false}, {0x01, 1, false}};
+    for (const Case& c : cases) {
+        vmlSetHiLightComp(slot, c.highlight);
+        vmlSetOptionRenderMode(c.mode);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        vmlDrawVM(slot, view, 0x1, 0, -1, nullptr, nullptr);
+        const auto rgb = Frame();
+        EXPECT_EQ(redNear(rgb, 60, 80), c.marked) << c.mode << " " << c.highlight;
+        EXPECT_FALSE(redNear(rgb, 0, 80)) << "not at the point's own coordinates";
+        EXPECT_FALSE(redNear(rgb, 60, -80));
+    }
+    // In the local drawing the component stands at the position given.
+    vmlSetOptionRenderMode(0x20);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const qxpos at{-60, 0, 0};
+    ASSERT_EQ(vmlDrawLocalComponent(slot, 1, view, 0x1, &at, 0), 0);
+    const auto rgb = Frame();
+    EXPECT_TRUE(redNear(rgb, -60, 80));
+    EXPECT_FALSE(redNear(rgb, 60, 80));
+    vmlSetOptionRenderMode(0);
+}
+
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {
     Report report;
     vmlDrawVM(5, view, 0x1, 0, -1, Collect, &report);
