@@ -276,12 +276,13 @@ long readColchk(VmReader& r) {
 }
 
 long readTouch(VmReader& r) {
-    if (r.n >= 5 || r.n < 2) return 0;
+    if (r.n >= 5) return 0;
     tagVmMchStructures* m = r.model;
     m->touchNode = r.inComp ? r.node : r.lastNode;
+    // A line without a direction word, the bare keyword too, leaves the touch without a direction.
     m->touchKind = -1;
     bool found = false;
-    const long kind = vmWordToCode(kVmTouchWords, r.it[1], &found);
+    const long kind = r.n < 2 ? -1 : vmWordToCode(kVmTouchWords, r.it[1], &found);
     if (!found) return 0;
     m->touchKind = static_cast<int32_t>(kind);
     m->touchValues[0] = m->touchValues[1] = m->touchValues[2] = -1;

@@ -420,6 +420,27 @@ TEST(MachineFileReader, TouchStockTakesTheComponentBeingRead) {
     EXPECT_EQ(written.find("-GX"), std::string::npos);
 }
 
+// A later touch line without a direction word, bare or with a word that names none, takes the touch
+// off (the setting then has no direction); a line of five items leaves the setting as it was.
+TEST(MachineFileReader, TouchLineWithoutDirectionTakesTheTouchOff) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* line;
+        bool kept;
+    } cases[] = {{"VM_TOUCH_STOCK\n", false}, {"VM_TOUCH_STOCK +GQ\n", false},
+                 {"VM_TOUCH_STOCK +GX 1 2 3\n", true}};
+    for (const Case& c : cases) {
+        const std::string text = kReaderHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ\n") + Comp(2, "ROOT", c.line);
+        const long slot = Load(folder.Write("touch.msfx", text));
+        ASSERT_EQ(slot, 0) << c.line;
+        const auto out = folder.Path() / "out.msfx";
+        ASSERT_EQ(vmlSaveVM(slot, out.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+        EXPECT_EQ(ReadBytes(out).find("VM_TOUCH_STOCK") != std::string::npos, c.kept) << c.line;
+        vmlUnloadVM(slot);
+    }
+}
+
 TEST(MachineFileReader, LegacyCylinderWordsTurnTheCylinder) {
     SlotsGuard guard;
     ModelFolder folder;
