@@ -458,7 +458,13 @@ long checkGroupSelf(tagVmMchStructures* m, VmGroupEntry& g, uint32_t mask, bool 
     if (g.kind & VM_SETSPEC_WORK) {
         if (!exists(m, VM_SPEC_WORK, 0) && !exists(m, VM_SPEC_FIXTURE, 0)) return 0;
     } else if (g.kind & VM_SETSPEC_TOOL) {
-        k = g.lastMember ? static_cast<int>((g.lastMember->comp->specId >> 12) & 0xF) : 0;
+        // The tool number of the group: bits 12 to 15 of a spec component's ID word (an index head
+        // that carries the tools), or the set-spec number of the machine's own turret or spindle,
+        // whose ID word is 0; that gave every turret the first one's record.
+        const tagVmComponents* last = g.lastMember ? g.lastMember->comp : nullptr;
+        if (last)
+            k = last->specId ? static_cast<int>((last->specId >> 12) & 0xF)
+                             : static_cast<int>(last->setSpecKind & 0xFFFF);
         if (!exists(m, VM_SPEC_TOOL, k) && !exists(m, VM_SPEC_HOLDER, k) && !exists(m, VM_SPEC_ATT, k))
             return 0;
     }

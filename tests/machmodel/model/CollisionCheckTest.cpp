@@ -2,7 +2,11 @@
 #include "machmodel/model/ModelFiles.h"
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
 
 using namespace machmodel_test;
 
@@ -105,6 +109,53 @@ TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) 
             // One test step per 0.05 degree of the 710 degrees turned.
             EXPECT_EQ(vmlGetColCheckDivideCount(slot), 1 + 14200) << c.what;
         }
+    }
+}
+
+// Two turrets, tool set-spec 0 at X -500 and 1 at X +500, each with a guard (components 2 and 4) 50
+// beside its set point. A tool on turret n is checked against the parts of its own turret that the
+// same-group record of tool number n names: the record follows the turret, not the first one.
+TEST(CollisionCheck, ToolIsCheckedAgainstItsOwnTurretByThatTurretsRecord) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        int turret;
+        const char* record;
+        long result;
+    } cases[] = {{1, "COLCHK_SPECID 4 TOOL 1\n", 1},
+                 {0, "COLCHK_SPECID 2 TOOL 0\n", 1},
+                 {1, "COLCHK_SPECID 4 TOOL 0\n", 0},
+                 {1, "", 0}};
+    for (const Case& c : cases) {
+        const std::string guardBox = "COMP_PRIMTYPE BOX 20 20 20\nCOMP_OFFSET 50 0 0\nCOLLISION_CHECK YES\n";
+        const std::string text =
+            "MSFVER 2.0\n" + std::string(c.record) +
+            Comp(1, "ROOT", "COMP_PRIMTYPE BOX 5 5 5\nCOMP_OFFSET -500 0 0\nCOMP_SETPOINT TOOL 0 0 0 0\n") +
+            Comp(2, "1", guardBox) +
+            Comp(3, "ROOT", "COMP_PRIMTYPE BOX 5 5 5\nCOMP_OFFSET 500 0 0\nCOMP_SETPOINT TOOL 1 0 0 0\n") +
+            Comp(4, "3", guardBox);
+        const long slot = Load(folder.Write("turrets.msfx", text));
+        ASSERT_EQ(slot, 0) << c.record;
+        ASSERT_EQ(vmlSetColCheck(slot, 1), 0);
+        tagfacets* box = slBoxFacets(10, 10, 10);
+        tagSpecCompInterfaces tool{};
+        tool.facets = box;
+        tool.shapeKind = 1;
+        tool.setSpecKind = VM_SETSPEC_TOOL;
+        tool.setSpecNumber = c.turret;
+        tool.specId = (static_cast<uint32_t>(c.turret) | 0x8000u) << 12; // the kernel's tool of point 0
+        tool.collisionCheck = 1;
+        tool.show = 1;
+        tool.specAxis = 104; // spec axis 4 slides the tool along +X
+        tool.specAxisDirection = 1;
+        std::wcscpy(tool.name, L"tool");
+        ASSERT_EQ(vmlAttachSpecComponet(slot, &tool), 0);
+        slDestroyFacets(box);
+        double spec[16] = {};
+        spec[4] = 50; // the tool's box 0..10 into the guard's 40..60
+        EXPECT_EQ(vmlCollisionCheck(slot, nullptr, spec, 0, kKernelMask, false), c.result)
+            << c.turret << " " << c.record;
+        vmlUnloadVM(slot);
     }
 }
 
