@@ -478,7 +478,7 @@ long vmlDrawLocalComponent(long slot, long id, SLview* view, long flags, const q
     return 0;
 }
 
-static long setDrawKind(tagVmComponents* c, long kind) {
+long vmSetDrawKind(tagVmComponents* c, long kind) {
     if (!c) return -200;
     if (kind >= 1 && kind <= 4) {
         c->drawKind = static_cast<int32_t>(kind);
@@ -496,7 +496,7 @@ long vmlSetShowCompShape(long slot, long id, long kind) {
     if (id == 0) return -200;
     if (long r = vmCheckSlot(slot, m)) return r;
     VmCompNode* node = vmFindComp(m->list, id);
-    return node ? setDrawKind(node->comp, kind) : -22003;
+    return node ? vmSetDrawKind(node->comp, kind) : -22003;
 }
 
 long vmlSetShowSpecCompShape(long slot, uint32_t specId, long kind) {
@@ -504,7 +504,7 @@ long vmlSetShowSpecCompShape(long slot, uint32_t specId, long kind) {
     if (specId == 0) return -200;
     if (long r = vmCheckSlot(slot, m)) return r;
     VmCompNode* node = vmFindSpecComp(m->list, specId);
-    return node ? setDrawKind(node->comp, kind) : -22003;
+    return node ? vmSetDrawKind(node->comp, kind) : -22003;
 }
 
 long vmCreateTriads(tagVmMchStructures* m) {

@@ -249,6 +249,9 @@ long vmCalcRotStation(const qxpos* centre, const double* tilt, const qxpos* poin
 
 // ---- drawing (vmdraw.cpp)
 long vmDrawCompNode(tagVmMchStructures* model, long code, VmCompNode* node);
+// Chooses a component's drawing: 1 facets, 2 stock, 3 revolved section, 4 B-rep; 0 keeps it; any other
+// kind takes the kind of shape the store holds (-21005 when it holds more than one).
+long vmSetDrawKind(tagVmComponents* comp, long kind);
 long vmCreateTriads(tagVmMchStructures* model);
 void vmDestroyTriads(tagVmMchStructures* model);
 

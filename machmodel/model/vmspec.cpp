@@ -99,7 +99,9 @@ long copyShapes(tagVmComponents* c, const tagSpecCompInterfaces* rec) {
     }
     s->brep = rec->brep;
     if (!rec->rvl) s->origin = rec->origin;
-    c->drawKind = rec->shapeKind;
+    // A kind the store cannot tell (it holds several shapes) keeps the facet drawing: refused here, the
+    // component would stay linked into the tree without its ID.
+    vmSetDrawKind(c, rec->shapeKind);
     return vmSetColShapeKind(c, rec->shapeKind);
 }
 

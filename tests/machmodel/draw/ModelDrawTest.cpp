@@ -15,6 +15,8 @@
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
@@ -321,6 +323,39 @@ TEST_F(ModelDraw, SetPointLabelsMarkTheHighlightedComponentsSetPoints) {
     EXPECT_TRUE(redNear(rgb, -60, 80));
     EXPECT_FALSE(redNear(rgb, 60, 80));
     vmlSetOptionRenderMode(0);
+}
+
+// The shape kind of an attached component chooses how it is drawn as the shape-kind setter does: 1 to 4
+// that drawing, 0 the facets it is made with, any other kind the one its store holds.
+TEST_F(ModelDraw, AttachedComponentIsDrawnByItsShapeKind) {
+    vmlUnloadVM(-1);
+    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_kinds.msfx";
+    std::ofstream(path, std::ios::binary)
+        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+           "COMP_END\n";
+    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+    std::filesystem::remove(path);
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0); // the carrier is hidden
+    tagfacets* box = slBoxFacets(10, 10, 10);
+    struct Case {
+        long shapeKind;
+        long drawn;
+    } cases[] = {{0, 1}, {1, 1}, {3, 3}, {9, 1}};
+    for (const Case& c : cases) {
+        tagSpecCompInterfaces record{};
+        record.facets = box;
+        record.shapeKind = static_cast<int32_t>(c.shapeKind);
+        record.setSpecKind = VM_SETSPEC_WORK;
+        record.specId = VM_SPEC_FIXTURE | 1;
+        record.show = 1;
+        ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0) << c.shapeKind;
+        const Report report = Draw(0x1);
+        ASSERT_EQ(report.size(), 1u) << c.shapeKind;
+        EXPECT_EQ(report[0].second, c.drawn) << c.shapeKind;
+        ASSERT_EQ(vmlDettachSpecComponet(slot, VM_SPEC_FIXTURE | 1), 0);
+    }
+    slDestroyFacets(box);
 }
 
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {
