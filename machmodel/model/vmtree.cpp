@@ -164,10 +164,12 @@ long removeWalk(tagVmMchStructures* model, VmCompNode* node) {
             removeWalk(model, node->specChildren[i]);
     if (node->id == 0) return 0;
     long result = removeBits(model, node);
+    // Every axis, also one without a direction now: its entry would keep the freed node, and the axis
+    // given a direction again would move it.
     for (VmAxis* axes : {model->axes, model->specAxes}) {
         const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
         for (int i = 0; i < count; ++i)
-            if (axes[i].direction && axes[i].comps) vmRemoveAxisComp(&axes[i], node->id);
+            vmRemoveAxisComp(&axes[i], node->id);
     }
     vmFreeCompNode(model, node);
     return result;

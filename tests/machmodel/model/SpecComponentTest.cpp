@@ -113,6 +113,32 @@ TEST(SpecComponents, LaterToolGoesFirstAndDetachAllEmptiesTheStation) {
     EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), 1000);
 }
 
+// A detached component leaves every axis list, also that of an axis without a direction at the time:
+// kept there, the entry named a freed component, and once the axis had a direction again its move
+// wrote into it (or the next tool that took the ID was moved by an axis it was never given).
+TEST(SpecComponents, DetachedComponentLeavesAnAxisWithoutDirection) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    const tagSpecCompInterfaces record = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+    ASSERT_EQ(vmlSetAxisProperty(slot, 3, L"1", 300), 0); // +X
+    ASSERT_EQ(vmlSetAxisComponet(slot, 3, 1000, nullptr), 0);
+    ASSERT_EQ(vmlSetAxisProperty(slot, 3, L"0", 300), 0); // the axis is switched off for a while
+    ASSERT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    long id = -1;
+    EXPECT_EQ(vmlGetAxisComponet(slot, 3, 0, &id, nullptr), 0) << "still listed: " << id;
+    // The next tool takes the freed ID; the axis, switched on again, moves nothing.
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+    qxpos before{}, after{};
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1000, &before, nullptr), 0);
+    ASSERT_EQ(vmlSetAxisProperty(slot, 3, L"1", 300), 0);
+    const double x[15] = {0, 0, 0, 25};
+    vmlTranslate(slot, x, nullptr, 0);
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1000, &after, nullptr), 0);
+    EXPECT_NEAR(after.x, before.x, 1e-9);
+}
+
 TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     SlotsGuard guard;
     ToolShape shape;
