@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cutsolid/slbass.h"
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
@@ -106,11 +107,16 @@ void drawStock(tagVmMchStructures* m, long flags, const tagVmComponents* c, long
         report(m, id, 2, c);
         return;
     }
+    // The stock's own box, turned by the stock's own matrix as the stock is: the collision box (the
+    // axis-parallel box around the turned one) is larger than the stock once it is turned.
     colour(m, c, c->colour);
     glPushMatrix();
-    place(c);
-    qxpos lo{c->localBox.xmin, c->localBox.ymin, c->localBox.zmin};
-    qxpos hi{c->localBox.xmax, c->localBox.ymax, c->localBox.zmax};
+    glTranslatef(static_cast<float>(c->worldPos.x), static_cast<float>(c->worldPos.y),
+                 static_cast<float>(c->worldPos.z));
+    const tagSLm4x4s turn = vmMul(s->stock->mRot, c->orientation);
+    glMultMatrixd(&turn.m[0][0]);
+    qxpos lo{}, hi{};
+    slMinMaxBass(&lo, &hi, s->stock);
     slShowAABB(&lo, &hi, 0, 0x102, nullptr);
     glPopMatrix();
 }

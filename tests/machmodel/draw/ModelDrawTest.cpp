@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -356,6 +357,46 @@ TEST_F(ModelDraw, AttachedComponentIsDrawnByItsShapeKind) {
         ASSERT_EQ(vmlDettachSpecComponet(slot, VM_SPEC_FIXTURE | 1), 0);
     }
     slDestroyFacets(box);
+}
+
+// As lines a stock component is its box, turned by the stock's own matrix as the stock is (a dexel work
+// carries its turn there), not the larger axis-parallel box around the turned one.
+TEST_F(ModelDraw, StockBoxAsLinesTurnsWithTheStock) {
+    vmlUnloadVM(-1);
+    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_stockbox.msfx";
+    std::ofstream(path, std::ios::binary)
+        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+           "COMP_END\n";
+    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+    std::filesystem::remove(path);
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0);
+    SLbass* stock = slCreateBass();
+    slSetBassItems(stock, 1, 0.1); // a coarse grid
+    ASSERT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
+    const double c = std::sqrt(0.5);
+    stock->mRot.m[0][0] = c, stock->mRot.m[0][1] = c; // 45 degrees about Z
+    stock->mRot.m[1][0] = -c, stock->mRot.m[1][1] = c;
+    tagSpecCompInterfaces work{};
+    work.stock = stock;
+    work.shapeKind = 2;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_FIXTURE | 1;
+    work.show = 1;
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
+    vmlSetCompStatusColor(0x02, std::vector<float>{1, 1, 1, 1}.data());
+    vmlSetErrSpecComp(slot, VM_SPEC_FIXTURE | 1, 0x02); // drawn white
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vmlDrawVM(slot, view, 0x2, 0, -1, nullptr, nullptr);
+    const auto rgb = Frame();
+    // The edge from the corner at the origin to the turned corner (50, 0) runs through (18, 18)
+    // whichever way the turn goes; the axis-parallel box has corners at (35, 71) or (71, 35).
+    const double d = 50 * c;
+    EXPECT_TRUE(LitNear(rgb, d / 2, d / 2));
+    EXPECT_FALSE(LitNear(rgb, d, 2 * d));
+    EXPECT_FALSE(LitNear(rgb, 2 * d, d));
+    vmlUnloadVM(-1);
+    slDestroyBass(stock);
 }
 
 TEST_F(ModelDraw, BadArgumentsDrawNothing) {
