@@ -83,7 +83,8 @@ struct ModelDraw : ::testing::Test {
     }
     // Whether anything is drawn within two pixels of the world point (lines of a wireframe included).
     static bool LitNear(const std::vector<std::uint8_t>& rgb, double x, double y) {
-        const int px = static_cast<int>(50 + x * 100.0 / 240.0), py = static_cast<int>(50 - y * 100.0 / 240.0);
+        const int px = static_cast<int>(50 + x * 100.0 / 240.0),
+                  py = static_cast<int>(50 - y * 100.0 / 240.0);
         for (int v = std::max(py - 2, 0); v <= std::min(py + 2, 99); ++v)
             for (int u = std::max(px - 2, 0); u <= std::min(px + 2, 99); ++u) {
                 const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(v) * 100 + u) * 3;
@@ -292,7 +293,8 @@ TEST_F(ModelDraw, SetPointLabelsMarkTheHighlightedComponentsSetPoints) {
     std::filesystem::remove(path);
     ASSERT_EQ(slot, 0);
     auto redNear = [](const std::vector<std::uint8_t>& rgb, double x, double y) {
-        const int px = static_cast<int>(50 + x * 100.0 / 240.0), py = static_cast<int>(50 - y * 100.0 / 240.0);
+        const int px = static_cast<int>(50 + x * 100.0 / 240.0),
+                  py = static_cast<int>(50 - y * 100.0 / 240.0);
         for (int v = std::max(py - 3, 0); v <= std::min(py + 3, 99); ++v)
             for (int u = std::max(px - 3, 0); u <= std::min(px + 3, 99); ++u) {
                 const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(v) * 100 + u) * 3;

@@ -428,10 +428,11 @@ TEST(MachineFileReader, TouchLineWithoutDirectionTakesTheTouchOff) {
     struct Case {
         const char* line;
         bool kept;
-    } cases[] = {{"VM_TOUCH_STOCK\n", false}, {"VM_TOUCH_STOCK +GQ\n", false},
-                 {"VM_TOUCH_STOCK +GX 1 2 3\n", true}};
+    } cases[] = {
+        {"VM_TOUCH_STOCK\n", false}, {"VM_TOUCH_STOCK +GQ\n", false}, {"VM_TOUCH_STOCK +GX 1 2 3\n", true}};
     for (const Case& c : cases) {
-        const std::string text = kReaderHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ\n") + Comp(2, "ROOT", c.line);
+        const std::string text =
+            kReaderHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ\n") + Comp(2, "ROOT", c.line);
         const long slot = Load(folder.Write("touch.msfx", text));
         ASSERT_EQ(slot, 0) << c.line;
         const auto out = folder.Path() / "out.msfx";
