@@ -194,6 +194,9 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     const double* target = GetCoordinateState().RotaryAxisAngle;
     const double* p = GetChannelKinematics(CurrentChannel()).parameters;
     double db = b - target[1], dc = c - target[2];
+    // B comes as -180 to 0 and the target as the axis holds it (0 to 360 after a path direction):
+    // the same lean is no travel, and another one is reached the short way.
+    db = std::remainder(db, 360.0);
     if (std::fabs(db) < p[1]) db = 0.0;
     // A C axis without roll-over may stand many turns away: one remainder, not turn by turn.
     if (dc < 0.0) {

@@ -174,6 +174,13 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     target[1] = b;
     target[2] = c;
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-12);
+    // The same B held as its angle of one turn (as the path directions give it) is no travel either,
+    // and a B standing half a turn away travels the short way, not a whole turn and more.
+    target[1] = b + 360;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-9);
+    target[1] = 170;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b - 170 + 360, 0}, 1e-9);
+    target[1] = b;
     // From C 150 the C travel of 141 is short; from C 100, 191 is taken the other way.
     target[1] = 0;
     target[2] = 150;
