@@ -198,11 +198,10 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     // the same lean is no travel, and another one is reached the short way.
     db = std::remainder(db, 360.0);
     if (std::fabs(db) < p[1]) db = 0.0;
-    // A C axis without roll-over may stand many turns away: one remainder, not turn by turn.
-    if (dc < 0.0) {
-        const double r = std::fmod(dc, 360.0);
-        dc = r < 0.0 ? r + 360.0 : 0.0;
-    }
+    // A C axis without roll-over may stand many turns away, either way: one remainder, not turn by
+    // turn.
+    dc = std::fmod(dc, 360.0);
+    if (dc < 0.0) dc += 360.0;
     if (std::fabs(dc) < p[2] || std::fabs(dc - 360.0) < p[2])
         dc = 0.0;
     else if (dc > 180.0)

@@ -193,6 +193,9 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     const Vec3 far = Ask(KREQ_TOOL_DIR_ANGLES);
     EXPECT_NEAR(far[1], b, 1e-12);
     EXPECT_NEAR(far[2], c - 300, 1.0);
+    // Turns back the other way likewise: from 300 four turns below zero, C travels 8.8 degrees back.
+    target[2] = 300 - 4 * 360;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 300}, 1e-9);
 }
 
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
