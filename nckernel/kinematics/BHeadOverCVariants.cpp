@@ -221,11 +221,14 @@ double* SpnB90TblCDirectionAngles(double* out, const double direction[3], int re
     const double signB = RotaryAxisSign(channel, 1);
     double b = PositiveAngle(std::atan2(rho, kz) / kRad * signB);
     c = PositiveAngle(c * RotaryAxisSign(channel, 2));
-    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS)
-        SolveRotaryAnglesForHead(c, b, 35, 34, request);
-    else
-        // The posture already leans the tool by 90: the B candidates are taken from that.
+    // The posture already leans the tool by 90: the B candidates are taken from that, also for the
+    // head choice of "dir_plus" and "dir_minus" (its travel from the present positions).
+    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS) {
+        RotarySelectionMode() = request == KREQ_TOOL_DIR_ANGLES_PLUS ? 3 : 4;
+        SolveRotaryAngles(c, b, 35, 34, 1, 0.0, 90.0 * signB, HeadRotaryAxisLetter(), 1);
+    } else {
         SolveRotaryAngles(c, b, 35, 34, relative, 0.0, 90.0 * signB, 0, request == KREQ_VECTOR_ANGLES ? 1 : 0);
+    }
     out[1] = b;
     out[2] = c;
     return out;

@@ -156,10 +156,13 @@ double InclinedTableC(double t, double i, double j);
 // The choice of the table-on-table machines offers as the other pair the B mirrored with C half a
 // turn on, the other pair of a table turning about Y. When it took that pair (its C, or its C travel
 // from the present C, half a turn from the first pair's), the C becomes the inclined table's own C
-// of the other pair.
-void TakeInclinedOtherC(double& c, double firstC, double otherC, double present) {
-    if (std::fabs(std::remainder(c + present - firstC, 360.0)) > 90.0)
-        c += std::remainder(otherC - (firstC + 180.0), 360.0);
+// of the other pair, kept an angle of one turn (0 to 360) or a travel the short way (-180 to 180).
+void TakeInclinedOtherC(double& c, double firstC, double otherC, double present, bool travel) {
+    if (std::fabs(std::remainder(c + present - firstC, 360.0)) <= 90.0) return;
+    c += std::remainder(otherC - (firstC + 180.0), 360.0);
+    const double low = travel ? -180.0 : 0.0;
+    if (c < low) c += 360.0;
+    if (c > low + 360.0) c -= 360.0;
 }
 
 // Requests 43, 50 and 51 of the inclined table: 50 and 51 through the head choice, 43 as the travel
@@ -183,7 +186,7 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     if (request != KREQ_TOOL_DIR_ANGLES) {
         const double firstC = c, otherC = InclinedTableC(otherTurn, d[0], d[1]) * signC;
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
-        TakeInclinedOtherC(c, firstC, otherC, GetCoordinateState().RotaryProgramPosition[2]);
+        TakeInclinedOtherC(c, firstC, otherC, GetCoordinateState().RotaryProgramPosition[2], true);
         out[1] = b;
         out[2] = c;
         return;
@@ -191,12 +194,14 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     const double* target = GetCoordinateState().RotaryAxisAngle;
     const double* p = GetChannelKinematics(CurrentChannel()).parameters;
     double db = b - target[1], dc = c - target[2];
+    // B comes as -180 to 0 and the target as the axis holds it (0 to 360 after a path direction):
+    // the same lean is no travel, and another one is reached the short way.
+    db = std::remainder(db, 360.0);
     if (std::fabs(db) < p[1]) db = 0.0;
-    // A C axis without roll-over may stand many turns away: one remainder, not turn by turn.
-    if (dc < 0.0) {
-        const double r = std::fmod(dc, 360.0);
-        dc = r < 0.0 ? r + 360.0 : 0.0;
-    }
+    // A C axis without roll-over may stand many turns away, either way: one remainder, not turn by
+    // turn.
+    dc = std::fmod(dc, 360.0);
+    if (dc < 0.0) dc += 360.0;
     if (std::fabs(dc) < p[2] || std::fabs(dc - 360.0) < p[2])
         dc = 0.0;
     else if (dc > 180.0)
@@ -429,13 +434,14 @@ double* SolveConB43VectorAngles(double* out, double i, double j, double k, int r
     const double firstC = c;
     // The head choice answers the travel from the present C, the other choice the angle itself.
     double present = 0.0;
-    if (request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS) {
+    const bool travel = request == KREQ_TOOL_DIR_ANGLES_PLUS || request == KREQ_TOOL_DIR_ANGLES_MINUS;
+    if (travel) {
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
         present = GetCoordinateState().RotaryProgramPosition[2];
     } else {
         SolveRotaryAngles(b, c, 34, 87, 0, 0.0, 0.0, 0, request == KREQ_VECTOR_ANGLES ? 1 : 0);
     }
-    TakeInclinedOtherC(c, firstC, otherC, present);
+    TakeInclinedOtherC(c, firstC, otherC, present, travel);
     out[1] = b;
     out[2] = c;
     return out;

@@ -266,7 +266,10 @@ void ResetWithHeadPivot(KinematicState& k) {
     for (int i = 0; i < 3; ++i)
         k.tablePivot[i] = k.tableCentreC[i];
     k.stateFlags = 0;
+    // The head stands at the offset alone, as for a programmed B of 0: a B that equals the one
+    // before the reset is built again.
     SetHeadB(k, b0);
+    k.lastAngles[1] = 0.0;
     RebuildWorkMatrices(k);
     CopyMatrix4(k.headRotation, k.rotationCopyB);
     SetHeadOrientations(k, k.rotationCopyB, k.rotationCopyC, nullptr, k.inverseC, k.inverseB, nullptr);

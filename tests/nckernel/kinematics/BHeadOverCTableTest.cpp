@@ -98,6 +98,13 @@ TEST_F(BHeadOverCTableTest, HeadPivotEntersTheHeadOffset) {
     const Vec3 moved = Apply(CurrentKinematicState().transform, {0, 0, 0});
     EXPECT_NEAR(std::hypot(moved[0], moved[2]), 10, 1e-12);
     EXPECT_NEAR(moved[0], 0, 1e-12);
+    // A reset (a new run) puts the head back at its offset; the B it still stands at turns the
+    // pivot and the tool again, as before the reset.
+    const Vec3 axis = Apply(CurrentChannelState().headOrientation, {0, 0, 1});
+    Ask(KREQ_RESET);
+    AskAbc(KREQ_SET_AXES, 0, 90, 0);
+    ExpectVec(Apply(CurrentKinematicState().transform, {0, 0, 0}), moved, 1e-12);
+    ExpectVec(Apply(CurrentChannelState().headOrientation, {0, 0, 1}), axis, 1e-12);
 }
 
 } // namespace

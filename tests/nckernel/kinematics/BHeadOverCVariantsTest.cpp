@@ -129,10 +129,14 @@ TEST_F(BHeadVariantTest, PostureHeadDirectionAngles) {
         const Vec3 angles = AskVector(KREQ_VECTOR_ANGLES, u);
         AskAbc(KREQ_SET_AXES, 0, angles[1], angles[2]);
         ExpectVec(OrientedToolAxis(), u, 1e-9);
-        // The tool-direction requests answer moves from the present positions (0 here).
-        const Vec3 moves = AskDirection(KREQ_TOOL_DIR_ANGLES, u);
-        AskAbc(KREQ_SET_AXES, 0, moves[1], moves[2]);
-        ExpectVec(OrientedToolAxis(), u, 1e-9);
+        // The tool-direction requests answer moves from the present positions (0 here); "dir_plus"
+        // and "dir_minus" lean the head from its posture too.
+        for (int request : {KREQ_TOOL_DIR_ANGLES, KREQ_TOOL_DIR_ANGLES_PLUS, KREQ_TOOL_DIR_ANGLES_MINUS}) {
+            SCOPED_TRACE(request);
+            const Vec3 moves = AskDirection(request, u);
+            AskAbc(KREQ_SET_AXES, 0, moves[1], moves[2]);
+            ExpectVec(OrientedToolAxis(), u, 1e-9);
+        }
     }
 }
 

@@ -93,11 +93,21 @@ TEST_F(InclinedTableTest, DirectionAnglesTurnTheWorkUnderTheTool) {
     }
 }
 
+// The path's rotary targets are angles of one turn: the C of the other pair stays within 0 to 360,
+// so the table is not sent an extra revolution while it interpolates.
+void ExpectOneTurn(const Vec3& bc) {
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GE(bc[i], 0.0) << "axis " << i;
+        EXPECT_LE(bc[i], 360.0) << "axis " << i;
+    }
+}
+
 // The angles of a path direction lean the work about the inclined axis, not about Y: set on the
 // tables they turn the tool axis onto the direction. The other pair (the B turn the other way round
 // the cone, with its own C) is taken when the axes stand nearer to it, and points there too.
 TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
-    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}, {-0.2, -0.1, 1}};
+    const Vec3 directions[] = {{1, 0, 0},    {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4},
+                               {-0.2, -0.1, 1}, {-0.6, 0.1, 0.3}, {0.5, 0.5, 0.2}};
     CoordinateState& s = GetCoordinateState();
     for (const Vec3& d : directions) {
         SCOPED_TRACE(std::to_string(d[0]) + "," + std::to_string(d[1]) + "," + std::to_string(d[2]));
@@ -106,6 +116,7 @@ TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
         s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
         const Vec3 bc = AskVector(KREQ_VECTOR_ANGLES, u);
         EXPECT_EQ(bc[0], 0);
+        ExpectOneTurn(bc);
         AskAbc(KREQ_SET_AXES, 0, bc[1], bc[2]);
         ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-9);
         // Standing at the mirrored B the other pair is nearer.
@@ -113,6 +124,7 @@ TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
         s.RotaryProgramPosition[2] = bc[2];
         const Vec3 other = AskVector(KREQ_VECTOR_ANGLES, u);
         EXPECT_GT(std::fabs(std::remainder(other[1] - bc[1], 360.0)), 1.0);
+        ExpectOneTurn(other);
         AskAbc(KREQ_SET_AXES, 0, other[1], other[2]);
         ExpectVec(ApplyRotation(CurrentKinematicState().transform, {0, 0, 1}), u, 1e-9);
     }
@@ -122,7 +134,7 @@ TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
 // "dir_plus" and "dir_minus" take the two pairs; travelled from where the axes stand, each turns the
 // tool axis onto the direction.
 TEST_F(InclinedTableTest, PlusAndMinusDirectionsBothReachTheDirection) {
-    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}};
+    const Vec3 directions[] = {{1, 0, 0}, {0.3, -0.5, 0.8}, {-0.6, 0.2, 0.1}, {0, 0.9, 0.4}, {-0.6, 0.1, 0.3}};
     CoordinateState& s = GetCoordinateState();
     KinematicState& k = CurrentKinematicState();
     for (const Vec3& d : directions) {
@@ -137,6 +149,9 @@ TEST_F(InclinedTableTest, PlusAndMinusDirectionsBothReachTheDirection) {
                 s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = present;
                 const Vec3 t = Ask(request);
                 travel[request - KREQ_TOOL_DIR_ANGLES_PLUS] = t;
+                // Travel the short way round.
+                for (int i = 1; i < 3; ++i)
+                    EXPECT_LE(std::fabs(t[i]), 180.0) << "axis " << i;
                 AskAbc(KREQ_SET_AXES, 0, present + t[1], present + t[2]);
                 ExpectVec(ApplyRotation(k.transform, {0, 0, 1}), u, 1e-9);
             }
@@ -159,6 +174,13 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     target[1] = b;
     target[2] = c;
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-12);
+    // The same B held as its angle of one turn (as the path directions give it) is no travel either,
+    // and a B standing half a turn away travels the short way, not a whole turn and more.
+    target[1] = b + 360;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, 0, 0}, 1e-9);
+    target[1] = 170;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b - 170 + 360, 0}, 1e-9);
+    target[1] = b;
     // From C 150 the C travel of 141 is short; from C 100, 191 is taken the other way.
     target[1] = 0;
     target[2] = 150;
@@ -171,6 +193,9 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     const Vec3 far = Ask(KREQ_TOOL_DIR_ANGLES);
     EXPECT_NEAR(far[1], b, 1e-12);
     EXPECT_NEAR(far[2], c - 300, 1.0);
+    // Turns back the other way likewise: from 300 four turns below zero, C travels 8.8 degrees back.
+    target[2] = 300 - 4 * 360;
+    ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 300}, 1e-9);
 }
 
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
