@@ -592,3 +592,29 @@ TEST(MillSolidSets, JoinedTreesAnswerAsFullBuilds) {
 }
 
 } // namespace
+
+// The shank line of a face mill or a chamfer tool with a tip starts on the axis at the bottom of the
+// shank: the first ring's upper normal is that of the bottom face, the same as the next ring's lower one.
+TEST(MillSolid, ShankLineBottomFaceNormalPointsDown) {
+    tagToolList face = MakeTool(kToolFaceMill, 0, 0, 0);
+    face.tiptype = 1, face.tipparams = {10};
+    face.shanktype = 5, face.shankparams = {40, 60};
+    face.shankposz = 5, face.tipposx = 25;
+    face.FacemillShankTypeToLine();
+    face.FacemillTipTypeToLine();
+    tagToolList chamfer = MakeTool(kToolChamfer, 20, 60, 0);
+    chamfer.angle = 45;
+    chamfer.subvalue2 = 4;
+    for (tagToolList* tool : {&face, &chamfer}) {
+        SCOPED_TRACE(tool->type);
+        ASSERT_EQ(qxlBuildToolShape(tool, nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool->shape;
+        ASSERT_GT(s.ringcount, 2);
+        EXPECT_DOUBLE_EQ(s.ringxy[0][0], 0);
+        EXPECT_DOUBLE_EQ(s.ringz[1], s.ringz[0]);
+        EXPECT_NEAR(s.upnrmz[0], -1, 1e-12);
+        EXPECT_NEAR(s.downnrmz[1], -1, 1e-12);
+        for (int k = 0; k < 72; ++k)
+            EXPECT_NEAR(s.upnrmxy[0][k], 0, 1e-12) << k;
+    }
+}
