@@ -18,11 +18,12 @@ namespace {
 
 const double kArcStep = 2 * std::acos(0.9);
 
-// Points of the segment that ends at (x, z) with the given arc radius, from (px, pz).
+// Points of the segment that ends at (x, z) with the given arc radius, from (px, pz). The sign picks
+// the side of the arc; a negative arc is built from (x, z) round to (px, pz), so it is walked back.
 void AppendArc(std::vector<toollib::OutlinePoint>& out, double px, double pz, double x, double z,
                double radius) {
     SLg2arc arc{};
-    if (slG2BuildArc2Vrtx1Radius(&arc, px, pz, x, z, std::fabs(radius)) != 0) {
+    if (slG2BuildArc2Vrtx1Radius(&arc, px, pz, x, z, radius) != 0) {
         out.push_back({x, z});
         return;
     }

@@ -137,7 +137,16 @@ int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool pro
         if (second.found) first = second;
     }
     b.Ring(0, profileDefined ? first.x : 0, profileDefined ? first.z : 0, 0, -90, 10);
-    if (!profileDefined) b.SetUp(0, StartNormal(0, 0, first));
+    if (!profileDefined) {
+        b.SetUp(0, StartNormal(0, 0, first));
+    } else {
+        // A shank line starts at its own first point: the element from there to the next point (the
+        // shank's bottom face) gives the normal.
+        Point next = ReadPoint(items, cursor, count, 0, b.exact);
+        while (next.found && NearOrigin(next))
+            next = ReadPoint(items, next.next, count, 0, b.exact);
+        if (next.found) b.SetUp(0, StartNormal(first.x, first.z, next));
+    }
 
     int last = 0;
     bool firstElement = true;

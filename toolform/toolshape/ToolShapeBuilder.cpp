@@ -480,7 +480,10 @@ bool Buildable(const tagToolList& tool) {
                      tool.subvalue1, tool.subvalue2, tool.bushvalues[0], tool.bushvalues[1]})
         if (!Finite(v)) return false;
     if (tool.length < 0 || tool.edgelength < 0) return false;
-    if (tool.type != kToolUserDef && tool.diameter <= 0 && std::fabs(tool.length) >= 1e-10) return false;
+    // A tapered mill may end in a point: its tip diameter may be zero (the build widens it a little).
+    const bool pointed = tool.type == kToolTapered && tool.diameter >= -1e-10;
+    if (tool.type != kToolUserDef && !pointed && tool.diameter <= 0 && std::fabs(tool.length) >= 1e-10)
+        return false;
     return true;
 }
 

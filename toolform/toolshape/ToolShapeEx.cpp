@@ -92,8 +92,16 @@ std::vector<double> ArcAngles(double start, double sweep) {
             if (table[i] < b) last = i, below = true;
         if (!below) last = table.size() - 1;
         phi.push_back(start);
-        for (size_t i = first; i <= last && i < table.size(); ++i)
-            phi.push_back(table[i]);
+        if (a + sweep > 2 * kPi + kTol) {
+            // Through direction 0: the directions above the start, then those below the end.
+            for (size_t i = first; i < table.size(); ++i)
+                phi.push_back(table[i]);
+            for (size_t i = 0; i < table.size() && table[i] < b; ++i)
+                phi.push_back(table[i] + 2 * kPi);
+        } else {
+            for (size_t i = first; i <= last && i < table.size(); ++i)
+                phi.push_back(table[i]);
+        }
         phi.push_back(start + sweep);
         return phi;
     }

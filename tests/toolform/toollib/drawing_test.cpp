@@ -61,6 +61,30 @@ TEST(HolderDrawing, UserArcsAreDividedIntoAtLeastFiveSteps) {
         EXPECT_NEAR(std::hypot(points[k].x - 0, points[k].z - 0), 5, 1e-9);
 }
 
+// The sign of a user holder's radius picks the side of the arc: a negative one bends the other way
+// (centre (5, 5) instead of the origin), and either way the arc ends at its own point.
+TEST(HolderDrawing, UserArcRadiusSignPicksTheSide) {
+    struct Case {
+        double radius, cx, cz;
+    };
+    for (const Case& c : {Case{5, 0, 0}, Case{-5, 5, 5}}) {
+        SCOPED_TRACE(c.radius);
+        tagHolderList h = Holder(1, kHolderUser, {5, 0, 0, 5});
+        h.radii[1] = c.radius;
+        std::vector<toollib::OutlinePoint> points;
+        ASSERT_EQ(toollib::HolderOutline(h, points), 0);
+        ASSERT_EQ(points.size(), 2u * 6 + 1);
+        EXPECT_NEAR(points[5].x, 0, 1e-9);
+        EXPECT_NEAR(points[5].z, 5, 1e-9);
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_NEAR(std::hypot(points[k].x - c.cx, points[k].z - c.cz), 5, 1e-9) << k;
+            // The walk leaves (5, 0) and comes nearer to (0, 5) at every step.
+            EXPECT_LT(std::hypot(points[k].x, points[k].z - 5), std::hypot(points[k - 1].x, points[k - 1].z - 5))
+                << k;
+        }
+    }
+}
+
 TEST(HolderDrawing, CombinedExtentUsesTheStackingLengths) {
     Magazine m = NewMagazine();
     tagHolderList* top = qxlMallocNewHolderList();

@@ -11,6 +11,7 @@
 #include "cutsolid/slgeometry.h"
 
 #include "toolcheck.h"
+#include "toolform/qxltoollib.h"
 
 using namespace toolcheck;
 
@@ -592,3 +593,57 @@ TEST(MillSolidSets, JoinedTreesAnswerAsFullBuilds) {
 }
 
 } // namespace
+
+// The shank line of a face mill or a chamfer tool with a tip starts on the axis at the bottom of the
+// shank: the first ring's upper normal is that of the bottom face, the same as the next ring's lower one.
+TEST(MillSolid, ShankLineBottomFaceNormalPointsDown) {
+    tagToolList face = MakeTool(kToolFaceMill, 0, 0, 0);
+    face.tiptype = 1, face.tipparams = {10};
+    face.shanktype = 5, face.shankparams = {40, 60};
+    face.shankposz = 5, face.tipposx = 25;
+    face.FacemillShankTypeToLine();
+    face.FacemillTipTypeToLine();
+    tagToolList chamfer = MakeTool(kToolChamfer, 20, 60, 0);
+    chamfer.angle = 45;
+    chamfer.subvalue2 = 4;
+    for (tagToolList* tool : {&face, &chamfer}) {
+        SCOPED_TRACE(tool->type);
+        ASSERT_EQ(qxlBuildToolShape(tool, nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool->shape;
+        ASSERT_GT(s.ringcount, 2);
+        EXPECT_DOUBLE_EQ(s.ringxy[0][0], 0);
+        EXPECT_DOUBLE_EQ(s.ringz[1], s.ringz[0]);
+        EXPECT_NEAR(s.upnrmz[0], -1, 1e-12);
+        EXPECT_NEAR(s.downnrmz[1], -1, 1e-12);
+        for (int k = 0; k < 72; ++k)
+            EXPECT_NEAR(s.upnrmxy[0][k], 0, 1e-12) << k;
+    }
+}
+
+// A tapered mill may end in a point (an engraving cutter): the checks accept a zero tip diameter, and
+// the build takes a tip radius of 0.001 for it, sharp or with a hollow corner.
+TEST(MillSolid, PointedTaperWithoutTipDiameterBuilds) {
+    for (double R : {0.0, -0.5}) {
+        SCOPED_TRACE(R);
+        tagToolList tool = MakeTool(kToolTapered, 0, 50, 20);
+        tool.angle = 30;
+        tool.sublength = 20;
+        tool.subvalue1 = R;
+        tool.shankdia = qxlGetShankDia(kToolTapered, 0, 20, 30, 0, R, R);
+        ASSERT_EQ(qxlChkMillParams(&tool), 0);
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        ASSERT_GT(s.ringcount, 3);
+        EXPECT_DOUBLE_EQ(s.ringxy[1][0], 0.001);
+        // The taper reaches the height H at 0.001 + H tan A (plus the corner's own widening).
+        const double top = 0.001 + 20 * std::tan(30 * 3.14159265358979323846 / 180);
+        EXPECT_NEAR(s.ringxy[s.profileend][0], R == 0 ? top : top + 0.5 * (1 - std::cos(0.5235987755982988)) -
+                                                                   0.5 * std::sin(0.5235987755982988) *
+                                                                       std::tan(0.5235987755982988),
+                    1e-9);
+        const auto tris = Triangles(s.toolfacet);
+        EXPECT_TRUE(IsClosed(tris));
+        EXPECT_EQ(Inward(tris), 0);
+        EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9);
+    }
+}

@@ -97,6 +97,26 @@ TEST(VertexArray, VariableSplitAtFixedDirections) {
     EXPECT_LT(angles[13] - angles[12], angles[1] - angles[0]);
 }
 
+// An arc through direction 0 (the outermost point of a bulge) takes the table's directions on both
+// sides of it: from -45 to 45 degrees those above 315 and those below 45.
+TEST(VertexArray, VariableSplitAcrossDirectionZero) {
+    SplitGuard guard;
+    CQxlToolShapeEx::SetArcSplit(1);
+    const double r = 2 * std::sqrt(2.0);
+    const std::vector<udefparam> bulge{{0, 0, 0, false}, {5, 0, 0, false}, {5, 4, r, true}, {0, 4, 0, false}};
+    std::vector<ToolVertex> v;
+    toolshape::BuildToolVertexArray(bulge, v);
+    std::vector<double> angles;
+    for (const ToolVertex& t : v)
+        if (std::fabs(std::hypot(t.pos.x - 3, t.pos.z - 2) - r) < 1e-12)
+            angles.push_back(std::atan2(t.pos.z - 2, t.pos.x - 3) * 180 / kVertexPi);
+    // 322.5, 329.5, 336, 342, 347.5, 352.5, 357, then 0, 3, 7.5, 12.5, 18, 24, 30.5, 37.5, with both ends.
+    const double expect[] = {-45, -37.5, -30.5, -24, -18, -12.5, -7.5, -3, 0, 3, 7.5, 12.5, 18, 24, 30.5, 37.5, 45};
+    ASSERT_EQ(angles.size(), std::size(expect));
+    for (size_t i = 0; i < angles.size(); ++i)
+        EXPECT_NEAR(angles[i], expect[i], 1e-9) << i;
+}
+
 TEST(VertexArray, OuterArrayKeepsTheRisingPath) {
     // A T-slot-like profile: a wide head at the bottom, a narrow neck, a wider collar on top.
     const std::vector<udefparam> tslot{{0, 0, 0, false},  {10, 0, 0, false}, {10, 4, 0, false},
