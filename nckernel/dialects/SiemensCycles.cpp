@@ -279,6 +279,8 @@ void RunDrillingCycle() {
     const int32_t* i = g_drilling.i;
     DrillCycleState& state = GetDrillCycleState();
     const int16_t keptMode = state.returnMode;
+    // The retract feed of a cycle that programs one holds for that cycle only.
+    const double keptReturnRate = state.returnRate;
     // The cycle leaves every hole to its return plane.
     state.returnMode = kDrillReturnRetract;
     state.retractLevel = d[0];
@@ -332,6 +334,7 @@ void RunDrillingCycle() {
         AccountPeckDrilling(record);
     }
     state.returnMode = keptMode;
+    state.returnRate = keptReturnRate;
 }
 
 void ParseSwivelCycleArguments() {

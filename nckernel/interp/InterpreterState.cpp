@@ -130,10 +130,17 @@ void ResetInterpreterState() {
     CoordinateState& coords = GetCoordinateState();
     coords.IncrementalMode = 0;
     coords.LookaheadIncrementalMode = 0;
-    if (GetNcMachineFileReader().generation != 0) RunInitialModalBlock();
+    // The motion group starts without a command, so that the initial modal block's motion code (the
+    // control's power-on G00 or G01) is the one a program's first axis words move at: dropping it
+    // after that block would leave those words unmoved and the next move starting from elsewhere.
     NcAddressTable& address = GetNcAddressTable();
-    if (address.interpolationGroup >= 0 && address.interpolationGroup < kNcGModalGroups)
-        address.gGroups[address.interpolationGroup].lastHandler = nullptr;
+    if (address.interpolationGroup >= 0 && address.interpolationGroup < kNcGModalGroups) {
+        NcModalGroup& motion = address.gGroups[address.interpolationGroup];
+        motion.lastHandler = nullptr;
+        motion.lastGroup = nullptr;
+        motion.lastDef = nullptr;
+    }
+    if (GetNcMachineFileReader().generation != 0) RunInitialModalBlock();
     g_state.grooveOffsetMode = 1630;
     // The address change and the valueless axis words it allows end with the run.
     GetBlockStepState().aliasActive = false;

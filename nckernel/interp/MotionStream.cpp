@@ -9,11 +9,15 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/StatusItems.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -346,6 +350,16 @@ void EmitMove(int flags, double x, double y, double z, double i, double j, doubl
     } else if (flags & kMoveFeed) {
         v[0] = GetNcInterpreterState().feedPerRevolution ? x * s.spindleSpeed : x;
         PutMotionRecord(6101, v, 3, g_classes.feed);
+        // The panel shows the cycle's feed as programmed where the run refreshes it.
+        if (GetRunControlState().stepStyle == 10 || GetNcRunState().RunMode == 1202) {
+            wchar_t shown[kStatusTextChars];
+            FormatStatusWordReal(shown, static_cast<int16_t>(L'F'), x, 1);
+            wchar_t* status = GetMotionStatusTexts().feed;
+            std::wcsncpy(status, shown, kStatusTextLength - 1);
+            status[kStatusTextLength - 1] = 0;
+            MarkStatusItemChanged(kStatusFeedMode);
+            UpdateStatusItems();
+        }
         return;
     } else {
         v[0] = x;

@@ -248,6 +248,8 @@ long LoadNcProgram(const std::wstring& path) {
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
+    // The call levels point into the text this load replaces: a return would jump into the new one.
+    ResetSubprogramStack();
     // The previous program's motion file goes with it; the new one is named for this load.
     CloseMotionFile();
     CloseTapeOutFile();

@@ -428,6 +428,19 @@ void ResetInterpreterRun() {
         v = 0.0;
     for (double& v : st.mValues)
         v = 0.0;
+    // The commands they remember go too, before that block: what it selects (the power-on motion
+    // code among them) is what the program's first blocks run.
+    NcAddressTable& t = GetNcAddressTable();
+    for (NcModalGroup& g : t.gGroups) {
+        g.lastHandler = nullptr;
+        g.lastGroup = nullptr;
+        g.lastDef = nullptr;
+    }
+    for (NcModalGroup& g : t.mGroups) {
+        g.lastHandler = nullptr;
+        g.lastGroup = nullptr;
+        g.lastDef = nullptr;
+    }
     // The last run's G92 shift, G52 offset, work offset, conversion and program transforms go before
     // the machine's initial modal block selects the power-on state again.
     ResetCoordinateStateForRun();
@@ -450,17 +463,6 @@ void ResetInterpreterRun() {
     // The hold of the last run's every-block calls ends with the run. The dialect that registered
     // the calls drops them at its reset; the dialect of another controller would never lift it.
     GetBlockHoldState() = BlockHoldState{};
-    NcAddressTable& t = GetNcAddressTable();
-    for (NcModalGroup& g : t.gGroups) {
-        g.lastHandler = nullptr;
-        g.lastGroup = nullptr;
-        g.lastDef = nullptr;
-    }
-    for (NcModalGroup& g : t.mGroups) {
-        g.lastHandler = nullptr;
-        g.lastGroup = nullptr;
-        g.lastDef = nullptr;
-    }
     ResetToolPathBuffer();
     ResetLookAheadStack();
     SeekStartSequence();

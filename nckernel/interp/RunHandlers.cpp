@@ -185,7 +185,9 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
             for (double& v : table[i].offset)
                 v = 0.0;
     }
-    const bool running = runMode == 1201 || runMode == 1202;
+    // A report run executes the program too, but it must not leave the user's next reset a
+    // demonstration restart or a rewind to act on.
+    const bool running = (runMode == 1201 && GetNcRunState().reportRun == 0) || runMode == 1202;
     if (def && def->FindOption(L"autodemo") != 0) {
         if (running) SetAutoDemoFlag(1);
     } else if (def && def->FindOption(L"rewind") != 0) {

@@ -6,6 +6,7 @@
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -270,7 +271,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         current.direction = {end[p.u] - start[p.u], end[p.v] - start[p.v]};
     } else {
         double outEnd[3], position[3];
-        if (ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def) != 1) return 0;
+        // The released arc's end and centre words are programmed values, like a straight move's:
+        // the executor applies the block's position offset to them, so the geometry here must not.
+        PositionOffsetState& offset = GetPositionOffsetState();
+        const int32_t offsetCommand = offset.command;
+        offset.command = 0;
+        const int geometry = ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def);
+        offset.command = offsetCommand;
+        if (geometry != 1) return 0;
         const double* shift = GetCompensationState().PositionOffsetShift;
         for (int i = 0; i < 3; ++i)
             end[i] = position[i];

@@ -16,6 +16,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/MachineModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <string>
@@ -169,8 +170,48 @@ TEST_F(SiemensCycleTest, DwellAtTheBottomInSecondsOrRevolutions) {
 TEST_F(SiemensCycleTest, ReamingCycleFeedsInWithItsOwnFeed) {
     Run("G1 F300\nCYCLE85(10,0,2,-20,,,150,500)");
     EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 150.0);
-    EXPECT_DOUBLE_EQ(GetDrillCycleState().returnRate, 500.0);
+    // Its retract feed holds for the cycle only: no later cycle of the run returns at it.
+    EXPECT_DOUBLE_EQ(GetDrillCycleState().returnRate, 0.0);
     EXPECT_EQ(HolesAt(-20).size(), 1u);
+}
+
+// The same mill with a G-code boring cycle that feeds back out of the hole.
+class SiemensFeedReturnTest : public SiemensCycleTest {
+protected:
+    const char* MachineText() const override {
+        static const std::string text = std::string(kSiemensMill) + "MC_CYCLE85      G85\n";
+        return text.c_str();
+    }
+};
+
+TEST_F(SiemensFeedReturnTest, ALaterFeedReturnCycleKeepsItsOwnFeed) {
+    const struct {
+        const char* what;
+        const char* lead;
+        std::vector<double> feeds; // every feed put in force, in order
+    } cases[] = {
+        {"alone", "", {300, 200}},
+        {"after a reaming cycle", "CYCLE85(10,0,2,-20,,,150,500)\n", {300, 150, 200}},
+        {"after two", "CYCLE85(10,0,2,-20,,,150,500)\nCYCLE85(10,0,2,-20,,,120,700)\n", {300, 150, 120, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run(std::string("G1 F300\n") + c.lead + "G85 X20. Z-10. R2. F200\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<double> feeds;
+        for (const CycleRecord& r : Records())
+            if (r.code == 6101) feeds.push_back(r.values[0]);
+        EXPECT_EQ(feeds, c.feeds);
+        // The G85 hole: feed to the bottom, then feed back out to the R level.
+        const std::vector<CycleRecord> lines = Lines();
+        const auto bottom = std::find_if(lines.begin(), lines.end(), [](const CycleRecord& r) {
+            return r.motionKind == 3 && r.values[2] == -10.0;
+        });
+        ASSERT_NE(bottom, lines.end());
+        ASSERT_NE(bottom + 1, lines.end());
+        EXPECT_EQ(bottom[1].motionKind, 3);
+        EXPECT_EQ(bottom[1].values, (std::vector<double>{20, 0, 2}));
+    }
 }
 
 TEST_F(SiemensCycleTest, DeepHoleCycleAccountsItsPecks) {

@@ -249,6 +249,37 @@ TEST_F(BlockStepTest, RewindStopOptions) {
     SetAutoDemoFlag(0);
 }
 
+// The demonstration and rewind requests of the end belong to the user's runs: a report run, the
+// reset scan and the kernel's own text never set them.
+TEST_F(BlockStepTest, RewindStopRequestsOnlyInTheUsersRuns) {
+    NcCommandDef* m30 = testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP);
+    const struct {
+        const wchar_t* option;
+        int32_t runMode;
+        int16_t reportRun;
+        int16_t demo, rewind;
+    } cases[] = {
+        {L"autodemo", 1201, 0, 1, 0}, {L"autodemo", 1202, 0, 1, 0}, {L"autodemo", 1201, 1, 0, 0},
+        {L"autodemo", 1205, 0, 0, 0}, {L"rewind", 1201, 0, 0, 1},   {L"rewind", 1202, 0, 0, 1},
+        {L"rewind", 1201, 1, 0, 0},   {L"rewind", 1205, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << platform::Utf8FromWide(c.option) << " in " << c.runMode
+                                        << (c.reportRun ? " (report run)" : ""));
+        std::wcscpy(m30->options[0], c.option);
+        SetAutoDemoFlag(0);
+        SetRewindFlag(0);
+        GetNcRunState().RunMode = c.runMode;
+        GetNcRunState().reportRun = c.reportRun;
+        Run(L"M30");
+        GetNcRunState().reportRun = 0;
+        EXPECT_EQ(GetAutoDemoFlag(), c.demo);
+        EXPECT_EQ(GetRewindFlag(), c.rewind);
+    }
+    SetAutoDemoFlag(0);
+    SetRewindFlag(0);
+}
+
 // The rewind stop leaves the machine in turn-mill mode with the spindle turning, unless the stop's
 // non_change_work option or the start-up switch of parameter field 41 keeps them as they were.
 TEST_F(BlockStepTest, RewindStopSwitchesTurnMillOn) {

@@ -237,6 +237,26 @@ TEST_F(CallStackTest, SampleMillingProgramEndToEnd) {
     EXPECT_EQ(kinds, expectedKinds);
 }
 
+// A load replaces the text the call levels point into: a run stopped inside a subprogram leaves
+// nothing of its stack to the next program, whose M99 then ends it as a main program's does.
+TEST_F(CallStackTest, LoadingAProgramEmptiesTheCallStack) {
+    Load("M98 P2000\nM02\nO2000\nG91 G01 X5. F100\nM00\nG01 X5.\nM99\n");
+    contexec();
+    ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
+    ASSERT_EQ(LoadNcProgram(WriteFile("next.nc", "G90 G01 X1. F100\nM99\nX2.\n")), 0);
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(GetNcInterpreterState().subprogramNesting, 0);
+    EXPECT_EQ(GetCallStackState().levels[0].kind, 0);
+    EXPECT_EQ(GetCallStackState().levels[0].returnPosition, CallLevel{}.returnPosition);
+    ResetTextCursor();
+    g_emitted.clear();
+    contexec();
+    EXPECT_EQ(g_lastCallResult, 0);
+    ASSERT_EQ(g_emitted.size(), 1u);
+    EXPECT_EQ(g_emitted[0].x, 1.0);
+    EXPECT_EQ(GetNcPositionState().program[0], 1.0);
+}
+
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
     Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
     // The reset scan runs the calls once too; the count is the run's.

@@ -14,6 +14,8 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/dialects/HolePasses.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -23,6 +25,7 @@
 #include "MotionFileImage.h"
 
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <vector>
 
@@ -370,6 +373,33 @@ TEST_F(MotionFileTest, FeedChangeNeverMoves) {
     EXPECT_EQ(g_consumed[0].kind, 61);
     EXPECT_DOUBLE_EQ(g_consumed[0].values[0], 200);
     EXPECT_EQ(GetNcPositionState().program[2], 3);
+}
+
+// A cycle's feed change shows on the status panel as programmed (per revolution not multiplied), in
+// single block and in the continuous run that refreshes the status; the fast run leaves it alone.
+TEST_F(MotionFileTest, FeedChangeShowsItsFeedWhereTheStatusIsRefreshed) {
+    const struct {
+        int32_t runMode, stepStyle;
+        bool perRevolution;
+        double feed;
+        const wchar_t* shown;
+    } cases[] = {
+        {1202, 11, false, 250, L"F250.0000"}, {1201, 10, false, 250, L"F250.0000"},
+        {1201, 11, false, 250, L"F10.0000"},  {1202, 10, true, 0.2, L"F0.2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runMode << " style " << c.stepStyle << " feed " << c.feed);
+        std::wcscpy(GetMotionStatusTexts().feed, L"F10.0000");
+        GetNcRunState().RunMode = c.runMode;
+        GetRunControlState().stepStyle = c.stepStyle;
+        GetNcInterpreterState().feedPerRevolution = c.perRevolution;
+        GetNcInterpState().spindleSpeed = 1000;
+        EmitMove(kMoveFeed, c.feed, 0, 0, 0, 0, 0);
+        GetNcRunState().RunMode = 0;
+        EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), c.shown);
+    }
+    GetRunControlState().stepStyle = 10;
+    GetNcInterpreterState().feedPerRevolution = false;
 }
 
 TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {

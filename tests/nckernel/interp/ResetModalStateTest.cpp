@@ -19,6 +19,7 @@
 namespace {
 
 std::vector<std::vector<double>> g_modalResetStops;
+std::vector<int> g_modalResetMoveKinds; // motion kind of every move record
 
 // The records are in program coordinates: where the machine stands is what the offsets change. Every
 // record notes the machine position the blocks before it reached, once per new position.
@@ -30,6 +31,7 @@ void NoteMachineStop() {
 
 void ModalResetRecorder(int kind, int motionKind, int pathClass) {
     NoteMachineStop();
+    if (kind == 4) g_modalResetMoveKinds.push_back(motionKind);
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
@@ -66,6 +68,7 @@ protected:
     static std::vector<std::vector<double>> ResetAndRun() {
         treset_sw(0);
         g_modalResetStops.clear();
+        g_modalResetMoveKinds.clear();
         for (int i = 0; i < 4 && !GetRunControlState().programEnd; ++i)
             contexec();
         NoteMachineStop();
@@ -178,6 +181,45 @@ TEST_F(ResetModalStateTest, TheResetRestoresTheModalAndOffsetStateOfTheLastRun) 
             EXPECT_EQ(GetCoordinateState().WorkOffset[i], 0.0) << i;
             EXPECT_EQ(k.toolLengthVector[i], 0.0) << i;
         }
+    }
+}
+
+// A control starts in its power-on motion code, the first word of the motion group: a program whose
+// first axis words carry no G code moves at it, in every run, and the next move starts from there.
+TEST_F(ResetModalStateTest, AxisWordsBeforeAnyMotionCodeMoveAtThePowerOnMotionCode) {
+    using Stops = std::vector<std::vector<double>>;
+    const struct {
+        const char* what;
+        const char* motionGroup; // the machine's motion group line
+        const char* program;
+        Stops stops;
+        std::vector<int> kinds;
+    } cases[] = {
+        {"axis words only", "G00 G01 G02 G03", "X10. Y20. Z30.\n", {{0, 0, 0}, {10, 20, 30}}, {5}},
+        {"with G90", "G00 G01 G02 G03", "G90 X10. Y20.\nZ30.\n", {{0, 0, 0}, {10, 20, 0}, {10, 20, 30}}, {5, 5}},
+        {"then a feed move", "G00 G01 G02 G03", "X10. Y20. Z30.\nG01 Z5. F500\n",
+         {{0, 0, 0}, {10, 20, 30}, {10, 20, 5}}, {5, 3}},
+        {"a block without axis words first", "G00 G01 G02 G03", "M03 S1000\nX10. Y20.\n",
+         {{0, 0, 0}, {10, 20, 0}}, {5}},
+        {"power-on G01", "G01 G00 G02 G03", "F500\nX10. Y20.\n", {{0, 0, 0}, {10, 20, 0}}, {3}},
+    };
+    const std::string machine = ModalResetMachine();
+    const std::string line = "MODAL_GROUP 1  G00 G01 G02 G03";
+    const size_t at = machine.find(line);
+    ASSERT_NE(at, std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = machine;
+        text.replace(at, line.size(), std::string("MODAL_GROUP 1  ") + c.motionGroup);
+        ASSERT_EQ(LoadMachineFile(WriteFile("power_on_mill.mch", text).c_str()), 0);
+        LoadText(std::string("%\nO0001\n") + c.program + "M30\n%\n");
+        const auto first = ResetAndRun();
+        EXPECT_EQ(first, c.stops);
+        std::vector<int> moves;
+        for (int k : g_modalResetMoveKinds)
+            if (k == 3 || k == 5) moves.push_back(k);
+        EXPECT_EQ(moves, c.kinds);
+        EXPECT_EQ(ResetAndRun(), first);
     }
 }
 

@@ -597,6 +597,36 @@ TEST(MillingCornerEntryTest, MissingRecordsGiveNothing) {
     }
 }
 
+// A position offset (G45 to G48) acts on the arc's axis moves and its centre words once. An arc
+// with a corner request and no element after it is released whole: it must cut what the block cuts
+// without the request, about the centre offset once (radius 20 about the origin from (20, 0) grows
+// to 22 about (-2, 0) with G45, shrinks to 18 about (2, 0) with G46).
+TEST_F(MillingCornerTest, PositionOffsetArcIsOffsetOnce) {
+    std::string machine = CornerMill("FANUC_CNC", "fmill");
+    const std::string diameter = "SET_CUTTER_DIAMETER_OFFSET D\n";
+    machine.replace(machine.find(diameter), diameter.size(),
+                    "SET_CUTTER_POSITION_OFFSET D\nPOSITION_COMP_STRETCH G45\nPOSITION_COMP_SHORTEN G46\n");
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_offset_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    const struct {
+        const char* block;
+        Cut arc;
+    } cases[] = {
+        {"G45 G03 X0 Y20. I-20.", {kXyCcw, -2, 22, 0, -2, 0}},
+        {"G46 G03 X0 Y20. I-20.", {kXyCcw, 2, 18, 0, 2, 0}},
+        {"G91 G45 G03 X-20. Y20. I-20.", {kXyCcw, -2, 22, 0, -2, 0}},
+    };
+    for (const auto& c : cases) {
+        for (const char* request : {"", " ,R2.", " ,C2."}) {
+            SCOPED_TRACE(testing::Message() << c.block << request);
+            RunFromOrigin(std::string("G17 G90 G00 X20. Y0\nD1\n") + c.block + request + " F100");
+            EXPECT_TRUE(Codes().empty());
+            ExpectPath({c.arc});
+        }
+    }
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);
