@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 using namespace colmath;
@@ -157,6 +158,16 @@ Stage IntervalStage(const qxpos& V0, const qxpos& V1, const qxpos& V2, const qxp
     return Stage::Overlap;
 }
 
+// A few ulps of the largest coordinate of the two triangles: how far apart two points computed
+// to coincide (a shared corner, a point on an edge) may end after placement and rounding.
+double RoundingRoom(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+                    const qxpos& B2) {
+    double size = 0.0;
+    for (const qxpos* p : {&A0, &A1, &A2, &B0, &B1, &B2})
+        size = std::max({size, std::fabs(p->x), std::fabs(p->y), std::fabs(p->z)});
+    return 64.0 * std::numeric_limits<double>::epsilon() * (1.0 + size);
+}
+
 bool IsZero(const qxpos& n) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
@@ -254,14 +265,17 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
     if (ctx) ctx->triangleTests++;
     const qxpos N1 = UnitNormal(*A0, *A1, *A2);
     const qxpos N2 = UnitNormal(*B0, *B1, *B2);
+    // At distance 0 the capsules would have to meet exactly, but triangles placed to touch at an
+    // edge or a corner meet only up to the rounding of their coordinates: the edges get that room.
+    const double radius = c > 0.0 ? c : RoundingRoom(*A0, *A1, *A2, *B0, *B1, *B2);
     // Zero-area triangles have no plane: only the capsule stage of a proper triangle against the
     // edges of the degenerate one can still find a contact.
     if (IsZero(N1) || IsZero(N2)) {
         if (IsZero(N1) && !IsZero(N2)) {
-            return TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), c);
+            return TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
         }
         if (IsZero(N2) && !IsZero(N1)) {
-            return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), c);
+            return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
         }
         return 0;
     }
@@ -302,11 +316,11 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
     const double s2 = Snap(Dot(N2, *A2) + dB);
     if (s0 > 0.0 && s1 > 0.0 && s2 > 0.0 && std::min(s0, std::min(s1, s2)) >= c) return 0;
 
-    long edge = TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), c);
+    long edge = TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
     // The first triangle's edges alone miss a vertex of the second one near the first's face:
     // test the second triangle's edges as well.
-    if (edge == 0 && c > 0.0) {
-        edge = TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), c);
+    if (edge == 0) {
+        edge = TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
     }
     if (edge == 1 && ctx) ctx->branches |= kBranchEdge;
     if (edge < 0 && ctx) ctx->branches |= kBranchParallelOrError;

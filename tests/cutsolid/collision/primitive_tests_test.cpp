@@ -3,6 +3,7 @@
 #include "cutsolid/collision/collider.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,34 @@ TEST(TriTriOverlapTol, RandomPairsTouchExactlyWhenWithinTheDistance) {
         }
     }
     EXPECT_GT(contacts, 300);
+}
+
+// An edge of the second triangle crossing an edge of the first at one point, the second lying
+// outside and above the first elsewhere, the pair turned and moved far from the origin: the
+// turned crossing point lies on neither turned edge exactly, yet at distance 0 the pair touches.
+// Moved 1e-6 off the first triangle's edge it does not.
+TEST(TriTriOverlapTol, EdgeOnEdgeTouchAtDistanceZeroAfterTurning) {
+    Random rng(23);
+    tagaabbtreecollider ctx{};
+    for (int i = 0; i < 400; ++i) {
+        const double t = rng.Uniform(0.1, 0.9), dx = rng.Uniform(-1, 1);
+        tagSLm4x4s turn;
+        slM4x4pRotZ(&turn, rng.Uniform(-3.2, 3.2));
+        tagSLm4x4s tilt;
+        slM4x4pRotX(&tilt, rng.Uniform(-3.2, 3.2));
+        const qxpos far = rng.Point(-400, 400);
+        auto place = [&](const qxpos& p) { return Add(slMultiM4x4(slMultiM4x4(p, &turn), &tilt), far); };
+        for (const double off : {0.0, 1e-6}) {
+            const qxpos at = P(2 * t, -off, 0);
+            Tri a{{place(P(0, 0, 0)), place(P(2, 0, 0)), place(P(0, 2, 0))}};
+            Tri b{{place(Add(at, P(dx, -0.5, -1))), place(Add(at, P(-dx, 0.5, 1))), place(Add(at, P(0, -1, 1)))}};
+            const long expected = off == 0.0 ? 1 : 0;
+            EXPECT_EQ(TriTriOverlapTol(&ctx, &a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2], 0.0), expected)
+                << "pair " << i << " off " << off;
+            EXPECT_EQ(TriTriOverlapTol(&ctx, &b.v[0], &b.v[1], &b.v[2], &a.v[0], &a.v[1], &a.v[2], 0.0), expected)
+                << "pair " << i << " off " << off << " (swapped)";
+        }
+    }
 }
 
 // Reference: clip the triangle against the box slabs (Sutherland-Hodgman); overlap when anything
