@@ -11,6 +11,7 @@
 
 #include "cutsolid/collision/stock_query.h"
 #include "cutsolid/collision/stock_tree.h"
+#include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -129,7 +130,8 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
     if (set) {
         h->set = *set;
         *set = nullptr;
-        if (stock && h->set && matrix) {
+        // A placement that is not a number is no placement: no candidate would be found in it.
+        if (stock && h->set && matrix && FiniteMatrix(*matrix)) {
             h->matrix = *matrix;
             if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
             // The candidates are read from the stock tree; build and fit it on first use, before any

@@ -101,6 +101,45 @@ TEST(TouchingMeshes, FaceEdgeAndCornerContactsUnderPlacements) {
     }
 }
 
+// Overlapping cubes whose placement holds a value that is not a number: there is no answer to
+// give, and "no contact" would be a wrong one.
+TEST_F(Meshes, PlacementsThatAreNotNumbersAreRefused) {
+    tagfacets* a = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    tagfacets* b = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+    struct Bad {
+        int row, column;
+        double value;
+    };
+    const Bad bads[] = {{3, 0, std::nan("")},
+                        {0, 0, std::nan("")},
+                        {1, 2, std::numeric_limits<double>::infinity()},
+                        {3, 2, -std::numeric_limits<double>::infinity()}};
+    const tagSLm4x4s good = Identity();
+    for (const Bad& bad : bads) {
+        for (const bool first : {true, false}) {
+            tagSLm4x4s broken = Placement(0, 0, P(0.5, 0, 0));
+            broken.m[bad.row][bad.column] = bad.value;
+            tagSLm4x4s pa = first ? broken : good, pb = first ? good : broken;
+            EXPECT_EQ(slCollisionFacetsXFacets(a, b, &pa, &pb, 0.01), -601) << bad.row << bad.column << first;
+            EXPECT_EQ(slCollisionFacetXFacet(cube, other, &pa, &pb, 0.0), -601) << bad.row << bad.column << first;
+            qxpos start = P(0, 0, 0), end = P(1, 0, 0);
+            double t0 = -1, t1 = -1;
+            EXPECT_EQ(slColMovingAABBXAABB(cube, other, &pa, &pb, &start, &end, &t0, &t1, 0), -601);
+        }
+    }
+    // A motion that is not a number is refused as well.
+    tagSLm4x4s m = Identity(), far = Placement(0, 0, P(10, 0, 0));
+    qxpos start = P(0, 0, 0), end = P(-std::numeric_limits<double>::infinity(), 0, 0);
+    double t0 = -1, t1 = -1;
+    EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), -601);
+    end = P(-20, 0, 0);
+    EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), 3);
+    slDestroyFacets(a);
+    slDestroyFacets(b);
+}
+
 TEST_F(Meshes, MissingTreeOrArgument) {
     tagSLm4x4s m = Identity();
     SLfacet* single = MakeMesh({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});

@@ -388,6 +388,24 @@ TEST(StockCollision, AsynchronousArgumentErrors) {
     slBassCollisionDestroy(h);
     EXPECT_EQ(slBassCollisionGet(nullptr, stale), -1);
     slBassCollisionDestroy(nullptr);
+
+    // A cube buried in the plate, placed by a matrix that holds a value that is not a number: no
+    // placement, no answer, rather than "clear of the stock". The stock's own matrix alike.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        for (const int entry : {0, 14}) {
+            tagSLm4x4s broken = At(5, 5, 3);
+            broken.m[entry / 4][entry % 4] = bad;
+            cube = UnitCube();
+            EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &broken, 0.0), -601) << entry;
+            tagSLm4x4s buried = At(5, 5, 3), stockAt = At(0, 0, 0);
+            stockAt.m[entry / 4][entry % 4] = bad;
+            EXPECT_EQ(slColBassXFacets(p.s, cube, &stockAt, &buried, 0.0), -601) << entry;
+            h = slBassCollisionPush(p.s, &cube, &broken, 0);
+            EXPECT_EQ(cube, nullptr);
+            EXPECT_EQ(slBassCollisionGet(h, stale), -503) << entry;
+            slBassCollisionDestroy(h);
+        }
+    }
     slBassThreadPoolTerm();
 }
 
