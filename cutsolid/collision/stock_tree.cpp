@@ -457,8 +457,7 @@ long slBuildAABBTreeModelBass(SLbass* stock) {
             dst->children =
                 ((((static_cast<uint64_t>(src->columns) << 15) | static_cast<uint64_t>(src->rows)) << 2) |
                  1u);
-            dst->origin =
-                (static_cast<uint64_t>(src->firstColumn) << 16) | static_cast<uint64_t>(src->firstRow);
+            dst->origin = StockLeafOrigin(src->firstColumn, src->firstRow);
             break;
         case StockNodeKind::Empty:
             dst->children = 1;

@@ -217,6 +217,38 @@ TEST(StockTree, StripSplitsIntoNineAndEightColumns) {
     EXPECT_NEAR(root.box->hz, 2, 1e-5);
 }
 
+// A long narrow grid of 70,000 rows: material in a few rows on both sides of row 65,536 is met
+// where it lies, and not 65,536 rows earlier.
+TEST(StockTree, RowsBeyondSixteenBitsKeepTheirPlace) {
+    Stock st(2, 70000);
+    const int material[] = {100, 65535, 65536, 69990};
+    for (const int row : material)
+        for (int c = 0; c < 2; ++c)
+            st.SetCell(c, row, {{0.0, 4.0}}, false);
+    st.s->mPosture = Identity(); // the stock's body frame is the frame of the test
+    ASSERT_EQ(slBuildAABBTreeModelBass(st.s), 0);
+    tagfacets* cube = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 0.5, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    struct Case {
+        double row;
+        long expect;
+    };
+    const Case cases[] = {{100.2, 3}, {65535.2, 3}, {65536.2, 3}, {69990.2, 3}, {0.2, 0}, {4454.2, 0}, {200.2, 0}};
+    for (const Case& c : cases) {
+        tagSLm4x4s at = Placement(0, 0, P(0.5, c.row, 2));
+        EXPECT_EQ(slColBassXFacets(st.s, cube, nullptr, &at, 0.0), c.expect) << c.row;
+        std::vector<StockCandidate> candidates;
+        ASSERT_EQ(CollectStockCandidates(cube, &at, QueryRoot(st.Tree()), candidates, 0.0), 0);
+        bool met = false;
+        for (const StockCandidate& cand : candidates) {
+            uint8_t stale = 0;
+            met = met || TestStockCandidate(st.s, &cand, 0.0, &stale) == 1;
+        }
+        EXPECT_EQ(met, c.expect == 3) << c.row;
+    }
+    slDestroyFacets(cube);
+}
+
 TEST(StockTree, RefitFollowsTheMaterial) {
     Stock st(8, 8); // 64 cells: four leaves of 16
     st.FillAll(6);
