@@ -168,6 +168,20 @@ double RoundingRoom(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxp
     return 64.0 * std::numeric_limits<double>::epsilon() * (1.0 + size);
 }
 
+// An edge of the first triangle crossing the plane of the second (unit normal N) at a point of
+// the second triangle. Edges lying in the plane are left to the capsule test.
+bool EdgesThroughFace(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+                      const qxpos& B2, const qxpos& N) {
+    const qxpos* edges[3][2] = {{&A0, &A1}, {&A1, &A2}, {&A2, &A0}};
+    for (const auto& e : edges) {
+        const double s0 = Dot(N, Sub(*e[0], B0)), s1 = Dot(N, Sub(*e[1], B0));
+        if ((s0 > 0.0 && s1 > 0.0) || (s0 < 0.0 && s1 < 0.0) || !(s0 != s1)) continue;
+        const qxpos at = Add(*e[0], Scale(Sub(*e[1], *e[0]), s0 / (s0 - s1)));
+        if (PointInTriangle3D(B0, B1, B2, at)) return true;
+    }
+    return false;
+}
+
 bool IsZero(const qxpos& n) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
@@ -268,13 +282,16 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
     // At distance 0 the capsules would have to meet exactly, but triangles placed to touch at an
     // edge or a corner meet only up to the rounding of their coordinates: the edges get that room.
     const double radius = c > 0.0 ? c : RoundingRoom(*A0, *A1, *A2, *B0, *B1, *B2);
-    // Zero-area triangles have no plane: only the capsule stage of a proper triangle against the
-    // edges of the degenerate one can still find a contact.
+    // Zero-area triangles have no plane: the degenerate one is its edges, which meet a proper
+    // triangle by passing through its face or, as capsules, by coming near it. The capsule test
+    // alone misses an edge through the face far from its edges and end points.
     if (IsZero(N1) || IsZero(N2)) {
         if (IsZero(N1) && !IsZero(N2)) {
+            if (EdgesThroughFace(*A0, *A1, *A2, *B0, *B1, *B2, N2)) return 1;
             return TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
         }
         if (IsZero(N2) && !IsZero(N1)) {
+            if (EdgesThroughFace(*B0, *B1, *B2, *A0, *A1, *A2, N1)) return 1;
             return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
         }
         return 0;

@@ -262,6 +262,37 @@ TEST(TriTriOverlapTol, EdgeOnEdgeTouchAtDistanceZeroAfterTurning) {
     }
 }
 
+// A zero-area triangle is the segment of its corners: through a triangle's face far from its edges
+// it touches at any distance, beside the face only within the distance.
+TEST(TriTriOverlapTol, ZeroAreaTriangleThroughAFace) {
+    struct Case {
+        const char* name;
+        Tri flat;
+        double distance;
+        long expected;
+    };
+    const Tri face{{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)}};
+    const Case cases[] = {
+        {"line through the face", {{P(1, 1, -2), P(1, 1, 2), P(1, 1, 0.5)}}, 0.0, 1},
+        {"line through the face, within 0.01", {{P(1, 1, -2), P(1, 1, 2), P(1, 1, 0.5)}}, 0.01, 1},
+        {"slanted line through the face", {{P(0.5, 1, -3), P(1.5, 1.2, 3), P(1, 1.1, 0)}}, 0.0, 1},
+        {"two corners at one point", {{P(1, 2, -1), P(1, 2, -1), P(1, 0.5, 2)}}, 0.0, 1},
+        {"line beside the face", {{P(3, 3, -2), P(3, 3, 2), P(3, 3, 1)}}, 0.01, 0},
+        {"line ending short of the face", {{P(1, 1, 0.5), P(1, 1, 2), P(1, 1, 1)}}, 0.01, 0},
+        {"line ending within 0.01 of the face", {{P(1, 1, 0.005), P(1, 1, 2), P(1, 1, 1)}}, 0.01, 1},
+    };
+    tagaabbtreecollider ctx{};
+    for (const Case& c : cases) {
+        const Tri& f = c.flat;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &f.v[0], &f.v[1], &f.v[2], &face.v[0], &face.v[1], &face.v[2], c.distance),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &face.v[0], &face.v[1], &face.v[2], &f.v[0], &f.v[1], &f.v[2], c.distance),
+                  c.expected)
+            << c.name << " (swapped)";
+    }
+}
+
 // Reference: clip the triangle against the box slabs (Sutherland-Hodgman); overlap when anything
 // is left.
 bool TriangleBoxReference(const qxpos& c, const qxpos& h, const Tri& t) {
