@@ -182,6 +182,29 @@ bool EdgesThroughFace(const qxpos& A0, const qxpos& A1, const qxpos& A2, const q
     return false;
 }
 
+// Two zero-area triangles: an edge of one within the distance of an edge of the other.
+long EdgesNear(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+               const qxpos& B2, double distance) {
+    const qxpos* a[3][2] = {{&A0, &A1}, {&A1, &A2}, {&A2, &A0}};
+    const qxpos* b[3][2] = {{&B0, &B1}, {&B1, &B2}, {&B2, &B0}};
+    const float r = static_cast<float>(distance);
+    const double r2 = r * r; // as the capsule test squares its radius
+    for (const auto& ea : a) {
+        SLg3lseg sa{};
+        slG3BuildLSeg2Vrtx(&sa, ea[0]->x, ea[0]->y, ea[0]->z, ea[1]->x, ea[1]->y, ea[1]->z);
+        for (const auto& eb : b) {
+            SLg3lseg sb{};
+            slG3BuildLSeg2Vrtx(&sb, eb[0]->x, eb[0]->y, eb[0]->z, eb[1]->x, eb[1]->y, eb[1]->z);
+            qxpos pa{}, pb{};
+            const long rc = slG3ClosestSegToSeg(&sa, &sb, &pa, &pb);
+            if (rc != 0) return rc;
+            const qxpos d = Sub(pa, pb);
+            if (Dot(d, d) <= r2) return 1;
+        }
+    }
+    return 0;
+}
+
 bool IsZero(const qxpos& n) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
@@ -294,7 +317,7 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
             if (EdgesThroughFace(*B0, *B1, *B2, *A0, *A1, *A2, N1)) return 1;
             return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
         }
-        return 0;
+        return EdgesNear(*A0, *A1, *A2, *B0, *B1, *B2, radius);
     }
 
     // Exact stage on the first triangle lifted by c along its normal.

@@ -282,6 +282,22 @@ TEST(TriTriOverlapTol, ZeroAreaTriangleThroughAFace) {
         {"line ending within 0.01 of the face", {{P(1, 1, 0.005), P(1, 1, 2), P(1, 1, 1)}}, 0.01, 1},
     };
     tagaabbtreecollider ctx{};
+    // Two zero-area triangles are two segments.
+    const Tri wire{{P(-1, 1, 1), P(3, 1, 1), P(1, 1, 1)}};
+    const struct {
+        Tri other;
+        double distance;
+        long expected;
+    } wires[] = {{{{P(1, -1, 1), P(1, 3, 1), P(1, 0, 1)}}, 0.0, 1},
+                 {{{P(1, -1, 1.005), P(1, 3, 1.005), P(1, 0, 1.005)}}, 0.01, 1},
+                 {{{P(1, -1, 1.02), P(1, 3, 1.02), P(1, 0, 1.02)}}, 0.01, 0},
+                 {{{P(5, -1, 1), P(5, 3, 1), P(5, 0, 1)}}, 0.01, 0}};
+    for (const auto& w : wires) {
+        const Tri& o = w.other;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &wire.v[0], &wire.v[1], &wire.v[2], &o.v[0], &o.v[1], &o.v[2], w.distance),
+                  w.expected)
+            << o.v[0].x << " " << o.v[0].z;
+    }
     for (const Case& c : cases) {
         const Tri& f = c.flat;
         EXPECT_EQ(TriTriOverlapTol(&ctx, &f.v[0], &f.v[1], &f.v[2], &face.v[0], &face.v[1], &face.v[2], c.distance),
