@@ -16,6 +16,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassthreadpool.h"
 
 namespace {
 
@@ -59,7 +60,11 @@ long StockTree(SLbass* stock, tagaabbtreemodel*& tree) {
     if (!stock->pExt) return -601;
     long rc = 0;
     const bool buildHere = !stock->pExt->pAabbTree;
-    if (buildHere) rc = slBuildAABBTreeModelBass(stock);
+    if (buildHere) {
+        // The build reads the boards that queued cuts write: it waits for them, as a refit does.
+        BassThreadPool::Instance().Wait();
+        rc = slBuildAABBTreeModelBass(stock);
+    }
     if (rc == 0) {
         // A tree built here fails the query with its fit, as when the build fitted it at once.
         const long fit = FitOwedStockTree(stock);

@@ -135,10 +135,13 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
             h->matrix = *matrix;
             if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
             // The candidates are read from the stock tree; build and fit it on first use, before any
-            // job reads it.
-            if (stock->pExt && !stock->pExt->pAabbTree) slBuildAABBTreeModelBass(stock);
-            FitOwedStockTree(stock);
+            // job reads it, from the boards as the cuts already queued leave them.
             BassThreadPool& pool = BassThreadPool::Instance();
+            if (stock->pExt && !stock->pExt->pAabbTree) {
+                pool.Wait();
+                slBuildAABBTreeModelBass(stock);
+            }
+            FitOwedStockTree(stock);
             const std::uint64_t ticket = pool.PushSerialTarget();
             pool.Push(
                 [h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "cutsolid/collision/aabbtree.h"
@@ -330,6 +332,54 @@ TEST(StockCollision, EveryReaderFitsTheTreeTheBuildLeftToIt) {
         EXPECT_FALSE(BassTestTileState(p.s->pExt->pTileState, 1));
     }
     slDestroyFacet(mesh);
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
+// A query or a queued check that builds the stock's tree while a cut is still running on the pool
+// builds it from the boards as the cut leaves them, not while the cut writes them: a plate whose
+// rows from 4 up are cut away meanwhile gets the tree of a plate of four rows.
+TEST(StockCollision, TheTreeIsBuiltAfterTheCutsStillRunning) {
+    slBassThreadPoolInit(2);
+    tagfacets* cube = UnitCube();
+    auto cutRows = [](SLbass* s) {
+        SLbassExt* e = s->pExt;
+        for (int r = 4; r < e->nTileCntY; ++r)
+            for (int c = 0; c < e->nTileCntX; ++c) {
+                const int t = BassTileNo(*e, c, r);
+                e->pBoards->xBoards[t].clear();
+                e->pBoards->yBoards[t].clear();
+                BassSetTileState(e->pTileState, t);
+            }
+    };
+    Plate reference;
+    cutRows(reference.s);
+    ASSERT_EQ(slBuildAABBTreeModelBass(reference.s), 0);
+    const int32_t nodes = reference.s->pExt->pAabbTree->query->count;
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued check" : "query");
+        Plate p;
+        SLbass* s = p.s;
+        slBassThreadPoolPushSerial([s, &cutRows](long) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            cutRows(s);
+        });
+        const tagSLm4x4s w = At(5, 2, 5.2), over = At(5, 7, 5.2);
+        if (queued) {
+            tagfacets* copy = slCopyFacets(cube);
+            BassCollision* h = slBassCollisionPush(s, &copy, &w, 0.0);
+            bool stale = false;
+            EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+            slBassCollisionDestroy(h);
+        } else {
+            tagSLm4x4s at = w;
+            EXPECT_EQ(slColBassXFacets(s, cube, nullptr, &at, 0.0), 3);
+        }
+        ASSERT_NE(QueryRoot(s->pExt->pAabbTree), nullptr);
+        EXPECT_EQ(s->pExt->pAabbTree->query->count, nodes);
+        tagSLm4x4s at = over;
+        EXPECT_EQ(slColBassXFacets(s, cube, nullptr, &at, 0.0), 0);
+    }
     slDestroyFacets(cube);
     slBassThreadPoolTerm();
 }
