@@ -84,6 +84,22 @@ inline StockLeafRect LeafRect(const tagoptaabbtreenode& n) {
     return {static_cast<int32_t>((n.origin >> 16) & 0xFFFFFFFF), static_cast<int32_t>(row),
             static_cast<int32_t>((code >> 15) & 0x7FFF), static_cast<int32_t>(code & 0x7FFF)};
 }
+// Stands in for the tree of a stock the build refuses (a single cell, at most 16 cells, or all of its
+// material under one leaf): one material leaf over the cells that hold material, in a model of its
+// own that points into this record (which therefore stays where it was made).
+struct StockLeafStandIn {
+    StockLeafStandIn() = default;
+    StockLeafStandIn(const StockLeafStandIn&) = delete;
+    StockLeafStandIn& operator=(const StockLeafStandIn&) = delete;
+    tagaabbbox box{};
+    tagoptaabbtreenode node{};
+    AABBQueryNodes query{};
+    tagaabbtreemodel model{};
+};
+// 1 made, 0 when the stock holds no material, -1 when its material spreads too wide for one leaf or
+// it has no grid to read.
+long MakeStockLeafStandIn(const SLbass* stock, StockLeafStandIn& out);
+
 inline bool IsEmptyStockLeaf(const tagoptaabbtreenode& n) {
     return IsLeaf(n) && n.children < 4;
 }
