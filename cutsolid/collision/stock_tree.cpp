@@ -8,9 +8,11 @@
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -319,6 +321,54 @@ long GetCellZIntervals(const SLbass* stock, int32_t column, int32_t row, Interva
     return out.Count();
 }
 
+long MakeStockLeafStandIn(const SLbass* stock, StockLeafStandIn& out) {
+    StockGrid g;
+    if (!ReadStockGrid(stock, g) || !stock->pExt->pBoards || g.columns <= 0 || g.rows <= 0) return -1;
+    // The cells with bars, and the cells before them in row and column, whose intervals take in the
+    // faces they share with them.
+    int32_t c0 = g.columns, c1 = -1, r0 = g.rows, r1 = -1;
+    for (int32_t r = 0; r < g.rows; ++r) {
+        for (int32_t c = 0; c < g.columns; ++c) {
+            if (!CellHasBars(stock, r * g.columns + c + 1, true, true)) continue;
+            c0 = std::min(c0, std::max(c - 1, 0));
+            r0 = std::min(r0, std::max(r - 1, 0));
+            c1 = std::max(c1, c);
+            r1 = std::max(r1, r);
+        }
+    }
+    if (c1 < 0) return 0;
+    const int32_t columns = c1 - c0 + 1, rows = r1 - r0 + 1;
+    // The build refuses such a stock only when its material lies under one leaf or its grid is that
+    // small: anything wider is no stock for a single leaf to scan.
+    constexpr int64_t kMostCells = 1024;
+    if (static_cast<int64_t>(columns) * rows > kMostCells) return -1;
+    double lo = std::numeric_limits<double>::max(), hi = -lo;
+    IntervalList z;
+    for (int32_t r = r0; r <= r1; ++r) {
+        for (int32_t c = c0; c <= c1; ++c) {
+            if (GetCellZIntervals(stock, c, r, z) < 0) return -1;
+            for (int32_t i = 0; i + 1 < z.Count(); i += 2) {
+                lo = std::min(lo, z[i]);
+                hi = std::max(hi, z[i + 1]);
+            }
+        }
+    }
+    if (!(lo <= hi)) return 0;
+    const double x0 = c0 / g.cellsPerUnit + g.corner.x, x1 = (c1 + 1) / g.cellsPerUnit + g.corner.x;
+    const double y0 = r0 / g.cellsPerUnit + g.corner.y, y1 = (r1 + 1) / g.cellsPerUnit + g.corner.y;
+    out.box = tagaabbbox{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (lo + hi) * 0.5,
+                         (x1 - x0) * 0.5, (y1 - y0) * 0.5, (hi - lo) * 0.5, nullptr};
+    out.node.box = &out.box;
+    out.node.children =
+        (((static_cast<uint64_t>(columns) << 15) | static_cast<uint64_t>(rows)) << 2) | 1u;
+    out.node.origin = StockLeafOrigin(c0, r0);
+    out.query = AABBQueryNodes{&out.node, 1};
+    out.model = tagaabbtreemodel{};
+    out.model.query = &out.query;
+    out.model.kind = 1;
+    return 1;
+}
+
 long slBuildAABBTreeModelBass(SLbass* stock) {
     tagaabbtreemodel** slot = StockTreeSlot(stock);
     if (!slot) return -602;
@@ -457,8 +507,7 @@ long slBuildAABBTreeModelBass(SLbass* stock) {
             dst->children =
                 ((((static_cast<uint64_t>(src->columns) << 15) | static_cast<uint64_t>(src->rows)) << 2) |
                  1u);
-            dst->origin =
-                (static_cast<uint64_t>(src->firstColumn) << 16) | static_cast<uint64_t>(src->firstRow);
+            dst->origin = StockLeafOrigin(src->firstColumn, src->firstRow);
             break;
         case StockNodeKind::Empty:
             dst->children = 1;

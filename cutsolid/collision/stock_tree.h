@@ -70,11 +70,36 @@ bool CellChanged(const SLbass* stock, int32_t cellNumber);
 struct StockLeafRect {
     int32_t firstColumn, firstRow, columns, rows;
 };
+// Origin word of a material leaf: (first column << 16) | first row. A grid may have more rows than
+// 16 bits hold: the row's higher bits go to the top 16 bits of the word, which stay clear for
+// every grid of up to 65,536 rows (columns stay below 2^32).
+inline uint64_t StockLeafOrigin(int32_t firstColumn, int32_t firstRow) {
+    const uint64_t row = static_cast<uint32_t>(firstRow);
+    return ((row >> 16) << 48) | (static_cast<uint64_t>(static_cast<uint32_t>(firstColumn)) << 16) |
+           (row & 0xFFFF);
+}
 inline StockLeafRect LeafRect(const tagoptaabbtreenode& n) {
     const uint64_t code = n.children >> 2;
-    return {static_cast<int32_t>(n.origin >> 16), static_cast<int32_t>(n.origin & 0xFFFF),
+    const uint64_t row = (n.origin & 0xFFFF) | ((n.origin >> 48) << 16);
+    return {static_cast<int32_t>((n.origin >> 16) & 0xFFFFFFFF), static_cast<int32_t>(row),
             static_cast<int32_t>((code >> 15) & 0x7FFF), static_cast<int32_t>(code & 0x7FFF)};
 }
+// Stands in for the tree of a stock the build refuses (a single cell, at most 16 cells, or all of its
+// material under one leaf): one material leaf over the cells that hold material, in a model of its
+// own that points into this record (which therefore stays where it was made).
+struct StockLeafStandIn {
+    StockLeafStandIn() = default;
+    StockLeafStandIn(const StockLeafStandIn&) = delete;
+    StockLeafStandIn& operator=(const StockLeafStandIn&) = delete;
+    tagaabbbox box{};
+    tagoptaabbtreenode node{};
+    AABBQueryNodes query{};
+    tagaabbtreemodel model{};
+};
+// 1 made, 0 when the stock holds no material, -1 when its material spreads too wide for one leaf or
+// it has no grid to read.
+long MakeStockLeafStandIn(const SLbass* stock, StockLeafStandIn& out);
+
 inline bool IsEmptyStockLeaf(const tagoptaabbtreenode& n) {
     return IsLeaf(n) && n.children < 4;
 }

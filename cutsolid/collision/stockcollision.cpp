@@ -16,6 +16,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassthreadpool.h"
 
 namespace {
 
@@ -53,19 +54,29 @@ long CheckQueryArgs(const SLbass* stock, const void* object, const tagSLm4x4s* m
 }
 
 // The stock's tree, built when it is still missing and fitted when the build left that owed: 0 with
-// `tree` set, else the error to return.
-long StockTree(SLbass* stock, tagaabbtreemodel*& tree) {
+// `tree` set, else the error to return. A stock whose tree the build refuses is queried through a
+// stand-in leaf, or, holding no material at all, gets 0 with `tree` left null.
+long StockTree(SLbass* stock, tagaabbtreemodel*& tree, StockLeafStandIn& standIn) {
     tree = nullptr;
     if (!stock->pExt) return -601;
     long rc = 0;
     const bool buildHere = !stock->pExt->pAabbTree;
-    if (buildHere) rc = slBuildAABBTreeModelBass(stock);
+    if (buildHere) {
+        // The build reads the boards that queued cuts write: it waits for them, as a refit does.
+        BassThreadPool::Instance().Wait();
+        rc = slBuildAABBTreeModelBass(stock);
+    }
     if (rc == 0) {
         // A tree built here fails the query with its fit, as when the build fitted it at once.
         const long fit = FitOwedStockTree(stock);
         if (buildHere && fit < 0) rc = fit;
     }
     if (rc == 0) tree = stock->pExt->pAabbTree;
+    if (!tree && buildHere && (rc == -604 || rc == -1)) {
+        const long made = MakeStockLeafStandIn(stock, standIn);
+        if (made == 0) return 0;
+        if (made > 0) tree = &standIn.model;
+    }
     if (!tree) return rc < 0 ? rc : -601;
     return 0;
 }
@@ -103,9 +114,11 @@ void FillStockQuery(tagaabbtreecollider& ctx, int32_t mode, SLbass* stock, tagaa
 long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
                double tolerance, tagdbgcolcounter* counter, bool debug) {
     tagaabbtreemodel* tree = nullptr;
+    StockLeafStandIn standIn;
     long rc = CheckQueryArgs(stock, mesh, meshMatrix);
-    if (rc == 0) rc = StockTree(stock, tree);
+    if (rc == 0) rc = StockTree(stock, tree, standIn);
     if (rc != 0) return rc;
+    if (!tree) return 0; // no material to meet
     if (!mesh->tree || !mesh->triIndex) {
         rc = slBuildAABBTreeModelFacet(mesh);
         if (rc != 0) return rc;
@@ -120,9 +133,11 @@ long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s
 long SetQuery(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
               double tolerance, tagdbgcolcounter* counter, bool debug) {
     tagaabbtreemodel* tree = nullptr;
+    StockLeafStandIn standIn;
     long rc = CheckQueryArgs(stock, set, setMatrix);
-    if (rc == 0) rc = StockTree(stock, tree);
+    if (rc == 0) rc = StockTree(stock, tree, standIn);
     if (rc != 0) return rc;
+    if (!tree) return 0; // no material to meet
     auto* mutableSet = const_cast<tagfacets*>(set);
     if (!mutableSet->tree) {
         rc = slBuildAABBTreeModelFacets(mutableSet);

@@ -11,6 +11,7 @@
 
 #include "cutsolid/collision/stock_query.h"
 #include "cutsolid/collision/stock_tree.h"
+#include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -33,6 +34,8 @@ struct BassCollision {
     tagfacets* set = nullptr;
     tagSLm4x4s matrix{};
     std::vector<StockCandidate> candidates;
+    bool standInUsed = false; // the stock has no tree: the candidates come from this leaf
+    StockLeafStandIn standIn;
     std::atomic<int64_t> outstanding{0};
     std::atomic<int32_t> contact{0};
     std::atomic<int32_t> stale{0};
@@ -98,8 +101,9 @@ void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, st
     shift.m[3][2] = -o.z;
     tagSLm4x4s r;
     slM4x4pConcate(&r, &toStock, &shift);
-    const tagoptaabbtreenode* root =
-        stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree) : nullptr;
+    const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
+                                     : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
+                                                                             : nullptr;
     long rc = root ? CollectStockCandidates(h->set, &r, root, h->candidates, tolerance) : -601;
     if (rc != 0 || h->candidates.empty()) {
         pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
@@ -129,14 +133,28 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
     if (set) {
         h->set = *set;
         *set = nullptr;
-        if (stock && h->set && matrix) {
+        // A placement that is not a number is no placement: no candidate would be found in it.
+        if (stock && h->set && matrix && FiniteMatrix(*matrix)) {
             h->matrix = *matrix;
             if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
             // The candidates are read from the stock tree; build and fit it on first use, before any
-            // job reads it.
-            if (stock->pExt && !stock->pExt->pAabbTree) slBuildAABBTreeModelBass(stock);
-            FitOwedStockTree(stock);
+            // job reads it, from the boards as the cuts already queued leave them.
             BassThreadPool& pool = BassThreadPool::Instance();
+            if (stock->pExt && !stock->pExt->pAabbTree) {
+                pool.Wait();
+                const long built = slBuildAABBTreeModelBass(stock);
+                // A stock whose tree the build refuses is checked against a stand-in leaf; one
+                // without any material cannot be met at all.
+                if (built == -604 || built == -1) {
+                    const long made = MakeStockLeafStandIn(stock, h->standIn);
+                    if (made == 0) {
+                        BassCollisionSetResult(h, false, false, 0);
+                        return h;
+                    }
+                    h->standInUsed = made > 0;
+                }
+            }
+            FitOwedStockTree(stock);
             const std::uint64_t ticket = pool.PushSerialTarget();
             pool.Push(
                 [h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });

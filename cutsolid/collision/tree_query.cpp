@@ -239,8 +239,24 @@ long BoxBoxOverlap(tagaabbtreecollider* ctx, const tagaabbbox* a, const tagaabbb
     return 1;
 }
 
+bool FiniteMatrix(const tagSLm4x4s& m) {
+    for (const auto& row : m.m) {
+        for (const double v : row) {
+            if (!std::isfinite(v)) return false;
+        }
+    }
+    return true;
+}
+
 long CollideAABBTrees(tagaabbtreecollider* ctx) {
     if (!ctx) return -601;
+    // A placement that is not a number places nothing: every box test would pass and every
+    // triangle test fail, reporting a free placement for objects that may well overlap.
+    if (!FiniteMatrix(ctx->matrix1) || !FiniteMatrix(ctx->matrix2)) return -601;
+    if ((ctx->mode & kColMovingBoxes) &&
+        !(std::isfinite(ctx->motionVector[0]) && std::isfinite(ctx->motionVector[1]) &&
+          std::isfinite(ctx->motionVector[2])))
+        return -601;
     if (ctx->tolerance != 0.0) ctx->tolerance = std::max(0.01, ctx->tolerance);
     SetupColliderMatrices(ctx);
     if (ctx->mode & kColMeshMesh) {

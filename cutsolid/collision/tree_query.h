@@ -20,6 +20,9 @@ void SetupColliderMatrices(tagaabbtreecollider* ctx);
 // 1 overlap, 0 separated, -611 missing box.
 long BoxBoxOverlap(tagaabbtreecollider* ctx, const tagaabbbox* a, const tagaabbbox* b);
 
+// Every entry of the matrix is a finite number.
+bool FiniteMatrix(const tagSLm4x4s& m);
+
 // Rotation transposed, translation -t R^T; a null matrix gives the identity.
 tagSLm4x4s InvertRigidMatrix(const tagSLm4x4s* m);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 using namespace colmath;
@@ -157,6 +158,53 @@ Stage IntervalStage(const qxpos& V0, const qxpos& V1, const qxpos& V2, const qxp
     return Stage::Overlap;
 }
 
+// A few ulps of the largest coordinate of the two triangles: how far apart two points computed
+// to coincide (a shared corner, a point on an edge) may end after placement and rounding.
+double RoundingRoom(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+                    const qxpos& B2) {
+    double size = 0.0;
+    for (const qxpos* p : {&A0, &A1, &A2, &B0, &B1, &B2})
+        size = std::max({size, std::fabs(p->x), std::fabs(p->y), std::fabs(p->z)});
+    return 64.0 * std::numeric_limits<double>::epsilon() * (1.0 + size);
+}
+
+// An edge of the first triangle crossing the plane of the second (unit normal N) at a point of
+// the second triangle. Edges lying in the plane are left to the capsule test.
+bool EdgesThroughFace(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+                      const qxpos& B2, const qxpos& N) {
+    const qxpos* edges[3][2] = {{&A0, &A1}, {&A1, &A2}, {&A2, &A0}};
+    for (const auto& e : edges) {
+        const double s0 = Dot(N, Sub(*e[0], B0)), s1 = Dot(N, Sub(*e[1], B0));
+        if ((s0 > 0.0 && s1 > 0.0) || (s0 < 0.0 && s1 < 0.0) || !(s0 != s1)) continue;
+        const qxpos at = Add(*e[0], Scale(Sub(*e[1], *e[0]), s0 / (s0 - s1)));
+        if (PointInTriangle3D(B0, B1, B2, at)) return true;
+    }
+    return false;
+}
+
+// Two zero-area triangles: an edge of one within the distance of an edge of the other.
+long EdgesNear(const qxpos& A0, const qxpos& A1, const qxpos& A2, const qxpos& B0, const qxpos& B1,
+               const qxpos& B2, double distance) {
+    const qxpos* a[3][2] = {{&A0, &A1}, {&A1, &A2}, {&A2, &A0}};
+    const qxpos* b[3][2] = {{&B0, &B1}, {&B1, &B2}, {&B2, &B0}};
+    const float r = static_cast<float>(distance);
+    const double r2 = r * r; // as the capsule test squares its radius
+    for (const auto& ea : a) {
+        SLg3lseg sa{};
+        slG3BuildLSeg2Vrtx(&sa, ea[0]->x, ea[0]->y, ea[0]->z, ea[1]->x, ea[1]->y, ea[1]->z);
+        for (const auto& eb : b) {
+            SLg3lseg sb{};
+            slG3BuildLSeg2Vrtx(&sb, eb[0]->x, eb[0]->y, eb[0]->z, eb[1]->x, eb[1]->y, eb[1]->z);
+            qxpos pa{}, pb{};
+            const long rc = slG3ClosestSegToSeg(&sa, &sb, &pa, &pb);
+            if (rc != 0) return rc;
+            const qxpos d = Sub(pa, pb);
+            if (Dot(d, d) <= r2) return 1;
+        }
+    }
+    return 0;
+}
+
 bool IsZero(const qxpos& n) {
     return n.x == 0.0 && n.y == 0.0 && n.z == 0.0;
 }
@@ -254,16 +302,22 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
     if (ctx) ctx->triangleTests++;
     const qxpos N1 = UnitNormal(*A0, *A1, *A2);
     const qxpos N2 = UnitNormal(*B0, *B1, *B2);
-    // Zero-area triangles have no plane: only the capsule stage of a proper triangle against the
-    // edges of the degenerate one can still find a contact.
+    // At distance 0 the capsules would have to meet exactly, but triangles placed to touch at an
+    // edge or a corner meet only up to the rounding of their coordinates: the edges get that room.
+    const double radius = c > 0.0 ? c : RoundingRoom(*A0, *A1, *A2, *B0, *B1, *B2);
+    // Zero-area triangles have no plane: the degenerate one is its edges, which meet a proper
+    // triangle by passing through its face or, as capsules, by coming near it. The capsule test
+    // alone misses an edge through the face far from its edges and end points.
     if (IsZero(N1) || IsZero(N2)) {
         if (IsZero(N1) && !IsZero(N2)) {
-            return TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), c);
+            if (EdgesThroughFace(*A0, *A1, *A2, *B0, *B1, *B2, N2)) return 1;
+            return TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
         }
         if (IsZero(N2) && !IsZero(N1)) {
-            return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), c);
+            if (EdgesThroughFace(*B0, *B1, *B2, *A0, *A1, *A2, N1)) return 1;
+            return TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
         }
-        return 0;
+        return EdgesNear(*A0, *A1, *A2, *B0, *B1, *B2, radius);
     }
 
     // Exact stage on the first triangle lifted by c along its normal.
@@ -302,11 +356,11 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
     const double s2 = Snap(Dot(N2, *A2) + dB);
     if (s0 > 0.0 && s1 > 0.0 && s2 > 0.0 && std::min(s0, std::min(s1, s2)) >= c) return 0;
 
-    long edge = TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), c);
+    long edge = TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
     // The first triangle's edges alone miss a vertex of the second one near the first's face:
     // test the second triangle's edges as well.
-    if (edge == 0 && c > 0.0) {
-        edge = TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), c);
+    if (edge == 0) {
+        edge = TriEdgesCapsuleTest(ctx, *A0, *A1, *A2, *B0, *B1, *B2, N1, Dot(N1, *A0), radius);
     }
     if (edge == 1 && ctx) ctx->branches |= kBranchEdge;
     if (edge < 0 && ctx) ctx->branches |= kBranchParallelOrError;

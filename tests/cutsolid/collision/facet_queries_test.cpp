@@ -65,6 +65,81 @@ TEST_F(Meshes, ContactWithinTheToleranceRules) {
     EXPECT_EQ(Query(0.5, 0.1, 0.3), 0);
 }
 
+// Two boxes set against each other at a face, along an edge or at a corner, both carried by one
+// rigid placement far from the origin: they touch at tolerance 0 although the placement rounds
+// the shared points apart; 0.03 further out along the contact they are clear of 0.01.
+TEST(TouchingMeshes, FaceEdgeAndCornerContactsUnderPlacements) {
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> ang(-3.2, 3.2), pos(-500, 500), size(0.2, 30), part(0.1, 0.9);
+    struct Kind {
+        const char* name;
+        int touching[3]; // 1: the second box starts where the first ends on that axis
+    };
+    const Kind kinds[] = {{"face", {1, 0, 0}}, {"edge", {1, 1, 0}}, {"corner", {1, 1, 1}}};
+    for (const Kind& kind : kinds) {
+        for (int i = 0; i < 80; ++i) {
+            const qxpos a = P(size(gen), size(gen), size(gen)), b = P(size(gen), size(gen), size(gen));
+            const double ea[3] = {a.x, a.y, a.z}, eb[3] = {b.x, b.y, b.z};
+            double at[3], clear[3];
+            for (int k = 0; k < 3; ++k) {
+                at[k] = kind.touching[k] ? ea[k] : part(gen) * ea[k] - eb[k] / 2;
+                clear[k] = at[k] + (kind.touching[k] ? 0.03 : 0.0);
+            }
+            tagfacets* first = MakeSet(BoxTriangles(P(0, 0, 0), a));
+            tagfacets* second = MakeSet(BoxTriangles(P(0, 0, 0), b));
+            ASSERT_EQ(slBuildAABBTreeModelFacets(first), 0);
+            ASSERT_EQ(slBuildAABBTreeModelFacets(second), 0);
+            tagSLm4x4s place = Placement(ang(gen), ang(gen), P(pos(gen), pos(gen), pos(gen)));
+            tagSLm4x4s touch = slM4x4Concate(Placement(0, 0, P(at[0], at[1], at[2])), place);
+            tagSLm4x4s apart = slM4x4Concate(Placement(0, 0, P(clear[0], clear[1], clear[2])), place);
+            EXPECT_EQ(slCollisionFacetsXFacets(first, second, &place, &touch, 0.0), 3) << kind.name << " " << i;
+            EXPECT_EQ(slCollisionFacetsXFacets(first, second, &place, &touch, 0.01), 3) << kind.name << " " << i;
+            EXPECT_EQ(slCollisionFacetsXFacets(first, second, &place, &apart, 0.01), 0) << kind.name << " " << i;
+            slDestroyFacets(first);
+            slDestroyFacets(second);
+        }
+    }
+}
+
+// Overlapping cubes whose placement holds a value that is not a number: there is no answer to
+// give, and "no contact" would be a wrong one.
+TEST_F(Meshes, PlacementsThatAreNotNumbersAreRefused) {
+    tagfacets* a = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    tagfacets* b = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+    struct Bad {
+        int row, column;
+        double value;
+    };
+    const Bad bads[] = {{3, 0, std::nan("")},
+                        {0, 0, std::nan("")},
+                        {1, 2, std::numeric_limits<double>::infinity()},
+                        {3, 2, -std::numeric_limits<double>::infinity()}};
+    const tagSLm4x4s good = Identity();
+    for (const Bad& bad : bads) {
+        for (const bool first : {true, false}) {
+            tagSLm4x4s broken = Placement(0, 0, P(0.5, 0, 0));
+            broken.m[bad.row][bad.column] = bad.value;
+            tagSLm4x4s pa = first ? broken : good, pb = first ? good : broken;
+            EXPECT_EQ(slCollisionFacetsXFacets(a, b, &pa, &pb, 0.01), -601) << bad.row << bad.column << first;
+            EXPECT_EQ(slCollisionFacetXFacet(cube, other, &pa, &pb, 0.0), -601) << bad.row << bad.column << first;
+            qxpos start = P(0, 0, 0), end = P(1, 0, 0);
+            double t0 = -1, t1 = -1;
+            EXPECT_EQ(slColMovingAABBXAABB(cube, other, &pa, &pb, &start, &end, &t0, &t1, 0), -601);
+        }
+    }
+    // A motion that is not a number is refused as well.
+    tagSLm4x4s m = Identity(), far = Placement(0, 0, P(10, 0, 0));
+    qxpos start = P(0, 0, 0), end = P(-std::numeric_limits<double>::infinity(), 0, 0);
+    double t0 = -1, t1 = -1;
+    EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), -601);
+    end = P(-20, 0, 0);
+    EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), 3);
+    slDestroyFacets(a);
+    slDestroyFacets(b);
+}
+
 TEST_F(Meshes, MissingTreeOrArgument) {
     tagSLm4x4s m = Identity();
     SLfacet* single = MakeMesh({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});

@@ -3,6 +3,7 @@
 #include "cutsolid/collision/collider.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,81 @@ TEST(TriTriOverlapTol, RandomPairsTouchExactlyWhenWithinTheDistance) {
         }
     }
     EXPECT_GT(contacts, 300);
+}
+
+// An edge of the second triangle crossing an edge of the first at one point, the second lying
+// outside and above the first elsewhere, the pair turned and moved far from the origin: the
+// turned crossing point lies on neither turned edge exactly, yet at distance 0 the pair touches.
+// Moved 1e-6 off the first triangle's edge it does not.
+TEST(TriTriOverlapTol, EdgeOnEdgeTouchAtDistanceZeroAfterTurning) {
+    Random rng(23);
+    tagaabbtreecollider ctx{};
+    for (int i = 0; i < 400; ++i) {
+        const double t = rng.Uniform(0.1, 0.9), dx = rng.Uniform(-1, 1);
+        tagSLm4x4s turn;
+        slM4x4pRotZ(&turn, rng.Uniform(-3.2, 3.2));
+        tagSLm4x4s tilt;
+        slM4x4pRotX(&tilt, rng.Uniform(-3.2, 3.2));
+        const qxpos far = rng.Point(-400, 400);
+        auto place = [&](const qxpos& p) { return Add(slMultiM4x4(slMultiM4x4(p, &turn), &tilt), far); };
+        for (const double off : {0.0, 1e-6}) {
+            const qxpos at = P(2 * t, -off, 0);
+            Tri a{{place(P(0, 0, 0)), place(P(2, 0, 0)), place(P(0, 2, 0))}};
+            Tri b{{place(Add(at, P(dx, -0.5, -1))), place(Add(at, P(-dx, 0.5, 1))), place(Add(at, P(0, -1, 1)))}};
+            const long expected = off == 0.0 ? 1 : 0;
+            EXPECT_EQ(TriTriOverlapTol(&ctx, &a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2], 0.0), expected)
+                << "pair " << i << " off " << off;
+            EXPECT_EQ(TriTriOverlapTol(&ctx, &b.v[0], &b.v[1], &b.v[2], &a.v[0], &a.v[1], &a.v[2], 0.0), expected)
+                << "pair " << i << " off " << off << " (swapped)";
+        }
+    }
+}
+
+// A zero-area triangle is the segment of its corners: through a triangle's face far from its edges
+// it touches at any distance, beside the face only within the distance.
+TEST(TriTriOverlapTol, ZeroAreaTriangleThroughAFace) {
+    struct Case {
+        const char* name;
+        Tri flat;
+        double distance;
+        long expected;
+    };
+    const Tri face{{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)}};
+    const Case cases[] = {
+        {"line through the face", {{P(1, 1, -2), P(1, 1, 2), P(1, 1, 0.5)}}, 0.0, 1},
+        {"line through the face, within 0.01", {{P(1, 1, -2), P(1, 1, 2), P(1, 1, 0.5)}}, 0.01, 1},
+        {"slanted line through the face", {{P(0.5, 1, -3), P(1.5, 1.2, 3), P(1, 1.1, 0)}}, 0.0, 1},
+        {"two corners at one point", {{P(1, 2, -1), P(1, 2, -1), P(1, 0.5, 2)}}, 0.0, 1},
+        {"line beside the face", {{P(3, 3, -2), P(3, 3, 2), P(3, 3, 1)}}, 0.01, 0},
+        {"line ending short of the face", {{P(1, 1, 0.5), P(1, 1, 2), P(1, 1, 1)}}, 0.01, 0},
+        {"line ending within 0.01 of the face", {{P(1, 1, 0.005), P(1, 1, 2), P(1, 1, 1)}}, 0.01, 1},
+    };
+    tagaabbtreecollider ctx{};
+    // Two zero-area triangles are two segments.
+    const Tri wire{{P(-1, 1, 1), P(3, 1, 1), P(1, 1, 1)}};
+    const struct {
+        Tri other;
+        double distance;
+        long expected;
+    } wires[] = {{{{P(1, -1, 1), P(1, 3, 1), P(1, 0, 1)}}, 0.0, 1},
+                 {{{P(1, -1, 1.005), P(1, 3, 1.005), P(1, 0, 1.005)}}, 0.01, 1},
+                 {{{P(1, -1, 1.02), P(1, 3, 1.02), P(1, 0, 1.02)}}, 0.01, 0},
+                 {{{P(5, -1, 1), P(5, 3, 1), P(5, 0, 1)}}, 0.01, 0}};
+    for (const auto& w : wires) {
+        const Tri& o = w.other;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &wire.v[0], &wire.v[1], &wire.v[2], &o.v[0], &o.v[1], &o.v[2], w.distance),
+                  w.expected)
+            << o.v[0].x << " " << o.v[0].z;
+    }
+    for (const Case& c : cases) {
+        const Tri& f = c.flat;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &f.v[0], &f.v[1], &f.v[2], &face.v[0], &face.v[1], &face.v[2], c.distance),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &face.v[0], &face.v[1], &face.v[2], &f.v[0], &f.v[1], &f.v[2], c.distance),
+                  c.expected)
+            << c.name << " (swapped)";
+    }
 }
 
 // Reference: clip the triangle against the box slabs (Sutherland-Hodgman); overlap when anything

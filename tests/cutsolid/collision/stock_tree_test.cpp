@@ -3,6 +3,7 @@
 #include "cutsolid/collision/stock_tree.h"
 #include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
+#include "cutsolid/slstockcollision.h"
 #include "cutsolid/stock/bassext.h"
 #include "tree_test_support.h"
 
@@ -193,6 +194,49 @@ TEST(StockTree, BuildFailures) {
     EXPECT_EQ(slRefitAABBTreeModelBass(nullptr), -1);
 }
 
+// Stocks the tree build refuses (a single cell, 16 cells, all material under one leaf, no material)
+// are still answered by the stock queries, the plain and the queued one alike.
+TEST(StockQuery, StocksWithoutATreeAreAnswered) {
+    slBassThreadPoolInit(2);
+    struct Case {
+        const char* name;
+        int columns, rows;
+        std::vector<std::pair<int, int>> cells; // with material from 0 to 4; empty: every cell
+        bool none;                              // no material at all
+    };
+    const Case cases[] = {{"one cell", 1, 1, {}, false},
+                          {"sixteen cells", 4, 4, {}, false},
+                          {"material under one leaf", 10, 10, {{0, 0}, {1, 0}}, false},
+                          {"no material", 10, 10, {}, true}};
+    tagfacets* cube = MakeSet(BoxTriangles(P(0, 0, 0), P(0.5, 0.5, 0.5)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock st(c.columns, c.rows);
+        st.s->mPosture = st.s->mMc = st.s->mMcInv = Identity(); // body and machine frames agree
+        if (!c.none && c.cells.empty()) st.FillAll(4);
+        for (auto [col, row] : c.cells)
+            st.SetCell(col, row, {{0.0, 4.0}});
+        ASSERT_NE(slBuildAABBTreeModelBass(st.s), 0);
+        const struct {
+            qxpos at;
+            bool touches;
+        } moves[] = {{P(0.25, 0.25, 2), !c.none}, {P(0.25, 0.25, 4.2), false}, {P(0.25, 0.25, 3.8), !c.none},
+                     {P(1.5, 0.25, -0.7), false}};
+        for (const auto& m : moves) {
+            tagSLm4x4s at = Placement(0, 0, m.at);
+            EXPECT_EQ(slColBassXFacets(st.s, cube, nullptr, &at, 0.0), m.touches ? 3 : 0) << m.at.z;
+            tagfacets* copy = slCopyFacets(cube);
+            BassCollision* h = slBassCollisionPush(st.s, &copy, &at, 0.0);
+            bool stale = true;
+            EXPECT_EQ(slBassCollisionGet(h, stale), m.touches ? 2 : 0) << m.at.z;
+            slBassCollisionDestroy(h);
+        }
+    }
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
 TEST(StockTree, StripSplitsIntoNineAndEightColumns) {
     Stock st(17, 1);
     st.FillAll(4);
@@ -215,6 +259,38 @@ TEST(StockTree, StripSplitsIntoNineAndEightColumns) {
     EXPECT_NEAR(kids[1].box->cx, 4, 1e-12);
     EXPECT_NEAR(kids[1].box->hx, 4, 1e-12);
     EXPECT_NEAR(root.box->hz, 2, 1e-5);
+}
+
+// A long narrow grid of 70,000 rows: material in a few rows on both sides of row 65,536 is met
+// where it lies, and not 65,536 rows earlier.
+TEST(StockTree, RowsBeyondSixteenBitsKeepTheirPlace) {
+    Stock st(2, 70000);
+    const int material[] = {100, 65535, 65536, 69990};
+    for (const int row : material)
+        for (int c = 0; c < 2; ++c)
+            st.SetCell(c, row, {{0.0, 4.0}}, false);
+    st.s->mPosture = Identity(); // the stock's body frame is the frame of the test
+    ASSERT_EQ(slBuildAABBTreeModelBass(st.s), 0);
+    tagfacets* cube = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 0.5, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    struct Case {
+        double row;
+        long expect;
+    };
+    const Case cases[] = {{100.2, 3}, {65535.2, 3}, {65536.2, 3}, {69990.2, 3}, {0.2, 0}, {4454.2, 0}, {200.2, 0}};
+    for (const Case& c : cases) {
+        tagSLm4x4s at = Placement(0, 0, P(0.5, c.row, 2));
+        EXPECT_EQ(slColBassXFacets(st.s, cube, nullptr, &at, 0.0), c.expect) << c.row;
+        std::vector<StockCandidate> candidates;
+        ASSERT_EQ(CollectStockCandidates(cube, &at, QueryRoot(st.Tree()), candidates, 0.0), 0);
+        bool met = false;
+        for (const StockCandidate& cand : candidates) {
+            uint8_t stale = 0;
+            met = met || TestStockCandidate(st.s, &cand, 0.0, &stale) == 1;
+        }
+        EXPECT_EQ(met, c.expect == 3) << c.row;
+    }
+    slDestroyFacets(cube);
 }
 
 TEST(StockTree, RefitFollowsTheMaterial) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "cutsolid/collision/aabbtree.h"
@@ -334,6 +336,54 @@ TEST(StockCollision, EveryReaderFitsTheTreeTheBuildLeftToIt) {
     slBassThreadPoolTerm();
 }
 
+// A query or a queued check that builds the stock's tree while a cut is still running on the pool
+// builds it from the boards as the cut leaves them, not while the cut writes them: a plate whose
+// rows from 4 up are cut away meanwhile gets the tree of a plate of four rows.
+TEST(StockCollision, TheTreeIsBuiltAfterTheCutsStillRunning) {
+    slBassThreadPoolInit(2);
+    tagfacets* cube = UnitCube();
+    auto cutRows = [](SLbass* s) {
+        SLbassExt* e = s->pExt;
+        for (int r = 4; r < e->nTileCntY; ++r)
+            for (int c = 0; c < e->nTileCntX; ++c) {
+                const int t = BassTileNo(*e, c, r);
+                e->pBoards->xBoards[t].clear();
+                e->pBoards->yBoards[t].clear();
+                BassSetTileState(e->pTileState, t);
+            }
+    };
+    Plate reference;
+    cutRows(reference.s);
+    ASSERT_EQ(slBuildAABBTreeModelBass(reference.s), 0);
+    const int32_t nodes = reference.s->pExt->pAabbTree->query->count;
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued check" : "query");
+        Plate p;
+        SLbass* s = p.s;
+        slBassThreadPoolPushSerial([s, &cutRows](long) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            cutRows(s);
+        });
+        const tagSLm4x4s w = At(5, 2, 5.2), over = At(5, 7, 5.2);
+        if (queued) {
+            tagfacets* copy = slCopyFacets(cube);
+            BassCollision* h = slBassCollisionPush(s, &copy, &w, 0.0);
+            bool stale = false;
+            EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+            slBassCollisionDestroy(h);
+        } else {
+            tagSLm4x4s at = w;
+            EXPECT_EQ(slColBassXFacets(s, cube, nullptr, &at, 0.0), 3);
+        }
+        ASSERT_NE(QueryRoot(s->pExt->pAabbTree), nullptr);
+        EXPECT_EQ(s->pExt->pAabbTree->query->count, nodes);
+        tagSLm4x4s at = over;
+        EXPECT_EQ(slColBassXFacets(s, cube, nullptr, &at, 0.0), 0);
+    }
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
 // A cut that takes the plate's top down to 4, made while the tree is still owed its fit or after a
 // query fitted it: the queries afterwards see the cut.
 TEST(StockCollision, QueriesAfterACutSeeIt) {
@@ -388,6 +438,24 @@ TEST(StockCollision, AsynchronousArgumentErrors) {
     slBassCollisionDestroy(h);
     EXPECT_EQ(slBassCollisionGet(nullptr, stale), -1);
     slBassCollisionDestroy(nullptr);
+
+    // A cube buried in the plate, placed by a matrix that holds a value that is not a number: no
+    // placement, no answer, rather than "clear of the stock". The stock's own matrix alike.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        for (const int entry : {0, 14}) {
+            tagSLm4x4s broken = At(5, 5, 3);
+            broken.m[entry / 4][entry % 4] = bad;
+            cube = UnitCube();
+            EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &broken, 0.0), -601) << entry;
+            tagSLm4x4s buried = At(5, 5, 3), stockAt = At(0, 0, 0);
+            stockAt.m[entry / 4][entry % 4] = bad;
+            EXPECT_EQ(slColBassXFacets(p.s, cube, &stockAt, &buried, 0.0), -601) << entry;
+            h = slBassCollisionPush(p.s, &cube, &broken, 0);
+            EXPECT_EQ(cube, nullptr);
+            EXPECT_EQ(slBassCollisionGet(h, stale), -503) << entry;
+            slBassCollisionDestroy(h);
+        }
+    }
     slBassThreadPoolTerm();
 }
 
