@@ -58,7 +58,7 @@ std::wstring CutVolumeReportPath(const std::wstring& program) {
 
 int CBCCut::Parse() {
     SetErrorNumber(kErrBadArguments);
-    if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath)) return Refuse();
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath) || !FitsKernelPath(m_programPath)) return Refuse();
     // The customer exchange empties the file it names after the program when the run starts: with
     // the program's own extension that file would be the program.
     CQxFilePath named;
