@@ -93,9 +93,10 @@ int CBCCut::Parse() {
         program.SetPath(m_programPath.c_str());
         CQxFilePath name;
         name.SetPath(program.GetFileName().c_str());
-        m_workPath =
-            State().BatchFolder + State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
-        if (!FitsKernelPath(m_workPath)) return Refuse();
+        // Joined as a path, so that the file is named with the separators of every other output.
+        const std::wstring file = State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
+        m_workPath = program.GetFullPath(State().BatchFolder.c_str(), file.c_str());
+        if (m_workPath.empty() || !FitsKernelPath(m_workPath)) return Refuse();
     }
     return Accept();
 }

@@ -290,7 +290,8 @@ TEST_F(BatchCommands, CutWorkFileRules) {
         ASSERT_EQ(Load(std::string(c.line) + "\n"), 1) << c.line;
         auto& cut = dynamic_cast<QXBATCH::CBCCut&>(Cmd(0));
         EXPECT_EQ(cut.Mode(), c.mode) << c.line;
-        EXPECT_EQ(Slashes(cut.WorkPath()), *c.work ? Path(c.work) : std::wstring()) << c.line;
+        // The path as the progress and the kernel's messages name it.
+        EXPECT_EQ(cut.WorkPath(), *c.work ? Path(c.work) : std::wstring()) << c.line;
     }
 }
 

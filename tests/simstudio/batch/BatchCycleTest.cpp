@@ -43,7 +43,7 @@ protected:
 TEST_F(BatchCycleRun, MessagesOfAWholeBatchInOrder) {
     EXPECT_EQ(RunBatch("LOADMACHINE m.mch\nLBOX 100 100 50\nCUT a.nc ic_asw_a_\nSAVEWORK out.wrk\nEXIT\n"),
               0);
-    const std::string stem = RecordingHost::Text(Batch().State().BatchFolder) + "job_a";
+    const std::string stem = RecordingHost::Text(Path("job_a"));
     EXPECT_EQ(Sequence(), (std::vector<std::string>{
                               "post(15030)", "post(15029)", "post(15026)", "post(15025)", // start
                               "post(15025)",                                              // LOADMACHINE
