@@ -135,7 +135,12 @@ int CBCCut::Exec() {
         restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
     }
     if (!loaded || restored < 0) return FailBatch();
-    if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
+    // A start program the text does not hold leaves the run at the first program: it would cut what
+    // the line did not ask for.
+    if (!m_startProgram.empty() && host.SetStartPrgName(0, m_startProgram) == 0) {
+        Batch().PostBatchMessage(kErrNoProgramToRun, m_startProgram);
+        return FailBatch();
+    }
     if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
     return kResultResetRun;
 }

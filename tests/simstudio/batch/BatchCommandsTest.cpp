@@ -274,6 +274,29 @@ TEST_F(BatchCommands, CutPreparesTheRunAndKeepsTheStocks) {
                   "guiBatchWrkRestore(1," + stem + ",.wrk)", "SetStartPrgName(0,O1234)"}));
 }
 
+// A start program the loaded text does not hold (O0020 where the kernel names it O20) would leave the
+// run at the first program of the file, cutting what the line did not ask for.
+TEST_F(BatchCommands, CutWithAStartProgramTheTextDoesNotHoldEndsTheBatch) {
+    host.pnumChars = L"O";
+    host.status["SetStartPrgName"] = 0;
+    EXPECT_EQ(RunBatch("CUT a.nc O0020\nPRINT after\n"), 2);
+    EXPECT_TRUE(host.Called("SetStartPrgName(0,O0020)"));
+    EXPECT_TRUE(host.Called("guiBatchSetDetailString(O0020)"));
+    EXPECT_EQ(Remarks(), (std::vector<std::wstring>{L"#-1004", L"$  not carried out(CUT)"}));
+    EXPECT_FALSE(host.Called("StartRunJob()"));
+    // Found, the run starts there.
+    host.status.clear();
+    host.calls.clear();
+    host.log.clear();
+    const std::wstring path = Write("found.bat", "CUT a.nc O20\nPRINT after\n");
+    BatchCycle found{host};
+    found.OnBatchStart(path, path);
+    host.Drive(found);
+    EXPECT_EQ(found.ExitStatus(), 0);
+    EXPECT_TRUE(host.Called("SetStartPrgName(0,O20)"));
+    EXPECT_EQ(Remarks(), std::vector<std::wstring>{L"$  after"});
+}
+
 TEST_F(BatchCommands, CutWorkFileRules) {
     struct Case {
         const char* line;
