@@ -83,9 +83,11 @@ TEST_F(BatchCommands, KernelAndFrameCallsOfEachCommand) {
         {"UCW off", {"guiSetCutterCheck(0)"}, kResultDone},
         {"OPSKIP", {"SetOptionalSkipSwitch(1)", "guiSetOpSkip(0,1)"}, kResultDone},
         {"OPSTOP off", {"SetOptionalStopSwitch(0)", "guiSetOpStop(0)"}, kResultDone},
-        {"FSLIDER 3", {"guiBatchSetFinenessSlider(8)"}, kResultDone},
-        {"FSLIDER 30", {"guiBatchSetFinenessSlider(10)"}, kResultDone},
-        {"PREC 0.05", {"guiBatchSetPrecision(0.05)"}, kResultDone},
+        // The stock takes the fineness and the precision only when it is built again: a CUT right
+        // after them would load back the stock it saved before its program's reset.
+        {"FSLIDER 3", {"guiBatchSetFinenessSlider(8)"}, kResultReset},
+        {"FSLIDER 30", {"guiBatchSetFinenessSlider(10)"}, kResultReset},
+        {"PREC 0.05", {"guiBatchSetPrecision(0.05)"}, kResultReset},
         {"OVERRIDE 80", {"guiSetOptmtsOverrideS(80)", "guiSetOptmtsOverrideM(0.8)"}, kResultDone},
         {"OUTFILE TAPEOUT.NC", {"guiSetOptmsTapeout(1)"}, kResultDone},
         {"OUTFORM withdot", {"guiSetOptmsPeriodout(1)"}, kResultDone},

@@ -62,6 +62,29 @@ TEST_F(BatchCycleRun, MessagesOfAWholeBatchInOrder) {
         EXPECT_EQ(Cmd(i).DisplayState(), kStateDone) << i;
 }
 
+// The fineness and the precision reach the stock only when it is built again; the CUT after them
+// saves the stock as it stands and loads that back after its program's reset.
+TEST_F(BatchCycleRun, StockSettingsAreBuiltIntoTheStockBeforeTheNextCut) {
+    const struct {
+        const char* line;
+        const char* call;
+    } cases[] = {{"FSLIDER -3", "guiBatchSetFinenessSlider(2)"}, {"PREC 0.05", "guiBatchSetPrecision(0.05)"}};
+    for (const auto& c : cases) {
+        host.calls.clear();
+        BatchCycle cycle{host};
+        const std::wstring path =
+            Write("settings.bat", std::string("LBOX 100 100 50\n") + c.line + "\nCUT a.nc\n");
+        cycle.OnBatchStart(path, path);
+        host.Drive(cycle);
+        EXPECT_EQ(cycle.ExitStatus(), 0) << c.line;
+        // start, LBOX, the setting, CUT's backup before its program's reset, its backup after the run
+        EXPECT_EQ(host.Only({c.call, "post(15029)", "guiBatchWrkBackup"}),
+                  (std::vector<std::string>{"post(15029)", "post(15029)", c.call, "post(15029)",
+                                            "guiBatchWrkBackup()", "post(15029)", "guiBatchWrkBackup()"}))
+            << c.line;
+    }
+}
+
 TEST_F(BatchCycleRun, StockOutputsFollowTheFileExtension) {
     EXPECT_EQ(RunBatch("SAVEWORK out/stock.stl\nSAVEWORKEX 2 out/edge.DXF\nSAVEWORK out/s.wrk\n"), 0);
     EXPECT_EQ(Read("out/stock.stl"), "stl");
