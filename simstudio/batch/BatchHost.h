@@ -67,9 +67,10 @@ public:
     virtual std::wstring LengthFormat() = 0;
     virtual std::wstring DataFolder() = 0;
     virtual long RunNumber() = 0;
-    // The program-number prefix characters of the channel's machine, and the run's start program.
+    // The program-number prefix characters of the channel's machine, and the run's start program:
+    // 1 when the loaded program text holds a program of that name, 0 when it does not.
     virtual std::wstring GetPnumChr(int channel) = 0;
-    virtual void SetStartPrgName(int channel, const std::wstring& name) = 0;
+    virtual int SetStartPrgName(int channel, const std::wstring& name) = 0;
 
     // ---- the kernel GUI API ----
     virtual void guiSetMessage(long number, long zero, long kind, long zero2, long flags,

@@ -274,7 +274,11 @@ void CQxBatchHandler::OnEndOfLine(const wchar_t* line) {
 int CQxBatch::ReadFile() {
     if (m_readPath.empty()) return 0;
     auto opened = std::make_unique<CQxFile>(932);
-    if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) return 0;
+    if (!opened->Open(m_readPath.c_str(), CQxFile::ModeRead)) {
+        // Nothing else would tell why the batch did not start.
+        PostBatchMessage(kErrFileNotOpened, m_readPath);
+        return 0;
+    }
     const TextMark mark = ByteOrderMark(m_readPath);
     if (mark == TextMark::kUtf16) {
         // Read line by line as code page 932, every line would be one character and unknown.

@@ -100,9 +100,13 @@ int CBCFinenessSlider::Parse() {
     return Accept();
 }
 
+// The kernel stores the value in the work items and builds nothing: the stock takes it at a rebuild.
+// The next CUT saves the stock as it stands and loads it back after its program's reset, so without
+// a reset here the value would never reach the stock.
 int CBCFinenessSlider::Exec() {
-    if (BeginExec()) Host().guiBatchSetFinenessSlider(m_position);
-    return CBCommand::Exec();
+    if (!BeginExec()) return CBCommand::Exec();
+    Host().guiBatchSetFinenessSlider(m_position);
+    return kResultReset;
 }
 
 void CBCFinenessSlider::Reset() {
@@ -116,9 +120,11 @@ int CBCPrecision::Parse() {
     return Accept();
 }
 
+// As the fineness: the reset builds the stock with it.
 int CBCPrecision::Exec() {
-    if (BeginExec()) Host().guiBatchSetPrecision(m_precision);
-    return CBCommand::Exec();
+    if (!BeginExec()) return CBCommand::Exec();
+    Host().guiBatchSetPrecision(m_precision);
+    return kResultReset;
 }
 
 void CBCPrecision::Reset() {

@@ -58,7 +58,7 @@ std::wstring CutVolumeReportPath(const std::wstring& program) {
 
 int CBCCut::Parse() {
     SetErrorNumber(kErrBadArguments);
-    if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath)) return Refuse();
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath) || !FitsKernelPath(m_programPath)) return Refuse();
     // The customer exchange empties the file it names after the program when the run starts: with
     // the program's own extension that file would be the program.
     CQxFilePath named;
@@ -93,9 +93,10 @@ int CBCCut::Parse() {
         program.SetPath(m_programPath.c_str());
         CQxFilePath name;
         name.SetPath(program.GetFileName().c_str());
-        m_workPath =
-            State().BatchFolder + State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
-        if (!FitsKernelPath(m_workPath)) return Refuse();
+        // Joined as a path, so that the file is named with the separators of every other output.
+        const std::wstring file = State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
+        m_workPath = program.GetFullPath(State().BatchFolder.c_str(), file.c_str());
+        if (m_workPath.empty() || !FitsKernelPath(m_workPath)) return Refuse();
     }
     return Accept();
 }
@@ -134,7 +135,12 @@ int CBCCut::Exec() {
         restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
     }
     if (!loaded || restored < 0) return FailBatch();
-    if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
+    // A start program the text does not hold leaves the run at the first program: it would cut what
+    // the line did not ask for.
+    if (!m_startProgram.empty() && host.SetStartPrgName(0, m_startProgram) == 0) {
+        Batch().PostBatchMessage(kErrNoProgramToRun, m_startProgram);
+        return FailBatch();
+    }
     if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
     return kResultResetRun;
 }

@@ -8,7 +8,7 @@ namespace QXBATCH {
 
 int CBCLoadMachine::Parse() {
     SetErrorNumber(kErrBadArguments);
-    if (ArgCount() < 1 || !ReadPath(0, 1, m_path)) return Refuse();
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_path) || !FitsKernelPath(m_path)) return Refuse();
     return Accept();
 }
 
@@ -25,7 +25,7 @@ void CBCLoadMachine::Reset() {
 
 int CBCLoadToolset::Parse() {
     SetErrorNumber(kErrBadArguments);
-    if (ArgCount() < 1 || !ReadPath(0, 1, m_path)) return Refuse();
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_path) || !FitsKernelPath(m_path)) return Refuse();
     CQxFilePath fp;
     fp.SetPath(m_path.c_str());
     if (fp.GetExtensionNoDot().empty()) return Refuse();
@@ -85,7 +85,7 @@ int CBCSaveWork::ParseSave(std::size_t first, long limit) {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() < first + 1) return Refuse();
     if (limit > 0 && !ReadItemNumber(0, limit, m_work)) return Refuse();
-    if (!ReadPath(first, 0, m_path)) return Refuse();
+    if (!ReadPath(first, 0, m_path) || !FitsKernelPath(m_path)) return Refuse();
     AddPendingOutputFile(State(), m_path);
     return Accept();
 }

@@ -17,7 +17,9 @@ int CBCLoadVM::Parse() {
         m_switch = 0;
         return Accept();
     }
-    if (!BatchWordEquals(Arg(0), L"on") || ArgCount() < 2 || !ReadPath(1, 1, m_path)) return Refuse();
+    if (!BatchWordEquals(Arg(0), L"on") || ArgCount() < 2 || !ReadPath(1, 1, m_path) ||
+        !FitsKernelPath(m_path))
+        return Refuse();
     m_switch = 1;
     return Accept();
 }

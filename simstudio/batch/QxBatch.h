@@ -71,6 +71,10 @@ constexpr long kErrUnknownCommand = -1602;
 constexpr long kErrCsvNotWritten = -1962;
 constexpr long kErrStockFileNotWritten = -1991;
 constexpr long kErrToolFileNotWritten = -1989;
+// The kernel's message of a file that cannot be found or opened.
+constexpr long kErrFileNotOpened = -3;
+// The kernel's message of a program that is not there to run.
+constexpr long kErrNoProgramToRun = -1004;
 constexpr int kKeywordCount = 96;
 
 // Switches of BatchFlags.

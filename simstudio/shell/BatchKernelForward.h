@@ -167,8 +167,8 @@ public:
     double guiBatchGetPrecision() override { return m_kernel.guiBatchGetPrecision(); }
     void guiBatchGetCurrPos(qxpos* position) override { m_kernel.guiBatchGetCurrPos(position); }
     void guiBatchSetWorkVM(int flag, const wchar_t* path) override { m_kernel.guiBatchSetWorkVM(flag, path); }
-    void SetStartPrgName(int channel, const std::wstring& name) override {
-        m_kernel.SetStartPrgName(channel, name);
+    int SetStartPrgName(int channel, const std::wstring& name) override {
+        return m_kernel.SetStartPrgName(channel, name);
     }
 
 protected:

@@ -67,8 +67,8 @@ public:
     std::wstring DataFolder() override { return {}; }
     long RunNumber() override { return kNotAvailable; }
     std::wstring GetPnumChr(int) override { return {}; }
-    void SetStartPrgName(int channel, const std::wstring& name) override {
-        CNcDataManager::GetInstance().SetStartPrgName(channel, name);
+    int SetStartPrgName(int channel, const std::wstring& name) override {
+        return CNcDataManager::GetInstance().SetStartPrgName(channel, name);
     }
     void guiSetMessage(long number, long zero, long kind, long zero2, long flags,
                        const wchar_t* text) override {

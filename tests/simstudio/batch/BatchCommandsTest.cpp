@@ -83,9 +83,11 @@ TEST_F(BatchCommands, KernelAndFrameCallsOfEachCommand) {
         {"UCW off", {"guiSetCutterCheck(0)"}, kResultDone},
         {"OPSKIP", {"SetOptionalSkipSwitch(1)", "guiSetOpSkip(0,1)"}, kResultDone},
         {"OPSTOP off", {"SetOptionalStopSwitch(0)", "guiSetOpStop(0)"}, kResultDone},
-        {"FSLIDER 3", {"guiBatchSetFinenessSlider(8)"}, kResultDone},
-        {"FSLIDER 30", {"guiBatchSetFinenessSlider(10)"}, kResultDone},
-        {"PREC 0.05", {"guiBatchSetPrecision(0.05)"}, kResultDone},
+        // The stock takes the fineness and the precision only when it is built again: a CUT right
+        // after them would load back the stock it saved before its program's reset.
+        {"FSLIDER 3", {"guiBatchSetFinenessSlider(8)"}, kResultReset},
+        {"FSLIDER 30", {"guiBatchSetFinenessSlider(10)"}, kResultReset},
+        {"PREC 0.05", {"guiBatchSetPrecision(0.05)"}, kResultReset},
         {"OVERRIDE 80", {"guiSetOptmtsOverrideS(80)", "guiSetOptmtsOverrideM(0.8)"}, kResultDone},
         {"OUTFILE TAPEOUT.NC", {"guiSetOptmsTapeout(1)"}, kResultDone},
         {"OUTFORM withdot", {"guiSetOptmsPeriodout(1)"}, kResultDone},
@@ -274,6 +276,29 @@ TEST_F(BatchCommands, CutPreparesTheRunAndKeepsTheStocks) {
                   "guiBatchWrkRestore(1," + stem + ",.wrk)", "SetStartPrgName(0,O1234)"}));
 }
 
+// A start program the loaded text does not hold (O0020 where the kernel names it O20) would leave the
+// run at the first program of the file, cutting what the line did not ask for.
+TEST_F(BatchCommands, CutWithAStartProgramTheTextDoesNotHoldEndsTheBatch) {
+    host.pnumChars = L"O";
+    host.status["SetStartPrgName"] = 0;
+    EXPECT_EQ(RunBatch("CUT a.nc O0020\nPRINT after\n"), 2);
+    EXPECT_TRUE(host.Called("SetStartPrgName(0,O0020)"));
+    EXPECT_TRUE(host.Called("guiBatchSetDetailString(O0020)"));
+    EXPECT_EQ(Remarks(), (std::vector<std::wstring>{L"#-1004", L"$  not carried out(CUT)"}));
+    EXPECT_FALSE(host.Called("StartRunJob()"));
+    // Found, the run starts there.
+    host.status.clear();
+    host.calls.clear();
+    host.log.clear();
+    const std::wstring path = Write("found.bat", "CUT a.nc O20\nPRINT after\n");
+    BatchCycle found{host};
+    found.OnBatchStart(path, path);
+    host.Drive(found);
+    EXPECT_EQ(found.ExitStatus(), 0);
+    EXPECT_TRUE(host.Called("SetStartPrgName(0,O20)"));
+    EXPECT_EQ(Remarks(), std::vector<std::wstring>{L"$  after"});
+}
+
 TEST_F(BatchCommands, CutWorkFileRules) {
     struct Case {
         const char* line;
@@ -290,7 +315,8 @@ TEST_F(BatchCommands, CutWorkFileRules) {
         ASSERT_EQ(Load(std::string(c.line) + "\n"), 1) << c.line;
         auto& cut = dynamic_cast<QXBATCH::CBCCut&>(Cmd(0));
         EXPECT_EQ(cut.Mode(), c.mode) << c.line;
-        EXPECT_EQ(Slashes(cut.WorkPath()), *c.work ? Path(c.work) : std::wstring()) << c.line;
+        // The path as the progress and the kernel's messages name it.
+        EXPECT_EQ(cut.WorkPath(), *c.work ? Path(c.work) : std::wstring()) << c.line;
     }
 }
 

@@ -43,7 +43,7 @@ protected:
 TEST_F(BatchCycleRun, MessagesOfAWholeBatchInOrder) {
     EXPECT_EQ(RunBatch("LOADMACHINE m.mch\nLBOX 100 100 50\nCUT a.nc ic_asw_a_\nSAVEWORK out.wrk\nEXIT\n"),
               0);
-    const std::string stem = RecordingHost::Text(Batch().State().BatchFolder) + "job_a";
+    const std::string stem = RecordingHost::Text(Path("job_a"));
     EXPECT_EQ(Sequence(), (std::vector<std::string>{
                               "post(15030)", "post(15029)", "post(15026)", "post(15025)", // start
                               "post(15025)",                                              // LOADMACHINE
@@ -60,6 +60,29 @@ TEST_F(BatchCycleRun, MessagesOfAWholeBatchInOrder) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7); // no partial file left
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(Cmd(i).DisplayState(), kStateDone) << i;
+}
+
+// The fineness and the precision reach the stock only when it is built again; the CUT after them
+// saves the stock as it stands and loads that back after its program's reset.
+TEST_F(BatchCycleRun, StockSettingsAreBuiltIntoTheStockBeforeTheNextCut) {
+    const struct {
+        const char* line;
+        const char* call;
+    } cases[] = {{"FSLIDER -3", "guiBatchSetFinenessSlider(2)"}, {"PREC 0.05", "guiBatchSetPrecision(0.05)"}};
+    for (const auto& c : cases) {
+        host.calls.clear();
+        BatchCycle cycle{host};
+        const std::wstring path =
+            Write("settings.bat", std::string("LBOX 100 100 50\n") + c.line + "\nCUT a.nc\n");
+        cycle.OnBatchStart(path, path);
+        host.Drive(cycle);
+        EXPECT_EQ(cycle.ExitStatus(), 0) << c.line;
+        // start, LBOX, the setting, CUT's backup before its program's reset, its backup after the run
+        EXPECT_EQ(host.Only({c.call, "post(15029)", "guiBatchWrkBackup"}),
+                  (std::vector<std::string>{"post(15029)", "post(15029)", c.call, "post(15029)",
+                                            "guiBatchWrkBackup()", "post(15029)", "guiBatchWrkBackup()"}))
+            << c.line;
+    }
 }
 
 TEST_F(BatchCycleRun, StockOutputsFollowTheFileExtension) {

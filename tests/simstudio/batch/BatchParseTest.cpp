@@ -303,6 +303,18 @@ TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
         {"CUT " + deep + "b.nc ic_asw_a_ " + deep + "after-the-cut-of-the-program.wrk", 2},
         // The work file named after the batch and the program lies beside the batch file.
         {"CUT " + deep + "b.nc ic_asw_b_", 1},
+        // The program, machine, tool and machine-model files are opened by their full path, and the
+        // stock is saved to it: a longer one would fail only when its line runs, or open another file.
+        {"CUT " + deep + "long-name-of-a-model-file.stl", 2},
+        {"LOADMACHINE " + deep + "a.msf", 1},
+        {"LOADMACHINE " + deep + "long-name-of-a-model-file.stl", 2},
+        {"LOADTOOLSET " + deep + "a.stl", 1},
+        {"LOADTOOLSET " + deep + "long-name-of-a-model-file.stl", 2},
+        {"LOAD_VM on " + deep + "a.msf", 1},
+        {"LOAD_VM on " + deep + "long-name-of-a-model-file.stl", 2},
+        {"SAVEWORK " + deep + "a.wrk", 1},
+        {"SAVEWORK " + deep + "long-name-of-a-model-file.wrk", 2},
+        {"SAVEWORKEX 2 " + deep + "long-name-of-a-model-file.stl", 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.line + "\n"), c.state == 1 ? 1 : 0) << c.line;

@@ -112,10 +112,20 @@ TEST_F(BatchReader, EmptyFileReadsAsNoLines) {
 }
 
 TEST_F(BatchReader, MissingFileOrPathReadsNothing) {
-    Batch().SetBatchFile(Path("none.bat"), Path("none.bat"));
-    EXPECT_EQ(Batch().ReadFile(), 0);
+    // A batch that does not start says which file it could not open.
+    for (const std::wstring& path : {Path("none.bat"), Path("")}) {
+        host.log.clear();
+        host.calls.clear();
+        Batch().SetBatchFile(path, path);
+        EXPECT_EQ(Batch().ReadFile(), 0);
+        EXPECT_EQ(Batch().CommandCount(), 0u);
+        EXPECT_EQ(host.log, std::vector<std::wstring>{L"#-3"});
+        EXPECT_TRUE(host.Called("guiBatchSetDetailString(" + RecordingHost::Text(path) + ")"));
+    }
+    host.log.clear();
     Batch().SetBatchFile(L"", L"");
     EXPECT_EQ(Batch().ReadFile(), 0);
+    EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(BatchReader, RefusedTextEndsTheReadingAndNamesItsLineAndColumn) {

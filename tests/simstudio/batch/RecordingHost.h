@@ -194,7 +194,11 @@ public:
     std::wstring DataFolder() override { return L"/data/"; }
     long RunNumber() override { return 7; }
     std::wstring GetPnumChr(int) override { return pnumChars; }
-    void SetStartPrgName(int c, const std::wstring& n) override { Rec("SetStartPrgName", c, n); }
+    // Every program is found unless a status is set for the call.
+    int SetStartPrgName(int c, const std::wstring& n) override {
+        const long found = Rec("SetStartPrgName", c, n);
+        return status.count("SetStartPrgName") ? static_cast<int>(found) : 1;
+    }
 
     long guiFileSaveWrk(long id, long f, const wchar_t* p) override {
         return WriteFile("guiFileSaveWrk", p, "wrk");
