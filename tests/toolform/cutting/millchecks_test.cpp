@@ -247,7 +247,9 @@ TEST(MillChecks, StockSetAwayFromTheOrigin) {
             SCOPED_TRACE(testing::Message() << c.what << " mode " << mode);
             Pool pool(2);
             Block b(1); // the coarsest grid: the parts are in the block or clear of it by millimetres
-            if (c.turned) ASSERT_EQ(qxlRotateStockMt(b.stock, &halfTurn), 0);
+            if (c.turned) {
+                ASSERT_EQ(qxlRotateStockMt(b.stock, &halfTurn), 0);
+            }
             ASSERT_EQ(qxlSetStockSettingPos(b.stock, setting), 0);
             ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
             HeldFlat held;

@@ -277,10 +277,11 @@ TEST(FacetTouch, StockPlacedByTheGivenPosture) {
         qxpos dir = down;
         double d = -1;
         EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &c.stockAt, c.posture, &c.base, &I, &dir, &d), c.touched);
-        if (c.touched)
+        if (c.touched) {
             EXPECT_NEAR(d, c.distance, b.stock->bass->dTileSize);
-        else
+        } else {
             EXPECT_EQ(d, -1);
+        }
         EXPECT_EQ(std::memcmp(&before, b.stock->bass, sizeof(SLbass)), 0);
     }
     slDestroyFacet(plate);
