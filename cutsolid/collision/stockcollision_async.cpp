@@ -90,17 +90,12 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
 
 void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket) {
     BassThreadPool& pool = BassThreadPool::Instance();
-    tagSLm4x4s toStock;
-    slM4x4pConcate(&toStock, &h->matrix, &stock->mMcInv);
-    // The stock tree is in body coordinates: machine -> turned back -> body.
-    const qxpos o = stock->BodyOriginInWorld;
-    tagSLm4x4s shift;
-    slM4x4pReset(&shift);
-    shift.m[3][0] = -o.x;
-    shift.m[3][1] = -o.y;
-    shift.m[3][2] = -o.z;
+    // The set is placed as the synchronous set query and the subtraction queued on a contact place
+    // it: relative to the stock's setting, so only the stock's posture is turned back to reach the
+    // tree's body coordinates. Going through the machine matrices would shift the check by the
+    // stock's origin and test a place other than the one the contact cuts.
     tagSLm4x4s r;
-    slM4x4pConcate(&r, &toStock, &shift);
+    slM4x4pConcate(&r, &h->matrix, &stock->mPostureInv);
     const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
                                      : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
                                                                              : nullptr;

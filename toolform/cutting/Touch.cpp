@@ -258,7 +258,8 @@ long qxlFacetTouchStock(QXLstock* stock, SLfacet* mesh, const qxpos* stockPos, c
             b->pExt = ext;
         }
     } restore{bass, saved};
-    bass->mPosture = slM4x4Concate(saved.mPosture, *stockPosture);
+    // The posture is derived from the accumulated turn: the turn is what takes the given posture.
+    bass->mRot = slM4x4Concate(saved.mRot, *stockPosture);
     slSetBassPosture(bass);
     slPositionBass(bass, *stockPos);
     slSetBassMc(bass);

@@ -60,12 +60,13 @@ bool SplitGroup(const wchar_t* token, uint32_t& group, const wchar_t*& word) {
 class Reader {
 public:
     explicit Reader(CQxFile& file) : m_file(file), m_items(SL_ITEM_COUNT) {}
-    // The tokens of the next line; -2 at the end of the file.
-    int Next() {
+    // The tokens of the next line; -2 at the end of the file. A continuation line's leading "<" is
+    // no token of it; on a definition line it is one, and counts.
+    int Next(bool continuation = false) {
         wchar_t line[kLineLength + 1];
         if (m_file.ReadLineToBuffer(line, kLineLength + 1) == nullptr) return -2;
         m_first = line[0];
-        return slGetItem(m_first == L'<' ? line + 1 : line, m_items.data(), 0);
+        return slGetItem(continuation && m_first == L'<' ? line + 1 : line, m_items.data(), 0);
     }
     wchar_t First() const { return m_first; }
     const wchar_t* Item(int k) const { return m_items[static_cast<size_t>(k)]; }
@@ -79,7 +80,7 @@ private:
 // The path line and the value lines of the definition; 0 or -1.
 int ReadContinuation(Reader& reader, tagCwjDef& def) {
     if ((def.code & kFileFlag) != 0) {
-        const int n = reader.Next();
+        const int n = reader.Next(true);
         if (n < 0 || reader.First() != L'<') return -1;
         if (n > 0) CopyCut(def.path, reader.Item(0), kPathLength);
         std::replace(def.path, def.path + kPathLength, L'\b', L' ');
@@ -87,7 +88,7 @@ int ReadContinuation(Reader& reader, tagCwjDef& def) {
     const int count = static_cast<int>(def.code & kCountMask);
     int read = 0;
     while (read < count) {
-        const int n = reader.Next();
+        const int n = reader.Next(true);
         if (n < 0 || reader.First() != L'<') return -1;
         for (int k = 0; k < n && read < count; ++k, ++read)
             if (read < 16) def.params[read] = std::wcstod(reader.Item(k), nullptr);

@@ -213,7 +213,7 @@ TEST(StockQuery, StocksWithoutATreeAreAnswered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stock st(c.columns, c.rows);
-        st.s->mPosture = st.s->mMc = st.s->mMcInv = Identity(); // body and machine frames agree
+        st.s->mPosture = st.s->mPostureInv = st.s->mMc = st.s->mMcInv = Identity(); // body and machine frames agree
         if (!c.none && c.cells.empty()) st.FillAll(4);
         for (auto [col, row] : c.cells)
             st.SetCell(col, row, {{0.0, 4.0}});

@@ -194,33 +194,57 @@ TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin) {
     slDestroyFacets(cube);
 }
 
+// The plate as it lies, set away from the machine origin, and set away and turned half round about
+// Z with the path turned along: the queued check places the set as the synchronous one does.
 TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes) {
     slBassThreadPoolInit(3);
-    Plate p;
-    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    tagSLm4x4s halfTurn;
+    slM4x4pReset(&halfTurn);
+    halfTurn.m[0][0] = halfTurn.m[1][1] = -1;
+    struct Setting {
+        const char* what;
+        qxpos origin;
+        bool turned;
+    } settings[] = {{"as it lies", {0, 0, 0}, false},
+                    {"set away", {100, -40, 3}, false},
+                    {"set away and turned", {100, -40, 3}, true}};
     tagfacets* cube = UnitCube();
-    std::vector<BassCollision*> handles;
-    for (const Move& m : kPath) {
-        tagfacets* copy = slCopyFacets(cube);
-        const tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
-        handles.push_back(slBassCollisionPush(p.s, &copy, &w, 0.0));
-        EXPECT_EQ(copy, nullptr);
+    for (const Setting& st : settings) {
+        SCOPED_TRACE(st.what);
+        Plate p;
+        ASSERT_EQ(slPositionBass(p.s, st.origin), 0);
+        if (st.turned) p.s->mRot = halfTurn;
+        ASSERT_EQ(slSetBassPosture(p.s), 0);
+        ASSERT_EQ(slSetBassMc(p.s), 0);
+        ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+        auto place = [&](const Move& m) {
+            const tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
+            return st.turned ? slM4x4Concate(w, halfTurn) : w;
+        };
+        std::vector<BassCollision*> handles;
+        for (const Move& m : kPath) {
+            tagfacets* copy = slCopyFacets(cube);
+            const tagSLm4x4s w = place(m);
+            handles.push_back(slBassCollisionPush(p.s, &copy, &w, 0.0));
+            EXPECT_EQ(copy, nullptr);
+        }
+        for (size_t i = 0; i < handles.size(); ++i) {
+            bool stale = true;
+            const long rc = slBassCollisionGet(handles[i], stale);
+            tagSLm4x4s w = place(kPath[i]);
+            const long sync = slColBassXFacets(p.s, cube, nullptr, &w, 0.0);
+            EXPECT_EQ(sync, kPath[i].touches ? 3 : 0) << i;
+            // Without a subtraction pipeline a contact is reported as "contact, nothing removed".
+            EXPECT_EQ(rc, sync == 3 ? 2 : 0) << i;
+            EXPECT_FALSE(stale);
+            slBassCollisionDestroy(handles[i]);
+        }
+        // The tickets were all retired: a new serial task still runs.
+        std::atomic<bool> ran{false};
+        slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+        slBassThreadPoolWait();
+        EXPECT_TRUE(ran);
     }
-    for (size_t i = 0; i < handles.size(); ++i) {
-        bool stale = true;
-        const long rc = slBassCollisionGet(handles[i], stale);
-        tagSLm4x4s w = At(kPath[i].at.x, kPath[i].at.y, kPath[i].at.z);
-        const long sync = slColBassXFacets(p.s, cube, nullptr, &w, 0.0);
-        // Without a subtraction pipeline a contact is reported as "contact, nothing removed".
-        EXPECT_EQ(rc, sync == 3 ? 2 : 0) << i;
-        EXPECT_FALSE(stale);
-        slBassCollisionDestroy(handles[i]);
-    }
-    // The tickets were all retired: a new serial task still runs.
-    std::atomic<bool> ran{false};
-    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
-    slBassThreadPoolWait();
-    EXPECT_TRUE(ran);
     slDestroyFacets(cube);
     slBassThreadPoolTerm();
 }

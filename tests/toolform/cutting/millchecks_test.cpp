@@ -222,3 +222,43 @@ TEST(MillChecks, ProtrusionOfAHolderFillingTheRingTable) {
     EXPECT_GT(grown[0], 1);
     EXPECT_NEAR(grown[1], grown[0], 0.01);
 }
+
+// A stock set away from the machine origin, straight and turned half round about Z: the parts are
+// checked where the move cuts, in the frame of the stock's setting, by the synchronous test and by the
+// queued one alike. Each case has the holder in the stock in one of the two frames only.
+TEST(MillChecks, StockSetAwayFromTheOrigin) {
+    tagSLm4x4s halfTurn = Identity();
+    halfTurn.m[0][0] = halfTurn.m[1][1] = -1;
+    const tagSLm4x4s I = Identity();
+    const qxpos setting{200, 30, 0};
+    struct Case {
+        const char* what;
+        bool turned;
+        qxpos s, e;
+        long flags;
+    } cases[] = {
+        {"in the set stock", false, {220, 80, 5}, {260, 80, 5}, 0x07},
+        {"where the stock lies unset", false, {20, 50, 5}, {60, 50, 5}, 0},
+        {"in the turned stock", true, {120, 0, 5}, {160, 0, 5}, 0x07},
+        {"where the stock lies unturned", true, {220, 80, 5}, {260, 80, 5}, 0},
+    };
+    for (long mode : {0L, 1L}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " mode " << mode);
+            Pool pool(2);
+            Block b(1); // the coarsest grid: the parts are in the block or clear of it by millimetres
+            if (c.turned) {
+                ASSERT_EQ(qxlRotateStockMt(b.stock, &halfTurn), 0);
+            }
+            ASSERT_EQ(qxlSetStockSettingPos(b.stock, setting), 0);
+            ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+            HeldFlat held;
+            const long axial = 0;
+            long flags = -1;
+            ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x3 | kAllChecks, c.s, c.e, &I, &I, &axial, 6, 0.01,
+                                      mode, nullptr, &flags),
+                      0);
+            EXPECT_EQ(flags, c.flags);
+        }
+    }
+}

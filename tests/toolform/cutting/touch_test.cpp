@@ -242,3 +242,47 @@ TEST(MillTouch, StockWithoutItsTreeIsMeasured) {
     }
     slDestroyFacet(plate);
 }
+
+// The stock is measured where the given position and posture put it: turned half round about Z, the
+// block lies on the far side of both axes, and a plate comes down onto it there only.
+TEST(FacetTouch, StockPlacedByTheGivenPosture) {
+    Pool pool(1);
+    Block b(1); // the coarsest grid: the top is found within a cell either way
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    SLfacet* plate = slCreateFacet();
+    const qxpos down{0, 0, -1};
+    const qxpos tri[3] = {{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}};
+    tagfacetlist* poly = slBeginFacetList(3, 6);
+    for (int k = 0; k < 3; ++k)
+        slAddVertexFacetList(poly, tri[k], down, k);
+    ASSERT_EQ(slEndFacetList(plate, poly), 0);
+    const tagSLm4x4s I = Identity();
+    tagSLm4x4s halfTurn = Identity();
+    halfTurn.m[0][0] = halfTurn.m[1][1] = -1;
+    struct Case {
+        const char* what;
+        const tagSLm4x4s* posture;
+        qxpos stockAt, base;
+        long touched;
+        double distance;
+    } cases[] = {
+        {"straight, over the block", &I, {0, 0, 0}, {50, 50, 60}, 1, 10},
+        {"turned, over where it lay", &halfTurn, {0, 0, 0}, {50, 50, 60}, 0, 0},
+        {"turned, over where it lies", &halfTurn, {0, 0, 0}, {-50, -50, 60}, 1, 10},
+        {"turned and set away", &halfTurn, {200, 0, 5}, {150, -50, 60}, 1, 5},
+    };
+    const SLbass before = *b.stock->bass;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qxpos dir = down;
+        double d = -1;
+        EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &c.stockAt, c.posture, &c.base, &I, &dir, &d), c.touched);
+        if (c.touched) {
+            EXPECT_NEAR(d, c.distance, b.stock->bass->dTileSize);
+        } else {
+            EXPECT_EQ(d, -1);
+        }
+        EXPECT_EQ(std::memcmp(&before, b.stock->bass, sizeof(SLbass)), 0);
+    }
+    slDestroyFacet(plate);
+}

@@ -187,6 +187,10 @@ TEST_F(WorkJigFixture, ReadErrorsKeepWhatWasReadBefore) {
         {"STOCK 1 a BOX\r\n< 1 2\r\n", -1, L""},
         {"BOARD 1 a BOX\r\n< 1 2 3\r\n", -1600, L""},
         {"JIG 1 a STL\r\n", -1, L""},
+        // A value line where a definition line belongs counts its "<" as a token: with three values
+        // it names no section, alone it is a line of one token and ends the reading.
+        {"STOCK 1 a BOX\r\n< 1 2 3\r\n<  4 5 6\r\nSTOCK 2 b BOX\r\n< 1 2 3\r\n", -1600, L"1,"},
+        {"STOCK 1 a BOX\r\n< 1 2 3\r\n<\r\nSTOCK 2 b BOX\r\n< 1 2 3\r\n", 65536, L"1,"},
         // Group numbers whose value would not fit the result.
         {"STOCK 1 a 32766@BOX\r\n< 1 2 3\r\n", 65536 + 32766 * 65536, L"1,"},
         {"STOCK 1 a 32767@BOX\r\n< 1 2 3\r\n", -1600, L""},
