@@ -339,7 +339,11 @@ long MountTurretStations(int channel) {
             point >= 0 && AttachToolToMachineModel(channel, point, &record, false, VM_SETSPEC_TOOL) == 0;
         SetToolStationMounted(channel, s->number, mounted ? s->number : 0);
     }
-    vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, 0);
+    // The station the channel is at is the active one (the first before any T word indexed the
+    // turret): mounting again after a change of the tool list keeps checking the station in use.
+    const long current = GetToolChannel(channel)->current.number - 1;
+    if (current <= 0 || vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, current) != 0)
+        vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, 0);
     return result;
 }
 

@@ -618,6 +618,49 @@ TEST_F(TurretWordsTest, TurretOnTheMachineModelIndexesToTheStation) {
     }
 }
 
+// A model loaded after the turret indexed (no model was open at the T word) shows the turret at the
+// channel's station, and that station's tools are the active ones also once the stations are mounted
+// again (as after a change of the tool list); a channel still at no station stands at the first.
+TEST_F(TurretWordsTest, ModelLoadedAfterTheIndexStandsAtTheChannelsStation) {
+    constexpr const char* kStationTools =
+        "T1  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n"
+        "T2  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("stations.tol", kStationTools).c_str(), false), 0);
+    long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    const qxpos cutting = ToolCompPosition(slot, 0);
+    UnloadMachineModel();
+    const struct {
+        const char* program; // run with no model open
+        double turned;       // the turret's station axis once the model is loaded
+        long active;         // the set point whose tools are active
+    } cases[] = {
+        {"T0202\n", -90.0, 1},
+        {"T0202\nT0101\n", 0.0, 0},
+        {"G00 X50. Z5.\n", 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunProgram(c.program);
+        slot = LoadMachineModel(kTurretModel.c_str());
+        ASSERT_GE(slot, 0);
+        double spec[kVmSpecAxes] = {};
+        ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+        EXPECT_NEAR(spec[2], c.turned, 1e-9);
+        EXPECT_NEAR(GetKernelMachineModel().targetSpec[2], c.turned, 1e-9);
+        ASSERT_EQ(MountTurretStations(0), 0);
+        EXPECT_EQ(ToolCompActive(slot, 0), c.active == 0);
+        EXPECT_EQ(ToolCompActive(slot, 1), c.active == 1);
+        // The station at the cutting position carries its tool where station 1's stood at home.
+        const qxpos at = ToolCompPosition(slot, c.active);
+        EXPECT_NEAR(at.x, cutting.x, 1e-6);
+        EXPECT_NEAR(at.y, cutting.y, 1e-6);
+        EXPECT_NEAR(at.z, cutting.z, 1e-6);
+        UnloadMachineModel();
+    }
+}
+
 // A guard stands where the turret's empty fourth station is: indexing to station 2 swings station
 // 1's tool into it, and the collision is posted from the turret word with both names.
 TEST_F(TurretWordsTest, TurretIndexIntoAGuardIsReportedAsACollision) {
