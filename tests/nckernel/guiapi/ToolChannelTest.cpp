@@ -14,6 +14,7 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Orientation.h"
@@ -808,6 +809,84 @@ TEST_F(ToolChannelTest, TurretMountsEachStationOnItsOwnPoint) {
     const long count = vmlGetComponentCount(slot, 0x04);
     ASSERT_EQ(MountTurretStations(0), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count);
+}
+
+// Turret 1's station axis is spec axis 3 (its number + 2), which is also the axis code 103 of a
+// turning tool's hidden base. A turning tool mounted on another channel's spindle leaves the axis to
+// the turret: turret 1 still turns its stations, also after the tool came off again. Where no station
+// turns on spec axis 3, the base takes it and turns about its seat as the axis turns.
+TEST_F(ToolChannelTest, TurningBaseLeavesTheStationAxisOfTurretOne) {
+    const char* kTwoTurrets = "MSFVER 2.0\n"
+                              "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Spindle\n"
+                              "COMP_PRIMTYPE BOX 20 20 20\nCOMP_OFFSET -300 0 100\n"
+                              "COMP_SETPOINT TOOL 0 0 0 0\nCOMP_END\n"
+                              "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Turret\n"
+                              "COMP_PRIMTYPE CYLINDER 200 80\nCOMP_OFFSET 300 0 100\n"
+                              "COMP_ROTSTATION 0 0 0 +B_AXIS\nCOMP_SETPOINT TOOL 1 150 0 0 0\n"
+                              "COMP_STATION 1 90\nCOMP_STATION 2 180\nCOMP_STATION 3 270\nCOMP_END\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    long slot = LoadMachineModel(WriteFile("two.msfx", kTwoTurrets).c_str());
+    ASSERT_GE(slot, 0);
+    qxpos home{}, turned{};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 1, 0, &home, &ignored), 0);
+    // Station 2 of turret 1 comes to where station 1 stood when the station axis takes -90.
+    const auto turretIndexes = [&] {
+        SetHeadAxisSlot(3, -90.0);
+        MoveMachineModelAxes();
+        const bool at = vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 1, 1, &turned, &ignored) == 0 &&
+                        std::fabs(turned.x - home.x) < 1e-6 && std::fabs(turned.z - home.z) < 1e-6;
+        SetHeadAxisSlot(3, 0.0);
+        MoveMachineModelAxes();
+        return at;
+    };
+    ASSERT_TRUE(turretIndexes());
+    ToolStationRecord station;
+    station.number = 1;
+    station.tool = qxlExistToolList(ToolChannelMagazine(0), 1, L'T');
+    ASSERT_NE(station.tool, nullptr);
+    ASSERT_TRUE(qxlIsTurnTool(station.tool));
+    // The tool on its hidden base, then on a turning attachment whose first part takes the base's
+    // axis code instead.
+    SetEdition(kEditionKiv, L"Kiv");
+    tagAttachList* list = qxlAddAttachList(&GetToolChannel(0)->attachments, 2);
+    list->attachment = qxlCreateAttachment();
+    tagAttachDef& def = *list->attachment->definition;
+    def.kind = kAttachStdBox;
+    def.values[0] = def.values[1] = def.values[2] = 20;
+    ASSERT_EQ(qxlBuildAttachment(list->attachment), 0);
+    long direction = 0;
+    for (tagAttachList* attachment : {static_cast<tagAttachList*>(nullptr), list}) {
+        SCOPED_TRACE(attachment != nullptr ? "on the attachment" : "on the base");
+        station.attachment = attachment;
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+        const int kind = attachment != nullptr ? kSpecAttachmentPart : kSpecTurningBase;
+        ASSERT_GT(vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kind, 0, false)), 0);
+        ASSERT_EQ(vmlGetSpecAxisDir(slot, 3, &direction), 0);
+        EXPECT_EQ(direction, 9) << "spec axis 3 is still the turret's +B";
+        EXPECT_TRUE(turretIndexes()) << "with the turning tool on the spindle";
+        ASSERT_EQ(DetachToolSpecComps(0, 0, false, VM_SETSPEC_TOOL), 0);
+        EXPECT_TRUE(turretIndexes()) << "after the turning tool came off";
+    }
+    station.attachment = nullptr;
+    qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
+
+    // The same tool on a turret of number 0 (station axis 2): its base turns as spec axis 3, about Z.
+    slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+    ASSERT_EQ(vmlGetSpecAxisDir(slot, 3, &direction), 0);
+    EXPECT_EQ(direction, 11);
+    const long base = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTurningBase, 0, false));
+    ASSERT_GT(base, 0);
+    qxpos at{};
+    tagSLm4x4s before{}, after{};
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, base, &at, &before), 0);
+    SetHeadAxisSlot(3, 90.0);
+    MoveMachineModelAxes();
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, base, &at, &after), 0);
+    EXPECT_NEAR(std::fabs(after.m[0][1] - before.m[0][1]), 1.0, 1e-6) << "turned a quarter about Z";
+    SetHeadAxisSlot(3, 0.0);
 }
 
 // A station whose tool names an attachment the channel has no list for is reported (-1153, detail the
