@@ -6,6 +6,7 @@
 #include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -444,6 +445,29 @@ TEST_F(ToolChannelTest, MachineModelComponentIds) {
     // Without a machine model: the station check, then nothing.
     EXPECT_EQ(AttachToolToMachineModel(0, 0, nullptr, false, 0x20000000), -1);
     EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
+}
+
+// A model loaded while a tool is in the spindle gets it from the stations' set-up (as the interactive
+// program does after every load): the mounted tool and its holder go onto the spindle's set point, and
+// the set-up succeeds, also when it runs again with the tool already there.
+TEST_F(ToolChannelTest, StationSetUpPutsTheSpindlesToolOnALoadedModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTool, 0, false)), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(guiInitStationVm(0, 0), 0);
+        const long tool = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTool, 0, false));
+        const long holder = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecHolder, 0, false));
+        ASSERT_GT(tool, 0);
+        ASSERT_GT(holder, 0);
+        EXPECT_EQ(vmlGetChildCompID(slot, holder, 0), tool);
+    }
 }
 
 // The mill tool of a station hangs on the sample mill's spindle: the holder a tool length and the
@@ -954,3 +978,4 @@ TEST_F(ToolChannelTest, TurretMountingLeavesASingleToolPointAlone) {
     for (const tagToolStation* s = ToolChannelMagazine(0)->stations; s != nullptr; s = s->next)
         EXPECT_EQ(s->mounted, 0) << s->number;
 }
+
