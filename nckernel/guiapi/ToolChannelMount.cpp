@@ -293,10 +293,14 @@ long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* 
     if (station == nullptr) return -1;
     if (!IsMachineModelLoaded()) return 0;
     DetachToolSpecComps(channel, point, shortForm, kind);
-    if (station->tool == nullptr) return 0;
-    if (qxlIsMillTool(station->tool)) return AttachMillTool(channel, point, *station, kind, shortForm);
-    if (qxlIsTurnTool(station->tool)) return AttachTurnTool(channel, point, *station, kind, shortForm);
-    return -1;
+    if (station->tool != nullptr && qxlIsMillTool(station->tool))
+        return AttachMillTool(channel, point, *station, kind, shortForm);
+    if (station->tool != nullptr && qxlIsTurnTool(station->tool))
+        return AttachTurnTool(channel, point, *station, kind, shortForm);
+    // A station without a tool (or with one of no kind the model carries) still carries its
+    // attachment, which is shown and checked as it stands on the machine.
+    AttachAttachmentParts(channel, point, *station, kind, shortForm);
+    return station->tool == nullptr ? 0 : -1;
 }
 
 long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {

@@ -967,6 +967,35 @@ TEST_F(ToolChannelTest, TurretStationCarriesItsAttachment) {
     if (madeOrientation) DeleteToolDirectionOrientation();
 }
 
+// A station with an attachment but no tool carries the attachment on the model (the head is there to
+// be shown and checked), and the mounting succeeds; a detach takes it off again.
+TEST_F(ToolChannelTest, StationWithoutAToolCarriesItsAttachment) {
+    SetEdition(kEditionKiv, L"Kiv"); // turning attachments go on the model in this edition
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    const long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    tagAttachList* list = qxlAddAttachList(&GetToolChannel(0)->attachments, 2);
+    list->attachment = qxlCreateAttachment();
+    tagAttachDef& def = *list->attachment->definition;
+    def.kind = kAttachStdBox;
+    def.values[0] = def.values[1] = def.values[2] = 20;
+    ASSERT_EQ(qxlBuildAttachment(list->attachment), 0);
+    ToolStationRecord station;
+    station.number = 2;
+    station.attachment = list;
+    ASSERT_EQ(AttachToolToMachineModel(0, 1, &station, false, VM_SETSPEC_TOOL), 0);
+    const uint32_t part = static_cast<uint32_t>(ToolSpecCompId(0, 1, kSpecAttachmentPart, 0, false));
+    const long id = vmlGetSpecCompID(slot, part);
+    ASSERT_GT(id, 0);
+    wchar_t name[VM_NAME_LENGTH] = {};
+    ASSERT_EQ(vmlGetCompName(slot, id, name), 0);
+    EXPECT_EQ(std::wstring(name), L"ATTACHMENT-2-1");
+    EXPECT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 1, kSpecHolder, 0, false)), 0);
+    ASSERT_EQ(DetachToolSpecComps(0, 1, false, VM_SETSPEC_TOOL), 0);
+    EXPECT_LE(vmlGetSpecCompID(slot, part), 0);
+    qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
+}
+
 // A mill model's spindle is no turret: the stations are left as they are.
 TEST_F(ToolChannelTest, TurretMountingLeavesASingleToolPointAlone) {
     ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
