@@ -298,11 +298,20 @@ void ApplyTurretStations() {
     }
 }
 
+// The index head's C and B (spec axes 0 and 1, which its attachment's parts turn on) stand where the
+// head commands left them: a model loaded while the head is turned shows it turned.
+void ApplyHeadAngles() {
+    const IndexHeadState& head = GetIndexHeadState();
+    for (int slot = 0; slot < 2; ++slot)
+        g_model.specValues[slot] = g_model.targetSpec[slot] = head.slots[slot].current;
+}
+
 } // namespace
 
 long InitMachineModelPosture() {
     if (!MachineModelLoaded()) return 0;
     ResetVmAxisElements();
+    ApplyHeadAngles();
     ApplyTurretStations();
     vmlInitShowStatus(g_model.slot);
     vmlInitErrorStatus(g_model.slot);

@@ -715,3 +715,33 @@ TEST_F(TurretWordsTest, HeadAxisSlotsAreTheModelsSpecAxes) {
     ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
     EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30
 }
+
+// A model loaded while the index head is turned (the head commands ran with no model open) shows the
+// head's C and B where they stand: spec axes 0 and 1 start at the head's angles, not at 0.
+TEST_F(TurretWordsTest, ModelLoadedWithTheHeadTurnedShowsItTurned) {
+    const char* kHeadModel = "MSFVER 2.0\n"
+                             "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
+                             "COMP_END\n"
+                             "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Arm\nCOMP_PRIMTYPE BOX 10 10 20\n"
+                             "COMP_END\n"
+                             "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n"
+                             "SPAXIS_START 101\nAXIS_MOVE +B_AXIS\nAXIS_COMP 2\nSPAXIS_END\n";
+    SetHeadAxisSlot(0, 30.0);
+    SetHeadAxisSlot(1, -60.0);
+    const long slot = LoadMachineModel(WriteFile("head.msfx", kHeadModel).c_str());
+    ASSERT_GE(slot, 0);
+    double spec[kVmSpecAxes] = {};
+    ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+    EXPECT_NEAR(spec[0], 30.0, 1e-9);
+    EXPECT_NEAR(spec[1], -60.0, 1e-9);
+    EXPECT_NEAR(GetKernelMachineModel().targetSpec[0], 30.0, 1e-9);
+    EXPECT_NEAR(GetKernelMachineModel().targetSpec[1], -60.0, 1e-9);
+    qxpos at{};
+    tagSLm4x4s turned;
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30 about Z
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 2, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][2]), std::sqrt(3.0) / 2, 1e-9); // sin 60 about Y
+    SetHeadAxisSlot(0, 0.0);
+    SetHeadAxisSlot(1, 0.0);
+}
