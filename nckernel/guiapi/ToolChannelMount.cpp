@@ -292,6 +292,9 @@ long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* 
                               long kind) {
     if (station == nullptr) return -1;
     if (!IsMachineModelLoaded()) return 0;
+    // The components' ids hold a tool channel and a point of its set-spec: the machine-model action
+    // names both from program words, which may name none.
+    if (ToolSpecCompId(channel, point, kSpecTool, 0, false) < 0) return -1;
     DetachToolSpecComps(channel, point, shortForm, kind);
     if (station->tool != nullptr && qxlIsMillTool(station->tool))
         return AttachMillTool(channel, point, *station, kind, shortForm);
