@@ -1007,4 +1007,3 @@ TEST_F(ToolChannelTest, TurretMountingLeavesASingleToolPointAlone) {
     for (const tagToolStation* s = ToolChannelMagazine(0)->stations; s != nullptr; s = s->next)
         EXPECT_EQ(s->mounted, 0) << s->number;
 }
-

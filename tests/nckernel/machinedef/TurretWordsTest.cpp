@@ -719,13 +719,14 @@ TEST_F(TurretWordsTest, HeadAxisSlotsAreTheModelsSpecAxes) {
 // A model loaded while the index head is turned (the head commands ran with no model open) shows the
 // head's C and B where they stand: spec axes 0 and 1 start at the head's angles, not at 0.
 TEST_F(TurretWordsTest, ModelLoadedWithTheHeadTurnedShowsItTurned) {
-    const char* kHeadModel = "MSFVER 2.0\n"
-                             "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
-                             "COMP_END\n"
-                             "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Arm\nCOMP_PRIMTYPE BOX 10 10 20\n"
-                             "COMP_END\n"
-                             "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n"
-                             "SPAXIS_START 101\nAXIS_MOVE +B_AXIS\nAXIS_COMP 2\nSPAXIS_END\n";
+    const char* kHeadModel =
+        "MSFVER 2.0\n"
+        "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
+        "COMP_END\n"
+        "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Arm\nCOMP_PRIMTYPE BOX 10 10 20\n"
+        "COMP_END\n"
+        "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n"
+        "SPAXIS_START 101\nAXIS_MOVE +B_AXIS\nAXIS_COMP 2\nSPAXIS_END\n";
     SetHeadAxisSlot(0, 30.0);
     SetHeadAxisSlot(1, -60.0);
     const long slot = LoadMachineModel(WriteFile("head.msfx", kHeadModel).c_str());
