@@ -157,8 +157,10 @@ long guiInitStationVm(long channel, int16_t clear) {
     const int ch = static_cast<int>(channel);
     if (clear != 0) ClearChannelAttachment(ch, true);
     if (MountTurretStations(ch) < 0) return -1;
+    // The mounted station goes back on its point of the channel's tool set-spec.
     const ToolStationRecord& station = record->current;
-    if (station.mounted > 0 && AttachToolToMachineModel(ch, station.mounted - 1, &station, false, 0) < 0)
+    if (station.mounted > 0 &&
+        AttachToolToMachineModel(ch, station.mounted - 1, &station, false, VM_SETSPEC_TOOL) < 0)
         return -1;
     return 0;
 }

@@ -24,6 +24,9 @@ namespace {
 constexpr long kToolSections = 36;
 constexpr double kDegree = 0.017453292519943295;
 constexpr int32_t kTurningBaseAxis = 103;
+constexpr int32_t kNoSpecAxis = -1;
+// The kind-word bits of a station, whose set-spec number + 2 is the spec axis that turns it.
+constexpr int32_t kStationBits = 0x0F000000;
 // Where a missing attachment list of a turret station is reported.
 constexpr int32_t kTurretOrigin = 432 | 5 << 24;
 
@@ -39,6 +42,20 @@ void Detach(int32_t id) {
     if (id < 0) return;
     MachineModelChanged() = 1;
     vmlDettachSpecComponet(ModelSlot(), static_cast<uint32_t>(id));
+}
+
+// The axis code a turning base (or a turning attachment's first part) turns as. Its spec axis, 3, is
+// also the station axis of turret 1 (and of sub-spindle station 1): a station the machine file
+// defines keeps its axis, and the turning parts ride on the station unturned. Taken over, turret 1
+// would stop indexing and its T word turn one tool about its own seat instead.
+int32_t TurningBaseAxis() {
+    const long number = kTurningBaseAxis - 100 - 2;
+    for (const int32_t kind : {VM_SETSPEC_TOOL, VM_SETSPEC_SUB}) {
+        long type = 0;
+        if (vmlGetSetSpecType(ModelSlot(), kind, number, &type) == 0 && (type & kStationBits) != 0)
+            return kNoSpecAxis;
+    }
+    return kTurningBaseAxis;
 }
 
 void SetColour(float* rgba, long index) {
@@ -132,7 +149,7 @@ AttachedParts AttachAttachmentParts(int channel, long point, const ToolStationRe
         r.collisionCheck = 1;
         r.offset = offset;
         r.orientation = &rotation;
-        r.specAxis = part == 0 ? (turning ? kTurningBaseAxis : 100) : part == 1 ? 101 : -1;
+        r.specAxis = part == 0 ? (turning ? TurningBaseAxis() : 100) : part == 1 ? 101 : kNoSpecAxis;
         r.specAxisDirection = part == 0 ? 11 : part == 1 ? 9 : 0;
         if (part == 0 && turning) out.turningAxis = true;
         MachineModelChanged() = 1;
@@ -193,7 +210,7 @@ long AttachMillTool(int channel, long point, const ToolStationRecord& station, l
     return 0;
 }
 
-// A turning tool on a hidden base that turns as station axis 103: the holder hangs the tool's tip
+// A turning tool on a hidden base that turns as axis code 103: the holder hangs the tool's tip
 // vector back from the base, turned as the channel's tool orientation turns it, the tool on the holder.
 long AttachTurnTool(int channel, long point, const ToolStationRecord& station, long kind, bool shortForm) {
     tagToolList* tool = station.tool;
@@ -244,7 +261,7 @@ long AttachTurnTool(int channel, long point, const ToolStationRecord& station, l
         base.show = 0;
         base.collisionCheck = 0;
         base.transparent = 0;
-        base.specAxis = kTurningBaseAxis;
+        base.specAxis = TurningBaseAxis();
         base.specAxisDirection = 11;
         if (Hang(parent, base) < 0) return -1;
         parent = base.specId;
@@ -275,11 +292,18 @@ long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* 
                               long kind) {
     if (station == nullptr) return -1;
     if (!IsMachineModelLoaded()) return 0;
+    // The components' ids hold a tool channel and a point of its set-spec: the machine-model action
+    // names both from program words, which may name none.
+    if (ToolSpecCompId(channel, point, kSpecTool, 0, false) < 0) return -1;
     DetachToolSpecComps(channel, point, shortForm, kind);
-    if (station->tool == nullptr) return 0;
-    if (qxlIsMillTool(station->tool)) return AttachMillTool(channel, point, *station, kind, shortForm);
-    if (qxlIsTurnTool(station->tool)) return AttachTurnTool(channel, point, *station, kind, shortForm);
-    return -1;
+    if (station->tool != nullptr && qxlIsMillTool(station->tool))
+        return AttachMillTool(channel, point, *station, kind, shortForm);
+    if (station->tool != nullptr && qxlIsTurnTool(station->tool))
+        return AttachTurnTool(channel, point, *station, kind, shortForm);
+    // A station without a tool (or with one of no kind the model carries) still carries its
+    // attachment, which is shown and checked as it stands on the machine.
+    AttachAttachmentParts(channel, point, *station, kind, shortForm);
+    return station->tool == nullptr ? 0 : -1;
 }
 
 long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {
@@ -339,7 +363,11 @@ long MountTurretStations(int channel) {
             point >= 0 && AttachToolToMachineModel(channel, point, &record, false, VM_SETSPEC_TOOL) == 0;
         SetToolStationMounted(channel, s->number, mounted ? s->number : 0);
     }
-    vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, 0);
+    // The station the channel is at is the active one (the first before any T word indexed the
+    // turret): mounting again after a change of the tool list keeps checking the station in use.
+    const long current = GetToolChannel(channel)->current.number - 1;
+    if (current <= 0 || vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, current) != 0)
+        vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, 0);
     return result;
 }
 

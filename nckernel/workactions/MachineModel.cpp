@@ -11,6 +11,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/RunControl.h"
@@ -273,9 +274,45 @@ void ResetVmAxisElements() {
     std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
 }
 
+namespace {
+
+// Each turret of the model stands at the station its channel is at: the turret's station axis (its
+// number + 2) takes that station's angle back and the station's tools are the active ones, as the T
+// word that indexed it left them. A model loaded after the turret indexed would otherwise show and
+// check its first station. A channel at no station leaves the turret at its home, the first station.
+void ApplyTurretStations() {
+    for (int channel = 0; channel < kToolChannelCount; ++channel) {
+        long type = 0;
+        if (vmlGetSetSpecType(g_model.slot, VM_SETSPEC_TOOL, channel, &type) != 0 || type <= 0 ||
+            (type & VM_ROTSTATION_FLAG) == 0)
+            continue;
+        const ToolChannelRecord* rec = GetToolChannel(channel);
+        const long station = rec != nullptr ? rec->current.number - 1 : -1;
+        double d = 0.0;
+        if (station >= 0 && vmlGetSetSpecDiff(g_model.slot, VM_SETSPEC_TOOL, channel, station, &d) == 0) {
+            SetHeadAxisSlot(channel + 2, -d);
+            vmlSetActiveSetSpec(g_model.slot, VM_SETSPEC_TOOL, channel, station);
+        } else if (station < 0) {
+            vmlSetActiveSetSpec(g_model.slot, VM_SETSPEC_TOOL, channel, 0);
+        }
+    }
+}
+
+// The index head's C and B (spec axes 0 and 1, which its attachment's parts turn on) stand where the
+// head commands left them: a model loaded while the head is turned shows it turned.
+void ApplyHeadAngles() {
+    const IndexHeadState& head = GetIndexHeadState();
+    for (int slot = 0; slot < 2; ++slot)
+        g_model.specValues[slot] = g_model.targetSpec[slot] = head.slots[slot].current;
+}
+
+} // namespace
+
 long InitMachineModelPosture() {
     if (!MachineModelLoaded()) return 0;
     ResetVmAxisElements();
+    ApplyHeadAngles();
+    ApplyTurretStations();
     vmlInitShowStatus(g_model.slot);
     vmlInitErrorStatus(g_model.slot);
     MoveMachineModelAxes();

@@ -33,6 +33,9 @@ constexpr long kStockQuads = 0x20000;
 constexpr long kWorkSpec = static_cast<long>(0x80000000u);
 
 constexpr int32_t kComponentPick = 0x40;
+// The stock display's drawing modes, which a pick repeats: column by column, or cell by cell.
+constexpr int32_t kStockColumnMode = 1;
+constexpr int32_t kStockCellMode = 2;
 
 // The pick in progress: the camera it started from (the viewport stays) and the nearest hit so far.
 struct MachineModelPick {
@@ -200,6 +203,10 @@ int BeginMachineModelPick(QxViewCtx* view) {
         std::memcpy(gl->savedModelView, g_pick.modelView, sizeof gl->savedModelView);
         const int32_t viewport[4] = {0, 0, view->windowWidth, view->windowHeight};
         std::memcpy(gl->savedViewport, viewport, sizeof gl->savedViewport);
+        // A pick repeats the mode of the view's last stock drawing; before the first frame there is
+        // none and the stock would be met nowhere. It picks as the model's plain drawing renders it.
+        if (gl->stockDrawMode != kStockColumnMode && gl->stockDrawMode != kStockCellMode)
+            gl->stockDrawMode = kStockColumnMode;
     }
     ForgetStockPicks();
     BeginViewPick(view);

@@ -6,6 +6,7 @@
 #include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -14,6 +15,7 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/kinematics/Orientation.h"
@@ -445,6 +447,29 @@ TEST_F(ToolChannelTest, MachineModelComponentIds) {
     EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
 }
 
+// A model loaded while a tool is in the spindle gets it from the stations' set-up (as the interactive
+// program does after every load): the mounted tool and its holder go onto the spindle's set point, and
+// the set-up succeeds, also when it runs again with the tool already there.
+TEST_F(ToolChannelTest, StationSetUpPutsTheSpindlesToolOnALoadedModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTool, 0, false)), 0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(guiInitStationVm(0, 0), 0);
+        const long tool = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTool, 0, false));
+        const long holder = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecHolder, 0, false));
+        ASSERT_GT(tool, 0);
+        ASSERT_GT(holder, 0);
+        EXPECT_EQ(vmlGetChildCompID(slot, holder, 0), tool);
+    }
+}
+
 // The mill tool of a station hangs on the sample mill's spindle: the holder a tool length and the
 // station's holder length below the tool set point, the tool on the holder; errors mark them, a
 // detach takes them off.
@@ -810,6 +835,84 @@ TEST_F(ToolChannelTest, TurretMountsEachStationOnItsOwnPoint) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count);
 }
 
+// Turret 1's station axis is spec axis 3 (its number + 2), which is also the axis code 103 of a
+// turning tool's hidden base. A turning tool mounted on another channel's spindle leaves the axis to
+// the turret: turret 1 still turns its stations, also after the tool came off again. Where no station
+// turns on spec axis 3, the base takes it and turns about its seat as the axis turns.
+TEST_F(ToolChannelTest, TurningBaseLeavesTheStationAxisOfTurretOne) {
+    const char* kTwoTurrets = "MSFVER 2.0\n"
+                              "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Spindle\n"
+                              "COMP_PRIMTYPE BOX 20 20 20\nCOMP_OFFSET -300 0 100\n"
+                              "COMP_SETPOINT TOOL 0 0 0 0\nCOMP_END\n"
+                              "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Turret\n"
+                              "COMP_PRIMTYPE CYLINDER 200 80\nCOMP_OFFSET 300 0 100\n"
+                              "COMP_ROTSTATION 0 0 0 +B_AXIS\nCOMP_SETPOINT TOOL 1 150 0 0 0\n"
+                              "COMP_STATION 1 90\nCOMP_STATION 2 180\nCOMP_STATION 3 270\nCOMP_END\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    long slot = LoadMachineModel(WriteFile("two.msfx", kTwoTurrets).c_str());
+    ASSERT_GE(slot, 0);
+    qxpos home{}, turned{};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 1, 0, &home, &ignored), 0);
+    // Station 2 of turret 1 comes to where station 1 stood when the station axis takes -90.
+    const auto turretIndexes = [&] {
+        SetHeadAxisSlot(3, -90.0);
+        MoveMachineModelAxes();
+        const bool at = vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 1, 1, &turned, &ignored) == 0 &&
+                        std::fabs(turned.x - home.x) < 1e-6 && std::fabs(turned.z - home.z) < 1e-6;
+        SetHeadAxisSlot(3, 0.0);
+        MoveMachineModelAxes();
+        return at;
+    };
+    ASSERT_TRUE(turretIndexes());
+    ToolStationRecord station;
+    station.number = 1;
+    station.tool = qxlExistToolList(ToolChannelMagazine(0), 1, L'T');
+    ASSERT_NE(station.tool, nullptr);
+    ASSERT_TRUE(qxlIsTurnTool(station.tool));
+    // The tool on its hidden base, then on a turning attachment whose first part takes the base's
+    // axis code instead.
+    SetEdition(kEditionKiv, L"Kiv");
+    tagAttachList* list = qxlAddAttachList(&GetToolChannel(0)->attachments, 2);
+    list->attachment = qxlCreateAttachment();
+    tagAttachDef& def = *list->attachment->definition;
+    def.kind = kAttachStdBox;
+    def.values[0] = def.values[1] = def.values[2] = 20;
+    ASSERT_EQ(qxlBuildAttachment(list->attachment), 0);
+    long direction = 0;
+    for (tagAttachList* attachment : {static_cast<tagAttachList*>(nullptr), list}) {
+        SCOPED_TRACE(attachment != nullptr ? "on the attachment" : "on the base");
+        station.attachment = attachment;
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+        const int kind = attachment != nullptr ? kSpecAttachmentPart : kSpecTurningBase;
+        ASSERT_GT(vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kind, 0, false)), 0);
+        ASSERT_EQ(vmlGetSpecAxisDir(slot, 3, &direction), 0);
+        EXPECT_EQ(direction, 9) << "spec axis 3 is still the turret's +B";
+        EXPECT_TRUE(turretIndexes()) << "with the turning tool on the spindle";
+        ASSERT_EQ(DetachToolSpecComps(0, 0, false, VM_SETSPEC_TOOL), 0);
+        EXPECT_TRUE(turretIndexes()) << "after the turning tool came off";
+    }
+    station.attachment = nullptr;
+    qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
+
+    // The same tool on a turret of number 0 (station axis 2): its base turns as spec axis 3, about Z.
+    slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+    ASSERT_EQ(vmlGetSpecAxisDir(slot, 3, &direction), 0);
+    EXPECT_EQ(direction, 11);
+    const long base = vmlGetSpecCompID(slot, ToolSpecCompId(0, 0, kSpecTurningBase, 0, false));
+    ASSERT_GT(base, 0);
+    qxpos at{};
+    tagSLm4x4s before{}, after{};
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, base, &at, &before), 0);
+    SetHeadAxisSlot(3, 90.0);
+    MoveMachineModelAxes();
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, base, &at, &after), 0);
+    EXPECT_NEAR(std::fabs(after.m[0][1] - before.m[0][1]), 1.0, 1e-6) << "turned a quarter about Z";
+    SetHeadAxisSlot(3, 0.0);
+}
+
 // A station whose tool names an attachment the channel has no list for is reported (-1153, detail the
 // list number) and the others are still mounted.
 TEST_F(ToolChannelTest, TurretStationNamingAMissingAttachmentIsReported) {
@@ -862,6 +965,35 @@ TEST_F(ToolChannelTest, TurretStationCarriesItsAttachment) {
     station->attachment = nullptr;
     qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
     if (madeOrientation) DeleteToolDirectionOrientation();
+}
+
+// A station with an attachment but no tool carries the attachment on the model (the head is there to
+// be shown and checked), and the mounting succeeds; a detach takes it off again.
+TEST_F(ToolChannelTest, StationWithoutAToolCarriesItsAttachment) {
+    SetEdition(kEditionKiv, L"Kiv"); // turning attachments go on the model in this edition
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    const long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    tagAttachList* list = qxlAddAttachList(&GetToolChannel(0)->attachments, 2);
+    list->attachment = qxlCreateAttachment();
+    tagAttachDef& def = *list->attachment->definition;
+    def.kind = kAttachStdBox;
+    def.values[0] = def.values[1] = def.values[2] = 20;
+    ASSERT_EQ(qxlBuildAttachment(list->attachment), 0);
+    ToolStationRecord station;
+    station.number = 2;
+    station.attachment = list;
+    ASSERT_EQ(AttachToolToMachineModel(0, 1, &station, false, VM_SETSPEC_TOOL), 0);
+    const uint32_t part = static_cast<uint32_t>(ToolSpecCompId(0, 1, kSpecAttachmentPart, 0, false));
+    const long id = vmlGetSpecCompID(slot, part);
+    ASSERT_GT(id, 0);
+    wchar_t name[VM_NAME_LENGTH] = {};
+    ASSERT_EQ(vmlGetCompName(slot, id, name), 0);
+    EXPECT_EQ(std::wstring(name), L"ATTACHMENT-2-1");
+    EXPECT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 1, kSpecHolder, 0, false)), 0);
+    ASSERT_EQ(DetachToolSpecComps(0, 1, false, VM_SETSPEC_TOOL), 0);
+    EXPECT_LE(vmlGetSpecCompID(slot, part), 0);
+    qxlAllDeleteAttachList(&GetToolChannel(0)->attachments);
 }
 
 // A mill model's spindle is no turret: the stations are left as they are.

@@ -618,6 +618,49 @@ TEST_F(TurretWordsTest, TurretOnTheMachineModelIndexesToTheStation) {
     }
 }
 
+// A model loaded after the turret indexed (no model was open at the T word) shows the turret at the
+// channel's station, and that station's tools are the active ones also once the stations are mounted
+// again (as after a change of the tool list); a channel still at no station stands at the first.
+TEST_F(TurretWordsTest, ModelLoadedAfterTheIndexStandsAtTheChannelsStation) {
+    constexpr const char* kStationTools =
+        "T1  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n"
+        "T2  0 4 LEFTBITE OUTERCUT 3 150.0 30.0 25.0 100.0 12.0 30.0 S 12.7 0.4\r\n";
+    ASSERT_EQ(LoadToolFile(0, WriteFile("stations.tol", kStationTools).c_str(), false), 0);
+    long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    const qxpos cutting = ToolCompPosition(slot, 0);
+    UnloadMachineModel();
+    const struct {
+        const char* program; // run with no model open
+        double turned;       // the turret's station axis once the model is loaded
+        long active;         // the set point whose tools are active
+    } cases[] = {
+        {"T0202\n", -90.0, 1},
+        {"T0202\nT0101\n", 0.0, 0},
+        {"G00 X50. Z5.\n", 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        RunProgram(c.program);
+        slot = LoadMachineModel(kTurretModel.c_str());
+        ASSERT_GE(slot, 0);
+        double spec[kVmSpecAxes] = {};
+        ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+        EXPECT_NEAR(spec[2], c.turned, 1e-9);
+        EXPECT_NEAR(GetKernelMachineModel().targetSpec[2], c.turned, 1e-9);
+        ASSERT_EQ(MountTurretStations(0), 0);
+        EXPECT_EQ(ToolCompActive(slot, 0), c.active == 0);
+        EXPECT_EQ(ToolCompActive(slot, 1), c.active == 1);
+        // The station at the cutting position carries its tool where station 1's stood at home.
+        const qxpos at = ToolCompPosition(slot, c.active);
+        EXPECT_NEAR(at.x, cutting.x, 1e-6);
+        EXPECT_NEAR(at.y, cutting.y, 1e-6);
+        EXPECT_NEAR(at.z, cutting.z, 1e-6);
+        UnloadMachineModel();
+    }
+}
+
 // A guard stands where the turret's empty fourth station is: indexing to station 2 swings station
 // 1's tool into it, and the collision is posted from the turret word with both names.
 TEST_F(TurretWordsTest, TurretIndexIntoAGuardIsReportedAsACollision) {
@@ -671,4 +714,35 @@ TEST_F(TurretWordsTest, HeadAxisSlotsAreTheModelsSpecAxes) {
     tagSLm4x4s turned;
     ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
     EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30
+}
+
+// A model loaded while the index head is turned (the head commands ran with no model open) shows the
+// head's C and B where they stand: spec axes 0 and 1 start at the head's angles, not at 0.
+TEST_F(TurretWordsTest, ModelLoadedWithTheHeadTurnedShowsItTurned) {
+    const char* kHeadModel =
+        "MSFVER 2.0\n"
+        "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME Head\nCOMP_PRIMTYPE BOX 20 10 10\n"
+        "COMP_END\n"
+        "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME Arm\nCOMP_PRIMTYPE BOX 10 10 20\n"
+        "COMP_END\n"
+        "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\nAXIS_COMP 1\nSPAXIS_END\n"
+        "SPAXIS_START 101\nAXIS_MOVE +B_AXIS\nAXIS_COMP 2\nSPAXIS_END\n";
+    SetHeadAxisSlot(0, 30.0);
+    SetHeadAxisSlot(1, -60.0);
+    const long slot = LoadMachineModel(WriteFile("head.msfx", kHeadModel).c_str());
+    ASSERT_GE(slot, 0);
+    double spec[kVmSpecAxes] = {};
+    ASSERT_EQ(vmlGetAllSpecAxisValue(slot, spec), 0);
+    EXPECT_NEAR(spec[0], 30.0, 1e-9);
+    EXPECT_NEAR(spec[1], -60.0, 1e-9);
+    EXPECT_NEAR(GetKernelMachineModel().targetSpec[0], 30.0, 1e-9);
+    EXPECT_NEAR(GetKernelMachineModel().targetSpec[1], -60.0, 1e-9);
+    qxpos at{};
+    tagSLm4x4s turned;
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 1, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][1]), 0.5, 1e-9); // sin 30 about Z
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 2, &at, &turned), 0);
+    EXPECT_NEAR(std::fabs(turned.m[0][2]), std::sqrt(3.0) / 2, 1e-9); // sin 60 about Y
+    SetHeadAxisSlot(0, 0.0);
+    SetHeadAxisSlot(1, 0.0);
 }

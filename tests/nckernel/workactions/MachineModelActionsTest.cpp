@@ -1,5 +1,7 @@
 // The machine-model keywords without a machine model: the axis word scaling and the limit switch
 // work, attaching and detaching leave everything as it was.
+#include "machmodel/machmodel.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -117,6 +119,41 @@ TEST_F(MachineModelActionsTest, AttachAndDetachWordsBeyondEveryNumberNameNothing
             EXPECT_EQ(OnCmd_VMACT_DETACH(nullptr, nullptr), 0);
             EXPECT_EQ(MachineModelChanged(), 1);
         }
+    UnloadMachineModel();
+}
+
+// The station of the Y word goes onto the set-spec component and position the B and C words name;
+// a component number no tool channel has (B beyond 11, or a word beyond every number) or a position
+// beyond the set-spec's points attaches nothing, and the block goes on.
+TEST_F(MachineModelActionsTest, AttachNamingNoToolChannelAttachesNothing) {
+    ClearKernelPathTable();
+    ASSERT_EQ(CreateToolMagazine(0), 0);
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    const std::wstring model = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    GetNcRunState().RunMode = 1201;
+    const struct {
+        double b, c;
+        bool attached;
+    } cases[] = {
+        {0, 0, true}, {12, 0, false}, {1e20, 0, false}, {-1, 0, false}, {0, 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.b << " " << c.c);
+        LayOutWordChains(GetNcWordTable());
+        Word(L'X', 0, true);
+        Word(L'A', 0, true);
+        Word(L'Y', 1, true);
+        Word(L'B', c.b, true);
+        Word(L'C', c.c, true);
+        MachineModelChanged() = 0;
+        EXPECT_EQ(OnCmd_VMACT_ATTACH(nullptr, nullptr), 0);
+        EXPECT_EQ(MachineModelChanged(), 1);
+        EXPECT_EQ(vmlGetSpecCompID(slot, 0x8000000u) > 0, c.attached);
+        EXPECT_EQ(OnCmd_VMACT_DETACH(nullptr, nullptr), 0);
+        EXPECT_LE(vmlGetSpecCompID(slot, 0x8000000u), 0);
+    }
     UnloadMachineModel();
 }
 

@@ -194,7 +194,8 @@ TEST_F(MachineModelPick, RevolvedAndBrepComponentsAreHitAsFacets) {
 
 // A work's dexel stock carried by the model is picked where the model draws it: standing on the right
 // box at the work point, the stock is hit on its top there (not where the stock lies in its own
-// frame), nearer than the box under it; beside the stock the box is hit.
+// frame), nearer than the box under it; beside the stock the box is hit. The pick needs no frame drawn
+// before it: right after the set-up it hits the stock as it does after a shaded frame.
 TEST_F(MachineModelPick, AStockOnTheModelIsHitAtItsPlace) {
     InstallKernelStockHooks(kEditionVorn);
     slBassThreadPoolInit(1);
@@ -212,8 +213,6 @@ TEST_F(MachineModelPick, AStockOnTheModelIsHitAtItsPlace) {
     ASSERT_GT(id, 0);
     tagVmComponents c{};
     ASSERT_EQ(vmlGetVmComp(slot, id, &c), 0);
-    view->modelOptions[0] = 1; // shaded
-    EXPECT_EQ(DrawViewScene(view, 0x80000000u), 0);
     const struct {
         double x, y; // aimed at, from above
         long picked;
@@ -221,24 +220,31 @@ TEST_F(MachineModelPick, AStockOnTheModelIsHitAtItsPlace) {
         {0.5 * (c.worldBox.xmin + c.worldBox.xmax), 0.5 * (c.worldBox.ymin + c.worldBox.ymax), id},
         {c.worldBox.xmax + 3, 0.5 * (c.worldBox.ymin + c.worldBox.ymax), 2},
     };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.picked);
-        const qxpos w = slGetGLScreenPoint3f(qxpos{k.x, k.y, c.worldBox.zmax + 100});
-        view->pickPoint[0] = static_cast<int32_t>(w.x);
-        view->pickPoint[1] = 100 - static_cast<int32_t>(w.y);
-        FreePickList();
-        EXPECT_EQ(DrawViewScene(view, 0x10000), 1);
-        const KernelPickState& picks = GetKernelPickState();
-        ASSERT_NE(picks.last, nullptr);
-        EXPECT_EQ(picks.last->objectIndex, k.picked);
-        // The hit served this pick: no later pick or erase on the stock takes its tile.
-        EXPECT_EQ(GetStockSlot(0)->bass->pExt->bPickHit, 0);
-        if (k.picked != id) continue;
-        EXPECT_STREQ(picks.last->text, L"stock");
-        EXPECT_NEAR(picks.last->point.z, c.worldBox.zmax, 0.5);
-        EXPECT_GE(picks.last->point.x, c.worldBox.xmin - 0.5);
-        EXPECT_LE(picks.last->point.x, c.worldBox.xmax + 0.5);
-        EXPECT_GT(picks.last->normal.z, 0.9);
+    for (const bool drawn : {false, true}) {
+        if (drawn) {
+            view->modelOptions[0] = 1; // shaded
+            EXPECT_EQ(DrawViewScene(view, 0x80000000u), 0);
+        }
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.picked);
+            SCOPED_TRACE(drawn ? "after a frame" : "before any frame");
+            const qxpos w = slGetGLScreenPoint3f(qxpos{k.x, k.y, c.worldBox.zmax + 100});
+            view->pickPoint[0] = static_cast<int32_t>(w.x);
+            view->pickPoint[1] = 100 - static_cast<int32_t>(w.y);
+            FreePickList();
+            EXPECT_EQ(DrawViewScene(view, 0x10000), 1);
+            const KernelPickState& picks = GetKernelPickState();
+            ASSERT_NE(picks.last, nullptr);
+            EXPECT_EQ(picks.last->objectIndex, k.picked);
+            // The hit served this pick: no later pick or erase on the stock takes its tile.
+            EXPECT_EQ(GetStockSlot(0)->bass->pExt->bPickHit, 0);
+            if (k.picked != id) continue;
+            EXPECT_STREQ(picks.last->text, L"stock");
+            EXPECT_NEAR(picks.last->point.z, c.worldBox.zmax, 0.5);
+            EXPECT_GE(picks.last->point.x, c.worldBox.xmin - 0.5);
+            EXPECT_LE(picks.last->point.x, c.worldBox.xmax + 0.5);
+            EXPECT_GT(picks.last->normal.z, 0.9);
+        }
     }
     EXPECT_EQ(vmlDettachSpecComponet(slot, record.specId), 0);
     FreeStockSlots();
