@@ -627,6 +627,52 @@ TEST_F(MillingCornerTest, PositionOffsetArcIsOffsetOnce) {
     }
 }
 
+// A corner at the end of an arc with a position offset is built on the arc the offset gives, and
+// the move after it keeps the offset's shift: the path is the one of the same program written out
+// on the offset path without G45 or G46 (G45 widens the quarter circle about the origin from
+// (20, 0) to (-2, 22), G46 narrows it to (2, 18); an arc given by R keeps its radius). A corner
+// taken on the programmed circle ended the shortened arc off its offset circle (-2011).
+TEST_F(MillingCornerTest, CornerAfterOffsetArcIsOnTheOffsetPath) {
+    std::string machine = CornerMill("FANUC_CNC", "fmill");
+    const std::string diameter = "SET_CUTTER_DIAMETER_OFFSET D\n";
+    machine.replace(machine.find(diameter), diameter.size(),
+                    "SET_CUTTER_POSITION_OFFSET D\nPOSITION_COMP_STRETCH G45\nPOSITION_COMP_SHORTEN G46\n");
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_offset_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    const struct {
+        const char *offsetArc, *plainArc, *offsetNext, *plainNext;
+    } cases[] = {
+        {"G45 G03 X0 Y20. I-20.", "G03 X-2. Y22. I-22.", "G01 Y40.", "G01 Y42."},
+        {"G45 G03 X0 Y20. R20.", "G03 X-2. Y22. R20.", "G01 Y40.", "G01 Y42."},
+        {"G46 G03 X0 Y20. I-20.", "G03 X2. Y18. I-18.", "G01 Y40.", "G01 Y38."},
+        {"G46 G03 X0 Y20. R20.", "G03 X2. Y18. R20.", "G01 Y40.", "G01 Y38."},
+        {"G45 G03 X0 Y20. I-20.", "G03 X-2. Y22. I-22.", "G03 X-10. Y30. I-10.", "G03 X-12. Y32. I-10."},
+        {"G45 G03 X0 Y20. R20.", "G03 X-2. Y22. R20.", "G03 X-10. Y30. I-10.", "G03 X-12. Y32. I-10."},
+        {"G91 G45 G03 X-20. Y20. R20.", "G91 G03 X-22. Y22. R20.", "G01 Y20.", "G01 Y20."},
+        {"G91 G45 G03 X-20. Y20. I-20.", "G91 G03 X-22. Y22. I-22.", "G03 X-10. Y10. I-10.", "G03 X-10. Y10. I-10."},
+    };
+    for (const auto& c : cases) {
+        for (const char* request : {"", " ,R2.", " ,C2."}) {
+            for (bool next : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.offsetArc << request << (next ? " then " : "")
+                                                << (next ? c.offsetNext : ""));
+                const std::string head = "G17 G90 G00 X20. Y0\nD1\n";
+                const auto program = [&](const char* arc, const char* follower) {
+                    return head + arc + request + " F100" + (next ? std::string("\n") + follower : "");
+                };
+                RunFromOrigin(program(c.plainArc, c.plainNext));
+                ASSERT_TRUE(Codes().empty());
+                const std::vector<Cut> want = Path();
+                ASSERT_EQ(want.size(), (next ? 2u : 1u) + (next && *request ? 1u : 0u));
+                RunFromOrigin(program(c.offsetArc, c.offsetNext));
+                EXPECT_TRUE(Codes().empty());
+                ExpectPath(want);
+            }
+        }
+    }
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -636,3 +682,4 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
 }
 
 } // namespace
+
