@@ -6,6 +6,7 @@
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -258,41 +259,48 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // The programmed end, and how far the block's position offset moves what follows it.
     double programmed[3] = {start[0], start[1], start[2]}, delta[3] = {}, offsetAfter[3] = {};
     r0->kind = 2;
+    // The element is built where the executor cuts it, the block's position offset (G45 to G48)
+    // included. The released words count from the shift before the block (the executor adds it)
+    // and run with the offset command suspended, so the offset is not applied a second time; the
+    // programmed end and the shift the offset leaves are handed to the executor for after them.
+    const double* shift = GetCompensationState().PositionOffsetShift;
+    const auto onOffsetPath = [&](const double offsetEnd[3], const double programmedEnd[3]) {
+        for (int i = 0; i < 3; ++i) {
+            end[i] = offsetEnd[i] - shift[i];
+            programmed[i] = programmedEnd[i];
+            const double d = offsetEnd[i] - programmedEnd[i];
+            offsetAfter[i] = std::fabs(d) < 1e-10 ? 0.0 : d;
+            delta[i] = offsetAfter[i] - shift[i];
+        }
+        if (delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) return;
+        ReleasedOffsetHandOver& h = GetReleasedOffsetHandOver();
+        h.armed = true;
+        h.block = r0->block;
+        std::copy(programmed, programmed + 3, h.program);
+        std::copy(offsetAfter, offsetAfter + 3, h.shift);
+    };
     if (!current.arc) {
         const wchar_t letters[3] = {L'X', L'Y', L'Z'};
         bool any = false;
+        double offsetEnd[3];
         for (int i = 0; i < 3; ++i) {
+            offsetEnd[i] = end[i] + shift[i];
             const NcWordSlot* w = MotionWord(letters[i]);
             if (w == nullptr) continue;
             if (IsBadWord(w)) return 0; // left to the executor, which refuses it
             any = true;
             end[i] = incremental == 1 ? start[i] + w->value : w->value;
+            offsetEnd[i] = ApplyPositionOffset(start[i] + shift[i], end[i] - start[i], w->negative ? 1 : 0);
         }
         if (!any) return 0;
         Give(r0->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
-        std::copy(end, end + 3, programmed);
+        const double programmedEnd[3] = {end[0], end[1], end[2]};
+        onOffsetPath(offsetEnd, programmedEnd);
         current.direction = {end[p.u] - start[p.u], end[p.v] - start[p.v]};
     } else {
         double outEnd[3], position[3];
         if (ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def) != 1) return 0;
-        // The corner is built on the circle the executor cuts, offset included. The released words
-        // count from the shift before the block (the executor adds it), and run with the offset
-        // command suspended, so the offset is not applied a second time.
-        const double* shift = GetCompensationState().PositionOffsetShift;
-        for (int i = 0; i < 3; ++i) {
-            end[i] = outEnd[i] - shift[i];
-            programmed[i] = position[i];
-            const double after = std::fabs(outEnd[i] - position[i]) < 1e-10 ? 0.0 : outEnd[i] - position[i];
-            delta[i] = after - shift[i];
-            offsetAfter[i] = after;
-        }
-        if (delta[0] != 0.0 || delta[1] != 0.0 || delta[2] != 0.0) {
-            ReleasedOffsetHandOver& h = GetReleasedOffsetHandOver();
-            h.armed = true;
-            h.block = r0->block;
-            std::copy(position, position + 3, h.program);
-            std::copy(offsetAfter, offsetAfter + 3, h.shift);
-        }
+        onOffsetPath(outEnd, position);
         current.centre = {r0->arc[2] - shift[p.u], r0->arc[3] - shift[p.v]};
         const Vec radial{end[p.u] - current.centre.x, end[p.v] - current.centre.y};
         current.radius = std::hypot(radial.x, radial.y);
