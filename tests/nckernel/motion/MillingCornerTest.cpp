@@ -703,6 +703,25 @@ TEST_F(MillingCornerTest, CornerAfterOffsetLineIsOnTheOffsetPath) {
                            });
 }
 
+// The corner processor reads the next block ahead; an offset command of that block is its own
+// (it lengthens its Y move to 12) and must not reach the moves of the corner's block: read ahead,
+// it shifted the shortened line and the chamfer by the offset, and the next line once more. Its
+// information message comes once, when the block runs.
+TEST_F(MillingCornerTest, OffsetOfTheBlockAfterACornerStaysThere) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G01 X10.", "G01 X10.", "G45 G01 Y10.", "G01 Y12."},
+                               {"G91 G01 X10.", "G91 G01 X10.", "G45 G01 Y10.", "G01 Y12."},
+                               {"G01 X10.", "G01 X10.", "G45 G01 X20. Y10.", "G01 X22. Y12."},
+                           });
+    RunProgram("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG45 G01 Y10.");
+    long offsetNotes = 0;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        offsetNotes += n->msg.code == 9063 ? 1 : 0;
+    EXPECT_EQ(offsetNotes, 1);
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);
@@ -712,5 +731,6 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
 }
 
 } // namespace
+
 
 
