@@ -731,6 +731,3 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
 }
 
 } // namespace
-
-
-
