@@ -548,7 +548,9 @@ namespace {
 
 // A one-shot tool position offset for the next move; the message names the value.
 int SelectPositionComp(int32_t code, long place) {
-    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    // A block read ahead is executed again later: its one-shot offset must not reach the moves of
+    // the block that is executing now.
+    if (!GetToolOffsetState().ToolCompEnabled || RunMode() == 1204) return 0;
     PositionOffsetState& p = GetPositionOffsetState();
     p.command = code;
     if (RunMode() != 1205) PostNcMessage(9063, 0, place, 0, p.offsetValue);

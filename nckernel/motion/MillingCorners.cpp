@@ -29,6 +29,7 @@ constexpr int kCornerLookahead = 1209;
 
 ReleasedEndSlot g_slotA, g_slotB;
 CornerRunningPosition g_running;
+ReleasedOffsetHandOver g_offsetHandOver;
 CornerLookaheadPair g_pair;
 
 enum class CornerKind { None, Chamfer, ChamferLength, Rounding };
@@ -255,33 +256,51 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     current.arc = motion == 5020 || motion == 5021;
     current.clockwise = motion == 5020;
     double end[3] = {start[0], start[1], start[2]};
+    // The programmed end, and how far the block's position offset moves what follows it.
+    double programmed[3] = {start[0], start[1], start[2]}, delta[3] = {}, offsetAfter[3] = {};
     r0->kind = 2;
+    // The element is built where the executor cuts it, the block's position offset (G45 to G48)
+    // included. The released words count from the shift before the block (the executor adds it)
+    // and run with the offset command suspended, so the offset is not applied a second time; the
+    // programmed end and the shift the offset leaves are handed to the executor for after them.
+    const double* shift = GetCompensationState().PositionOffsetShift;
+    const auto onOffsetPath = [&](const double offsetEnd[3], const double programmedEnd[3]) {
+        for (int i = 0; i < 3; ++i) {
+            end[i] = offsetEnd[i] - shift[i];
+            programmed[i] = programmedEnd[i];
+            const double d = offsetEnd[i] - programmedEnd[i];
+            offsetAfter[i] = std::fabs(d) < 1e-10 ? 0.0 : d;
+            delta[i] = offsetAfter[i] - shift[i];
+        }
+        if (delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) return;
+        ReleasedOffsetHandOver& h = GetReleasedOffsetHandOver();
+        h.armed = true;
+        h.block = r0->block;
+        std::copy(programmed, programmed + 3, h.program);
+        std::copy(offsetAfter, offsetAfter + 3, h.shift);
+    };
     if (!current.arc) {
         const wchar_t letters[3] = {L'X', L'Y', L'Z'};
         bool any = false;
+        double offsetEnd[3];
         for (int i = 0; i < 3; ++i) {
+            offsetEnd[i] = end[i] + shift[i];
             const NcWordSlot* w = MotionWord(letters[i]);
             if (w == nullptr) continue;
             if (IsBadWord(w)) return 0; // left to the executor, which refuses it
             any = true;
             end[i] = incremental == 1 ? start[i] + w->value : w->value;
+            offsetEnd[i] = ApplyPositionOffset(start[i] + shift[i], end[i] - start[i], w->negative ? 1 : 0);
         }
         if (!any) return 0;
         Give(r0->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
+        const double programmedEnd[3] = {end[0], end[1], end[2]};
+        onOffsetPath(offsetEnd, programmedEnd);
         current.direction = {end[p.u] - start[p.u], end[p.v] - start[p.v]};
     } else {
         double outEnd[3], position[3];
-        // The released arc's end and centre words are programmed values, like a straight move's:
-        // the executor applies the block's position offset to them, so the geometry here must not.
-        PositionOffsetState& offset = GetPositionOffsetState();
-        const int32_t offsetCommand = offset.command;
-        offset.command = 0;
-        const int geometry = ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def);
-        offset.command = offsetCommand;
-        if (geometry != 1) return 0;
-        const double* shift = GetCompensationState().PositionOffsetShift;
-        for (int i = 0; i < 3; ++i)
-            end[i] = position[i];
+        if (ComputeArcGeometry(r0->arc, motion, start, outEnd, position, def) != 1) return 0;
+        onOffsetPath(outEnd, position);
         current.centre = {r0->arc[2] - shift[p.u], r0->arc[3] - shift[p.v]};
         const Vec radial{end[p.u] - current.centre.x, end[p.v] - current.centre.y};
         current.radius = std::hypot(radial.x, radial.y);
@@ -306,8 +325,9 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         g_slotB.end[i] = end[i];
     g_pair = CornerLookaheadPair{};
     g_pair.plane = ActivePlane();
+    // The next block reads on from the programmed end.
     for (int i = 0; i < 3; ++i)
-        g_pair.from[i] = end[i];
+        g_pair.from[i] = programmed[i];
     {
         // A side or cancel command read ahead belongs to the compensation's own look-ahead, which
         // reads that block again when its turn comes.
@@ -325,12 +345,16 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     const double nl = std::hypot(g_pair.start.vx, g_pair.start.vy);
     if (nl <= 1e-10) return 1;
     next.direction = {g_pair.start.vx / nl, g_pair.start.vy / nl};
+    // The next element as the tool runs it: moved by the change of the offset shift this block
+    // makes. The slot keeps its programmed centre: the next block's executor adds the shift itself.
+    const Vec moved{delta[p.u], delta[p.v]};
+    const Vec nextEnd{g_pair.end.px + moved.x, g_pair.end.py + moved.y};
     if (next.arc) {
-        next.centre = {g_pair.start.cx, g_pair.start.cy};
-        next.radius = std::hypot(g_pair.start.px - next.centre.x, g_pair.start.py - next.centre.y);
+        next.centre = {g_pair.start.cx + moved.x, g_pair.start.cy + moved.y};
+        next.radius = std::hypot(g_pair.start.px - g_pair.start.cx, g_pair.start.py - g_pair.start.cy);
         g_slotB.arcFollows = 1;
-        g_slotB.centre[0] = next.centre.x;
-        g_slotB.centre[1] = next.centre.y;
+        g_slotB.centre[0] = g_pair.start.cx;
+        g_slotB.centre[1] = g_pair.start.cy;
     }
 
     const Vec corner{end[p.u], end[p.v]};
@@ -358,14 +382,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // A corner larger than a straight move it cuts into would run that move backwards past its
     // start (or the next one past its end): the block runs to its programmed end instead.
     if (!current.arc && Dot(Minus(s, Vec{start[p.u], start[p.v]}), current.direction) < -1e-10) return 1;
-    if (!next.arc && Dot(Minus(Vec{g_pair.end.px, g_pair.end.py}, e), next.direction) < -1e-10) return 1;
+    if (!next.arc && Dot(Minus(nextEnd, e), next.direction) < -1e-10) return 1;
     // On an arc the cut point must lie within the arc's sweep; past its start (or the next arc's
     // end) the shortened arc would run nearly a full circle the other way round.
     if (current.arc) {
         const Vec from{start[p.u], start[p.v]};
         if (Sweep(current, from, s) >= Sweep(current, from, corner) - 1e-9) return 1;
     }
-    if (next.arc && Sweep(next, corner, e) >= Sweep(next, corner, Vec{g_pair.end.px, g_pair.end.py}) - 1e-9)
+    if (next.arc && Sweep(next, corner, e) >= Sweep(next, corner, nextEnd) - 1e-9)
         return 1;
 
     // The third axis travels with the shortened move; the corner element stays in the plane.
@@ -389,7 +413,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // The next block is programmed from the corner, whichever distance mode it and this one use.
     ++g_running.count;
     for (int i = 0; i < 3; ++i)
-        g_running.point[i] = end[i];
+        g_running.point[i] = programmed[i];
     return 2;
 }
 
@@ -398,6 +422,7 @@ bool BeginRecords(ReleasedBlock* r0, ReleasedBlock* r1) {
     if (r0 == nullptr || r1 == nullptr) return false;
     *r0 = ReleasedBlock{};
     *r1 = ReleasedBlock{};
+    g_offsetHandOver = ReleasedOffsetHandOver{};
     r0->block = r1->block = GetNcTextBuffer().currentBlockPos;
     return true;
 }
@@ -430,6 +455,10 @@ void EndCornerLookahead() {
 }
 
 } // namespace
+
+ReleasedOffsetHandOver& GetReleasedOffsetHandOver() {
+    return g_offsetHandOver;
+}
 
 ReleasedEndSlot& ReleasedEndSlotA() {
     return g_slotA;
@@ -697,5 +726,6 @@ void ResetCornerState() {
     g_running = CornerRunningPosition{};
     g_pair = CornerLookaheadPair{};
     g_compElement = CompCornerElement{};
+    g_offsetHandOver = ReleasedOffsetHandOver{};
     GetReleasedBlockQueue().count = 0;
 }

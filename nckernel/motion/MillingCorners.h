@@ -41,6 +41,17 @@ struct ReleasedEndSlot {
 ReleasedEndSlot& ReleasedEndSlotA();
 ReleasedEndSlot& ReleasedEndSlotB();
 
+// An arc block with a tool position offset (G45 to G48): its released moves are built on the
+// offset path and run without offsetting again; afterwards the program position is the block's
+// programmed end and the shift the one the block's offset leaves, as if the block had run itself.
+struct ReleasedOffsetHandOver {
+    bool armed = false;
+    int64_t block = -1;     // the text position of the block the released moves stand for
+    double program[3] = {}; // the programmed end
+    double shift[3] = {};   // the position offset shift after the block
+};
+ReleasedOffsetHandOver& GetReleasedOffsetHandOver();
+
 // The programmed corner of the last corner built: the next block's distances (incremental mode)
 // count from it, not from where the corner element ended.
 struct CornerRunningPosition {

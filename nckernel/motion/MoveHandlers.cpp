@@ -380,6 +380,11 @@ void RunMillingReleasedMove(const ReleasedBlock& b, NcCommandDef* def, bool firs
 
 void ExecuteMillingReleasedBlocks(NcCommandDef* def) {
     const int64_t block = GetNcTextBuffer().currentBlockPos;
+    ReleasedOffsetHandOver& offset = GetReleasedOffsetHandOver();
+    const bool offsetBuilt = offset.armed && offset.block == block;
+    PositionOffsetState& command = GetPositionOffsetState();
+    const int32_t savedCommand = command.command;
+    if (offsetBuilt) command.command = 0;
     ReleasedBlock first, second;
     int used = 0;
     while (TakeReleasedPair(first, second, used)) {
@@ -393,6 +398,12 @@ void ExecuteMillingReleasedBlocks(NcCommandDef* def) {
         DropCompCornerElement();
         if (used == 2) RunMillingReleasedMove(second, def, false);
     }
+    if (!offsetBuilt) return;
+    offset.armed = false;
+    // A one-shot offset is used up by the block; a standing one stays.
+    if (savedCommand < 0) command.command = savedCommand;
+    SetProgramPosition(offset.program[0], offset.program[1], offset.program[2]);
+    std::copy(offset.shift, offset.shift + 3, GetCompensationState().PositionOffsetShift);
 }
 
 // The block through the installed milling processor (arc: the block is a circular move); false when

@@ -330,6 +330,8 @@ void PutToolOrientationRecord(double angle, bool fromToolChange) {
 }
 
 int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
+    // A block read ahead turns the head when it runs, after the moves before it.
+    if (RunMode() == 1204) return 0;
     double angle = 0.0;
     if (def != nullptr && def->FindOption(L"r") == 1) {
         if (const NcWordSlot* r = MotionWord(L'R'); r != nullptr && !IsBadWord(r)) angle = r->value;

@@ -46,6 +46,17 @@ public:
         EXPECT_TRUE(Codes().empty());
     }
     void CheckPath(const std::vector<Cut>& want) { ExpectPath(want); }
+    std::vector<Cut> CutPath() const { return Path(); }
+    // A Fanuc mill whose D word is the tool position offset (G45 stretches, G46 shortens), D1 = 2.
+    void UsePositionOffsetMill() {
+        std::string machine = CornerMill("FANUC_CNC", "fmill");
+        const std::string diameter = "SET_CUTTER_DIAMETER_OFFSET D\n";
+        machine.replace(machine.find(diameter), diameter.size(),
+                        "SET_CUTTER_POSITION_OFFSET D\nPOSITION_COMP_STRETCH G45\nPOSITION_COMP_SHORTEN G46\n");
+        ASSERT_EQ(LoadMachineFile(WriteFile("corner_offset_mill.mch", machine).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+        ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    }
 
 protected:
     void Use(const char* controller, const char* option) {
@@ -625,6 +636,90 @@ TEST_F(MillingCornerTest, PositionOffsetArcIsOffsetOnce) {
             ExpectPath({c.arc});
         }
     }
+}
+
+// A position offset (G45 to G48) on a block with a corner request: the corner is built on the
+// element the offset gives, and the moves after it keep the offset's shift once. The path must be
+// the one of the same program written out on the offset path without G45 or G46, with each corner
+// request and with or without a next move. One offset case and its plain twin.
+struct OffsetTwin {
+    const char *offsetMove, *plainMove, *offsetNext, *plainNext;
+};
+
+void ExpectOffsetTwinsAlike(MillingCornerTest& t, const char* from, const std::vector<OffsetTwin>& cases) {
+    for (const OffsetTwin& c : cases) {
+        for (const char* request : {"", " ,R2.", " ,C2."}) {
+            for (bool next : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.offsetMove << request << (next ? " then " : "")
+                                                << (next ? c.offsetNext : ""));
+                const auto program = [&](const char* move, const char* follower) {
+                    return std::string("G17 G90 G00 ") + from + "\nD1\n" + move + request + " F100" +
+                           (next ? std::string("\n") + follower : "");
+                };
+                t.RunProgram(program(c.plainMove, c.plainNext));
+                const std::vector<Cut> want = t.CutPath();
+                ASSERT_EQ(want.size(), (next ? 2u : 1u) + (next && *request ? 1u : 0u));
+                t.RunProgram(program(c.offsetMove, c.offsetNext));
+                t.CheckPath(want);
+            }
+        }
+    }
+}
+
+// G45 widens the quarter circle about the origin from (20, 0) to end at (-2, 22), G46 narrows it
+// to (2, 18); an arc given by R keeps its radius. A corner taken on the programmed circle ended
+// the shortened arc off its offset circle (-2011), and an R arc ran about another centre.
+TEST_F(MillingCornerTest, CornerAfterOffsetArcIsOnTheOffsetPath) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X20. Y0",
+                           {
+                               {"G45 G03 X0 Y20. I-20.", "G03 X-2. Y22. I-22.", "G01 Y40.", "G01 Y42."},
+                               {"G45 G03 X0 Y20. R20.", "G03 X-2. Y22. R20.", "G01 Y40.", "G01 Y42."},
+                               {"G46 G03 X0 Y20. I-20.", "G03 X2. Y18. I-18.", "G01 Y40.", "G01 Y38."},
+                               {"G46 G03 X0 Y20. R20.", "G03 X2. Y18. R20.", "G01 Y40.", "G01 Y38."},
+                               {"G45 G03 X0 Y20. I-20.", "G03 X-2. Y22. I-22.", "G03 X-10. Y30. I-10.",
+                                "G03 X-12. Y32. I-10."},
+                               {"G45 G03 X0 Y20. R20.", "G03 X-2. Y22. R20.", "G03 X-10. Y30. I-10.",
+                                "G03 X-12. Y32. I-10."},
+                               {"G91 G45 G03 X-20. Y20. R20.", "G91 G03 X-22. Y22. R20.", "G01 Y20.", "G01 Y20."},
+                               {"G91 G45 G03 X-20. Y20. I-20.", "G91 G03 X-22. Y22. I-22.", "G03 X-10. Y10. I-10.",
+                                "G03 X-10. Y10. I-10."},
+                           });
+}
+
+// G45 lengthens each programmed axis move of a line by the offset (X10. from 0 ends at 12; X10.
+// Y10. at (12, 12)). The chamfer or rounding took the offset a second time, so it and every move
+// after it ran 2 further out, and an arc after the rounding left its circle (-2011).
+TEST_F(MillingCornerTest, CornerAfterOffsetLineIsOnTheOffsetPath) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G45 G01 X10.", "G01 X12.", "Y10.", "Y10."},
+                               {"G46 G01 X10.", "G01 X8.", "Y10.", "Y10."},
+                               {"G45 G01 X10. Y10.", "G01 X12. Y12.", "X20.", "X22."},
+                               {"G91 G45 G01 X10.", "G91 G01 X12.", "Y10.", "Y10."},
+                               {"G45 G01 X10.", "G01 X12.", "G03 X0 Y10. I-10.", "G03 X2. Y10. I-10."},
+                               {"G91 G45 G01 X10.", "G91 G01 X12.", "G03 X-10. Y10. I-10.", "G03 X-10. Y10. I-10."},
+                           });
+}
+
+// The corner processor reads the next block ahead; an offset command of that block is its own
+// (it lengthens its Y move to 12) and must not reach the moves of the corner's block: read ahead,
+// it shifted the shortened line and the chamfer by the offset, and the next line once more. Its
+// information message comes once, when the block runs.
+TEST_F(MillingCornerTest, OffsetOfTheBlockAfterACornerStaysThere) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G01 X10.", "G01 X10.", "G45 G01 Y10.", "G01 Y12."},
+                               {"G91 G01 X10.", "G91 G01 X10.", "G45 G01 Y10.", "G01 Y12."},
+                               {"G01 X10.", "G01 X10.", "G45 G01 X20. Y10.", "G01 X22. Y12."},
+                           });
+    RunProgram("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG45 G01 Y10.");
+    long offsetNotes = 0;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        offsetNotes += n->msg.code == 9063 ? 1 : 0;
+    EXPECT_EQ(offsetNotes, 1);
 }
 
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {

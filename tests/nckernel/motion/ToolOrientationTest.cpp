@@ -5,6 +5,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include "MotionTestMachine.h"
@@ -89,6 +90,25 @@ TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
     EXPECT_EQ(o->baseAngle, 30.0);
     EXPECT_EQ(o->turnAngle, 0.0);
     EXPECT_EQ(IndexHeadAngles()[2], 30.0) << "c becomes base + turn";
+}
+
+// The cutter compensation reads the blocks after a move ahead of it: an index-head turn there is
+// that block's own and comes after the move (once, with its time counted once). Read ahead, the
+// turn was written before the move it follows, and its time was counted twice.
+TEST_F(ToolOrientationTest, TurnReadAheadComesWithItsBlock) {
+    ASSERT_NE(Define(L"TOOL_ORIENTATION", L"M19", L"r"), nullptr);
+    GetNcMachineSettings().indexHeadRotateTime = 0.25;
+    SetDiameterOffset(1, false, 5.0);
+    Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. Y0 F100\nX20.\nM19 R30.\nX30.\nG40 X40.\nM30\n");
+    ASSERT_EQ(Orientations().size(), 1u);
+    // The turn follows the cut that ends at the compensated end of X20.
+    bool cutToX20 = false;
+    for (const Record& r : Records()) {
+        if (r.code == 1416) break;
+        if (r.code == 403 && r.kind == 3 && std::fabs(r.values[0] - 20.0) < 1e-9) cutToX20 = true;
+    }
+    EXPECT_TRUE(cutToX20) << "the turn comes after the move before it";
+    EXPECT_NEAR(GetRunControlState().auxiliaryTime, 0.25, 1e-12);
 }
 
 // "rs": the controller's RS variable read by name through the dialect; 0 when the dialect does not
