@@ -5,6 +5,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -237,6 +238,9 @@ void ResetCoordinateStateForRun() {
     s.SavedXWordState = 255;
     s.RotationCentreIJK[0] = s.RotationCentreIJK[1] = s.RotationCentreIJK[2] = 0.0;
     s.RotationAngleIJK = 0.0;
+    // A "dir_plus"/"dir_minus" request or a plane's sequence word chose the last run's rotary
+    // solutions; the next run picks the nearest again.
+    RotarySelectionMode() = 0;
     ResetPolarState();
     ResetCylinderState();
     ResetZxcConversionState();
@@ -246,6 +250,7 @@ void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    RotarySelectionMode() = 0;
     ResetPolarState();
     ResetCylinderState();
     ResetZxcConversionState();

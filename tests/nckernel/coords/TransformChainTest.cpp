@@ -2,6 +2,7 @@
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -271,6 +272,33 @@ TEST(ChannelReset, EachChannelsKinematicsIsAskedToReset) {
     SetKinematicRoutine(0, nullptr);
     SetKinematicRoutine(2, nullptr);
     channels = NcChannelTable{};
+}
+
+// A C-on-B head given (100, 30) has the other solution (280, 330). Every rule but "nearest" picks
+// one of the two whatever the axes stand at; after a reset the one nearer the axes wins again.
+TEST(ChannelReset, ResetsChooseTheNearerRotarySolutionAgain) {
+    const struct {
+        const char* what;
+        void (*reset)();
+    } resets[] = {{"run reset", ResetCoordinateStateForRun}, {"kernel start", ResetCoordinateState}};
+    const struct {
+        double present[2], chosen[2];
+    } stands[] = {{{100, 30}, {100, 30}}, {{280, 330}, {280, 330}}};
+    for (const auto& r : resets)
+        for (int16_t rule = 1; rule <= 4; ++rule)
+            for (const auto& p : stands) {
+                SCOPED_TRACE(testing::Message() << r.what << ", rule " << rule << ", C at " << p.present[0]);
+                ResetCoordinateState();
+                RotarySelectionMode() = rule;
+                r.reset();
+                GetCoordinateState().RotaryAxisAngle[2] = p.present[0];
+                GetCoordinateState().RotaryAxisAngle[1] = p.present[1];
+                double c = 100, b = 30;
+                SolveRotaryAngles(c, b, 35, 34, 0, 0, 0, 0, 0);
+                EXPECT_NEAR(c, p.chosen[0], 1e-9);
+                EXPECT_NEAR(b, p.chosen[1], 1e-9);
+            }
+    ResetCoordinateState();
 }
 
 TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {
