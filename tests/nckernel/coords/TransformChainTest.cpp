@@ -8,12 +8,14 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -272,6 +274,44 @@ TEST(ChannelReset, EachChannelsKinematicsIsAskedToReset) {
     SetKinematicRoutine(0, nullptr);
     SetKinematicRoutine(2, nullptr);
     channels = NcChannelTable{};
+}
+
+// Kinematic resets of two channel types: an A head over C on axes 4 and 6, a B head on axis 5.
+double* AHeadReset(double* result, int, double*, double*, double*, double*) {
+    int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+    index[0] = 3, index[1] = -1, index[2] = 5;
+    return result;
+}
+double* BHeadReset(double* result, int, double*, double*, double*, double*) {
+    int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+    index[0] = -1, index[1] = 4, index[2] = -1;
+    return result;
+}
+
+TEST(ChannelReset, TheCurrentChannelEndsWithItsOwnRotaryAxes) {
+    ResetCoordinateState();
+    NcChannelTable& channels = GetNcChannelTable();
+    channels.count = 1;
+    for (int i = 0; i < 2; ++i)
+        channels.records[i].originIndex = i;
+    SetKinematicRoutine(0, AHeadReset);
+    SetKinematicRoutine(1, BHeadReset);
+    const struct {
+        int channel;
+        int32_t axes[3];
+    } cases[] = {{0, {3, -1, 5}}, {1, {-1, 4, -1}}};
+    for (const auto& c : cases) {
+        SetCurrentChannel(c.channel);
+        ResetChannelTransforms();
+        EXPECT_EQ(CurrentChannel(), c.channel);
+        const int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+        EXPECT_EQ(std::vector<int32_t>(index, index + 3), std::vector<int32_t>(c.axes, c.axes + 3)) << c.channel;
+    }
+    SetKinematicRoutine(0, nullptr);
+    SetKinematicRoutine(1, nullptr);
+    channels = NcChannelTable{};
+    std::fill_n(GetRotateAxisTable().rotaryAxisIndex, 3, -1);
+    ResetCoordinateState();
 }
 
 // A C-on-B head given (100, 30) has the other solution (280, 330). Every rule but "nearest" picks
