@@ -183,7 +183,7 @@ TEST_F(PolarTest, ConvertedPointsTurnOnlyTheCAxis) {
         void (*move)();
         double cTravel, cAngle;
     } cases[] = {
-        {"polar pieces",
+        {"polar points",
          [] {
              const double end[3] = {0, 10, 0};
              PutMotionRecordTransformed(403, end, 3, 3);

@@ -192,7 +192,8 @@ TEST_F(ChainTest, TiltedPlaneRoundTripsUnderScaleMirrorAndRotation) {
                     for (const ChainP3& p : points) {
                         double machine[3], program[3], again[3];
                         ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
-                        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+                        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr,
+                                                 nullptr);
                         ExpectNear(program, p, 1e-9);
                         ProgramToMachinePosition(program[0], program[1], program[2], again, nullptr, nullptr);
                         ExpectNear(again, {machine[0], machine[1], machine[2]}, 1e-9);
@@ -305,7 +306,8 @@ TEST(ChannelReset, TheCurrentChannelEndsWithItsOwnRotaryAxes) {
         ResetChannelTransforms();
         EXPECT_EQ(CurrentChannel(), c.channel);
         const int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
-        EXPECT_EQ(std::vector<int32_t>(index, index + 3), std::vector<int32_t>(c.axes, c.axes + 3)) << c.channel;
+        EXPECT_EQ(std::vector<int32_t>(index, index + 3), std::vector<int32_t>(c.axes, c.axes + 3))
+            << c.channel;
     }
     SetKinematicRoutine(0, nullptr);
     SetKinematicRoutine(1, nullptr);
