@@ -5,6 +5,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -12,9 +13,11 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -158,6 +161,10 @@ void RotaryAnglesToInverseMatrix(ChannelState& k) {
 void ResetChannelTransforms() {
     const int plane = MachinePlane();
     const int saved = CurrentChannel();
+    // The rotary axis indices are kernel-wide and every channel's reset rewrites them: the current
+    // channel gets back the ones its own reset left, not the last channel's.
+    int32_t ownAxes[3];
+    std::copy_n(GetRotateAxisTable().rotaryAxisIndex, 3, ownAxes);
     for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
         SetCurrentChannel(c);
         ChannelState& k = CurrentChannelState();
@@ -191,8 +198,12 @@ void ResetChannelTransforms() {
         CurrentKinematicState().ResetTransforms();
         double result[3];
         CallChannelKinematics(result, -1);
+        if (c == saved) std::copy_n(GetRotateAxisTable().rotaryAxisIndex, 3, ownAxes);
     }
-    if (saved >= 0 && saved <= LastChannel()) SetCurrentChannel(saved);
+    if (saved >= 0 && saved <= LastChannel()) {
+        SetCurrentChannel(saved);
+        std::copy_n(ownAxes, 3, GetRotateAxisTable().rotaryAxisIndex);
+    }
 }
 
 int CurrentStationIndex() {
@@ -237,6 +248,9 @@ void ResetCoordinateStateForRun() {
     s.SavedXWordState = 255;
     s.RotationCentreIJK[0] = s.RotationCentreIJK[1] = s.RotationCentreIJK[2] = 0.0;
     s.RotationAngleIJK = 0.0;
+    // A "dir_plus"/"dir_minus" request or a plane's sequence word chose the last run's rotary
+    // solutions; the next run picks the nearest again.
+    RotarySelectionMode() = 0;
     ResetPolarState();
     ResetCylinderState();
     ResetZxcConversionState();
@@ -246,6 +260,7 @@ void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    RotarySelectionMode() = 0;
     ResetPolarState();
     ResetCylinderState();
     ResetZxcConversionState();

@@ -196,8 +196,8 @@ int CurrentRoutineIndex();
 
 // The coordinate state a run leaves behind, put back for the next one: every work, origin and local
 // offset and the compensation vector zero, no coordinate conversion, machine coordinates and one-shot
-// work selections off. The positions, the status texts and the channel records
-// are left to their own resets.
+// work selections off, the rotary solutions chosen by nearness again. The positions, the status
+// texts and the channel records are left to their own resets.
 void ResetCoordinateStateForRun();
 
 // Kernel start-up values of the coordinate state and every channel record; installs the chain as

@@ -204,9 +204,11 @@ double CylindricalPoint(double u, double s, double w, double fourth, const doubl
     CylinderState& c = g_cylinder;
     CoordinateState& cs = GetCoordinateState();
     double theta = c.CylinderRadius != 0.0 ? s / c.CylinderRadius / kDegree : 0.0;
-    double a = 0.0, b = 0.0, result[3] = {0.0, 0.0, theta};
+    double result[3] = {0.0, 0.0, theta};
     // The record carries the C travel: the kinematics' answer, or without one the turn from the last C.
-    if (!CallChannelKinematics(result, 30, &a, &b, &theta)) result[2] = theta - cs.RotaryProgramPosition[2];
+    // Only C is given: an A or B word would send a tilted head to 0.
+    if (!CallChannelKinematics(result, 30, nullptr, nullptr, &theta))
+        result[2] = theta - cs.RotaryProgramPosition[2];
     double v[21] = {};
     v[0] = c.CylinderSavedX;
     v[1] = c.CylinderSavedY;

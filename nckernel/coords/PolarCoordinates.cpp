@@ -272,11 +272,11 @@ void PutPolarPoint(double x, double y, double z, const double* carried, short he
     CoordinateState& s = GetCoordinateState();
     const double radius = std::hypot(x, y);
     double angle = std::atan2(y, x) / kDegree + p.PolarAngleOffset;
-    double a = 0.0, b = 0.0, result[3] = {0.0, 0.0, angle};
+    double result[3] = {0.0, 0.0, angle};
     // The record carries the C travel: the machine's kinematics' answer, or without one the turn from
     // the last angle. The pieces turn far less than half a revolution, so a step across the seam of
-    // atan2 is the short way round.
-    if (!CallChannelKinematics(result, 30, &a, &b, &angle)) {
+    // atan2 is the short way round. Only C is given: an A or B word would send a tilted head to 0.
+    if (!CallChannelKinematics(result, 30, nullptr, nullptr, &angle)) {
         double turn = std::fmod(angle - p.PolarLastAngle, 360.0);
         if (turn >= 180.0) turn -= 360.0;
         if (turn < -180.0) turn += 360.0;

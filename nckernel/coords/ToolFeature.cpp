@@ -141,10 +141,13 @@ int OnCmd_ROTTOOL_FEATURE(NcAddressGroup*, NcCommandDef* def) {
         double tableCompensation = 0.0;
         if (table) {
             const double c = WordValue(L'C');
-            r[2] += c;
-            // The table's extra turn by C, from where the turn above leaves the C axis.
-            double turn[3], cTarget = s.RotaryProgramPosition[2] + r[2];
+            // The table's extra turn by C, from where the turn above leaves the C axis: the request
+            // counts from the programmed C, which reaches that turn's target only below.
+            double turn[3], cTarget = s.RotaryProgramPosition[2] + r[2] + c;
+            s.RotaryProgramPosition[2] += r[2];
             AskKinematics(turn, 30, nullptr, nullptr, &cTarget);
+            s.RotaryProgramPosition[2] -= r[2];
+            r[2] += c;
             m[2] += turn[2];
             tableCompensation = -(c * RotaryAxisSign(channel, 2));
         }

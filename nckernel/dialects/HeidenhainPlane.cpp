@@ -5,6 +5,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
@@ -19,8 +20,6 @@
 #include <cwchar>
 
 namespace {
-
-int16_t g_solution = 0;
 
 bool StartsWith(const wchar_t* w, const wchar_t* prefix) {
     return std::wcsncmp(w, prefix, std::wcslen(prefix)) == 0;
@@ -67,13 +66,15 @@ void SetResultParameters(double a, double b, double c) {
 
 } // namespace
 
+// The choice is the kernel's rule between the two rotary solutions, which the tool-direction
+// solve reads.
 int16_t& RotarySolutionChoice() {
-    return g_solution;
+    return RotarySelectionMode();
 }
 
 int ApplyHeidenhainPlane(int keywordIndex) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
-    g_solution = 0;
+    RotarySolutionChoice() = 0;
     int mode = 0, flags = 0;
     for (int i = keywordIndex + 1; i < b.count; ++i) {
         const wchar_t* w = b.words[i];
@@ -94,9 +95,9 @@ int ApplyHeidenhainPlane(int keywordIndex) {
         } else if (std::wcscmp(w, L"STAY") == 0) {
             mode = 0;
         } else if (std::wcscmp(w, L"SEQ+") == 0 || (std::wcscmp(w, L"SEQ") == 0 && std::wcscmp(following, L"+") == 0)) {
-            g_solution = 1;
+            RotarySolutionChoice() = 1;
         } else if (std::wcscmp(w, L"SEQ-") == 0 || (std::wcscmp(w, L"SEQ") == 0 && std::wcscmp(following, L"-") == 0)) {
-            g_solution = 2;
+            RotarySolutionChoice() = 2;
         } else if (std::wcscmp(w, L"COORD") == 0 || std::wcscmp(w, L"TABLE") == 0) {
             flags |= w[0] == L'C' ? 1 : 2;
             if (std::wcscmp(following, L"ROT") == 0) flags |= 0x10;

@@ -10,6 +10,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/RotarySolution.h"
 #include "nckernel/motion/MotionReplay.h"
 
 #include "nckernel/support/CoordKernelTest.h"
@@ -854,6 +855,54 @@ TEST_F(CoordinateRotationTest, ToolFeatureTurnsTheHeadInOnePositioningRecord) {
     ExpectPointNear(LastOf(1621).data() + 3, 0, 90, 30);
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 80);
     SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+}
+
+// Heads whose routine turns the C table by 40 degrees onto the tilted tool axis. Request 30 is
+// answered from the programmed angles, or by the interpreter's rotary solution, which follows the
+// C axis from one request to the next.
+double* TurnCByForty(double* result, int request, double* a, double* b, double* c, double*) {
+    result[0] = result[1] = result[2] = 0.0;
+    if (request == 43) result[2] = 40.0;
+    if (request == 30) AnglesAsMachineMoves(result, a, b, c);
+    return result;
+}
+double* TurnCByFortyFollowingTheAxis(double* result, int request, double* a, double* b, double* c, double*) {
+    result[0] = result[1] = result[2] = 0.0;
+    if (request == 43) result[2] = 40.0;
+    if (request == 30) {
+        double* words[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i)
+            if (words[i]) result[i] = SelectRotarySolution(33 + i, words[i]);
+    }
+    return result;
+}
+
+// The table form's C word turns the table on from where the head's own C turn leaves it: C goes
+// 40 + 30 degrees in all, not the 40 a second time.
+TEST_F(CoordinateRotationTest, ToolFeatureTableTurnFollowsTheHeadsCTurn) {
+    const struct {
+        const char* what;
+        KinematicRoutine routine;
+    } heads[] = {{"moves from the programmed angles", TurnCByForty},
+                 {"the interpreter's rotary solution", TurnCByFortyFollowingTheAxis}};
+    for (const auto& h : heads) {
+        SCOPED_TRACE(h.what);
+        SetKinematicRoutine(CurrentRoutineIndex(), h.routine);
+        On({{L'B', 90}}, {L"spatial"});
+        CoordinateState& s = GetCoordinateState();
+        s.RotaryProgramPosition[2] = s.RotaryAxisAngle[2] = 10;
+        Block({{L'C', 30}});
+        NcCommandDef table = Def(53.1, {L"plane_table"});
+        EXPECT_EQ(OnCmd_ROTTOOL_FEATURE(nullptr, &table), 0);
+        EXPECT_NEAR(LastOf(1621)[5], 70, 1e-9);
+        EXPECT_EQ(LastOf(1621)[19], -30);
+        EXPECT_NEAR(s.RotaryProgramPosition[2], 80, 1e-9);
+        if (h.routine == TurnCByFortyFollowingTheAxis) {
+            EXPECT_NEAR(s.RotaryAxisAngle[2], 80, 1e-9);
+        }
+        Off();
+        SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+    }
 }
 
 // A head whose target adjustment drops the C move when B is not tilted; B's move is 0 and C's 40.

@@ -1,3 +1,4 @@
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
@@ -5,6 +6,7 @@
 #include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RotarySolution.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -160,6 +162,65 @@ TEST_F(PolarTest, PiecesCarryRadiusAngleAndOffsets) {
     EXPECT_NEAR(LastAngle(), 180, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryAxisAngle[2], 180, 1e-9);
     EXPECT_EQ(GetPolarState().PolarStartPending, 0);
+}
+
+// A mill-turn routine: every rotary word given to request 30 goes through the interpreter's rotary
+// solution of its axis, which takes the word as that axis's new target.
+double* RotaryWordsThroughTheSolution(double* result, int request, double* a, double* b, double* c, double*) {
+    result[0] = result[1] = result[2] = 0.0;
+    if (request != 30) return result;
+    double* words[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i)
+        if (words[i]) result[i] = SelectRotarySolution(33 + i, words[i]);
+    return result;
+}
+
+// The points of the polar and the cylindrical forms turn C only: a tilted head (A 30, B 90) stays
+// where it stands, and the rotary solutions go on from there.
+TEST_F(PolarTest, ConvertedPointsTurnOnlyTheCAxis) {
+    const struct {
+        const char* what;
+        void (*move)();
+        double cTravel, cAngle;
+    } cases[] = {
+        {"polar points",
+         [] {
+             const double end[3] = {0, 10, 0};
+             PutMotionRecordTransformed(403, end, 3, 3);
+         },
+         15, 90},
+        {"cylinder point",
+         [] {
+             GetCylinderState().CylinderRadius = 20;
+             const double pair[2] = {};
+             const double carried[6] = {};
+             CylindricalPoint(7, 20 * kPolarPi / 4, 0, 0, pair, carried, 3, 3);
+         },
+         15, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetKinematicRoutine(CurrentRoutineIndex(), RotaryWordsThroughTheSolution);
+        Start(10, 0, 0, 0);
+        CoordinateState& s = GetCoordinateState();
+        const double standing[3] = {30, 90, c.cAngle - c.cTravel};
+        for (int i = 0; i < 3; ++i)
+            s.RotaryProgramPosition[i] = s.RotaryAxisAngle[i] = standing[i];
+        GetPolarState().PolarLastAngle = standing[2];
+        Records().clear();
+        c.move();
+        const double after[3] = {s.RotaryAxisAngle[0], s.RotaryAxisAngle[1], s.RotaryAxisAngle[2]};
+        SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+        OnCmd_POLARCOORD_CANCEL(nullptr, nullptr);
+        ASSERT_FALSE(Records().empty());
+        double travel = 0;
+        for (const CapturedRecord& r : Records())
+            travel += r.values[5];
+        EXPECT_NEAR(travel, c.cTravel, 1e-9);
+        EXPECT_NEAR(after[0], 30, 1e-12);
+        EXPECT_NEAR(after[1], 90, 1e-12);
+        EXPECT_NEAR(after[2], c.cAngle, 1e-9);
+    }
 }
 
 TEST_F(PolarTest, ArcsSweepByTheirDirection) {

@@ -2,17 +2,20 @@
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -189,7 +192,8 @@ TEST_F(ChainTest, TiltedPlaneRoundTripsUnderScaleMirrorAndRotation) {
                     for (const ChainP3& p : points) {
                         double machine[3], program[3], again[3];
                         ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
-                        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+                        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr,
+                                                 nullptr);
                         ExpectNear(program, p, 1e-9);
                         ProgramToMachinePosition(program[0], program[1], program[2], again, nullptr, nullptr);
                         ExpectNear(again, {machine[0], machine[1], machine[2]}, 1e-9);
@@ -271,6 +275,72 @@ TEST(ChannelReset, EachChannelsKinematicsIsAskedToReset) {
     SetKinematicRoutine(0, nullptr);
     SetKinematicRoutine(2, nullptr);
     channels = NcChannelTable{};
+}
+
+// Kinematic resets of two channel types: an A head over C on axes 4 and 6, a B head on axis 5.
+double* AHeadReset(double* result, int, double*, double*, double*, double*) {
+    int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+    index[0] = 3, index[1] = -1, index[2] = 5;
+    return result;
+}
+double* BHeadReset(double* result, int, double*, double*, double*, double*) {
+    int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+    index[0] = -1, index[1] = 4, index[2] = -1;
+    return result;
+}
+
+TEST(ChannelReset, TheCurrentChannelEndsWithItsOwnRotaryAxes) {
+    ResetCoordinateState();
+    NcChannelTable& channels = GetNcChannelTable();
+    channels.count = 1;
+    for (int i = 0; i < 2; ++i)
+        channels.records[i].originIndex = i;
+    SetKinematicRoutine(0, AHeadReset);
+    SetKinematicRoutine(1, BHeadReset);
+    const struct {
+        int channel;
+        int32_t axes[3];
+    } cases[] = {{0, {3, -1, 5}}, {1, {-1, 4, -1}}};
+    for (const auto& c : cases) {
+        SetCurrentChannel(c.channel);
+        ResetChannelTransforms();
+        EXPECT_EQ(CurrentChannel(), c.channel);
+        const int32_t* index = GetRotateAxisTable().rotaryAxisIndex;
+        EXPECT_EQ(std::vector<int32_t>(index, index + 3), std::vector<int32_t>(c.axes, c.axes + 3))
+            << c.channel;
+    }
+    SetKinematicRoutine(0, nullptr);
+    SetKinematicRoutine(1, nullptr);
+    channels = NcChannelTable{};
+    std::fill_n(GetRotateAxisTable().rotaryAxisIndex, 3, -1);
+    ResetCoordinateState();
+}
+
+// A C-on-B head given (100, 30) has the other solution (280, 330). Every rule but "nearest" picks
+// one of the two whatever the axes stand at; after a reset the one nearer the axes wins again.
+TEST(ChannelReset, ResetsChooseTheNearerRotarySolutionAgain) {
+    const struct {
+        const char* what;
+        void (*reset)();
+    } resets[] = {{"run reset", ResetCoordinateStateForRun}, {"kernel start", ResetCoordinateState}};
+    const struct {
+        double present[2], chosen[2];
+    } stands[] = {{{100, 30}, {100, 30}}, {{280, 330}, {280, 330}}};
+    for (const auto& r : resets)
+        for (int16_t rule = 1; rule <= 4; ++rule)
+            for (const auto& p : stands) {
+                SCOPED_TRACE(testing::Message() << r.what << ", rule " << rule << ", C at " << p.present[0]);
+                ResetCoordinateState();
+                RotarySelectionMode() = rule;
+                r.reset();
+                GetCoordinateState().RotaryAxisAngle[2] = p.present[0];
+                GetCoordinateState().RotaryAxisAngle[1] = p.present[1];
+                double c = 100, b = 30;
+                SolveRotaryAngles(c, b, 35, 34, 0, 0, 0, 0, 0);
+                EXPECT_NEAR(c, p.chosen[0], 1e-9);
+                EXPECT_NEAR(b, p.chosen[1], 1e-9);
+            }
+    ResetCoordinateState();
 }
 
 TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {

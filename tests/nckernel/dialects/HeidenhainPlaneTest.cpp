@@ -4,6 +4,7 @@
 #include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/motion/MotionReplay.h"
 
@@ -41,10 +42,14 @@ TEST_F(HeidenhainPlaneTest, PlaneWordsGiveAnglesModeAndFlags) {
         {L"PLANE SPATIAL SPA+1 MOVE SPB+1-1 TURN", 2, 0, 0, 1, -999, -999},
     };
     for (const auto& c : cases) {
+        // A "dir_plus" request before leaves its rule behind; every plane sets the rule afresh.
+        RotarySelectionMode() = 3;
         const int result = PlaneWordsOf(c.block);
         EXPECT_EQ(result & 0xFFFF, c.mode) << c.block;
         EXPECT_EQ(result >> 16, c.flags) << c.block;
         EXPECT_EQ(RotarySolutionChoice(), c.solution) << c.block;
+        // The rule the rotary solve reads.
+        EXPECT_EQ(RotarySelectionMode(), c.solution) << c.block;
         EXPECT_EQ(Word(L'A'), c.a) << c.block;
         EXPECT_EQ(Word(L'B'), c.b) << c.block;
         EXPECT_EQ(Word(L'C'), c.c) << c.block;
