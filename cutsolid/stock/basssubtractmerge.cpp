@@ -343,27 +343,28 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
     for (const int32_t k : done) {
         const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
         RegionGate& g = regions_[static_cast<size_t>(y * regionsX_ + x)];
-        {
-            std::lock_guard<BassSpinMutex> lock(g.lock);
-            const uint32_t merged = g.merged.load(std::memory_order_relaxed) + 1;
-            g.merged.store(merged, std::memory_order_release);
-            // Only the waiters of the subtraction now next in this region can pass it: shading runs
-            // many moves ahead, and every one of their blocks waits here, most of them for later
-            // turns. Taken out first: a waiter that must wait again may park on this same region.
-            auto& waiters = g.waiters;
-            size_t kept = 0;
-            for (size_t i = 0; i < waiters.size(); ++i) {
-                if (waiters[i].first <= merged)
-                    woken.push_back(std::move(waiters[i].second));
-                else if (kept++ != i)
-                    waiters[kept - 1] = std::move(waiters[i]);
-            }
-            waiters.resize(kept);
+        std::lock_guard<BassSpinMutex> lock(g.lock);
+        const uint32_t merged = g.merged.load(std::memory_order_relaxed) + 1;
+        g.merged.store(merged, std::memory_order_release);
+        // Only the waiters of the subtraction now next in this region can pass it: shading runs
+        // many moves ahead, and every one of their blocks waits here, most of them for later
+        // turns. Taken out first: a waiter that must wait again may park on this same region.
+        auto& waiters = g.waiters;
+        size_t kept = 0;
+        for (size_t i = 0; i < waiters.size(); ++i) {
+            if (waiters[i].first <= merged)
+                woken.push_back(std::move(waiters[i].second));
+            else if (kept++ != i)
+                waiters[kept - 1] = std::move(waiters[i]);
         }
-        for (auto& job : woken)
-            ParkOrReady(std::move(job), ready);
-        woken.clear();
+        waiters.resize(kept);
     }
+    // Looked at once every region this subtraction finished here has been counted: a merge woken in
+    // one mostly waits for others among them too (a move finishes some 25 regions at once), and
+    // looking at it after each would park it again on the next, to be woken there once more.
+    for (auto& job : woken)
+        ParkOrReady(std::move(job), ready);
+    woken.clear();
     // The merges let go are handed out first: the rest of the finish (the status, the tool kept
     // for a later copy, the lane's hold) is not what the next move's merges wait for.
     std::shared_ptr<MergeJob> next = TakeNext(ready);
