@@ -561,7 +561,14 @@ private:
     // other block of it touches any more and the subtraction after its last region; the next
     // merge to run on this worker, if any (the others are queued).
     std::shared_ptr<MergeJob> BlockDone(long worker, SharedFacet& sf, tagSLintpos first, tagSLintpos end);
-    void FinishSubtraction(SharedFacet& sf);
+    // deferHold: the lane's hold is left to ReleaseDeferredHolds (see deferredHolds).
+    void FinishSubtraction(SharedFacet& sf, bool deferHold = false);
+    // A finish that let a merge go on this worker puts off its lane release (the pool's lock, and
+    // the caller's wake-up when the lane frees up) until that merge has run: the next move's merges
+    // wait for the merge, not for the release. Counted per thread; released by RunMerges after its
+    // next merge and at its end, and by the one caller that does not go on to RunMerges.
+    static thread_local int32_t deferredHolds;
+    void ReleaseDeferredHolds(int32_t n);
     std::shared_ptr<MergeJob> TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready);
     static thread_local std::vector<std::shared_ptr<MergeJob>> localReady;
     // Also publishes the forecast tops of the tiles the bars cover whole (colour: the tool's).

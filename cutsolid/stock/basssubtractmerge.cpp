@@ -343,31 +343,32 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
     for (const int32_t k : done) {
         const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
         RegionGate& g = regions_[static_cast<size_t>(y * regionsX_ + x)];
-        {
-            std::lock_guard<BassSpinMutex> lock(g.lock);
-            const uint32_t merged = g.merged.load(std::memory_order_relaxed) + 1;
-            g.merged.store(merged, std::memory_order_release);
-            // Only the waiters of the subtraction now next in this region can pass it: shading runs
-            // many moves ahead, and every one of their blocks waits here, most of them for later
-            // turns. Taken out first: a waiter that must wait again may park on this same region.
-            auto& waiters = g.waiters;
-            size_t kept = 0;
-            for (size_t i = 0; i < waiters.size(); ++i) {
-                if (waiters[i].first <= merged)
-                    woken.push_back(std::move(waiters[i].second));
-                else if (kept++ != i)
-                    waiters[kept - 1] = std::move(waiters[i]);
-            }
-            waiters.resize(kept);
+        std::lock_guard<BassSpinMutex> lock(g.lock);
+        const uint32_t merged = g.merged.load(std::memory_order_relaxed) + 1;
+        g.merged.store(merged, std::memory_order_release);
+        // Only the waiters of the subtraction now next in this region can pass it: shading runs
+        // many moves ahead, and every one of their blocks waits here, most of them for later
+        // turns. Taken out first: a waiter that must wait again may park on this same region.
+        auto& waiters = g.waiters;
+        size_t kept = 0;
+        for (size_t i = 0; i < waiters.size(); ++i) {
+            if (waiters[i].first <= merged)
+                woken.push_back(std::move(waiters[i].second));
+            else if (kept++ != i)
+                waiters[kept - 1] = std::move(waiters[i]);
         }
-        for (auto& job : woken)
-            ParkOrReady(std::move(job), ready);
-        woken.clear();
+        waiters.resize(kept);
     }
+    // Looked at once every region this subtraction finished here has been counted: a merge woken in
+    // one mostly waits for others among them too (a move finishes some 25 regions at once), and
+    // looking at it after each would park it again on the next, to be woken there once more.
+    for (auto& job : woken)
+        ParkOrReady(std::move(job), ready);
+    woken.clear();
     // The merges let go are handed out first: the rest of the finish (the status, the tool kept
     // for a later copy, the lane's hold) is not what the next move's merges wait for.
     std::shared_ptr<MergeJob> next = TakeNext(ready);
-    if (last) FinishSubtraction(sf);
+    if (last) FinishSubtraction(sf, next != nullptr);
     return next;
 }
 
@@ -403,7 +404,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::
     return next;
 }
 
-void BassSubtract::FinishSubtraction(SharedFacet& sf) {
+void BassSubtract::FinishSubtraction(SharedFacet& sf, bool deferHold) {
     SLbassExt* e = stock->pExt;
     ReleaseTool(sf.facets);
     sf.facets = nullptr;
@@ -430,15 +431,36 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
         if (sf.result) sf.result->Combine(a, sf.ticket);
         status.Combine(a, sf.ticket);
     }
-    pool.ReleaseHold();
+    if (deferHold)
+        ++deferredHolds;
+    else
+        pool.ReleaseHold();
 }
 
 thread_local std::vector<std::shared_ptr<BassSubtract::MergeJob>> BassSubtract::localReady;
+thread_local int32_t BassSubtract::deferredHolds = 0;
+
+void BassSubtract::ReleaseDeferredHolds(int32_t n) {
+    // Every pipeline's lane is the one pool's.
+    for (; n > 0 && deferredHolds > 0; --n) {
+        --deferredHolds;
+        pool.ReleaseHold();
+    }
+}
 
 void BassSubtract::RunMerges(long worker, std::shared_ptr<MergeJob> job) {
+    // Whatever is still put off when the chain here ends (or throws) is released before the
+    // worker takes other work: a hold never released would fill the lane for good.
+    struct ReleaseAtEnd {
+        BassSubtract* s;
+        ~ReleaseAtEnd() { s->ReleaseDeferredHolds(deferredHolds); }
+    } releaseAtEnd{this};
     while (job) {
+        // The holds put off by the merges before this one, released once it has run.
+        const int32_t before = deferredHolds;
         std::shared_ptr<MergeJob> next;
         if (job->Claim()) next = job->token.get()->RunDeferredMerge(worker, *job);
+        ReleaseDeferredHolds(before);
         while (!next && !localReady.empty()) {
             next = std::move(localReady.back());
             localReady.pop_back();
@@ -544,7 +566,10 @@ void BassSubtract::TakeOfferedPart(long worker) {
     // queue, for whichever worker frees up first. Kept here as well until it is queued, so that a
     // shortage of memory on the way leaves it to this worker's next merges rather than losing it.
     const size_t kept = localReady.size();
+    const int32_t holds = deferredHolds;
     if (std::shared_ptr<MergeJob> next = PartDone(worker, *part->parts)) localReady.push_back(std::move(next));
+    // The merges let go here are queued, not run next: nothing to put the lane's release off for.
+    ReleaseDeferredHolds(deferredHolds - holds);
     if (localReady.size() == kept) return;
     std::vector<BassThreadPool::Task> tasks;
     for (size_t i = kept; i < localReady.size(); ++i)

@@ -68,6 +68,7 @@ void BassThreadPool::WorkerLoop(long index) {
             lock.unlock();
             RunGuarded(task, index);
             task = nullptr; // release captured state outside the lock
+            WakeLaneIfAsked();
             lock.lock();
             // The task may have left this worker its next one (see AdvanceSerial).
             if (!slots_[index]) TakeQueuedLocked(slots_[index]);
@@ -120,6 +121,7 @@ void BassThreadPool::AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long ind
         __builtin_ia32_pause();
 #endif
         if (spin % 64 != 0) continue;
+        WakeLaneIfAsked();
         if (std::chrono::steady_clock::now() > until) break;
         sched_yield();
     }
@@ -332,26 +334,54 @@ void BassThreadPool::PushSerial(Task task) {
 }
 
 void BassThreadPool::AdvanceSerial() {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    if (outstanding_.empty()) return; // caller error; nothing to retire
-    outstanding_.pop_front();
-    SetCurrentLocked();
-    RetireLocked();
+    bool wake = false;
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        if (outstanding_.empty()) return; // caller error; nothing to retire
+        outstanding_.pop_front();
+        SetCurrentLocked();
+        wake = RetireLocked();
+    }
+    if (wake) WakeLaneWaiters();
 }
 
 void BassThreadPool::HoldSerial() {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    ++held_; // counted even without a ticket to retire, to match the holder's ReleaseHold
-    if (outstanding_.empty()) return;
-    outstanding_.pop_front();
-    SetCurrentLocked();
-    RetireLocked();
+    bool wake = false;
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        ++held_; // counted even without a ticket to retire, to match the holder's ReleaseHold
+        if (outstanding_.empty()) return;
+        outstanding_.pop_front();
+        SetCurrentLocked();
+        wake = RetireLocked();
+    }
+    if (wake) WakeLaneWaiters();
 }
 
 void BassThreadPool::ReleaseHold() {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    --held_;
-    RetireLocked();
+    bool wake = false;
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        --held_;
+        wake = RetireLocked();
+    }
+    if (wake) WakeLaneWaiters();
+}
+
+void BassThreadPool::WakeLaneWaiters() {
+    // A worker leaves the wake-up to the end of its task, or to the next task's end on any worker
+    // or an idle one's watch, whichever comes first: the worker releasing the lane is mostly on the
+    // chain of merges, and the lane wakes its caller while a quarter of it is still queued.
+    if (tlsPool == this) {
+        laneWake_.store(true, std::memory_order_release);
+        return;
+    }
+    ticketFree_.notify_all();
+}
+
+void BassThreadPool::WakeLaneIfAsked() {
+    if (laneWake_.load(std::memory_order_relaxed) && laneWake_.exchange(false, std::memory_order_acq_rel))
+        ticketFree_.notify_all();
 }
 
 void BassThreadPool::SetCurrentLocked() {
@@ -367,9 +397,9 @@ std::int64_t BassThreadPool::ResumeAtLocked() const {
     return limit - std::max<std::int64_t>(1, limit / 4);
 }
 
-void BassThreadPool::RetireLocked() {
-    if (ticketWaiters_ > 0 && TicketsInUseLocked() <= ResumeAtLocked()) ticketFree_.notify_all();
-    if (parked_.empty() || outstanding_.empty()) return;
+bool BassThreadPool::RetireLocked() {
+    const bool wake = ticketWaiters_ > 0 && TicketsInUseLocked() <= ResumeAtLocked();
+    if (parked_.empty() || outstanding_.empty()) return wake;
     const std::uint64_t f = outstanding_.front();
     size_t n = 0;
     // A barrier stops the release while tickets are held; what was parked after it under the
@@ -393,6 +423,7 @@ void BassThreadPool::RetireLocked() {
             HandOutLocked(std::move(parked_[i].task), 0);
     }
     parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));
+    return wake;
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {

@@ -109,7 +109,15 @@ private:
     void PokeOneLocked();
     bool AnyQueuedLocked() const;
     bool TakeQueuedLocked(Task& into);
-    void RetireLocked();
+    // Releases the parked tasks whose turn has come; whether a caller waiting for the lane is to be
+    // woken. That is done once the mutex is let go: the wake-up is a system call of several
+    // microseconds (tens on a loaded virtual machine), and every worker taking or handing out a
+    // task would queue on the mutex behind it.
+    bool RetireLocked();
+    // After RetireLocked asked for it, with the mutex let go.
+    void WakeLaneWaiters();
+    void WakeLaneIfAsked();
+    std::atomic<bool> laneWake_{false};
     // Under the mutex, on a worker: the tasks to the front of the first queue, in order, and
     // up to that many sleeping workers poked.
     void QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to);

@@ -471,3 +471,35 @@ TEST_F(PoolTest, TicketWaiterResumesOnceAQuarterOfTheLaneIsFree) {
     for (int i = 0; i < 13; ++i)
         slBassThreadPoolAdvanceSerial();
 }
+
+// A worker that frees the lane wakes the caller waiting for it at the latest when its task ends,
+// whether the task goes on after the release or ends with it, and whichever call releases.
+TEST_F(PoolTest, TicketWaiterWakesWhenAWorkerFreesTheLane) {
+    for (const bool hold : {false, true}) {
+        for (const auto after : {0ms, 50ms}) {
+            SCOPED_TRACE(testing::Message() << (hold ? "hold and release" : "retire") << ", task goes on for "
+                                            << after.count() << " ms");
+            slBassThreadPoolInit(1); // a limit of two tickets, resumed at one
+            BassThreadPool& pool = BassThreadPool::Instance();
+            pool.PushSerialTarget();
+            pool.PushSerialTarget();
+            auto third = std::async(std::launch::async, [&] { return pool.PushSerialTarget(); });
+            ASSERT_EQ(third.wait_for(100ms), std::future_status::timeout);
+            pool.Push([&pool, hold, after](long) {
+                if (hold) {
+                    pool.HoldSerial();
+                    pool.ReleaseHold();
+                } else {
+                    pool.AdvanceSerial();
+                }
+                std::this_thread::sleep_for(after);
+            });
+            ASSERT_EQ(third.wait_for(5s), std::future_status::ready);
+            EXPECT_EQ(third.get(), 2u);
+            pool.AdvanceSerial();
+            pool.AdvanceSerial();
+            slBassThreadPoolWait();
+            slBassThreadPoolTerm();
+        }
+    }
+}
