@@ -129,6 +129,27 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
         test(middleSide);
         if (sidesLonger) test(extremeSide);
     }
+    // 5. Wall crossing at each level (taken first: it settles the planes of a column through a wall's end).
+    auto wallAt = [&](bool upper) {
+        const double e0 = endPlace(sides[0], upper ? sides[0].top : sides[0].bottom);
+        const double e1 = endPlace(sides[1], upper ? sides[1].top : sides[1].bottom);
+        return (column - e0) * (column - e1) <= 0.0;
+    };
+    const bool wallTop = wallAt(true), wallBottom = wallAt(false);
+    const int topSum = RawFraction(sides[0].cursor->upperEnd) + RawFraction(sides[1].cursor->upperEnd);
+    const int bottomSum = RawFraction(sides[0].cursor->lowerEnd) + RawFraction(sides[1].cursor->lowerEnd);
+    // Two crossed planes and the wall at both levels only meet where the column runs through a side edge's
+    // material end, as a column along a grid axis does on a whole edge: that edge's plane holds none of the
+    // band, which is seen through the other plane and the wall (else the column would show nothing here).
+    if (int(insideCrossed) + int(middleSide.crossed) + int(extremeSide.crossed) == 2 && wallTop &&
+        wallBottom && topSum > 0 && bottomSum > 0) {
+        for (SideEdge* side : {&extremeSide, &middleSide}) {
+            if (side->crossed && NodeDistance(ctx, side->node) >= side->largest) {
+                side->crossed = false;
+                break;
+            }
+        }
+    }
     const int planes = int(insideCrossed) + int(middleSide.crossed) + int(extremeSide.crossed);
     if (planes == 0) {
         if (ctx->hasCapCarry)
@@ -171,14 +192,6 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
         if (axis == kBassSectionX) sectionPair = pairOf[1];
         if (axis == kBassSectionY) sectionPair = pairOf[0];
     }
-
-    // 5. Wall crossing at each level.
-    auto wallAt = [&](bool upper) {
-        const double e0 = endPlace(sides[0], upper ? sides[0].top : sides[0].bottom);
-        const double e1 = endPlace(sides[1], upper ? sides[1].top : sides[1].bottom);
-        return (column - e0) * (column - e1) <= 0.0;
-    };
-    const bool wallTop = wallAt(true), wallBottom = wallAt(false);
 
     // 6. Wall vertices.
     if (ctx->hasCapCarry) {
@@ -226,8 +239,6 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
 
     // 9. Emission.
     PieceEmitter e{stock, ctx, &base, slots.slot, topSub, bottomSub};
-    const int topSum = RawFraction(sides[0].cursor->upperEnd) + RawFraction(sides[1].cursor->upperEnd);
-    const int bottomSum = RawFraction(sides[0].cursor->lowerEnd) + RawFraction(sides[1].cursor->lowerEnd);
     const bool ownFaces = !(job->onSectionPlane == 1 && job->sectionSide == 0);
     if (ownFaces) {
         if (ctx->pointEventSeen == 1) EmitPointEventCap(stock, ctx, slots.slot, n, wallTop, wallBottom);

@@ -495,3 +495,59 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the line of sight through a window point meets the block [0, 100] x [0, 100] x [0, 50] between
+// the near and the far plane.
+bool SightMeetsBlock(double wx, double wy) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    const double hi[3] = {100, 100, 50};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        const double d = b[i] - a[i];
+        if (std::fabs(d) < 1e-15) {
+            if (a[i] < 0 || a[i] > hi[i]) return false;
+            continue;
+        }
+        double u0 = (0 - a[i]) / d, u1 = (hi[i] - a[i]) / d;
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::fmax(t0, u0), t1 = std::fmin(t1, u1);
+    }
+    return t0 <= t1;
+}
+
+// Views straight along the grid's Y axis put the column over the view's centre exactly on a grid line, so
+// that its plane holds whole Y edges of the cells it meets: the block must still cover that column.
+TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
+    for (const double ax : {-30.0, -60.0, -100.0, -135.0}) {
+        slSetViewAngle(view, ax, 0, 0);
+        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        const Frame f = Draw(kChoose);
+        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << ax;
+        int inside = 0, open = 0, firstX = -1, firstY = -1;
+        for (int y = 1; y + 1 < view->height; ++y) {
+            for (int x = 1; x + 1 < view->width; ++x) {
+                bool covered = true; // the block lies behind the pixel and all its neighbours
+                for (int dy = -1; dy <= 1 && covered; ++dy)
+                    for (int dx = -1; dx <= 1 && covered; ++dx)
+                        covered = SightMeetsBlock(x + dx + 0.5, y + dy + 0.5);
+                if (!covered) continue;
+                ++inside;
+                if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+            }
+        }
+        slEndDraw(view, 0);
+        EXPECT_GT(inside, view->width * view->height / 3) << ax;
+        EXPECT_EQ(open, 0) << ax << ": first open pixel at " << firstX << "," << firstY;
+    }
+}
+
+} // namespace
