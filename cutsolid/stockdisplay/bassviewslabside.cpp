@@ -214,17 +214,21 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
     // 7. Flags of two planes without a wall crossing.
     bool capTopCrossed = false, capBottomCrossed = false, wallBetween = false;
     if (n == 2 && !wallTop && !wallBottom) {
-        const double d0 = NodeDistance(ctx, sides[0].node), d1 = NodeDistance(ctx, sides[1].node);
+        // With the inside edge's plane crossed the other plane is the extreme node's side edge: the inside
+        // edge is whole, so that side edge alone tells whether the cap between the planes is crossed (the
+        // middle node's side edge lies off the column and must not hide the cap).
+        auto reaches = [&](const SideEdge& s, double reach) {
+            return (insideCrossed && &s == &middleSide) || NodeDistance(ctx, s.node) <= reach;
+        };
+        auto passes = [&](const SideEdge& s, double reach) {
+            return (insideCrossed && &s == &middleSide) || NodeDistance(ctx, s.node) > reach;
+        };
         if (!below) {
-            if (d0 <= sides[0].top && d1 <= sides[1].top)
-                capTopCrossed = true, wallBetween = d0 > sides[0].bottom && d1 > sides[1].bottom;
-            else
-                wallBetween = true;
+            capTopCrossed = reaches(sides[0], sides[0].top) && reaches(sides[1], sides[1].top);
+            wallBetween = !capTopCrossed || (passes(sides[0], sides[0].bottom) && passes(sides[1], sides[1].bottom));
         } else {
-            if (d0 <= sides[0].bottom && d1 <= sides[1].bottom)
-                capBottomCrossed = true, wallBetween = d0 > sides[0].top && d1 > sides[1].top;
-            else
-                wallBetween = true;
+            capBottomCrossed = reaches(sides[0], sides[0].bottom) && reaches(sides[1], sides[1].bottom);
+            wallBetween = !capBottomCrossed || (passes(sides[0], sides[0].top) && passes(sides[1], sides[1].top));
         }
     }
 

@@ -498,9 +498,9 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
 
 namespace {
 
-// Whether the line of sight through a window point meets the block [0, 100] x [0, 100] x [0, 50] between
-// the near and the far plane.
-bool SightMeetsBlock(double wx, double wy) {
+// Whether the line of sight through a window point meets the box lo..hi between the near and the far
+// plane; entry is the axis of the face it enters through.
+bool SightMeetsBox(double wx, double wy, const double lo[3], const double hi[3], int* entry = nullptr) {
     GLdouble mv[16], pr[16];
     GLint vp[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
@@ -509,19 +509,27 @@ bool SightMeetsBlock(double wx, double wy) {
     double a[3], b[3];
     gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
     gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
-    const double hi[3] = {100, 100, 50};
     double t0 = 0, t1 = 1;
+    int axis = -1;
     for (int i = 0; i < 3; ++i) {
         const double d = b[i] - a[i];
         if (std::fabs(d) < 1e-15) {
-            if (a[i] < 0 || a[i] > hi[i]) return false;
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
             continue;
         }
-        double u0 = (0 - a[i]) / d, u1 = (hi[i] - a[i]) / d;
+        double u0 = (lo[i] - a[i]) / d, u1 = (hi[i] - a[i]) / d;
         if (u0 > u1) std::swap(u0, u1);
-        t0 = std::fmax(t0, u0), t1 = std::fmin(t1, u1);
+        if (u0 > t0) t0 = u0, axis = i;
+        t1 = std::fmin(t1, u1);
     }
+    if (entry) *entry = axis;
     return t0 <= t1;
+}
+
+// Whether the line of sight through a window point meets the block [0, 100] x [0, 100] x [0, 50].
+bool SightMeetsBlock(double wx, double wy) {
+    const double lo[3] = {0, 0, 0}, hi[3] = {100, 100, 50};
+    return SightMeetsBox(wx, wy, lo, hi);
 }
 
 // Views straight along the grid's Y axis put the column over the view's centre exactly on a grid line, so
@@ -547,6 +555,40 @@ TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
         slEndDraw(view, 0);
         EXPECT_GT(inside, view->width * view->height / 3) << ax;
         EXPECT_EQ(open, 0) << ax << ": first open pixel at " << firstX << "," << firstY;
+    }
+}
+
+// A Z section keeping the material above the plane, seen from below close up: where the line of sight
+// enters the kept material through the plane, every pixel shows the cut face in the section colour, also
+// on the cells of the block's border whose material is a band along one edge.
+TEST_F(StockCellMode, ZSectionSeenFromBelowShowsTheWholeCutFace) {
+    constexpr int kSectionColour = 5;
+    slSetBassViewSec(stock, 1, 603, qxpos{0, 0, 49.3}, 1, kSectionColour);
+    const double lo[3] = {0, 0, 49.3}, hi[3] = {100, 100, 50};
+    const uint32_t cut = Lit(kSectionColour, {0, 0, -1});
+    for (const double az : {-160.0, -35.0, 20.0, 60.0}) {
+        slSetViewAngle(view, -135, 0, az);
+        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        const Frame f = Draw(kChoose);
+        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << az;
+        int onFace = 0, wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 1; y + 1 < view->height; ++y) {
+            for (int x = 1; x + 1 < view->width; ++x) {
+                bool face = true; // the pixel and its neighbours see the kept material through the plane
+                for (int dy = -1; dy <= 1 && face; ++dy)
+                    for (int dx = -1; dx <= 1 && face; ++dx) {
+                        int entry = -1;
+                        face = SightMeetsBox(x + dx + 0.5, y + dy + 0.5, lo, hi, &entry) && entry == 2;
+                    }
+                if (!face) continue;
+                ++onFace;
+                const bool shown = f.DepthAt(x, y) < 1.0f && SameColour(f.At(x, y), cut, 4);
+                if (!shown && wrong++ == 0) firstX = x, firstY = y;
+            }
+        }
+        slEndDraw(view, 0);
+        EXPECT_GT(onFace, view->width * view->height / 4) << az;
+        EXPECT_EQ(wrong, 0) << az << ": first at " << firstX << "," << firstY;
     }
 }
 
