@@ -533,28 +533,38 @@ bool SightMeetsBlock(double wx, double wy) {
 }
 
 // Views straight along the grid's Y axis put the column over the view's centre exactly on a grid line, so
-// that its plane holds whole Y edges of the cells it meets: the block must still cover that column.
+// that its plane holds whole Y edges of the cells it meets: the block must still cover that column, also
+// where a pocket turned against the grid leaves corners of material in the cells along it (seen from above:
+// the pocket's corner comes within 0.06 of the front face, finer than the cells hold when seen from below).
 TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
-    for (const double ax : {-30.0, -60.0, -100.0, -135.0}) {
-        slSetViewAngle(view, ax, 0, 0);
-        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
-        const Frame f = Draw(kChoose);
-        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << ax;
-        int inside = 0, open = 0, firstX = -1, firstY = -1;
-        for (int y = 1; y + 1 < view->height; ++y) {
-            for (int x = 1; x + 1 < view->width; ++x) {
-                bool covered = true; // the block lies behind the pixel and all its neighbours
-                for (int dy = -1; dy <= 1 && covered; ++dy)
-                    for (int dx = -1; dx <= 1 && covered; ++dx)
-                        covered = SightMeetsBlock(x + dx + 0.5, y + dy + 0.5);
-                if (!covered) continue;
-                ++inside;
-                if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
-            }
+    for (const bool pocket : {false, true}) {
+        if (pocket) {
+            stocktest::FacetsPtr tool = TurnedCutter({50, 1.7, 0}, 1.2, 49.4, 51, 30);
+            ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
         }
-        slEndDraw(view, 0);
-        EXPECT_GT(inside, view->width * view->height / 3) << ax;
-        EXPECT_EQ(open, 0) << ax << ": first open pixel at " << firstX << "," << firstY;
+        for (const double ax : {-30.0, -60.0, -80.0, -100.0, -135.0}) {
+            if (pocket && ax < -90) continue;
+            slSetViewAngle(view, ax, 0, 0);
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+            const Frame f = Draw(kChoose);
+            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << ax;
+            int inside = 0, open = 0, firstX = -1, firstY = -1;
+            for (int y = 1; y + 1 < view->height; ++y) {
+                for (int x = 1; x + 1 < view->width; ++x) {
+                    bool covered = true; // the block lies behind the pixel and all its neighbours
+                    for (int dy = -1; dy <= 1 && covered; ++dy)
+                        for (int dx = -1; dx <= 1 && covered; ++dx)
+                            covered = SightMeetsBlock(x + dx + 0.5, y + dy + 0.5);
+                    if (!covered) continue;
+                    ++inside;
+                    if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+                }
+            }
+            slEndDraw(view, 0);
+            EXPECT_GT(inside, view->width * view->height / 3) << ax;
+            EXPECT_EQ(open, 0) << (pocket ? "pocket " : "block ") << ax << ": first open pixel at " << firstX
+                               << "," << firstY;
+        }
     }
 }
 
@@ -565,12 +575,12 @@ TEST_F(StockCellMode, ZSectionSeenFromBelowShowsTheWholeCutFace) {
     constexpr int kSectionColour = 5;
     slSetBassViewSec(stock, 1, 603, qxpos{0, 0, 49.3}, 1, kSectionColour);
     const double lo[3] = {0, 0, 49.3}, hi[3] = {100, 100, 50};
-    const uint32_t cut = Lit(kSectionColour, {0, 0, -1});
     for (const double az : {-160.0, -35.0, 20.0, 60.0}) {
         slSetViewAngle(view, -135, 0, az);
         slSetViewRange(view, 52, 2, 51, 48, -2, 47);
         const Frame f = Draw(kChoose);
         ASSERT_EQ(view->stockDrawMode, kBassCellMode) << az;
+        const uint32_t cut = Lit(kSectionColour, {0, 0, -1}); // under the frame's lights
         int onFace = 0, wrong = 0, firstX = -1, firstY = -1;
         for (int y = 1; y + 1 < view->height; ++y) {
             for (int x = 1; x + 1 < view->width; ++x) {
