@@ -534,20 +534,28 @@ bool SightMeetsBlock(double wx, double wy) {
 
 // Views straight along the grid's Y axis put the column over the view's centre exactly on a grid line, so
 // that its plane holds whole Y edges of the cells it meets: the block must still cover that column, also
-// where a pocket turned against the grid leaves corners of material in the cells along it (seen from above:
-// the pocket's corner comes within 0.06 of the front face, finer than the cells hold when seen from below).
+// where a pocket turned against the grid leaves corners or notches of material in the cells along it (a
+// pocket turned by 45 degrees has its far corner on that line). The pocket turned by 30 degrees comes within
+// 0.06 of the front face, finer than the cells hold when seen from below, so it is seen from above only.
 TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
-    for (const bool pocket : {false, true}) {
-        if (pocket) {
-            stocktest::FacetsPtr tool = TurnedCutter({50, 1.7, 0}, 1.2, 49.4, 51, 30);
+    struct Case {
+        const char* name;
+        double y, half, degrees; // turned pocket from 49.4 up, none when half is 0
+        bool fromBelow;
+    };
+    for (const Case& c : {Case{"block", 0, 0, 0, true}, Case{"pocket 30", 1.7, 1.2, 30, false},
+                          Case{"pocket 45", 1.6, 0.8, 45, true}}) {
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        if (c.half > 0) {
+            stocktest::FacetsPtr tool = TurnedCutter({50, c.y, 0}, c.half, 49.4, 51, c.degrees);
             ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
         }
         for (const double ax : {-30.0, -60.0, -80.0, -100.0, -135.0}) {
-            if (pocket && ax < -90) continue;
+            if (!c.fromBelow && ax < -90) continue;
             slSetViewAngle(view, ax, 0, 0);
             slSetViewRange(view, 52, 2, 51, 48, -2, 47);
             const Frame f = Draw(kChoose);
-            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << ax;
+            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << c.name << " " << ax;
             int inside = 0, open = 0, firstX = -1, firstY = -1;
             for (int y = 1; y + 1 < view->height; ++y) {
                 for (int x = 1; x + 1 < view->width; ++x) {
@@ -561,9 +569,8 @@ TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
                 }
             }
             slEndDraw(view, 0);
-            EXPECT_GT(inside, view->width * view->height / 3) << ax;
-            EXPECT_EQ(open, 0) << (pocket ? "pocket " : "block ") << ax << ": first open pixel at " << firstX
-                               << "," << firstY;
+            EXPECT_GT(inside, view->width * view->height / 3) << c.name << " " << ax;
+            EXPECT_EQ(open, 0) << c.name << " " << ax << ": first open pixel at " << firstX << "," << firstY;
         }
     }
 }
