@@ -83,6 +83,15 @@ int64_t BuildCornerPiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) 
         crossY = d <= ry.largest;
         wallTop = std::min(rx.top, ry.top) <= d && d <= std::max(rx.top, ry.top);
         wallBottom = std::min(rx.bottom, ry.bottom) <= d && d <= std::max(rx.bottom, ry.bottom);
+        // A column through an edge's farthest material end (as a column along a grid axis runs in a whole
+        // edge) meets that edge's plane in no more than the wall's end: the corner is seen through the other
+        // plane and the wall, which otherwise would not be drawn between its two levels.
+        if (crossX && crossY && wallTop && wallBottom && topSum > 0 && bottomSum > 0) {
+            if (d >= ry.largest)
+                crossY = false;
+            else if (d >= rx.largest)
+                crossX = false;
+        }
     }
     const int planes = int(crossX) + int(crossY);
     if (planes == 0) {

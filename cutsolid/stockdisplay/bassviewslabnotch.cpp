@@ -132,9 +132,16 @@ int64_t BuildNotchPiece(SLbass* stock, BassCellContext* ctx, int caseCode) {
             else if (rA >= dA)
                 eaCrossed = true;
         }
-        count = eaCrossed || ebCrossed ? 2 : 1;
         wallBottom = tA <= dA && tB <= dB;
         wallTop = oA <= dA && oB <= dB;
+        // A column through a notched edge's material end (as a column along a grid axis runs in a whole
+        // edge) crosses the wall at both levels and that edge's plane only at the wall's end: the piece is
+        // seen through the whole edge's plane and the wall, which otherwise would not be drawn.
+        if (wallTop && wallBottom) {
+            if (eaCrossed && rA <= dA) eaCrossed = false;
+            if (ebCrossed && rB <= dB) ebCrossed = false;
+        }
+        count = eaCrossed || ebCrossed ? 2 : 1;
         const int notchedPair = nBack ? 0 : 1;
         const int wholePair = nBack ? (count == 2 ? 1 : 0) : 0;
         if (eaCrossed) fill(k.ea, true, k.eaCode, notchedPair);

@@ -129,6 +129,27 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
         test(middleSide);
         if (sidesLonger) test(extremeSide);
     }
+    // 5. Wall crossing at each level (taken first: it settles the planes of a column through a wall's end).
+    auto wallAt = [&](bool upper) {
+        const double e0 = endPlace(sides[0], upper ? sides[0].top : sides[0].bottom);
+        const double e1 = endPlace(sides[1], upper ? sides[1].top : sides[1].bottom);
+        return (column - e0) * (column - e1) <= 0.0;
+    };
+    const bool wallTop = wallAt(true), wallBottom = wallAt(false);
+    const int topSum = RawFraction(sides[0].cursor->upperEnd) + RawFraction(sides[1].cursor->upperEnd);
+    const int bottomSum = RawFraction(sides[0].cursor->lowerEnd) + RawFraction(sides[1].cursor->lowerEnd);
+    // Two crossed planes and the wall at both levels only meet where the column runs through a side edge's
+    // material end, as a column along a grid axis does on a whole edge: that edge's plane holds none of the
+    // band, which is seen through the other plane and the wall (else the column would show nothing here).
+    if (int(insideCrossed) + int(middleSide.crossed) + int(extremeSide.crossed) == 2 && wallTop &&
+        wallBottom && topSum > 0 && bottomSum > 0) {
+        for (SideEdge* side : {&extremeSide, &middleSide}) {
+            if (side->crossed && NodeDistance(ctx, side->node) >= side->largest) {
+                side->crossed = false;
+                break;
+            }
+        }
+    }
     const int planes = int(insideCrossed) + int(middleSide.crossed) + int(extremeSide.crossed);
     if (planes == 0) {
         if (ctx->hasCapCarry)
@@ -172,14 +193,6 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
         if (axis == kBassSectionY) sectionPair = pairOf[0];
     }
 
-    // 5. Wall crossing at each level.
-    auto wallAt = [&](bool upper) {
-        const double e0 = endPlace(sides[0], upper ? sides[0].top : sides[0].bottom);
-        const double e1 = endPlace(sides[1], upper ? sides[1].top : sides[1].bottom);
-        return (column - e0) * (column - e1) <= 0.0;
-    };
-    const bool wallTop = wallAt(true), wallBottom = wallAt(false);
-
     // 6. Wall vertices.
     if (ctx->hasCapCarry) {
         CollectCapOnCursors(ctx, pairI, pairJ, 1, wallTop, slots.slot[0]);
@@ -201,17 +214,21 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
     // 7. Flags of two planes without a wall crossing.
     bool capTopCrossed = false, capBottomCrossed = false, wallBetween = false;
     if (n == 2 && !wallTop && !wallBottom) {
-        const double d0 = NodeDistance(ctx, sides[0].node), d1 = NodeDistance(ctx, sides[1].node);
+        // With the inside edge's plane crossed the other plane is the extreme node's side edge: the inside
+        // edge is whole, so that side edge alone tells whether the cap between the planes is crossed (the
+        // middle node's side edge lies off the column and must not hide the cap).
+        auto reaches = [&](const SideEdge& s, double reach) {
+            return (insideCrossed && &s == &middleSide) || NodeDistance(ctx, s.node) <= reach;
+        };
+        auto passes = [&](const SideEdge& s, double reach) {
+            return (insideCrossed && &s == &middleSide) || NodeDistance(ctx, s.node) > reach;
+        };
         if (!below) {
-            if (d0 <= sides[0].top && d1 <= sides[1].top)
-                capTopCrossed = true, wallBetween = d0 > sides[0].bottom && d1 > sides[1].bottom;
-            else
-                wallBetween = true;
+            capTopCrossed = reaches(sides[0], sides[0].top) && reaches(sides[1], sides[1].top);
+            wallBetween = !capTopCrossed || (passes(sides[0], sides[0].bottom) && passes(sides[1], sides[1].bottom));
         } else {
-            if (d0 <= sides[0].bottom && d1 <= sides[1].bottom)
-                capBottomCrossed = true, wallBetween = d0 > sides[0].top && d1 > sides[1].top;
-            else
-                wallBetween = true;
+            capBottomCrossed = reaches(sides[0], sides[0].bottom) && reaches(sides[1], sides[1].bottom);
+            wallBetween = !capBottomCrossed || (passes(sides[0], sides[0].top) && passes(sides[1], sides[1].top));
         }
     }
 
@@ -226,8 +243,6 @@ int64_t BuildSidePiece(SLbass* stock, BassCellContext* ctx, int /*caseCode*/) {
 
     // 9. Emission.
     PieceEmitter e{stock, ctx, &base, slots.slot, topSub, bottomSub};
-    const int topSum = RawFraction(sides[0].cursor->upperEnd) + RawFraction(sides[1].cursor->upperEnd);
-    const int bottomSum = RawFraction(sides[0].cursor->lowerEnd) + RawFraction(sides[1].cursor->lowerEnd);
     const bool ownFaces = !(job->onSectionPlane == 1 && job->sectionSide == 0);
     if (ownFaces) {
         if (ctx->pointEventSeen == 1) EmitPointEventCap(stock, ctx, slots.slot, n, wallTop, wallBottom);

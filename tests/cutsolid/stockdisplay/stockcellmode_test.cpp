@@ -495,3 +495,118 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the line of sight through a window point meets the box lo..hi between the near and the far
+// plane; entry is the axis of the face it enters through.
+bool SightMeetsBox(double wx, double wy, const double lo[3], const double hi[3], int* entry = nullptr) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    double t0 = 0, t1 = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        const double d = b[i] - a[i];
+        if (std::fabs(d) < 1e-15) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        double u0 = (lo[i] - a[i]) / d, u1 = (hi[i] - a[i]) / d;
+        if (u0 > u1) std::swap(u0, u1);
+        if (u0 > t0) t0 = u0, axis = i;
+        t1 = std::fmin(t1, u1);
+    }
+    if (entry) *entry = axis;
+    return t0 <= t1;
+}
+
+// Whether the line of sight through a window point meets the block [0, 100] x [0, 100] x [0, 50].
+bool SightMeetsBlock(double wx, double wy) {
+    const double lo[3] = {0, 0, 0}, hi[3] = {100, 100, 50};
+    return SightMeetsBox(wx, wy, lo, hi);
+}
+
+// Views straight along the grid's Y axis put the column over the view's centre exactly on a grid line, so
+// that its plane holds whole Y edges of the cells it meets: the block must still cover that column, also
+// where a pocket turned against the grid leaves corners or notches of material in the cells along it (a
+// pocket turned by 45 degrees has its far corner on that line). The pocket turned by 30 degrees comes within
+// 0.06 of the front face, finer than the cells hold when seen from below, so it is seen from above only.
+TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
+    struct Case {
+        const char* name;
+        double y, half, degrees; // turned pocket from 49.4 up, none when half is 0
+        bool fromBelow;
+    };
+    for (const Case& c : {Case{"block", 0, 0, 0, true}, Case{"pocket 30", 1.7, 1.2, 30, false},
+                          Case{"pocket 45", 1.6, 0.8, 45, true}}) {
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        if (c.half > 0) {
+            stocktest::FacetsPtr tool = TurnedCutter({50, c.y, 0}, c.half, 49.4, 51, c.degrees);
+            ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+        }
+        for (const double ax : {-30.0, -60.0, -80.0, -100.0, -135.0}) {
+            if (!c.fromBelow && ax < -90) continue;
+            slSetViewAngle(view, ax, 0, 0);
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+            const Frame f = Draw(kChoose);
+            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << c.name << " " << ax;
+            int inside = 0, open = 0, firstX = -1, firstY = -1;
+            for (int y = 1; y + 1 < view->height; ++y) {
+                for (int x = 1; x + 1 < view->width; ++x) {
+                    bool covered = true; // the block lies behind the pixel and all its neighbours
+                    for (int dy = -1; dy <= 1 && covered; ++dy)
+                        for (int dx = -1; dx <= 1 && covered; ++dx)
+                            covered = SightMeetsBlock(x + dx + 0.5, y + dy + 0.5);
+                    if (!covered) continue;
+                    ++inside;
+                    if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+                }
+            }
+            slEndDraw(view, 0);
+            EXPECT_GT(inside, view->width * view->height / 3) << c.name << " " << ax;
+            EXPECT_EQ(open, 0) << c.name << " " << ax << ": first open pixel at " << firstX << "," << firstY;
+        }
+    }
+}
+
+// A Z section keeping the material above the plane, seen from below close up: where the line of sight
+// enters the kept material through the plane, every pixel shows the cut face in the section colour, also
+// on the cells of the block's border whose material is a band along one edge.
+TEST_F(StockCellMode, ZSectionSeenFromBelowShowsTheWholeCutFace) {
+    constexpr int kSectionColour = 5;
+    slSetBassViewSec(stock, 1, 603, qxpos{0, 0, 49.3}, 1, kSectionColour);
+    const double lo[3] = {0, 0, 49.3}, hi[3] = {100, 100, 50};
+    for (const double az : {-160.0, -35.0, 20.0, 60.0}) {
+        slSetViewAngle(view, -135, 0, az);
+        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        const Frame f = Draw(kChoose);
+        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << az;
+        const uint32_t cut = Lit(kSectionColour, {0, 0, -1}); // under the frame's lights
+        int onFace = 0, wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 1; y + 1 < view->height; ++y) {
+            for (int x = 1; x + 1 < view->width; ++x) {
+                bool face = true; // the pixel and its neighbours see the kept material through the plane
+                for (int dy = -1; dy <= 1 && face; ++dy)
+                    for (int dx = -1; dx <= 1 && face; ++dx) {
+                        int entry = -1;
+                        face = SightMeetsBox(x + dx + 0.5, y + dy + 0.5, lo, hi, &entry) && entry == 2;
+                    }
+                if (!face) continue;
+                ++onFace;
+                const bool shown = f.DepthAt(x, y) < 1.0f && SameColour(f.At(x, y), cut, 4);
+                if (!shown && wrong++ == 0) firstX = x, firstY = y;
+            }
+        }
+        slEndDraw(view, 0);
+        EXPECT_GT(onFace, view->width * view->height / 4) << az;
+        EXPECT_EQ(wrong, 0) << az << ": first at " << firstX << "," << firstY;
+    }
+}
+
+} // namespace
