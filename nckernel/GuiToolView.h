@@ -40,6 +40,7 @@ struct tagToolViewItem {
     double offset;       // D and H entries
     int32_t pdata[9];    // P entries: the integer, then the eight float bit patterns
     uint8_t faceMillDefect;
+    uint8_t unusableInSetUp; // drawn grey in the tool list; no check of the kernel sets it
     tagToolViewItem* next;
 };
 

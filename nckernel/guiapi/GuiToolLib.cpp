@@ -699,6 +699,12 @@ long ImportAttachments(long kind, const wchar_t* path) {
     return result;
 }
 
+// Face mills and chamfer tools have no library form: an entry has no place for their profiles or a
+// chamfer's tip, and qxlSetToolParam refuses their dimensions (the imports and the export skip them too).
+bool WithoutLibraryForm(long type) {
+    return type == kToolFaceMill || type == kToolChamfer;
+}
+
 } // namespace
 
 void guiInitToolLib() {
@@ -769,6 +775,8 @@ long guiGetToolLibList(long kind, long id, tagGUIPackParams* pack, double* value
 long guiAddToolLibList(long kind, long id, tagGUIPackParams* pack, double* values, long count) {
     LibrarySlot& s = Slot(kind);
     if (s.library == nullptr || pack == nullptr) return -1;
+    // Refused before the entry is made, so that an entry already under the id stays as it was.
+    if (SlotKind(kind) == 1 && WithoutLibraryForm(pack->lValue[10])) return -1;
     tagLibList* e = AddEntry(kind, id);
     if (e == nullptr) return -1;
     switch (SlotKind(kind)) {

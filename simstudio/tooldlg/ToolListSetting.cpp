@@ -229,7 +229,11 @@ ToolSettingCell CToolSettingModel::Cell(int row, int column) {
     case 5: cell.text = mill ? ToolFormat(L"%ld", static_cast<long>(item->holderId)) : L"--"; break;
     default: break;
     }
-    if ((flags & tool_item::kOwnFaceMillKind) && item->faceMillDefect != 0) {
+    if (item->unusableInSetUp != 0) {
+        cell.ownColours = true;
+        cell.textColour = tool_setting::kUnusableText;
+        cell.backColour = tool_setting::kWhite;
+    } else if ((flags & tool_item::kOwnFaceMillKind) && item->faceMillDefect != 0) {
         cell.ownColours = true;
         cell.textColour = tool_setting::kRed;
         cell.backColour = tool_setting::kWhite;

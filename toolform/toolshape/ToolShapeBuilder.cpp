@@ -561,7 +561,9 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
 
     BuildToolFacets(s, b.n);
     if (extended) tool->BuildShapeFacetEx();
-    if (type == kToolUserDef && s->ringcount > 0) BuildToolPieces(s, b.n);
+    // Outlines that may fold back: the cut checks read them piece by piece (a face mill's arbor above a
+    // wider body is its own shank piece).
+    if ((type == kToolUserDef || extended) && s->ringcount > 0) BuildToolPieces(s, b.n);
     if (s->ringcount > s->toolend + 1 && holders != nullptr) {
         for (tagHolderList* h = holders; h != nullptr; h = h->next) {
             if (h->id != tool->holderid) continue;

@@ -154,6 +154,29 @@ TEST_F(ToolLibraryApiTest, EntriesRoundTripThroughThePack) {
         EXPECT_EQ(back->dValue[i], i + 1) << i;
 }
 
+// Face mills and chamfer tools cannot be kept in the library: storing one fails and leaves the library,
+// its ids and its view as they were, an entry already under the id included.
+TEST_F(ToolLibraryApiTest, FaceMillsAndChamfersAreRefused) {
+    AddTool(2, 90001, L"flat");
+    ASSERT_NE(guiToolLib_CreateView(1, 0x3), nullptr);
+    for (int32_t type : {kToolFaceMill, kToolChamfer}) {
+        for (long id : {1L, 2L}) {
+            pack = NewLibraryPack();
+            pack->lValue[9] = static_cast<int32_t>(id);
+            pack->lValue[10] = type;
+            pack->dValue[0] = 50, pack->dValue[1] = 65, pack->dValue[2] = 10;
+            EXPECT_EQ(guiAddToolLibList(1, id, pack.get(), nullptr, 0), -1) << type << " id " << id;
+        }
+        auto back = NewLibraryPack();
+        EXPECT_EQ(guiGetToolLibList(1, 1, back.get(), nullptr), -1) << type << ": no entry made";
+        EXPECT_EQ(guiGetToolLibListEmptyID(1), 1) << type << ": the id stays free";
+        ASSERT_EQ(guiGetToolLibList(1, 2, back.get(), nullptr), 0) << type;
+        EXPECT_EQ(back->lValue[10], 90001) << type << ": the entry under the id is kept";
+        EXPECT_EQ(back->dValue[0], 10) << type;
+        EXPECT_EQ(ViewNumbers(guiToolLib_GetView(1)), std::vector<int32_t>{2}) << type;
+    }
+}
+
 TEST_F(ToolLibraryApiTest, SortIsStableAscendingAndReversesDescending) {
     for (long id : {1L, 2L, 3L, 4L})
         AddTool(id, 90001);

@@ -158,6 +158,45 @@ TEST_F(ToolSettingTest, SwitchingListsShowsTheirRowsAndTellsThePages) {
     EXPECT_EQ(model->ItemAtRow(0)->number, 1);
 }
 
+// An item the kernel marks as unusable in the present set-up is grey on white in every column, before a
+// face mill's failed check (red); other items keep the list's colours.
+TEST_F(ToolSettingTest, UnusableItemsAreGreyBeforeFaultyFaceMillsAreRed) {
+    struct Case {
+        const char* what;
+        size_t index; // into the first list's items
+        bool faceMillDefect, unusable;
+        bool own;
+        std::uint32_t text;
+    } cases[] = {
+        {"mill tool", 0, false, true, true, 0x646464},
+        {"faulty face mill", 1, true, true, true, 0x646464},
+        {"faulty face mill in use", 1, true, false, true, 0x0000FF},
+        {"holder", 4, false, true, true, 0x646464},
+        {"mill tool in use", 0, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp(); // the items as the fixture makes them
+        auto& item = kernel.items[0][c.index];
+        if (c.faceMillDefect) {
+            item.flags |= kToolViewFaceMill;
+            item.faceMillDefect = 1;
+        }
+        item.unusableInSetUp = c.unusable ? 1 : 0;
+        Open();
+        int row = -1;
+        for (int r = 0; r < view.rows; ++r)
+            if (model->ItemAtRow(r) == &item) row = r;
+        ASSERT_GE(row, 0) << c.what;
+        for (int column = 0; column < 6; ++column) {
+            const ToolSettingCell cell = model->Cell(row, column);
+            EXPECT_EQ(cell.ownColours, c.own) << c.what << " column " << column;
+            if (!c.own) continue;
+            EXPECT_EQ(cell.textColour, c.text) << c.what << " column " << column;
+            EXPECT_EQ(cell.backColour, 0xFFFFFFu) << c.what << " column " << column;
+        }
+    }
+}
+
 TEST_F(ToolSettingTest, CellsShowEachKindsValues) {
     auto& v = kernel.items[0];
     v[0].colour = 9;

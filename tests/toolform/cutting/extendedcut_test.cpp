@@ -144,45 +144,83 @@ TEST(ExtendedCut, TouchDistances) {
     slDestroyFacets(plate);
 }
 
-// The shank of a face mill (no shank pieces) is checked on every kind of move: level, rising and
-// retracting moves check it once with the rest of the pieces, plunging and ramping ones with the first.
+// The shank is checked on every kind of move: level, rising and retracting moves check it with the rest
+// of the pieces, plunging and ramping ones with the first. A tool without shank pieces has its whole
+// shank checked by whichever of the two calls comes first. A face mill's first shank piece is its notch
+// below the body: level, rising and retracting moves leave it to the pieces after it.
 TEST(ExtendedCut, ShankCheckOnEveryKindOfMove) {
     Pool pool(2);
-    auto build = [](tagToolList& t) {
-        t = toolcheck::MakeTool(kToolFaceMill, 50, 65, 10);
-        t.tiptype = 1, t.tipparams = {10};
-        t.shanktype = 5, t.shankparams = {40, 60};
-        t.shankposz = 5, t.tipposx = 25;
-        t.FacemillShankTypeToLine();
-        t.FacemillTipTypeToLine();
+    enum Kind { kFlat, kFaceMill, kFaceMillUnsplit };
+    auto build = [](tagToolList& t, Kind kind) {
+        if (kind == kFlat) {
+            // Edge 20 long, shank up to 40: a standard outline, never split.
+            t = toolcheck::MakeTool(kToolFlat, 10, 40, 20);
+        } else {
+            // Shank rings: the notch from radius 15 at height 5 up to 10, then the body of radius 20.
+            t = toolcheck::MakeTool(kToolFaceMill, 50, 65, 10);
+            t.tiptype = 1, t.tipparams = {10};
+            t.shanktype = 5, t.shankparams = {40, 60};
+            t.shankposz = 5, t.tipposx = 25;
+            t.FacemillShankTypeToLine();
+            t.FacemillTipTypeToLine();
+        }
         return qxlBuildToolShape(&t, nullptr, 1, 0, 36);
     };
-    tagToolList probe;
-    ASSERT_EQ(build(probe), 0);
-    ASSERT_TRUE(probe.IsUserDefToolEx());
-    ASSERT_LT(probe.shape->edgeend, probe.shape->toolend);
-    ASSERT_EQ(probe.shape->shankpieces, nullptr);
-    // The tip placed so that 2 of the shank reach into the block.
-    const double z = 48 - probe.shape->ringz[probe.shape->edgeend];
+    enum Checked { kEveryMove, kPlungeAndRamp };
+    struct Tool {
+        const char* what;
+        Kind kind;
+        double depth; // how far the shank reaches into the block
+        Checked checked;
+        std::vector<long> modes;
+    } tools[] = {
+        {"flat end mill", kFlat, 2, kEveryMove, {0}},
+        // The cut code still serves an extended tool whose shank is one part.
+        {"face mill, shank as one part", kFaceMillUnsplit, 2, kEveryMove, {0, 1}},
+        {"face mill, notch in the block", kFaceMill, 2, kPlungeAndRamp, {0}},
+        {"face mill, body in the block", kFaceMill, 7, kEveryMove, {0}},
+    };
     struct Case {
         const char* what;
         qxpos a, b;
+        bool plungeOrRamp;
     } cases[] = {
-        {"level", {40, 50, z}, {60, 50, z}},
-        {"rising", {40, 50, z - 1}, {60, 50, z}},
-        {"ramping down", {40, 50, z + 1}, {60, 50, z}},
-        {"retracting", {50, 50, z - 1}, {50, 50, z}},
-        {"plunging", {50, 50, z + 1}, {50, 50, z}},
+        {"level", {40, 50, 0}, {60, 50, 0}, false},
+        {"rising", {40, 50, -1}, {60, 50, 0}, false},
+        {"ramping down", {40, 50, 1}, {60, 50, 0}, true},
+        {"retracting", {50, 50, -1}, {50, 50, 0}, false},
+        {"plunging", {50, 50, 1}, {50, 50, 0}, true},
     };
-    for (long mode : {0L, 1L})
-        for (const Case& c : cases) {
-            tagToolList mill;
-            ASSERT_EQ(build(mill), 0);
-            // The coarsest grid: the block's top, which the shank reaches 2 into, is as exact on it.
-            Block b(1);
-            ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
-            long flags = -1;
-            ASSERT_EQ(Move(b.stock, mill, 0x800 | 0x1000, c.a, c.b, mode, &flags), 0) << c.what;
-            EXPECT_NE(flags & 0x12, 0) << c.what << " mode " << mode << " flags " << flags;
-        }
+    for (const Tool& tool : tools) {
+        tagToolList probe;
+        ASSERT_EQ(build(probe, tool.kind), 0) << tool.what;
+        ASSERT_LT(probe.shape->edgeend, probe.shape->toolend) << tool.what;
+        // Standard outlines are never split; face mills are, into the notch and the body.
+        int shankPieces = 0;
+        for (const tagToolShape* p = probe.shape->shankpieces; p != nullptr; p = p->nextpiece)
+            ++shankPieces;
+        ASSERT_EQ(shankPieces, tool.kind == kFlat ? 0 : 2) << tool.what;
+        // The block's top is at 50; the shank's foot goes `depth` below it.
+        const double z = 50 - tool.depth - probe.shape->ringz[probe.shape->edgeend];
+        for (long mode : tool.modes)
+            for (const Case& c : cases) {
+                tagToolList mill;
+                ASSERT_EQ(build(mill, tool.kind), 0);
+                // Taken off for the move and put back, so that the shape frees them.
+                tagToolShape* shank = mill.shape->shankpieces;
+                tagToolShape* wide = mill.shape->widepieces;
+                if (tool.kind == kFaceMillUnsplit) mill.shape->shankpieces = mill.shape->widepieces = nullptr;
+                // The coarsest grid: the block's top, which the shank reaches into, is as exact on it.
+                Block b(1);
+                ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+                long flags = -1;
+                const qxpos from{c.a.x, c.a.y, c.a.z + z}, to{c.b.x, c.b.y, c.b.z + z};
+                const long rc = Move(b.stock, mill, 0x800 | 0x1000, from, to, mode, &flags);
+                mill.shape->shankpieces = shank, mill.shape->widepieces = wide;
+                ASSERT_EQ(rc, 0) << tool.what << ", " << c.what;
+                const bool expected = tool.checked == kEveryMove || c.plungeOrRamp;
+                EXPECT_EQ((flags & 0x12) != 0, expected)
+                    << tool.what << ", " << c.what << " mode " << mode << " flags " << flags;
+            }
+    }
 }

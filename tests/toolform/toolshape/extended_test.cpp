@@ -127,3 +127,64 @@ TEST(ExtendedSolid, UnusableProfilesGetACode) {
         EXPECT_EQ(t.edgeshape, nullptr);
     }
 }
+
+// Face mills and chamfer tools with a tip are split into shank pieces where their outline steps: the cut
+// checks test an arbor narrower than the body on its own. They have no cutting-part rings, so every shank
+// piece is wider than the cutting part and is also a piece for plunging moves.
+TEST(ExtendedSolid, ShankPiecesOfProfileDefinedTools) {
+    struct Ring {
+        double r, z;
+    };
+    auto faceMill = [](int shankType, std::vector<double> params) {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = shankType, t.shankparams = std::move(params);
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        std::vector<std::vector<Ring>> pieces;
+    } cases[] = {
+        // The notch that holds the insert (radius 15 from 5 to 10), then the body.
+        {"face mill", faceMill(5, {40, 60}), {{{0, 5}, {15, 5}, {15, 10}}, {{0, 10}, {20, 10}, {20, 65}}}},
+        // Body of diameter 40 for 20, then an arbor of diameter 16 for 30, standing on the body's top.
+        {"face mill with a narrower arbor",
+         faceMill(6, {40, 20, 16, 30}),
+         {{{0, 5}, {15, 5}, {15, 10}}, {{0, 10}, {20, 10}, {20, 25}}, {{0, 25}, {8, 25}, {8, 55}}}},
+        {"chamfer tool with a tip", Chamfer(), {{{0, 0}, {1, 0}, {1, 4}}, {{0, 4}, {5, 4}, {5, 50}}}},
+    };
+    for (Case& c : cases) {
+        ASSERT_TRUE(c.tool.IsUserDefToolEx()) << c.what;
+        ASSERT_EQ(qxlBuildToolShape(&c.tool, nullptr, 1, 0, 36), 0) << c.what;
+        const tagToolShape& s = *c.tool.shape;
+        EXPECT_EQ(s.edgepieces, nullptr) << c.what;
+        const tagToolShape* piece = s.shankpieces;
+        const tagToolShape* wide = s.widepieces;
+        for (size_t i = 0; i < c.pieces.size(); ++i, piece = piece->nextpiece, wide = wide->nextpiece) {
+            ASSERT_NE(piece, nullptr) << c.what << " piece " << i;
+            ASSERT_NE(wide, nullptr) << c.what << " piece " << i;
+            ASSERT_NE(wide, piece) << c.what; // each chain owns its copies
+            const std::vector<Ring>& rings = c.pieces[i];
+            ASSERT_EQ(piece->ringcount, static_cast<int>(rings.size())) << c.what << " piece " << i;
+            EXPECT_EQ(piece->edgeend, piece->ringcount - 1) << c.what;
+            EXPECT_EQ(wide->ringcount, piece->ringcount) << c.what;
+            for (size_t j = 0; j < rings.size(); ++j) {
+                EXPECT_NEAR(piece->ringxy[j][0], rings[j].r, 1e-9) << c.what << " piece " << i << " ring " << j;
+                EXPECT_NEAR(piece->ringz[j], rings[j].z, 1e-9) << c.what << " piece " << i << " ring " << j;
+                EXPECT_EQ(wide->ringz[j], piece->ringz[j]) << c.what;
+            }
+            // A piece above the foot stands on a floor: its first ring faces straight down.
+            if (i > 0) {
+                EXPECT_EQ(piece->downnrmz[1], -1) << c.what << " piece " << i;
+            }
+            const int top = piece->ringcount - 1;
+            EXPECT_EQ(piece->upnrmz[top], piece->downnrmz[top]) << c.what << " piece " << i;
+        }
+        EXPECT_EQ(piece, nullptr) << c.what << ": more pieces than expected";
+        EXPECT_EQ(wide, nullptr) << c.what << ": more plunging pieces than expected";
+    }
+}
