@@ -79,6 +79,9 @@ public:
     virtual void guiBatchSetDetailString(const wchar_t* text) = 0;
     virtual void guiSetBatchPathName(const wchar_t* path) = 0;
     virtual int guiGetGuiStopFlag() = 0;
+    // 1 when the last run ended at a program stop (M00, or M01 with the optional stop on) before
+    // the program's end.
+    virtual int guiGetProgramStopFlag() = 0;
     // How many messages of the kinds in the mask (bit 1 << kind; 4 errors) the message list holds.
     virtual long guiGetMessageCount(long kindMask) = 0;
     virtual void guiBatchSetFromPoint(qxpos start, qxpos direction) = 0;

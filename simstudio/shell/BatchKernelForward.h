@@ -20,6 +20,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { m_kernel.guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { m_kernel.guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return m_kernel.guiGetGuiStopFlag(); }
+    int guiGetProgramStopFlag() override { return m_kernel.guiGetProgramStopFlag(); }
     long guiGetMessageCount(long kindMask) override { return m_kernel.guiGetMessageCount(kindMask); }
     void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
         m_kernel.guiBatchSetFromPoint(start, direction);

@@ -80,6 +80,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { ::guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
+    int guiGetProgramStopFlag() override { return ::guiGetProgramStopFlag(); }
     long guiGetMessageCount(long kindMask) override { return ::guiGetMessageCount(kindMask); }
     void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
         ::guiBatchSetFromPoint(&start, &direction);

@@ -596,6 +596,37 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     EXPECT_FALSE(fs::exists(out / "O0001_cut.wrk"));
 }
 
+// A program stop between two slots (M00, or M01 with OPSTOP on) does not end the cut: unattended, the
+// run goes on after it, both slots are cut and the batch ends as a success.
+TEST(AppBatch, AProgramStopBetweenTwoCutsLeavesNothingUncut) {
+    struct Case {
+        const char* stop;
+        const char* switches;
+    } cases[] = {{"M00", ""}, {"M01", "OPSTOP on\n"}};
+    for (const Case& c : cases) {
+        Scratch scratch;
+        for (const char* folder : {"machines", "tools"})
+            fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+        fs::create_directories(scratch.root / "b");
+        // Two slots 10 mm wide and 4 mm deep across the 20 mm of a 40 x 20 x 10 box.
+        std::ofstream(scratch.root / "b" / "two.nc")
+            << "O0100\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X10. Y-10. Z5.\nG01 Z-4. F500\nY30.\n"
+               "G00 Z5.\n"
+            << c.stop
+            << "\nS3000 M03\nG00 X30. Y-10.\nG01 Z-4. F500\nY30.\nG00 Z50.\nM30\n%\n";
+        std::ofstream(scratch.root / "b" / "job.bat")
+            << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+            << c.switches << "LOADBOXMATERIAL 40 20 10 0 0 -10\nCUT two.nc\nPRINTVOLUME\nEXIT\n";
+        const Started run =
+            RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+        EXPECT_EQ(run.status, 0) << c.stop << "\n" << run.err;
+        const std::size_t at = run.err.find("Stock volume: ");
+        ASSERT_NE(at, std::string::npos) << c.stop << "\n" << run.err;
+        // 8000 less two slots of 800; one slot alone would leave 7200.
+        EXPECT_NEAR(std::stod(run.err.substr(at + 14)), 6400.0, 200.0) << c.stop;
+    }
+}
+
 // The program's text of a kernel message number.
 std::string KernelMessage(std::int32_t number) {
     const simstudiores::KernelTextTable table = simstudiores::KernelMessageTexts();
