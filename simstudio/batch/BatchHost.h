@@ -109,6 +109,8 @@ public:
     virtual long guiBatchReportCutVolume(const wchar_t* ncPath) = 0;
     virtual void guiBatchCutVarnelDEBCom(int flag) = 0;
     virtual long guiBatchHoleCheckReport(const wchar_t* path) = 0;
+    // -1 without a hole list; else 0 and the number of holes of the kind.
+    virtual long guiGetHoleCount(long kind, long* count) = 0;
     virtual int guiSetHoleCheck(int flag) = 0;
     virtual void guiSetOpStop(int flag) = 0;
     virtual void guiSetOpSkip(long level, int flag) = 0;

@@ -68,6 +68,7 @@ public:
     long guiBatchHoleCheckReport(const wchar_t* path) override {
         return m_kernel.guiBatchHoleCheckReport(path);
     }
+    long guiGetHoleCount(long kind, long* count) override { return m_kernel.guiGetHoleCount(kind, count); }
     int guiSetHoleCheck(int flag) override { return m_kernel.guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { m_kernel.guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { m_kernel.guiSetOpSkip(level, flag); }

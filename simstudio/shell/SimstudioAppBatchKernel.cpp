@@ -7,6 +7,7 @@
 
 #include "cutsolid/sltypes.h"
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiHoles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiModelCompare.h"
@@ -128,6 +129,7 @@ public:
     long guiBatchReportCutVolume(const wchar_t* path) override { return ::guiBatchReportCutVolume(path); }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
+    long guiGetHoleCount(long kind, long* count) override { return ::guiGetHoleCount(kind, count); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }

@@ -627,6 +627,25 @@ TEST(AppBatch, AProgramStopBetweenTwoCutsLeavesNothingUncut) {
     }
 }
 
+// A hole-check report without a hole list names that cause, not a CSV file that could not be
+// written; the line is not carried out and nothing is written.
+TEST(AppBatch, AHoleCheckReportWithoutHolesNamesTheMissingHoleList) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    // A tool file's load lets the hole list go; no reset has built it again.
+    std::ofstream(scratch.root / "b" / "job.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+           "HOLECHECK report out/holes.csv\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("no hole list"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("E-1962"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch.root / "b" / "out" / "holes.csv"));
+}
+
 // The program's text of a kernel message number.
 std::string KernelMessage(std::int32_t number) {
     const simstudiores::KernelTextTable table = simstudiores::KernelMessageTexts();

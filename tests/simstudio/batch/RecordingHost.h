@@ -272,6 +272,10 @@ public:
     long guiBatchHoleCheckReport(const wchar_t* p) override {
         return WriteFile("guiBatchHoleCheckReport", p, "holes");
     }
+    long guiGetHoleCount(long kind, long* count) override {
+        if (count) *count = 0;
+        return Rec("guiGetHoleCount", kind);
+    }
     int guiSetHoleCheck(int f) override { return Rec("guiSetHoleCheck", f); }
     void guiSetOpStop(int f) override { Rec("guiSetOpStop", f); }
     void guiSetOpSkip(long l, int f) override { Rec("guiSetOpSkip", l, f); }
