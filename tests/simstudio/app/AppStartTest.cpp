@@ -757,6 +757,8 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
         for (int n = 1; std::getline(in, line); ++n)
             broken << (n == 7 ? std::string("@@@ not a machine line") : line) << "\n";
     }
+    // A tool file of which no line is a tool file's.
+    std::ofstream(scratch.root / "tools" / "garbage.tol") << "garbage line here\nmore junk 1 2 3\n";
     struct Case {
         const char* what;
         const char* lines;
@@ -771,6 +773,10 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
          "LOADMACHINE ../machines/broken.mch\nLBOX 100 100 50\nSAVEWORK out/stock.wrk\n",
          2,
          {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 ", "broken.mch:7: @@@ not a machine line"}},
+        {"garbage tool file",
+         "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/garbage.tol\nSAVEWORK out/stock.wrk\n",
+         2,
+         {"[2/3] LOADTOOLSET ../tools/garbage.tol", "E-1988 "}},
     };
     for (const Case& c : cases) {
         std::ofstream(scratch.root / "b" / "job.bat") << c.lines;
