@@ -73,3 +73,6 @@ NCKERNEL_API std::atomic<int16_t>* guiGetGuiStop();
 NCKERNEL_API void guiSetGuiStop(int16_t value);
 NCKERNEL_API int16_t guiGetGuiStopFlag();
 NCKERNEL_API void guiSetGuiStopFlag(int16_t value);
+// 1 when the last continuous run ended at a program stop (M00, or M01 with the optional stop on)
+// before the end of the main program, so that running on goes on after it; 0 otherwise.
+NCKERNEL_API int16_t guiGetProgramStopFlag();

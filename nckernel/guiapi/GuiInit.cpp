@@ -424,3 +424,7 @@ int16_t guiGetGuiStopFlag() {
 void guiSetGuiStopFlag(int16_t value) {
     GetRunControlState().stoppedByUser = value;
 }
+
+int16_t guiGetProgramStopFlag() {
+    return GetRunControlState().stoppedAtProgramStop;
+}

@@ -101,10 +101,23 @@ void ClearToolParamLists() {
     }
 }
 
+ToolParamLineCounts& GetToolParamLineCounts() {
+    static ToolParamLineCounts counts;
+    return counts;
+}
+
 long ReadToolParamLine(long count, wchar_t (*items)[260], const wchar_t* /*comment*/) {
-    if (count < 1 || items == nullptr || (items[0][0] != L'U' && items[0][0] != L'u')) return 0;
+    ToolParamLineCounts& counts = GetToolParamLineCounts();
+    if (count < 1 || items == nullptr || (items[0][0] != L'U' && items[0][0] != L'u')) {
+        ++counts.refused;
+        return 0;
+    }
     long number = 0;
-    if (!ParseNumber(items[0] + 1, number)) return 0;
+    if (!ParseNumber(items[0] + 1, number)) {
+        ++counts.refused;
+        return 0;
+    }
+    ++counts.taken;
     if (number >= 0 && number < kToolValueListCount) {
         ValueList& l = g_lists[number];
         for (long i = 1; i < count && i <= kToolValueListSize; ++i) {

@@ -14,6 +14,13 @@ inline constexpr int kToolDefaultPairs = 14;
 
 // The tool-file reader's callback for lines no parser took: 'U' lines fill the lists; 0.
 long ReadToolParamLine(long count, wchar_t (*items)[260], const wchar_t* comment);
+// Of the lines that reached ReadToolParamLine since the counts were cleared: those no reader took
+// (no 'U' line either) and the 'U' lines taken.
+struct ToolParamLineCounts {
+    long refused = 0;
+    long taken = 0;
+};
+ToolParamLineCounts& GetToolParamLineCounts();
 // The writer's callback: formats the line of `index`; the next index, or -1 after the last line.
 long WriteToolParamLine(wchar_t* buffer, long size, long index);
 void ClearToolParamLists();

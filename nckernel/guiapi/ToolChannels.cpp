@@ -41,6 +41,16 @@ constexpr long Origin(long place, long index) {
     return place | index << 24;
 }
 
+// After a read that replaced the table: lines came that no reader took, and the file gave no tool,
+// offset, holder or 'U' line (the holder chain is only the reader's default holder 0, whose diameter
+// stays 0 until a line for holder 0 is read).
+bool NothingReadButRefusedLines(const tagToolMagazine& magazine) {
+    const ToolParamLineCounts& counts = GetToolParamLineCounts();
+    if (counts.refused == 0 || counts.taken != 0 || magazine.tools != nullptr) return false;
+    const tagHolderList* holder = magazine.holders;
+    return holder == nullptr || (holder->next == nullptr && holder->id == 0 && holder->diameter == 0.0);
+}
+
 void ClearStation(ToolStationRecord& s) {
     s = ToolStationRecord{};
 }
@@ -170,7 +180,11 @@ long LoadToolFile(int channel, const wchar_t* path, bool append) {
     FreeKernelHoleList();
     // The reader replaces the entries (or may, when appending, re-read them): no cursor may outlive it.
     ForgetToolTableCursors(channel);
-    const long r = qxlBuildToolMagazine(rec->magazine, path, 40.0, 100.0, append);
+    GetToolParamLineCounts() = {};
+    long r = qxlBuildToolMagazine(rec->magazine, path, 40.0, 100.0, append);
+    // A file of which no line was understood is no tool file: read as one it would leave an empty
+    // table behind a load that says it succeeded.
+    if (r == 0 && !append && NothingReadButRefusedLines(*rec->magazine)) r = -1100;
     if (r == -1005 || r == -1100) {
         SetMessageWordText(path);
         SetMessageOrigin(Origin(60, r == -1005 ? 1 : 2));

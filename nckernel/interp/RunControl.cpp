@@ -337,6 +337,7 @@ void blockexec() {
 void contexec() {
     g_run.messageMark = 0;
     g_run.stoppedByUser = 0;
+    g_run.stoppedAtProgramStop = 0;
     if (Refused(kOriginContExec)) return;
     const bool timed = GetNcKernelSettings().timeContinuousRuns;
     std::chrono::steady_clock::time_point started;
@@ -382,6 +383,10 @@ void contexec() {
     }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        // A program end or rewind stop marks the main program ended; an alarm's stop request is no
+        // program stop.
+        g_run.stoppedAtProgramStop =
+            g_run.programEnd && !g_run.stopRequest && !g_run.readEnd && !AtMainProgramEnd() ? 1 : 0;
         CollectStockCutResults();
         SafeMonRunEnded();
         WindUp();
@@ -404,6 +409,7 @@ void contexec() {
 
 void ResetInterpreterRun() {
     g_run.programEnd = 0;
+    g_run.stoppedAtProgramStop = 0;
     g_run.stopRequest = 0;
     g_run.readEnd = 0;
     g_run.rewindEnd = 0;

@@ -21,6 +21,9 @@ struct RunControlState {
     int16_t programEnd = 0;
     int16_t stopRequest = 0;
     int16_t stoppedByUser = 0;
+    // The last continuous run ended at a program stop (M00, or M01 with the optional stop on) with
+    // the main program not yet at its end: running on goes on after the stop.
+    int16_t stoppedAtProgramStop = 0;
     int16_t running = 0;
     int16_t runActive = 0;
     int16_t cutting = 0;

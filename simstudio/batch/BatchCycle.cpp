@@ -111,6 +111,12 @@ void BatchCycle::OnAfterRun() {
         m_halted = true;
         return;
     }
+    // Unattended, no one presses run after a program stop: the cut goes on to the program's end,
+    // or the rest of the program would never be cut and the batch end as if it had been.
+    if (cutRun && !m_runner->HasFailed() && m_host.guiGetProgramStopFlag()) {
+        m_host.Post(kRun, 0, 0);
+        return;
+    }
     if (cutRun) m_runner->Current()->Finish();
     m_host.Post(m_runner && m_runner->HasFailed() ? kClose : kNextStep, 0, 0);
 }

@@ -79,6 +79,9 @@ public:
     virtual void guiBatchSetDetailString(const wchar_t* text) = 0;
     virtual void guiSetBatchPathName(const wchar_t* path) = 0;
     virtual int guiGetGuiStopFlag() = 0;
+    // 1 when the last run ended at a program stop (M00, or M01 with the optional stop on) before
+    // the program's end.
+    virtual int guiGetProgramStopFlag() = 0;
     // How many messages of the kinds in the mask (bit 1 << kind; 4 errors) the message list holds.
     virtual long guiGetMessageCount(long kindMask) = 0;
     virtual void guiBatchSetFromPoint(qxpos start, qxpos direction) = 0;
@@ -106,6 +109,8 @@ public:
     virtual long guiBatchReportCutVolume(const wchar_t* ncPath) = 0;
     virtual void guiBatchCutVarnelDEBCom(int flag) = 0;
     virtual long guiBatchHoleCheckReport(const wchar_t* path) = 0;
+    // -1 without a hole list; else 0 and the number of holes of the kind.
+    virtual long guiGetHoleCount(long kind, long* count) = 0;
     virtual int guiSetHoleCheck(int flag) = 0;
     virtual void guiSetOpStop(int flag) = 0;
     virtual void guiSetOpSkip(long level, int flag) = 0;

@@ -1,6 +1,7 @@
 #include "simstudio/batch/CheckCommands.h"
 
 #include "simstudio/batch/BatchHost.h"
+#include "simstudio/batch/BatchText.h"
 
 namespace QXBATCH {
 
@@ -12,6 +13,7 @@ constexpr std::uint32_t kCollisionCheckForced = 0x80;
 constexpr std::uint32_t kCollisionCheckJig = 0x2000000;
 // The kernel's answer when no hole check has run.
 constexpr long kNoHoleList = -9999;
+constexpr std::uint32_t kNoHoleListText = 36103;
 
 } // namespace
 
@@ -73,6 +75,13 @@ int CBCHoleCheck::Exec() {
         if (!IsReplaceableTarget(m_path)) {
             Batch().PostBatchMessage(kErrCsvNotWritten, m_path);
             return FailBatch();
+        }
+        // Without a hole list the kernel's writer would report a CSV file it could not write, for a
+        // cause that is not this one: the line says why there is nothing to report.
+        long holes = 0;
+        if (Host().guiGetHoleCount(0, &holes) < 0) {
+            Batch().WriteLog(L"$  " + BatchText(kNoHoleListText));
+            return NotApplicable();
         }
         const long written = Host().guiBatchHoleCheckReport(m_path.c_str());
         // Without a hole list there is nothing to report; a report that could not be written is lost.

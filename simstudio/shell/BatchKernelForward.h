@@ -20,6 +20,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { m_kernel.guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { m_kernel.guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return m_kernel.guiGetGuiStopFlag(); }
+    int guiGetProgramStopFlag() override { return m_kernel.guiGetProgramStopFlag(); }
     long guiGetMessageCount(long kindMask) override { return m_kernel.guiGetMessageCount(kindMask); }
     void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
         m_kernel.guiBatchSetFromPoint(start, direction);
@@ -67,6 +68,7 @@ public:
     long guiBatchHoleCheckReport(const wchar_t* path) override {
         return m_kernel.guiBatchHoleCheckReport(path);
     }
+    long guiGetHoleCount(long kind, long* count) override { return m_kernel.guiGetHoleCount(kind, count); }
     int guiSetHoleCheck(int flag) override { return m_kernel.guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { m_kernel.guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { m_kernel.guiSetOpSkip(level, flag); }

@@ -7,6 +7,7 @@
 
 #include "cutsolid/sltypes.h"
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiHoles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiModelCompare.h"
@@ -80,6 +81,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { ::guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
+    int guiGetProgramStopFlag() override { return ::guiGetProgramStopFlag(); }
     long guiGetMessageCount(long kindMask) override { return ::guiGetMessageCount(kindMask); }
     void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
         ::guiBatchSetFromPoint(&start, &direction);
@@ -127,6 +129,7 @@ public:
     long guiBatchReportCutVolume(const wchar_t* path) override { return ::guiBatchReportCutVolume(path); }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
+    long guiGetHoleCount(long kind, long* count) override { return ::guiGetHoleCount(kind, count); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }

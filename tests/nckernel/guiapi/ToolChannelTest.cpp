@@ -683,6 +683,34 @@ TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
     ASSERT_EQ(guiGetToolDefineParams(74, &set, &list), 0);
 }
 
+// A file of which no line could be read is no tool file: the load fails as for a bad file and leaves
+// the channel empty. One line that is read, of any kind, makes it a tool file with bad lines; an
+// empty file is an empty tool table.
+TEST_F(ToolChannelTest, AFileWithNoLineReadIsNoToolFile) {
+    struct Case {
+        const char* text;
+        long result;
+    } cases[] = {
+        {"garbage line here\r\nmore junk 1 2 3\r\n", -1650},
+        {"garbage\r\nT2 FLAT 10 50 20\r\n", 0},
+        {"garbage\r\nD1 4.5\r\n", 0},
+        {"garbage\r\nU90010 5 50 118\r\n", 0},
+        {"garbage\r\n/3 STD_HOLDER 40 100\r\n", 0},
+        {"garbage\r\n/0 STD_HOLDER 40 100\r\n", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T9 FLAT 8 50 20\r\n").c_str(), 0, false), 0);
+        EXPECT_EQ(guiLoadTolFile(0, WriteFile("other.tol", c.text).c_str(), 0, false), c.result);
+        const tagToolList* tools = GetToolChannel(0)->magazine->tools;
+        if (c.result != 0) EXPECT_EQ(tools, nullptr);
+        // The table is the file's: nothing of the earlier one stays.
+        for (const tagToolList* t = tools; t; t = t->next)
+            EXPECT_NE(t->number, 9);
+    }
+}
+
 TEST_F(ToolChannelTest, DrillDefaultsKeepThePointLength) {
     const std::wstring path = WriteFile("drill.tol", "U90010 5 50 118\r\n");
     ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);

@@ -3,6 +3,7 @@
 // the next run afresh: the same program run twice reports the same stops both times. With it off the
 // statistics of both runs add up, the stops with the rest.
 
+#include "nckernel/GuiKernel.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportRun.h"
 
@@ -75,6 +76,37 @@ TEST_F(StopTotalsResetTest, TheReportResetStartsTheStopsOfTheNextRunAfresh) {
         EXPECT_EQ(second.optionalStops, runs);
         EXPECT_NEAR(second.functions, runs * first.functions, 1e-9);
         EXPECT_NEAR(second.cutting, runs * first.cutting, 1e-9);
+    }
+}
+
+// The kernel tells whether a continuous run ended at a program stop with the main program still to
+// run, so that an unattended run can go on after it; an end of the program is no such stop.
+TEST_F(StopTotalsResetTest, TheRunTellsWhetherItEndedAtAProgramStopBeforeTheEnd) {
+    struct Case {
+        const char* program;
+        int16_t m00NoStop, optionalStop;
+        int16_t stopped; // after the first run
+    } cases[] = {
+        {"%\nO1\nG00 X10.\nM00\nG01 X40. F600\nM30\n%\n", 0, 0, 1},
+        {"%\nO1\nG00 X10.\nM01\nG01 X40. F600\nM30\n%\n", 0, 1, 1},
+        {"%\nO1\nG00 X10.\nM01\nG01 X40. F600\nM30\n%\n", 0, 0, 0},
+        {"%\nO1\nG00 X10.\nM00\nG01 X40. F600\nM30\n%\n", 1, 0, 0},
+        {"%\nO1\nG00 X10.\nM30\nG01 X40. F600\n%\n", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        LoadText(c.program);
+        RunControlState& rc = GetRunControlState();
+        rc.m00NoStop = c.m00NoStop;
+        rc.optionalStopSwitch = c.optionalStop;
+        treset_sw(0);
+        contexec();
+        EXPECT_EQ(guiGetProgramStopFlag(), c.stopped);
+        // Run on as often as it says so: the next run reaches the end and says no more.
+        for (int i = 0; i < 3 && guiGetProgramStopFlag(); ++i)
+            contexec();
+        EXPECT_EQ(guiGetProgramStopFlag(), 0);
+        rc.optionalStopSwitch = 0;
     }
 }
 

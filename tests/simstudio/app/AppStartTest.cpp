@@ -596,6 +596,56 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     EXPECT_FALSE(fs::exists(out / "O0001_cut.wrk"));
 }
 
+// A program stop between two slots (M00, or M01 with OPSTOP on) does not end the cut: unattended, the
+// run goes on after it, both slots are cut and the batch ends as a success.
+TEST(AppBatch, AProgramStopBetweenTwoCutsLeavesNothingUncut) {
+    struct Case {
+        const char* stop;
+        const char* switches;
+    } cases[] = {{"M00", ""}, {"M01", "OPSTOP on\n"}};
+    for (const Case& c : cases) {
+        Scratch scratch;
+        for (const char* folder : {"machines", "tools"})
+            fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+        fs::create_directories(scratch.root / "b");
+        // Two slots 10 mm wide and 4 mm deep across the 20 mm of a 40 x 20 x 10 box.
+        std::ofstream(scratch.root / "b" / "two.nc")
+            << "O0100\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X10. Y-10. Z5.\nG01 Z-4. F500\nY30.\n"
+               "G00 Z5.\n"
+            << c.stop
+            << "\nS3000 M03\nG00 X30. Y-10.\nG01 Z-4. F500\nY30.\nG00 Z50.\nM30\n%\n";
+        std::ofstream(scratch.root / "b" / "job.bat")
+            << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+            << c.switches << "LOADBOXMATERIAL 40 20 10 0 0 -10\nCUT two.nc\nPRINTVOLUME\nEXIT\n";
+        const Started run =
+            RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+        EXPECT_EQ(run.status, 0) << c.stop << "\n" << run.err;
+        const std::size_t at = run.err.find("Stock volume: ");
+        ASSERT_NE(at, std::string::npos) << c.stop << "\n" << run.err;
+        // 8000 less two slots of 800; one slot alone would leave 7200.
+        EXPECT_NEAR(std::stod(run.err.substr(at + 14)), 6400.0, 200.0) << c.stop;
+    }
+}
+
+// A hole-check report without a hole list names that cause, not a CSV file that could not be
+// written; the line is not carried out and nothing is written.
+TEST(AppBatch, AHoleCheckReportWithoutHolesNamesTheMissingHoleList) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    // A tool file's load lets the hole list go; no reset has built it again.
+    std::ofstream(scratch.root / "b" / "job.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+           "HOLECHECK report out/holes.csv\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("no hole list"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("E-1962"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch.root / "b" / "out" / "holes.csv"));
+}
+
 // The program's text of a kernel message number.
 std::string KernelMessage(std::int32_t number) {
     const simstudiores::KernelTextTable table = simstudiores::KernelMessageTexts();
@@ -707,6 +757,8 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
         for (int n = 1; std::getline(in, line); ++n)
             broken << (n == 7 ? std::string("@@@ not a machine line") : line) << "\n";
     }
+    // A tool file of which no line is a tool file's.
+    std::ofstream(scratch.root / "tools" / "garbage.tol") << "garbage line here\nmore junk 1 2 3\n";
     struct Case {
         const char* what;
         const char* lines;
@@ -721,6 +773,10 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
          "LOADMACHINE ../machines/broken.mch\nLBOX 100 100 50\nSAVEWORK out/stock.wrk\n",
          2,
          {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 ", "broken.mch:7: @@@ not a machine line"}},
+        {"garbage tool file",
+         "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/garbage.tol\nSAVEWORK out/stock.wrk\n",
+         2,
+         {"[2/3] LOADTOOLSET ../tools/garbage.tol", "E-1988 "}},
     };
     for (const Case& c : cases) {
         std::ofstream(scratch.root / "b" / "job.bat") << c.lines;

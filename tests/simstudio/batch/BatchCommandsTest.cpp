@@ -251,6 +251,19 @@ TEST_F(BatchCommands, CallsTheKernelCannotDoAreNotCarriedOut) {
         EXPECT_EQ(Cmd(i).DisplayState(), kStateRemark) << i;
 }
 
+// Without a hole list there is nothing to report: the line says so and is not carried out; the
+// kernel's writer, which would report a CSV file it could not write, is not asked.
+TEST_F(BatchCommands, AHoleCheckReportWithoutAHoleListSaysWhy) {
+    host.status["guiGetHoleCount"] = -1;
+    EXPECT_EQ(Steps("HOLECHECK report h.csv\n"), (std::vector<int>{5, 3}));
+    EXPECT_TRUE(host.Only({"guiBatchHoleCheckReport"}).empty());
+    const std::vector<std::wstring> remarks = Remarks();
+    ASSERT_EQ(remarks.size(), 2u);
+    EXPECT_NE(remarks[0].find(L"no hole list"), std::wstring::npos) << RecordingHost::Text(remarks[0]);
+    EXPECT_EQ(remarks[1], L"$  not carried out(HOLECHECK)");
+    EXPECT_FALSE(std::filesystem::exists(Path("h.csv")));
+}
+
 TEST_F(BatchCommands, CutVolumeFailureKeepsTheReportSwitchedOn) {
     host.status["guiBatchSetCutVolume"] = -1;
     EXPECT_EQ(Steps("CUTVOLUME on\n"), (std::vector<int>{5, 3}));

@@ -237,6 +237,34 @@ TEST_F(BatchCycleRun, AStoppedRunHaltsUntilTheRunCommand) {
     EXPECT_TRUE(Logged(L"$  after"));
 }
 
+// A run that ends at a program stop (M00, or M01 with OPSTOP on) is run on until the program's end:
+// the cut is finished once, after the last run, and the batch goes on.
+TEST_F(BatchCycleRun, ARunEndedAtAProgramStopRunsOnToTheProgramsEnd) {
+    host.programStopRuns = 2;
+    EXPECT_EQ(RunBatch("CUT a.nc ic_asw_a_\nPRINT after\n"), 0);
+    const std::string stem = RecordingHost::Text(Path("job_a"));
+    const std::vector<std::string> seq = Sequence();
+    const std::vector<std::string> cut(seq.begin() + 4, seq.end());
+    EXPECT_EQ(cut, (std::vector<std::string>{"post(15029)", "post(15026)", "guiBatchSetTool(0)", "post(15028)",
+                                             "post(15027)", "post(15028)", "post(15027)", "post(15028)",
+                                             "post(15027)", "guiBatchWrkAfterCut(1," + stem + ",.wrk)",
+                                             "post(15025)", "post(15025)", "post(16)"}));
+    EXPECT_EQ(host.Only({"StartRunJob"}).size(), 3u);
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateDone);
+    EXPECT_TRUE(Logged(L"$  after"));
+    EXPECT_EQ(cycle.ExitStatus(), 0);
+}
+
+TEST_F(BatchCycleRun, AUserStopAtAProgramStopStillHaltsTheBatch) {
+    host.programStopRuns = 1;
+    host.stopFlag = 1;
+    RunBatch("CUT a.nc\nPRINT after\n");
+    EXPECT_FALSE(cycle.Closed());
+    EXPECT_EQ(cycle.ExitStatus(), 5);
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateStopped);
+    EXPECT_EQ(host.Only({"StartRunJob"}).size(), 1u);
+}
+
 TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
     EXPECT_EQ(RunBatch("WAITSEC 5\nENTHICK 0.5\n"), 0);
     const std::vector<std::string> seq = Sequence();

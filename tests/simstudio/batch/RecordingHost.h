@@ -25,6 +25,9 @@ public:
     // Answers: status of a call by name (default 0), kernel values, frame words.
     std::map<std::string, long> status;
     int stopFlag = 0;
+    // How many of the next runs end at a program stop before the program's end.
+    int programStopRuns = 0;
+    int programStopFlag = 0;
     std::uint32_t group1 = 0, group5 = 0;
     std::wstring pnumChars = L"O";
     double enthick = -1;
@@ -142,6 +145,8 @@ public:
     }
     bool StartRunJob(unsigned done) override {
         Rec("StartRunJob");
+        programStopFlag = programStopRuns > 0 ? 1 : 0;
+        if (programStopRuns > 0) --programStopRuns;
         for (long alarm : runAlarms)
             PostKernelError(alarm);
         Post(done, 0, 0);
@@ -227,6 +232,7 @@ public:
     void guiBatchSetDetailString(const wchar_t* t) override { Rec("guiBatchSetDetailString", t); }
     void guiSetBatchPathName(const wchar_t* p) override { Rec("guiSetBatchPathName", p); }
     int guiGetGuiStopFlag() override { return stopFlag; }
+    int guiGetProgramStopFlag() override { return programStopFlag; }
     long guiGetMessageCount(long mask) override { return (mask & 4) ? kernelErrors : 0; }
     void guiBatchSetFromPoint(qxpos a, qxpos b) override { Rec("guiBatchSetFromPoint", a, b); }
     void guiBatchSetReturnPoint(qxpos p, long n) override { Rec("guiBatchSetReturnPoint", p, n); }
@@ -265,6 +271,10 @@ public:
     void guiBatchCutVarnelDEBCom(int f) override { Rec("guiBatchCutVarnelDEBCom", f); }
     long guiBatchHoleCheckReport(const wchar_t* p) override {
         return WriteFile("guiBatchHoleCheckReport", p, "holes");
+    }
+    long guiGetHoleCount(long kind, long* count) override {
+        if (count) *count = 0;
+        return Rec("guiGetHoleCount", kind);
     }
     int guiSetHoleCheck(int f) override { return Rec("guiSetHoleCheck", f); }
     void guiSetOpStop(int f) override { Rec("guiSetOpStop", f); }
