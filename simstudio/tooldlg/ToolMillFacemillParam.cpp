@@ -10,6 +10,7 @@ namespace {
 using namespace facemill_page;
 
 constexpr long kToolItem = 3;
+constexpr long kToolLibrary = 1;
 constexpr int kShankTypeSlot = 20, kTipTypeSlot = 21;
 constexpr int kFilletSlot = 53, kShankPosZSlot = 54, kTipPosXSlot = 55, kTipAngleSlot = 56, kRampingAngleSlot = 57;
 constexpr int kRampingFlagSlot = 7;
@@ -96,8 +97,10 @@ long ToolMillFacemillParamModel::StoreToToolList() {
 }
 
 long ToolMillFacemillParamModel::StoreToLibrary(tagGUIPackParams* pack) {
-    // The library keeps no face mills: the owner reports success without an entry.
-    return pack != nullptr ? 0 : -1;
+    if (pack == nullptr) return -1;
+    // The library has no form for face mills and refuses them; the dialog must not say "stored".
+    FillPack(*pack);
+    return m_kernel.guiAddToolLibList(kToolLibrary, PackIntSlot(*pack, 1), pack);
 }
 
 void ToolMillFacemillParamModel::SendToPreview(bool fit) {

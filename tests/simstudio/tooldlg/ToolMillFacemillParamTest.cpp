@@ -326,9 +326,13 @@ TEST_F(ToolMillFacemillParamTest, AFailedPreviewShowsTheKernelsMessages) {
 TEST_F(ToolMillFacemillParamTest, TheLibraryKeepsNothingOfAFaceMill) {
     page.InitNewTool();
     tagGUIPackParams pack{};
-    EXPECT_EQ(page.StoreToLibrary(&pack), 0);
+    PackIntSlot(pack, 1) = 7;
+    PackIntSlot(pack, 2) = 90015;
+    // The kernel's refusal reaches the dialog, which then does not report the tool stored.
+    EXPECT_EQ(page.StoreToLibrary(&pack), -1);
     EXPECT_EQ(page.StoreToLibrary(nullptr), -1);
-    EXPECT_EQ(kernel.CountCalls("libadd"), 0);
+    EXPECT_EQ(kernel.CountCalls("libadd"), 1);
+    EXPECT_TRUE(kernel.library.empty());
     EXPECT_TRUE(lists.sets.empty());
     page.LoadFromLibrary(3);
     EXPECT_EQ(kernel.CountCalls("libget"), 0);

@@ -240,7 +240,8 @@ public:
     }
     long guiAddToolLibList(long kind, long id, tagGUIPackParams* pack) override {
         calls.push_back("libadd " + std::to_string(kind) + " " + std::to_string(id));
-        if (kind != 1) return -1;
+        // As the kernel: the library has no form for face mills and chamfer tools.
+        if (kind != 1 || PackIntSlot(*pack, 2) == 90015 || PackIntSlot(*pack, 2) == 90016) return -1;
         library[id] = *pack;
         return 0;
     }
