@@ -23,7 +23,8 @@
 // extension:
 // - STEP (ISO 10303-21) or IGES: the model's faces are tessellated with the deflections given to the
 //   constructor (faces that share no edges, such as IGES trimmed surfaces, are sewn first, so that a
-//   closed model gives a closed mesh) and written as a binary STL into the caller's private cache folder
+//   closed model gives a closed mesh, and a closed surface model faces outward whichever way its
+//   surfaces point) and written as a binary STL into the caller's private cache folder
 //   ($XDG_CACHE_HOME, else ~/.cache, then simstudio/cadbridge; mode 0700), under a new unique name
 //   ("<source stem>-XXXXXX.stl"); no existing file is ever replaced. Outputs older than a day are
 //   removed by later calls; the caller may delete an output whenever it likes.

@@ -2,7 +2,9 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -16,7 +18,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Solid.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -55,10 +59,15 @@ bool HasFace(const TopoDS_Shape& shape) {
     return TopExp_Explorer(shape, TopAbs_FACE).More();
 }
 
-// Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces,
-// surface models in STEP), so their meshes would not meet along the seams.
+// Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces), and
+// surface models in STEP often come as one open shell per face: their meshes would not meet along
+// the seams.
 bool HasLooseFace(const TopoDS_Shape& shape) {
-    return TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+    if (TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More()) return true;
+    for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) {
+        if (!BRep_Tool::IsClosed(it.Current())) return true;
+    }
+    return false;
 }
 
 std::array<float, 3> ToFloats(const gp_XYZ& v) {
@@ -116,6 +125,37 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal) {
         const TopoDS_Shape sewn = sewing.SewedShape();
         if (sewn.IsNull() || !HasFace(sewn)) return false;
         shape = sewn;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+bool OrientClosedShells(TopoDS_Shape& shape) {
+    if (!TopExp_Explorer(shape, TopAbs_SHELL, TopAbs_SOLID).More()) return true;
+    try {
+        BRep_Builder builder;
+        TopoDS_Compound result;
+        builder.MakeCompound(result);
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
+            builder.Add(result, it.Current());
+        for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) {
+            if (BRep_Tool::IsClosed(it.Current())) {
+                TopoDS_Solid solid;
+                builder.MakeSolid(solid);
+                builder.Add(solid, it.Current());
+                // Reverses the solid when the material would be outside; a shell whose inside
+                // cannot be told (incoherent faces) is kept as it is.
+                if (BRepLib::OrientClosedSolid(solid)) {
+                    builder.Add(result, solid);
+                    continue;
+                }
+            }
+            builder.Add(result, it.Current());
+        }
+        for (TopExp_Explorer it(shape, TopAbs_FACE, TopAbs_SHELL); it.More(); it.Next())
+            builder.Add(result, it.Current());
+        shape = result;
         return true;
     } catch (const Standard_Failure&) {
         return false;

@@ -61,7 +61,9 @@ bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double l
     TopoDS_Shape shape;
     if (!ReadCadShape(sourcePath, format, shape)) return false;
     double diagonal = 0.0;
-    if (!ShapeDiagonal(shape, diagonal) || !SewLooseFaces(shape, diagonal)) return false;
+    if (!ShapeDiagonal(shape, diagonal) || !SewLooseFaces(shape, diagonal) || !OrientClosedShells(shape)) {
+        return false;
+    }
     std::vector<StlFacet> facets;
     if (!TessellateShape(shape, EffectiveLinearDeflection(linearDeflection, diagonal),
                          EffectiveAngularDeflection(angularDeflection), facets)) {

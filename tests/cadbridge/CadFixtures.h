@@ -17,6 +17,12 @@ double BoxWithHoleDiagonal();
 // the first one's geometry (as an assembly does).
 TopoDS_Shape TwoPlacedParts();
 
+// The six faces of a 10 x 20 x 30 box at the origin, each turned to face inward: as loose faces
+// in a compound, and sewn into one closed shell (no solid) whose faces point inward.
+TopoDS_Shape InwardBoxFaces();
+TopoDS_Shape InwardBoxShell();
+inline constexpr double kInwardBoxVolume = 10.0 * 20.0 * 30.0;
+
 // A closed square wire and nothing else.
 TopoDS_Shape SquareWire();
 

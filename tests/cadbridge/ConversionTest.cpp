@@ -110,6 +110,43 @@ TEST_F(ConversionTest, PlacedPartsLandWhereTheyAre) {
     }
 }
 
+// Surface models carry no solid to say where the material is; their faces may all point inward (an
+// IGES surface's normal follows its parametrisation). A closed model must still face outward.
+TEST_F(ConversionTest, InwardSurfaceModelsComeOutFacingOutward) {
+    const struct {
+        const char* name;
+        TopoDS_Shape shape;
+    } models[] = {
+        {"loose-faces.step", InwardBoxFaces()},
+        {"loose-faces.igs", InwardBoxFaces()},
+        {"closed-shell.step", InwardBoxShell()},
+        {"closed-shell.igs", InwardBoxShell()},
+    };
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.name);
+        const std::string path = m_scratch.File(model.name);
+        const std::string name = model.name;
+        const bool iges = name.ends_with(".igs");
+        ASSERT_TRUE(iges ? WriteIgesFile(model.shape, path) : WriteStepFile(model.shape, path));
+        const Converted c = Convert(path);
+        ASSERT_EQ(c.result, 0);
+        ASSERT_TRUE(c.readBack);
+        EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+        EXPECT_NEAR(MeshVolume(c.mesh.triangles), kInwardBoxVolume, 1e-6 * kInwardBoxVolume);
+        // The stored normals agree: on the face x = 0 they point to -x.
+        int onFace = 0;
+        int outward = 0;
+        for (const Triangle& t : c.mesh.triangles) {
+            if (t.vertex[0][0] == 0.0f && t.vertex[1][0] == 0.0f && t.vertex[2][0] == 0.0f) {
+                ++onFace;
+                if (t.normal[0] == -1.0f) ++outward;
+            }
+        }
+        EXPECT_GT(onFace, 0);
+        EXPECT_EQ(outward, onFace);
+    }
+}
+
 TEST_F(ConversionTest, SmallerDeflectionGivesMoreTrianglesAndCloserVolume) {
     for (const char* name : {"part.step", "part.igs"}) {
         SCOPED_TRACE(name);
