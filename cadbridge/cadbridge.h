@@ -31,9 +31,9 @@
 // - STL (binary or ASCII, or any other file named .stl of at least 84 bytes, since a binary STL has no
 //   signature): passes through; the output buffer gets the source path itself.
 // Result 0: output (260 wide characters) holds the NUL-terminated path of the STL file. Result -1:
-// any failure (no such file, unreadable, unknown format, no faces, tessellation failed, a model beyond
-// the single-precision range of STL numbers, write error, path longer than 259 characters, mode other
-// than 1); output is then empty and no file is left.
+// any failure (no such file, unreadable, cut short, unknown format, no faces, tessellation failed, a
+// model beyond the single-precision range of STL numbers, write error, path longer than 259
+// characters, mode other than 1); output is then empty and no file is left.
 // Objects are independent: two threads may convert at the same time with their own objects.
 class CADBRIDGE_API OCCExecute {
 public:

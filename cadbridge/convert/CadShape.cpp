@@ -84,6 +84,8 @@ bool FitsFloat(const gp_XYZ& v) {
 } // namespace
 
 bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape) {
+    // The IGES reader takes a file cut short for a smaller model.
+    if (format == ModelFormat::Iges && !IgesRecordsComplete(utf8Path)) return false;
     try {
         std::lock_guard<std::mutex> lock(g_readerMutex);
         static const bool quiet = (QuietenReaderMessages(), true);

@@ -12,7 +12,8 @@
 namespace cadbridge {
 
 // Reads a STEP or IGES file and translates all its roots into one shape. False when the file cannot
-// be read or translated, or the result holds no face (a model of wires or points only).
+// be read or translated, the result holds no face (a model of wires or points only), or an IGES
+// file's records do not add up to the counts of its terminate record (a file cut short).
 bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape);
 
 // Diagonal of the shape's bounding box from its geometry; false when the box is empty or unbounded.

@@ -19,10 +19,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace cadbridge_test {
 namespace {
@@ -194,6 +197,61 @@ TEST_F(ConversionTest, UnreadableInputsFailAndWriteNothing) {
         EXPECT_EQ(converted.result, -1);
         EXPECT_EQ(converted.output, L"");
         EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    }
+}
+
+// The IGES reader builds what it finds, so a file cut short converted into a model with faces missing.
+TEST_F(ConversionTest, IgesCutShortFails) {
+    std::ifstream in(Model("two.igs"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < whole.size();) {
+        const std::size_t end = whole.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(whole.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    ASSERT_GT(lines.size(), 40u);
+    const auto joined = [&](std::size_t first, std::size_t last, const char* lineEnd = nullptr) {
+        std::string text;
+        for (std::size_t i = first; i < last; ++i)
+            text += lineEnd ? lines[i].substr(0, lines[i].size() - 1) + lineEnd : lines[i];
+        return text;
+    };
+    const std::size_t n = lines.size();
+    const std::string terminate = lines[n - 1];
+    const struct {
+        const char* what;
+        std::string contents;
+        long expected;
+    } cases[] = {
+        {"whole", whole, 0},
+        {"CR LF line ends and a blank line after the end", joined(0, n, "\r\n") + "\r\n", 0},
+        {"without its terminate record", joined(0, n - 1), -1},
+        {"cut in the middle of a record", whole.substr(0, whole.size() * 7 / 10), -1},
+        {"records lost before the terminate record", joined(0, n - 11) + terminate, -1},
+        {"a record after the terminate record", whole + lines[n - 2], -1},
+        {"terminate record with a damaged count",
+         joined(0, n - 1) + "S      1G      xD" + terminate.substr(17), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_scratch.File("cut.igs");
+        ASSERT_TRUE(WriteTextFile(path, c.contents));
+        const Converted converted = Convert(path);
+        EXPECT_EQ(converted.result, c.expected);
+        if (c.expected == 0) {
+            ASSERT_TRUE(converted.readBack);
+            EXPECT_NEAR(MeshVolume(converted.mesh.triangles), 2 * BoxWithHoleVolume(),
+                        0.01 * BoxWithHoleVolume());
+            ::unlink(Narrow(converted.output).c_str());
+        }
+        EXPECT_TRUE(m_scratch.CachedFiles().empty());
+        OCCFileConvertFactory factory;
+        OCCFileConvert* query = factory.CreateInstance(1);
+        double deflection = -7.0;
+        EXPECT_EQ(query->GetDefaultDeflection(Widen(path), deflection), c.expected);
+        factory.DestroyInstance(query);
     }
 }
 
