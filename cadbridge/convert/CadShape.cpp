@@ -177,8 +177,9 @@ bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double 
             const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
             if (mesh.IsNull()) return false;
             const gp_Trsf& toModel = location.Transformation();
-            // A reversed face has its material on the other side of its surface's normal.
-            const bool reversed = face.Orientation() == TopAbs_REVERSED;
+            // A reversed face has its material on the other side of its surface's normal; a
+            // mirroring placement turns the winding round once more.
+            const bool reversed = (face.Orientation() == TopAbs_REVERSED) != toModel.IsNegative();
             for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
                 Standard_Integer n[3];
                 mesh->Triangle(t).Get(n[0], n[1], n[2]);

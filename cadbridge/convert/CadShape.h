@@ -30,9 +30,9 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal);
 bool OrientClosedShells(TopoDS_Shape& shape);
 
 // Tessellates every face (BRepMesh incremental mesher, absolute linear deflection) and collects the
-// triangles, oriented outward by the face orientation, in model coordinates. False when the mesher
-// fails, a face gets no triangulation, a point lies beyond the single-precision range of an STL, or
-// no triangle results.
+// triangles, oriented outward by the face orientation (and any mirroring placement), in model
+// coordinates. False when the mesher fails, a face gets no triangulation, a point lies beyond the
+// single-precision range of an STL, or no triangle results.
 bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
                      std::vector<StlFacet>& facets);
 

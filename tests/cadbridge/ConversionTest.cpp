@@ -1,13 +1,17 @@
 // Converting STEP and IGES models: the STL must hold the model (closed, right volume), land in the
 // private folder under a new name, and failures must leave nothing behind.
 #include "cadbridge/cadbridge.h"
+#include "cadbridge/convert/CadShape.h"
 #include "platform/Utf8.h"
 
 #include "cadbridge/CadFixtures.h"
 #include "cadbridge/StlMesh.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Pnt.hxx>
 #include <gtest/gtest.h>
 
@@ -197,6 +201,35 @@ TEST_F(ConversionTest, UnreadableInputsFailAndWriteNothing) {
         EXPECT_EQ(converted.result, -1);
         EXPECT_EQ(converted.output, L"");
         EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    }
+}
+
+// A placement may mirror a part (an assembly's left-hand twin): the mirror turns the triangles'
+// winding round, which must be undone so that the material stays inside.
+TEST(TessellationTest, MirroredPlacementKeepsTheMaterialInside) {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape();
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Ax2(gp_Pnt(100.0, 0.0, 0.0), gp_Dir(1.0, 0.0, 0.0)));
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+        float minX, maxX;
+    } cases[] = {
+        {"as built", box, 0.0f, 10.0f},
+        {"mirrored", box.Located(TopLoc_Location(mirror), Standard_False), 190.0f, 200.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<cadbridge::StlFacet> facets;
+        ASSERT_TRUE(cadbridge::TessellateShape(c.shape, 0.1, 0.5, facets));
+        std::vector<Triangle> triangles;
+        for (const auto& f : facets)
+            triangles.push_back({f.normal, f.vertex});
+        EXPECT_TRUE(IsClosedMesh(triangles));
+        EXPECT_NEAR(MeshVolume(triangles), 6000.0, 1e-6 * 6000.0);
+        const Bounds bounds = MeshBounds(triangles);
+        EXPECT_FLOAT_EQ(bounds.min[0], c.minX);
+        EXPECT_FLOAT_EQ(bounds.max[0], c.maxX);
     }
 }
 
