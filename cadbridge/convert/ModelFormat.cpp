@@ -1,5 +1,6 @@
 #include "cadbridge/convert/ModelFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -104,7 +105,10 @@ bool IgesRecordsComplete(const std::string& utf8Path) {
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        // Blank lines, and the end-of-file mark (Ctrl-Z) of old DOS writers, hold no record.
+        if (std::all_of(line.begin(), line.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+            continue;
         if (terminated || line.size() < 73) return false; // records after the end, or a broken one
         const std::size_t section = kSections.find(line[72]);
         if (section != std::string_view::npos) {
