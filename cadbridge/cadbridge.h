@@ -34,7 +34,9 @@
 // any failure (no such file, unreadable, cut short, unknown format, no faces, tessellation failed, a
 // model beyond the single-precision range of STL numbers, write error, path longer than 259
 // characters, mode other than 1); output is then empty and no file is left.
-// Objects are independent: two threads may convert at the same time with their own objects.
+// Objects are independent: two threads may convert at the same time with their own objects. STEP and
+// IGES models are read and meshed in a child process, so that a damaged file that crashes the CAD
+// readers fails only its own conversion (or deflection query).
 class CADBRIDGE_API OCCExecute {
 public:
     OCCExecute(double linearDeflection, double angularDeflection);

@@ -289,6 +289,63 @@ TEST_F(ConversionTest, IgesCutShortFails) {
     }
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files that the readers' translators trust too far: a reference to an entity of the wrong kind,
+// and an entity that contains itself. They must fail like any unreadable file, and the host (this
+// test program) must live on.
+TEST_F(ConversionTest, HostileModelsFailWithoutTakingTheHostDown) {
+    // STEP: a line through a direction where its point belongs.
+    std::string step = ReadWhole(Model("part.step"));
+    const std::size_t directionAt = step.rfind("\n#", step.find("DIRECTION("));
+    ASSERT_NE(directionAt, std::string::npos);
+    const std::string directionId =
+        step.substr(directionAt + 1, step.find(' ', directionAt) - directionAt - 1);
+    const std::size_t lineAt = step.find("LINE('',#");
+    ASSERT_NE(lineAt, std::string::npos);
+    const std::size_t pointAt = lineAt + 8;
+    step.replace(pointAt, step.find(',', pointAt) - pointAt, directionId);
+
+    // IGES: a composite curve (type 102) whose last member is the curve itself.
+    std::string iges = ReadWhole(Model("part.igs"));
+    const std::size_t curveAt = iges.find("\n102,") + 1;
+    ASSERT_NE(curveAt, 0u);
+    const std::string record = iges.substr(curveAt, 80);
+    ASSERT_EQ(record[72], 'P');
+    const std::size_t end = record.find(';');
+    ASSERT_LT(end, 64u);
+    const std::string self = std::to_string(std::stoi(record.substr(64, 8)));
+    std::string params = record.substr(0, record.rfind(',', end) + 1) + self + ";";
+    ASSERT_LE(params.size(), 64u);
+    params.resize(64, ' ');
+    iges.replace(curveAt, 64, params);
+
+    const struct {
+        const char* name;
+        const std::string& contents;
+    } cases[] = {{"wrong-kind.step", step}, {"self-containing.igs", iges}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_scratch.File(c.name);
+        ASSERT_TRUE(WriteTextFile(path, c.contents));
+        const Converted converted = Convert(path);
+        EXPECT_EQ(converted.result, -1);
+        EXPECT_EQ(converted.output, L"");
+        EXPECT_TRUE(m_scratch.CachedFiles().empty());
+        OCCFileConvertFactory factory;
+        OCCFileConvert* query = factory.CreateInstance(1);
+        double deflection = 42.0;
+        EXPECT_EQ(query->GetDefaultDeflection(Widen(path), deflection), -1);
+        EXPECT_EQ(deflection, 42.0);
+        factory.DestroyInstance(query);
+    }
+    // The readers still work afterwards.
+    EXPECT_EQ(Convert(Model("part.igs")).result, 0);
+}
+
 // A binary STL holds single-precision numbers: a model beyond their range cannot be written as one.
 TEST_F(ConversionTest, AModelBeyondTheSinglePrecisionRangeFails) {
     const TopoDS_Shape huge = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 1e39, 1e39, 1e39).Shape();
