@@ -120,7 +120,9 @@ bool IgesRecordsComplete(const std::string& utf8Path) {
             return false;
         }
     }
-    return !in.bad() && terminated && seen == declared;
+    // The directory and parameter sections hold the entities; a writer's slip in the other two
+    // counts loses nothing.
+    return !in.bad() && terminated && seen[2] == declared[2] && seen[3] == declared[3];
 }
 
 ModelFormat DetectModelFormat(std::string_view head, std::uint64_t fileSize) {

@@ -261,6 +261,7 @@ TEST_F(ConversionTest, IgesCutShortFails) {
         {"whole", whole, 0},
         {"CR LF line ends and a blank line after the end", joined(0, n, "\r\n") + "\r\n", 0},
         {"a DOS end-of-file mark after the end", whole + "\x1a", 0},
+        {"start section miscounted by its writer", joined(0, n - 1) + "S      9" + terminate.substr(8), 0},
         {"without its terminate record", joined(0, n - 1), -1},
         {"cut in the middle of a record", whole.substr(0, whole.size() * 7 / 10), -1},
         {"records lost before the terminate record", joined(0, n - 11) + terminate, -1},
