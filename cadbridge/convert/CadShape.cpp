@@ -2,6 +2,7 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
@@ -13,6 +14,7 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -21,11 +23,13 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace cadbridge {
 namespace {
@@ -141,19 +145,42 @@ bool OrientClosedShells(TopoDS_Shape& shape) {
         builder.MakeCompound(result);
         for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
             builder.Add(result, it.Current());
+        // Each closed shell first becomes a solid with the material inside it (reversed when the
+        // material would be outside); a shell whose inside cannot be told (incoherent faces) is kept
+        // as it is.
+        struct Closed {
+            TopoDS_Solid solid;
+            Bnd_Box box;
+            gp_Pnt point; // one of its vertices
+        };
+        std::vector<Closed> closed;
         for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) {
-            if (BRep_Tool::IsClosed(it.Current())) {
-                TopoDS_Solid solid;
-                builder.MakeSolid(solid);
-                builder.Add(solid, it.Current());
-                // Reverses the solid when the material would be outside; a shell whose inside
-                // cannot be told (incoherent faces) is kept as it is.
-                if (BRepLib::OrientClosedSolid(solid)) {
-                    builder.Add(result, solid);
+            TopExp_Explorer vertex(it.Current(), TopAbs_VERTEX);
+            if (BRep_Tool::IsClosed(it.Current()) && vertex.More()) {
+                Closed c;
+                builder.MakeSolid(c.solid);
+                builder.Add(c.solid, it.Current());
+                if (BRepLib::OrientClosedSolid(c.solid)) {
+                    BRepBndLib::Add(c.solid, c.box, Standard_False);
+                    c.point = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+                    closed.push_back(std::move(c));
                     continue;
                 }
             }
             builder.Add(result, it.Current());
+        }
+        // A shell inside an odd number of others is the wall of a cavity: its material is outside.
+        for (std::size_t i = 0; i < closed.size(); ++i) {
+            int enclosing = 0;
+            for (std::size_t j = 0; j < closed.size(); ++j) {
+                if (i == j || closed[j].box.IsOut(closed[i].box.CornerMin()) ||
+                    closed[j].box.IsOut(closed[i].box.CornerMax())) {
+                    continue;
+                }
+                BRepClass3d_SolidClassifier where(closed[j].solid, closed[i].point, Precision::Confusion());
+                if (where.State() == TopAbs_IN) ++enclosing;
+            }
+            builder.Add(result, enclosing % 2 == 1 ? closed[i].solid.Reversed() : closed[i].solid);
         }
         for (TopExp_Explorer it(shape, TopAbs_FACE, TopAbs_SHELL); it.More(); it.Next())
             builder.Add(result, it.Current());

@@ -26,7 +26,8 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal);
 
 // Surface models have no solid that says where the material is, and their faces may all point
 // inward. Every closed shell outside a solid is made a solid with the material inside, so that its
-// faces point outward; open shells and loose faces stay as they are. False when that fails.
+// faces point outward, except that a shell lying inside an odd number of others bounds a cavity and
+// faces into it; open shells and loose faces stay as they are. False when that fails.
 bool OrientClosedShells(TopoDS_Shape& shape);
 
 // Tessellates every face (BRepMesh incremental mesher, absolute linear deflection) and collects the

@@ -77,6 +77,18 @@ TopoDS_Shape InwardBoxFaces() {
     return faces;
 }
 
+TopoDS_Shape HollowBoxFaces() {
+    const TopoDS_Shape cavity = BRepPrimAPI_MakeBox(gp_Pnt(2.0, 2.0, 2.0), 6.0, 16.0, 26.0).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer it(InwardBoxFaces(), TopAbs_FACE); it.More(); it.Next())
+        builder.Add(faces, it.Current());
+    for (TopExp_Explorer it(cavity, TopAbs_FACE); it.More(); it.Next())
+        builder.Add(faces, it.Current());
+    return faces;
+}
+
 TopoDS_Shape InwardBoxShell() {
     BRepBuilderAPI_Sewing sewing(1e-6);
     sewing.Add(InwardBoxFaces());

@@ -23,6 +23,12 @@ TopoDS_Shape InwardBoxFaces();
 TopoDS_Shape InwardBoxShell();
 inline constexpr double kInwardBoxVolume = 10.0 * 20.0 * 30.0;
 
+// A hollow box as a surface model: the inward faces of InwardBoxFaces and, inside, the outward faces
+// of a 6 x 16 x 26 box 2 from each wall (the cavity's wall, its faces turned away from the
+// material), all loose in one compound.
+TopoDS_Shape HollowBoxFaces();
+inline constexpr double kHollowBoxVolume = kInwardBoxVolume - 6.0 * 16.0 * 26.0;
+
 // A closed square wire and nothing else.
 TopoDS_Shape SquareWire();
 

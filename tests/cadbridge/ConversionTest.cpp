@@ -123,11 +123,15 @@ TEST_F(ConversionTest, InwardSurfaceModelsComeOutFacingOutward) {
     const struct {
         const char* name;
         TopoDS_Shape shape;
+        double volume;
     } models[] = {
-        {"loose-faces.step", InwardBoxFaces()},
-        {"loose-faces.igs", InwardBoxFaces()},
-        {"closed-shell.step", InwardBoxShell()},
-        {"closed-shell.igs", InwardBoxShell()},
+        {"loose-faces.step", InwardBoxFaces(), kInwardBoxVolume},
+        {"loose-faces.igs", InwardBoxFaces(), kInwardBoxVolume},
+        {"closed-shell.step", InwardBoxShell(), kInwardBoxVolume},
+        {"closed-shell.igs", InwardBoxShell(), kInwardBoxVolume},
+        // A cavity's wall must face into the cavity, away from the material around it.
+        {"hollow.step", HollowBoxFaces(), kHollowBoxVolume},
+        {"hollow.igs", HollowBoxFaces(), kHollowBoxVolume},
     };
     for (const auto& model : models) {
         SCOPED_TRACE(model.name);
@@ -139,7 +143,7 @@ TEST_F(ConversionTest, InwardSurfaceModelsComeOutFacingOutward) {
         ASSERT_EQ(c.result, 0);
         ASSERT_TRUE(c.readBack);
         EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
-        EXPECT_NEAR(MeshVolume(c.mesh.triangles), kInwardBoxVolume, 1e-6 * kInwardBoxVolume);
+        EXPECT_NEAR(MeshVolume(c.mesh.triangles), model.volume, 1e-6 * model.volume);
         // The stored normals agree: on the face x = 0 they point to -x.
         int onFace = 0;
         int outward = 0;
