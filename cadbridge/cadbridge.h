@@ -23,17 +23,20 @@
 // extension:
 // - STEP (ISO 10303-21) or IGES: the model's faces are tessellated with the deflections given to the
 //   constructor (faces that share no edges, such as IGES trimmed surfaces, are sewn first, so that a
-//   closed model gives a closed mesh) and written as a binary STL into the caller's private cache folder
+//   closed model gives a closed mesh, and a closed surface model faces outward whichever way its
+//   surfaces point) and written as a binary STL into the caller's private cache folder
 //   ($XDG_CACHE_HOME, else ~/.cache, then simstudio/cadbridge; mode 0700), under a new unique name
 //   ("<source stem>-XXXXXX.stl"); no existing file is ever replaced. Outputs older than a day are
 //   removed by later calls; the caller may delete an output whenever it likes.
 // - STL (binary or ASCII, or any other file named .stl of at least 84 bytes, since a binary STL has no
 //   signature): passes through; the output buffer gets the source path itself.
 // Result 0: output (260 wide characters) holds the NUL-terminated path of the STL file. Result -1:
-// any failure (no such file, unreadable, unknown format, no faces, tessellation failed, a model beyond
-// the single-precision range of STL numbers, write error, path longer than 259 characters, mode other
-// than 1); output is then empty and no file is left.
-// Objects are independent: two threads may convert at the same time with their own objects.
+// any failure (no such file, unreadable, cut short, unknown format, no faces, tessellation failed, a
+// model beyond the single-precision range of STL numbers, write error, path longer than 259
+// characters, mode other than 1); output is then empty and no file is left.
+// Objects are independent: two threads may convert at the same time with their own objects. STEP and
+// IGES models are read and meshed in a child process, so that a damaged file that crashes the CAD
+// readers fails only its own conversion (or deflection query).
 class CADBRIDGE_API OCCExecute {
 public:
     OCCExecute(double linearDeflection, double angularDeflection);

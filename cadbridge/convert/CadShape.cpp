@@ -2,7 +2,10 @@
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -11,17 +14,22 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 namespace cadbridge {
 namespace {
@@ -55,10 +63,15 @@ bool HasFace(const TopoDS_Shape& shape) {
     return TopExp_Explorer(shape, TopAbs_FACE).More();
 }
 
-// Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces,
-// surface models in STEP), so their meshes would not meet along the seams.
+// Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces), and
+// surface models in STEP often come as one open shell per face: their meshes would not meet along
+// the seams.
 bool HasLooseFace(const TopoDS_Shape& shape) {
-    return TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+    if (TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More()) return true;
+    for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) {
+        if (!BRep_Tool::IsClosed(it.Current())) return true;
+    }
+    return false;
 }
 
 std::array<float, 3> ToFloats(const gp_XYZ& v) {
@@ -75,6 +88,8 @@ bool FitsFloat(const gp_XYZ& v) {
 } // namespace
 
 bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape) {
+    // The IGES reader takes a file cut short for a smaller model.
+    if (format == ModelFormat::Iges && !IgesRecordsComplete(utf8Path)) return false;
     try {
         std::lock_guard<std::mutex> lock(g_readerMutex);
         static const bool quiet = (QuietenReaderMessages(), true);
@@ -122,6 +137,60 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal) {
     }
 }
 
+bool OrientClosedShells(TopoDS_Shape& shape) {
+    if (!TopExp_Explorer(shape, TopAbs_SHELL, TopAbs_SOLID).More()) return true;
+    try {
+        BRep_Builder builder;
+        TopoDS_Compound result;
+        builder.MakeCompound(result);
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next())
+            builder.Add(result, it.Current());
+        // Each closed shell first becomes a solid with the material inside it (reversed when the
+        // material would be outside); a shell whose inside cannot be told (incoherent faces) is kept
+        // as it is.
+        struct Closed {
+            TopoDS_Solid solid;
+            Bnd_Box box;
+            gp_Pnt point; // one of its vertices
+        };
+        std::vector<Closed> closed;
+        for (TopExp_Explorer it(shape, TopAbs_SHELL, TopAbs_SOLID); it.More(); it.Next()) {
+            TopExp_Explorer vertex(it.Current(), TopAbs_VERTEX);
+            if (BRep_Tool::IsClosed(it.Current()) && vertex.More()) {
+                Closed c;
+                builder.MakeSolid(c.solid);
+                builder.Add(c.solid, it.Current());
+                if (BRepLib::OrientClosedSolid(c.solid)) {
+                    BRepBndLib::Add(c.solid, c.box, Standard_False);
+                    c.point = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+                    closed.push_back(std::move(c));
+                    continue;
+                }
+            }
+            builder.Add(result, it.Current());
+        }
+        // A shell inside an odd number of others is the wall of a cavity: its material is outside.
+        for (std::size_t i = 0; i < closed.size(); ++i) {
+            int enclosing = 0;
+            for (std::size_t j = 0; j < closed.size(); ++j) {
+                if (i == j || closed[j].box.IsOut(closed[i].box.CornerMin()) ||
+                    closed[j].box.IsOut(closed[i].box.CornerMax())) {
+                    continue;
+                }
+                BRepClass3d_SolidClassifier where(closed[j].solid, closed[i].point, Precision::Confusion());
+                if (where.State() == TopAbs_IN) ++enclosing;
+            }
+            builder.Add(result, enclosing % 2 == 1 ? closed[i].solid.Reversed() : closed[i].solid);
+        }
+        for (TopExp_Explorer it(shape, TopAbs_FACE, TopAbs_SHELL); it.More(); it.Next())
+            builder.Add(result, it.Current());
+        shape = result;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
 bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
                      std::vector<StlFacet>& facets) {
     try {
@@ -135,8 +204,9 @@ bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double 
             const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
             if (mesh.IsNull()) return false;
             const gp_Trsf& toModel = location.Transformation();
-            // A reversed face has its material on the other side of its surface's normal.
-            const bool reversed = face.Orientation() == TopAbs_REVERSED;
+            // A reversed face has its material on the other side of its surface's normal; a
+            // mirroring placement turns the winding round once more.
+            const bool reversed = (face.Orientation() == TopAbs_REVERSED) != toModel.IsNegative();
             for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
                 Standard_Integer n[3];
                 mesh->Triangle(t).Get(n[0], n[1], n[2]);

@@ -6,6 +6,12 @@
 #include "cadbridge/convert/StlBounds.h"
 #include "cadbridge/convert/StlWriter.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace cadbridge {
@@ -23,7 +29,6 @@ public:
     NewOutputFile& operator=(const NewOutputFile&) = delete;
 
     int Fd() const { return m_fd; }
-    // close() can report a deferred write error (NFS, quota): such a file is not complete.
     bool Close() {
         const bool closed = ::close(m_fd) == 0;
         m_fd = -1;
@@ -40,7 +45,87 @@ private:
     bool m_committed = false;
 };
 
-bool WriteNewOutput(const std::vector<StlFacet>& facets, const std::string& stem, std::string& outputPath) {
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// OpenCASCADE's translators trust the files they read: a reference to an entity of the wrong kind
+// or an entity that contains itself, in a damaged or hostile file, crashes them (a null pointer,
+// endless recursion), and no exception comes out of that. So every use of them runs in a child
+// process, where a crash costs only that conversion. The child works on the memory it was forked
+// with and answers through a pipe (a success byte, then size bytes of answer); nothing from the
+// file reaches a command line. The parent never runs OpenCASCADE code itself, so no other thread
+// can hold one of its locks at the fork.
+template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t size) {
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) return false;
+    std::fflush(stdout); // or the child would print again what the host has buffered
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        bool done = false;
+        try {
+            done = work();
+        } catch (...) {
+        }
+        const unsigned char flag = done ? 1 : 0;
+        const bool sent = WriteAll(channel[1], &flag, 1) && (!done || WriteAll(channel[1], answer, size));
+        ::_exit(sent ? 0 : 1); // no exit handlers or destructors of the host's copy
+    }
+    ::close(channel[1]);
+    std::vector<unsigned char> reply;
+    unsigned char block[256];
+    for (;;) {
+        const ssize_t n = ::read(channel[0], block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        reply.insert(reply.end(), block, block + n);
+    }
+    ::close(channel[0]);
+    // The answer comes through the pipe, so a host that lets children be reaped for it (SIGCHLD
+    // ignored) still gets it.
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (reply.size() != 1 + size || reply[0] != 1) return false;
+    std::memcpy(answer, reply.data() + 1, size);
+    return true;
+}
+
+// Runs in the child: the whole conversion into the new, open output file.
+bool ConvertInto(int fd, const std::string& sourcePath, ModelFormat format, double linearDeflection,
+                 double angularDeflection) {
+    TopoDS_Shape shape;
+    if (!ReadCadShape(sourcePath, format, shape)) return false;
+    double diagonal = 0.0;
+    if (!ShapeDiagonal(shape, diagonal) || !SewLooseFaces(shape, diagonal) || !OrientClosedShells(shape)) {
+        return false;
+    }
+    std::vector<StlFacet> facets;
+    if (!TessellateShape(shape, EffectiveLinearDeflection(linearDeflection, diagonal),
+                         EffectiveAngularDeflection(angularDeflection), facets)) {
+        return false;
+    }
+    // close() can report a deferred write error (NFS, quota): such a file is not complete.
+    return WriteBinaryStl(fd, facets) && ::close(fd) == 0;
+}
+
+} // namespace
+
+bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double linearDeflection,
+                     double angularDeflection, const std::string& stem, std::string& outputPath) {
     std::string folder;
     if (!PrepareOutputFolder(folder)) return false;
     RemoveStaleOutputs(folder, kStaleOutputAge);
@@ -48,34 +133,28 @@ bool WriteNewOutput(const std::vector<StlFacet>& facets, const std::string& stem
     const int fd = CreateUniqueOutput(folder, stem, path);
     if (fd < 0) return false;
     NewOutputFile file(fd, std::move(path));
-    const bool written = WriteBinaryStl(file.Fd(), facets);
-    if (!file.Close() || !written) return false;
+    char unused = 0;
+    const bool converted = RunIsolated(
+        [&] { return ConvertInto(file.Fd(), sourcePath, format, linearDeflection, angularDeflection); },
+        &unused, 0);
+    if (!file.Close() || !converted) return false;
     outputPath = file.Commit();
     return true;
-}
-
-} // namespace
-
-bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double linearDeflection,
-                     double angularDeflection, const std::string& stem, std::string& outputPath) {
-    TopoDS_Shape shape;
-    if (!ReadCadShape(sourcePath, format, shape)) return false;
-    double diagonal = 0.0;
-    if (!ShapeDiagonal(shape, diagonal) || !SewLooseFaces(shape, diagonal)) return false;
-    std::vector<StlFacet> facets;
-    if (!TessellateShape(shape, EffectiveLinearDeflection(linearDeflection, diagonal),
-                         EffectiveAngularDeflection(angularDeflection), facets)) {
-        return false;
-    }
-    return WriteNewOutput(facets, stem, outputPath);
 }
 
 bool ModelFileDiagonal(const std::string& path, double& diagonal) {
     const ModelFormat format = DetectModelFileFormat(path);
     if (format == ModelFormat::Stl) return StlFileDiagonal(path, diagonal);
     if (format != ModelFormat::Step && format != ModelFormat::Iges) return false;
-    TopoDS_Shape shape;
-    return ReadCadShape(path, format, shape) && ShapeDiagonal(shape, diagonal);
+    double found = 0.0;
+    const bool read = RunIsolated(
+        [&] {
+            TopoDS_Shape shape;
+            return ReadCadShape(path, format, shape) && ShapeDiagonal(shape, found);
+        },
+        &found, sizeof found);
+    if (read) diagonal = found;
+    return read;
 }
 
 } // namespace cadbridge

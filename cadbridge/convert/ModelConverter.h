@@ -16,11 +16,13 @@ inline std::wstring SlashedPath(std::wstring path) {
 
 // Reads, tessellates (deflections as the caller gave them; the rule of Deflection.h applies) and
 // writes a new STL file named after stem. Returns true with the output's path; on failure no file is
-// left behind. Stale outputs of earlier calls are removed on the way.
+// left behind. Stale outputs of earlier calls are removed on the way. The reading and meshing run in
+// a child process (a crash there is a failure here).
 bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double linearDeflection,
                      double angularDeflection, const std::string& stem, std::string& outputPath);
 
-// Bounding-box diagonal of a model file of any accepted format (STEP, IGES, STL).
+// Bounding-box diagonal of a model file of any accepted format (STEP, IGES, STL); STEP and IGES
+// files are read in a child process as well.
 bool ModelFileDiagonal(const std::string& path, double& diagonal);
 
 } // namespace cadbridge

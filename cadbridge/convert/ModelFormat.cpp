@@ -1,5 +1,9 @@
 #include "cadbridge/convert/ModelFormat.h"
 
+#include <algorithm>
+#include <array>
+#include <fstream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +74,56 @@ bool HasStlExtension(const std::string& path) {
     return extension == ".stl";
 }
 
+// Columns 1-32 of the terminate record: "S", "G", "D", "P", each followed by its count in 7 columns.
+bool ParseIgesCounts(std::string_view record, std::array<std::uint64_t, 4>& counts) {
+    constexpr std::string_view kLetters = "SGDP";
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        if (record[8 * i] != kLetters[i]) return false;
+        std::string_view digits = record.substr(8 * i + 1, 7);
+        while (!digits.empty() && digits.front() == ' ')
+            digits.remove_prefix(1);
+        if (digits.empty()) return false;
+        std::uint64_t value = 0;
+        for (char d : digits) {
+            if (d < '0' || d > '9') return false;
+            value = value * 10 + static_cast<std::uint64_t>(d - '0');
+        }
+        counts[i] = value;
+    }
+    return true;
+}
+
 } // namespace
+
+bool IgesRecordsComplete(const std::string& utf8Path) {
+    std::ifstream in(utf8Path, std::ios::binary);
+    if (!in) return false;
+    constexpr std::string_view kSections = "SGDP";
+    std::array<std::uint64_t, 4> seen{};
+    std::array<std::uint64_t, 4> declared{};
+    bool terminated = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Blank lines, and the end-of-file mark (Ctrl-Z) of old DOS writers, hold no record.
+        if (std::all_of(line.begin(), line.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) <= ' '; }))
+            continue;
+        if (terminated || line.size() < 73) return false; // records after the end, or a broken one
+        const std::size_t section = kSections.find(line[72]);
+        if (section != std::string_view::npos) {
+            ++seen[section];
+        } else if (line[72] == 'T') {
+            if (!ParseIgesCounts(line, declared)) return false;
+            terminated = true;
+        } else {
+            return false;
+        }
+    }
+    // The directory and parameter sections hold the entities; a writer's slip in the other two
+    // counts loses nothing.
+    return !in.bad() && terminated && seen[2] == declared[2] && seen[3] == declared[3];
+}
 
 ModelFormat DetectModelFormat(std::string_view head, std::uint64_t fileSize) {
     if (LooksLikeStep(head)) return ModelFormat::Step;

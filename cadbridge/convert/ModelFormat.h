@@ -22,4 +22,10 @@ ModelFormat DetectModelFormat(std::string_view head, std::uint64_t fileSize);
 // or is not a regular file.
 ModelFormat DetectModelFileFormat(const std::string& utf8Path);
 
+// An IGES file ends with a terminate record (section letter T) that gives the number of records of
+// the start, global, directory and parameter sections. True when that record is the last one and
+// the counts of the directory and parameter sections (the entities) match: a file cut short still
+// parses, but loses the entities past the cut. False also when the file cannot be read.
+bool IgesRecordsComplete(const std::string& utf8Path);
+
 } // namespace cadbridge

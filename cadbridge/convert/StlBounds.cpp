@@ -67,17 +67,34 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Every "vertex x y z" of the text; numbers are read locale-free.
+bool IsVertexKeyword(std::string_view word) {
+    constexpr std::string_view kKeyword = "vertex";
+    if (word.size() != kKeyword.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kKeyword[i]) return false;
+    }
+    return true;
+}
+
+// Every line "vertex x y z" of the text (the keyword only as a line's first word: a solid's name may
+// hold it too); numbers are read locale-free.
 bool AsciiDiagonal(std::string_view text, double& diagonal) {
     BoxBuilder box;
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    constexpr std::string_view kKeyword = "vertex";
-    for (std::size_t at = lower.find(kKeyword); at != std::string::npos;
-         at = lower.find(kKeyword, at + kKeyword.size())) {
-        const char* cursor = text.data() + at + kKeyword.size();
-        const char* end = text.data() + text.size();
+    constexpr std::size_t kKeywordSize = 6;
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t lineEnd = text.find('\n', line);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        std::size_t at = line;
+        while (at < lineEnd && IsSpace(text[at]))
+            ++at;
+        line = lineEnd + 1;
+        if (!IsVertexKeyword(text.substr(at, kKeywordSize)) ||
+            (at + kKeywordSize < lineEnd && !IsSpace(text[at + kKeywordSize]))) {
+            continue;
+        }
+        const char* cursor = text.data() + at + kKeywordSize;
+        const char* end = text.data() + lineEnd;
         double p[3];
         bool ok = true;
         for (int c = 0; c < 3 && ok; ++c) {

@@ -3,12 +3,14 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
@@ -63,6 +65,37 @@ TopoDS_Shape TwoPlacedParts() {
     builder.Add(both, part);
     builder.Add(both, part.Moved(TopLoc_Location(shift)));
     return both;
+}
+
+TopoDS_Shape InwardBoxFaces() {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer it(box, TopAbs_FACE); it.More(); it.Next())
+        builder.Add(faces, it.Current().Reversed());
+    return faces;
+}
+
+TopoDS_Shape HollowBoxFaces() {
+    const TopoDS_Shape cavity = BRepPrimAPI_MakeBox(gp_Pnt(2.0, 2.0, 2.0), 6.0, 16.0, 26.0).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer it(InwardBoxFaces(), TopAbs_FACE); it.More(); it.Next())
+        builder.Add(faces, it.Current());
+    for (TopExp_Explorer it(cavity, TopAbs_FACE); it.More(); it.Next())
+        builder.Add(faces, it.Current());
+    return faces;
+}
+
+TopoDS_Shape InwardBoxShell() {
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    sewing.Add(InwardBoxFaces());
+    sewing.Perform();
+    const TopoDS_Shape shell = sewing.SewedShape();
+    if (shell.ShapeType() != TopAbs_SHELL) throw std::runtime_error("sewing gave no shell");
+    return shell;
 }
 
 TopoDS_Shape SquareWire() {

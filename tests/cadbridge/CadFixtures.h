@@ -17,6 +17,18 @@ double BoxWithHoleDiagonal();
 // the first one's geometry (as an assembly does).
 TopoDS_Shape TwoPlacedParts();
 
+// The six faces of a 10 x 20 x 30 box at the origin, each turned to face inward: as loose faces
+// in a compound, and sewn into one closed shell (no solid) whose faces point inward.
+TopoDS_Shape InwardBoxFaces();
+TopoDS_Shape InwardBoxShell();
+inline constexpr double kInwardBoxVolume = 10.0 * 20.0 * 30.0;
+
+// A hollow box as a surface model: the inward faces of InwardBoxFaces and, inside, the outward faces
+// of a 6 x 16 x 26 box 2 from each wall (the cavity's wall, its faces turned away from the
+// material), all loose in one compound.
+TopoDS_Shape HollowBoxFaces();
+inline constexpr double kHollowBoxVolume = kInwardBoxVolume - 6.0 * 16.0 * 26.0;
+
 // A closed square wire and nothing else.
 TopoDS_Shape SquareWire();
 

@@ -1,13 +1,17 @@
 // Converting STEP and IGES models: the STL must hold the model (closed, right volume), land in the
 // private folder under a new name, and failures must leave nothing behind.
 #include "cadbridge/cadbridge.h"
+#include "cadbridge/convert/CadShape.h"
 #include "platform/Utf8.h"
 
 #include "cadbridge/CadFixtures.h"
 #include "cadbridge/StlMesh.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Pnt.hxx>
 #include <gtest/gtest.h>
 
@@ -19,10 +23,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace cadbridge_test {
 namespace {
@@ -110,6 +117,47 @@ TEST_F(ConversionTest, PlacedPartsLandWhereTheyAre) {
     }
 }
 
+// Surface models carry no solid to say where the material is; their faces may all point inward (an
+// IGES surface's normal follows its parametrisation). A closed model must still face outward.
+TEST_F(ConversionTest, InwardSurfaceModelsComeOutFacingOutward) {
+    const struct {
+        const char* name;
+        TopoDS_Shape shape;
+        double volume;
+    } models[] = {
+        {"loose-faces.step", InwardBoxFaces(), kInwardBoxVolume},
+        {"loose-faces.igs", InwardBoxFaces(), kInwardBoxVolume},
+        {"closed-shell.step", InwardBoxShell(), kInwardBoxVolume},
+        {"closed-shell.igs", InwardBoxShell(), kInwardBoxVolume},
+        // A cavity's wall must face into the cavity, away from the material around it.
+        {"hollow.step", HollowBoxFaces(), kHollowBoxVolume},
+        {"hollow.igs", HollowBoxFaces(), kHollowBoxVolume},
+    };
+    for (const auto& model : models) {
+        SCOPED_TRACE(model.name);
+        const std::string path = m_scratch.File(model.name);
+        const std::string name = model.name;
+        const bool iges = name.ends_with(".igs");
+        ASSERT_TRUE(iges ? WriteIgesFile(model.shape, path) : WriteStepFile(model.shape, path));
+        const Converted c = Convert(path);
+        ASSERT_EQ(c.result, 0);
+        ASSERT_TRUE(c.readBack);
+        EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+        EXPECT_NEAR(MeshVolume(c.mesh.triangles), model.volume, 1e-6 * model.volume);
+        // The stored normals agree: on the face x = 0 they point to -x.
+        int onFace = 0;
+        int outward = 0;
+        for (const Triangle& t : c.mesh.triangles) {
+            if (t.vertex[0][0] == 0.0f && t.vertex[1][0] == 0.0f && t.vertex[2][0] == 0.0f) {
+                ++onFace;
+                if (t.normal[0] == -1.0f) ++outward;
+            }
+        }
+        EXPECT_GT(onFace, 0);
+        EXPECT_EQ(outward, onFace);
+    }
+}
+
 TEST_F(ConversionTest, SmallerDeflectionGivesMoreTrianglesAndCloserVolume) {
     for (const char* name : {"part.step", "part.igs"}) {
         SCOPED_TRACE(name);
@@ -158,6 +206,149 @@ TEST_F(ConversionTest, UnreadableInputsFailAndWriteNothing) {
         EXPECT_EQ(converted.output, L"");
         EXPECT_TRUE(m_scratch.CachedFiles().empty());
     }
+}
+
+// A placement may mirror a part (an assembly's left-hand twin): the mirror turns the triangles'
+// winding round, which must be undone so that the material stays inside.
+TEST(TessellationTest, MirroredPlacementKeepsTheMaterialInside) {
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape();
+    gp_Trsf mirror;
+    mirror.SetMirror(gp_Ax2(gp_Pnt(100.0, 0.0, 0.0), gp_Dir(1.0, 0.0, 0.0)));
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+        float minX, maxX;
+    } cases[] = {
+        {"as built", box, 0.0f, 10.0f},
+        {"mirrored", box.Located(TopLoc_Location(mirror), Standard_False), 190.0f, 200.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<cadbridge::StlFacet> facets;
+        ASSERT_TRUE(cadbridge::TessellateShape(c.shape, 0.1, 0.5, facets));
+        std::vector<Triangle> triangles;
+        for (const auto& f : facets)
+            triangles.push_back({f.normal, f.vertex});
+        EXPECT_TRUE(IsClosedMesh(triangles));
+        EXPECT_NEAR(MeshVolume(triangles), 6000.0, 1e-6 * 6000.0);
+        const Bounds bounds = MeshBounds(triangles);
+        EXPECT_FLOAT_EQ(bounds.min[0], c.minX);
+        EXPECT_FLOAT_EQ(bounds.max[0], c.maxX);
+    }
+}
+
+// The IGES reader builds what it finds, so a file cut short converted into a model with faces missing.
+TEST_F(ConversionTest, IgesCutShortFails) {
+    std::ifstream in(Model("two.igs"), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < whole.size();) {
+        const std::size_t end = whole.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(whole.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    ASSERT_GT(lines.size(), 40u);
+    const auto joined = [&](std::size_t first, std::size_t last, const char* lineEnd = nullptr) {
+        std::string text;
+        for (std::size_t i = first; i < last; ++i)
+            text += lineEnd ? lines[i].substr(0, lines[i].size() - 1) + lineEnd : lines[i];
+        return text;
+    };
+    const std::size_t n = lines.size();
+    const std::string terminate = lines[n - 1];
+    const struct {
+        const char* what;
+        std::string contents;
+        long expected;
+    } cases[] = {
+        {"whole", whole, 0},
+        {"CR LF line ends and a blank line after the end", joined(0, n, "\r\n") + "\r\n", 0},
+        {"a DOS end-of-file mark after the end", whole + "\x1a", 0},
+        {"start section miscounted by its writer", joined(0, n - 1) + "S      9" + terminate.substr(8), 0},
+        {"without its terminate record", joined(0, n - 1), -1},
+        {"cut in the middle of a record", whole.substr(0, whole.size() * 7 / 10), -1},
+        {"records lost before the terminate record", joined(0, n - 11) + terminate, -1},
+        {"a record after the terminate record", whole + lines[n - 2], -1},
+        {"terminate record with a damaged count",
+         joined(0, n - 1) + "S      1G      xD" + terminate.substr(17), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_scratch.File("cut.igs");
+        ASSERT_TRUE(WriteTextFile(path, c.contents));
+        const Converted converted = Convert(path);
+        EXPECT_EQ(converted.result, c.expected);
+        if (c.expected == 0) {
+            ASSERT_TRUE(converted.readBack);
+            EXPECT_NEAR(MeshVolume(converted.mesh.triangles), 2 * BoxWithHoleVolume(),
+                        0.01 * BoxWithHoleVolume());
+            ::unlink(Narrow(converted.output).c_str());
+        }
+        EXPECT_TRUE(m_scratch.CachedFiles().empty());
+        OCCFileConvertFactory factory;
+        OCCFileConvert* query = factory.CreateInstance(1);
+        double deflection = -7.0;
+        EXPECT_EQ(query->GetDefaultDeflection(Widen(path), deflection), c.expected);
+        factory.DestroyInstance(query);
+    }
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Files that the readers' translators trust too far: a reference to an entity of the wrong kind,
+// and an entity that contains itself. They must fail like any unreadable file, and the host (this
+// test program) must live on.
+TEST_F(ConversionTest, HostileModelsFailWithoutTakingTheHostDown) {
+    // STEP: a line through a direction where its point belongs.
+    std::string step = ReadWhole(Model("part.step"));
+    const std::size_t directionAt = step.rfind("\n#", step.find("DIRECTION("));
+    ASSERT_NE(directionAt, std::string::npos);
+    const std::string directionId =
+        step.substr(directionAt + 1, step.find(' ', directionAt) - directionAt - 1);
+    const std::size_t lineAt = step.find("LINE('',#");
+    ASSERT_NE(lineAt, std::string::npos);
+    const std::size_t pointAt = lineAt + 8;
+    step.replace(pointAt, step.find(',', pointAt) - pointAt, directionId);
+
+    // IGES: a composite curve (type 102) whose last member is the curve itself.
+    std::string iges = ReadWhole(Model("part.igs"));
+    const std::size_t curveAt = iges.find("\n102,") + 1;
+    ASSERT_NE(curveAt, 0u);
+    const std::string record = iges.substr(curveAt, 80);
+    ASSERT_EQ(record[72], 'P');
+    const std::size_t end = record.find(';');
+    ASSERT_LT(end, 64u);
+    const std::string self = std::to_string(std::stoi(record.substr(64, 8)));
+    std::string params = record.substr(0, record.rfind(',', end) + 1) + self + ";";
+    ASSERT_LE(params.size(), 64u);
+    params.resize(64, ' ');
+    iges.replace(curveAt, 64, params);
+
+    const struct {
+        const char* name;
+        const std::string& contents;
+    } cases[] = {{"wrong-kind.step", step}, {"self-containing.igs", iges}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_scratch.File(c.name);
+        ASSERT_TRUE(WriteTextFile(path, c.contents));
+        const Converted converted = Convert(path);
+        EXPECT_EQ(converted.result, -1);
+        EXPECT_EQ(converted.output, L"");
+        EXPECT_TRUE(m_scratch.CachedFiles().empty());
+        OCCFileConvertFactory factory;
+        OCCFileConvert* query = factory.CreateInstance(1);
+        double deflection = 42.0;
+        EXPECT_EQ(query->GetDefaultDeflection(Widen(path), deflection), -1);
+        EXPECT_EQ(deflection, 42.0);
+        factory.DestroyInstance(query);
+    }
+    // The readers still work afterwards.
+    EXPECT_EQ(Convert(Model("part.igs")).result, 0);
 }
 
 // A binary STL holds single-precision numbers: a model beyond their range cannot be written as one.

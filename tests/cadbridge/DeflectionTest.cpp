@@ -69,10 +69,16 @@ TEST(DeflectionQueryTest, DefaultFollowsTheModelSize) {
     ASSERT_TRUE(WriteTextFile(scratch.File("upper.stl"),
                               "SOLID\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 -1\nVERTEX 2 0 -1\n"
                               "VERTEX 2 0 +1.5e1\nENDLOOP\nENDFACET\nENDSOLID\n"));
+    // The same triangle in a solid whose name holds the keyword: only a line's first word is one.
+    ASSERT_TRUE(
+        WriteTextFile(scratch.File("named.stl"),
+                      "solid vertex cloud\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\n"
+                      "\tvertex 3 4 0\n      vertex 3 4 12\n    endloop\n  endfacet\nendsolid vertex\n"));
     const struct {
         std::string path;
         double expected;
     } cases[] = {
+        {scratch.File("named.stl"), 1e-3 * 13.0},
         {scratch.File("part.step"), 1e-3 * BoxWithHoleDiagonal()},
         {scratch.File("part.igs"), 1e-3 * BoxWithHoleDiagonal()},
         {Narrow(converted), 1e-3 * BoxWithHoleDiagonal()},
