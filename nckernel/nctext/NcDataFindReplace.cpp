@@ -90,7 +90,9 @@ bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column) {
         m_otherFile = 1;
     };
     m_otherFile = 0;
-    if (!m_reverse ? line >= m_store.GetLineCount(m_channel, file) : line < 0) otherFile();
+    // A caret in a file without lines starts the search in the next file either way.
+    const int64_t caretLines = m_store.GetLineCount(m_channel, file);
+    if (!m_reverse ? line >= caretLines : line < 0 || caretLines == 0) otherFile();
     m_prepared = m_case ? m_text : UpperAscii(m_text);
 
     int64_t total = 0;

@@ -149,7 +149,8 @@ TEST_F(FindTest, AFileWithoutLinesIsPassedOver) {
         long file;
         long long line;
     };
-    for (const Case& c : {Case{0, 0, 2}, Case{0, 2, 0}, Case{1, 2, 0}, Case{1, 0, 0}}) {
+    // The caret may stand in the file without lines too.
+    for (const Case& c : {Case{0, 0, 2}, Case{0, 2, 0}, Case{0, 1, 0}, Case{1, 2, 0}, Case{1, 0, 0}, Case{1, 1, 0}}) {
         CNcDataFindReplace find(store, 0, L"TARGET");
         find.SetReverse(c.reverse);
         long file = c.file;
