@@ -152,6 +152,11 @@ int64_t CNcData::InsertText(int64_t line, long column, const std::wstring& text)
     }
     pieces.push_back(text.substr(from));
     const int64_t k = static_cast<int64_t>(pieces.size()) - 1;
+    // The macro-library lines cannot change: an edit that needs one changed would be done in part
+    // and told as done. Only new lines in front of the library's first line leave it as it is.
+    if (line < count && IsMaclib(line) &&
+        !(col == 0 && k > 0 && line == m_obj->GetFirstMaclibLine() && pieces[static_cast<size_t>(k)].empty()))
+        return 0;
 
     if (line == count) {
         // No line receives the text: every piece but an empty last one becomes a new last line.
@@ -194,6 +199,9 @@ int64_t CNcData::DeleteText(int64_t a, long b, int64_t c, long d) {
     }
     const std::wstring left = first.substr(0, bb);
     const std::wstring right = last.substr(dd);
+    // A range that ends in the macro library would take the library's text into the program line and
+    // delete only the program's lines; only the program lines up to the library's first line can go.
+    if (IsMaclib(c) && !(left.empty() && dd == 0 && c == m_obj->GetFirstMaclibLine())) return 0;
     if (!left.empty()) {
         SetLineText(a, left + right);
         for (int64_t i = a + 1; i <= c; ++i)

@@ -79,16 +79,20 @@ bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column) {
     const long c = column;
     const long files = m_store.GetFileCount(m_channel, 1);
     if (files <= 0) return false;
+    // To the next file in the search's direction, wrapping: a file without lines has nothing to
+    // search and is passed over, or the search would end there before it had seen the other files.
+    const auto otherFile = [&] {
+        for (long k = 0; k < files; ++k) {
+            file = !m_reverse ? (file + 1 >= files ? 0 : file + 1) : (file - 1 < 0 ? files - 1 : file - 1);
+            if (m_store.GetLineCount(m_channel, file) > 0) break;
+        }
+        line = !m_reverse ? 0 : m_store.GetLineCount(m_channel, file) - 1;
+        m_otherFile = 1;
+    };
     m_otherFile = 0;
-    if (!m_reverse && line >= m_store.GetLineCount(m_channel, file)) {
-        file = file + 1 >= files ? 0 : file + 1;
-        line = 0;
-        m_otherFile = 1;
-    } else if (m_reverse && line < 0) {
-        file = file - 1 < 0 ? files - 1 : file - 1;
-        line = m_store.GetLineCount(m_channel, file) - 1;
-        m_otherFile = 1;
-    }
+    // A caret in a file without lines starts the search in the next file either way.
+    const int64_t caretLines = m_store.GetLineCount(m_channel, file);
+    if (!m_reverse ? line >= caretLines : line < 0 || caretLines == 0) otherFile();
     m_prepared = m_case ? m_text : UpperAscii(m_text);
 
     int64_t total = 0;
@@ -131,19 +135,7 @@ bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column) {
             return true;
         }
         if (last) break;
-        if (!m_reverse) {
-            if (++line >= m_store.GetLineCount(m_channel, file)) {
-                file = file + 1 >= files ? 0 : file + 1;
-                line = 0;
-                m_otherFile = 1;
-            }
-        } else {
-            if (--line < 0) {
-                file = file - 1 < 0 ? files - 1 : file - 1;
-                line = m_store.GetLineCount(m_channel, file) - 1;
-                m_otherFile = 1;
-            }
-        }
+        if (!m_reverse ? ++line >= m_store.GetLineCount(m_channel, file) : --line < 0) otherFile();
     }
     column = -1;
     return false;

@@ -137,4 +137,37 @@ TEST_F(FindTest, CrossesFilesAndSetsOtherFile) {
     EXPECT_FALSE(missing.FindNext(file, line, column));
 }
 
+// A file whose lines were all deleted has nothing to search: the search goes on past it, both
+// ways, instead of ending there before it reached the other files.
+TEST_F(FindTest, AFileWithoutLinesIsPassedOver) {
+    MakeFiles({L"A", L"TARGET", L"B"}, 3);
+    while (store.GetLineCount(0, 1) > 0)
+        ASSERT_EQ(store.DeleteLine(0, 1, 0), 1);
+    ASSERT_EQ(store.GetLineCount(0, 1), 0);
+    struct Case {
+        int reverse;
+        long file;
+        long long line;
+    };
+    // The caret may stand in the file without lines too.
+    for (const Case& c : {Case{0, 0, 2}, Case{0, 2, 0}, Case{0, 1, 0}, Case{1, 2, 0}, Case{1, 0, 0}, Case{1, 1, 0}}) {
+        CNcDataFindReplace find(store, 0, L"TARGET");
+        find.SetReverse(c.reverse);
+        long file = c.file;
+        long long line = c.line;
+        long column = 0;
+        ASSERT_TRUE(find.FindNext(file, line, column)) << c.reverse << " " << c.file;
+        EXPECT_EQ(file, 0);
+        EXPECT_EQ(line, 1);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(find.IsOtherFile(), 1);
+    }
+    // A text found nowhere still ends after one pass.
+    CNcDataFindReplace none(store, 0, L"NOTHERE");
+    long file = 0;
+    long long line = 2;
+    long column = 0;
+    EXPECT_FALSE(none.FindNext(file, line, column));
+}
+
 } // namespace

@@ -636,4 +636,76 @@ TEST_F(ChannelTextsTest, MacroLibraryLinesStayBehindTheProgramAfterEdits) {
     }
 }
 
+// An edit that would change a macro-library line is refused whole: done in part, it took the
+// library's text into the program and deleted program lines, and was told as done (the markers
+// moved for lines that never came or went).
+TEST_F(ChannelTextsTest, EditsReachingIntoTheMacroLibraryAreRefused) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    for (bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "gave up the buffer" : "holds the buffer");
+        struct Edit {
+            bool erase;
+            int64_t line; // from the library's first line on: first + line - 100
+            long column;
+            int64_t line2;
+            long column2;
+            const wchar_t* text;
+        };
+        const auto at = [](int64_t line, int64_t first) { return line >= 50 ? first + line - 100 : line; };
+        for (const Edit& e : {Edit{true, 1, 1, 101, 2, L""}, Edit{true, 2, 0, 101, 0, L""},
+                              Edit{true, 1, 1, 100, 0, L""}, Edit{false, 101, 2, 0, 0, L"A\nB"},
+                              Edit{false, 100, 0, 0, 0, L"A\nB"}, Edit{false, 101, 0, 0, 0, L"A\n"},
+                              Edit{false, 101, 1, 0, 0, L"A"}}) {
+            store.Initialize();
+            LoadChannel(0, {L"O1", L"G1", L"G2"});
+            ASSERT_EQ(store.LoadMaclib(true), 0);
+            if (detached) LoadChannel(1, ProgramLines(1, 3));
+            const CNcData* d = store.GetNcData(0, 0);
+            ASSERT_NE(d, nullptr);
+            int64_t first = 0;
+            while (first < d->GetLineCount() && !d->IsMaclib(first))
+                ++first;
+            ASSERT_LT(first + 1, d->GetLineCount());
+            const Lines before = Read(0);
+            store.SetBookmark(0, 0, 2, 1);
+            const int64_t n = e.erase ? store.DeleteText(0, 0, at(e.line, first), e.column, at(e.line2, first), e.column2)
+                                      : store.InsertText(0, 0, at(e.line, first), e.column, e.text);
+            EXPECT_EQ(n, 0) << e.line << " " << e.line2;
+            EXPECT_EQ(Read(0), before) << e.line << " " << e.line2;
+            long slot = -1;
+            long long line = -1;
+            EXPECT_EQ(store.GetNextBookmark(0, slot, line), 1);
+            EXPECT_EQ(line, 2) << e.line << " " << e.line2;
+            const std::wstring out = (m_dir / "saved.nc").wstring();
+            ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+            EXPECT_EQ(ReadBytes(out), "O1\r\nG1\r\nG2\r\n") << e.line << " " << e.line2;
+        }
+
+        // In front of the library program lines still come and go.
+        store.Initialize();
+        LoadChannel(0, {L"O1", L"G1", L"G2"});
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        if (detached) LoadChannel(1, ProgramLines(1, 3));
+        const CNcData* d = store.GetNcData(0, 0);
+        int64_t first = 0;
+        while (first < d->GetLineCount() && !d->IsMaclib(first))
+            ++first;
+        ASSERT_EQ(store.InsertText(0, 0, first, 0, L"N5\n"), 1);
+        std::wstring text;
+        ASSERT_EQ(store.GetLine(0, 0, first, text), 1);
+        EXPECT_EQ(text, L"N5");
+        EXPECT_EQ(d->IsMaclib(first), 0);
+        EXPECT_EQ(d->IsMaclib(first + 1), 1);
+        // Every program line behind the first, up to the library's first line, goes.
+        EXPECT_EQ(store.DeleteText(0, 0, 1, 0, first + 1, 0), first);
+        EXPECT_EQ(d->IsMaclib(0), 0);
+        EXPECT_EQ(d->IsMaclib(1), 1);
+        ASSERT_EQ(store.GetLine(0, 0, 2, text), 1);
+        EXPECT_EQ(text, L"O9000");
+        const std::wstring out = (m_dir / "saved.nc").wstring();
+        ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), "O1\r\n");
+    }
+}
+
 } // namespace
