@@ -1,6 +1,7 @@
 // Profile builder: the frustum, the profile text file, its closing and orientation rules and errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ using rvltest::Elements;
 using rvltest::Pt;
 using rvltest::SolidPtr;
 using rvltest::TempFile;
+
+constexpr double kBuildPi = 3.14159265358979323846;
 
 // The start points of the profile, then the end of the last element.
 std::vector<Pt> Outline(const tagRvls* rvl) {
@@ -81,24 +84,43 @@ TEST(RvlBuild, ClosedFileGetsNoClosingLinesAndNumberLinesRepeatCommands) {
 }
 
 TEST(RvlBuild, ArcsAreDividedWithTheStepCount) {
-    SolidPtr rvl;
-    rvl->stepCount = 36;
-    // A half disc of radius 10: from the axis at z = -10 round through x > 0 to z = 10, counter-clockwise as
-    // drawn.
-    ASSERT_EQ(BuildText(rvl, "from 0 0\nline 0 -10\narcccw 0 10 0 10\nline 0 0\n"), 0);
-    const auto e = Elements(rvl->forms);
-    ASSERT_EQ(e.size(), 2u + 18u);
-    size_t arcs = 0;
-    for (const tagRvlForms* f : e) {
-        if (f->kind == RVL_LINE) continue;
-        ++arcs;
-        EXPECT_NEAR(f->radius, 10.0, 1e-12);
-        EXPECT_NEAR(f->start.x * f->start.x + f->start.z * f->start.z, 100.0, 1e-9);
-        EXPECT_GE(f->start.x, -1e-12);
-        // Normals point out of the half disc.
-        EXPECT_GT(f->startNormal.x * f->start.x + f->startNormal.z * f->start.z, 9.99);
+    // A half disc of radius 10 about the origin, drawn from the axis round through x > 0: counter-clockwise
+    // as drawn from z = -10 up to z = 10, or clockwise from z = 10 down to z = -10.
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"counter-clockwise", "from 0 0\nline 0 -10\narcccw 0 10 0 10\nline 0 0\n"},
+        {"clockwise", "from 0 0\nline 0 10\narcclw 0 -10 0 -10\nline 0 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolidPtr rvl;
+        rvl->stepCount = 36;
+        ASSERT_EQ(BuildText(rvl, c.text), 0);
+        const auto e = Elements(rvl->forms);
+        ASSERT_EQ(e.size(), 2u + 18u);
+        size_t arcs = 0;
+        for (const tagRvlForms* f : e) {
+            if (f->kind == RVL_LINE) continue;
+            ++arcs;
+            EXPECT_NEAR(f->radius, 10.0, 1e-12);
+            EXPECT_NEAR(f->start.x * f->start.x + f->start.z * f->start.z, 100.0, 1e-9);
+            EXPECT_GE(f->start.x, -1e-12);
+            EXPECT_GE(f->end.x, -1e-12);
+            // Normals point out of the half disc.
+            EXPECT_GT(f->startNormal.x * f->start.x + f->startNormal.z * f->start.z, 9.99);
+        }
+        EXPECT_EQ(arcs, 18u);
+        // Eighteen chords of 10 degrees: the inscribed half polygon turned about the axis, turning positively.
+        double chords = 0;
+        for (int k = 0; k < 18; ++k) {
+            const double a0 = (k * 10 - 90) * kBuildPi / 180, a1 = ((k + 1) * 10 - 90) * kBuildPi / 180;
+            const double x0 = 10 * std::cos(a0), z0 = 10 * std::sin(a0), x1 = 10 * std::cos(a1), z1 = 10 * std::sin(a1);
+            chords += (z1 - z0) * (x0 * x0 + x0 * x1 + x1 * x1) / 3;
+        }
+        EXPECT_NEAR(slVolumeRvl(rvl), kBuildPi * chords, 1e-9 * kBuildPi * chords);
     }
-    EXPECT_EQ(arcs, 18u);
 }
 
 TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {

@@ -2,6 +2,7 @@
 // the axis end, and the profile builder reading a drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -83,6 +84,44 @@ TEST(RvlWireframe, RectangleAcrossTheAxisKeepsItsUpperHalf) {
         for (const tagRvlForms* e : Elements(rvl->forms))
             EXPECT_EQ(e->kind, RVL_LINE);
     }
+}
+
+// A bar of radius 25 and length 100 drawn in either plane, either way round, on the axis or across it:
+// the profile turns positively whatever the drawing's sense, so its volume is the cylinder's (the last
+// element, the closing run along the axis, adds nothing), and it starts on the axis.
+TEST(RvlWireframe, EitherPlaneAndSenseGiveAPositiveProfile) {
+    struct Case {
+        const char* what;
+        long plane;
+        std::vector<std::pair<double, double>> drawing;
+    };
+    const Case cases[] = {
+        {"ZX plane on the axis", 101, {{20, 0}, {120, 0}, {120, 25}, {20, 25}}},
+        {"ZX plane across the axis", 101, {{20, -5}, {120, -5}, {120, 25}, {20, 25}}},
+        {"XY plane on the axis", 100, {{0, 20}, {25, 20}, {25, 120}, {0, 120}}},
+        {"XY plane across the axis", 100, {{-5, 20}, {25, 20}, {25, 120}, {-5, 120}}},
+    };
+    const double cylinder = kWireframePi * 25 * 25 * 100;
+    for (const Case& c : cases)
+        for (bool reversed : {false, true})
+            for (unsigned short shift : {0, 1}) {
+                SCOPED_TRACE(std::string(c.what) + (reversed ? ", drawn clockwise" : ", drawn counter-clockwise") +
+                             (shift != 0 ? ", shifted" : ""));
+                std::vector<std::pair<double, double>> pts = c.drawing;
+                if (reversed) std::reverse(pts.begin(), pts.end());
+                SolidPtr rvl;
+                tagWireframe* wf = Polygon(pts);
+                ASSERT_EQ(slCnvWireFrameToRvl(rvl, wf, c.plane, shift), 0);
+                slDestroyWireFrame(wf);
+                const ProfileShape s = Shape(rvl);
+                EXPECT_NEAR(slVolumeRvl(rvl), cylinder, 1e-9 * cylinder);
+                EXPECT_NEAR(s.xmin, 0, 1e-9);
+                EXPECT_NEAR(s.xmax, 25, 1e-9);
+                EXPECT_NEAR(s.zmin, shift != 0 ? -100 : 20, 1e-9);
+                EXPECT_NEAR(s.zmax, shift != 0 ? 0 : 120, 1e-9);
+                EXPECT_NEAR(rvl->forms->start.x, 0, 1e-9);
+                EXPECT_NEAR(rvl->forms->start.z, s.zmin, 1e-9);
+            }
 }
 
 TEST(RvlWireframe, ArcsAreDividedThirtyPiecesAFullTurn) {
