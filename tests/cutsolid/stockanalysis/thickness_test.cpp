@@ -180,4 +180,59 @@ TEST(ThicknessBuiltBlock, LinesFromEverySideMeetTheFaceTheyReach) {
     }
 }
 
+// A box as the tool shapes hand it to the subtraction: normals pointing into the volume, so that the
+// faces it leaves in the stock face out of the material.
+stocktest::FacetsPtr InwardBox(qxpos lo, qxpos hi) {
+    const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    qxpos inward[6] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    stocktest::FacetsPtr set{slCreateFacets(12)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
+        slInputFposFacets(set, 2 * f, &a, &b, &d, &inward[f], &inward[f], &inward[f], 7, 0);
+        slInputFposFacets(set, 2 * f + 1, &a, &d, &e, &inward[f], &inward[f], &inward[f], 7, 0);
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+// A pocket 2.3 .. 6.4 x 2.6 .. 7.7 cut 4 deep into a block 10 high. In the tiles along its walls the
+// floor is a ledge beside the wall's foot: lines that come down onto it there must meet it as they do
+// in the middle of the pocket, whichever way they lean.
+TEST(ThicknessPocket, FloorBesideTheWallsIsMetFromAbove) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
+    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const Case cases[] = {
+        {"middle of the pocket", {4.5, 4.5, 9}, {0, 0, -1}, 1, {4.5, 4.5, 6}},
+        {"beside the minus-x wall", {2.4, 4.5, 9}, {0, 0, -1}, 1, {2.4, 4.5, 6}},
+        {"beside the plus-x wall", {6.2, 4.5, 9}, {0, 0, -1}, 1, {6.2, 4.5, 6}},
+        {"beside the minus-y wall", {4.5, 2.7, 9}, {0, 0, -1}, 1, {4.5, 2.7, 6}},
+        {"beside the plus-y wall", {3.5, 7.5, 9}, {0, 0, -1}, 1, {3.5, 7.5, 6}},
+        {"leaning towards the plus-x wall", {6.0, 4.5, 9}, {0.05, 0, -1}, 1, {6.15, 4.5, 6}},
+        {"leaning away from the plus-x wall", {6.3, 4.5, 9}, {-0.05, 0, -1}, 1, {6.15, 4.5, 6}},
+        {"leaning away from the plus-y wall", {3.5, 7.65, 9}, {0, -0.05, -1}, 1, {3.5, 7.5, 6}},
+        {"up out of the floor", {6.2, 4.5, 5}, {0, 0, 1}, 0, {6.2, 4.5, 6}},
+    };
+    for (const Case& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+        EXPECT_EQ(rc, 0) << c.what;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-5) << c.what;
+    }
+}
+
 } // namespace
