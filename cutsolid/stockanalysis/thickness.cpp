@@ -185,6 +185,11 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
     bool inMaterial = false;
     const double near = d / 1024.0;
     auto leaveVertically = [&](int32_t crossLevel) {
+        // The line leaves the height range inside the tile it is in, before its next crossing: the
+        // surface it meets there on its way out (a wall, a floor) is not seen at any crossing.
+        if (col >= 0 && col < nx && row >= 0 && row < ny &&
+            HitInTile(bass, col, row, prev, crossLevel < 0 ? 0 : kBassTopLevel, l, mode, hit))
+            return finish(hit);
         if (mode == 0 && dir.z != 0 && inMaterial) {
             const double z = crossLevel < 0 ? 0.0 : kBassTopLevel / e.dZScale;
             return finish(l.At((z - p.z) / dir.z));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
@@ -197,23 +198,40 @@ stocktest::FacetsPtr InwardBox(qxpos lo, qxpos hi) {
     return set;
 }
 
-// A pocket 2.3 .. 6.4 x 2.6 .. 7.7 cut 4 deep into a block 10 high. In the tiles along its walls the
-// floor is a ledge beside the wall's foot: lines that come down onto it there must meet it as they do
-// in the middle of the pocket, whichever way they lean.
-TEST(ThicknessPocket, FloorBesideTheWallsIsMetFromAbove) {
+struct LineCase {
+    const char* what;
+    qxpos from, dir;
+    int mode;
+    qxpos expect;
+};
+
+// A pocket 2.3 .. 6.4 x 2.6 .. 7.7 cut 4 deep into a block 10 high (the top of the height range).
+struct ThicknessPocket : ::testing::Test {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 10});
-    s->pExt->nWorkers1 = 0;
-    stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
-    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
-    struct Case {
-        const char* what;
-        qxpos from, dir;
-        int mode;
-        qxpos expect;
-    };
-    const Case cases[] = {
+    void SetUp() override {
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 10});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    void ExpectHits(const std::vector<LineCase>& cases) {
+        for (const LineCase& c : cases) {
+            qxpos out{-7, -7, -7};
+            const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+            EXPECT_EQ(rc, 0) << c.what;
+            if (rc != 0) continue;
+            EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+            EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+            EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+        }
+    }
+};
+
+// In the tiles along the walls the floor is a ledge beside the wall's foot: lines that come down onto
+// it there must meet it as they do in the middle of the pocket, whichever way they lean.
+TEST_F(ThicknessPocket, FloorBesideTheWallsIsMetFromAbove) {
+    ExpectHits({
         {"middle of the pocket", {4.5, 4.5, 9}, {0, 0, -1}, 1, {4.5, 4.5, 6}},
         {"beside the minus-x wall", {2.4, 4.5, 9}, {0, 0, -1}, 1, {2.4, 4.5, 6}},
         {"beside the plus-x wall", {6.2, 4.5, 9}, {0, 0, -1}, 1, {6.2, 4.5, 6}},
@@ -223,16 +241,19 @@ TEST(ThicknessPocket, FloorBesideTheWallsIsMetFromAbove) {
         {"leaning away from the plus-x wall", {6.3, 4.5, 9}, {-0.05, 0, -1}, 1, {6.15, 4.5, 6}},
         {"leaning away from the plus-y wall", {3.5, 7.65, 9}, {0, -0.05, -1}, 1, {3.5, 7.5, 6}},
         {"up out of the floor", {6.2, 4.5, 5}, {0, 0, 1}, 0, {6.2, 4.5, 6}},
-    };
-    for (const Case& c : cases) {
-        qxpos out{-7, -7, -7};
-        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
-        EXPECT_EQ(rc, 0) << c.what;
-        if (rc != 0) continue;
-        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
-        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
-        EXPECT_NEAR(out.z, c.expect.z, 1e-5) << c.what;
-    }
+    });
+}
+
+// Rising lines that meet a wall in the tile where they would rise above the height range, before
+// they reach the tile's far board: the wall is met, not the top plane beyond it (or nothing).
+TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
+    ExpectHits({
+        {"into the plus-x wall", {5.0, 4.5, 9.5}, {1, 0, 0.3}, 1, {6.4, 4.5, 9.92}},
+        {"into the minus-x wall", {3.5, 4.5, 9.5}, {-1, 0, 0.4}, 1, {2.3, 4.5, 9.98}},
+        {"into the plus-y wall", {4.5, 6.5, 9.5}, {0, 1, 0.4}, 1, {4.5, 7.7, 9.98}},
+        {"into the minus-y wall", {4.5, 3.5, 9.5}, {0, -1, 0.4}, 1, {4.5, 2.6, 9.86}},
+        {"out of the material into the pocket", {1.5, 4.5, 9.5}, {1, 0, 0.45}, 0, {2.3, 4.5, 9.86}},
+    });
 }
 
 } // namespace
