@@ -232,7 +232,9 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
                 MaterialAt(e.pBoards->xBoards[BassTileNo(e, col, boardRow)], lv, rc.x - col * d, d);
             if (state < 0) return -1;
             inMaterial = state == 1;
-            if (state == mode && HitInTile(bass, col, row, prev, lv, l, mode, hit)) return finish(hit);
+            // Every tile the line passes is intersected, whatever the state at its far crossing: a
+            // line can enter and leave a ledge or a rib narrower than a tile between two crossings.
+            if (HitInTile(bass, col, row, prev, lv, l, mode, hit)) return finish(hit);
             row += h;
             prev = lv;
             lastCrossing = rc;
@@ -249,8 +251,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
                                          colCross.y - targetRow * d, d);
             if (state < 0) return -1;
             inMaterial = state == 1;
-            if (state == mode &&
-                HitInTile(bass, col, std::min(targetRow, ny - 1), prev, crossLevel, l, mode, hit))
+            if (HitInTile(bass, col, std::min(targetRow, ny - 1), prev, crossLevel, l, mode, hit))
                 return finish(hit);
         } else {
             inMaterial = false;

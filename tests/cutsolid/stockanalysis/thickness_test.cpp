@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slbassanalysis.h"
@@ -254,6 +255,44 @@ TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
         {"into the minus-y wall", {4.5, 3.5, 9.5}, {0, -1, 0.4}, 1, {4.5, 2.6, 9.86}},
         {"out of the material into the pocket", {1.5, 4.5, 9.5}, {1, 0, 0.45}, 0, {2.3, 4.5, 9.86}},
     });
+}
+
+// Material that a line enters between two crossings that both lie outside it: the ledge left beside a
+// deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
+// line must stop there, not run on to the next wall beyond.
+TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<qxpos, qxpos>> cuts;
+        qxpos from, dir, expect;
+    };
+    const Case cases[] = {
+        {"ledge beside a deeper pocket",
+         {{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{3.7, 3.1, 2}, {5.2, 6.3, 12}}},
+         {5.6, 4.5, 6.4},
+         {-1, 0, -2},
+         {5.4, 4.5, 6}},
+        {"edge of that ledge from the deeper pocket",
+         {{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{3.7, 3.1, 2}, {5.2, 6.3, 12}}},
+         {4.5, 4.5, 5},
+         {1, 0, 0.8},
+         {5.2, 4.5, 5.56}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 10});
+        s->pExt->nWorkers1 = 0;
+        for (const auto& cut : c.cuts) {
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        }
+        qxpos out{-7, -7, -7};
+        ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, 1), 0) << c.what;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
 }
 
 } // namespace
