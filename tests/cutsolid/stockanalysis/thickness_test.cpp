@@ -295,4 +295,31 @@ TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
     }
 }
 
+// A slot cut in from the side, 4 .. 6 high, ending at x = 2.6 inside a tile: there the stock holds a
+// floor below the slot and a ceiling (facing down) above it, each a ledge beside the slot's end wall.
+TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    stocktest::FacetsPtr tool = InwardBox({-1, 2.5, 4}, {2.6, 7.5, 6});
+    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    const LineCase cases[] = {
+        {"up to the ceiling", {2.3, 5.5, 5}, {0, 0, 1}, 1, {2.3, 5.5, 6}},
+        {"down to the floor", {2.3, 5.5, 5.5}, {0, 0, -1}, 1, {2.3, 5.5, 4}},
+        {"up to the ceiling, leaning to the end wall", {2.3, 5.5, 5}, {0.1, 0, 1}, 1, {2.4, 5.5, 6}},
+        {"up to the ceiling, leaning away", {2.3, 5.5, 5}, {-0.1, 0, 1}, 1, {2.2, 5.5, 6}},
+        {"up to the ceiling of the open slot", {1.5, 5.5, 5}, {0, 0, 1}, 1, {1.5, 5.5, 6}},
+    };
+    for (const LineCase& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+        EXPECT_EQ(rc, 0) << c.what;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
+}
+
 } // namespace
