@@ -8,6 +8,9 @@ namespace surface {
 
 namespace {
 
+constexpr int8_t kLedgeUp[3] = {0, 0, 127};
+constexpr int8_t kLedgeDown[3] = {0, 0, -127};
+
 bool HasFlag(const BassBar& e, uint8_t f) {
     return (e.aux & f) != 0;
 }
@@ -85,6 +88,15 @@ void CloseGap(State& s, const Side& a, const Side& b, bool canFan) {
             Across(third, Boundary(s, *high.c, high.At())));
 }
 
+// A rung that lies flat, along a step of the climbing board, belongs to the ledge, not to the wall
+// whose normal the step's elements carry: it faces up where the material above the step is
+// narrower, down where it is wider. Null for a rung that is not flat.
+const int8_t* LedgeNormal(const BassBar& from, const BassBar& to, const qxpos& p, const qxpos& q,
+                          const qxpos& r) {
+    if (BarLevel(from) != BarLevel(to) || p.z != q.z || p.z != r.z) return nullptr;
+    return BarWidth(to) < BarWidth(from) ? kLedgeUp : kLedgeDown;
+}
+
 } // namespace
 
 int WallStrip(State& s, int kind, int ia, int ib) {
@@ -102,8 +114,12 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const BassBar& from = a.At();
             const BassBar& to = (*A.list)[a.p + 1];
             const int8_t* nb = b.active ? b.At().nrmU : b.At().nrmL;
-            AddTriangle(s, WallBoundary(s, A, a.p), WallBoundary(s, A, a.p + 1), WallBoundary(s, B, b.p),
-                        from.nrmU, to.nrmL, nb, to.colL);
+            const qxpos p = WallBoundary(s, A, a.p), q = WallBoundary(s, A, a.p + 1),
+                        r = WallBoundary(s, B, b.p);
+            if (const int8_t* flat = LedgeNormal(from, to, p, q, r))
+                AddTriangle(s, p, q, r, flat, flat, flat, to.colL);
+            else
+                AddTriangle(s, p, q, r, from.nrmU, to.nrmL, nb, to.colL);
             ++a.p;
             CheckStop(a, s.hi);
         }
@@ -113,8 +129,12 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const BassBar& ae = a.At();
             const int8_t* nFrom = kind == 2 ? ae.nrmU : from.nrmU;
             const int8_t* nTo = kind == 2 ? ae.nrmL : to.nrmL;
-            AddTriangle(s, WallBoundary(s, B, b.p), WallBoundary(s, A, a.p), WallBoundary(s, B, b.p + 1), nFrom,
-                        ae.nrmL, nTo, to.colL);
+            const qxpos p = WallBoundary(s, B, b.p), q = WallBoundary(s, A, a.p),
+                        r = WallBoundary(s, B, b.p + 1);
+            if (const int8_t* flat = LedgeNormal(from, to, p, r, q))
+                AddTriangle(s, p, q, r, flat, flat, flat, to.colL);
+            else
+                AddTriangle(s, p, q, r, nFrom, ae.nrmL, nTo, to.colL);
             ++b.p;
             CheckStop(b, s.hi);
         }

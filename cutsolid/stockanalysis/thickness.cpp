@@ -185,6 +185,11 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
     bool inMaterial = false;
     const double near = d / 1024.0;
     auto leaveVertically = [&](int32_t crossLevel) {
+        // The line leaves the height range inside the tile it is in, before its next crossing: the
+        // surface it meets there on its way out (a wall, a floor) is not seen at any crossing.
+        if (col >= 0 && col < nx && row >= 0 && row < ny &&
+            HitInTile(bass, col, row, prev, crossLevel < 0 ? 0 : kBassTopLevel, l, mode, hit))
+            return finish(hit);
         if (mode == 0 && dir.z != 0 && inMaterial) {
             const double z = crossLevel < 0 ? 0.0 : kBassTopLevel / e.dZScale;
             return finish(l.At((z - p.z) / dir.z));
@@ -227,7 +232,9 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
                 MaterialAt(e.pBoards->xBoards[BassTileNo(e, col, boardRow)], lv, rc.x - col * d, d);
             if (state < 0) return -1;
             inMaterial = state == 1;
-            if (state == mode && HitInTile(bass, col, row, prev, lv, l, mode, hit)) return finish(hit);
+            // Every tile the line passes is intersected, whatever the state at its far crossing: a
+            // line can enter and leave a ledge or a rib narrower than a tile between two crossings.
+            if (HitInTile(bass, col, row, prev, lv, l, mode, hit)) return finish(hit);
             row += h;
             prev = lv;
             lastCrossing = rc;
@@ -244,8 +251,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
                                          colCross.y - targetRow * d, d);
             if (state < 0) return -1;
             inMaterial = state == 1;
-            if (state == mode &&
-                HitInTile(bass, col, std::min(targetRow, ny - 1), prev, crossLevel, l, mode, hit))
+            if (HitInTile(bass, col, std::min(targetRow, ny - 1), prev, crossLevel, l, mode, hit))
                 return finish(hit);
         } else {
             inMaterial = false;

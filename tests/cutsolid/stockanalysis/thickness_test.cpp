@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
@@ -174,6 +176,147 @@ TEST(ThicknessBuiltBlock, LinesFromEverySideMeetTheFaceTheyReach) {
     for (const Case& c : cases) {
         qxpos out{-7, -7, -7};
         ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, c.mode), 0) << c.what;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
+}
+
+// A box as the tool shapes hand it to the subtraction: normals pointing into the volume, so that the
+// faces it leaves in the stock face out of the material.
+stocktest::FacetsPtr InwardBox(qxpos lo, qxpos hi) {
+    const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    qxpos inward[6] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    stocktest::FacetsPtr set{slCreateFacets(12)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
+        slInputFposFacets(set, 2 * f, &a, &b, &d, &inward[f], &inward[f], &inward[f], 7, 0);
+        slInputFposFacets(set, 2 * f + 1, &a, &d, &e, &inward[f], &inward[f], &inward[f], 7, 0);
+    }
+    slSetMinMaxFacets(set);
+    return set;
+}
+
+struct LineCase {
+    const char* what;
+    qxpos from, dir;
+    int mode;
+    qxpos expect;
+};
+
+// A pocket 2.3 .. 6.4 x 2.6 .. 7.7 cut 4 deep into a block 10 high (the top of the height range).
+struct ThicknessPocket : ::testing::Test {
+    StockPtr s;
+    void SetUp() override {
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 10});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    void ExpectHits(const std::vector<LineCase>& cases) {
+        for (const LineCase& c : cases) {
+            qxpos out{-7, -7, -7};
+            const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+            EXPECT_EQ(rc, 0) << c.what;
+            if (rc != 0) continue;
+            EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+            EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+            EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+        }
+    }
+};
+
+// In the tiles along the walls the floor is a ledge beside the wall's foot: lines that come down onto
+// it there must meet it as they do in the middle of the pocket, whichever way they lean.
+TEST_F(ThicknessPocket, FloorBesideTheWallsIsMetFromAbove) {
+    ExpectHits({
+        {"middle of the pocket", {4.5, 4.5, 9}, {0, 0, -1}, 1, {4.5, 4.5, 6}},
+        {"beside the minus-x wall", {2.4, 4.5, 9}, {0, 0, -1}, 1, {2.4, 4.5, 6}},
+        {"beside the plus-x wall", {6.2, 4.5, 9}, {0, 0, -1}, 1, {6.2, 4.5, 6}},
+        {"beside the minus-y wall", {4.5, 2.7, 9}, {0, 0, -1}, 1, {4.5, 2.7, 6}},
+        {"beside the plus-y wall", {3.5, 7.5, 9}, {0, 0, -1}, 1, {3.5, 7.5, 6}},
+        {"leaning towards the plus-x wall", {6.0, 4.5, 9}, {0.05, 0, -1}, 1, {6.15, 4.5, 6}},
+        {"leaning away from the plus-x wall", {6.3, 4.5, 9}, {-0.05, 0, -1}, 1, {6.15, 4.5, 6}},
+        {"leaning away from the plus-y wall", {3.5, 7.65, 9}, {0, -0.05, -1}, 1, {3.5, 7.5, 6}},
+        {"up out of the floor", {6.2, 4.5, 5}, {0, 0, 1}, 0, {6.2, 4.5, 6}},
+    });
+}
+
+// Rising lines that meet a wall in the tile where they would rise above the height range, before
+// they reach the tile's far board: the wall is met, not the top plane beyond it (or nothing).
+TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
+    ExpectHits({
+        {"into the plus-x wall", {5.0, 4.5, 9.5}, {1, 0, 0.3}, 1, {6.4, 4.5, 9.92}},
+        {"into the minus-x wall", {3.5, 4.5, 9.5}, {-1, 0, 0.4}, 1, {2.3, 4.5, 9.98}},
+        {"into the plus-y wall", {4.5, 6.5, 9.5}, {0, 1, 0.4}, 1, {4.5, 7.7, 9.98}},
+        {"into the minus-y wall", {4.5, 3.5, 9.5}, {0, -1, 0.4}, 1, {4.5, 2.6, 9.86}},
+        {"out of the material into the pocket", {1.5, 4.5, 9.5}, {1, 0, 0.45}, 0, {2.3, 4.5, 9.86}},
+    });
+}
+
+// Material that a line enters between two crossings that both lie outside it: the ledge left beside a
+// deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
+// line must stop there, not run on to the next wall beyond.
+TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<qxpos, qxpos>> cuts;
+        qxpos from, dir, expect;
+    };
+    const Case cases[] = {
+        {"ledge beside a deeper pocket",
+         {{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{3.7, 3.1, 2}, {5.2, 6.3, 12}}},
+         {5.6, 4.5, 6.4},
+         {-1, 0, -2},
+         {5.4, 4.5, 6}},
+        {"edge of that ledge from the deeper pocket",
+         {{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{3.7, 3.1, 2}, {5.2, 6.3, 12}}},
+         {4.5, 4.5, 5},
+         {1, 0, 0.8},
+         {5.2, 4.5, 5.56}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 10});
+        s->pExt->nWorkers1 = 0;
+        for (const auto& cut : c.cuts) {
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        }
+        qxpos out{-7, -7, -7};
+        ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, 1), 0) << c.what;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
+}
+
+// A slot cut in from the side, 4 .. 6 high, ending at x = 2.6 inside a tile: there the stock holds a
+// floor below the slot and a ceiling (facing down) above it, each a ledge beside the slot's end wall.
+TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    stocktest::FacetsPtr tool = InwardBox({-1, 2.5, 4}, {2.6, 7.5, 6});
+    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    const LineCase cases[] = {
+        {"up to the ceiling", {2.3, 5.5, 5}, {0, 0, 1}, 1, {2.3, 5.5, 6}},
+        {"down to the floor", {2.3, 5.5, 5.5}, {0, 0, -1}, 1, {2.3, 5.5, 4}},
+        {"up to the ceiling, leaning to the end wall", {2.3, 5.5, 5}, {0.1, 0, 1}, 1, {2.4, 5.5, 6}},
+        {"up to the ceiling, leaning away", {2.3, 5.5, 5}, {-0.1, 0, 1}, 1, {2.2, 5.5, 6}},
+        {"up to the ceiling of the open slot", {1.5, 5.5, 5}, {0, 0, 1}, 1, {1.5, 5.5, 6}},
+    };
+    for (const LineCase& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+        EXPECT_EQ(rc, 0) << c.what;
+        if (rc != 0) continue;
         EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
         EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
         EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
