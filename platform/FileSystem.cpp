@@ -148,11 +148,14 @@ bool ReplacingFile::Open(const std::wstring& to, int newMode) {
     if (m_fd >= 0) {
         ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
         m_sibling = sibling;
-        m_mode = targetExists ? targetStat.st_mode & 07777
+        m_mode = targetExists   ? targetStat.st_mode & 07777
                  : newMode >= 0 ? static_cast<mode_t>(newMode) & 0777
                                 : CreationMode();
     } else {
-        // The folder takes no new entries, but the file itself may be writable: write in place.
+        // The folder takes no new entries, but the file itself may be writable: write in place. Only
+        // then: where the sibling failed for another reason (a full disk, a quota, a name too long),
+        // truncating the target first would lose it when the write fails too.
+        if (errno != EACCES && errno != EPERM) return false;
         m_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0) return false;
     }

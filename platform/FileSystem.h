@@ -43,7 +43,7 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool dura
 // A file written in full before it takes the place of its target: the bytes go to a sibling of the
 // target that is renamed over it by Commit, so a write that fails part-way (disk full, an I/O error,
 // a writer giving up) leaves the former file as it was. Through a link, the file it points at is
-// replaced. In a folder that takes no new entries, a writable target is written in place. The
+// replaced. In a folder that refuses this user new entries, a writable target is written in place. The
 // replaced file keeps its permissions; a new one gets newMode (negative: 0666 less the umask, as an
 // ordinary create gives).
 class ReplacingFile {
