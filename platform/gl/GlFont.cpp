@@ -1,6 +1,7 @@
 #include "platform/GlFont.h"
 
 #include "platform/GlSurface.h"
+#include "platform/gl/GlErrors.h"
 #include "platform/gl/PixelStore.h"
 
 #include <GL/gl.h>
@@ -77,6 +78,7 @@ const unsigned char* GlFontGlyphRows(unsigned char code) {
 
 bool GlBuildBitmapFontLists(unsigned listBase, int count) {
     if (!GlGetCurrentContext() || count < 1 || count > 256) return false;
+    ClearPendingGlErrors();
     const ScopedTightPixelStore tight(ScopedTightPixelStore::Direction::Unpack);
     for (int code = 0; code < count; ++code) {
         glNewList(listBase + code, GL_COMPILE);

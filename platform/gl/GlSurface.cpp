@@ -1,5 +1,6 @@
 #include "platform/GlSurface.h"
 
+#include "platform/gl/GlErrors.h"
 #include "platform/gl/PixelStore.h"
 
 #include <EGL/egl.h>
@@ -216,6 +217,7 @@ bool GlReadPixelsRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
     if (!t_current || width <= 0 || height <= 0) return false;
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> bottomUp(row * height);
+    ClearPendingGlErrors();
     {
         const ScopedTightPixelStore tight(ScopedTightPixelStore::Direction::Pack);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());

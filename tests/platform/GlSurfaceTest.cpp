@@ -153,6 +153,27 @@ TEST_F(OffscreenFixture, ReadBackIgnoresAndKeepsTheCallersPacking) {
     }
 }
 
+// Errors that earlier drawing left in the context are not taken for a failed read or a failed build
+// of the glyph lists (a view that once drew wrongly would lose its text and its screenshots).
+TEST_F(OffscreenFixture, ErrorsLeftByEarlierDrawingFailNeitherReadNorGlyphs) {
+    ASSERT_TRUE(GlMakeCurrent(context));
+    auto leaveErrors = [] {
+        glEnable(0x7FFF); // invalid enum
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix(); // stack underflow
+    };
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    leaveErrors();
+    std::vector<std::uint8_t> rgb;
+    EXPECT_TRUE(GlReadPixelsRgb(64, 32, rgb));
+    ASSERT_EQ(rgb.size(), 64u * 32u * 3u);
+    EXPECT_EQ(Pixel(rgb, 64, 10, 10)[1], 255);
+    leaveErrors();
+    EXPECT_TRUE(GlBuildBitmapFontLists(3000, 128));
+    EXPECT_TRUE(glIsList(3000 + 'A'));
+}
+
 TEST_F(OffscreenFixture, ResizeKeepsTheCurrentContextDrawing) {
     ASSERT_TRUE(GlMakeCurrent(context));
     ASSERT_TRUE(GlResizeSurface(surface, 20, 10));
