@@ -127,9 +127,13 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Open(const std::wstring& to, int newMode) {
+    return OpenNative(NativePath(to), newMode);
+}
+
+bool ReplacingFile::OpenNative(const std::string& to, int newMode) {
     Discard();
     if (to.empty()) return false;
-    std::string target = NativePath(to);
+    std::string target = to;
 
     // Replace what a link points at, not the link.
     struct stat targetStat;

@@ -55,6 +55,8 @@ public:
 
     // False when the target is no regular file, is not writable, or nothing could be opened.
     bool Open(const std::wstring& target, int newMode = -1);
+    // The same for a name as the file system spells it (any bytes; a '\' is no separator there).
+    bool OpenNative(const std::string& target, int newMode = -1);
     // The descriptor to write to; negative when not open.
     int get() const { return m_fd; }
     // Puts the written file in the target's place; with `durable` it reaches the disk first. False
