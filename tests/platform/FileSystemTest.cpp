@@ -186,6 +186,43 @@ TEST_F(FileSystemTest, ReplacingFileWritesInPlaceOnlyInAFolderThatRefusesEntries
     ::chmod((root / "closed").c_str(), 0755);
 }
 
+// Through a link the file it points at is written, also when that file is not there yet: the link
+// stays a link (it used to be replaced by a plain file). A loop of links opens nothing.
+TEST_F(FileSystemTest, ReplacingFileWritesThroughALinkToAFileNotMadeYet) {
+    fs::create_directory(root / "real");
+    struct Case {
+        const char* link;
+        const char* pointsAt;
+        const char* made; // the file that gets the content
+    };
+    const Case cases[] = {
+        {"relative", "real/one.cfg", "real/one.cfg"},
+        {"chain", "relative2", "real/two.cfg"},
+    };
+    fs::create_symlink("real/two.cfg", root / "relative2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.pointsAt, root / c.link);
+        platform::ReplacingFile file;
+        ASSERT_TRUE(file.Open(W(c.link)));
+        ASSERT_TRUE(platform::WriteAll(file.get(), "content", 7));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_TRUE(fs::is_symlink(root / c.link));
+        EXPECT_EQ(Slurp(root / c.made), "content");
+    }
+    const fs::path absolute = root / "absolute";
+    fs::create_symlink(root / "real" / "three.cfg", absolute);
+    EXPECT_TRUE(platform::CopyFileReplace(W("real/one.cfg"), absolute.wstring()));
+    EXPECT_TRUE(fs::is_symlink(absolute));
+    EXPECT_EQ(Slurp(root / "real" / "three.cfg"), "content");
+
+    fs::create_symlink("loop-b", root / "loop-a");
+    fs::create_symlink("loop-a", root / "loop-b");
+    platform::ReplacingFile file;
+    EXPECT_FALSE(file.Open(W("loop-a")));
+    EXPECT_TRUE(fs::is_symlink(root / "loop-a"));
+}
+
 TEST_F(FileSystemTest, StatusRemovalAndFolders) {
     EXPECT_EQ(platform::QueryPath(W("nothing")), platform::PathStatus::Missing);
     Put(root / "f", "abc");
