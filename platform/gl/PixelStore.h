@@ -17,7 +17,11 @@ public:
     ScopedTightPixelStore(const ScopedTightPixelStore&) = delete;
     ScopedTightPixelStore& operator=(const ScopedTightPixelStore&) = delete;
 
+    static constexpr int kParameters = 6;
+
 private:
+    const GLenum* m_names;
+    GLint m_saved[kParameters] = {};
     GLenum m_bufferTarget;
     GLint m_buffer = 0;
 };

@@ -153,6 +153,36 @@ TEST_F(OffscreenFixture, ReadBackIgnoresAndKeepsTheCallersPacking) {
     }
 }
 
+// The caller's client attribute stack is left alone, also when it is full.
+TEST_F(OffscreenFixture, ReadBackAndGlyphsLeaveAFullClientAttributeStackAlone) {
+    ASSERT_TRUE(GlMakeCurrent(context));
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, &most);
+    ASSERT_GT(most, 0);
+    for (GLint i = 0; i < most; ++i) {
+        glPixelStorei(GL_PACK_ROW_LENGTH, i + 1);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 3);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 5);
+    std::vector<std::uint8_t> rgb;
+    EXPECT_TRUE(GlReadPixelsRgb(8, 8, rgb));
+    EXPECT_TRUE(GlBuildBitmapFontLists(4000, 128));
+    GLint depth = 0, pack = 0, unpack = 0;
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &pack);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpack);
+    EXPECT_EQ(depth, most);
+    EXPECT_EQ(pack, 3);
+    EXPECT_EQ(unpack, 5);
+    for (GLint i = 0; i < most; ++i)
+        glPopClientAttrib();
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &pack);
+    EXPECT_EQ(pack, 1); // the caller's first saved state
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 // Errors that earlier drawing left in the context are not taken for a failed read or a failed build
 // of the glyph lists (a view that once drew wrongly would lose its text and its screenshots).
 TEST_F(OffscreenFixture, ErrorsLeftByEarlierDrawingFailNeitherReadNorGlyphs) {
