@@ -104,6 +104,22 @@ bool IsWritableFile(const std::wstring& path) {
 
 namespace {
 
+// Where a chain of links that ends at no file points: the last name in it; empty for a loop or a
+// chain that cannot be read.
+std::string DanglingLinkTarget(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return path;
+        if (!S_ISLNK(st.st_mode)) return {};
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : ParentOf(path) + "/" + link;
+    }
+    return {};
+}
+
 mode_t CreationMode() {
     // The umask is read, not set and restored: another thread may be creating files meanwhile.
     mode_t mask = 022;
@@ -127,9 +143,13 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Open(const std::wstring& to, int newMode) {
+    return OpenNative(NativePath(to), newMode);
+}
+
+bool ReplacingFile::OpenNative(const std::string& to, int newMode) {
     Discard();
     if (to.empty()) return false;
-    std::string target = NativePath(to);
+    std::string target = to;
 
     // Replace what a link points at, not the link.
     struct stat targetStat;
@@ -138,6 +158,11 @@ bool ReplacingFile::Open(const std::wstring& to, int newMode) {
         if (char* resolved = ::realpath(target.c_str(), nullptr)) {
             target = resolved;
             std::free(resolved);
+        } else {
+            // A link to a file not made yet: the file is made where the link points, and the link
+            // stays (renaming over it would put a plain file in its place).
+            target = DanglingLinkTarget(target);
+            if (target.empty()) return false;
         }
         targetExists = ::stat(target.c_str(), &targetStat) == 0;
     }
@@ -148,11 +173,14 @@ bool ReplacingFile::Open(const std::wstring& to, int newMode) {
     if (m_fd >= 0) {
         ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
         m_sibling = sibling;
-        m_mode = targetExists ? targetStat.st_mode & 07777
+        m_mode = targetExists   ? targetStat.st_mode & 07777
                  : newMode >= 0 ? static_cast<mode_t>(newMode) & 0777
                                 : CreationMode();
     } else {
-        // The folder takes no new entries, but the file itself may be writable: write in place.
+        // The folder takes no new entries, but the file itself may be writable: write in place. Only
+        // then: where the sibling failed for another reason (a full disk, a quota, a name too long),
+        // truncating the target first would lose it when the write fails too.
+        if (errno != EACCES && errno != EPERM) return false;
         m_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0) return false;
     }

@@ -43,7 +43,7 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool dura
 // A file written in full before it takes the place of its target: the bytes go to a sibling of the
 // target that is renamed over it by Commit, so a write that fails part-way (disk full, an I/O error,
 // a writer giving up) leaves the former file as it was. Through a link, the file it points at is
-// replaced. In a folder that takes no new entries, a writable target is written in place. The
+// replaced. In a folder that refuses this user new entries, a writable target is written in place. The
 // replaced file keeps its permissions; a new one gets newMode (negative: 0666 less the umask, as an
 // ordinary create gives).
 class ReplacingFile {
@@ -55,6 +55,8 @@ public:
 
     // False when the target is no regular file, is not writable, or nothing could be opened.
     bool Open(const std::wstring& target, int newMode = -1);
+    // The same for a name as the file system spells it (any bytes; a '\' is no separator there).
+    bool OpenNative(const std::string& target, int newMode = -1);
     // The descriptor to write to; negative when not open.
     int get() const { return m_fd; }
     // Puts the written file in the target's place; with `durable` it reaches the disk first. False

@@ -48,7 +48,11 @@ std::size_t QueueNotificationSink::Size() const {
 }
 
 void TimerTable::SetTimer(unsigned id, unsigned intervalMs, Clock::time_point now) {
-    const std::chrono::milliseconds interval(intervalMs);
+    // As the window system's timers do, shorter intervals run at 10 ms: a 0 ms timer that its
+    // handler does not kill would otherwise be due again at once, and a loop taking due timers
+    // would never end.
+    constexpr unsigned kMinimumIntervalMs = 10;
+    const std::chrono::milliseconds interval(std::max(intervalMs, kMinimumIntervalMs));
     m_timers[id] = Timer{interval, now + interval};
 }
 

@@ -43,8 +43,8 @@ private:
     std::deque<Notification> m_queue;
 };
 
-// Timers by id for a headless loop: each fires every `intervalMs` until killed; setting an id that
-// runs restarts it with the new interval.
+// Timers by id for a headless loop: each fires every `intervalMs` (at least 10 ms) until killed;
+// setting an id that runs restarts it with the new interval.
 class TimerTable {
 public:
     using Clock = std::chrono::steady_clock;

@@ -1,6 +1,8 @@
 #include "platform/GlFont.h"
 
 #include "platform/GlSurface.h"
+#include "platform/gl/GlErrors.h"
+#include "platform/gl/PixelStore.h"
 
 #include <GL/gl.h>
 
@@ -76,9 +78,8 @@ const unsigned char* GlFontGlyphRows(unsigned char code) {
 
 bool GlBuildBitmapFontLists(unsigned listBase, int count) {
     if (!GlGetCurrentContext() || count < 1 || count > 256) return false;
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ClearPendingGlErrors();
+    const ScopedTightPixelStore tight(ScopedTightPixelStore::Direction::Unpack);
     for (int code = 0; code < count; ++code) {
         glNewList(listBase + code, GL_COMPILE);
         glBitmap(kGlFontCellWidth, kGlFontCellHeight, 0.0f, static_cast<float>(kGlFontDescent),
@@ -86,7 +87,6 @@ bool GlBuildBitmapFontLists(unsigned listBase, int count) {
                  GlFontGlyphRows(static_cast<unsigned char>(code)));
         glEndList();
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     return glGetError() == GL_NO_ERROR;
 }
 

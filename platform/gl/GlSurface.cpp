@@ -1,5 +1,8 @@
 #include "platform/GlSurface.h"
 
+#include "platform/gl/GlErrors.h"
+#include "platform/gl/PixelStore.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -214,8 +217,11 @@ bool GlReadPixelsRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
     if (!t_current || width <= 0 || height <= 0) return false;
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> bottomUp(row * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    ClearPendingGlErrors();
+    {
+        const ScopedTightPixelStore tight(ScopedTightPixelStore::Direction::Pack);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    }
     rgb.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
         std::copy_n(bottomUp.data() + row * (height - 1 - y), row, rgb.data() + row * y);

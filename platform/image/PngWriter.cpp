@@ -44,7 +44,9 @@ bool WritePngRgb(const std::filesystem::path& path, int width, int height, const
     if (width <= 0 || height <= 0 || !rgb) return false;
     // Written beside the target and renamed over it: a failed write keeps an earlier image.
     ReplacingFile target;
-    if (!target.Open(WideFromNative(path.string()))) return false;
+    // The path is the file system's own: no round trip through wide text, which would read a '\' as
+    // a separator and turn bytes that are not UTF-8 into another name.
+    if (!target.OpenNative(path.string())) return false;
     const int fd = ::dup(target.get());
     std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "support/FileSizeCap.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +145,82 @@ TEST_F(FileSystemTest, ReplacingFileTakesTheTargetsPlaceOnlyOnCommit) {
         EXPECT_FALSE(file.Open(W("dst")));
     }
     EXPECT_FALSE(file.Open(W("no/such/dir/f")));
+}
+
+// Only a folder that refuses new entries makes the file be written in place. Where the sibling cannot
+// be made for another reason (here its name is too long for the system; a full disk or a quota do the
+// same), the target is not truncated: a copy that fails (here at a file-size cap) keeps it whole.
+TEST_F(FileSystemTest, ReplacingFileWritesInPlaceOnlyInAFolderThatRefusesEntries) {
+    // A target path of 4090 bytes: it fits the system's limit, its sibling's name does not.
+    fs::path deep = root;
+    while (deep.string().size() < 4088) {
+        const std::size_t left = 4088 - deep.string().size() - 1;
+        deep /= std::string(std::min<std::size_t>(left, 200), 'd');
+    }
+    ASSERT_EQ(deep.string().size(), 4088u);
+    ASSERT_TRUE(fs::create_directories(deep));
+    const fs::path longTarget = deep / "a";
+    Put(longTarget, "former content");
+    ASSERT_EQ(Slurp(longTarget), "former content");
+    Put(root / "src", std::string(20000, 'x'));
+    {
+        platform::ReplacingFile file;
+        EXPECT_FALSE(file.Open(longTarget.wstring()));
+    }
+    {
+        testsupport::FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.Capped());
+        EXPECT_FALSE(platform::CopyFileReplace(W("src"), longTarget.wstring()));
+    }
+    EXPECT_EQ(Slurp(longTarget), "former content");
+
+    // A folder that takes no new entries (permissions do not bind root): the writable file in it is
+    // written in place.
+    fs::create_directory(root / "closed");
+    Put(root / "closed" / "f", "old");
+    ::chmod((root / "closed").c_str(), 0555);
+    if (::access((root / "closed").c_str(), W_OK) != 0) {
+        EXPECT_TRUE(platform::CopyFileReplace(W("src"), W("closed/f")));
+        EXPECT_EQ(Slurp(root / "closed" / "f"), std::string(20000, 'x'));
+    }
+    ::chmod((root / "closed").c_str(), 0755);
+}
+
+// Through a link the file it points at is written, also when that file is not there yet: the link
+// stays a link (it used to be replaced by a plain file). A loop of links opens nothing.
+TEST_F(FileSystemTest, ReplacingFileWritesThroughALinkToAFileNotMadeYet) {
+    fs::create_directory(root / "real");
+    struct Case {
+        const char* link;
+        const char* pointsAt;
+        const char* made; // the file that gets the content
+    };
+    const Case cases[] = {
+        {"relative", "real/one.cfg", "real/one.cfg"},
+        {"chain", "relative2", "real/two.cfg"},
+    };
+    fs::create_symlink("real/two.cfg", root / "relative2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.pointsAt, root / c.link);
+        platform::ReplacingFile file;
+        ASSERT_TRUE(file.Open(W(c.link)));
+        ASSERT_TRUE(platform::WriteAll(file.get(), "content", 7));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_TRUE(fs::is_symlink(root / c.link));
+        EXPECT_EQ(Slurp(root / c.made), "content");
+    }
+    const fs::path absolute = root / "absolute";
+    fs::create_symlink(root / "real" / "three.cfg", absolute);
+    EXPECT_TRUE(platform::CopyFileReplace(W("real/one.cfg"), absolute.wstring()));
+    EXPECT_TRUE(fs::is_symlink(absolute));
+    EXPECT_EQ(Slurp(root / "real" / "three.cfg"), "content");
+
+    fs::create_symlink("loop-b", root / "loop-a");
+    fs::create_symlink("loop-a", root / "loop-b");
+    platform::ReplacingFile file;
+    EXPECT_FALSE(file.Open(W("loop-a")));
+    EXPECT_TRUE(fs::is_symlink(root / "loop-a"));
 }
 
 TEST_F(FileSystemTest, StatusRemovalAndFolders) {

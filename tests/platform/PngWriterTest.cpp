@@ -54,6 +54,21 @@ TEST(PngWriter, RefusesBadArgumentsAndUnwritablePaths) {
         platform::WritePngRgb(fs::temp_directory_path() / "no_such_folder_xyz" / "a.png", 1, 1, pixel));
 }
 
+// The path names the file as the file system spells it: a backslash is part of the name there, and
+// bytes that are no UTF-8 stay as they are. Before, such a name was written elsewhere or not at all.
+TEST(PngWriter, WritesTheFileTheNativePathNames) {
+    const fs::path folder = fs::temp_directory_path() / ("png_writer_names_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::uint8_t pixel[3] = {1, 2, 3};
+    for (const char* name : {"back\\slash.png", "caf\xE9.png", "\xFF\xFE.png", "\xE5\xB7\xA5.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::WritePngRgb(folder / name, 1, 1, pixel));
+        EXPECT_TRUE(fs::is_regular_file(folder / name));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+    fs::remove_all(folder);
+}
+
 // An image that cannot be written in full (here a file-size cap, as a full disk) keeps the file it
 // was to replace, with its permissions, and leaves no other file in the folder.
 TEST(PngWriter, FailedWriteKeepsTheFormerImage) {

@@ -100,4 +100,25 @@ TEST(TimerTable, FiresByIdAtItsIntervalUntilKilled) {
     EXPECT_EQ(id, 13u);
 }
 
+// Intervals below 10 ms run at 10 ms, so a loop that takes every due timer ends even when a 0 ms
+// timer's handler leaves it running.
+TEST(TimerTable, ShortIntervalsRunAtTenMilliseconds) {
+    using namespace std::chrono;
+    const auto t0 = platform::TimerTable::Clock::time_point{} + hours(1);
+    for (unsigned interval : {0u, 1u, 9u}) {
+        SCOPED_TRACE(interval);
+        platform::TimerTable timers;
+        timers.SetTimer(14, interval, t0);
+        unsigned id = 0;
+        EXPECT_FALSE(timers.TakeDue(id, t0 + milliseconds(9)));
+        EXPECT_EQ(timers.MsUntilNext(1000, t0), 11u);
+        int fired = 0;
+        for (const auto now = t0 + milliseconds(10); fired < 5 && timers.TakeDue(id, now);)
+            ++fired;
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(id, 14u);
+        EXPECT_TRUE(timers.TakeDue(id, t0 + milliseconds(20)));
+    }
+}
+
 } // namespace
