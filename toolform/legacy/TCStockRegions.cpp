@@ -149,7 +149,7 @@ tagRvls* Region(const std::vector<const tagRvlForms*>& run, const Connector& in,
     P2 x;
     if (!in.onAxis && !out.onAxis && Cross(out.from, out.to, in.to, in.from, x)) {
         AddLine(tail, out.from, x, 0);
-        AddLine(tail, x, in.to, 0);
+        AddLine(tail, x, in.from, 0);
     } else {
         AddLine(tail, out.from, out.to, 0);
         // Round the frame from where the end connector meets it to where the start connector does.

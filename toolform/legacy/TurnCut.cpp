@@ -371,7 +371,7 @@ void CheckFacetContact(TurnCutState& st, qxpos start, qxpos end) {
             double ux = end.x - start.x, uz = end.z - start.z;
             const double len = std::sqrt(ux * ux + (end.y - start.y) * (end.y - start.y) + uz * uz);
             if (len > 0) ux /= len, uz /= len;
-            if (!(std::fabs(ux + b->sinSetting) <= 1e-10 && std::fabs(uz - b->cosSetting) <= 1e-10))
+            if (!(std::fabs(ux + b->cosSetting) <= 1e-10 && std::fabs(uz - b->sinSetting) <= 1e-10))
                 code = -1024;
         }
     }

@@ -96,3 +96,26 @@ TEST(TCStockRegions, RunEndingOffTheLastProfileFails) {
     slDestroyRvl(old);
     qxlDestroyTCStock(s);
 }
+
+TEST(TCStockRegions, CrossingConnectorsCloseThroughTheCrossing) {
+    // A V-groove cut deeper: the connectors from the run's two ends on the V's flanks cross outside the
+    // stock, and the region closes from the crossing back to the run's start.
+    tagRvls* last = Profile({{0, 0}, {20, 0}, {20, 40}, {10, 50}, {20, 60}, {20, 100}, {0, 100}});
+    tagRvls* main =
+        Profile({{0, 0}, {20, 0}, {20, 40}, {15, 45}, {8, 50}, {15, 55}, {20, 60}, {20, 100}, {0, 100}}, {3, 4});
+    std::vector<tagRvls*> regions;
+    EXPECT_EQ(tcstock::BuildCutRegions(*main, *last, regions), 0);
+    ASSERT_EQ(regions.size(), 1u);
+    bool chained = false;
+    const double volume = RegionVolume(regions[0], chained);
+    EXPECT_TRUE(chained);
+    // It holds the ring between the two Vs: (15, 45), (8, 50), (15, 55), (10, 50) by Pappus.
+    EXPECT_GT(volume, 220 * M_PI);
+    // Nothing of it reaches the frame: the crossing lies just outside the stock's radius 20.
+    for (const tagRvlForms* f = regions[0]->forms; f != nullptr; f = f->next)
+        EXPECT_LT(f->start.x, 25);
+    for (tagRvls* r : regions)
+        slDestroyRvl(r);
+    slDestroyRvl(main);
+    slDestroyRvl(last);
+}

@@ -371,3 +371,18 @@ TEST(TurnCut, NoseArcSweptOnAnArcIsConcentricWithTheMove) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnCut, FacetContactAllowsOnlyTheMoveAlongTheToolAxis) {
+    // Turned by 180 degrees the grooving tool's axis runs along X: leaving the groove outward along it,
+    // the insert grazing the groove walls is no fault; a move along Z with the insert touching is.
+    GrooveTool g(true);
+    TurnStock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    ASSERT_EQ(Plunge(s.p->rvl_main, g.bite, 25, 15, 51.5), 0);
+    EXPECT_EQ(Plunge(s.p->rvl_main, g.bite, 15, 17, 51.5, kTurnFacetCheck), 0);
+    EXPECT_EQ(Move(s.p->rvl_main, g.bite, {17, 0, 51.5}, {17, 0, 50.5}, kTurnFacetCheck), -1024);
+}
+
+} // namespace
