@@ -99,11 +99,12 @@ BassSubtract::BassSubtract(SLbass* s)
         regBreaks_[r].store(0, std::memory_order_relaxed);
     zMapXDirty.assign(n, 0);
     zMapYDirty.assign(n, 0);
-    topX = std::make_unique<std::atomic<uint32_t>[]>(n);
-    topY = std::make_unique<std::atomic<uint32_t>[]>(n);
-    topKnown = std::make_unique<std::atomic<uint64_t>[]>(n);
-    forecastX = std::make_unique<std::atomic<BassTopForecast>[]>(n);
-    forecastY = std::make_unique<std::atomic<BassTopForecast>[]>(n);
+    tileTops = std::make_unique<BassTileTops[]>(n);
+    topX.Bind(tileTops.get());
+    topY.Bind(tileTops.get());
+    topKnown.Bind(tileTops.get());
+    forecastX.Bind(tileTops.get());
+    forecastY.Bind(tileTops.get());
     for (size_t t = 0; t < n; ++t) {
         forecastX[t].store(0, std::memory_order_relaxed);
         forecastY[t].store(0, std::memory_order_relaxed);

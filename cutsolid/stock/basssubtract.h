@@ -364,6 +364,25 @@ inline void BassPrefetchBoards(const BassBoards& boards, size_t tileNo) {
     }
 }
 
+// What the masks, the left-out checks and the merges keep per tile, in one place: two tiles a
+// cache line, where five arrays cost a tile five lines, each last written by another worker.
+struct alignas(32) BassTileTops {
+    std::atomic<uint32_t> topX{0}, topY{0};
+    std::atomic<uint64_t> known{0};
+    std::atomic<BassTopForecast> forecastX{0}, forecastY{0};
+};
+
+// One field of every tile's BassTileTops, indexed by global tile number.
+template <typename T, T BassTileTops::*Field>
+class BassTileView {
+public:
+    void Bind(BassTileTops* tiles) { tiles_ = tiles; }
+    T& operator[](size_t g) const { return tiles_[g].*Field; }
+
+private:
+    BassTileTops* tiles_ = nullptr;
+};
+
 // Tool bars of a block converted ahead of its merge: one array, tile after tile in the order
 // of the block's tiles (each tile's X bars, then its Y bars), found through the local tile
 // indices. The merge often runs on another worker than the conversion; bars packed in the
@@ -413,17 +432,23 @@ public:
     // One byte per tile: merges of one subtraction set flags of different tiles at
     // once, which a packed bit vector would turn into a race.
     std::vector<uint8_t> zMapXDirty, zMapYDirty;
+    // The tops, forecasts and epoch of every tile side by side (BassTileTops), read through the
+    // views below: a mask or merge reading a tile another worker wrote last misses once, not five
+    // times.
+    std::unique_ptr<BassTileTops[]> tileTops;
     // BassTopSummary of every board, kept by the merges; read by the shading to leave
     // out tiles the tool cannot change (checked again against the boards at the merge).
-    std::unique_ptr<std::atomic<uint32_t>[]> topX, topY;
+    BassTileView<std::atomic<uint32_t>, &BassTileTops::topX> topX;
+    BassTileView<std::atomic<uint32_t>, &BassTileTops::topY> topY;
     // Per tile: the boards epoch (BassBoardsEpoch) in which the check of left-out tiles last read
     // both its boards' tops into topX and topY. Within an epoch only this pipeline's merges write
     // the boards, and they keep both summaries, so the check trusts them instead of reading the
     // boards again: the lists lie scattered over the heap, last written on other workers.
-    std::unique_ptr<std::atomic<uint64_t>[]> topKnown;
+    BassTileView<std::atomic<uint64_t>, &BassTileTops::known> topKnown;
     // Per board: the top forecast by a subtraction whose merge is still to come (see
     // BassTopForecast); cleared by the merge of the tile by it or a later subtraction.
-    std::unique_ptr<std::atomic<BassTopForecast>[]> forecastX, forecastY;
+    BassTileView<std::atomic<BassTopForecast>, &BassTileTops::forecastX> forecastX;
+    BassTileView<std::atomic<BassTopForecast>, &BassTileTops::forecastY> forecastY;
     BassSubtractResult status;
     double cutTotal = 0.0;
     bool cutCounting = false;
