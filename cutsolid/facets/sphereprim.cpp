@@ -23,13 +23,23 @@ qxpos UnitAt(double lambda, double phi) {
     return qxpos{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
 }
 
+// Appends (a, b, c), or (a, c, b) when `swap`: the southern cells run toward the pole the other way, and
+// turning their triangles keeps every one counter-clockwise seen from outside, along its outward normals.
+void AddTri(std::vector<SphereTri>& out, double r, const qxpos& a, const qxpos& b, const qxpos& c, bool swap) {
+    const qxpos& second = swap ? c : b;
+    const qxpos& third = swap ? b : c;
+    out.push_back({{Scale(a, r), Scale(second, r), Scale(third, r)}, {a, second, third}});
+}
+
 // One grid cell: always (P(l1,f1), P(l2,f1), P(l2,f2)), and (P(l1,f1), P(l2,f2), P(l1,f2)) unless f2 is a
-// pole.
+// pole; a cell south of the equator (f2 < f1) gets both with their last two corners swapped. Wound against
+// its normals, the lower half would read as upper surface to the dexel cut (too little removed), give a
+// signed volume near 0 and inward STL normals, and be skipped by the moving-mesh collision as facing away.
 void AddPatch(std::vector<SphereTri>& out, double r, double l1, double l2, double f1, double f2) {
     const qxpos n11 = UnitAt(l1, f1), n21 = UnitAt(l2, f1), n22 = UnitAt(l2, f2), n12 = UnitAt(l1, f2);
-    out.push_back({{Scale(n11, r), Scale(n21, r), Scale(n22, r)}, {n11, n21, n22}});
-    if (std::fabs(std::fabs(f2) - kPi / 2) >= 1e-10)
-        out.push_back({{Scale(n11, r), Scale(n22, r), Scale(n12, r)}, {n11, n22, n12}});
+    const bool south = f2 < f1;
+    AddTri(out, r, n11, n21, n22, south);
+    if (std::fabs(std::fabs(f2) - kPi / 2) >= 1e-10) AddTri(out, r, n11, n22, n12, south);
 }
 
 // Band pairs of one longitude segment: the northern band, then the southern band, for j = 0 .. n/4 - 1.

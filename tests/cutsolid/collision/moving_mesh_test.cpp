@@ -321,3 +321,34 @@ TEST(MovingMesh, SpeckInsideTheSweepOfATriangleFacingBack) {
         EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &back), 0);
     }
 }
+
+#include "cutsolid/slprimitives.h"
+
+// A ball moving onto a slab leads with the half of its surface that faces the motion, south or north:
+// the first-contact form must find the contact from either hemisphere, at the pole it meets first.
+TEST(MovingMesh, BallMeetsASlabWithTheHemisphereFacingTheMotion) {
+    slSetPrimitiveCircleSplit(24);
+    Mesh ball;
+    ASSERT_EQ(slSphere(ball, 5), 0);
+    slResetPrimitiveCircleSplit();
+    struct Case {
+        const char* name;
+        qxpos lo, hi; // the slab
+        qxpos d;      // the ball's motion
+        int32_t first;
+        double poleZ; // where the contact lies (ball frame), when there is one
+    } cases[] = {
+        {"down onto a slab below", {-8, -8, -9}, {8, 8, -5.5}, {0, 0, -2}, 1, -5},
+        {"up into a slab above", {-8, -8, 5.5}, {8, 8, 9}, {0, 0, 2}, 1, 5},
+        {"down, stopping short", {-8, -8, -9}, {8, 8, -7.5}, {0, 0, -2}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh slab;
+        Box(slab, c.lo, c.hi);
+        slSetMinMaxFacet(slab);
+        qxpos hit{1e9, 1e9, 1e9};
+        EXPECT_EQ(slCollisionMoveFXMoveF(slab, ball, nullptr, nullptr, nullptr, &c.d, &hit), c.first);
+        if (c.first == 1) EXPECT_NEAR(hit.z, c.poleZ, 1.0);
+    }
+}

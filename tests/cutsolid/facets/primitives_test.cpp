@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "cutsolid/facets/meshcheck.h"
 
@@ -304,6 +306,87 @@ TEST(PrimitiveFillet, HemisphereAndCoarseSplitCounts) {
     slDestroyFacet(mesh);
 }
 
+// Volume of a ring solid whose profile runs through (diameter u, height v): every strip between two
+// aligned n-gon rings is a frustum of a pyramid.
+double RingVolume(const std::vector<std::array<double, 2>>& profile, int n) {
+    double v = 0;
+    for (size_t k = 0; k + 1 < profile.size(); ++k)
+        v += Frustum(PolygonArea(profile[k][0], n), PolygonArea(profile[k + 1][0], n),
+                     std::fabs(profile[k + 1][1] - profile[k][1]));
+    return v;
+}
+
+// The quarter-circle profile of a fillet (nine points of 11.25 degrees), convex or concave.
+std::vector<std::array<double, 2>> FilletProfile(double d, double r, bool concave) {
+    std::vector<std::array<double, 2>> out;
+    const double e = d - 2 * r;
+    for (int k = 0; k <= 8; ++k) {
+        const double t = k * kPrimPi / 16;
+        if (!concave) {
+            out.push_back({2 * r * std::cos(t) + e, r * std::sin(t)});
+        } else {
+            const double g = 1.5 * kPrimPi - t;
+            out.push_back({2 * (r * std::cos(g) + r) + e, r * std::sin(g) + r});
+        }
+    }
+    return out;
+}
+
+// A latitude/longitude sphere: the rings of each hemisphere at every grid latitude, equator to pole.
+double GridSphereVolume(double r, int n) {
+    std::vector<std::array<double, 2>> half;
+    for (int j = 0; j <= n / 4; ++j)
+        half.push_back({2 * r * std::cos(j * 2 * kPrimPi / n), r * std::sin(j * 2 * kPrimPi / n)});
+    return 2 * RingVolume(half, n);
+}
+
+struct CurvedCase {
+    const char* name;
+    std::function<long(SLfacet*)> build;
+    std::function<tagfacets*()> buildSet;
+    double volume;
+};
+
+class CurvedPrimitive : public ::testing::TestWithParam<CurvedCase> {};
+
+// Curved primitives wind counter-clockwise seen from outside, along their outward normals: the signed
+// volume is the enclosed one, for the mesh and for the set.
+TEST_P(CurvedPrimitive, WindsAlongItsNormalsAndEnclosesItsVolume) {
+    const CurvedCase& c = GetParam();
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(c.build(mesh), 0);
+    const auto tris = meshcheck::Triangles(mesh);
+    EXPECT_TRUE(meshcheck::IsClosed(tris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(tris), c.volume, 1e-6 * c.volume);
+    EXPECT_NEAR(slVolumeFacet(mesh), c.volume, 1e-6 * c.volume);
+    slDestroyFacet(mesh);
+
+    tagfacets* set = c.buildSet();
+    ASSERT_NE(set, nullptr);
+    const auto stris = meshcheck::Triangles(set);
+    EXPECT_TRUE(meshcheck::IsClosed(stris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(stris), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(stris), c.volume, 1e-6 * c.volume);
+    slDestroyFacets(set);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solids, CurvedPrimitive,
+    ::testing::Values(
+        CurvedCase{"sphere", [](SLfacet* m) { return slSphere(m, 5); }, [] { return slSphereFacets(5); },
+                   GridSphereVolume(5, 96)},
+        CurvedCase{"convexFillet", [](SLfacet* m) { return slFillet(m, 20, 4); },
+                   [] { return slFilletFacets(20, 4); }, RingVolume(FilletProfile(20, 4, false), 96)},
+        CurvedCase{"concaveFillet", [](SLfacet* m) { return slFillet(m, 20, -4); },
+                   [] { return slFilletFacets(20, -4); }, RingVolume(FilletProfile(20, 4, true), 96)},
+        CurvedCase{"upsideDownFillet", [](SLfacet* m) { return slFillet(m, -20, 4); },
+                   [] { return slFilletFacets(-20, 4); }, RingVolume(FilletProfile(20, 4, false), 96)},
+        CurvedCase{"filletWithHole", [](SLfacet* m) { return slFilletEx(m, 20, 4, 6, 0, 0); },
+                   [] { return slFilletExFacets(20, 4, 6, 0, 0); },
+                   RingVolume(FilletProfile(20, 4, false), 96) - PolygonArea(6, 96) * 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PrimitiveSphere, FullSphereCountsBoxAndNormals) {
     tagfacets* set = slSphereFacets(5);
     ASSERT_NE(set, nullptr);
@@ -311,8 +394,7 @@ TEST(PrimitiveSphere, FullSphereCountsBoxAndNormals) {
     EXPECT_NEAR(set->min.x, -5, 1e-9);
     EXPECT_NEAR(set->max.z, 5, 1e-9);
     const auto tris = meshcheck::Triangles(set);
-    // Southern bands keep the northern vertex order: they wind clockwise against their outward normals.
-    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 96 * 47);
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
     for (const auto& t : tris)
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(std::sqrt(meshcheck::Dot(t.v[k], t.v[k])), 5.0, 1e-9);
@@ -336,6 +418,27 @@ TEST(PrimitiveSphere, LongitudePartsAndSplitsThatAreNotMultiplesOfFour) {
         tagfacets* part = slSpherePartFacets(5, c.a1, c.a2);
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->triCount, c.triangles) << c.a1 << " " << c.a2;
+        slDestroyFacets(part);
+    }
+    // The open part winds like the full sphere, in both hemispheres and with a split that is not a
+    // multiple of 4.
+    for (long split : {96L, 6L}) {
+        slSetPrimitiveCircleSplit(split);
+        tagfacets* part = slSpherePartFacets(5, 30, 100);
+        slResetPrimitiveCircleSplit();
+        ASSERT_NE(part, nullptr);
+        const auto tris = meshcheck::Triangles(part);
+        EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0) << split;
+        // Counter-clockwise seen from outside, whatever the stored normals say.
+        int south = 0, southOutward = 0;
+        for (const auto& t : tris) {
+            if (t.v[0].z + t.v[1].z + t.v[2].z >= 0) continue;
+            ++south;
+            const qxpos n = meshcheck::Cross(meshcheck::Sub(t.v[1], t.v[0]), meshcheck::Sub(t.v[2], t.v[0]));
+            if (meshcheck::Dot(n, t.v[0]) > 0) ++southOutward;
+        }
+        EXPECT_EQ(south, static_cast<int>(tris.size()) / 2) << split;
+        EXPECT_EQ(southOutward, south) << split;
         slDestroyFacets(part);
     }
     tagfacets* thin = slSpherePartFacets(5, 40, 40);

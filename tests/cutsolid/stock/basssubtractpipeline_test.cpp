@@ -141,6 +141,26 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
     EXPECT_GE((*eight)->pExt->nChgMinX, 0);
 }
 
+// A ball lowered into the block's top takes out the cap below the top, h deep: pi h^2 (3r - h) / 3. Its
+// lower half faces down, so each column is cut from the ball's lower surface to its upper one; deeper
+// than the radius, the cap reaches into the upper half too.
+TEST_F(PipelineCutTest, BallRemovesTheCapBelowTheTop) {
+    const double r = 3;
+    PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(r), 2));
+    slBassThreadPoolInit(1);
+    for (double h : {1.0, 2.0, 4.0}) {
+        auto s = BlockStock();
+        slBassSubtractCutVolumeInit(*s);
+        const tagSLm4x4s m = Move(7, 7, 10 - h);
+        slBassSubtractPush(*s, tool, &m, nullptr);
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << h;
+        const double cap = std::acos(-1.0) * h * h * (3 * r - h) / 3;
+        // Columns of 0.5 sample the ball's outline: within a few percent of the cap.
+        EXPECT_NEAR(slBassSubtractCutVolumeTerm(*s), cap, 0.03 * cap) << h;
+    }
+    slBassThreadPoolTerm();
+}
+
 // Moves alternating between two bands far apart merge side by side (they share no region), and
 // moves near the block's sides fix wall normals across the row ends: boards, removed volume and
 // changed tile range match what the pipeline cut when merges waited for every earlier move. A ball:
@@ -151,8 +171,8 @@ TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) 
         const double x = i % 4 < 2 ? 0.25 + i * 0.09 : 19.75 - i * 0.09;
         return Move(x - 1.5, i % 2 == 0 ? 1.0 : 15.5, 8.0 - 0.01 * i);
     };
-    constexpr uint64_t kRecordedHash = 5173243884376628810ull;
-    constexpr double kRecordedRemoved = 394.32979226663349;
+    constexpr uint64_t kRecordedHash = 15460373187969976363ull;
+    constexpr double kRecordedRemoved = 419.93144047524316;
     for (long workers : {1L, 2L, 8L}) {
         slBassThreadPoolInit(workers);
         auto s = BlockStock();
