@@ -5,6 +5,7 @@
 #include "cadbridge/convert/OutputFolder.h"
 #include "cadbridge/convert/StlBounds.h"
 #include "cadbridge/convert/StlWriter.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,18 +46,6 @@ private:
     bool m_committed = false;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // OpenCASCADE's translators trust the files they read: a reference to an entity of the wrong kind
 // or an entity that contains itself, in a damaged or hostile file, crashes them (a null pointer,
 // endless recursion), and no exception comes out of that. So every use of them runs in a child
@@ -82,7 +71,8 @@ template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t si
         } catch (...) {
         }
         const unsigned char flag = done ? 1 : 0;
-        const bool sent = WriteAll(channel[1], &flag, 1) && (!done || WriteAll(channel[1], answer, size));
+        const bool sent = platform::WriteAll(channel[1], &flag, 1) &&
+                          (!done || platform::WriteAll(channel[1], answer, size));
         ::_exit(sent ? 0 : 1); // no exit handlers or destructors of the host's copy
     }
     ::close(channel[1]);

@@ -50,12 +50,18 @@ struct ModelDraw : ::testing::Test {
         ASSERT_EQ(slBuildView(view, surface, ""), 0);
         map = slCreateColorMap();
         slColorMap(map);
-        const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_test.msfx";
-        std::ofstream(path, std::ios::binary) << kModel;
-        slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-        std::filesystem::remove(path);
+        slot = LoadModel("machmodel_draw_test.msfx", kModel);
         ASSERT_EQ(slot, 0);
         ASSERT_EQ(slBeginDraw(view, 1), 1);
+    }
+    // Replaces every loaded model by the one the text describes.
+    static long LoadModel(const char* name, const std::string& text) {
+        vmlUnloadVM(-1);
+        const auto path = std::filesystem::temp_directory_path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        const long loaded = vmlLoadVM(path.wstring().c_str(), -1, 0);
+        std::filesystem::remove(path);
+        return loaded;
     }
     void TearDown() override {
         slEndDraw(view, 0);
@@ -187,12 +193,9 @@ TEST_F(ModelDraw, ArrowGhostLeavesThePlacementAsItWas) {
 // A cut stock hung at the work set point is drawn by the model in shaded mode, and also reported to
 // the host's callback, which picks on it.
 TEST_F(ModelDraw, StockComponentsAreDrawnAndReported) {
-    vmlUnloadVM(-1);
-    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_stock.msfx";
-    std::ofstream(path, std::ios::binary)
-        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_END\n";
-    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-    std::filesystem::remove(path);
+    slot = LoadModel(
+        "machmodel_draw_stock.msfx",
+        "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_END\n");
     ASSERT_EQ(slot, 0);
     SLbass* stock = slCreateBass();
     ASSERT_EQ(slDbgBuildBassBox(stock, 50, 50, 20, 1, qxpos{0, 0, 0}), 0);
@@ -223,13 +226,10 @@ TEST_F(ModelDraw, StockComponentsAreDrawnAndReported) {
 // A revolved solid and a B-rep hung at the work set point are drawn by the model itself when the host
 // takes no component over; with a callback they are only reported.
 TEST_F(ModelDraw, RevolvedAndBrepComponentsAreDrawnWithoutACallback) {
-    vmlUnloadVM(-1);
-    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_solids.msfx";
-    std::ofstream(path, std::ios::binary)
-        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
-           "COMP_END\n";
-    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-    std::filesystem::remove(path);
+    slot = LoadModel(
+        "machmodel_draw_solids.msfx",
+        "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+        "COMP_END\n");
     ASSERT_EQ(slot, 0);
     ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0); // the carrier is hidden
     tagRvls* rvl = slCreateRvl();
@@ -284,13 +284,9 @@ TEST_F(ModelDraw, RevolvedAndBrepComponentsAreDrawnWithoutACallback) {
 // The set-point labels mark each set point of the highlighted component where its world matrix puts
 // it (a red point under the "SPn" text); the local drawing marks them in the component's own frame.
 TEST_F(ModelDraw, SetPointLabelsMarkTheHighlightedComponentsSetPoints) {
-    vmlUnloadVM(-1);
-    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_setpoints.msfx";
-    std::ofstream(path, std::ios::binary)
-        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 40 40 40\n"
-           "COMP_OFFSET 60 0 0\nCOMP_COLOR 0 0 1\nCOMP_SETPOINT TOOL 0 0 80 0\nCOMP_END\n";
-    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-    std::filesystem::remove(path);
+    slot = LoadModel("machmodel_draw_setpoints.msfx",
+                     "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 40 40 40\n"
+                     "COMP_OFFSET 60 0 0\nCOMP_COLOR 0 0 1\nCOMP_SETPOINT TOOL 0 0 80 0\nCOMP_END\n");
     ASSERT_EQ(slot, 0);
     auto redNear = [](const std::vector<std::uint8_t>& rgb, double x, double y) {
         const int px = static_cast<int>(50 + x * 100.0 / 240.0),
@@ -331,13 +327,10 @@ TEST_F(ModelDraw, SetPointLabelsMarkTheHighlightedComponentsSetPoints) {
 // The shape kind of an attached component chooses how it is drawn as the shape-kind setter does: 1 to 4
 // that drawing, 0 the facets it is made with, any other kind the one its store holds.
 TEST_F(ModelDraw, AttachedComponentIsDrawnByItsShapeKind) {
-    vmlUnloadVM(-1);
-    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_kinds.msfx";
-    std::ofstream(path, std::ios::binary)
-        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
-           "COMP_END\n";
-    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-    std::filesystem::remove(path);
+    slot = LoadModel(
+        "machmodel_draw_kinds.msfx",
+        "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+        "COMP_END\n");
     ASSERT_EQ(slot, 0);
     ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0); // the carrier is hidden
     tagfacets* box = slBoxFacets(10, 10, 10);
@@ -364,13 +357,10 @@ TEST_F(ModelDraw, AttachedComponentIsDrawnByItsShapeKind) {
 // As lines a stock component is its box, turned by the stock's own matrix as the stock is (a dexel work
 // carries its turn there), not the larger axis-parallel box around the turned one.
 TEST_F(ModelDraw, StockBoxAsLinesTurnsWithTheStock) {
-    vmlUnloadVM(-1);
-    const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_stockbox.msfx";
-    std::ofstream(path, std::ios::binary)
-        << "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
-           "COMP_END\n";
-    slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
-    std::filesystem::remove(path);
+    slot = LoadModel(
+        "machmodel_draw_stockbox.msfx",
+        "MSFVER 2.0\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_SETPOINT WORK 0 0 0 0\nCOMP_SHOW NO\n"
+        "COMP_END\n");
     ASSERT_EQ(slot, 0);
     ASSERT_EQ(vmlSetVmOption(slot, L"0", 103), 0);
     SLbass* stock = slCreateBass();
