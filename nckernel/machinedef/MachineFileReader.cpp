@@ -1,6 +1,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
@@ -483,6 +484,22 @@ long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines) {
     return 0;
 }
 
+// The posture matrix that the channel reset gives a work table in this plane (10 XY, 11 ZX, 13 YZ,
+// negated for MINUS).
+static void TablePlanePosture(int plane, double* out) {
+    ChannelState k;
+    switch (plane) {
+    case -10: k.postureAngles[0] = 180; break;
+    case 11: k.postureAngles[0] = -90; break;
+    case -11: k.postureAngles[0] = 90; break;
+    case 13: k.postureAngles[1] = -90; break;
+    case -13: k.postureAngles[1] = 90; break;
+    default: break;
+    }
+    RotaryAnglesToMatrix(k);
+    CopyMatrix4(out, k.angleMatrix);
+}
+
 void FinishMachineFile() {
     NcMachineSettings& s = GetNcMachineSettings();
     // On a diameter lathe the X work offsets are entered as diameters, like the X words: the work
@@ -516,6 +533,18 @@ void FinishMachineFile() {
         // The two corners may come in either order; the margin keeps a tip on a bound inside.
         constexpr double kMargin = 0.0001;
         double* area = s.toolChangeArea;
+        if (s.workTablePlane != 10) {
+            // Off an XY table the corners are turned to where the table lies. The channel's own
+            // posture still holds the previous machine's table until the run's reset, so the
+            // posture that reset gives this table is formed here.
+            double m[16];
+            TablePlanePosture(s.workTablePlane, m);
+            double a[3] = {area[0], area[1], area[2]}, b[3] = {area[3], area[4], area[5]};
+            TransformPoint4(m, a, a);
+            TransformPoint4(m, b, b);
+            std::copy_n(a, 3, area);
+            std::copy_n(b, 3, area + 3);
+        }
         for (int i = 0; i < 3; ++i) {
             const double lo = std::min(area[i], area[3 + i]), hi = std::max(area[i], area[3 + i]);
             area[i] = lo - kMargin;

@@ -154,7 +154,8 @@ long ApplyMaclibLine(int n) {
     }
     CQxFilePath paths;
     std::wstring full = paths.GetFullPath(reader.folder.c_str(), name.c_str());
-    if (full.empty() || !CQxFile::Exists(full.c_str())) return -3;
+    // The name must be a file: a folder of that name is no library.
+    if (full.empty() || !CQxFile::Exists(full.c_str()) || CQxFile::IsDirectory(full.c_str())) return -3;
     AddMacroLibrary(full, show);
     return 0;
 }

@@ -33,8 +33,14 @@ TEST_F(MachineFileTest, PairsApplyAndLibrariesAppendUntilTheNextRead) {
     EXPECT_EQ(after, text);
 }
 
+// A library name that names no file, a folder included, fails its line and adds no library.
 TEST_F(MachineFileTest, MissingLibraryFailsItsLine) {
-    const std::string machine = MillWith("MACLIB no such.nc SHOW");
-    EXPECT_EQ(Load(machine), -3);
-    EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(machine, "MACLIB"));
+    std::filesystem::create_directory(m_dir / "libs");
+    for (const char* line : {"MACLIB no such.nc SHOW", "MACLIB libs", "MACLIB SHOW"}) {
+        SCOPED_TRACE(line);
+        const std::string machine = MillWith(line);
+        EXPECT_EQ(Load(machine), -3);
+        EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(machine, "MACLIB"));
+        EXPECT_TRUE(GetNcTextBuffer().maclibPaths.empty());
+    }
 }

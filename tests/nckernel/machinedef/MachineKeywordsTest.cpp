@@ -1,5 +1,7 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/KinematicTypes.h"
@@ -13,7 +15,9 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -230,5 +234,33 @@ TEST_F(MachineFileTest, ToolChangeAreaBecomesABoxAroundItsCorners) {
         const double want[6] = {99 - 1e-4, 199 - 1e-4, 440 - 1e-4, 101 + 1e-4, 201 + 1e-4, 455 + 1e-4};
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(s.toolChangeArea[i], want[i], 1e-12) << i;
+    }
+}
+
+// Off an XY table the area lies where the table is: the corners turned by the posture that the
+// run's channel reset gives the new table, also after a machine with another table was read.
+TEST_F(MachineFileTest, ToolChangeAreaIsTurnedWithTheWorkTable) {
+    const double corners[6] = {10, 20, 30, 40, 70, 100};
+    const std::string area = "CHANGE_TOOL_POS 10 20 30 40 70 100";
+    for (const char* table : {"ZXPLANE", "ZXPLANE MINUS", "YZPLANE", "YZPLANE MINUS", "XYPLANE MINUS"}) {
+        SCOPED_TRACE(table);
+        // The machine before has a table in another plane, so a stale posture shows.
+        ASSERT_EQ(Load(MillWith(std::string("WORKTABLE ") + (std::string(table) == "YZPLANE" ? "ZXPLANE" : "YZPLANE"))), 0);
+        ResetChannelTransforms();
+        ASSERT_EQ(Load(MillWith("WORKTABLE " + std::string(table) + "\n" + area)), 0);
+        ResetChannelTransforms();
+        const double* m = CurrentChannelState().angleMatrix;
+        double a[3], b[3];
+        TransformPoint4(m, corners, a);
+        TransformPoint4(m, corners + 3, b);
+        const NcMachineSettings& s = GetNcMachineSettings();
+        ASSERT_TRUE(s.toolChangeAreaGiven);
+        bool turned = false;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(s.toolChangeArea[i], std::min(a[i], b[i]) - 1e-4, 1e-9) << i;
+            EXPECT_NEAR(s.toolChangeArea[3 + i], std::max(a[i], b[i]) + 1e-4, 1e-9) << i;
+            turned = turned || std::fabs(s.toolChangeArea[i] - (corners[i] - 1e-4)) > 1e-6;
+        }
+        EXPECT_TRUE(turned); // the table's posture moves this box
     }
 }
