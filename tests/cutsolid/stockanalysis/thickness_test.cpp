@@ -362,4 +362,35 @@ TEST(ThicknessTwoFloors, MetWhereTheyMeetBesideTheUncutStock) {
     }
 }
 
+// A deeper pocket (floor 3) cut over the end of a shallower one (floor 6) without reaching its sides:
+// beside it, in the tiles at its corners, the shallower floor is a ledge 0.4 wide along the boards
+// that step there. Lines coming down onto that ledge must meet it where it is.
+TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut :
+         {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{5.6, 3.2, 3}, {8.4, 6.5, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    struct Case {
+        double x, y, expect;
+    };
+    const Case cases[] = {
+        {6.05, 3.05, 6}, {6.3, 3.15, 6}, {6.2, 6.6, 6}, {6.35, 6.95, 6}, // the ledge
+        {6.2, 3.5, 3},   {6.6, 3.1, 10}, {5.8, 3.1, 6},                  // around it
+    };
+    for (const Case& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, {c.x, c.y, 11}, {0, 0, -1}, &out, 1);
+        EXPECT_EQ(rc, 0) << c.x << " " << c.y;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.x, 1e-3);
+        EXPECT_NEAR(out.y, c.y, 1e-3);
+        EXPECT_NEAR(out.z, c.expect, 1e-3) << c.x << " " << c.y;
+    }
+}
+
 } // namespace
