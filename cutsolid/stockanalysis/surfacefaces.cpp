@@ -198,8 +198,14 @@ int WallFan(State& s, int32_t a, int32_t b, double pa, double pb) {
         const int32_t e = BarLevel(cl), w = BarLevel(cu);
         const qxpos upPoint = BoundaryOnSide(s, C, cu, ms);
         const qxpos le = WithAcross(C, lowPoint, L(e)), lw = WithAcross(C, upPoint, L(w));
-        AddTriangle(s, lowPoint, upPoint, le, cl.nrmU, cu.nrmL, cl.nrmU, cu.colL);
-        AddTriangle(s, le, upPoint, lw, cl.nrmU, cu.nrmL, cl.nrmU, cu.colL);
+        // A segment along a step of C lies flat: it belongs to the ledge, not to the wall whose normal
+        // the step's elements carry, and faces up where the material above the step is narrower, down
+        // where it is wider.
+        const int8_t* ledge = e != w ? nullptr : (BarWidth(cu) < BarWidth(cl) ? kUp : kDown);
+        const int8_t* nl = ledge ? ledge : cl.nrmU;
+        const int8_t* nu = ledge ? ledge : cu.nrmL;
+        AddTriangle(s, lowPoint, upPoint, le, nl, nu, nl, cu.colL);
+        AddTriangle(s, le, upPoint, lw, nl, nu, nl, cu.colL);
         if (!(w < b || HasFlag(cu, BassAux::Step))) break;
         if (C.lo + 2 >= C.list->size()) return 0;
         Advance(C);

@@ -3,6 +3,9 @@
 #include "cutsolid/stockanalysis/surface.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "cutsolid/slgeometry.h"
 
 namespace surface {
 
@@ -88,13 +91,30 @@ void CloseGap(State& s, const Side& a, const Side& b, bool canFan) {
             Across(third, Boundary(s, *high.c, high.At())));
 }
 
-// A rung that lies flat, along a step of the climbing board, belongs to the ledge, not to the wall
-// whose normal the step's elements carry: it faces up where the material above the step is
-// narrower, down where it is wider. Null for a rung that is not flat.
-const int8_t* LedgeNormal(const BassBar& from, const BassBar& to, const qxpos& p, const qxpos& q,
-                          const qxpos& r) {
-    if (BarLevel(from) != BarLevel(to) || p.z != q.z || p.z != r.z) return nullptr;
-    return BarWidth(to) < BarWidth(from) ? kLedgeUp : kLedgeDown;
+// A rung along a step of the climbing board belongs to the ledge, not to the wall whose normal the
+// step's elements carry: it faces up where the material above the step is narrower, down where it is
+// wider. Where the other board steps at another depth the rung slants from one floor to the other; it
+// faces the same way, along its slant. False for a rung that is not along a step, or one standing
+// upright.
+bool LedgeNormal(const BassBar& from, const BassBar& to, const qxpos& p, const qxpos& q, const qxpos& r,
+                 int8_t out[3]) {
+    if (BarLevel(from) != BarLevel(to) || p.z != q.z) return false;
+    const bool up = BarWidth(to) < BarWidth(from);
+    if (r.z == p.z) {
+        std::copy(up ? kLedgeUp : kLedgeDown, (up ? kLedgeUp : kLedgeDown) + 3, out);
+        return true;
+    }
+    const qxpos u{q.x - p.x, q.y - p.y, q.z - p.z}, v{r.x - p.x, r.y - p.y, r.z - p.z};
+    qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(std::fabs(n.z) > 1e-9 * len)) return false;
+    const double k = ((n.z > 0) == up ? 1.0 : -1.0) / len;
+    const tagNrm8s packed = slFPos3ToNrm8(qxpos{n.x * k, n.y * k, n.z * k});
+    out[0] = packed.x;
+    out[1] = packed.y;
+    // Packing truncates: a steep slant keeps at least the sign of its facing.
+    out[2] = packed.z != 0 ? packed.z : static_cast<int8_t>(up ? 1 : -1);
+    return true;
 }
 
 } // namespace
@@ -116,8 +136,9 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const int8_t* nb = b.active ? b.At().nrmU : b.At().nrmL;
             const qxpos p = WallBoundary(s, A, a.p), q = WallBoundary(s, A, a.p + 1),
                         r = WallBoundary(s, B, b.p);
-            if (const int8_t* flat = LedgeNormal(from, to, p, q, r))
-                AddTriangle(s, p, q, r, flat, flat, flat, to.colL);
+            int8_t ledge[3];
+            if (LedgeNormal(from, to, p, q, r, ledge))
+                AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
             else
                 AddTriangle(s, p, q, r, from.nrmU, to.nrmL, nb, to.colL);
             ++a.p;
@@ -131,8 +152,9 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const int8_t* nTo = kind == 2 ? ae.nrmL : to.nrmL;
             const qxpos p = WallBoundary(s, B, b.p), q = WallBoundary(s, A, a.p),
                         r = WallBoundary(s, B, b.p + 1);
-            if (const int8_t* flat = LedgeNormal(from, to, p, r, q))
-                AddTriangle(s, p, q, r, flat, flat, flat, to.colL);
+            int8_t ledge[3];
+            if (LedgeNormal(from, to, p, r, q, ledge))
+                AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
             else
                 AddTriangle(s, p, q, r, nFrom, ae.nrmL, nTo, to.colL);
             ++b.p;

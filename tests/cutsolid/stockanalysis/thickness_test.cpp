@@ -323,4 +323,74 @@ TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
     }
 }
 
+// Two pockets side by side, floors 6 and 4, meeting at x = 5.5. In the tiles at their ends (rows 2 and
+// 7, beside the uncut stock) the floor runs straight from the shallower pocket's board at x = 5 to the
+// deeper one's at x = 6: lines coming down onto it, or up out of the material below, must meet it.
+TEST(ThicknessTwoFloors, MetWhereTheyMeetBesideTheUncutStock) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut :
+         {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {5.5, 7.7, 12}}, {{5.5, 2.6, 4}, {8.4, 7.7, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    auto floor = [](double x) { return 6 - 2 * (x - 5); };
+    struct Case {
+        double x, y, z, dz;
+        int mode;
+    };
+    const Case cases[] = {
+        {5.2, 2.8, 9, -1, 1}, {5.8, 2.7, 9, -1, 1}, {5.5, 2.95, 9, -1, 1}, {5.3, 7.4, 9, -1, 1},
+        {5.7, 7.6, 9, -1, 1}, {5.2, 2.8, 1, 1, 0},  {5.7, 7.6, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, {c.x, c.y, c.z}, {0, 0, c.dz}, &out, c.mode);
+        EXPECT_EQ(rc, 0) << c.x << " " << c.y << " mode " << c.mode;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.x, 1e-3);
+        EXPECT_NEAR(out.y, c.y, 1e-3);
+        EXPECT_NEAR(out.z, floor(c.x), 1e-3) << c.x << " " << c.y << " mode " << c.mode;
+    }
+    // Beside those tiles the floors are met where they are.
+    for (const auto& [x, expect] : {std::pair<double, double>{5.2, 6}, {5.8, 4}}) {
+        qxpos out{-7, -7, -7};
+        ASSERT_EQ(slCalcThicknessBass(s, {x, 4.5, 9}, {0, 0, -1}, &out, 1), 0);
+        EXPECT_NEAR(out.z, expect, 1e-3);
+    }
+}
+
+// A deeper pocket (floor 3) cut over the end of a shallower one (floor 6) without reaching its sides:
+// beside it, in the tiles at its corners, the shallower floor is a ledge 0.4 wide along the boards
+// that step there. Lines coming down onto that ledge must meet it where it is.
+TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut :
+         {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{5.6, 3.2, 3}, {8.4, 6.5, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    struct Case {
+        double x, y, expect;
+    };
+    const Case cases[] = {
+        {6.05, 3.05, 6}, {6.3, 3.15, 6}, {6.2, 6.6, 6}, {6.35, 6.95, 6}, // the ledge
+        {6.2, 3.5, 3},   {6.6, 3.1, 10}, {5.8, 3.1, 6},                  // around it
+    };
+    for (const Case& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, {c.x, c.y, 11}, {0, 0, -1}, &out, 1);
+        EXPECT_EQ(rc, 0) << c.x << " " << c.y;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.x, 1e-3);
+        EXPECT_NEAR(out.y, c.y, 1e-3);
+        EXPECT_NEAR(out.z, c.expect, 1e-3) << c.x << " " << c.y;
+    }
+}
+
 } // namespace
