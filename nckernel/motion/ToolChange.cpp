@@ -111,9 +111,10 @@ void CheckToolChangeArea() {
     const Xyz& reference = GetNcMachineKeptSettings().referencePoint;
     const double* offset = g_active.ActiveToolTipOffset;
     double tip[3] = {offset[0], offset[1], offset[2]};
-    // Off a plain XY table the tip offset is turned by the channel's tool frame first.
+    // Off a plain XY table the machine file's area is turned to where the table lies, so the tip
+    // offset is taken into the same frame: the channel's posture of that table, as the reset built it.
     if (MachinePlane() != 10) {
-        const double* m = CurrentChannelState().toolTransform;
+        const double* m = CurrentChannelState().angleMatrix;
         for (int i = 0; i < 3; ++i)
             tip[i] = m[4 * i] * offset[0] + m[4 * i + 1] * offset[1] + m[4 * i + 2] * offset[2] + m[4 * i + 3];
     }

@@ -2,6 +2,7 @@
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -550,9 +551,9 @@ TEST_F(ToolShapeTest, ToolTipOutsideTheToolChangeAreaIsReported) {
     reference = saved;
 }
 
-// Off a plain XY table the tip offset goes through the channel's tool frame (rotation and
-// translation) before the area check; on an XY table the frame is not used.
-TEST_F(ToolShapeTest, ToolChangeAreaCheckTurnsTheTipByTheToolFrame) {
+// Off a plain XY table the tip offset goes through the channel's frame (rotation and translation)
+// before the area check; on an XY table the frame is not used.
+TEST_F(ToolShapeTest, ToolChangeAreaCheckTurnsTheTipByTheChannelFrame) {
     NcMachineSettings& s = GetNcMachineSettings();
     s.controlPoint = 1;
     const int32_t plane = s.workTablePlane;
@@ -577,18 +578,70 @@ TEST_F(ToolShapeTest, ToolChangeAreaCheckTurnsTheTipByTheToolFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s.workTablePlane = c.plane;
-        CurrentChannelState().ResetTransforms();
+        s.workTablePlane = 10;
         ClearMessageList(0);
         Run("T1 M06\nM30\n");
         ASSERT_EQ(CountMessages(-5031), 0);
-        std::copy(c.frame, c.frame + 12, CurrentChannelState().toolTransform);
+        // The frame's three rows, the fourth row of the matrix kept.
+        s.workTablePlane = c.plane;
+        std::copy(c.frame, c.frame + 12, CurrentChannelState().angleMatrix);
         ExecuteToolChange(0);
         EXPECT_EQ(CountMessages(-5031), c.messages);
     }
     s.workTablePlane = plane;
     s.toolChangeAreaGiven = false;
     CurrentChannelState().ResetTransforms();
+    reference = saved;
+}
+
+// On a table that is not the XY plane the machine file's area is turned to where the table lies (the
+// reader turns its corners by the posture the run's reset gives the channel), and so must the tip:
+// T1's tip lies 150 along the table's -Z from the gauge point at the reference point (100, 200, 300).
+// The areas below are written in table axes; table (x, y, z) lies at machine (x, -z, y) on ZXPLANE,
+// (x, z, -y) on ZXPLANE MINUS, (z, y, -x) on YZPLANE and (x, -y, -z) on XYPLANE MINUS.
+TEST_F(ToolShapeTest, ToolChangeAreaOfATurnedTableHoldsTheTurnedTip) {
+    NcMachineSettings& s = GetNcMachineSettings();
+    s.controlPoint = 1;
+    const int32_t plane = s.workTablePlane;
+    Xyz& reference = GetNcMachineKeptSettings().referencePoint;
+    const Xyz saved = reference;
+    reference = {100, 200, 300};
+    struct Case {
+        const char* name;
+        int32_t plane;
+        double written[6];
+        int messages;
+    } cases[] = {
+        // Tip at machine (100, 350 - 300, 300) = table (100, 300, -50).
+        {"ZX: around the tip", 11, {99, 299, -60, 101, 301, -40}, 0},
+        {"ZX: short of the tip along the table's Z", 11, {99, 299, -60, 101, 301, -52}, 1},
+        // Where the tip would be if it were not turned with the table: machine (100, 200, 450).
+        {"ZX: around the unturned tip", 11, {99, 449, -201, 101, 451, -199}, 1},
+        {"ZX MINUS: around the tip", -11, {99, -301, 340, 101, -299, 360}, 0},
+        {"YZ: around the tip", 13, {-301, 199, 240, -299, 201, 260}, 0},
+        {"XY MINUS: around the tip", -10, {99, -201, -160, 101, -199, -140}, 0},
+        {"XY MINUS: around the unturned tip", -10, {99, -201, -460, 101, -199, -440}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.workTablePlane = c.plane;
+        ResetChannelTransforms();
+        const double* m = CurrentChannelState().angleMatrix;
+        double a[3], b[3];
+        TransformPoint4(m, c.written, a);
+        TransformPoint4(m, c.written + 3, b);
+        for (int i = 0; i < 3; ++i) {
+            s.toolChangeArea[i] = std::min(a[i], b[i]) - 1e-4;
+            s.toolChangeArea[3 + i] = std::max(a[i], b[i]) + 1e-4;
+        }
+        s.toolChangeAreaGiven = true;
+        ClearMessageList(0);
+        Run("T1 M06\nM30\n");
+        EXPECT_EQ(CountMessages(-5031), c.messages);
+    }
+    s.workTablePlane = plane;
+    s.toolChangeAreaGiven = false;
+    ResetChannelTransforms();
     reference = saved;
 }
 
