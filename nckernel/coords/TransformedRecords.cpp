@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -17,13 +18,14 @@ namespace {
 
 constexpr double kMaxCylinderStep = 0.2617993877991494; // 15 degrees
 
-bool ReferencePoint(int, double out[3]) {
-    const Xyz& p = GetNcMachineKeptSettings().referencePoint;
-    out[0] = p.x, out[1] = p.y, out[2] = p.z;
+// The axes' initial positions: those of the project, the from point of a batch job, or the ones an
+// operator set; the group's X, Y, Z less the current channel's axis origins.
+bool InitialAxisPositions(int channel, double out[3]) {
+    GetChannelXyzFromAxes(out, channel, GetMachinePositionRecord(), 100);
     return true;
 }
 
-InitialPositionSource g_initialSource = ReferencePoint;
+InitialPositionSource g_initialSource = InitialAxisPositions;
 
 // The records' value counts differ by kind: a value the record does not carry reads as 0.
 struct RecordValues {
@@ -68,7 +70,7 @@ void PutMotionRecordTransformed(int code, const double* values, short headType, 
 }
 
 void SetInitialPositionSource(InitialPositionSource source) {
-    g_initialSource = source ? source : ReferencePoint;
+    g_initialSource = source ? source : InitialAxisPositions;
 }
 
 void PutInitialPositionRecords() {
@@ -83,7 +85,7 @@ void PutInitialPositionRecords() {
         if (CheckChannelAxisConflict(i) < 0) break;
         if (cs.DiameterProgramming == 1) p[0] *= 0.5;
         // A machine model's posture is a machine position: into the coordinates of the work.
-        if (g_initialSource != ReferencePoint)
+        if (g_initialSource != InitialAxisPositions)
             for (int a = 0; a < 3; ++a)
                 p[a] += cs.MachineOriginShift[a] - cs.WorkOffset[a];
         PutMotionRecord(403, p, 19, 5);

@@ -15,9 +15,9 @@ void PutMotionRecordTransformed(int code, const double* values, short headType, 
 // an executed block. Stops at the first group whose axes conflict with the machine's.
 void PutInitialPositionRecords();
 
-// Where the groups start: the machine's reference point, or the machine model's initial posture
-// once its source is installed (then shifted by MachineOriginShift less WorkOffset); null restores
-// the reference point. The source answers false when the group has no position (the origin is used).
+// Where the groups start: the initial positions of their axes (position set 1 of the machine
+// position record), or the machine model's initial posture once its source is installed (then
+// shifted by MachineOriginShift less WorkOffset); null restores the axes' initial positions. The source answers false when the group has no position (the origin is used).
 using InitialPositionSource = bool (*)(int channel, double out[3]);
 void SetInitialPositionSource(InitialPositionSource source);
 

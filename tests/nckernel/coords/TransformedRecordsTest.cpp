@@ -1,4 +1,8 @@
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/GuiAxes.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -14,21 +18,31 @@ protected:
         CoordKernelTest::SetUp();
         NcMachineAxes& axes = GetNcMachineAxes();
         axes = NcMachineAxes{};
-        // Axes 1 and 2 are driven by the machine model; axis 3 has a model axis the machine lacks.
-        axes.axes[0].machineModelAxis = 4;
-        axes.axes[1].machineModelAxis = 5;
-        axes.axes[2].machineModelAxis = 9;
-        axes.modelAxisList[0] = 4, axes.modelAxisList[1] = 5;
+        // Axes 1 to 3 (X, Y, Z) are driven by the machine model; axis 4 has a model axis the
+        // machine lacks.
+        const int32_t codes[4] = {110, 111, 112, 110};
+        const wchar_t letters[4] = {L'X', L'Y', L'Z', L'X'};
+        const int models[4] = {4, 5, 6, 9};
+        for (int i = 0; i < 4; ++i) {
+            axes.axes[i].code = codes[i];
+            axes.axes[i].letter = letters[i];
+            axes.axes[i].machineModelAxis = models[i];
+        }
+        axes.modelAxisList[0] = 4, axes.modelAxisList[1] = 5, axes.modelAxisList[2] = 6;
         NcChannelTable& t = GetNcChannelTable();
-        t.records[0].secondAxes[0] = 1;
-        t.records[1].secondAxes[0] = 3;
-        t.records[2].secondAxes[0] = 2;
+        for (int i = 0; i < 3; ++i)
+            t.records[0].secondAxes[i] = t.records[2].secondAxes[i] = i + 1;
+        t.records[1].secondAxes[0] = 4;
         t.count = 2;
-        GetNcMachineKeptSettings().referencePoint = {10, 20, 30};
+        double (&initial)[15] = GetMachinePositionRecord().axes[0];
+        initial[0] = 10, initial[1] = 20, initial[2] = 30;
+        // The machine's reference point is where G28 returns to, not where a run starts.
+        GetNcMachineKeptSettings().referencePoint = {-7, -8, -9};
     }
     void TearDown() override {
         GetNcMachineAxes() = NcMachineAxes{};
         GetNcMachineKeptSettings().referencePoint = {};
+        GetMachinePositionRecord() = MachinePositionRecord{};
         SetInitialPositionSource(nullptr);
         CoordKernelTest::TearDown();
     }
@@ -56,7 +70,7 @@ TEST_F(InitialRecordsTest, StopsAtTheFirstConflictingGroup) {
 }
 
 TEST_F(InitialRecordsTest, DiameterAndMachineModelPositions) {
-    GetNcChannelTable().records[1].secondAxes[0] = 2; // every group usable now
+    GetNcChannelTable().records[1].secondAxes[0] = 2; // every group usable now (group 1: Y only)
     CoordinateState& s = GetCoordinateState();
     s.DiameterProgramming = 1;
     PutInitialPositionRecords();
@@ -81,6 +95,52 @@ TEST_F(InitialRecordsTest, SimulationResetStartsThePaths) {
     ASSERT_EQ(RecordsOf(403).size(), 3u);
     EXPECT_EQ(RecordsOf(403)[0].values, (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(ProgramPosition()[1], 20);
+}
+
+// Whatever set the axes' initial positions, the reset starts the path there: the from point of a
+// batch job, the operator's initial tool position, an axis's own setting; less the axis origins.
+TEST_F(InitialRecordsTest, ResetStartsAtTheAxesInitialPositions) {
+    struct Case {
+        const char* name;
+        void (*set)();
+        double origin[3];
+        std::vector<double> start;
+    };
+    const Case cases[] = {
+        {"from point",
+         [] {
+             const qxpos from{-40, 55, 120}, uvw{0, 0, 0};
+             guiBatchSetFromPoint(&from, &uvw);
+         },
+         {0, 0, 0},
+         {-40, 55, 120}},
+        {"initial tool position", [] { guiSetInitAxis(qxpos{1.5, -2.5, 300}, qxpos{0, 0, 0}); }, {0, 0, 0},
+         {1.5, -2.5, 300}},
+        {"axis setting",
+         [] {
+             tagGUIPackParams pack{};
+             pack.dValue[0] = 75;
+             guiSetAxisPosSetting(2, &pack);
+         },
+         {0, 0, 0},
+         {10, 20, 75}},
+        {"axis origins", [] {}, {1, 2, -3}, {9, 18, 33}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double (&initial)[15] = GetMachinePositionRecord().axes[0];
+        initial[0] = 10, initial[1] = 20, initial[2] = 30;
+        for (int i = 0; i < 3; ++i)
+            GetNcMachineAxes().axes[i].origin = c.origin[i];
+        SetCurrentChannel(0);
+        c.set();
+        Records().clear();
+        ResetSimulationState();
+        ASSERT_FALSE(RecordsOf(403).empty());
+        EXPECT_EQ(RecordsOf(403)[0].values, c.start);
+        EXPECT_EQ(ProgramPosition()[0], c.start[0]);
+        EXPECT_EQ(ProgramPosition()[2], c.start[2]);
+    }
 }
 
 TEST_F(InitialRecordsTest, NoModelAxisMeansNoGroup) {
