@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slbassanalysis.h"
@@ -610,3 +611,71 @@ TEST_F(StockCellMode, ZSectionSeenFromBelowShowsTheWholeCutFace) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the line of sight through a window point meets material of the block less one box.
+bool SightMeetsBlockLess(double wx, double wy, const double lo[3], const double hi[3]) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    auto clip = [&](const double* l, const double* h, double* t0, double* t1) {
+        *t0 = 0, *t1 = 1;
+        for (int i = 0; i < 3; ++i) {
+            const double d = b[i] - a[i];
+            if (std::fabs(d) < 1e-15) {
+                if (a[i] < l[i] || a[i] > h[i]) return false;
+                continue;
+            }
+            double u0 = (l[i] - a[i]) / d, u1 = (h[i] - a[i]) / d;
+            if (u0 > u1) std::swap(u0, u1);
+            *t0 = std::fmax(*t0, u0), *t1 = std::fmin(*t1, u1);
+        }
+        return *t0 <= *t1;
+    };
+    const double blockLo[3] = {0, 0, 0}, blockHi[3] = {100, 100, 50};
+    double s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+    if (!clip(blockLo, blockHi, &s0, &s1)) return false;
+    if (!clip(lo, hi, &c0, &c1)) return true;
+    return s0 < c0 - 1e-9 || s1 > c1 + 1e-9;
+}
+
+} // namespace
+
+// A through hole whose wall x = 50 lies on a grid line, seen along X: the cells at the hole's corners hold
+// one partial edge only (the edge on the wall's line is whole, the tool touching its end), and the notch
+// they are drawn with must lie where that edge's material ends, or the wall beside the corner stays open.
+TEST_F(StockCellMode, HoleWallOnAGridLineLeavesNoColumnOpen) {
+    const double lo[3] = {50, 0.7, -5}, hi[3] = {51.5, 2.2, 60};
+    stocktest::FacetsPtr tool = stockview::CutterBox({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]});
+    ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+    struct View {
+        double ax, az;
+    };
+    for (const View& v : {View{-30, -90}, View{-60, -90}, View{30, 90}}) {
+        slSetViewAngle(view, v.ax, 0, v.az);
+        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+        const Frame f = Draw(kChoose);
+        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << v.ax << " " << v.az;
+        int inside = 0, open = 0, firstX = -1, firstY = -1;
+        for (int y = 1; y + 1 < view->height; ++y) {
+            for (int x = 1; x + 1 < view->width; ++x) {
+                bool covered = true; // material lies behind the pixel and all its neighbours
+                for (int dy = -1; dy <= 1 && covered; ++dy)
+                    for (int dx = -1; dx <= 1 && covered; ++dx)
+                        covered = SightMeetsBlockLess(x + dx + 0.5, y + dy + 0.5, lo, hi);
+                if (!covered) continue;
+                ++inside;
+                if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+            }
+        }
+        slEndDraw(view, 0);
+        EXPECT_GT(inside, view->width * view->height / 3) << v.ax << " " << v.az;
+        EXPECT_EQ(open, 0) << v.ax << " " << v.az << ": first open pixel at " << firstX << "," << firstY;
+    }
+}
