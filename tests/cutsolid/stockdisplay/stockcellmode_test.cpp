@@ -647,35 +647,48 @@ bool SightMeetsBlockLess(double wx, double wy, const double lo[3], const double 
 
 } // namespace
 
-// A through hole whose wall x = 50 lies on a grid line, seen along X: the cells at the hole's corners hold
-// one partial edge only (the edge on the wall's line is whole, the tool touching its end), and the notch
-// they are drawn with must lie where that edge's material ends, or the wall beside the corner stays open.
-TEST_F(StockCellMode, HoleWallOnAGridLineLeavesNoColumnOpen) {
-    const double lo[3] = {50, 0.7, -5}, hi[3] = {51.5, 2.2, 60};
-    stocktest::FacetsPtr tool = stockview::CutterBox({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]});
-    ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+// Cuts with a wall x = 50 on a grid line, seen along X: the cells at the cut's corners stand for the corner
+// with one partial edge (the edge on the wall's line stays whole, the tool touching its end) or with a run
+// ending in the cell, whose carried wall is seen exactly edge-on. Either must still cover the wall beside the
+// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing.
+TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
     struct View {
         double ax, az;
     };
-    for (const View& v : {View{-30, -90}, View{-60, -90}, View{30, 90}}) {
-        slSetViewAngle(view, v.ax, 0, v.az);
-        slSetViewRange(view, 52, 2, 51, 48, -2, 47);
-        const Frame f = Draw(kChoose);
-        ASSERT_EQ(view->stockDrawMode, kBassCellMode) << v.ax << " " << v.az;
-        int inside = 0, open = 0, firstX = -1, firstY = -1;
-        for (int y = 1; y + 1 < view->height; ++y) {
-            for (int x = 1; x + 1 < view->width; ++x) {
-                bool covered = true; // material lies behind the pixel and all its neighbours
-                for (int dy = -1; dy <= 1 && covered; ++dy)
-                    for (int dx = -1; dx <= 1 && covered; ++dx)
-                        covered = SightMeetsBlockLess(x + dx + 0.5, y + dy + 0.5, lo, hi);
-                if (!covered) continue;
-                ++inside;
-                if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+    struct Case {
+        const char* name;
+        double lo[3], hi[3];
+        std::vector<View> views;
+    };
+    const Case cases[] = {
+        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}}},
+        {"pocket", {49, 0.5, 49}, {50, 2, 60}, {{-30, 90}, {-60, 90}, {-80, 90}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        stocktest::FacetsPtr tool = stockview::CutterBox({c.lo[0], c.lo[1], c.lo[2]}, {c.hi[0], c.hi[1], c.hi[2]});
+        ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+        for (const View& v : c.views) {
+            slSetViewAngle(view, v.ax, 0, v.az);
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+            const Frame f = Draw(kChoose);
+            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << c.name << " " << v.ax << " " << v.az;
+            int inside = 0, open = 0, firstX = -1, firstY = -1;
+            for (int y = 1; y + 1 < view->height; ++y) {
+                for (int x = 1; x + 1 < view->width; ++x) {
+                    bool covered = true; // material lies behind the pixel and all its neighbours
+                    for (int dy = -1; dy <= 1 && covered; ++dy)
+                        for (int dx = -1; dx <= 1 && covered; ++dx)
+                            covered = SightMeetsBlockLess(x + dx + 0.5, y + dy + 0.5, c.lo, c.hi);
+                    if (!covered) continue;
+                    ++inside;
+                    if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+                }
             }
+            slEndDraw(view, 0);
+            EXPECT_GT(inside, view->width * view->height / 3) << c.name << " " << v.ax << " " << v.az;
+            EXPECT_EQ(open, 0) << c.name << " " << v.ax << " " << v.az << ": first open pixel at " << firstX << ","
+                               << firstY;
         }
-        slEndDraw(view, 0);
-        EXPECT_GT(inside, view->width * view->height / 3) << v.ax << " " << v.az;
-        EXPECT_EQ(open, 0) << v.ax << " " << v.az << ": first open pixel at " << firstX << "," << firstY;
     }
 }
