@@ -7,13 +7,18 @@
 
 namespace {
 
+// Unit normals against a unit view direction: products this small are rounding of an edge-on face.
+constexpr double kEdgeOnDot = 1e-9;
+
 double CapDot(const qxpos& a, const qxpos& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// A face seen exactly edge-on (a wall along the view's axis) counts as facing: the rounding left in the view
+// direction would otherwise decide, and dropping it leaves open the approximated corner the wall stands for.
 bool CapFaces(const tagBassView* view, const qxpos& n) {
     const double* d = view->viewDir;
-    return d[0] * n.x + d[1] * n.y + d[2] * n.z <= 0;
+    return d[0] * n.x + d[1] * n.y + d[2] * n.z <= kEdgeOnDot;
 }
 
 // true: side A (colourA, normalA, bandHigh); false: side B (colourB, normalB, bandLow).

@@ -28,8 +28,31 @@ bool Whole(const BassEdgeCursor* c) {
     return CappedFraction(c->lowerEnd) >= kBassFullWidth && CappedFraction(c->upperEnd) >= kBassFullWidth;
 }
 
-int NotchClassOf(const BassCellContext* ctx) {
+// The class whose notch node is the node a lone partial edge's material does not reach, or 0 unless
+// exactly one edge is partial. A wall on a grid line leaves the other edge at the notch whole (the tool
+// touches its end), and the class order below would then put the notch at a node that lies in material.
+int LonePartialClass(const BassCellContext* ctx) {
+    int partial = -1;
+    for (int e = 0; e < 4; ++e) {
+        if (Whole(ctx->cursors[e])) continue;
+        if (partial >= 0) return 0;
+        partial = e;
+    }
+    if (partial < 0) return 0;
+    const BassEdgeCursor* c = ctx->cursors[partial];
+    const BassBar* event = CappedFraction(c->lowerEnd) < kBassFullWidth ? c->lowerEnd : c->upperEnd;
+    int start = 0, end = 0;
+    EdgeNodes(partial, &start, &end);
+    const int notch = (event->aux & BassAux::Ms) != 0 ? end : start;
+    for (int k = 0; k < 4; ++k)
+        if (kClasses[k].n == notch) return k + 1;
+    return 0;
+}
+
+int NotchClassOf(const BassCellContext* ctx, int caseCode) {
     const BassEdgeCursor* const* c = ctx->cursors;
+    if (caseCode == 30)
+        if (const int lone = LonePartialClass(ctx)) return lone;
     if (!Whole(c[3]) && !Whole(c[2])) return 1;
     if (!Whole(c[2]) && !Whole(c[1])) return 2;
     if (Whole(c[0]) || Whole(c[1])) return 4;
@@ -58,7 +81,7 @@ int64_t BuildNotchPiece(SLbass* stock, BassCellContext* ctx, int caseCode) {
     const NodeRoles roles = RolesOf(r);
 
     // 1. Notch class.
-    const int classNumber = NotchClassOf(ctx);
+    const int classNumber = NotchClassOf(ctx, caseCode);
     const NotchClass& k = kClasses[classNumber - 1];
     const BassEdgeCursor* ea = ctx->cursors[k.ea];
     const BassEdgeCursor* eb = ctx->cursors[k.eb];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slbassanalysis.h"
@@ -610,3 +611,84 @@ TEST_F(StockCellMode, ZSectionSeenFromBelowShowsTheWholeCutFace) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the line of sight through a window point meets material of the block less one box.
+bool SightMeetsBlockLess(double wx, double wy, const double lo[3], const double hi[3]) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double a[3], b[3];
+    gluUnProject(wx, wy, 0.0, mv, pr, vp, &a[0], &a[1], &a[2]);
+    gluUnProject(wx, wy, 1.0, mv, pr, vp, &b[0], &b[1], &b[2]);
+    auto clip = [&](const double* l, const double* h, double* t0, double* t1) {
+        *t0 = 0, *t1 = 1;
+        for (int i = 0; i < 3; ++i) {
+            const double d = b[i] - a[i];
+            if (std::fabs(d) < 1e-15) {
+                if (a[i] < l[i] || a[i] > h[i]) return false;
+                continue;
+            }
+            double u0 = (l[i] - a[i]) / d, u1 = (h[i] - a[i]) / d;
+            if (u0 > u1) std::swap(u0, u1);
+            *t0 = std::fmax(*t0, u0), *t1 = std::fmin(*t1, u1);
+        }
+        return *t0 <= *t1;
+    };
+    const double blockLo[3] = {0, 0, 0}, blockHi[3] = {100, 100, 50};
+    double s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+    if (!clip(blockLo, blockHi, &s0, &s1)) return false;
+    if (!clip(lo, hi, &c0, &c1)) return true;
+    return s0 < c0 - 1e-9 || s1 > c1 + 1e-9;
+}
+
+} // namespace
+
+// Cuts with a wall x = 50 on a grid line, seen along X: the cells at the cut's corners stand for the corner
+// with one partial edge (the edge on the wall's line stays whole, the tool touching its end) or with a run
+// ending in the cell, whose carried wall is seen exactly edge-on. Either must still cover the wall beside the
+// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing.
+TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
+    struct View {
+        double ax, az;
+    };
+    struct Case {
+        const char* name;
+        double lo[3], hi[3];
+        std::vector<View> views;
+    };
+    const Case cases[] = {
+        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}}},
+        {"pocket", {49, 0.5, 49}, {50, 2, 60}, {{-30, 90}, {-60, 90}, {-80, 90}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+        stocktest::FacetsPtr tool = stockview::CutterBox({c.lo[0], c.lo[1], c.lo[2]}, {c.hi[0], c.hi[1], c.hi[2]});
+        ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+        for (const View& v : c.views) {
+            slSetViewAngle(view, v.ax, 0, v.az);
+            slSetViewRange(view, 52, 2, 51, 48, -2, 47);
+            const Frame f = Draw(kChoose);
+            ASSERT_EQ(view->stockDrawMode, kBassCellMode) << c.name << " " << v.ax << " " << v.az;
+            int inside = 0, open = 0, firstX = -1, firstY = -1;
+            for (int y = 1; y + 1 < view->height; ++y) {
+                for (int x = 1; x + 1 < view->width; ++x) {
+                    bool covered = true; // material lies behind the pixel and all its neighbours
+                    for (int dy = -1; dy <= 1 && covered; ++dy)
+                        for (int dx = -1; dx <= 1 && covered; ++dx)
+                            covered = SightMeetsBlockLess(x + dx + 0.5, y + dy + 0.5, c.lo, c.hi);
+                    if (!covered) continue;
+                    ++inside;
+                    if (f.DepthAt(x, y) >= 1.0f && open++ == 0) firstX = x, firstY = y;
+                }
+            }
+            slEndDraw(view, 0);
+            EXPECT_GT(inside, view->width * view->height / 3) << c.name << " " << v.ax << " " << v.az;
+            EXPECT_EQ(open, 0) << c.name << " " << v.ax << " " << v.az << ": first open pixel at " << firstX << ","
+                               << firstY;
+        }
+    }
+}
