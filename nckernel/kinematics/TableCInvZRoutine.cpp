@@ -12,20 +12,26 @@ namespace {
 constexpr double kRad = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
 
-void SetC(KinematicState& k, double c) {
-    if (c == k.lastAngles[2]) return;
-    RotationZMatrix4(k.rotationC, c * kRad);
-    CopyMatrix4(k.rotationCopyC, k.rotationC);
-    RotationZMatrix4(k.inverseC, -c * kRad);
-    k.lastAngles[2] = c;
+// The reversed Z turns the tool orientation half a turn about X. The transform carries its half turn
+// from the reset on, so the orientation must too: built only on a C change, the tool would stand
+// upside down after a reset or a tool tilt until C next moved.
+void SetReversedOrientations(KinematicState& k) {
     SetHeadOrientations(k, k.rotationCopyC, nullptr, nullptr, k.inverseC, nullptr, nullptr);
-    // The reversed Z turns the tool orientation half a turn about X.
     double x[16], xBack[16];
     RotationXMatrix4(x, kPi);
     RotationXMatrix4(xBack, -kPi);
     ChainMatrices(k.headOrientation, {x, k.headOrientation});
     ChainMatrices(k.headOrientationInverse, {k.headOrientationInverse, xBack});
     PublishHeadOrientations(k);
+}
+
+void SetC(KinematicState& k, double c) {
+    if (c == k.lastAngles[2]) return;
+    RotationZMatrix4(k.rotationC, c * kRad);
+    CopyMatrix4(k.rotationCopyC, k.rotationC);
+    RotationZMatrix4(k.inverseC, -c * kRad);
+    k.lastAngles[2] = c;
+    SetReversedOrientations(k);
 }
 
 } // namespace
@@ -52,6 +58,7 @@ double* TableCInvZRoutine(double* out, int request, double* in1, double* in2, do
     case KREQ_RESET:
         // The C table's reset, finished with this machine's transform step.
         TableCRoutine(out, KREQ_RESET, in1, in2, in3, extra);
+        SetReversedOrientations(k);
         TableRotaryTransformInvZ();
         out[0] = out[1] = out[2] = 0.0;
         break;
@@ -68,12 +75,15 @@ double* TableCInvZRoutine(double* out, int request, double* in1, double* in2, do
     case KREQ_TABLE_POINT:
     case KREQ_PROGRAM_TO_MACHINE:
     case KREQ_TABLE_VECTOR:
-    case KREQ_TOOL_TILT:
     case KREQ_WORK_ROTATION:
     case KREQ_REVERSE_ROTATION:
     case KREQ_ROTARY_MASK:
     case KREQ_PREVIEW_MATRIX:
         TableCRoutine(out, request, in1, in2, in3, extra);
+        break;
+    case KREQ_TOOL_TILT:
+        TableCRoutine(out, request, in1, in2, in3, extra);
+        SetReversedOrientations(k);
         break;
     default:
         // No tool-direction angles, tilted planes or slanted axes.

@@ -2,7 +2,7 @@
 
 // The kinematic routine of the C table on a machine whose Z axis points the other way (TABLE_C_InvZ):
 // the C table's answers, with the channel's transform followed by a half turn about Y (X and Z
-// reversed) and, once C has been set, the tool orientation by a half turn about X.
+// reversed) and the tool orientation by a half turn about X.
 
 double* TableCInvZRoutine(double* out, int request, double* in1, double* in2, double* in3, double* extra);
 

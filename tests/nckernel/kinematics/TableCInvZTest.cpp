@@ -1,5 +1,5 @@
 // The C table on a machine with reversed Z: the transform ends with a half turn about Y, the tool
-// orientation with a half turn about X once C has been set; the rest are the C table's answers.
+// orientation with a half turn about X; the rest are the C table's answers.
 
 #include "KinematicsTestSupport.h"
 
@@ -35,21 +35,48 @@ TEST_F(TableCInvZTest, TransformReversesXAndZ) {
     ExpectVec(Apply(k.transform, {1, 0, 5}), {-1, 0, -5}, 1e-15);
 }
 
-TEST_F(TableCInvZTest, OrientationHalfTurnFollowsSetAxes) {
-    // The reset sets no half turn.
-    ExpectVec(OrientationToolAxis(), {0, 0, 1}, 1e-15);
-    AskAbc(KREQ_SET_AXES, 0, 0, 30);
-    ExpectVec(OrientationToolAxis(), {0, 0, -1}, 1e-15);
-    // The inverse undoes the orientation, and the stored inverse C undoes the C turn.
+// The transform reverses Z from the reset on, so the tool orientation drawn and cut must be reversed
+// in every state, whatever C did before: a half turn added only when C changes leaves the tool
+// upside down after a reset, after a tool tilt, and at any C equal to the last one.
+TEST_F(TableCInvZTest, OrientationIsReversedInEveryState) {
+    KinematicState& k = CurrentKinematicState();
     const ChannelState& cs = CurrentChannelState();
-    for (const Vec3& p : {Vec3{1, 0, 0}, Vec3{0.3, -0.4, 0.5}})
-        ExpectVec(Apply(cs.headOrientationInverse, Apply(cs.headOrientation, p)), p, 1e-15);
-    const KinematicState& k = CurrentKinematicState();
-    ExpectVec(Apply(k.inverseC, Apply(k.rotationC, {1, 2, 3})), {1, 2, 3}, 1e-15);
-    // The tool tilt rebuilds the orientation without the half turn.
-    double b = 0;
-    Ask(KREQ_TOOL_TILT, nullptr, &b);
-    ExpectVec(OrientationToolAxis(), {0, 0, 1}, 1e-15);
+    double tilt = 0;
+    struct Step {
+        const char* what;
+        int request;
+        double c;
+    } steps[] = {
+        {"after the load's reset", 0, 0},
+        {"C 0, unchanged from the last C", KREQ_SET_AXES, 0},
+        {"C 30, a new C", KREQ_SET_AXES, 30},
+        {"tool tilt", KREQ_TOOL_TILT, 30},
+        {"C 30 again after the tilt", KREQ_SET_AXES, 30},
+        {"reset at C 30", KREQ_RESET, 30},
+        {"C 30, unchanged since before the reset", KREQ_SET_AXES, 30},
+        {"C -75", KREQ_SET_AXES, -75},
+        {"request 32", KREQ_UPDATE_TRANSFORM, -75},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.request == KREQ_SET_AXES) AskAbc(KREQ_SET_AXES, 0, 0, s.c);
+        else if (s.request == KREQ_TOOL_TILT) Ask(KREQ_TOOL_TILT, nullptr, &tilt);
+        else if (s.request != 0) Ask(s.request);
+        // The tool axis the orientation gives is the one the transform carries the tool along.
+        const Vec3 along = ApplyRotation(k.transform, {0, 0, 1});
+        ExpectVec(along, {0, 0, -1}, 1e-15);
+        ExpectVec(OrientationToolAxis(), along, 1e-15);
+        // The orientation's inverse undoes it; the stored inverse C undoes the C turn.
+        for (const Vec3& p : {Vec3{1, 0, 0}, Vec3{0.3, -0.4, 0.5}})
+            ExpectVec(Apply(cs.headOrientationInverse, Apply(cs.headOrientation, p)), p, 1e-15);
+        ExpectVec(Apply(k.inverseC, Apply(k.rotationC, {1, 2, 3})), {1, 2, 3}, 1e-15);
+        // The orientation turns with C as the work does: its X axis is the transform's, up to the half turn
+        // about Z that the orientation leaves out.
+        const double* m = cs.headOrientation;
+        const Vec3 x = ApplyRotation(k.transform, {1, 0, 0});
+        ExpectVec({m[0], m[4], m[8]}, {-x[0], -x[1], x[2]}, 1e-15);
+    }
+    // A tilt with no angle is the identity posture.
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(k.postureRotation[i], i % 5 == 0 ? 1 : 0) << i;
 }
