@@ -105,6 +105,8 @@ double* TurretTblCRoutine(double* out, int request, double* in1, double* in2, do
             TableRotaryTransform();
         } else {
             SetTurretPosture(k, Value(in2) * kRad, Value(in3) * kRad);
+            // The head vectors (tool offset and length) follow the turret's B and C posture.
+            ChainMatrices(k.headRotation, {k.rotationCopyC, k.rotationCopyB});
             SetAllAxisOrientations(k);
         }
         return out;

@@ -8,6 +8,7 @@
 #include "nckernel/motion/RotaryAxes.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -108,6 +109,31 @@ TEST_F(TurretTest, HeadVectorByTypeAndMode) {
     // TURRET_TBL_C: in C-table mode the vector passes unchanged.
     ASSERT_EQ(LoadType("TURRET_TBL_C"), 0);
     ExpectVec(AskVector(KREQ_HEAD_VECTOR, {1, 2, 3}), {1, 2, 3}, 0);
+}
+
+// In B-posture mode both turret types turn the head vectors (the tool offset and the tool length a
+// tool change passes) by the turret's B then C: Rz(c) Ry(b) v, worked out here by hand.
+TEST_F(TurretTest, PostureTurnsHeadVectors) {
+    const double rad = 0.017453292519943295;
+    struct Case {
+        double b, c;
+        Vec3 v;
+    } cases[] = {{90, 0, {0, 0, 1}}, {90, 90, {0, 0, 1}}, {-30, 0, {0, 0, 10}}, {45, -120, {1, 2, 3}}, {0, 60, {1, 0, 0}}};
+    for (const char* type : {"TURRET_TBL_C", "TURRET_Bp90_TBL_C", "TURRET_Bm90_TBL_C"}) {
+        ASSERT_EQ(LoadType(type), 0);
+        KinematicState& k = CurrentKinematicState();
+        k.indexHeadState = 1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(type) + " B " + std::to_string(c.b) + " C " + std::to_string(c.c));
+            AskAbc(KREQ_SET_AXES, 0, c.b, c.c);
+            const double sb = std::sin(c.b * rad), cb = std::cos(c.b * rad);
+            const double sc = std::sin(c.c * rad), cc = std::cos(c.c * rad);
+            const Vec3 y = {cb * c.v[0] + sb * c.v[2], c.v[1], -sb * c.v[0] + cb * c.v[2]};
+            const Vec3 want = {cc * y[0] - sc * y[1], sc * y[0] + cc * y[1], y[2]};
+            ExpectVec(AskVector(KREQ_HEAD_VECTOR, c.v), want, 1e-14);
+        }
+        k.indexHeadState = 0;
+    }
 }
 
 TEST_F(TurretTest, TurretChainCarriesTheOffsets) {
