@@ -328,7 +328,9 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
         if (ctx) ctx->branches |= kBranchInterval;
         return 1;
     case Stage::Parallel:
-        if (CoplanarTriTri(N1, *A0, *A1, *A2, *B0, *B1, *B2)) {
+        // The second triangle lies in the lifted plane: compare it with the lifted outline. On a
+        // slanted plane the unlifted one, seen along a coordinate axis, sits beside it.
+        if (CoplanarTriTri(N1, L0, L1, L2, *B0, *B1, *B2)) {
             if (ctx) ctx->branches |= kBranchParallelOrError;
             return 1;
         }

@@ -277,6 +277,36 @@ TEST(TriTriOverlapTol, ParallelFaceAtTheDistanceTouchesFromEitherSide) {
     }
 }
 
+// A slanted face and an exact copy of it moved so that it lies in the first face's plane lifted
+// by the distance: the normals are equal to the last bit, and what touches is decided where the
+// copy lies, in the lifted plane, not by the unlifted face's outline seen along a coordinate axis
+// (the slant moves the outline by half the distance sideways).
+TEST(TriTriOverlapTol, ExactlyParallelSlantedFaceAtTheDistance) {
+    const Tri a{{P(0, 0, 0), P(1, 0, 1), P(0, 1, 0)}};
+    const double distance = std::sqrt(0.5); // the planes' distance for every shift below
+    struct Case {
+        const char* name;
+        qxpos shift;
+        long expected;
+    };
+    const Case cases[] = {
+        {"straight above", P(0, 0, 1), 1},
+        {"above, overlapping only the lifted outline", P(-1.25, 0, -0.25), 1},
+        {"above, overlapping only the unlifted outline", P(0.75, 0, 1.75), 0},
+        {"behind, overlapping only the unlifted outline", P(-0.75, 0, -1.75), 0},
+    };
+    tagaabbtreecollider ctx{};
+    for (const Case& c : cases) {
+        Tri b = a;
+        for (qxpos& v : b.v)
+            v = Add(v, c.shift);
+        EXPECT_EQ(TriangleDistance(a, b) <= distance + 1e-9, c.expected == 1) << c.name << " (reference)";
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2], distance),
+                  c.expected)
+            << c.name;
+    }
+}
+
 // An edge of the second triangle crossing an edge of the first at one point, the second lying
 // outside and above the first elsewhere, the pair turned and moved far from the origin: the
 // turned crossing point lies on neither turned edge exactly, yet at distance 0 the pair touches.
