@@ -328,7 +328,9 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
         if (ctx) ctx->branches |= kBranchInterval;
         return 1;
     case Stage::Parallel:
-        if (CoplanarTriTri(N1, *A0, *A1, *A2, *B0, *B1, *B2)) {
+        // The second triangle lies in the lifted plane: compare it with the lifted outline. On a
+        // slanted plane the unlifted one, seen along a coordinate axis, sits beside it.
+        if (CoplanarTriTri(N1, L0, L1, L2, *B0, *B1, *B2)) {
             if (ctx) ctx->branches |= kBranchParallelOrError;
             return 1;
         }
@@ -349,12 +351,15 @@ long TriTriOverlapTol(tagaabbtreecollider* ctx, const qxpos* A0, const qxpos* A1
         return 1;
     }
 
-    // The first triangle wholly in front of the second's plane by at least c cannot touch it.
+    // The first triangle wholly in front of the second's plane by more than c cannot touch it.
+    // Exactly c is left to the edge stage, which counts it as a contact: the lift above reports a
+    // face at c on the first triangle's front, and a face at c behind it must not depend on which
+    // way the second triangle is wound.
     const double dB = -Dot(N2, *B0);
     const double s0 = Snap(Dot(N2, *A0) + dB);
     const double s1 = Snap(Dot(N2, *A1) + dB);
     const double s2 = Snap(Dot(N2, *A2) + dB);
-    if (s0 > 0.0 && s1 > 0.0 && s2 > 0.0 && std::min(s0, std::min(s1, s2)) >= c) return 0;
+    if (s0 > 0.0 && s1 > 0.0 && s2 > 0.0 && std::min(s0, std::min(s1, s2)) > c) return 0;
 
     long edge = TriEdgesCapsuleTest(ctx, *B0, *B1, *B2, *A0, *A1, *A2, N2, Dot(N2, *B0), radius);
     // The first triangle's edges alone miss a vertex of the second one near the first's face:

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -232,6 +233,78 @@ TEST(TriTriOverlapTol, RandomPairsTouchExactlyWhenWithinTheDistance) {
         }
     }
     EXPECT_GT(contacts, 300);
+}
+
+// A parallel face exactly at the contact distance touches, in front of the first triangle or
+// behind it, whichever way either triangle is wound and in either order: the lift goes to one
+// side only, and the quick rejection must not drop what the edge stage would report. Distances
+// and radii are exact binary fractions so that the boundary is met exactly; the faces lie in
+// each coordinate plane in turn.
+TEST(TriTriOverlapTol, ParallelFaceAtTheDistanceTouchesFromEitherSide) {
+    struct Case {
+        double distance, gap;
+        long expected;
+    };
+    const Case cases[] = {{0.25, 0.25, 1},   {1.0, 1.0, 1},        {0.25, 0.2421875, 1},
+                          {1.0, 0.96875, 1}, {0.25, 0.2578125, 0}, {1.0, 1.03125, 0}};
+    tagaabbtreecollider ctx{};
+    for (const Case& c : cases) {
+        for (int axis = 0; axis < 3; ++axis) {
+            auto place = [axis](double x, double y, double z) {
+                return axis == 0 ? P(x, y, z) : axis == 1 ? P(z, x, y) : P(y, z, x);
+            };
+            for (const double side : {1.0, -1.0}) {
+                for (int wound = 0; wound < 4; ++wound) {
+                    Tri a{{place(0, 0, 0), place(2, 0, 0), place(0, 2, 0)}};
+                    const double h = side * c.gap;
+                    Tri b{{place(0.5, 0.5, h), place(3, 0.5, h), place(0.5, 3, h)}};
+                    if (wound & 1) std::swap(a.v[1], a.v[2]);
+                    if (wound & 2) std::swap(b.v[1], b.v[2]);
+                    const std::string what = "distance " + std::to_string(c.distance) + " gap " +
+                                             std::to_string(h) + " axis " + std::to_string(axis) +
+                                             " winding " + std::to_string(wound);
+                    EXPECT_EQ(TriTriOverlapTol(&ctx, &a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2],
+                                               c.distance),
+                              c.expected)
+                        << what;
+                    EXPECT_EQ(TriTriOverlapTol(&ctx, &b.v[0], &b.v[1], &b.v[2], &a.v[0], &a.v[1], &a.v[2],
+                                               c.distance),
+                              c.expected)
+                        << what << " (swapped)";
+                }
+            }
+        }
+    }
+}
+
+// A slanted face and an exact copy of it moved so that it lies in the first face's plane lifted
+// by the distance: the normals are equal to the last bit, and what touches is decided where the
+// copy lies, in the lifted plane, not by the unlifted face's outline seen along a coordinate axis
+// (the slant moves the outline by half the distance sideways).
+TEST(TriTriOverlapTol, ExactlyParallelSlantedFaceAtTheDistance) {
+    const Tri a{{P(0, 0, 0), P(1, 0, 1), P(0, 1, 0)}};
+    const double distance = std::sqrt(0.5); // the planes' distance for every shift below
+    struct Case {
+        const char* name;
+        qxpos shift;
+        long expected;
+    };
+    const Case cases[] = {
+        {"straight above", P(0, 0, 1), 1},
+        {"above, overlapping only the lifted outline", P(-1.25, 0, -0.25), 1},
+        {"above, overlapping only the unlifted outline", P(0.75, 0, 1.75), 0},
+        {"behind, overlapping only the unlifted outline", P(-0.75, 0, -1.75), 0},
+    };
+    tagaabbtreecollider ctx{};
+    for (const Case& c : cases) {
+        Tri b = a;
+        for (qxpos& v : b.v)
+            v = Add(v, c.shift);
+        EXPECT_EQ(TriangleDistance(a, b) <= distance + 1e-9, c.expected == 1) << c.name << " (reference)";
+        EXPECT_EQ(TriTriOverlapTol(&ctx, &a.v[0], &a.v[1], &a.v[2], &b.v[0], &b.v[1], &b.v[2], distance),
+                  c.expected)
+            << c.name;
+    }
 }
 
 // An edge of the second triangle crossing an edge of the first at one point, the second lying
