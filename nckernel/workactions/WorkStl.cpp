@@ -23,18 +23,61 @@ struct Triangle {
     qxpos n, a, b, c;
 };
 
-// Material intervals along the vertical line through (x, y), from the top down.
-Column SampleColumn(SLbass* bass, double x, double y, double top, double bottom) {
-    Column column;
-    qxpos from{x, y, top};
-    const qxpos down{0, 0, -1};
-    for (int guard = 0; guard < 1024 && from.z > bottom; ++guard) {
+// One walk along the vertical line through (x, y) from `start` towards `limit` (downward when limit <
+// start), recording the intervals whose both ends were measured. A measure that finds nothing is not
+// proof of empty space: the tile surface can have holes a line slips through. So the walk also keeps
+// where it stopped: `stuck` where it entered material and could not measure its far side (NaN when it
+// did not), else `end`, the point from which it found nothing more.
+struct Walk {
+    Column found;
+    double stuck = std::nan("");
+    double end = 0;
+};
+
+Walk WalkColumn(SLbass* bass, double x, double y, double start, double limit) {
+    const double sign = limit < start ? -1 : 1;
+    const qxpos dir{0, 0, sign};
+    auto beyond = [&](double z) { return sign * (z - limit) > 0; };
+    Walk walk;
+    double from = start;
+    for (int guard = 0; guard < 1024; ++guard) {
+        walk.end = from;
+        if (beyond(from)) return walk;
         qxpos enter{}, leave{};
-        if (slCalcThicknessBass(bass, from, down, &enter, 1) != 0 || enter.z < bottom) break;
-        if (slCalcThicknessBass(bass, qxpos{x, y, enter.z - 1e-9}, down, &leave, 0) != 0) leave.z = bottom;
-        if (leave.z >= enter.z) break;
-        column.push_back({leave.z, enter.z});
-        from.z = leave.z - 1e-9;
+        if (slCalcThicknessBass(bass, qxpos{x, y, from}, dir, &enter, 1) != 0 || beyond(enter.z)) return walk;
+        if (slCalcThicknessBass(bass, qxpos{x, y, enter.z + sign * 1e-9}, dir, &leave, 0) != 0 ||
+            sign * (leave.z - enter.z) <= 0) {
+            walk.stuck = enter.z;
+            return walk;
+        }
+        walk.found.push_back({std::min(enter.z, leave.z), std::max(enter.z, leave.z)});
+        from = leave.z + sign * 1e-9;
+    }
+    return walk;
+}
+
+// Material intervals along the vertical line through (x, y), from the top down. The line is walked
+// down from above the stock and, up to where that walk stopped, up from below it; material either walk
+// entered but could not leave reaches to where the other walk stopped, so a failed measure costs the
+// export accuracy in one column, never the column's material. Kept within the stock's heights [low, high].
+Column SampleColumn(SLbass* bass, double x, double y, double top, double bottom, double low, double high) {
+    const Walk down = WalkColumn(bass, x, y, top, bottom);
+    const double downStop = std::isnan(down.stuck) ? down.end : down.stuck;
+    const Walk up = WalkColumn(bass, x, y, bottom, downStop);
+    Column all = down.found;
+    all.insert(all.end(), up.found.begin(), up.found.end());
+    const double upStop = std::isnan(up.stuck) ? up.end : up.stuck;
+    if (!std::isnan(down.stuck) && down.stuck > upStop) all.push_back({upStop, down.stuck});
+    if (!std::isnan(up.stuck) && downStop > up.stuck) all.push_back({up.stuck, downStop});
+    std::sort(all.begin(), all.end(), [](const Interval& a, const Interval& b) { return a.hi > b.hi; });
+    Column column;
+    for (Interval v : all) {
+        v.hi = std::min(v.hi, high), v.lo = std::max(v.lo, low);
+        if (v.hi - v.lo <= 1e-9) continue;
+        if (!column.empty() && v.hi >= column.back().lo - 1e-6)
+            column.back().lo = std::min(column.back().lo, v.lo);
+        else
+            column.push_back(v);
     }
     return column;
 }
@@ -93,7 +136,7 @@ bool SampleWorkStock(int32_t id, double step, ColumnGrid& grid) {
         for (int i = 0; i < grid.nx; ++i)
             grid.columns[size_t(j) * grid.nx + i] =
                 SampleColumn(stock->bass, grid.lo.x + (i + 0.5) * grid.sx, grid.lo.y + (j + 0.5) * grid.sy,
-                             grid.hi.z + 1, grid.lo.z - 1);
+                             grid.hi.z + 1, grid.lo.z - 1, grid.lo.z, grid.hi.z);
     return true;
 }
 

@@ -1,8 +1,10 @@
 // The windowless road end to end: the sample mill, T1 FLAT D10, a box stock loaded through the batch
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/NcDataManager.h"
@@ -662,6 +664,62 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
         EXPECT_NEAR(a, 0, 1e-6 * 1e4);
     // No stock: no file, a failure.
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
+}
+
+// A tile whose surface has lost its top or its bottom face: a vertical line through it finds the
+// material's near side but not its far one, or nothing at all, as lines do where the surface has a hole.
+// The columns there are still material: the STL and the outline keep them, and add none below the stock.
+TEST_F(WorkEndToEndTest, StlKeepsTheMaterialOfColumnsWhoseMeasureFindsNothing) {
+    auto volumeOf = [](const std::wstring& stl) {
+        g_stlVolume = 0;
+        g_stlArea = qxpos{0, 0, 0};
+        EXPECT_EQ(slReadSTL(stl.c_str(), AddStlTriangle), 0);
+        for (double a : {g_stlArea.x, g_stlArea.y, g_stlArea.z})
+            EXPECT_NEAR(a, 0, 1e-6 * 400);
+        return g_stlVolume;
+    };
+    Configure(1, false);
+    for (const bool top : {true, false}) {
+        SCOPED_TRACE(top ? "no top face" : "no bottom face");
+        CreateWorkJigList(0);
+        CoarseWork(0);
+        guiBatchSetLoadBoxMaterial(0, 20, 20, 10, 1, qxpos{0, 0, -10}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        SLbass* bass = GetStockSlot(0)->bass;
+        SLbassExt& ext = *bass->pExt;
+        // The tile under the export's column at (10.25, 10.25), half a step in from a grid line.
+        const double x = 10.25, y = 10.25;
+        const qxpos origin = slGetBassOriginInWorld(bass);
+        const int c = static_cast<int>((x - origin.x) / bass->dTileSize);
+        const int r = static_cast<int>((y - origin.y) / bass->dTileSize);
+        ASSERT_LT(c + 1, ext.nTileCntX);
+        ASSERT_LT(r + 1, ext.nTileCntY);
+        const qxpos from{x, y, top ? 5.0 : -15.0}, dir{0, 0, top ? -1.0 : 1.0};
+        qxpos hit{};
+        ASSERT_EQ(slCalcThicknessBass(bass, from, dir, &hit, 1), 0);
+        ASSERT_NEAR(hit.z, top ? 0 : -10, 1e-6);
+        const std::wstring whole = WriteFile("whole.stl", ""), wholeDxf = WriteFile("whole.dxf", "");
+        ASSERT_EQ(guiFileSaveWrkToStl(0, whole.c_str()), 0);
+        ASSERT_EQ(guiFileSaveWrkToDxf(0, wholeDxf.c_str()), 0);
+        const double intact = volumeOf(whole);
+        // A cap is built only from boards whose normal at it is upright: tilt it on all four boards.
+        for (BassBarList* board : {&ext.pBoards->xBoards[BassTileNo(ext, c, r)],
+                                   &ext.pBoards->yBoards[BassTileNo(ext, c, r)],
+                                   &ext.pBoards->xBoards[BassTileNo(ext, c, r + 1)],
+                                   &ext.pBoards->yBoards[BassTileNo(ext, c + 1, r)]}) {
+            ASSERT_FALSE(board->empty());
+            int8_t* normal = top ? board->back().nrmU : board->front().nrmL;
+            normal[0] = 90, normal[2] = top ? 90 : -90;
+        }
+        ASSERT_NE(slCalcThicknessBass(bass, from, dir, &hit, 1), 0);
+        const std::wstring holed = WriteFile("holed.stl", ""), holedDxf = WriteFile("holed.dxf", "");
+        ASSERT_EQ(guiFileSaveWrkToStl(0, holed.c_str()), 0);
+        EXPECT_NEAR(volumeOf(holed), intact, 1e-6 * intact);
+        // Nor does the outline gain a pit there.
+        ASSERT_EQ(guiFileSaveWrkToDxf(0, holedDxf.c_str()), 0);
+        EXPECT_TRUE(ReadBytes(holedDxf) == ReadBytes(wholeDxf));
+        FreeWorkJigList(0);
+    }
 }
 
 TEST_F(WorkEndToEndTest, SavingToAPathTooLongIsRefusedAndTheFileItWouldBeCutToStays) {
