@@ -661,8 +661,9 @@ TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
         std::vector<View> views;
     };
     const Case cases[] = {
-        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}}},
+        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}, {-60, -160}}},
         {"pocket", {49, 0.5, 49}, {50, 2, 60}, {{-30, 90}, {-60, 90}, {-80, 90}}},
+        {"slot", {50, -5, 48.6}, {51.5, 5, 60}, {{-60, -160}}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
