@@ -650,7 +650,9 @@ bool SightMeetsBlockLess(double wx, double wy, const double lo[3], const double 
 // Cuts with a wall x = 50 on a grid line, seen along X: the cells at the cut's corners stand for the corner
 // with one partial edge (the edge on the wall's line stays whole, the tool touching its end) or with a run
 // ending in the cell, whose carried wall is seen exactly edge-on. Either must still cover the wall beside the
-// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing.
+// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing. Seen
+// obliquely, a column whose plane runs within a sliver of a pixel of a node on the wall's line must still
+// take the cell across the node, the one that holds the wall.
 TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
     struct View {
         double ax, az;
