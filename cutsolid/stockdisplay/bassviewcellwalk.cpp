@@ -10,6 +10,12 @@
 
 namespace {
 
+// How near, in pixels, a plane passing a node counts as through it; such a plane is moved this far past.
+constexpr double kNodeSlackPx = 1e-2;
+
+int EdgeDistancesAt(const SLbass* stock, const tagBassView* view, double d[5], int across, int along, int column,
+                    double shift);
+
 // Cell (x, y) of the walk position (across i, along m).
 void WalkCell(const tagBassView* v, int32_t f, int32_t g, int32_t i, int32_t m, int32_t* x, int32_t* y) {
     const bool axis1 = v->cellScanAxis == 1;
@@ -42,6 +48,14 @@ struct ColumnWalk {
     int32_t nx = 0, ny = 0, cells = 0;
     int32_t f = 0, g = 0;
     bool sectionOn = false;
+    // The last node the plane ran through or missed by a sliver: the cells beside it at the next along index
+    // are measured with the plane moved past the node too.
+    double nodeShift = 0.0;
+    int32_t nodeAlong = -1, nodeAcross = 0;
+
+    double ShiftFor(int32_t across, int32_t along) const {
+        return along == nodeAlong && (across == nodeAcross - 1 || across == nodeAcross) ? nodeShift : 0.0;
+    }
 
     bool Valid(int32_t x, int32_t y) const {
         if (x < 0 || y < 0 || x > nx - 1 || y > ny - 1) return false;
@@ -52,12 +66,13 @@ struct ColumnWalk {
 
     // One cell of the walk; the builder's result, 0 when nothing was handed on.
     int32_t Handle(int32_t across, int32_t along) {
+        const double shift = ShiftFor(across, along);
         int32_t x = 0, y = 0;
         WalkCell(view, f, g, across, along, &x, &y);
         if (!Valid(x, y)) return 0;
         int16_t onPlane = 0, onSide = 0;
         if (sectionOn && SectionHidesCell(builder, x, y, &onPlane, &onSide) != 0) return 0;
-        CellEdgeDistances(stock, view, distances, across, along, column);
+        EdgeDistancesAt(stock, view, distances, across, along, column, shift);
         for (int k = 1; k <= 4; ++k)
             distances[k] *= view->scanPixelsPerLength;
         job.distances = distances;
@@ -87,16 +102,14 @@ double NeighbourDistance(const tagBassView* v, const double d[5]) {
     }
 }
 
-} // namespace
-
-int CellEdgeDistances(const SLbass* stock, const tagBassView* view, double d[5], int across, int along, int column) {
-    if (!stock || !view || !d) return -1;
+int EdgeDistancesAt(const SLbass* stock, const tagBassView* view, double d[5], int across, int along, int column,
+                    double shift) {
     const double s = view->scanSin, c = view->scanCos;
     const double ps = view->pitchSin, pc = view->pitchCos, most = std::max(ps, pc);
     const double pitch = stock->dTileSize;
     const double e = column * view->scanLengthPerPixel, p = view->cellPhase;
     const bool axis1 = view->cellScanAxis == 1;
-    auto place = [&](double v) { return view->axisView != -1 ? v * pitch + e - p : v * pitch - e + p; };
+    auto place = [&](double v) { return (view->axisView != -1 ? v * pitch + e - p : v * pitch - e + p) + shift; };
     const double a = across, b = along;
     // d2 and d3 of the corners measured from the far node of the start edge.
     auto farSides = [&](double o) {
@@ -151,6 +164,22 @@ int CellEdgeDistances(const SLbass* stock, const tagBassView* view, double d[5],
     for (int k = 1; k <= 4; ++k)
         if (d[k] < 1e-10) d[k] = 0.0;
     return 0;
+}
+
+// The plane's reach past cell (i, m), in pixels, with the plane moved by shift.
+double ReachAt(const SLbass* stock, const tagBassView* v, int32_t i, int32_t m, int column, double shift) {
+    double d[5];
+    EdgeDistancesAt(stock, v, d, i, m, column, shift);
+    for (int k = 1; k <= 4; ++k)
+        d[k] *= v->scanPixelsPerLength;
+    return NeighbourDistance(v, d);
+}
+
+} // namespace
+
+int CellEdgeDistances(const SLbass* stock, const tagBassView* view, double d[5], int across, int along, int column) {
+    if (!stock || !view || !d) return -1;
+    return EdgeDistancesAt(stock, view, d, across, along, column, 0.0);
 }
 
 int CellOffWindow(const BassColumnBuilder* builder, int cellX, int cellY) {
@@ -246,13 +275,28 @@ int ScanColumnDiagonals(BassColumnBuilder* builder, int column, BassRowSpan* poo
         int32_t rc = w.Handle(i, m);
         if (!keep(rc)) return rc;
         if (!w.RowsLeft()) return 0;
-        double own[5];
-        CellEdgeDistances(w.stock, v, own, i, m, column);
-        for (int k = 1; k <= 4; ++k)
-            own[k] *= v->scanPixelsPerLength;
-        const double reach = NeighbourDistance(v, own);
-        if (axis1 ? reach >= v->pitchCosPx : reach <= v->pitchCosPx) {
+        const double own = w.ShiftFor(i, m);
+        const double reach = ReachAt(w.stock, v, i, m, column, own);
+        const double need = v->pitchCosPx;
+        const bool touches = axis1 ? reach >= need : reach <= need;
+        // A plane through a node, or missing it by a sliver of a pixel, is moved a sliver past it for the
+        // cells around the node: the pixel column is a pixel wide, and a wall on the node's grid line is
+        // held by the cell across the node, whose faces are only built when the plane runs into the cell,
+        // not along its corner.
+        bool nearNode = false;
+        if (std::fabs(reach - need) <= kNodeSlackPx && v->scanPixelsPerLength > 0) {
+            const double h = 1e-3 / v->scanPixelsPerLength;
+            const double slope = (ReachAt(w.stock, v, i, m, column, own + h) - reach) / h;
+            if (std::fabs(slope) > 1e-12) {
+                const double target = axis1 ? need + kNodeSlackPx : need - kNodeSlackPx;
+                w.nodeShift = own + (target - reach) / slope;
+                w.nodeAlong = m, w.nodeAcross = i + 1;
+                nearNode = true;
+            }
+        }
+        if (touches || nearNode) {
             rc = w.Handle(i + 1, m);
+            if (nearNode) w.nodeAlong = m + 1;
             if (!keep(rc)) return rc;
             if (!w.RowsLeft()) return 0;
             ++i;

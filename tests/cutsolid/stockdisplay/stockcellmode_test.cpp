@@ -650,7 +650,9 @@ bool SightMeetsBlockLess(double wx, double wy, const double lo[3], const double 
 // Cuts with a wall x = 50 on a grid line, seen along X: the cells at the cut's corners stand for the corner
 // with one partial edge (the edge on the wall's line stays whole, the tool touching its end) or with a run
 // ending in the cell, whose carried wall is seen exactly edge-on. Either must still cover the wall beside the
-// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing.
+// corner: the notch lies where the partial edge's material ends, and an edge-on wall counts as facing. Seen
+// obliquely, a column whose plane runs within a sliver of a pixel of a node on the wall's line must still
+// take the cell across the node, the one that holds the wall.
 TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
     struct View {
         double ax, az;
@@ -661,8 +663,9 @@ TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
         std::vector<View> views;
     };
     const Case cases[] = {
-        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}}},
+        {"through hole", {50, 0.7, -5}, {51.5, 2.2, 60}, {{-30, -90}, {-60, -90}, {30, 90}, {-60, -160}}},
         {"pocket", {49, 0.5, 49}, {50, 2, 60}, {{-30, 90}, {-60, 90}, {-80, 90}}},
+        {"slot", {50, -5, 48.6}, {51.5, 5, 60}, {{-60, -160}}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
