@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LinearBlock.h"
 
 namespace {
@@ -52,6 +53,26 @@ void RouteCylindrical(int code, const double* values, short headType, int pathCl
     }
 }
 
+// The axis-conflict check refuses a group none of whose axes has a machine-model axis, so on a
+// machine without a model it would refuse every group and no run would start at its initial
+// position. Without any model axis a group is refused only when it lists no axis or an axis the
+// machine does not define; once a model drives any axis the check decides alone.
+bool GroupRefusesStart(int channel) {
+    if (CheckChannelAxisConflict(channel) >= 0) return false;
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (const NcAxisRecord& a : m.axes)
+        if (a.machineModelAxis >= 0) return true;
+    if (channel < 0 || channel >= kNcChannelCount) return true;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    bool any = false;
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int axis = r.secondAxes[i] - 1;
+        if (axis >= kNcAxisCount || m.axes[axis].letter == 0) return true;
+        any = true;
+    }
+    return !any;
+}
+
 } // namespace
 
 void PutMotionRecordTransformed(int code, const double* values, short headType, int pathClass) {
@@ -82,7 +103,7 @@ void PutInitialPositionRecords() {
         SetCurrentChannel(i);
         double p[3] = {};
         if (!g_initialSource(i, p)) p[0] = p[1] = p[2] = 0.0;
-        if (CheckChannelAxisConflict(i) < 0) break;
+        if (GroupRefusesStart(i)) break;
         if (cs.DiameterProgramming == 1) p[0] *= 0.5;
         // A machine model's posture is a machine position: into the coordinates of the work.
         if (g_initialSource != InitialAxisPositions)

@@ -149,6 +149,42 @@ TEST_F(InitialRecordsTest, NoModelAxisMeansNoGroup) {
     EXPECT_TRUE(Records().empty());
 }
 
+// A machine without a machine model: no axis has a model axis, yet the reset starts every group
+// whose axes the machine defines at the from point; a group listing an axis the machine lacks still
+// stops the walk, and so does a group without a model axis once a model drives other axes.
+TEST_F(InitialRecordsTest, MachineWithoutModelStartsAtTheFromPoint) {
+    struct Case {
+        const char* name;
+        int32_t group1Axis; // first axis of group 1 (1-based)
+        int32_t axis1Model; // model axis of axis 1
+        size_t records;
+    };
+    const Case cases[] = {
+        {"every group defined", 2, -1, 9},
+        {"group 1 lists an undefined axis", 7, -1, 3},
+        {"a model drives axis 1 only", 2, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcMachineAxes& axes = GetNcMachineAxes();
+        for (int i = 0; i < 4; ++i)
+            axes.axes[i].machineModelAxis = -1;
+        axes.axes[0].machineModelAxis = c.axis1Model;
+        GetNcChannelTable().records[1].secondAxes[0] = c.group1Axis;
+        const qxpos from{50, 50, -20}, uvw{0, 0, 0};
+        guiBatchSetFromPoint(&from, &uvw);
+        SetCurrentChannel(0);
+        Records().clear();
+        ResetSimulationState();
+        ASSERT_EQ(RecordsOf(403).size(), c.records);
+        // Group 0 holds X, Y and Z; group 1 only the axis it lists.
+        for (size_t i = 0; i < c.records; ++i)
+            EXPECT_EQ(RecordsOf(403)[i].values,
+                      (i < 3 || i >= 6 ? std::vector<double>{50, 50, -20} : std::vector<double>{0, 50, 0}));
+        EXPECT_EQ(ProgramPosition()[1], 50);
+    }
+}
+
 class JustMoveTest : public CoordKernelTest {};
 
 TEST_F(JustMoveTest, MovesRapidlyToTheBlockWords) {

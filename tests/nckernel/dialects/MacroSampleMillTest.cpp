@@ -63,6 +63,7 @@ protected:
 TEST_P(MacroSampleMillTest, LoopsJumpsAndCallsRunThroughTheMachineFile) {
     LoadText(GetParam().program);
     treset_sw(0);
+    millmoves::g_ends.clear(); // the reset's start records are not the program's moves
     ResetTextCursor();
     contexec();
     const std::vector<std::pair<double, double>> expected = {{0, 0}, {10, 0}, {20, 0}, {5, 2}, {6, 2}, {7, 2}};

@@ -298,6 +298,7 @@ TEST_F(MacturnMachineFileTest, MacroLineSelectsTheDialect) {
     LoadText("OMAIN\nVC1=5\nCALL OSUB VA=2\nG01 X=VC1 F100.\nNLOOP VC1=VC1-4\nIF [VC1 GT 0] NLOOP\n"
              "G01 X=VC1\nM30\nOSUB\nVC1=VC1*VA\nRTS\n");
     treset_sw(0);
+    g_machineFileMoves.clear(); // the reset's start records are not the program's moves
     ResetTextCursor();
     contexec();
     EXPECT_EQ(g_machineFileMoves, (std::vector<double>{10, -2}));

@@ -65,6 +65,7 @@ TEST_P(SampleMillTest, LoopsJumpsAndCallsRunThroughTheMachineFile) {
         "%\nO1\n#1=0\nWHILE[#1LT3]DO1\nG01 X[#1*10] F100\n#1=#1+1\nEND1\nIF[#1EQ3]GOTO50\nG00 X999\n"
         "N50 G65 P9010 X5. Y2.\nM98 P2000 L2\nM30\nO9010\nG01 X#24 Y#25\nM99\nO2000\nG91 X1.\nG90\nM99\n");
     treset_sw(0);
+    g_ends.clear(); // the reset's start records are not the program's moves
     ResetTextCursor();
     contexec();
     // The sample's address line has no A or B, so the macro takes X and Y; 0M counts M98 repeats in
@@ -90,6 +91,7 @@ TEST_P(OspSampleMillTest, NamedProgramsLoopsAndCallsRunThroughTheMachineFile) {
     LoadText("OMAIN\nVC1=0\nNL1 G01 X=VC1*10 F100\nVC1=VC1+1\nIF [VC1 LT 3] NL1\nCALL OSUB PX=5 PY=2\n"
              "G91 G01 X1.\nG90\nM30\nOSUB\nG01 X=PX Y=PY\nRTS\n");
     treset_sw(0);
+    g_ends.clear(); // the reset's start records are not the program's moves
     ResetTextCursor();
     contexec();
     const std::vector<std::pair<double, double>> expected = {{0, 0}, {10, 0}, {20, 0}, {5, 2}, {6, 2}};
@@ -149,6 +151,7 @@ TEST_F(SampleMillCallTest, CodeBoundInTheMachineFileCallsItsMacro) {
     g_ends.clear();
     LoadText("%\nO1\nG100 X10. Y20.\nG01 X1.\nM30\nO9010\n#100=#24\n#101=#25\nM99\n");
     treset_sw(0);
+    g_ends.clear(); // the reset's start records are not the program's moves
     ResetTextCursor();
     contexec();
     vardats v;

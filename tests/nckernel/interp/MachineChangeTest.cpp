@@ -68,8 +68,8 @@ protected:
     }
     void Run(const std::string& program) {
         LoadText(program);
-        g_moves.clear();
         treset_sw(0);
+        g_moves.clear(); // the reset's start records are not the program's moves
         for (int i = 0; i < 4 && !GetRunControlState().programEnd; ++i)
             contexec();
     }

@@ -173,11 +173,11 @@ namespace {
 int g_cuts = 0;
 int g_refusedDuringRun = 0;
 
-// Carries the record out; at the second cutting record the user stops, and a second run asked for
-// meanwhile is refused.
+// Carries the record out; at the program's second cutting record the user stops, and a second run
+// asked for meanwhile is refused. The reset's start record of the one axis group comes first.
 void StopAtSecondCut(int kind, int motionKind, int pathClass) {
     ApplyMotionRecord(kind, motionKind, pathClass);
-    if (motionKind != 3 || ++g_cuts != 2) return;
+    if (motionKind != 3 || ++g_cuts != 3) return;
     const int before = CountMessages(-1004);
     blockexec();
     g_refusedDuringRun = CountMessages(-1004) - before;

@@ -267,8 +267,13 @@ TEST_F(WorkEndToEndTest, ResetLeavesThePathWhereTheToolStandsWithNoMoveLengthOrC
     std::copy_n(ProgramPosition(), 3, tool);
     ASSERT_GT(std::fabs(tool[0]) + std::fabs(tool[1]) + std::fabs(tool[2]), 1.0) << "the tool stands off the origin";
     ResetSimulationState();
-    // The reset draws no move, adds no length and leaves the path where the tool stands, not at 0,0,0.
-    EXPECT_TRUE(DrawnEndToEndPoints().empty()) << "the last run's path and no move of the reset";
+    // The reset draws no move and adds no length: the last run's path is gone and the path starts
+    // at the start position the reset's records give, a single point.
+    for (const qxpos& p : DrawnEndToEndPoints()) {
+        EXPECT_DOUBLE_EQ(p.x, ProgramPosition()[0]);
+        EXPECT_DOUBLE_EQ(p.y, ProgramPosition()[1]);
+        EXPECT_DOUBLE_EQ(p.z, ProgramPosition()[2]);
+    }
     EXPECT_EQ(GetMoveTotals().rapidLength, before.rapidLength);
     EXPECT_EQ(GetMoveTotals().cuttingLength, before.cuttingLength);
     EXPECT_EQ(GetCuttingLoadTotals().run, 0);
