@@ -207,6 +207,19 @@ struct LineCase {
     qxpos expect;
 };
 
+// Each line meets the stock where its case expects.
+void ExpectLinesMeet(SLbass* s, const std::vector<LineCase>& cases) {
+    for (const LineCase& c : cases) {
+        qxpos out{-7, -7, -7};
+        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
+        EXPECT_EQ(rc, 0) << c.what;
+        if (rc != 0) continue;
+        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
+        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
+        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
+    }
+}
+
 // A pocket 2.3 .. 6.4 x 2.6 .. 7.7 cut 4 deep into a block 10 high (the top of the height range).
 struct ThicknessPocket : ::testing::Test {
     StockPtr s;
@@ -217,17 +230,7 @@ struct ThicknessPocket : ::testing::Test {
         stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
         ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
     }
-    void ExpectHits(const std::vector<LineCase>& cases) {
-        for (const LineCase& c : cases) {
-            qxpos out{-7, -7, -7};
-            const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
-            EXPECT_EQ(rc, 0) << c.what;
-            if (rc != 0) continue;
-            EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
-            EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
-            EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
-        }
-    }
+    void ExpectHits(const std::vector<LineCase>& cases) { ExpectLinesMeet(s, cases); }
 };
 
 // In the tiles along the walls the floor is a ledge beside the wall's foot: lines that come down onto
@@ -305,22 +308,14 @@ TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
     s->pExt->nWorkers1 = 0;
     stocktest::FacetsPtr tool = InwardBox({-1, 2.5, 4}, {2.6, 7.5, 6});
     ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
-    const LineCase cases[] = {
-        {"up to the ceiling", {2.3, 5.5, 5}, {0, 0, 1}, 1, {2.3, 5.5, 6}},
-        {"down to the floor", {2.3, 5.5, 5.5}, {0, 0, -1}, 1, {2.3, 5.5, 4}},
-        {"up to the ceiling, leaning to the end wall", {2.3, 5.5, 5}, {0.1, 0, 1}, 1, {2.4, 5.5, 6}},
-        {"up to the ceiling, leaning away", {2.3, 5.5, 5}, {-0.1, 0, 1}, 1, {2.2, 5.5, 6}},
-        {"up to the ceiling of the open slot", {1.5, 5.5, 5}, {0, 0, 1}, 1, {1.5, 5.5, 6}},
-    };
-    for (const LineCase& c : cases) {
-        qxpos out{-7, -7, -7};
-        const int rc = slCalcThicknessBass(s, c.from, c.dir, &out, c.mode);
-        EXPECT_EQ(rc, 0) << c.what;
-        if (rc != 0) continue;
-        EXPECT_NEAR(out.x, c.expect.x, 1e-3) << c.what;
-        EXPECT_NEAR(out.y, c.expect.y, 1e-3) << c.what;
-        EXPECT_NEAR(out.z, c.expect.z, 1e-3) << c.what;
-    }
+    ExpectLinesMeet(
+        s, {
+               {"up to the ceiling", {2.3, 5.5, 5}, {0, 0, 1}, 1, {2.3, 5.5, 6}},
+               {"down to the floor", {2.3, 5.5, 5.5}, {0, 0, -1}, 1, {2.3, 5.5, 4}},
+               {"up to the ceiling, leaning to the end wall", {2.3, 5.5, 5}, {0.1, 0, 1}, 1, {2.4, 5.5, 6}},
+               {"up to the ceiling, leaning away", {2.3, 5.5, 5}, {-0.1, 0, 1}, 1, {2.2, 5.5, 6}},
+               {"up to the ceiling of the open slot", {1.5, 5.5, 5}, {0, 0, 1}, 1, {1.5, 5.5, 6}},
+           });
 }
 
 // Two pockets side by side, floors 6 and 4, meeting at x = 5.5. In the tiles at their ends (rows 2 and
