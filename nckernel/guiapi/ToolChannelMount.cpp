@@ -25,7 +25,7 @@ constexpr long kToolSections = 36;
 constexpr double kDegree = 0.017453292519943295;
 constexpr int32_t kTurningBaseAxis = 103;
 constexpr int32_t kNoSpecAxis = -1;
-// The kind-word bits of a station, whose set-spec number + 2 is the spec axis that turns it.
+// The kind-word bits of a station, whose SetSpec number + 2 is the SpecAxis that turns it.
 constexpr int32_t kStationBits = 0x0F000000;
 // Where a missing attachment list of a turret station is reported.
 constexpr int32_t kTurretOrigin = 432 | 5 << 24;
