@@ -83,6 +83,61 @@ TEST_F(MachineFileTest, AxisLinesKeepTheFirstDefinition) {
     EXPECT_EQ(GetNcMachineAxes().axes[1].clampState, 2);
 }
 
+// Added axes take their relation, direction, value and flags from the items after the number; a
+// machine-model action axis is counted but bound to nothing and left out of the default channel.
+TEST_F(MachineFileTest, AddedAxisLinesTakeTheirItems) {
+    ASSERT_EQ(Load(MillWith("RAPIDRATE 30000 20000\nADD_AXIS_1 U 4 X_AXIS\nADD_AXIS_2 V 5 NO_RELATION +GY 7.5\n"
+                            "WORK_CATCH_AXIS W 6 Z_AXIS TOOLROT\nVMACT_AXIS Q 7")),
+              0);
+    const NcMachineAxes& m = GetNcMachineAxes();
+    EXPECT_EQ(m.axisCount, 7);
+    const struct {
+        int axis;
+        wchar_t letter;
+        int32_t code, baseAxis, direction;
+        int16_t workCatch, toolRotation;
+        double addedValue, rapid;
+    } added[] = {
+        {3, L'U', 151, 56, 0, 0, 0, 0.0, 30000.0},
+        {4, L'V', 152, -1, 2, 0, 0, 7.5, 20000.0},
+        {5, L'W', 201, 58, 0, 1, 1, 0.0, 20000.0},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const auto& c = added[k];
+        SCOPED_TRACE(c.axis);
+        const NcAxisRecord& a = m.axes[c.axis];
+        EXPECT_EQ(a.letter, c.letter);
+        EXPECT_EQ(a.code, c.code);
+        EXPECT_EQ(a.added, 1);
+        EXPECT_EQ(a.baseAxis, c.baseAxis);
+        EXPECT_EQ(a.direction, c.direction);
+        EXPECT_EQ(a.workCatch, c.workCatch);
+        EXPECT_EQ(a.toolRotation, c.toolRotation);
+        EXPECT_EQ(a.binding, NcAxisBinding::Added);
+        EXPECT_EQ(a.bindingIndex, c.axis);
+        EXPECT_EQ(m.addedValue[c.axis], c.addedValue);
+        // Without RAPIDRATE_ADD an added axis beside X or Y moves at the first rapid rate.
+        EXPECT_EQ(GetNcMachineSettings().addedAxisRapid[k].rate, c.rapid);
+    }
+    // A related added axis drives its letter; one without relation does not.
+    EXPECT_EQ(m.letterMap[6], 3);
+    EXPECT_EQ(m.letterMap[7], -1);
+    EXPECT_EQ(m.letterMap[8], 5);
+    const NcAxisRecord& q = m.axes[6];
+    EXPECT_EQ(q.code, 5800);
+    EXPECT_STREQ(q.keyword, L"VMACT_AXIS");
+    EXPECT_EQ(q.binding, NcAxisBinding::None);
+    const NcChannelRecord& channel = GetNcChannelTable().records[0];
+    EXPECT_EQ(channel.secondAxes[5], 6);
+    EXPECT_EQ(channel.secondAxes[6], -1);
+
+    for (const char* line : {"ADD_AXIS_1 U 4 W_AXIS", "ADD_AXIS_1 U 4", "ADD_AXIS_1 U 4 X_AXIS +GX 1 2",
+                             "WORK_CATCH_AXIS W 0 Z_AXIS"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Load(MillWith(line)), -200);
+    }
+}
+
 TEST_F(MachineFileTest, ReadWaitsForTheKernelLock) {
     const std::wstring path = WriteFile("machine.mch", Mill());
     std::atomic<bool> done{false};
