@@ -192,10 +192,12 @@ void AfterReportBlock(wchar_t* text) {
     if (o.sheetSplit) {
         // The stop handlers count the stops that end a sheet.
         if (r.stopCount != g_book.sheetBreaks) {
+            // A sheet is reported with the tool mounted when its stop came, also when the sheet
+            // changed tools on the way.
             g_book.sheetBreaks = r.stopCount;
+            g_book.processTool = GetToolSelectionState().ToolNumber;
             SnapshotReportTimes();
             Note(StartProcessReport(g_book.sheetBreaks, false));
-            g_book.processTool = GetToolSelectionState().ToolNumber;
         }
     } else if (processes != g_book.processes) {
         g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;

@@ -276,6 +276,32 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
     EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 25.0);
     // The tool change inside the last process adds its time there: the mill's TOOLCHANGE_TIME 4.0.
     EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9);
+    // A sheet's tool is the one mounted when its stop came: T1 cut the first two, T2 the last.
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[2].cells[1], L"T2");
+}
+
+// In sheet mode a tool change inside a sheet that a stop ends gives that sheet the tool it ended
+// with, and its tool data; the time of the change stays in the sheet.
+TEST_F(ReportRunTest, SheetSplitToolChangeInsideASheet) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile("sheettool.nc", "%\nO2005\nT01 M06\nG01 X10. F100\nT02 M06\n"
+                                                           "G01 X15.\nM00\nG01 X20.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 3u); // the sheets before and after the M00, and the totals
+    EXPECT_EQ(sheet->rows[0].processNumber, 0);
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T2");
+    EXPECT_EQ(sheet->rows[0].cells[2], L"BALL");
+    // Two changes of 4.0 and the stop's half minute that ends the sheet.
+    EXPECT_NEAR(std::stod(sheet->rows[0].cells[17]), 8.5, 1e-9);
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T2");
+    EXPECT_NEAR(std::stod(sheet->rows[1].cells[17]), 0.0, 1e-9);
 }
 
 } // namespace
