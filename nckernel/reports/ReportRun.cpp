@@ -1,6 +1,7 @@
 #include "nckernel/reports/ReportRun.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -26,6 +27,7 @@
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -96,6 +98,22 @@ void PositionLines(long latheLabel, long millLabel) {
     }
     Line(millLabel, {p[0], p[1], p[2]});
     Line(238, {m[0], m[1], m[2]});
+}
+
+// Puts the interpreter at a program position: its machine, tool-tip and replay positions follow.
+void MoveToProgramPoint(const double point[3]) {
+    double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        p[i] = point[i];
+    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
+    ResetReplayPosition();
+}
+
+// The start point of the current channel as the reset sets it up: the initial position of its axes,
+// X as a radius under diameter programming.
+void ChannelStartPoint(double out[3]) {
+    GetChannelXyzFromAxes(out, CurrentChannel(), GetMachinePositionRecord(), 100);
+    if (GetCoordinateState().DiameterProgramming == 1) out[0] *= 0.5;
 }
 
 void TimePairLine(long label, double a, double b) {
@@ -432,11 +450,7 @@ int StartProcessReport(int processNumber, bool first) {
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     // Every process starts from the channel's from point, wherever the previous one ended.
-    double* p = ProgramPosition();
-    for (int i = 0; i < 3; ++i)
-        p[i] = g_book.fromPoint[i];
-    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
-    ResetReplayPosition();
+    MoveToProgramPoint(g_book.fromPoint);
     GetReportState().startZ = g_book.fromPoint[2];
     Line(239, {static_cast<long>(number)});
     PositionLines(240, 242);
@@ -526,19 +540,34 @@ int RunProcessReport() {
     r.stopSeen = false;
     r.breakLabelPending = false;
     g_book.snapshot = ReadReportRunStatistics();
-    for (int i = 0; i < 3; ++i)
-        g_book.fromPoint[i] = ProgramPosition()[i];
-    // Every channel's opening lines, in channel order.
+    // Every channel's opening lines, in channel order, at the channel's start point. The interpreter
+    // keeps one position, which the reset leaves at the start point of the last channel it set up:
+    // on a machine of several channels each channel's own is taken from its axes as the reset took
+    // it. A machine of one channel starts where the reset (and its init program) left it.
     const int running = CurrentChannel();
     const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
+    std::vector<std::array<double, 3>> starts(static_cast<size_t>(lastChannel) + 1);
     for (int channel = 0; channel <= lastChannel; ++channel) {
         SetCurrentChannel(channel);
+        double* start = starts[static_cast<size_t>(channel)].data();
+        if (lastChannel == 0)
+            std::copy_n(ProgramPosition(), 3, start);
+        else
+            ChannelStartPoint(start);
+    }
+    for (int channel = 0; channel <= lastChannel; ++channel) {
+        SetCurrentChannel(channel);
+        if (lastChannel > 0) MoveToProgramPoint(starts[static_cast<size_t>(channel)].data());
         EmptyLine();
         Line(234, {});
         PositionLines(235, 235);
         Line(233, {});
     }
     SetCurrentChannel(running);
+    // The running channel's start point is its from point: each of its processes starts there.
+    const size_t ownStart = static_cast<size_t>(std::clamp(running, 0, lastChannel));
+    std::copy_n(starts[ownStart].data(), 3, g_book.fromPoint);
+    if (lastChannel > 0) MoveToProgramPoint(g_book.fromPoint);
     // Each channel's rows go to the sheet of its turret, at the index of the report's own sheet, so
     // that the CSV file writes the channels' sheets of one index together.
     const int reportSlot = r.slot;
