@@ -6,6 +6,7 @@
 #include "nckernel/GuiReports.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/WordDuplication.h"
@@ -659,14 +660,24 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
         GetReportOptions().sheetSplit = c.sheetSplit;
         GetReportOptions().splitAtMachineStop = c.sheetSplit;
         GetReportOptions().rowAtStart = c.sheetSplit;
-        ReportState& r = GetReportState();
-        r.optSwitch = true;
-        r.optToolValue = 100.0;
+        GuiOptimSettings& o = GetGuiOptimSettings();
+        o.t = 1;
+        o.toolMargin = 100.0;
         if (c.reportRun) {
             ASSERT_EQ(Report(program), 0) << c.name;
         } else {
             RunContinuously(program);
             ASSERT_EQ(WriteCsvReport(nullptr), 0);
+            // The tool report's optimised length of each of the two tools.
+            std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+            ASSERT_EQ(WriteToolReport(), 0);
+            int lengths = 0;
+            for (const std::string& line : SplitAt(ReadBytes(m_report), "\r\n")) {
+                if (line.rfind("Optimised length", 0) != 0) continue;
+                ++lengths;
+                EXPECT_EQ(std::stod(line.substr(16)), 100.0) << line;
+            }
+            EXPECT_EQ(lengths, 2);
         }
         const ProcessSheet* sheet = CurrentReportSheet();
         ASSERT_NE(sheet, nullptr);
@@ -675,7 +686,8 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
             const std::wstring& cell = sheet->rows[row].cells[8];
             EXPECT_EQ(cell.rfind(L"100.0000 (", 0), 0u) << c.name << " row " << row << ": " << cell;
         }
-        r.optSwitch = false;
+        o.t = 0;
+        o.toolMargin = 0.0;
     }
     k.productMode = kept;
 }
