@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -503,19 +504,30 @@ int RunProcessReport() {
     if (!HasProgramText(b)) return -1;
     RunControlState& rc = GetRunControlState();
     NcRunState& run = GetNcRunState();
-    // Switches the run changes, put back on every way out.
+    // Switches the run changes, put back on every way out. The user's break points are for ordinary
+    // runs: the report runs the whole program through them.
     struct Saved {
-        int16_t optionalStopSwitch, m00NoStop, reportRun;
+        int16_t optionalStopSwitch, m00NoStop, reportRun, ignoreStopMarks, toolChangeStop;
+        long breakPoint;
         BlockRunner runner;
         ~Saved() {
             RunControlState& c = GetRunControlState();
             c.optionalStopSwitch = optionalStopSwitch;
             c.m00NoStop = m00NoStop;
+            c.ignoreStopMarks = ignoreStopMarks;
+            GetGuiSimSettings().toolChangeStop = toolChangeStop;
+            GetNcKernelSettings().stdBreakPoint = breakPoint;
             GetNcRunState().reportRun = reportRun;
             GetNcRunState().RunMode = 0;
             SetBlockRunner(runner);
         }
-    } saved{rc.optionalStopSwitch, rc.m00NoStop, run.reportRun, GetBlockRunner()};
+    } saved{rc.optionalStopSwitch,
+            rc.m00NoStop,
+            run.reportRun,
+            rc.ignoreStopMarks,
+            GetGuiSimSettings().toolChangeStop,
+            GetNcKernelSettings().stdBreakPoint,
+            GetBlockRunner()};
     // The kernel's reset: interpreter, dialect (and with it the macro-debugger records), the
     // machine's init program.
     treset_sw(0);
@@ -586,6 +598,9 @@ int RunProcessReport() {
     r.slot = slots.front();
     r.lastToolNumber[r.slot] = 0;
     rc.m00NoStop = 1;
+    rc.ignoreStopMarks = 1;
+    GetGuiSimSettings().toolChangeStop = 0;
+    GetNcKernelSettings().stdBreakPoint &= ~kStopAfterNextBlock;
     run.reportRun = 1;
     if (GetReportOptions().rowPerRadiusOffset) {
         const ReportDescriptor& d = GetReportColumnSet();

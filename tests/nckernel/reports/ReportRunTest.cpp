@@ -4,10 +4,14 @@
 #include "ReportTestSupport.h"
 
 #include "nckernel/GuiReports.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ToolReport.h"
@@ -464,6 +468,58 @@ TEST_F(ReportRunTest, LatheChannelWritesItsOwnLabels) {
     EXPECT_EQ(at[6], "----------");
     EXPECT_GT(std::stod(at[2].substr(3)), 0.0);
     EXPECT_FALSE(HasLineStartingWith(lines, "Tool  time  D  H"));
+}
+
+// The report runs the whole program whatever break points the user chose for ordinary runs: the
+// stop at tool changes, the stop after the next block and a break mark in the text; they are in
+// force again afterwards.
+TEST_F(ReportRunTest, BreakPointsDoNotCutTheReportShort) {
+    struct Case {
+        const char* name;
+        int16_t breakBits; // the standard break point
+        bool mark;         // a break mark behind the first tool change
+    } cases[] = {
+        {"stop at tool changes", 0x8, false},
+        {"stop after the next block", 0x10, false},
+        {"break mark", 0x1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(guiSetStdBreakPoint(c.breakBits), 0);
+        const int16_t toolChangeStop = GetGuiSimSettings().toolChangeStop;
+        const std::wstring program = Sample("nc/O2000.nc");
+        ASSERT_EQ(LoadNcProgram(program), 0);
+        SetKernelPath(5, 0, program, 1);
+        NcTextBuffer& b = GetNcTextBuffer();
+        int64_t mark = -1;
+        if (c.mark) {
+            const std::wstring text(b.text.begin(), b.text.begin() + b.mainEnd);
+            const size_t change = text.find(L"T01 M06");
+            ASSERT_NE(change, std::wstring::npos);
+            mark = static_cast<int64_t>(text.find(L'\n', change));
+            b.text[static_cast<size_t>(mark)] = kStopMark;
+        }
+        treset_sw(0);
+        FreeReportSheets();
+        BuildProcessReportRows();
+        SetReportDecimals();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(RunProcessReport(), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->rows.size(), 4u); // the three processes and the totals
+        EXPECT_NE(ReadBytes(m_report).find("--- run ---"), std::string::npos);
+        int16_t bits = 0;
+        ASSERT_EQ(guiGetStdBreakPoint(&bits), 0);
+        EXPECT_EQ(bits, c.breakBits);
+        EXPECT_EQ(GetGuiSimSettings().toolChangeStop, toolChangeStop);
+        EXPECT_EQ(GetRunControlState().ignoreStopMarks, 0);
+        if (mark >= 0) {
+            EXPECT_EQ(b.text[static_cast<size_t>(mark)], kStopMark) << "the user's mark stays";
+            b.text[static_cast<size_t>(mark)] = L'\n';
+        }
+    }
+    ASSERT_EQ(guiSetStdBreakPoint(0x1), 0);
 }
 
 TEST_F(ReportRunTest, ProductLineNamesTheEdition) {
