@@ -18,8 +18,6 @@ namespace {
 MacroDebugStep g_step;
 int64_t g_placedMark = -1;
 
-constexpr long kStopAfterNextBlock = 0x10;
-
 int64_t BlockEndFrom(int64_t p) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const int64_t limit = std::min<int64_t>(b.textEnd, b.Capacity());

@@ -12,6 +12,10 @@ inline constexpr wchar_t kStopMark = 0x01;
 inline constexpr wchar_t kCallBlockMark = 0x02;
 inline constexpr wchar_t kLoopBlockMark = 0x03;
 
+// The standard break point (a bit of the kernel's stdBreakPoint) that stops a continuous run after
+// the next block.
+inline constexpr long kStopAfterNextBlock = 0x10;
+
 // Replaces every mark of the main text by a line feed; the stop marks are remembered.
 NCKERNEL_API void ResetStop();
 // Writes the remembered stop marks back.

@@ -1,6 +1,7 @@
 #include "nckernel/reports/ReportCells.h"
 
 #include "cutsolid/slutil.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -145,6 +146,15 @@ ReportToolStats& ReportStatsOf(int32_t toolNumber) {
     return GetReportState().tools[toolNumber];
 }
 
+ReportOptimisation GetReportOptimisation() {
+    const GuiOptimSettings& o = GetGuiOptimSettings();
+    return ReportOptimisation{o.t != 0, o.toolMargin, o.edgeMargin};
+}
+
+double OptimisedToolLength(const tagToolList& tool) {
+    return GetReportOptimisation().toolValue + tool.requiredLength;
+}
+
 namespace {
 
 void WidenToolRange(bool& seen, double& low, double& high, double value) {
@@ -179,6 +189,7 @@ void FormatReportCell(int column, std::wstring& cell) {
                             (column >= 21 && column <= 28 && column != 22 && column != 24 && column != 26);
     if (!t && toolColumn) return;
     const uint32_t edition = GetNcKernelSettings().productMode;
+    const ReportOptimisation opt = GetReportOptimisation();
     switch (column) {
     case 0:
         if (s.processNumber[s.slot] != -1)
@@ -218,11 +229,11 @@ void FormatReportCell(int column, std::wstring& cell) {
         cell = Number(t->length);
         break;
     case 7:
-        cell = Number(s.optSwitch && !(edition & 0x30) ? s.optEdgeValue + st->optEdge : 0.0);
+        cell = Number(opt.on && !(edition & 0x30) ? opt.edgeValue + st->optEdge : 0.0);
         break;
     case 8: {
-        const double L = s.optToolValue + st->optLength;
-        if ((edition & 0x30) && s.optSwitch) {
+        const double L = OptimisedToolLength(*t);
+        if ((edition & 0x30) && opt.on) {
             if (!UsedInRun(*t, *st)) {
                 cell = L"--- (NoUse)";
                 break;
@@ -231,7 +242,7 @@ void FormatReportCell(int column, std::wstring& cell) {
             const wchar_t sign = std::fabs(d) <= 0.001 ? L' ' : (d < 0 ? L'-' : L'+');
             cell = FormatReportText(GetReportFormats().difference, {L, sign, std::fabs(d)});
         } else {
-            cell = Number(s.optSwitch ? L : 0.0);
+            cell = Number(opt.on ? L : 0.0);
         }
         break;
     }
@@ -298,13 +309,13 @@ void FormatReportCell(int column, std::wstring& cell) {
     case 23: {
         tagHolderList* h = HolderOf(*t);
         if (!h) break;
-        const double L = s.optToolValue + st->optLength;
-        if ((edition & 0x30) && s.optSwitch)
+        const double L = OptimisedToolLength(*t);
+        if ((edition & 0x30) && opt.on)
             cell = Number(L + h->length);
-        else if (st->optLength == 0.0)
-            cell = Number(s.optSwitch ? s.optToolValue : 0.0);
+        else if (t->requiredLength == 0.0)
+            cell = Number(opt.on ? opt.toolValue : 0.0);
         else
-            cell = Number((s.optSwitch ? L : 0.0) + h->length);
+            cell = Number((opt.on ? L : 0.0) + h->length);
         break;
     }
     case 24:

@@ -38,7 +38,7 @@ struct ReportToolStats {
     bool spindleSeen = false, feedSeen = false;
     double ratioNumerator = 0.0, ratioDenominator = 0.0;
     double startZ = 0.0;
-    double optLength = 0.0, optEdge = 0.0;
+    double optEdge = 0.0; // the tool's edge optimisation result
     int32_t turnAttribute = 0;
 };
 
@@ -82,10 +82,7 @@ struct ReportState {
     int32_t rewindState = 0;
     double startZ = 0.0;
     double machineSpindle = 0.0, machineFeed = 0.0;
-    // Tool optimisation: the switch, the tool value and the edge value.
-    bool optSwitch = false;
     bool ratioLine = false; // the tool report shows the ratio line
-    double optToolValue = 0.0, optEdgeValue = 0.0;
     std::map<int32_t, ReportToolStats> tools;
     std::list<OffsetStretch> stretches; // newest first while collected
     tagToolMagazine* magazine = nullptr;
@@ -106,6 +103,16 @@ void SetReportMagazineSource(ReportMagazineFn source);
 tagToolMagazine* GetReportMagazine(int channel);
 
 ReportToolStats& ReportStatsOf(int32_t toolNumber);
+
+// The tool optimisation the report shows: the kernel's tool-optimisation switch and its tool and
+// edge values.
+struct ReportOptimisation {
+    bool on = false;
+    double toolValue = 0.0, edgeValue = 0.0;
+};
+ReportOptimisation GetReportOptimisation();
+// The optimised length of a tool: the tool value plus the length the last run found the tool needs.
+double OptimisedToolLength(const tagToolList& tool);
 // An S word, and a feed word in the value the feed mode gives it (per revolution or per minute),
 // applied while the tool is mounted: each widens that tool's range (tool numbers and values
 // above 0).

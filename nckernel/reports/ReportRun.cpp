@@ -1,6 +1,7 @@
 #include "nckernel/reports/ReportRun.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -11,6 +12,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -26,6 +28,7 @@
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -96,6 +99,22 @@ void PositionLines(long latheLabel, long millLabel) {
     }
     Line(millLabel, {p[0], p[1], p[2]});
     Line(238, {m[0], m[1], m[2]});
+}
+
+// Puts the interpreter at a program position: its machine, tool-tip and replay positions follow.
+void MoveToProgramPoint(const double point[3]) {
+    double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        p[i] = point[i];
+    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
+    ResetReplayPosition();
+}
+
+// The start point of the current channel as the reset sets it up: the initial position of its axes,
+// X as a radius under diameter programming.
+void ChannelStartPoint(double out[3]) {
+    GetChannelXyzFromAxes(out, CurrentChannel(), GetMachinePositionRecord(), 100);
+    if (GetCoordinateState().DiameterProgramming == 1) out[0] *= 0.5;
 }
 
 void TimePairLine(long label, double a, double b) {
@@ -192,10 +211,12 @@ void AfterReportBlock(wchar_t* text) {
     if (o.sheetSplit) {
         // The stop handlers count the stops that end a sheet.
         if (r.stopCount != g_book.sheetBreaks) {
+            // A sheet is reported with the tool mounted when its stop came, also when the sheet
+            // changed tools on the way.
             g_book.sheetBreaks = r.stopCount;
+            g_book.processTool = GetToolSelectionState().ToolNumber;
             SnapshotReportTimes();
             Note(StartProcessReport(g_book.sheetBreaks, false));
-            g_book.processTool = GetToolSelectionState().ToolNumber;
         }
     } else if (processes != g_book.processes) {
         g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;
@@ -430,11 +451,7 @@ int StartProcessReport(int processNumber, bool first) {
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     // Every process starts from the channel's from point, wherever the previous one ended.
-    double* p = ProgramPosition();
-    for (int i = 0; i < 3; ++i)
-        p[i] = g_book.fromPoint[i];
-    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
-    ResetReplayPosition();
+    MoveToProgramPoint(g_book.fromPoint);
     GetReportState().startZ = g_book.fromPoint[2];
     Line(239, {static_cast<long>(number)});
     PositionLines(240, 242);
@@ -487,19 +504,30 @@ int RunProcessReport() {
     if (!HasProgramText(b)) return -1;
     RunControlState& rc = GetRunControlState();
     NcRunState& run = GetNcRunState();
-    // Switches the run changes, put back on every way out.
+    // Switches the run changes, put back on every way out. The user's break points are for ordinary
+    // runs: the report runs the whole program through them.
     struct Saved {
-        int16_t optionalStopSwitch, m00NoStop, reportRun;
+        int16_t optionalStopSwitch, m00NoStop, reportRun, ignoreStopMarks, toolChangeStop;
+        long breakPoint;
         BlockRunner runner;
         ~Saved() {
             RunControlState& c = GetRunControlState();
             c.optionalStopSwitch = optionalStopSwitch;
             c.m00NoStop = m00NoStop;
+            c.ignoreStopMarks = ignoreStopMarks;
+            GetGuiSimSettings().toolChangeStop = toolChangeStop;
+            GetNcKernelSettings().stdBreakPoint = breakPoint;
             GetNcRunState().reportRun = reportRun;
             GetNcRunState().RunMode = 0;
             SetBlockRunner(runner);
         }
-    } saved{rc.optionalStopSwitch, rc.m00NoStop, run.reportRun, GetBlockRunner()};
+    } saved{rc.optionalStopSwitch,
+            rc.m00NoStop,
+            run.reportRun,
+            rc.ignoreStopMarks,
+            GetGuiSimSettings().toolChangeStop,
+            GetNcKernelSettings().stdBreakPoint,
+            GetBlockRunner()};
     // The kernel's reset: interpreter, dialect (and with it the macro-debugger records), the
     // machine's init program.
     treset_sw(0);
@@ -524,19 +552,34 @@ int RunProcessReport() {
     r.stopSeen = false;
     r.breakLabelPending = false;
     g_book.snapshot = ReadReportRunStatistics();
-    for (int i = 0; i < 3; ++i)
-        g_book.fromPoint[i] = ProgramPosition()[i];
-    // Every channel's opening lines, in channel order.
+    // Every channel's opening lines, in channel order, at the channel's start point. The interpreter
+    // keeps one position, which the reset leaves at the start point of the last channel it set up:
+    // on a machine of several channels each channel's own is taken from its axes as the reset took
+    // it. A machine of one channel starts where the reset (and its init program) left it.
     const int running = CurrentChannel();
     const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
+    std::vector<std::array<double, 3>> starts(static_cast<size_t>(lastChannel) + 1);
     for (int channel = 0; channel <= lastChannel; ++channel) {
         SetCurrentChannel(channel);
+        double* start = starts[static_cast<size_t>(channel)].data();
+        if (lastChannel == 0)
+            std::copy_n(ProgramPosition(), 3, start);
+        else
+            ChannelStartPoint(start);
+    }
+    for (int channel = 0; channel <= lastChannel; ++channel) {
+        SetCurrentChannel(channel);
+        if (lastChannel > 0) MoveToProgramPoint(starts[static_cast<size_t>(channel)].data());
         EmptyLine();
         Line(234, {});
         PositionLines(235, 235);
         Line(233, {});
     }
     SetCurrentChannel(running);
+    // The running channel's start point is its from point: each of its processes starts there.
+    const size_t ownStart = static_cast<size_t>(std::clamp(running, 0, lastChannel));
+    std::copy_n(starts[ownStart].data(), 3, g_book.fromPoint);
+    if (lastChannel > 0) MoveToProgramPoint(g_book.fromPoint);
     // Each channel's rows go to the sheet of its turret, at the index of the report's own sheet, so
     // that the CSV file writes the channels' sheets of one index together.
     const int reportSlot = r.slot;
@@ -555,6 +598,9 @@ int RunProcessReport() {
     r.slot = slots.front();
     r.lastToolNumber[r.slot] = 0;
     rc.m00NoStop = 1;
+    rc.ignoreStopMarks = 1;
+    GetGuiSimSettings().toolChangeStop = 0;
+    GetNcKernelSettings().stdBreakPoint &= ~kStopAfterNextBlock;
     run.reportRun = 1;
     if (GetReportOptions().rowPerRadiusOffset) {
         const ReportDescriptor& d = GetReportColumnSet();

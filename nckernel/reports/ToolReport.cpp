@@ -57,6 +57,7 @@ int WriteToolReport() {
     line(LoadResString(9118) + L" " + Distance(run.distance2));
     line(LoadResString(9119) + L" " + Distance(run.distance1));
     const uint32_t edition = GetNcKernelSettings().productMode;
+    const ReportOptimisation opt = GetReportOptimisation();
     ForEachUsedReportTool([&](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
         line(L":::::");
         line(t.GetReportString());
@@ -68,10 +69,10 @@ int WriteToolReport() {
         if (r.ratioLine && std::fabs(st.ratioDenominator) > 1e-10)
             line(LoadResString(753) + L"    " + Distance(st.ratioNumerator / st.ratioDenominator));
         if (edition & ~0x30u) {
-            const double edge = r.optSwitch && !(edition & 0x30) ? r.optEdgeValue + st.optEdge : 0.0;
+            const double edge = opt.on && !(edition & 0x30) ? opt.edgeValue + st.optEdge : 0.0;
             line(LoadResString(727) + L"      " + Distance(edge));
         }
-        line(LoadResString(728) + L"    " + Distance(r.optSwitch ? r.optToolValue + st.optLength : 0.0));
+        line(LoadResString(728) + L"    " + Distance(opt.on ? OptimisedToolLength(t) : 0.0));
     });
     if (failure == 0) failure = ReopenReportFile();
     if (failure != 0) {

@@ -3,6 +3,7 @@
 
 #include "nckernel/reports/ReportCells.h"
 
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -189,12 +190,48 @@ TEST_F(ReportCellsTest, OffsetRowsCountEveryStretchInTheTimeTotals) {
 // The editions that compare optimised lengths mark a tool the run did not use.
 TEST_F(ReportCellsTest, OptimisedLengthOfAnUnusedTool) {
     ClearToolRunStatistics(0);
-    GetReportState().optSwitch = true;
-    GetReportState().optToolValue = 60;
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    const GuiOptimSettings kept = o;
+    o.t = 1;
+    o.toolMargin = 60;
     tagToolList t = Tool(9, kToolFlat, 10);
     EXPECT_EQ(Row(&t)[8], L"--- (NoUse)");
     ReportStatsOf(9).used = true;
     EXPECT_EQ(Row(&t)[8], L"60.0000 (+10.0000)");
+    o = kept;
+}
+
+// The optimisation columns follow the kernel's tool-optimisation switch and its tool and edge
+// values; the optimised length adds the length the run found the tool needs.
+TEST_F(ReportCellsTest, OptimisationColumnsFollowTheKernelsSettings) {
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    const GuiOptimSettings kept = o;
+    struct Case {
+        uint32_t edition;
+        int16_t on;
+        double required;
+        const wchar_t *edge, *length;
+    } cases[] = {
+        // These editions offer no edge column.
+        {0x20, 1, 5.0, L"", L"65.0000 (+15.0000)"},
+        {0x20, 1, 0.0, L"", L"60.0000 (+10.0000)"},
+        {0x20, 1, -12.0, L"", L"48.0000 (-2.0000)"},
+        {0x01, 1, 5.0, L"2.5000", L"65.0000"},
+        {0x01, 0, 5.0, L"0.0000", L"0.0000"},
+    };
+    for (const Case& c : cases) {
+        GetNcKernelSettings().productMode = c.edition;
+        o.t = c.on;
+        o.toolMargin = 60;
+        o.edgeMargin = 2.5;
+        tagToolList t = Tool(9, kToolFlat, 10);
+        t.requiredLength = c.required;
+        ReportStatsOf(9).used = true;
+        const std::vector<std::wstring> cells = Row(&t);
+        EXPECT_EQ(cells[7], c.edge) << c.edition << " " << c.on << " " << c.required;
+        EXPECT_EQ(cells[8], c.length) << c.edition << " " << c.on << " " << c.required;
+    }
+    o = kept;
 }
 
 TEST_F(ReportCellsTest, StopCommentGoesToThePreviousRow) {

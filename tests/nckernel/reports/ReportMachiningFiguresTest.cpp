@@ -3,6 +3,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/reports/ToolReport.h"
@@ -570,6 +572,65 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
         EXPECT_EQ(firstCells, c.csvRows) << c.channel << "\n" << ReadBytes(csv);
     }
     table = kept;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
+// Each channel starts from its own initial position: the opening lines of a channel show the one its
+// axes give, and the running channel's processes start from its own, not from the position of the
+// channel the reset set up last.
+TEST_F(MachiningFiguresTest, EveryChannelOpensAtItsOwnStartPoint) {
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    MachinePositionRecord& positions = GetMachinePositionRecord();
+    const MachinePositionRecord keptPositions = positions;
+    // The second channel drives axes of its own, copies of X, Y and Z, which start elsewhere.
+    table.count = 1;
+    table.records[1] = kept.records[0];
+    table.records[1].turretIndex = 1;
+    std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
+    std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[12 + i] = keptAxes.axes[i];
+        table.records[1].secondAxes[i] = 13 + i;
+        positions.axes[0][i] = 0.0;
+    }
+    positions.axes[0][12] = 100.0, positions.axes[0][13] = 50.0, positions.axes[0][14] = 200.0;
+    const std::wstring program = WriteFile("start.nc", "%\nO3123\nT01 M06\nG01 X30. F100\nM30\n%\n");
+    table.current = 0;
+    FreeReportSheets();
+    const size_t before = ReadBytes(m_report).size();
+    EXPECT_EQ(Report(program), 0);
+    const std::string text = ReadBytes(m_report).substr(before);
+    const std::vector<std::string> lines = SplitAt(text, "\r\n");
+    std::vector<std::string> starts, processes;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("Start position", 0) == 0) starts.push_back(lines[i] + " / " + lines[i + 1]);
+        if (lines[i].rfind("Position", 0) == 0) processes.push_back(lines[i]);
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{
+                          "Start position X0.000 Y0.000 Z0.000 / Machine position X0.000 Y0.000 Z0.000",
+                          "Start position X100.000 Y50.000 Z200.000 / Machine position X100.000 Y50.000 Z200.000"}))
+        << text;
+    EXPECT_EQ(processes, std::vector<std::string>{"Position X0.000 Y0.000 Z0.000"}) << text;
+    // The running channel's process: its cut from X0 to X30, its start point's Z.
+    const ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 2u);
+    EXPECT_EQ(sheet->rows[0].cells[13], L"30.0000");
+    EXPECT_EQ(sheet->rows[0].cells[22], L"0.0000");
+    // The run leaves the running channel where its program ended.
+    EXPECT_EQ(table.current, 0);
+    EXPECT_DOUBLE_EQ(ProgramPosition()[0], 30.0);
+    positions = keptPositions;
+    table = kept;
+    axes = keptAxes;
     SetReportMagazineSource(MagazineOf);
     qxlDestroyToolMagazine(SecondMagazine());
     SecondMagazine() = nullptr;

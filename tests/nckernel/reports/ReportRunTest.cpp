@@ -4,9 +4,14 @@
 #include "ReportTestSupport.h"
 
 #include "nckernel/GuiReports.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ToolReport.h"
@@ -276,6 +281,32 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
     EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 25.0);
     // The tool change inside the last process adds its time there: the mill's TOOLCHANGE_TIME 4.0.
     EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9);
+    // A sheet's tool is the one mounted when its stop came: T1 cut the first two, T2 the last.
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[2].cells[1], L"T2");
+}
+
+// In sheet mode a tool change inside a sheet that a stop ends gives that sheet the tool it ended
+// with, and its tool data; the time of the change stays in the sheet.
+TEST_F(ReportRunTest, SheetSplitToolChangeInsideASheet) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile("sheettool.nc", "%\nO2005\nT01 M06\nG01 X10. F100\nT02 M06\n"
+                                                           "G01 X15.\nM00\nG01 X20.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 3u); // the sheets before and after the M00, and the totals
+    EXPECT_EQ(sheet->rows[0].processNumber, 0);
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T2");
+    EXPECT_EQ(sheet->rows[0].cells[2], L"BALL");
+    // Two changes of 4.0 and the stop's half minute that ends the sheet.
+    EXPECT_NEAR(std::stod(sheet->rows[0].cells[17]), 8.5, 1e-9);
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T2");
+    EXPECT_NEAR(std::stod(sheet->rows[1].cells[17]), 0.0, 1e-9);
 }
 
 } // namespace
@@ -437,6 +468,58 @@ TEST_F(ReportRunTest, LatheChannelWritesItsOwnLabels) {
     EXPECT_EQ(at[6], "----------");
     EXPECT_GT(std::stod(at[2].substr(3)), 0.0);
     EXPECT_FALSE(HasLineStartingWith(lines, "Tool  time  D  H"));
+}
+
+// The report runs the whole program whatever break points the user chose for ordinary runs: the
+// stop at tool changes, the stop after the next block and a break mark in the text; they are in
+// force again afterwards.
+TEST_F(ReportRunTest, BreakPointsDoNotCutTheReportShort) {
+    struct Case {
+        const char* name;
+        int16_t breakBits; // the standard break point
+        bool mark;         // a break mark behind the first tool change
+    } cases[] = {
+        {"stop at tool changes", 0x8, false},
+        {"stop after the next block", 0x10, false},
+        {"break mark", 0x1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(guiSetStdBreakPoint(c.breakBits), 0);
+        const int16_t toolChangeStop = GetGuiSimSettings().toolChangeStop;
+        const std::wstring program = Sample("nc/O2000.nc");
+        ASSERT_EQ(LoadNcProgram(program), 0);
+        SetKernelPath(5, 0, program, 1);
+        NcTextBuffer& b = GetNcTextBuffer();
+        int64_t mark = -1;
+        if (c.mark) {
+            const std::wstring text(b.text.begin(), b.text.begin() + b.mainEnd);
+            const size_t change = text.find(L"T01 M06");
+            ASSERT_NE(change, std::wstring::npos);
+            mark = static_cast<int64_t>(text.find(L'\n', change));
+            b.text[static_cast<size_t>(mark)] = kStopMark;
+        }
+        treset_sw(0);
+        FreeReportSheets();
+        BuildProcessReportRows();
+        SetReportDecimals();
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(RunProcessReport(), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->rows.size(), 4u); // the three processes and the totals
+        EXPECT_NE(ReadBytes(m_report).find("--- run ---"), std::string::npos);
+        int16_t bits = 0;
+        ASSERT_EQ(guiGetStdBreakPoint(&bits), 0);
+        EXPECT_EQ(bits, c.breakBits);
+        EXPECT_EQ(GetGuiSimSettings().toolChangeStop, toolChangeStop);
+        EXPECT_EQ(GetRunControlState().ignoreStopMarks, 0);
+        if (mark >= 0) {
+            EXPECT_EQ(b.text[static_cast<size_t>(mark)], kStopMark) << "the user's mark stays";
+            b.text[static_cast<size_t>(mark)] = L'\n';
+        }
+    }
+    ASSERT_EQ(guiSetStdBreakPoint(0x1), 0);
 }
 
 TEST_F(ReportRunTest, ProductLineNamesTheEdition) {
@@ -633,14 +716,24 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
         GetReportOptions().sheetSplit = c.sheetSplit;
         GetReportOptions().splitAtMachineStop = c.sheetSplit;
         GetReportOptions().rowAtStart = c.sheetSplit;
-        ReportState& r = GetReportState();
-        r.optSwitch = true;
-        r.optToolValue = 100.0;
+        GuiOptimSettings& o = GetGuiOptimSettings();
+        o.t = 1;
+        o.toolMargin = 100.0;
         if (c.reportRun) {
             ASSERT_EQ(Report(program), 0) << c.name;
         } else {
             RunContinuously(program);
             ASSERT_EQ(WriteCsvReport(nullptr), 0);
+            // The tool report's optimised length of each of the two tools.
+            std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+            ASSERT_EQ(WriteToolReport(), 0);
+            int lengths = 0;
+            for (const std::string& line : SplitAt(ReadBytes(m_report), "\r\n")) {
+                if (line.rfind("Optimised length", 0) != 0) continue;
+                ++lengths;
+                EXPECT_EQ(std::stod(line.substr(16)), 100.0) << line;
+            }
+            EXPECT_EQ(lengths, 2);
         }
         const ProcessSheet* sheet = CurrentReportSheet();
         ASSERT_NE(sheet, nullptr);
@@ -649,7 +742,8 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
             const std::wstring& cell = sheet->rows[row].cells[8];
             EXPECT_EQ(cell.rfind(L"100.0000 (", 0), 0u) << c.name << " row " << row << ": " << cell;
         }
-        r.optSwitch = false;
+        o.t = 0;
+        o.toolMargin = 0.0;
     }
     k.productMode = kept;
 }
