@@ -7,6 +7,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -165,7 +166,8 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     const bool checked = kind == kKindWork ? item->donot_collisioncheck == 0
                                            : sim.jigCollision != 0 && item->donot_collisioncheck == 0;
     record.collisionCheck = checked ? 1 : 0;
-    record.show = kind == kKindWork ? 1 : sim.workHoldingShow;
+    // Shown as the display switches of works and of work holding stand, as their pushes set them.
+    record.show = kind == kKindWork ? (GetViewLayerSwitches().work != 0 ? 1 : 0) : sim.workHoldingShow;
 
     MachineModelChanged() = 1;
     if (vmlAttachSpecComponet(slot, &record) < 0) return Refuse(5);

@@ -364,18 +364,30 @@ safemoninfo* AppendEntry(int32_t number, int32_t block) {
         tail = &(*tail)->next;
     *tail = e;
     ++g_record.entries;
-    // The oldest listed entries of the program rotate out beyond the kept count; a snapshot that a
-    // later entry still needs stays, unlisted, until pruning.
+    // The oldest listed entries of the program rotate out beyond the kept count, released as the
+    // user's release does it: one without a snapshot holds nothing and goes at once, a snapshot that
+    // a later entry still needs stays, unlisted, until pruning.
     int32_t listed = 0;
     for (const safemoninfo* p = g_head; p != nullptr; p = p->next)
         if (p->mark < 0 && SameProgram(*p, *e)) ++listed;
     if (listed > g_record.kept) {
-        for (safemoninfo* p = g_head; p != nullptr && listed > g_record.kept; p = p->next)
-            if (p->mark < 0 && SameProgram(*p, *e)) {
-                p->mark = 0;
-                p->selected = 0;
-                --listed;
+        safemoninfo* pred = nullptr;
+        for (safemoninfo* p = g_head; p != nullptr && listed > g_record.kept;) {
+            if (p->mark >= 0 || !SameProgram(*p, *e)) {
+                pred = p;
+                p = p->next;
+                continue;
             }
+            --listed;
+            if (p->number == 0) {
+                p = Unlink(pred, p);
+                continue;
+            }
+            p->mark = 0;
+            p->selected = 0;
+            pred = p;
+            p = p->next;
+        }
         if (g_record.pendingSnapshot != nullptr && g_record.pendingSnapshot->mark == 0)
             g_record.pendingSnapshot = nullptr;
         PruneSafeMonInfo(1);

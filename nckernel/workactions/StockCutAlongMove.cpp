@@ -342,9 +342,10 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     if (f == 3 || f == 5) {
         if (!Stopped()) SubdivideMoveForAnimation(q, p, f);
         // A move that cuts nothing still checks the mounted tool: a replay or search that does not
-        // cut, or a cutting move that stays where it is.
+        // cut, or a cutting move that stays where it is. A stop or program end does not hold the cut
+        // back: the move is drawn, and its block may have taken its M00 or M30 before the move.
         if (GetRunControlState().cutting == 1 && Moved(p, q)) {
-            if (!Stopped()) CutWorksAlongMove(q, p, static_cast<int16_t>(f));
+            CutWorksAlongMove(q, p, static_cast<int16_t>(f));
         } else {
             CheckToolInterferenceAtRest(f);
         }

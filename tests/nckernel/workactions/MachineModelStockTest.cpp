@@ -5,6 +5,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -96,6 +97,21 @@ TEST_F(MachineModelStockTest, RebuiltWorkIsCarriedWithItsNewStock) {
     EXPECT_NE(GetStockSlot(0), before);
     EXPECT_GT(vmlGetSpecCompID(m_slot, kWorkZero), 0);
     CheckTheModel();
+}
+
+// A work built again is hung on the model shown or hidden as the works' display switch stands, as
+// a change of the switch shows or hides it: a rebuild does not bring back a hidden work.
+TEST_F(MachineModelStockTest, RebuiltWorkKeepsTheWorksDisplaySwitch) {
+    const ViewLayerSwitches kept = GetViewLayerSwitches();
+    for (const int16_t shown : {0, 1, 0}) {
+        SCOPED_TRACE(shown);
+        GetViewLayerSwitches().work = shown;
+        guiBatchSetLoadBoxMaterial(0, 60, 60, 30, 1, qxpos{0, 0, -30}, 0, qxpos{0, 0, 0});
+        tagVmComponents comp{};
+        ASSERT_EQ(vmlGetVmComp(m_slot, vmlGetSpecCompID(m_slot, kWorkZero), &comp), 0);
+        EXPECT_EQ(comp.show, shown);
+    }
+    GetViewLayerSwitches() = kept;
 }
 
 TEST_F(MachineModelStockTest, KernelStopUnloadsTheModelBeforeTheStocks) {

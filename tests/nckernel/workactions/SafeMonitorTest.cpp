@@ -280,6 +280,46 @@ TEST_F(SafeMonitorTest, ABlockThatPostsAMessageIsListedWithItsText) {
     TearDownWork();
 }
 
+// Entries beyond the kept count rotate out: one without a snapshot is gone at once, a snapshot stays
+// (unlisted) only while a later entry of its program replays from it. A long run that posts in every
+// block keeps its chain at the kept count, not one entry per block.
+TEST_F(SafeMonitorTest, EntriesRotatedOutWithoutASnapshotAreNotKept) {
+    SetUpSmallBoxWork();
+    GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();
+    GetNcKernelSettings().productMode = 0x1;
+    ASSERT_EQ(OpenSafeMonFile(5, 1), 0);
+    GetNcKernelSettings().productMode = 0x20;
+    fs::create_directories(m_folder / "P");
+    BeginSafeMonRecord(L"P", 2);
+    RunControlState& run = GetRunControlState();
+    GetNcRunState().RunMode = 1201;
+    run.cutting = 1;
+    for (int32_t block = 1; block <= 6; ++block) {
+        SafeMonBeforeBlock(block);
+        PostNcMessage(-3, 0, 0x2000111, 0);
+        SafeMonAfterBlock(block);
+    }
+    run.cutting = 0;
+    GetNcRunState().RunMode = 0;
+    UnlinkSafeMonFile();
+    struct Seen {
+        int32_t number, block, mark;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+        seen.push_back({e->number, e->block, e->mark < 0 ? -1 : e->mark});
+    EXPECT_EQ(seen, (std::vector<Seen>{{1, 1, 0}, {0, 5, -1}, {0, 6, -1}}));
+    EXPECT_EQ(SafeMonListCount(), 2);
+    // The listed entries still load from the kept snapshot.
+    ASSERT_NE(SafeMonInfoHead(), nullptr);
+    ASSERT_NE(SafeMonInfoHead()->next, nullptr);
+    EXPECT_EQ(LoadSafeMonFiles(SafeMonInfoHead()->next), 0);
+    EXPECT_EQ(SafeMonReplayStartBlock(), 1);
+    EXPECT_EQ(SafeMonReplayEndBlock(), 5);
+    TearDownWork();
+}
+
 // Without a work 0 there is no stock to keep: the record ends at its first snapshot, listing nothing.
 TEST_F(SafeMonitorTest, WithoutAStockTheRecordEndsAtItsFirstSnapshot) {
     GetNcKernelSettings().appDataFolder = (m_folder / "appdata").wstring();

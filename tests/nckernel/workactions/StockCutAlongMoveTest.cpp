@@ -479,3 +479,23 @@ void StockCutAlongMoveTest::PickFeedsDownTheHole(const std::string& frame, const
 }
 
 } // namespace
+
+namespace {
+
+// A block that moves and also ends or stops the program (its M word is taken before the move): the
+// move is drawn, so it cuts too; the stop only holds the run after the block.
+TEST_F(StockCutAlongMoveTest, AMoveInTheBlockThatStopsTheRunStillCuts) {
+    EXPECT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    for (const char* last : {"X110. M30\n", "X110. M00\nM30\n"}) {
+        SCOPED_TRACE(last);
+        BuildBox();
+        const SLbass* bass = GetStockSlot(0)->bass;
+        const double before = slVolumeBass(bass);
+        LoadText(std::string("O0001\nT1 M06\nS3000 M03\nG90 G00 X-10. Y50. Z5.\nG01 Z-5. F500\n") + last);
+        RunLoadedProgramFromOrigin();
+        const double pitch = bass->dTileSize;
+        EXPECT_NEAR(before - slVolumeBass(bass), 5000, (10 * 100 + 2 * 5 * 100) * pitch);
+    }
+}
+
+} // namespace
