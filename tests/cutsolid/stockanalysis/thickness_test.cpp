@@ -389,3 +389,28 @@ TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
 }
 
 } // namespace
+
+// Three levels in one tile (5, 5): the top, a shallow pocket over its minus corner and a deep one
+// along its plus side. The deep pocket's wall is built first and its run top waits for the top
+// face, which needs the shallow pocket's wall below it: lines anywhere in the tile must meet the
+// level they come down onto.
+TEST(ThicknessThreeLevels, MetInATileWhereTwoPocketsOfOtherDepthsMeetTheTop) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut :
+         {std::pair<qxpos, qxpos>{{3.8, 2, 9}, {5.1, 5.4, 12}}, {{5.9, 5.1, 4.6}, {8, 6.4, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(
+        s, {
+               {"onto the top", {5.5, 5.5, 11}, {0, 0, -1}, 1, {5.5, 5.5, 10}},
+               {"onto the top beside the deep pocket", {5.8, 5.8, 11}, {0, 0, -1}, 1, {5.8, 5.8, 10}},
+               {"onto the top beside the shallow pocket", {5.3, 5.1, 11}, {0, 0, -1}, 1, {5.3, 5.1, 10}},
+               {"onto the shallow floor", {5.02, 5.05, 11}, {0, 0, -1}, 1, {5.02, 5.05, 9}},
+               {"onto the deep floor", {5.99, 5.3, 11}, {0, 0, -1}, 1, {5.99, 5.3, 4.6}},
+               {"up out of the top", {5.5, 5.5, 7}, {0, 0, 1}, 0, {5.5, 5.5, 10}},
+           });
+}
