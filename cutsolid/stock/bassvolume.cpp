@@ -121,7 +121,10 @@ qxpos slGravityBass(const SLbass* bass) {
             if (!(a > 0.0)) return;
             const double zc = BarLevel(lo) + h * (w0 + 2.0 * w1) / (3.0 * (w0 + w1));
             const double sc = h * (w0 * w0 + w0 * w1 + w1 * w1) / (6.0 * a) * sub;
-            const bool fromMinus = (lo.aux & BassAux::Ms) != 0;
+            // A full-width vertex has no side of its own: a wall rising from (or to) the full width
+            // is measured from its partial vertex's side.
+            const BassBar& sided = BarWidth(lo) == kBassFullWidth ? hi : lo;
+            const bool fromMinus = (sided.aux & BassAux::Ms) != 0;
             const double along = fromMinus ? sc : d - sc;
             const double px = xBoard ? x0 + along : x0;
             const double py = xBoard ? y0 : y0 + along;

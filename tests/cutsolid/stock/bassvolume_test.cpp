@@ -77,6 +77,26 @@ TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface) {
     EXPECT_NEAR(slSurfaceBass(s), 2 * 400 + 4 * 200, 4 * 20 * d + 4 * 10 * d);
 }
 
+// A wall that narrows from a full-width foot is measured from its partial vertex's side: the foot's
+// side bit means nothing. Material from the minus end, 1024 wide at the bottom and 512 at the top.
+TEST(BassVolume, CentreOfAWallRisingFromAFullWidthFootLiesOnTheWallsSide) {
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    const int L = 1000000;
+    const int t = BassTileNo(*s->pExt, 1, 2);
+    // The trapezoid's centroid across the board: (w0^2 + w0 w1 + w1^2) / (3 (w0 + w1)) from the minus end.
+    const double across = (1024.0 * 1024 + 1024.0 * 512 + 512.0 * 512) / (3 * (1024.0 + 512)) / 1024;
+    for (const uint8_t footSide : {uint8_t{0}, BassAux::Ms}) {
+        s->pExt->pBoards->xBoards[t] = {Bar(0, 1024, BassAux::XBoard | BassAux::Up | footSide),
+                                        Bar(L, 512, BassAux::XBoard | BassAux::Low | BassAux::Ms)};
+        const qxpos g = slGravityBass(s);
+        EXPECT_NEAR(g.x, 1 + across, 1e-9) << int(footSide);
+        EXPECT_NEAR(g.y, 2, 1e-9) << int(footSide);
+    }
+}
+
 TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
