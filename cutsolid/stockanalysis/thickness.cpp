@@ -239,7 +239,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
             prev = lv;
             lastCrossing = rc;
             const int32_t nextBoardRow = h > 0 ? row + 1 : row;
-            if (row != targetRow && (nextBoardRow < 0 || nextBoardRow >= ny))
+            if (nextBoardRow < 0 || nextBoardRow >= ny)
                 return mode == 0 && inMaterial ? finish(rc) : -1;
         }
         if (g == 0) return mode == 0 && inMaterial ? finish(lastCrossing) : -1;

@@ -414,3 +414,17 @@ TEST(ThicknessThreeLevels, MetInATileWhereTwoPocketsOfOtherDepthsMeetTheTop) {
                {"up out of the top", {5.5, 5.5, 7}, {0, 0, 1}, 0, {5.5, 5.5, 10}},
            });
 }
+
+// On a grid laid from the block's own corner its minus faces lie on the first boards and its plus-y
+// face on the last row's: lines from inside leave through those planes wherever their next column
+// crossing falls.
+TEST_F(Stepped, LeavingThroughTheFacesOnTheGridsEdgeBoards) {
+    ExpectLinesMeet(
+        s,
+        {
+            {"minus-y, next column crossing below the grid", {2.5, 4.5, 4}, {0.1, -1, 0}, 0, {2.95, 0, 4}},
+            {"minus-y, rising", {2.5, 4.5, 2}, {0.2, -1, 0.1}, 0, {3.4, 0, 2.45}},
+            {"plus-y, next column crossing in the last row", {2.9, 9.5, 4}, {0.15, 1, 0}, 0, {2.975, 10, 4}},
+            {"minus-x", {2.5, 4.5, 4}, {-1, 0.1, 0}, 0, {0, 4.75, 4}},
+        });
+}
