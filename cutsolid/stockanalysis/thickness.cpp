@@ -169,8 +169,8 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
         // Steep line: when it stays in the start tile down to the bottom (up to the top) plane.
         const double planeZ = dir.z > 0 ? kBassTopLevel * e.dZStep : 0.0;
         const qxpos at = l.At((planeZ - p.z) / dir.z);
-        if (static_cast<int32_t>(std::trunc(at.x / d)) == col &&
-            static_cast<int32_t>(std::trunc(at.y / d)) == row) {
+        // Floored: a plane point a little below zero lies outside the first row or column.
+        if (std::floor(at.x / d) == col && std::floor(at.y / d) == row) {
             const bool down = dir.z < 0;
             if (down ? level == 0 : level == kBassTopLevel) return -1;
             if (HitInTile(bass, col, row, level, down ? 0 : kBassTopLevel, l, mode, hit)) return finish(hit);

@@ -428,3 +428,14 @@ TEST_F(Stepped, LeavingThroughTheFacesOnTheGridsEdgeBoards) {
             {"minus-x", {2.5, 4.5, 4}, {-1, 0.1, 0}, 0, {0, 4.75, 4}},
         });
 }
+
+// Steep lines in the first row or column that leave through the grid's minus planes before they would
+// reach the top or bottom plane: their way out lies outside the start tile, though the plane point a
+// little below zero truncates to the start tile's row or column.
+TEST_F(Stepped, SteepLinesLeavingThroughTheGridsMinusPlanes) {
+    ExpectLinesMeet(s, {
+                           {"minus-y, rising", {2.5, 0.1, 4}, {0, -0.1, 1}, 0, {2.5, 0, 5}},
+                           {"minus-x, rising", {0.1, 4.5, 4}, {-0.1, 0, 1}, 0, {0, 4.5, 5}},
+                           {"minus-x, sinking", {0.1, 4.5, 4}, {-0.1, 0, -1}, 0, {0, 4.5, 3}},
+                       });
+}
