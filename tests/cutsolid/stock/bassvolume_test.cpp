@@ -97,6 +97,43 @@ TEST(BassVolume, CentreOfAWallRisingFromAFullWidthFootLiesOnTheWallsSide) {
     }
 }
 
+// A step joins a run's top to the next run's bottom at one level: only its ledge, where one side has
+// material and the other has not, is a face. One X board, unit tiles, a step half way up; the upright
+// walls of partial runs count their height once each.
+TEST(BassVolume, SurfaceOfAStepIsItsLedge) {
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    const int L = 1000000;
+    const double half = L / 2 * s->pExt->dZStep;
+    const int t = BassTileNo(*s->pExt, 1, 2);
+    struct Case {
+        const char* what;
+        int w0;
+        uint8_t side0;
+        int w1;
+        uint8_t side1;
+        double ledge; // in 1/1024 of the board
+        int partials; // runs with an upright wall
+    };
+    const uint8_t ms = BassAux::Ms;
+    const Case cases[] = {
+        {"full foot narrowing", 1024, 0, 512, ms, 512, 1},
+        {"across to the other side", 600, 0, 300, ms, 900, 2},
+        {"widening on one side", 300, ms, 800, ms, 500, 2},
+    };
+    for (const Case& c : cases) {
+        const uint8_t x = BassAux::XBoard, step = BassAux::Step;
+        s->pExt->pBoards->xBoards[t] = {
+            Bar(0, c.w0, x | BassAux::Up | c.side0), Bar(L / 2, c.w0, x | BassAux::Low | step | c.side0),
+            Bar(L / 2, c.w1, x | BassAux::Up | step | c.side1), Bar(L, c.w1, x | BassAux::Low | c.side1)};
+        // Half of each horizontal face belongs to this board: bottom, ledge, top.
+        const double faces = 0.5 * (c.w0 + c.ledge + c.w1) / 1024;
+        EXPECT_NEAR(slSurfaceBass(s), faces + c.partials * half, 1e-9) << c.what;
+    }
+}
+
 TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
