@@ -261,6 +261,25 @@ TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
     });
 }
 
+// The pocket's corner lies inside tile (6, 7): there its two walls join in one face across the tile,
+// whose triangles carry the normal of one wall or the other at their first vertex. A line from the
+// pocket that runs along one wall onto that face enters the material whichever triangle it meets.
+TEST_F(ThicknessPocket, FaceAcrossTheCornerTileIsEnteredFromThePocket) {
+    // The face joins (6.4, 7) on the tile's X board to (6, 7.7) on its Y board.
+    auto across = [](double x0, double y0, double dx, double dy) {
+        const double t = (0.4 * (7 - y0) - 0.7 * (x0 - 6.4)) / (0.7 * dx + 0.4 * dy);
+        return std::pair<double, double>{x0 + t * dx, y0 + t * dy};
+    };
+    const auto [lx, ly] = across(6.35, 6.5, -0.2, 1);
+    const auto [hx, hy] = across(6.02, 7.6, 1, -0.3);
+    ExpectHits({
+        {"along the plus-x wall, low on the face", {6.35, 6.5, 7}, {-0.2, 1, 0}, 1, {lx, ly, 7}},
+        {"along the plus-y wall, high on the face", {6.02, 7.6, 9.5}, {1, -0.3, 0}, 1, {hx, hy, 9.5}},
+        {"along the plus-x wall, high on the face", {6.35, 6.5, 9.5}, {-0.2, 1, 0}, 1, {lx, ly, 9.5}},
+        {"along the plus-y wall, low on the face", {6.02, 7.6, 6.5}, {1, -0.3, 0}, 1, {hx, hy, 6.5}},
+    });
+}
+
 // Material that a line enters between two crossings that both lie outside it: the ledge left beside a
 // deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
 // line must stop there, not run on to the next wall beyond.
