@@ -46,6 +46,11 @@ TEST(BassVolume, FullTileVolumeAndNullStocks) {
     s->pExt->pBoards->yBoards[t] = {Bar(0, 1024, 0x20), Bar(L, 1024, 0x10)};
     EXPECT_DOUBLE_EQ(slGetTileBassSize(s, t), 2.0 * 1024 * L);
     EXPECT_NEAR(slVolumeBass(s), 1.0 * 1.0 * L * s->pExt->dZStep, 1e-12);
+    // The last tile of the grid counts like any other.
+    const int last = s->pExt->nTileCnt;
+    s->pExt->pBoards->xBoards[last] = s->pExt->pBoards->xBoards[t];
+    s->pExt->pBoards->yBoards[last] = s->pExt->pBoards->yBoards[t];
+    EXPECT_NEAR(slVolumeBass(s), 2.0 * L * s->pExt->dZStep, 1e-12);
     EXPECT_EQ(slGetTileBassSize(s, 0), 0.0);
     EXPECT_EQ(slGetTileBassSize(s, s->pExt->nTileCnt + 1), 0.0);
 }
