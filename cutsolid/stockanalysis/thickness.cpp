@@ -212,14 +212,23 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
         }
         return -1;
     };
+    // A start this close to the plane behind it is walked from the next tile on; the sliver of the
+    // start tile before that plane, up to parameter t, is searched first.
+    auto sliverHit = [&](double t) {
+        if (!(t > 0) || col < 0 || col >= nx || row < 0 || row >= ny) return false;
+        const int32_t lv = std::clamp(LevelOf(l.At(t).z, e.dZScale), 0, kBassTopLevel);
+        return HitInTile(bass, col, row, prev, lv, l, mode, hit);
+    };
     qxpos lastCrossing = p;
     bool rowAdjusted = false;
     for (;;) {
         int32_t targetRow, crossLevel = prev;
         qxpos colCross{};
         if (g != 0) {
-            if (g < 0 && std::fabs(col * d - p.x) <= near && col * d <= p.x + near && lastCrossing.x == p.x)
+            if (g < 0 && std::fabs(col * d - p.x) <= near && col * d <= p.x + near && lastCrossing.x == p.x) {
+                if (sliverHit((col * d - p.x) / dir.x)) return finish(hit);
                 col += g;
+            }
             if (col < 0) return -1;
             const double planeX = g > 0 ? (col + 1) * d : col * d;
             colCross = l.At((planeX - p.x) / dir.x);
@@ -232,6 +241,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
             targetRow = h == 1 ? ny + 1 : -1;
         }
         if (h < 0 && !rowAdjusted && std::fabs(row * d - p.y) <= near) {
+            if (sliverHit((row * d - p.y) / dir.y)) return finish(hit);
             --row;
             rowAdjusted = true;
         }

@@ -458,3 +458,14 @@ TEST_F(Stepped, SteepLinesLeavingThroughTheGridsMinusPlanes) {
                            {"minus-x, sinking", {0.1, 4.5, 4}, {-0.1, 0, -1}, 0, {0, 4.5, 3}},
                        });
 }
+
+// A line starting within 1/1024 of a tile of the plane behind it (as it moves) is walked from the
+// next tile on, but the face it meets may lie in the sliver of its start tile before that plane.
+TEST_F(Stepped, FaceInTheSliverBeforeTheFirstPlaneIsMet) {
+    ExpectLinesMeet(
+        s,
+        {
+            {"down onto the top, leaving a column", {2.0009, 4.5, 6.0002}, {-1, 0, -1}, 1, {2.0007, 4.5, 6}},
+            {"down onto the top, leaving a row", {2.5, 4.0009, 6.0002}, {0, -1, -1}, 1, {2.5, 4.0007, 6}},
+        });
+}
