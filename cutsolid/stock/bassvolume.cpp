@@ -1,6 +1,7 @@
 // Volume, centre of gravity, surface area and cut volume of the stock, measured on its boards.
 #include "cutsolid/stock/bassvolume.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,27 @@ template <class Fn> void ForEachBoard(const SLbass* bass, Fn&& fn) {
             fn(e->pBoards->yBoards[t], x0, y0, false);
         }
     }
+}
+
+// A run top and the next run's bottom at the same level, joined by a step.
+bool IsStep(const BassBar& top, const BassBar& next) {
+    return (top.aux & BassAux::Step) && (next.aux & BassAux::Up) && !(next.aux & BassAux::Low) &&
+           BarLevel(top) == BarLevel(next);
+}
+
+// Width of the horizontal face of a step: the parts of the board covered on one side only.
+int32_t StepLedge(const BassBar& below, const BassBar& above) {
+    auto span = [](const BassBar& b, int32_t& from, int32_t& to) {
+        const int32_t w = BarWidth(b);
+        const bool ms = w == kBassFullWidth || (b.aux & BassAux::Ms);
+        from = ms ? 0 : kBassFullWidth - w;
+        to = ms ? w : kBassFullWidth;
+    };
+    int32_t a0, a1, b0, b1;
+    span(below, a0, a1);
+    span(above, b0, b1);
+    const int32_t overlap = std::max(0, std::min(a1, b1) - std::max(a0, b0));
+    return (a1 - a0) + (b1 - b0) - 2 * overlap;
 }
 
 double Decode(int8_t v) {
@@ -121,7 +143,10 @@ qxpos slGravityBass(const SLbass* bass) {
             if (!(a > 0.0)) return;
             const double zc = BarLevel(lo) + h * (w0 + 2.0 * w1) / (3.0 * (w0 + w1));
             const double sc = h * (w0 * w0 + w0 * w1 + w1 * w1) / (6.0 * a) * sub;
-            const bool fromMinus = (lo.aux & BassAux::Ms) != 0;
+            // A full-width vertex has no side of its own: a wall rising from (or to) the full width
+            // is measured from its partial vertex's side.
+            const BassBar& sided = BarWidth(lo) == kBassFullWidth ? hi : lo;
+            const bool fromMinus = (sided.aux & BassAux::Ms) != 0;
             const double along = fromMinus ? sc : d - sc;
             const double px = xBoard ? x0 + along : x0;
             const double py = xBoard ? y0 : y0 + along;
@@ -148,12 +173,15 @@ double slSurfaceBass(const SLbass* bass) {
     ForEachBoard(bass, [&](const BassBarList& list, double, double, bool xBoard) {
         size_t i = 0;
         const size_t n = list.size();
+        bool stepBelow = false; // the run starts on a step whose ledge is counted already
         while (i < n) {
             if (!(list[i].aux & BassAux::Up)) {
                 ++i;
+                stepBelow = false;
                 continue;
             }
-            total += 0.5 * BarWidth(list[i]) * sub * d; // bottom face
+            if (!stepBelow) total += 0.5 * BarWidth(list[i]) * sub * d; // bottom face
+            stepBelow = false;
             size_t j = i + 1;
             for (; j < n; ++j) {
                 const BassBar& lo = list[j - 1];
@@ -182,7 +210,14 @@ double slSurfaceBass(const SLbass* bass) {
                     if (norm > 0.0) total += len * d * qOwn / norm;
                 }
                 if (!(hi.aux & BassAux::Up)) {
-                    total += 0.5 * BarWidth(hi) * sub * d; // top face
+                    if (j + 1 < n && IsStep(hi, list[j + 1])) {
+                        // Only the ledge is a face: where one side of the step has material and the
+                        // other has not.
+                        total += 0.5 * StepLedge(hi, list[j + 1]) * sub * d;
+                        stepBelow = true;
+                    } else {
+                        total += 0.5 * BarWidth(hi) * sub * d; // top face
+                    }
                     break;
                 }
             }

@@ -71,13 +71,19 @@ void MarkErasedTiles(SLbass* bass, const std::vector<int32_t>& erased) {
 }
 
 // Removes the run that holds `level`: from its last Up-only vertex to the Low-only vertex (not a
-// step) that closes it. Up-and-Low vertices and steps keep the run open. True when one was removed.
+// step) that closes it. Up-and-Low vertices and steps keep the run open: the upper vertex of a step
+// continues the run the step's lower vertex left open, so that the run goes whole, never leaving its
+// lower part unclosed. True when one was removed.
 bool EraseRunAt(BassBarList& list, int32_t level) {
     long start = -1;
     for (size_t i = 0; i < list.size(); ++i) {
         const uint8_t aux = list[i].aux;
         const bool up = (aux & BassAux::Up) != 0, low = (aux & BassAux::Low) != 0;
+        const bool stepAbove = i > 0 && (list[i - 1].aux & BassAux::Step) &&
+                               !(list[i - 1].aux & BassAux::Up) && (list[i - 1].aux & BassAux::Low) &&
+                               BarLevel(list[i - 1]) == BarLevel(list[i]);
         if (up && !low) {
+            if (stepAbove && start >= 0) continue;
             start = static_cast<long>(i);
         } else if (low && !up && !(aux & BassAux::Step)) {
             if (start >= 0 && BarLevel(list[static_cast<size_t>(start)]) <= level && level <= BarLevel(list[i])) {

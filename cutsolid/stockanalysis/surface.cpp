@@ -41,6 +41,8 @@ void DetectEvent(State& s, Cursor& c) {
                 f |= Bottom;
             if (!HasFlag(up, BassAux::Up) && !HasFlag(up, BassAux::Step) && Vertical(up.nrmU)) f |= Top;
             if (BarRawWidth(lo) != kBassFullWidth || BarRawWidth(up) != kBassFullWidth) f |= Wall;
+            // A run top held by an earlier pass waits for its top face only: its wall is built.
+            if (i == c.held && c.heldPass < s.pass && (f & Top)) f &= static_cast<uint16_t>(~Wall);
             if (f) {
                 c.flags = f;
                 break;
@@ -230,11 +232,16 @@ void TopFace(State& s) {
         }
     }
     if (flagged < 2) return;
+    bool held = false;
     for (int i = 0; i < s.count; ++i) {
         const Cursor& c = s.Entry(i);
         if (c.flags && c.HasPair() && BarLevel(c.Upper()) < lowest) return;
+        held |= c.lo == c.held && c.heldPass < s.pass;
     }
-    Cap(s, true);
+    if (held)
+        BorderCap(s, lowest);
+    else
+        Cap(s, true);
 }
 
 } // namespace
@@ -274,7 +281,7 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     if (column + 1 < e.nTileCntX) place(3, BassTileNo(e, column + 1, row), false, x0 + s.tile, y0);
 
     // Cursors only climb, so a pass that leaves every cursor where it found it ends the sweep.
-    for (;;) {
+    for (;; ++s.pass) {
         size_t before[4];
         for (int k = 0; k < 4; ++k)
             before[k] = s.board[k].lo;

@@ -24,6 +24,10 @@ struct Cursor {
     uint16_t moved = 0;
     bool present = false;
     bool xBoard = true;
+    // Cursor position of a run top whose wall is built and which only waits for its top face, and
+    // the pass that built it.
+    size_t held = static_cast<size_t>(-1);
+    int heldPass = 0;
 
     bool HasPair() const { return present && lo + 1 < list->size(); }
     bool AtEnd() const { return !HasPair(); }
@@ -40,6 +44,7 @@ struct State {
     int events[4] = {0, 0, 0, 0};
     int count = 0;
     int32_t lo = 0, hi = 0;
+    int pass = 0;
 
     Cursor& Entry(int i) { return board[events[i]]; }
 };
@@ -64,6 +69,9 @@ void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const
 // Horizontal face at the level of the first entry's lower element; the top face first advances every
 // board with the top-face flag.
 void Cap(State& s, bool top);
+// Top face at the common top level of the runs waiting for it: the polygon through the ends of the
+// boards' material segments taken in order round the tile.
+void BorderCap(State& s, int32_t level);
 // Ledge of the step pairs on boards a and b at the start or end of their strip.
 void StepFace(State& s, bool atEnd, int a, int b);
 int WallFan(State& s, int32_t a, int32_t b, double pa, double pb);

@@ -151,6 +151,37 @@ void Cap(State& s, bool top) {
     }
 }
 
+void BorderCap(State& s, int32_t level) {
+    // Boards round the tile: X board at y0, Y board at x0 + d, X board at y0 + d, Y board at x0.
+    static const int kRound[4] = {0, 3, 2, 1};
+    const double z = level * s.zStep;
+    qxpos ring[8];
+    int n = 0;
+    uint8_t attr = 0;
+    bool first = true;
+    for (int k : kRound) {
+        Cursor& c = s.board[k];
+        if (!(c.flags & Top) || !c.HasPair() || BarLevel(c.Upper()) != level) continue;
+        Advance(c);
+        const BassBar& e = c.Lower();
+        const double w = BarWidth(e) * s.unit;
+        const bool ms = HasFlag(e, BassAux::Ms);
+        double from = ms ? 0.0 : s.tile - w, to = ms ? w : s.tile;
+        if (BarWidth(e) == kBassFullWidth) from = 0.0, to = s.tile;
+        // The last two boards run back along the tile.
+        if (k == 2 || k == 1) std::swap(from, to);
+        const qxpos ends[2] = {c.xBoard ? qxpos{c.ox + from, c.oy, z} : qxpos{c.ox, c.oy + from, z},
+                               c.xBoard ? qxpos{c.ox + to, c.oy, z} : qxpos{c.ox, c.oy + to, z}};
+        for (const qxpos& p : ends)
+            if (n == 0 || !SamePoint2(ring[n - 1], p)) ring[n++] = p;
+        if (first) attr = e.colU, first = false;
+    }
+    if (n > 1 && SamePoint2(ring[0], ring[n - 1])) --n;
+    // The points lie on the tile's border in order round it, so the polygon is convex.
+    for (int i = 1; i + 1 < n; ++i)
+        AddTriangle(s, ring[0], ring[i], ring[i + 1], kUp, kUp, kUp, attr);
+}
+
 void StepFace(State& s, bool atEnd, int a, int b) {
     const Cursor& A = s.board[a];
     const Cursor& B = s.board[b];

@@ -65,8 +65,14 @@ void Settle(Side& s, size_t start) {
     }
 }
 
-void FinishSide(Cursor& c) {
-    if (c.flags & Top) return;
+void FinishSide(const State& s, Cursor& c) {
+    if (c.flags & Top) {
+        // Its wall is built up to the run top; should the top face wait for other walls, later
+        // passes must not build this wall again.
+        c.held = c.lo;
+        c.heldPass = s.pass;
+        return;
+    }
     Advance(c);
     if (c.HasPair()) {
         const BassBar& e = c.Lower();
@@ -167,8 +173,8 @@ int WallStrip(State& s, int kind, int ia, int ib) {
     if (StepPair(A) && StepPair(B) && BarLevel(A.Lower()) == BarLevel(B.Lower())) StepFace(s, true, ia, ib);
     if (kind == 1 && BarLevel(a.At()) != BarLevel(b.At()))
         CloseGap(s, a, b, !HasFlag(a.At(), BassAux::Up) && !HasFlag(b.At(), BassAux::Up));
-    FinishSide(A);
-    FinishSide(B);
+    FinishSide(s, A);
+    FinishSide(s, B);
     return 0;
 }
 

@@ -86,13 +86,29 @@ bool HitInTile(SLbass* s, int32_t column, int32_t row, int32_t a, int32_t b, con
         };
         const double tol = -1e-9 * (n.x * n.x + n.y * n.y + n.z * n.z);
         if (edge(v0, v1) < tol || edge(v1, v2) < tol || edge(v2, v0) < tol) continue;
-        const tagfacetpack& pk = p->pack[0];
-        double pn[3] = {table ? table[static_cast<uint8_t>(pk.nx)] : pk.nx / 127.0,
-                        table ? table[static_cast<uint8_t>(pk.ny)] : pk.ny / 127.0,
-                        table ? table[static_cast<uint8_t>(pk.nz)] : pk.nz / 127.0};
-        for (double& c : pn)
-            if (std::fabs(c) < kEps) c = 0;
-        const double sdot = l.dir.x * pn[0] + l.dir.y * pn[1] + l.dir.z * pn[2];
+        auto decode = [&](const tagfacetpack& pk, double out[3]) {
+            const int8_t v[3] = {pk.nx, pk.ny, pk.nz};
+            for (int k = 0; k < 3; ++k) {
+                out[k] = table ? table[static_cast<uint8_t>(v[k])] : v[k] / 127.0;
+                if (std::fabs(out[k]) < kEps) out[k] = 0;
+            }
+        };
+        double pn[3];
+        decode(p->pack[0], pn);
+        double sdot = l.dir.x * pn[0] + l.dir.y * pn[1] + l.dir.z * pn[2];
+        // A face joining two walls (a corner cut across between boards) carries the normals of both,
+        // one per vertex: which way it faces is the plane's own normal turned to agree with all three,
+        // not the first vertex's wall.
+        double sum[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            double vn[3];
+            decode(p->pack[k], vn);
+            sum[0] += vn[0], sum[1] += vn[1], sum[2] += vn[2];
+        }
+        const double agree = n.x * sum[0] + n.y * sum[1] + n.z * sum[2];
+        const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        const double sl = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+        if (std::fabs(agree) > 1e-6 * nl * sl) sdot = (agree > 0 ? nd : -nd) / nl;
         if (mode == 0 ? !(sdot >= 0) : !(sdot < 0)) continue;
         qxpos dx{x.x - l.base.x, x.y - l.base.y, x.z - l.base.z};
         if (std::fabs(dx.x) < kEps) dx.x = 0;
@@ -169,8 +185,8 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
         // Steep line: when it stays in the start tile down to the bottom (up to the top) plane.
         const double planeZ = dir.z > 0 ? kBassTopLevel * e.dZStep : 0.0;
         const qxpos at = l.At((planeZ - p.z) / dir.z);
-        if (static_cast<int32_t>(std::trunc(at.x / d)) == col &&
-            static_cast<int32_t>(std::trunc(at.y / d)) == row) {
+        // Floored: a plane point a little below zero lies outside the first row or column.
+        if (std::floor(at.x / d) == col && std::floor(at.y / d) == row) {
             const bool down = dir.z < 0;
             if (down ? level == 0 : level == kBassTopLevel) return -1;
             if (HitInTile(bass, col, row, level, down ? 0 : kBassTopLevel, l, mode, hit)) return finish(hit);
@@ -196,14 +212,23 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
         }
         return -1;
     };
+    // A start this close to the plane behind it is walked from the next tile on; the sliver of the
+    // start tile before that plane, up to parameter t, is searched first.
+    auto sliverHit = [&](double t) {
+        if (!(t > 0) || col < 0 || col >= nx || row < 0 || row >= ny) return false;
+        const int32_t lv = std::clamp(LevelOf(l.At(t).z, e.dZScale), 0, kBassTopLevel);
+        return HitInTile(bass, col, row, prev, lv, l, mode, hit);
+    };
     qxpos lastCrossing = p;
     bool rowAdjusted = false;
     for (;;) {
         int32_t targetRow, crossLevel = prev;
         qxpos colCross{};
         if (g != 0) {
-            if (g < 0 && std::fabs(col * d - p.x) <= near && col * d <= p.x + near && lastCrossing.x == p.x)
+            if (g < 0 && std::fabs(col * d - p.x) <= near && col * d <= p.x + near && lastCrossing.x == p.x) {
+                if (sliverHit((col * d - p.x) / dir.x)) return finish(hit);
                 col += g;
+            }
             if (col < 0) return -1;
             const double planeX = g > 0 ? (col + 1) * d : col * d;
             colCross = l.At((planeX - p.x) / dir.x);
@@ -216,6 +241,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
             targetRow = h == 1 ? ny + 1 : -1;
         }
         if (h < 0 && !rowAdjusted && std::fabs(row * d - p.y) <= near) {
+            if (sliverHit((row * d - p.y) / dir.y)) return finish(hit);
             --row;
             rowAdjusted = true;
         }
@@ -239,8 +265,7 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
             prev = lv;
             lastCrossing = rc;
             const int32_t nextBoardRow = h > 0 ? row + 1 : row;
-            if (row != targetRow && (nextBoardRow < 0 || nextBoardRow >= ny))
-                return mode == 0 && inMaterial ? finish(rc) : -1;
+            if (nextBoardRow < 0 || nextBoardRow >= ny) return mode == 0 && inMaterial ? finish(rc) : -1;
         }
         if (g == 0) return mode == 0 && inMaterial ? finish(lastCrossing) : -1;
         if (targetRow < 0 || targetRow > ny) return -1;

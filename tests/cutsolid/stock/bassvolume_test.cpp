@@ -46,6 +46,11 @@ TEST(BassVolume, FullTileVolumeAndNullStocks) {
     s->pExt->pBoards->yBoards[t] = {Bar(0, 1024, 0x20), Bar(L, 1024, 0x10)};
     EXPECT_DOUBLE_EQ(slGetTileBassSize(s, t), 2.0 * 1024 * L);
     EXPECT_NEAR(slVolumeBass(s), 1.0 * 1.0 * L * s->pExt->dZStep, 1e-12);
+    // The last tile of the grid counts like any other.
+    const int last = s->pExt->nTileCnt;
+    s->pExt->pBoards->xBoards[last] = s->pExt->pBoards->xBoards[t];
+    s->pExt->pBoards->yBoards[last] = s->pExt->pBoards->yBoards[t];
+    EXPECT_NEAR(slVolumeBass(s), 2.0 * L * s->pExt->dZStep, 1e-12);
     EXPECT_EQ(slGetTileBassSize(s, 0), 0.0);
     EXPECT_EQ(slGetTileBassSize(s, s->pExt->nTileCnt + 1), 0.0);
 }
@@ -75,6 +80,63 @@ TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface) {
     EXPECT_NEAR(g2.y, 30.0, d);
     EXPECT_NEAR(g2.z, 10.0, 1e-3);
     EXPECT_NEAR(slSurfaceBass(s), 2 * 400 + 4 * 200, 4 * 20 * d + 4 * 10 * d);
+}
+
+// A wall that narrows from a full-width foot is measured from its partial vertex's side: the foot's
+// side bit means nothing. Material from the minus end, 1024 wide at the bottom and 512 at the top.
+TEST(BassVolume, CentreOfAWallRisingFromAFullWidthFootLiesOnTheWallsSide) {
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    const int L = 1000000;
+    const int t = BassTileNo(*s->pExt, 1, 2);
+    // The trapezoid's centroid across the board: (w0^2 + w0 w1 + w1^2) / (3 (w0 + w1)) from the minus end.
+    const double across = (1024.0 * 1024 + 1024.0 * 512 + 512.0 * 512) / (3 * (1024.0 + 512)) / 1024;
+    for (const uint8_t footSide : {uint8_t{0}, BassAux::Ms}) {
+        s->pExt->pBoards->xBoards[t] = {Bar(0, 1024, BassAux::XBoard | BassAux::Up | footSide),
+                                        Bar(L, 512, BassAux::XBoard | BassAux::Low | BassAux::Ms)};
+        const qxpos g = slGravityBass(s);
+        EXPECT_NEAR(g.x, 1 + across, 1e-9) << int(footSide);
+        EXPECT_NEAR(g.y, 2, 1e-9) << int(footSide);
+    }
+}
+
+// A step joins a run's top to the next run's bottom at one level: only its ledge, where one side has
+// material and the other has not, is a face. One X board, unit tiles, a step half way up; the upright
+// walls of partial runs count their height once each.
+TEST(BassVolume, SurfaceOfAStepIsItsLedge) {
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    const int L = 1000000;
+    const double half = L / 2 * s->pExt->dZStep;
+    const int t = BassTileNo(*s->pExt, 1, 2);
+    struct Case {
+        const char* what;
+        int w0;
+        uint8_t side0;
+        int w1;
+        uint8_t side1;
+        double ledge; // in 1/1024 of the board
+        int partials; // runs with an upright wall
+    };
+    const uint8_t ms = BassAux::Ms;
+    const Case cases[] = {
+        {"full foot narrowing", 1024, 0, 512, ms, 512, 1},
+        {"across to the other side", 600, 0, 300, ms, 900, 2},
+        {"widening on one side", 300, ms, 800, ms, 500, 2},
+    };
+    for (const Case& c : cases) {
+        const uint8_t x = BassAux::XBoard, step = BassAux::Step;
+        s->pExt->pBoards->xBoards[t] = {
+            Bar(0, c.w0, x | BassAux::Up | c.side0), Bar(L / 2, c.w0, x | BassAux::Low | step | c.side0),
+            Bar(L / 2, c.w1, x | BassAux::Up | step | c.side1), Bar(L, c.w1, x | BassAux::Low | c.side1)};
+        // Half of each horizontal face belongs to this board: bottom, ledge, top.
+        const double faces = 0.5 * (c.w0 + c.ledge + c.w1) / 1024;
+        EXPECT_NEAR(slSurfaceBass(s), faces + c.partials * half, 1e-9) << c.what;
+    }
 }
 
 TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart) {

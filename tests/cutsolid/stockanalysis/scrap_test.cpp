@@ -175,20 +175,31 @@ TEST(BassEraseRun, TheRunHoldingTheLevelGoesFromBothBoards) {
     FormUnitStock(s);
     SLbassExt* e = s->pExt;
     const uint8_t up = BassAux::Up, low = BassAux::Low, step = BassAux::Step, both = up | low;
-    // Runs 0-1000 (with a vertex that is both ends at 500) and 1500-2500 (a step at 2000 keeps it open).
-    const BassBarList board = {Bar(0, 1024, up),          Bar(500, 1024, both),        Bar(1000, 1024, low),
-                               Bar(1500, 1024, up),       Bar(2000, 1024, low | step), Bar(2500, 1024, low)};
+    // Runs 0-1000 (with a vertex that is both ends at 500), 1500-2500 (a step at 2000 keeps it open)
+    // and 3000-4000 with a step to half width at 3500, as cutting leaves one: the step's upper vertex
+    // has material above only, yet the run goes on below it.
+    const BassBarList board = {Bar(0, 1024, up),    Bar(500, 1024, both),        Bar(1000, 1024, low),
+                               Bar(1500, 1024, up), Bar(2000, 1024, low | step), Bar(2500, 1024, low),
+                               Bar(3000, 1024, up), Bar(3500, 1024, low | step), Bar(3500, 512, up | step),
+                               Bar(4000, 512, low)};
+    const std::vector<int> stepped = {3000, 3500, 3500, 4000};
+    auto with = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     struct Case {
         const char* what;
         int level;
         std::vector<int> left; // levels of the vertices that stay
     } cases[] = {
-        {"bottom of the first run", 0, {1500, 2000, 2500}},
-        {"inside the first run", 700, {1500, 2000, 2500}},
-        {"top of the second run, past the step", 2500, {0, 500, 1000}},
-        {"on the step", 2000, {0, 500, 1000}},
-        {"between the runs", 1200, {0, 500, 1000, 1500, 2000, 2500}},
-        {"above every run", 3000, {0, 500, 1000, 1500, 2000, 2500}},
+        {"bottom of the first run", 0, with({1500, 2000, 2500}, stepped)},
+        {"inside the first run", 700, with({1500, 2000, 2500}, stepped)},
+        {"top of the second run, past the step", 2500, with({0, 500, 1000}, stepped)},
+        {"on the step", 2000, with({0, 500, 1000}, stepped)},
+        {"between the runs", 1200, with({0, 500, 1000, 1500, 2000, 2500}, stepped)},
+        {"below a step to half width", 3200, {0, 500, 1000, 1500, 2000, 2500}},
+        {"above a step to half width", 3800, {0, 500, 1000, 1500, 2000, 2500}},
+        {"above every run", 5000, with({0, 500, 1000, 1500, 2000, 2500}, stepped)},
     };
     int column = 0; // a tile of its own per case: its change bit starts clear
     for (const Case& c : cases) {
@@ -203,7 +214,8 @@ TEST(BassEraseRun, TheRunHoldingTheLevelGoesFromBothBoards) {
                 levels.push_back(BarLevel(b));
             EXPECT_EQ(levels, c.left) << c.what;
         }
-        EXPECT_EQ(BassTestTileState(e->pTileState, t), c.left.size() < 6u) << c.what << ": change bit";
+        EXPECT_EQ(BassTestTileState(e->pTileState, t), c.left.size() < board.size())
+            << c.what << ": change bit";
     }
     for (auto [c, r, level] : {std::tuple{-1, 0, 0}, {e->nTileCntX, 0, 0}, {0, e->nTileCntY, 0}, {0, 0, -1},
                                {0, 0, 2097152}})

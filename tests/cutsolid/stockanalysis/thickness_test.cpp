@@ -261,6 +261,25 @@ TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
     });
 }
 
+// The pocket's corner lies inside tile (6, 7): there its two walls join in one face across the tile,
+// whose triangles carry the normal of one wall or the other at their first vertex. A line from the
+// pocket that runs along one wall onto that face enters the material whichever triangle it meets.
+TEST_F(ThicknessPocket, FaceAcrossTheCornerTileIsEnteredFromThePocket) {
+    // The face joins (6.4, 7) on the tile's X board to (6, 7.7) on its Y board.
+    auto across = [](double x0, double y0, double dx, double dy) {
+        const double t = (0.4 * (7 - y0) - 0.7 * (x0 - 6.4)) / (0.7 * dx + 0.4 * dy);
+        return std::pair<double, double>{x0 + t * dx, y0 + t * dy};
+    };
+    const auto [lx, ly] = across(6.35, 6.5, -0.2, 1);
+    const auto [hx, hy] = across(6.02, 7.6, 1, -0.3);
+    ExpectHits({
+        {"along the plus-x wall, low on the face", {6.35, 6.5, 7}, {-0.2, 1, 0}, 1, {lx, ly, 7}},
+        {"along the plus-y wall, high on the face", {6.02, 7.6, 9.5}, {1, -0.3, 0}, 1, {hx, hy, 9.5}},
+        {"along the plus-x wall, high on the face", {6.35, 6.5, 9.5}, {-0.2, 1, 0}, 1, {lx, ly, 9.5}},
+        {"along the plus-y wall, low on the face", {6.02, 7.6, 6.5}, {1, -0.3, 0}, 1, {hx, hy, 6.5}},
+    });
+}
+
 // Material that a line enters between two crossings that both lie outside it: the ledge left beside a
 // deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
 // line must stop there, not run on to the next wall beyond.
@@ -389,3 +408,64 @@ TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
 }
 
 } // namespace
+
+// Three levels in one tile (5, 5): the top, a shallow pocket over its minus corner and a deep one
+// along its plus side. The deep pocket's wall is built first and its run top waits for the top
+// face, which needs the shallow pocket's wall below it: lines anywhere in the tile must meet the
+// level they come down onto.
+TEST(ThicknessThreeLevels, MetInATileWhereTwoPocketsOfOtherDepthsMeetTheTop) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut :
+         {std::pair<qxpos, qxpos>{{3.8, 2, 9}, {5.1, 5.4, 12}}, {{5.9, 5.1, 4.6}, {8, 6.4, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(
+        s, {
+               {"onto the top", {5.5, 5.5, 11}, {0, 0, -1}, 1, {5.5, 5.5, 10}},
+               {"onto the top beside the deep pocket", {5.8, 5.8, 11}, {0, 0, -1}, 1, {5.8, 5.8, 10}},
+               {"onto the top beside the shallow pocket", {5.3, 5.1, 11}, {0, 0, -1}, 1, {5.3, 5.1, 10}},
+               {"onto the shallow floor", {5.02, 5.05, 11}, {0, 0, -1}, 1, {5.02, 5.05, 9}},
+               {"onto the deep floor", {5.99, 5.3, 11}, {0, 0, -1}, 1, {5.99, 5.3, 4.6}},
+               {"up out of the top", {5.5, 5.5, 7}, {0, 0, 1}, 0, {5.5, 5.5, 10}},
+           });
+}
+
+// On a grid laid from the block's own corner its minus faces lie on the first boards and its plus-y
+// face on the last row's: lines from inside leave through those planes wherever their next column
+// crossing falls.
+TEST_F(Stepped, LeavingThroughTheFacesOnTheGridsEdgeBoards) {
+    ExpectLinesMeet(
+        s,
+        {
+            {"minus-y, next column crossing below the grid", {2.5, 4.5, 4}, {0.1, -1, 0}, 0, {2.95, 0, 4}},
+            {"minus-y, rising", {2.5, 4.5, 2}, {0.2, -1, 0.1}, 0, {3.4, 0, 2.45}},
+            {"plus-y, next column crossing in the last row", {2.9, 9.5, 4}, {0.15, 1, 0}, 0, {2.975, 10, 4}},
+            {"minus-x", {2.5, 4.5, 4}, {-1, 0.1, 0}, 0, {0, 4.75, 4}},
+        });
+}
+
+// Steep lines in the first row or column that leave through the grid's minus planes before they would
+// reach the top or bottom plane: their way out lies outside the start tile, though the plane point a
+// little below zero truncates to the start tile's row or column.
+TEST_F(Stepped, SteepLinesLeavingThroughTheGridsMinusPlanes) {
+    ExpectLinesMeet(s, {
+                           {"minus-y, rising", {2.5, 0.1, 4}, {0, -0.1, 1}, 0, {2.5, 0, 5}},
+                           {"minus-x, rising", {0.1, 4.5, 4}, {-0.1, 0, 1}, 0, {0, 4.5, 5}},
+                           {"minus-x, sinking", {0.1, 4.5, 4}, {-0.1, 0, -1}, 0, {0, 4.5, 3}},
+                       });
+}
+
+// A line starting within 1/1024 of a tile of the plane behind it (as it moves) is walked from the
+// next tile on, but the face it meets may lie in the sliver of its start tile before that plane.
+TEST_F(Stepped, FaceInTheSliverBeforeTheFirstPlaneIsMet) {
+    ExpectLinesMeet(
+        s,
+        {
+            {"down onto the top, leaving a column", {2.0009, 4.5, 6.0002}, {-1, 0, -1}, 1, {2.0007, 4.5, 6}},
+            {"down onto the top, leaving a row", {2.5, 4.0009, 6.0002}, {0, -1, -1}, 1, {2.5, 4.0007, 6}},
+        });
+}
