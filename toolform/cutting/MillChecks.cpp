@@ -233,9 +233,9 @@ void MillMoveChecks::CollidePartVolume(int kind, tagfacets* volume, const tagSLm
     } else if (hit > 0) {
         const int removed = slSubtBass(bass_, volume, &place);
         if (removed > 0)
-            flags_ |= kind;
+            Add(kind);
         else if (removed == 0)
-            flags_ |= kind == kHolder ? 0x20 : 0x10;
+            Add(kind == kHolder ? 0x20 : 0x10);
     }
     slDestroyFacets(volume);
 }
@@ -364,9 +364,9 @@ long MillMoveChecks::Gather() {
         if (r < 0)
             Store(r);
         else if (r == 1)
-            flags_ |= p.kind;
+            Add(p.kind);
         else if (r == 2)
-            flags_ |= p.kind == kHolder ? 0x20 : 0x10;
+            Add(p.kind == kHolder ? 0x20 : 0x10);
     }
     if (refit) {
         const long r = slRefitAABBTreeModelBass(bass_);

@@ -58,6 +58,10 @@ private:
     void SweepAndCollide(int kind, const tagToolShape& shape, double limit, const tagSLm4x4s& posture,
                          const tagSLm4x4s& inverse, long axial, qxpos from);
     void Store(long error) { flags_ = error; }
+    // An outcome is OR-ed into the flags, never into a stored error: its code would change.
+    void Add(long outcome) {
+        if (flags_ >= 0) flags_ |= outcome;
+    }
     void Destroy();
 
     SLbass* bass_;

@@ -262,3 +262,43 @@ TEST(MillChecks, StockSetAwayFromTheOrigin) {
         }
     }
 }
+
+// A check that fails leaves its error as the move's flags: a part checked after it that touches or
+// cuts the stock does not change the code. The first check fails on a stock tree without nodes; the
+// shank is then checked on the stock's own tree, grazing the block's top or cut into it.
+TEST(MillChecks, ALaterOutcomeLeavesAnErrorAsItIs) {
+    struct Case {
+        const char* what;
+        double z;
+    } cases[] = {{"shank grazing the top", 30}, {"shank in the block", 5}};
+    for (long mode : {0L, 1L}) {
+        for (const Case& cs : cases) {
+            SCOPED_TRACE(testing::Message() << cs.what << " mode " << mode);
+            long alone = 0;
+            for (bool thenShank : {false, true}) {
+                Pool pool(2);
+                Block b(1);
+                ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+                Tool flat(kToolFlat);
+                const tagSLm4x4s I = Identity();
+                MillMoveChecks c(b.stock->bass, mode, 0.01);
+                c.Plan(flat.tool, {20, 50, cs.z}, {60, 50, cs.z}, I, kAllChecks, 0);
+                SLbassExt* ext = b.stock->bass->pExt;
+                tagaabbtreemodel* own = ext->pAabbTree;
+                ext->pAabbTree = slCreateAABBTreeModel();
+                c.CheckEdge(&flat.tool, I, I, 0);
+                slBassThreadPoolWait(); // a queued check has read the tree
+                slDestroyAABBTreeModel(ext->pAabbTree);
+                ext->pAabbTree = own;
+                if (thenShank) c.CheckShank(&flat.tool, I, I, 0);
+                const long flags = c.Gather();
+                if (!thenShank) {
+                    alone = flags;
+                    EXPECT_LT(alone, 0);
+                } else {
+                    EXPECT_EQ(flags, alone);
+                }
+            }
+        }
+    }
+}
