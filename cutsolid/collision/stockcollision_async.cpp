@@ -158,7 +158,9 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
         // A placement that is not a number is no placement: no candidate would be found in it.
         if (stock && h->set && matrix && FiniteMatrix(*matrix)) {
             h->matrix = *matrix;
-            if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
+            // As the query at once raises it: a value that is not a number is the least one too (kept,
+            // it would fail every box and slab test and report a buried part as clear).
+            if (tolerance != 0.0 && !(tolerance >= 0.01)) tolerance = 0.01;
             // The candidates are read from the stock tree; build and fit it on first use, before any
             // job reads it, from the boards as the cuts already queued leave them.
             BassThreadPool& pool = BassThreadPool::Instance();

@@ -526,6 +526,26 @@ TEST(StockCollision, ACheckThatFailsToCollectAnswersAndRetiresItsTicket) {
     slBassThreadPoolTerm();
 }
 
+// A tolerance that is not a number is the least one, 0.01, for the queued check as for the query at
+// once: a cube buried in the plate, or 0.005 above it, touches; one 2 above it does not.
+TEST(StockCollision, AToleranceThatIsNotANumberIsTheLeastOne) {
+    slBassThreadPoolInit(2);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    const Move moves[] = {{{5, 5, 3}, true}, {{5, 5, p.top + 0.005}, true}, {{5, 5, 7}, false}};
+    for (const Move& m : moves) {
+        tagfacets* cube = UnitCube();
+        tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, std::nan("")), m.touches ? 3 : 0) << m.at.z;
+        BassCollision* h = slBassCollisionPush(p.s, &cube, &w, std::nan(""));
+        bool stale = false;
+        // Without a subtraction pipeline a contact is "contact, nothing removed".
+        EXPECT_EQ(slBassCollisionGet(h, stale), m.touches ? 2 : 0) << m.at.z;
+        slBassCollisionDestroy(h);
+    }
+    slBassThreadPoolTerm();
+}
+
 TEST(StockCollision, StaleCellsAreReportedAfterACut) {
     slBassThreadPoolInit(2);
     Plate p;
