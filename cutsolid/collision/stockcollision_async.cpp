@@ -54,7 +54,13 @@ void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t 
 // the cut lands in the same order as the tool moves around it. The subtraction retires the ticket;
 // without a pipeline the ticketed push only retires it and the handle keeps the set.
 bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t ticket) {
-    h->slot = slBassSubtractCreateResult();
+    // Without a slot the contact is answered as one that removed nothing, and the caller retires
+    // the ticket: thrown out of the finishing job, the failure would leave both undone.
+    try {
+        h->slot = slBassSubtractCreateResult();
+    } catch (const std::bad_alloc&) {
+        h->slot = nullptr;
+    }
     if (!h->slot) return false;
     h->subtractionQueued = true;
     const bool pipeline = stock->pExt && stock->pExt->pSubtract;

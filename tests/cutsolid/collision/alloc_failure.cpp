@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -9,6 +10,8 @@
 namespace {
 
 thread_local bool failNext = false;
+thread_local bool arming = false;
+std::atomic<std::size_t> failSize{0};
 
 // The operator new this one stands in front of (the sanitizer's or the C++ library's), so every
 // allocation that does not fail is made, checked and freed exactly as without it.
@@ -26,6 +29,11 @@ void FailNextOnThisThread() {
     failNext = true;
 }
 
+void FailNextOfSizeElsewhere(std::size_t size) {
+    arming = true;
+    failSize = size;
+}
+
 } // namespace allocfail
 
 void* operator new(std::size_t size) {
@@ -33,6 +41,10 @@ void* operator new(std::size_t size) {
         failNext = false;
         throw std::bad_alloc();
     }
+    std::size_t armed = size;
+    if (!arming && size != 0 && failSize.load(std::memory_order_relaxed) == size &&
+        failSize.compare_exchange_strong(armed, 0))
+        throw std::bad_alloc();
     NewFn next = Next();
     if (next == nullptr) std::abort();
     return next(size);

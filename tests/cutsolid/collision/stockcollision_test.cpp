@@ -16,6 +16,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/basssubtract.h"
 #include "tests/cutsolid/collision/alloc_failure.h"
 
 namespace {
@@ -543,6 +544,41 @@ TEST(StockCollision, AToleranceThatIsNotANumberIsTheLeastOne) {
         EXPECT_EQ(slBassCollisionGet(h, stale), m.touches ? 2 : 0) << m.at.z;
         slBassCollisionDestroy(h);
     }
+    slBassThreadPoolTerm();
+}
+
+// A contact whose subtraction cannot be queued (its result slot cannot be made) is still answered,
+// as a contact that removed nothing, and its ticket retired: the next check cuts as usual.
+TEST(StockCollision, AContactWhoseCutCannotBeQueuedAnswersAndRetiresItsTicket) {
+    slBassThreadPoolInit(2);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    slBassSubtractInit(p.s);
+    const double before = slVolumeBass(p.s);
+    const tagSLm4x4s buried = At(5, 5, 3);
+    allocfail::FailNextOfSizeElsewhere(sizeof(BassSubtractResult));
+    tagfacets* cube = UnitCube();
+    BassCollision* h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    std::atomic<bool> ran{false};
+    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+    // Bounded: with the ticket left outstanding the serial task would never run, nor would Get return.
+    for (int i = 0; i < 2000 && !ran; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    allocfail::FailNextOfSizeElsewhere(0);
+    if (!ran) {
+        ADD_FAILURE() << "the check's ticket was never retired";
+        slBassThreadPoolTerm();
+        return;
+    }
+    bool stale = true;
+    EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+    slBassCollisionDestroy(h);
+    EXPECT_EQ(slVolumeBass(p.s), before);
+    cube = UnitCube();
+    h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    EXPECT_EQ(slBassCollisionGet(h, stale), 1);
+    slBassCollisionDestroy(h);
+    EXPECT_NEAR(before - slVolumeBass(p.s), 1.0, 0.05);
     slBassThreadPoolTerm();
 }
 
