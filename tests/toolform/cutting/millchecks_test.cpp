@@ -302,3 +302,41 @@ TEST(MillChecks, ALaterOutcomeLeavesAnErrorAsItIs) {
         }
     }
 }
+
+// The quick box test takes in what the checks then sweep. A tool turned to point up over the block
+// (tip at 100, shank 80 down to 60, holder 60 down to 30, the block's top at 50): measuring the
+// protrusion extends the shank by the holder's height, down into the block, so the shank meets it
+// only then; the holder measured with a protrusion 10 beyond the tool length is moved 10 further from
+// the tip, and only there (its end at 45 below the tip at 125) it reaches into the block.
+TEST(MillChecks, TheQuickBoxTakesInTheExtensionAndTheMove) {
+    tagSLm4x4s up = Identity();
+    up.m[1][1] = up.m[2][2] = -1;
+    const long axial = 0;
+    for (long mode : {0L, 1L}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        for (bool measure : {false, true}) {
+            Pool pool(2);
+            Block b(1);
+            ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+            HeldFlat held;
+            held.tool.worklength = held.tool.length;
+            long flags = -1;
+            ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | (measure ? 0x4000 : 0), {40, 50, 100},
+                                      {60, 50, 100}, &up, &up, &axial, 6, 0.01, mode, nullptr, &flags),
+                      0);
+            EXPECT_EQ(flags & 0x02, measure ? 0x02 : 0) << measure;
+        }
+        Pool pool(2);
+        Block b(1);
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        HeldFlat held;
+        held.tool.worklength = held.tool.length + 10;
+        long flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | 0x4000, {40, 50, 125}, {60, 50, 125}, &up, &up,
+                                  &axial, 6, 0.01, mode, nullptr, &flags),
+                  0);
+        EXPECT_EQ(flags, 0);
+        // Measured: pushed out of the block along its axis, the protrusion grew.
+        EXPECT_GT(held.tool.worklength, held.tool.length + 10 + 1);
+    }
+}
