@@ -188,7 +188,8 @@ bool MillMoveChecks::SweepMisses(const tagToolShape& shape, int first, int last,
             box.Add({shape.ringxy[k][j], shape.ringxy[k][36 + j], shape.ringz[k] + zOffset});
     if (topRaise != 0)
         for (int j = 0; j < 36; ++j)
-            box.Add({shape.ringxy[last][j], shape.ringxy[last][36 + j], shape.ringz[last] + zOffset + topRaise});
+            box.Add(
+                {shape.ringxy[last][j], shape.ringxy[last][36 + j], shape.ringz[last] + zOffset + topRaise});
     return MissesModel(box.b, tolerance_);
 }
 

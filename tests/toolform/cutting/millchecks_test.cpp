@@ -332,8 +332,8 @@ TEST(MillChecks, TheQuickBoxTakesInTheExtensionAndTheMove) {
         HeldFlat held;
         held.tool.worklength = held.tool.length + 10;
         long flags = -1;
-        ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | 0x4000, {40, 50, 125}, {60, 50, 125}, &up, &up,
-                                  &axial, 6, 0.01, mode, nullptr, &flags),
+        ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | 0x4000, {40, 50, 125}, {60, 50, 125}, &up,
+                                  &up, &axial, 6, 0.01, mode, nullptr, &flags),
                   0);
         EXPECT_EQ(flags, 0);
         // Measured: pushed out of the block along its axis, the protrusion grew.
