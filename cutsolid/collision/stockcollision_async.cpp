@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "cutsolid/collision/stock_query.h"
@@ -53,7 +54,13 @@ void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t 
 // the cut lands in the same order as the tool moves around it. The subtraction retires the ticket;
 // without a pipeline the ticketed push only retires it and the handle keeps the set.
 bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t ticket) {
-    h->slot = slBassSubtractCreateResult();
+    // Without a slot the contact is answered as one that removed nothing, and the caller retires
+    // the ticket: thrown out of the finishing job, the failure would leave both undone.
+    try {
+        h->slot = slBassSubtractCreateResult();
+    } catch (const std::bad_alloc&) {
+        h->slot = nullptr;
+    }
     if (!h->slot) return false;
     h->subtractionQueued = true;
     const bool pipeline = stock->pExt && stock->pExt->pSubtract;
@@ -61,6 +68,19 @@ bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t tick
     if (pipeline) h->set = nullptr;
     slBassSubtractPush(stock, ticket, set, &h->matrix, h->slot);
     return true;
+}
+
+// The last pair job to end (or the start job, when it could not queue them all) stores the result,
+// under the check's ticket: a contact queues its subtraction, which retires the ticket; without one
+// the ticket is retired here.
+void FinishCheck(BassCollision* h, SLbass* stock, std::uint64_t ticket) {
+    const bool contact = h->contact.load() != 0;
+    if (contact && QueueContactSubtraction(h, stock, ticket)) {
+        BassCollisionSetResult(h, true, h->stale.load() != 0, h->status.load());
+        return;
+    }
+    BassCollisionSetResult(h, contact, h->stale.load() != 0, h->status.load());
+    BassThreadPool::Instance().AdvanceSerial();
 }
 
 void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* stock, double tolerance,
@@ -79,13 +99,7 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
         }
     }
     if (h->outstanding.fetch_sub(1) != 1) return;
-    const bool contact = h->contact.load() != 0;
-    if (contact && QueueContactSubtraction(h, stock, ticket)) {
-        BassCollisionSetResult(h, true, h->stale.load() != 0, h->status.load());
-        return;
-    }
-    BassCollisionSetResult(h, contact, h->stale.load() != 0, h->status.load());
-    BassThreadPool::Instance().AdvanceSerial();
+    FinishCheck(h, stock, ticket);
 }
 
 void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket) {
@@ -99,23 +113,42 @@ void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, st
     const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
                                      : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
                                                                              : nullptr;
-    long rc = root ? CollectStockCandidates(h->set, &r, root, h->candidates, tolerance) : -601;
-    if (rc != 0 || h->candidates.empty()) {
-        pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
-        BassCollisionSetResult(h, false, false, static_cast<int32_t>(rc));
+    // A failure here must still store the result and retire the ticket in turn: the pool would only
+    // count the exception, leaving Get waiting and every later ticketed task parked behind this one.
+    long rc = -601;
+    size_t chunks = 0, queued = 0;
+    try {
+        if (root) rc = CollectStockCandidates(h->set, &r, root, h->candidates, tolerance);
+        if (rc == 0 && !h->candidates.empty()) {
+            const size_t n = h->candidates.size();
+            const size_t workers = std::max<std::uint64_t>(pool.GetSize(), 1);
+            const size_t chunk = std::max<size_t>(n / workers, 8);
+            chunks = (n + chunk - 1) / chunk;
+            h->outstanding.exchange(static_cast<int64_t>(chunks));
+            for (; queued < chunks; ++queued) {
+                const size_t first = queued * chunk, last = std::min(n, first + chunk);
+                pool.PushSerial(ticket, [h, first, last, stock, tolerance, ticket](long) {
+                    BassCollisionPairJob(h, first, last, stock, tolerance, ticket);
+                });
+            }
+            return;
+        }
+    } catch (const std::exception& e) {
+        rc = dynamic_cast<const std::bad_alloc*>(&e) ? -6 : -1;
+    } catch (...) {
+        rc = -1;
+    }
+    if (queued > 0) {
+        // Some pair jobs are queued: the chunks left out are dropped, and whichever of them ends last
+        // (or this job, when they all have) finishes the check under the ticket they hold current.
+        h->status.exchange(static_cast<int32_t>(rc));
+        const int64_t dropped = static_cast<int64_t>(chunks - queued);
+        if (h->outstanding.fetch_sub(dropped) == dropped) FinishCheck(h, stock, ticket);
         return;
     }
-    const size_t n = h->candidates.size();
-    const size_t workers = std::max<std::uint64_t>(pool.GetSize(), 1);
-    const size_t chunk = std::max<size_t>(n / workers, 8);
-    const size_t chunks = (n + chunk - 1) / chunk;
-    h->outstanding.exchange(static_cast<int64_t>(chunks));
-    for (size_t c = 0; c < chunks; ++c) {
-        const size_t first = c * chunk, last = std::min(n, first + chunk);
-        pool.PushSerial(ticket, [h, first, last, stock, tolerance, ticket](long) {
-            BassCollisionPairJob(h, first, last, stock, tolerance, ticket);
-        });
-    }
+    h->candidates.clear();
+    pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+    BassCollisionSetResult(h, false, false, static_cast<int32_t>(rc));
 }
 
 } // namespace
@@ -131,7 +164,9 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
         // A placement that is not a number is no placement: no candidate would be found in it.
         if (stock && h->set && matrix && FiniteMatrix(*matrix)) {
             h->matrix = *matrix;
-            if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
+            // As the query at once raises it: a value that is not a number is the least one too (kept,
+            // it would fail every box and slab test and report a buried part as clear).
+            if (tolerance != 0.0 && !(tolerance >= 0.01)) tolerance = 0.01;
             // The candidates are read from the stock tree; build and fit it on first use, before any
             // job reads it, from the boards as the cuts already queued leave them.
             BassThreadPool& pool = BassThreadPool::Instance();

@@ -178,7 +178,7 @@ struct BodyBox {
 } // namespace
 
 bool MillMoveChecks::SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
-                                 const tagSLm4x4s& posture) const {
+                                 const tagSLm4x4s& posture, double topRaise) const {
     first = std::max(first, 0);
     last = std::min(last, shape.ringcount - 1);
     if (first > last) return false;
@@ -186,6 +186,10 @@ bool MillMoveChecks::SweepMisses(const tagToolShape& shape, int first, int last,
     for (int k = first; k <= last; ++k)
         for (int j = 0; j < 36; ++j)
             box.Add({shape.ringxy[k][j], shape.ringxy[k][36 + j], shape.ringz[k] + zOffset});
+    if (topRaise != 0)
+        for (int j = 0; j < 36; ++j)
+            box.Add(
+                {shape.ringxy[last][j], shape.ringxy[last][36 + j], shape.ringz[last] + zOffset + topRaise});
     return MissesModel(box.b, tolerance_);
 }
 
@@ -233,9 +237,9 @@ void MillMoveChecks::CollidePartVolume(int kind, tagfacets* volume, const tagSLm
     } else if (hit > 0) {
         const int removed = slSubtBass(bass_, volume, &place);
         if (removed > 0)
-            flags_ |= kind;
+            Add(kind);
         else if (removed == 0)
-            flags_ |= kind == kHolder ? 0x20 : 0x10;
+            Add(kind == kHolder ? 0x20 : 0x10);
     }
     slDestroyFacets(volume);
 }
@@ -279,7 +283,9 @@ long MillMoveChecks::CheckShank(tagToolList* tool, const tagSLm4x4s& posture, co
                                 long axial, bool first, bool rest) {
     if (tool == nullptr || tool->shape == nullptr) return -1;
     const tagToolShape& s = *tool->shape;
-    if (SweepMisses(s, s.edgeend, s.toolend, 0, posture)) return 0;
+    // The box takes in the extension the pieces get: a part that reaches the stock only with it is
+    // still checked.
+    if (SweepMisses(s, s.edgeend, s.toolend, 0, posture, extension_)) return 0;
     if (s.shankpieces != nullptr) {
         const tagToolShape* chain = axial > 0 ? s.widepieces : s.shankpieces;
         int i = 0;
@@ -306,9 +312,11 @@ long MillMoveChecks::CheckHolder(tagToolList* tool, const tagSLm4x4s& posture, c
     if (tool == nullptr || tool->shape == nullptr) return -1;
     const tagToolShape& s = *tool->shape;
     const int last = s.ringcount - 1;
-    if (SweepMisses(s, s.toolend, last, dir != nullptr ? -std::max(0.0, tool->length - tool->worklength) : 0,
-                    posture))
-        return 0;
+    // Measuring, the holder volumes are extended on top by b = max(0, L - R) and moved by R - L along
+    // the axis: the box is that of the moved volume, which the unmoved rings miss once R exceeds L.
+    const double lift = dir != nullptr ? std::max(0.0, tool->length - tool->worklength) : 0;
+    const double shift = dir != nullptr ? tool->worklength - tool->length : 0;
+    if (SweepMisses(s, s.toolend, last, shift, posture, lift)) return 0;
     if (dir == nullptr) {
         if (s.holderpieces != nullptr) {
             for (const tagToolShape* p = s.holderpieces; p != nullptr; p = p->nextpiece)
@@ -364,9 +372,9 @@ long MillMoveChecks::Gather() {
         if (r < 0)
             Store(r);
         else if (r == 1)
-            flags_ |= p.kind;
+            Add(p.kind);
         else if (r == 2)
-            flags_ |= p.kind == kHolder ? 0x20 : 0x10;
+            Add(p.kind == kHolder ? 0x20 : 0x10);
     }
     if (refit) {
         const long r = slRefitAABBTreeModelBass(bass_);

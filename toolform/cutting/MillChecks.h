@@ -46,10 +46,11 @@ private:
     // Quick rejection: whether a box in the model's body coordinates, widened by `margin`, misses the
     // model's box.
     bool MissesModel(tagMinMax3 box, double margin) const;
-    // Box of rings first..last (raised by zOffset) turned by the posture, placed at both ends of the
-    // move and turned into body coordinates, widened by the tolerance: whether it misses the model.
+    // Box of rings first..last (raised by zOffset, the last one also raised by topRaise more, as the
+    // extension of the checked part) turned by the posture, placed at both ends of the move and
+    // turned into body coordinates, widened by the tolerance: whether it misses the model.
     bool SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
-                     const tagSLm4x4s& posture) const;
+                     const tagSLm4x4s& posture, double topRaise = 0) const;
     // The same for a box in tool coordinates.
     bool BoxSweepMisses(const tagMinMax3& box, const tagSLm4x4s& posture) const;
     // Whether a volume's box, placed, misses the model by more than a grid pitch.
@@ -58,6 +59,10 @@ private:
     void SweepAndCollide(int kind, const tagToolShape& shape, double limit, const tagSLm4x4s& posture,
                          const tagSLm4x4s& inverse, long axial, qxpos from);
     void Store(long error) { flags_ = error; }
+    // An outcome is OR-ed into the flags, never into a stored error: its code would change.
+    void Add(long outcome) {
+        if (flags_ >= 0) flags_ |= outcome;
+    }
     void Destroy();
 
     SLbass* bass_;

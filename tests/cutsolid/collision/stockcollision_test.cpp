@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/basssubtract.h"
+#include "tests/cutsolid/collision/alloc_failure.h"
 
 namespace {
 
@@ -480,6 +483,102 @@ TEST(StockCollision, AsynchronousArgumentErrors) {
             slBassCollisionDestroy(h);
         }
     }
+    slBassThreadPoolTerm();
+}
+
+// A check whose candidate collection runs out of memory answers with the failure and retires its
+// ticket in turn: a later serial task and a later check still run. The pool's only worker is held
+// until the check is queued behind it, then made to fail its next allocation, the first one the
+// check's collection makes.
+TEST(StockCollision, ACheckThatFailsToCollectAnswersAndRetiresItsTicket) {
+    slBassThreadPoolInit(1);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    ASSERT_EQ(slRefitAABBTreeModelBass(p.s), 0); // the check must not wait for the held worker
+    std::atomic<bool> queued{false};
+    slBassThreadPoolPush([&queued](long) {
+        while (!queued)
+            std::this_thread::yield();
+        allocfail::FailNextOnThisThread();
+    });
+    const tagSLm4x4s buried = At(5, 5, 3);
+    tagfacets* cube = UnitCube();
+    BassCollision* h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    queued = true;
+    std::atomic<bool> ran{false};
+    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+    // Bounded: with the ticket left outstanding the serial task would never run, nor would Get return.
+    for (int i = 0; i < 2000 && !ran; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!ran) {
+        ADD_FAILURE() << "the failed check's ticket was never retired";
+        slBassThreadPoolTerm();
+        return;
+    }
+    bool stale = true;
+    EXPECT_EQ(slBassCollisionGet(h, stale), -6);
+    EXPECT_FALSE(stale);
+    slBassCollisionDestroy(h);
+    // Without a subtraction pipeline the buried cube is a contact that removed nothing.
+    cube = UnitCube();
+    h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+    slBassCollisionDestroy(h);
+    slBassThreadPoolTerm();
+}
+
+// A tolerance that is not a number is the least one, 0.01, for the queued check as for the query at
+// once: a cube buried in the plate, or 0.005 above it, touches; one 2 above it does not.
+TEST(StockCollision, AToleranceThatIsNotANumberIsTheLeastOne) {
+    slBassThreadPoolInit(2);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    const Move moves[] = {{{5, 5, 3}, true}, {{5, 5, p.top + 0.005}, true}, {{5, 5, 7}, false}};
+    for (const Move& m : moves) {
+        tagfacets* cube = UnitCube();
+        tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, std::nan("")), m.touches ? 3 : 0) << m.at.z;
+        BassCollision* h = slBassCollisionPush(p.s, &cube, &w, std::nan(""));
+        bool stale = false;
+        // Without a subtraction pipeline a contact is "contact, nothing removed".
+        EXPECT_EQ(slBassCollisionGet(h, stale), m.touches ? 2 : 0) << m.at.z;
+        slBassCollisionDestroy(h);
+    }
+    slBassThreadPoolTerm();
+}
+
+// A contact whose subtraction cannot be queued (its result slot cannot be made) is still answered,
+// as a contact that removed nothing, and its ticket retired: the next check cuts as usual.
+TEST(StockCollision, AContactWhoseCutCannotBeQueuedAnswersAndRetiresItsTicket) {
+    slBassThreadPoolInit(2);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    slBassSubtractInit(p.s);
+    const double before = slVolumeBass(p.s);
+    const tagSLm4x4s buried = At(5, 5, 3);
+    allocfail::FailNextOfSizeElsewhere(sizeof(BassSubtractResult));
+    tagfacets* cube = UnitCube();
+    BassCollision* h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    std::atomic<bool> ran{false};
+    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+    // Bounded: with the ticket left outstanding the serial task would never run, nor would Get return.
+    for (int i = 0; i < 2000 && !ran; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    allocfail::FailNextOfSizeElsewhere(0);
+    if (!ran) {
+        ADD_FAILURE() << "the check's ticket was never retired";
+        slBassThreadPoolTerm();
+        return;
+    }
+    bool stale = true;
+    EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+    slBassCollisionDestroy(h);
+    EXPECT_EQ(slVolumeBass(p.s), before);
+    cube = UnitCube();
+    h = slBassCollisionPush(p.s, &cube, &buried, 0.0);
+    EXPECT_EQ(slBassCollisionGet(h, stale), 1);
+    slBassCollisionDestroy(h);
+    EXPECT_NEAR(before - slVolumeBass(p.s), 1.0, 0.05);
     slBassThreadPoolTerm();
 }
 

@@ -262,3 +262,81 @@ TEST(MillChecks, StockSetAwayFromTheOrigin) {
         }
     }
 }
+
+// A check that fails leaves its error as the move's flags: a part checked after it that touches or
+// cuts the stock does not change the code. The first check fails on a stock tree without nodes; the
+// shank is then checked on the stock's own tree, grazing the block's top or cut into it.
+TEST(MillChecks, ALaterOutcomeLeavesAnErrorAsItIs) {
+    struct Case {
+        const char* what;
+        double z;
+    } cases[] = {{"shank grazing the top", 30}, {"shank in the block", 5}};
+    for (long mode : {0L, 1L}) {
+        for (const Case& cs : cases) {
+            SCOPED_TRACE(testing::Message() << cs.what << " mode " << mode);
+            long alone = 0;
+            for (bool thenShank : {false, true}) {
+                Pool pool(2);
+                Block b(1);
+                ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+                Tool flat(kToolFlat);
+                const tagSLm4x4s I = Identity();
+                MillMoveChecks c(b.stock->bass, mode, 0.01);
+                c.Plan(flat.tool, {20, 50, cs.z}, {60, 50, cs.z}, I, kAllChecks, 0);
+                SLbassExt* ext = b.stock->bass->pExt;
+                tagaabbtreemodel* own = ext->pAabbTree;
+                ext->pAabbTree = slCreateAABBTreeModel();
+                c.CheckEdge(&flat.tool, I, I, 0);
+                slBassThreadPoolWait(); // a queued check has read the tree
+                slDestroyAABBTreeModel(ext->pAabbTree);
+                ext->pAabbTree = own;
+                if (thenShank) c.CheckShank(&flat.tool, I, I, 0);
+                const long flags = c.Gather();
+                if (!thenShank) {
+                    alone = flags;
+                    EXPECT_LT(alone, 0);
+                } else {
+                    EXPECT_EQ(flags, alone);
+                }
+            }
+        }
+    }
+}
+
+// The quick box test takes in what the checks then sweep. A tool turned to point up over the block
+// (tip at 100, shank 80 down to 60, holder 60 down to 30, the block's top at 50): measuring the
+// protrusion extends the shank by the holder's height, down into the block, so the shank meets it
+// only then; the holder measured with a protrusion 10 beyond the tool length is moved 10 further from
+// the tip, and only there (its end at 45 below the tip at 125) it reaches into the block.
+TEST(MillChecks, TheQuickBoxTakesInTheExtensionAndTheMove) {
+    tagSLm4x4s up = Identity();
+    up.m[1][1] = up.m[2][2] = -1;
+    const long axial = 0;
+    for (long mode : {0L, 1L}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        for (bool measure : {false, true}) {
+            Pool pool(2);
+            Block b(1);
+            ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+            HeldFlat held;
+            held.tool.worklength = held.tool.length;
+            long flags = -1;
+            ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | (measure ? 0x4000 : 0), {40, 50, 100},
+                                      {60, 50, 100}, &up, &up, &axial, 6, 0.01, mode, nullptr, &flags),
+                      0);
+            EXPECT_EQ(flags & 0x02, measure ? 0x02 : 0) << measure;
+        }
+        Pool pool(2);
+        Block b(1);
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        HeldFlat held;
+        held.tool.worklength = held.tool.length + 10;
+        long flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &held.tool, 0x1000 | 0x4000, {40, 50, 125}, {60, 50, 125}, &up,
+                                  &up, &axial, 6, 0.01, mode, nullptr, &flags),
+                  0);
+        EXPECT_EQ(flags, 0);
+        // Measured: pushed out of the block along its axis, the protrusion grew.
+        EXPECT_GT(held.tool.worklength, held.tool.length + 10 + 1);
+    }
+}
