@@ -79,6 +79,32 @@ TEST(UserProfile, LineThroughTheEdgeHeightGetsARingThere) {
     EXPECT_EQ(s.ringcount, 5);
 }
 
+// A hollow (clockwise) corner that ends level at the tool's widest radius, then the straight side: the
+// arc's rings run from its start point to its end point and no further, so the side stays outside the
+// arc and a simplified build keeps it.
+TEST(UserProfile, ArcRingsEndOnTheArcsEndPoint) {
+    std::vector<udefps> items = ProfilePoints({{0, 0}, {5, 5}});
+    items.push_back(udefps{82, -5});
+    auto rest = ProfilePoints({{5, 40}});
+    items.insert(items.end(), rest.begin(), rest.end());
+    for (long exact : {1L, 0L}) {
+        SCOPED_TRACE(exact);
+        tagToolList tool = UserTool(items, 40);
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, exact, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        // Axis, five arc rings, the top of the side.
+        ASSERT_EQ(s.ringcount, 7);
+        EXPECT_NEAR(s.ringxy[1][0], 5 - 5 * std::cos(18 * 3.14159265358979323846 / 180), 1e-12);
+        EXPECT_NEAR(s.ringz[1], 5 * std::sin(18 * 3.14159265358979323846 / 180), 1e-12);
+        EXPECT_NEAR(s.ringxy[5][0], 5, 1e-12);
+        EXPECT_NEAR(s.ringz[5], 5, 1e-12);
+        EXPECT_NEAR(s.ringz[6], 40, 1e-12);
+        const auto tris = Triangles(s.toolfacet);
+        EXPECT_TRUE(IsClosed(tris));
+        EXPECT_EQ(Inward(tris), 0);
+    }
+}
+
 // A profile that starts with an origin pair (with or without a radius item) is read without it, and
 // nothing of it is read twice: the unpacked items end where the profile ends.
 TEST(UserProfile, LeadingOriginPairAddsNoPoints) {
