@@ -82,13 +82,18 @@ double HolderArcStep() {
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder) {
     const gF2entity arc = gF2arc_p1p2r(x0, z0, x1, z1, r);
-    double a = arc.start, sweep = arc.sweep;
+    // The construction widens its stored range by a ten-thousandth of the sweep at both ends (for its
+    // hit tests); the rings run over the arc itself, so that the last one lands on the end point. Past
+    // it, an arc ending at the widest radius would reach beyond the line that follows, and a simplified
+    // build would drop that line as lying inside the arc.
+    const double trueSweep = arc.sweep / (1 + 2.0 / 10000.0);
+    double a = arc.start + trueSweep / 10000.0, sweep = trueSweep;
     if (r < 0) {
-        a = arc.start + arc.sweep;
-        sweep = -arc.sweep;
+        a += trueSweep;
+        sweep = -trueSweep;
     }
     const double stepAngle = HolderArcStep();
-    int k = static_cast<int>(std::trunc(std::fabs(sweep) / stepAngle + 0.5));
+    int k = static_cast<int>(std::trunc(std::fabs(arc.sweep) / stepAngle + 0.5));
     if (k < 5) k = 5;
     const double radius = std::fabs(r);
     int last = i - 1;

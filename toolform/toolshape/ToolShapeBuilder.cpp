@@ -67,6 +67,8 @@ double Deg(double radians) {
 struct Outline {
     int last = 0;
     bool closed = false;
+    // Sizes that admit no outline of this type.
+    bool misfit = false;
 };
 
 Outline Flat(RingBuild& b, double t) {
@@ -171,12 +173,18 @@ Outline Tapered(RingBuild& b, double t, double A, double H, double R, double E, 
             b.Ring(i, base + R * std::sin(phi * kDeg), R * (1 - std::cos(phi * kDeg)), phi - 90, phi - 90,
                    20);
         }
-        b.Arc(b.Radius(i - 1), R, s->ringz[i - 1]);
+        const double arcTop = s->ringz[i - 1];
+        // A taper ending inside its corner arc leaves the arc nothing to run into.
+        if (H < arcTop - 1e-10) return {0, false, true};
+        b.Arc(b.Radius(i - 1), R, arcTop);
         if (H > E) {
-            const double r = t + (T - t) * E / H;
-            b.Ring(i, r, E, -A, -A, 10, true);
+            // A cutting length that ends on the corner arc closes the cutting part where the arc meets
+            // the taper line: below that the line lies inside the arc, and a ring there folds inwards.
+            const double e = std::max(E, arcTop);
+            const double r = t + (T - t) * e / H;
+            b.Ring(i, r, e, -A, -A, 10, true);
             s->edgeend = i;
-            b.Line(r, 90 - A, E);
+            b.Line(r, 90 - A, e);
             b.Ring(i + 1, T, H, 0, -A, 10, true);
             return {i + 1, true};
         }
@@ -186,9 +194,12 @@ Outline Tapered(RingBuild& b, double t, double A, double H, double R, double E, 
         return {i, H == E};
     }
     // Hollow corner: a concave arc from the vertical to the taper direction, its normal turning with it.
-    s->cornerstep = A / 6;
     const double a = std::fabs(R);
     const double h = a * std::sin(A * kDeg);
+    // A hollow corner turns from the vertical outwards into the taper: an inward taper has no such
+    // corner (the arc would hang below the tip), and a taper shorter than the arc has no room for it.
+    if (A < 0 || H < h - 1e-10) return {0, false, true};
+    s->cornerstep = A / 6;
     const double foot = t + (1 - std::cos(A * kDeg)) * a;
     const double top = foot + (H - h) * tanA;
     b.Ring(1, t, 0, 0, -90, 20);
@@ -238,10 +249,20 @@ Outline StepTaper(RingBuild& b, double t, double B, double W, double A, double H
     return {3, false};
 }
 
+// The flat from the head's top to the neck ring i faces up onto a narrower neck; a neck wider than the
+// head's top overhangs it, and the flat then faces down.
+void FaceUnderNeck(RingBuild& b, int i, double N) {
+    if (N <= b.Radius(i - 1) + 1e-10) return;
+    b.SetUp(i - 1, -90);
+    b.SetDown(i, -90);
+}
+
 Outline Tslot(RingBuild& b, double t, double W, double neck, double E, double L) {
     tagToolShape* s = b.shape;
     const double N = neck / 2;
     int i = 1;
+    // The two corner arcs of the head overlap in a head thinner than both of them.
+    if (W > 1e-10 && E < 2 * W - 1e-10) return {0, false, true};
     if (W > 1e-10) {
         b.Ring(i++, t - W, 0, -90, -90, 10);
         b.Line(t - W, 0, 0);
@@ -270,6 +291,7 @@ Outline Tslot(RingBuild& b, double t, double W, double neck, double E, double L)
         }
         b.Ring(i, N, E, 0, wall ? 90 : 0, 0);
     }
+    FaceUnderNeck(b, i, N);
     s->edgeend = i;
     b.Line(N, 0, E);
     ++i;
@@ -285,6 +307,7 @@ Outline Tslot2(RingBuild& b, double t, double W, double neck, double E, double L
     b.Ring(2, t, E / 2, a2, a1, 10);
     b.Ring(3, W / 2, E, 90, a2, 10);
     b.Ring(4, N, E, 0, 90, 10);
+    FaceUnderNeck(b, 4, N);
     b.shape->edgeend = 4;
     b.Ring(5, N, L, 0, 0, 10);
     b.Line(W / 2, 0, 0);
@@ -450,6 +473,10 @@ long BuildToolRings(RingBuild& b, double& length) {
         // Types without an outline of their own keep no rings.
         s->ringcount = 0;
         return 0;
+    }
+    if (o.misfit) {
+        s->ringcount = 0;
+        return -1001;
     }
     length = L;
     int i = o.last;

@@ -94,6 +94,9 @@ long qxlUnPackUdefPrm(tagToolList* tool, udefps* entries) {
         lead = i;
     }
     if (lead > 0) std::copy(entries + lead, entries + end, entries);
+    // The items past the profile's end are what the shift left behind; readers that walk the whole
+    // returned count would take them for points again.
+    std::fill(entries + (end - lead), entries + count, udefps{-1, 0});
     qxlPackUdefPrm(tool, entries, end - lead);
-    return count;
+    return end - lead;
 }

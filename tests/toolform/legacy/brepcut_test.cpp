@@ -25,9 +25,11 @@ namespace {
 
 struct BrepBuilt {
     tagToolList tool;
-    BrepBuilt(int type, double D, double R = 0, double angle = 0) : tool(MakeTool(type, D, 40, 20)) {
+    BrepBuilt(int type, double D, double R = 0, double angle = 0, double H = 0)
+        : tool(MakeTool(type, D, 40, 20)) {
         tool.subvalue1 = R;
         tool.angle = angle;
+        tool.sublength = H;
         EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0) << type;
     }
 };
@@ -91,17 +93,17 @@ TEST(BrepToolMove, ChainsAreStepwiseAndMirrored) {
     struct ToolCase {
         const char* name;
         int type;
-        double D, R, angle;
-    } tools[] = {{"flat", kToolFlat, 6, 0, 0},
-                 {"ball", kToolBall, 6, 0, 0},
-                 {"bullnoseSmall", kToolBullnose, 10, 2, 0},
-                 {"bullnoseZero", kToolBullnose, 10, 0, 0},
-                 {"tslot", kToolTslot, 10, 6, 0},
-                 {"mill", kToolMill, 6, 0, 0},
-                 {"tapered", kToolTapered, 10, 0, 10},
-                 {"taperedCorner", kToolTapered, 10, 1, 10}};
+        double D, R, angle, H;
+    } tools[] = {{"flat", kToolFlat, 6, 0, 0, 0},
+                 {"ball", kToolBall, 6, 0, 0, 0},
+                 {"bullnoseSmall", kToolBullnose, 10, 2, 0, 0},
+                 {"bullnoseZero", kToolBullnose, 10, 0, 0, 0},
+                 {"tslot", kToolTslot, 10, 6, 0, 0},
+                 {"mill", kToolMill, 6, 0, 0, 0},
+                 {"tapered", kToolTapered, 10, 0, 10, 0},
+                 {"taperedCorner", kToolTapered, 10, 1, 10, 20}}; // a taper long enough for its corner
     for (const ToolCase& t : tools) {
-        BrepBuilt b(t.type, t.D, t.R, t.angle);
+        BrepBuilt b(t.type, t.D, t.R, t.angle, t.H);
         for (double elevation : {0.0, -3.0, -20.0, -60.0, -85.0, 30.0}) {
             const BrepToolMove m = Plan(b.tool, Heading(17, elevation));
             const auto& c = m.boundary;

@@ -259,6 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"TaperedHollow", kToolTapered, 6, 60, 25, -1, 10, 20, 0, 1},
                       TypeCase{"TaperedHollowLong", kToolTapered, 6, 60, 10, -1, 10, 20, 0, 1},
                       TypeCase{"TaperedNoAngleCorner", kToolTapered, 6, 60, 25, 1, 0, 20, 0, 1},
+                      // Cutting length below the top of the corner arc.
+                      TypeCase{"TaperedCornerAboveTheEdge", kToolTapered, 6, 60, 0.2, 1, 10, 20, 0, 1},
+                      TypeCase{"TaperedHollowAboveTheEdge", kToolTapered, 6, 60, 0.2, -2, 30, 20, 0, 1},
+                      TypeCase{"TaperedHollowInwardSimplified", kToolTapered, 6, 60, 25, -1, -10, 20, 0, 0},
                       TypeCase{"StepTaperShortEdge", kToolStepTaper, 6, 60, 15, 5, 10, 20, 10, 1},
                       TypeCase{"StepTaperLongEdge", kToolStepTaper, 6, 60, 40, 5, 10, 20, 10, 1},
                       TypeCase{"Tslot", kToolTslot, 20, 50, 6, 8, 0, 0, 2, 1},
@@ -266,6 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"TslotSimplified", kToolTslot, 20, 50, 6, 8, 0, 0, 2, 0},
                       TypeCase{"Tslot2", kToolTslot2, 20, 50, 6, 8, 0, 0, 12, 1},
                       TypeCase{"Tslot2Simplified", kToolTslot2, 20, 50, 6, 8, 0, 0, 12, 0},
+                      // Necks wider than the head's top: the flat under the neck faces down.
+                      TypeCase{"TslotWideNeck", kToolTslot, 20, 50, 6, 18, 0, 0, 2, 1},
+                      TypeCase{"Tslot2SharpEnds", kToolTslot2, 20, 50, 6, 8, 0, 0, 0, 1},
+                      TypeCase{"Tslot2NeckWiderThanItsEnds", kToolTslot2, 20, 50, 6, 8, 0, 0, 4, 1},
                       TypeCase{"Backbore", kToolBackBore, 20, 50, 6, 8, 0, 0, 2, 1},
                       TypeCase{"Tap", kToolTap, 10, 50, 20, 0, 0, 0, 0, 1},
                       TypeCase{"Bore", kToolBore, 10, 50, 20, 0, 0, 0, 0, 1}),
@@ -374,6 +382,68 @@ TEST(MillSolid, OutlinesThatCrossTheAxisGetACode) {
     fits.sublength = 20;
     EXPECT_EQ(qxlBuildToolShape(&fits, nullptr, 1, 0, 36), 0);
     EXPECT_EQ(Inward(Triangles(fits.shape->toolfacet)), 0);
+}
+
+// A cutting length that ends on the corner arc: the cutting part closes where the arc meets the taper,
+// not on the taper line below that point, which lies inside the arc.
+TEST(MillSolid, TaperedEdgeOnTheCornerArcClosesAtTheArcsEnd) {
+    tagToolList tool = MakeTool(kToolTapered, 6, 60, 0.2);
+    tool.subvalue1 = 1;
+    tool.angle = 10;
+    tool.sublength = 20;
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    const int e = s.edgeend;
+    ASSERT_GT(e, 1);
+    // The arc's end: 1 - sin 10 degrees up, where the taper line from radius 3 reaches.
+    const double top = 1 - std::sin(10 * 3.14159265358979323846 / 180);
+    EXPECT_NEAR(s.ringz[e - 1], top, 1e-12);
+    EXPECT_NEAR(s.ringxy[e][0], s.ringxy[e - 1][0], 1e-12);
+    EXPECT_NEAR(s.ringxy[e][0], 3 + top * std::tan(10 * 3.14159265358979323846 / 180), 1e-12);
+    EXPECT_GT(s.ringz[e], top);
+    EXPECT_LT(s.ringz[e], top + 2e-5);
+    EXPECT_NEAR(s.tipcomponents[s.tipcomponentcount - 1].endHeight, top, 1e-12);
+}
+
+// Tapers and T-slot heads whose sizes leave no outline of their type: a hollow corner on an inward
+// taper (its arc would hang below the tip), a taper shorter than its corner arc, a T-slot head thinner
+// than its two corners. They were built with folded, inside-out rings.
+TEST(MillSolid, SizesWithoutAnOutlineOfTheirTypeGetACode) {
+    struct Bad {
+        const char* name;
+        int type;
+        double D, L, E, R, A, H, W;
+    } cases[] = {{"HollowCornerOnAnInwardTaper", kToolTapered, 6, 60, 25, -1, -10, 20, 0},
+                 {"TaperInsideItsCornerArc", kToolTapered, 6, 60, 25, 1, 10, 0.5, 0},
+                 {"TaperInsideItsCornerArcLongEdge", kToolTapered, 6, 60, 0.2, 1, 10, 0.5, 0},
+                 {"InwardTaperInsideItsCornerArc", kToolTapered, 6, 60, 25, 1, -10, 0.5, 0},
+                 {"TaperInsideItsHollowArc", kToolTapered, 6, 60, 25, -2, 30, 0.5, 0},
+                 {"TslotHeadThinnerThanItsCorners", kToolTslot, 20, 50, 3, 8, 0, 0, 2},
+                 {"BackboreHeadThinnerThanItsCorners", kToolBackBore, 20, 50, 3, 8, 0, 0, 2}};
+    for (const Bad& c : cases) {
+        tagToolList tool = MakeTool(c.type, c.D, c.L, c.E);
+        tool.subvalue1 = c.R;
+        tool.angle = c.A;
+        tool.sublength = c.H;
+        tool.subvalue2 = c.W;
+        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), -1001) << c.name;
+        ASSERT_NE(tool.shape, nullptr) << c.name;
+        EXPECT_EQ(tool.shape->ringcount, 0) << c.name;
+        EXPECT_EQ(tool.shape->toolfacet, nullptr) << c.name;
+    }
+    // A taper just as long as its corner arc, and a T-slot head exactly as thick as its corners, build.
+    tagToolList taper = MakeTool(kToolTapered, 6, 60, 25);
+    taper.subvalue1 = 1;
+    taper.angle = 10;
+    taper.sublength = 1 - std::sin(10 * 3.14159265358979323846 / 180);
+    EXPECT_EQ(qxlBuildToolShape(&taper, nullptr, 1, 0, 36), 0);
+    EXPECT_EQ(Inward(Triangles(taper.shape->toolfacet)), 0);
+    tagToolList slot = MakeTool(kToolTslot, 20, 50, 4);
+    slot.subvalue1 = 8;
+    slot.subvalue2 = 2;
+    EXPECT_EQ(qxlBuildToolShape(&slot, nullptr, 1, 0, 36), 0);
+    EXPECT_TRUE(IsClosed(Triangles(slot.shape->toolfacet)));
+    EXPECT_EQ(Inward(Triangles(slot.shape->toolfacet)), 0);
 }
 
 TEST(MillSolid, RebuildReplacesTheShape) {

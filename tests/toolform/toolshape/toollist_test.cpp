@@ -168,8 +168,12 @@ TEST(UdefPack, UnpackDropsLeadingAndTrailingZeroPairs) {
     const udefps items[] = {{0, 0}, {0, 0}, {0, 5}, {0, 0}, {0, 5}, {0, 20}, {0, 0}, {0, 0}};
     qxlPackUdefPrm(&tool, items, 8);
     udefps out[96];
-    EXPECT_EQ(qxlUnPackUdefPrm(&tool, out), 8);
+    EXPECT_EQ(qxlUnPackUdefPrm(&tool, out), 4);
     EXPECT_EQ(tool.count1, 4);
+    EXPECT_FLOAT_EQ(out[0].value, 5);
+    EXPECT_FLOAT_EQ(out[3].value, 20);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(out[i].code, -1) << i;
     EXPECT_FLOAT_EQ(tool.cells[0].item.value, 5);
     EXPECT_FLOAT_EQ(tool.cells[3].item.value, 20);
 }

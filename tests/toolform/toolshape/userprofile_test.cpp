@@ -79,6 +79,55 @@ TEST(UserProfile, LineThroughTheEdgeHeightGetsARingThere) {
     EXPECT_EQ(s.ringcount, 5);
 }
 
+// A hollow (clockwise) corner that ends level at the tool's widest radius, then the straight side: the
+// arc's rings run from its start point to its end point and no further, so the side stays outside the
+// arc and a simplified build keeps it.
+TEST(UserProfile, ArcRingsEndOnTheArcsEndPoint) {
+    std::vector<udefps> items = ProfilePoints({{0, 0}, {5, 5}});
+    items.push_back(udefps{82, -5});
+    auto rest = ProfilePoints({{5, 40}});
+    items.insert(items.end(), rest.begin(), rest.end());
+    for (long exact : {1L, 0L}) {
+        SCOPED_TRACE(exact);
+        tagToolList tool = UserTool(items, 40);
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, exact, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        // Axis, five arc rings, the top of the side.
+        ASSERT_EQ(s.ringcount, 7);
+        EXPECT_NEAR(s.ringxy[1][0], 5 - 5 * std::cos(18 * 3.14159265358979323846 / 180), 1e-12);
+        EXPECT_NEAR(s.ringz[1], 5 * std::sin(18 * 3.14159265358979323846 / 180), 1e-12);
+        EXPECT_NEAR(s.ringxy[5][0], 5, 1e-12);
+        EXPECT_NEAR(s.ringz[5], 5, 1e-12);
+        EXPECT_NEAR(s.ringz[6], 40, 1e-12);
+        const auto tris = Triangles(s.toolfacet);
+        EXPECT_TRUE(IsClosed(tris));
+        EXPECT_EQ(Inward(tris), 0);
+    }
+}
+
+// A profile that starts with an origin pair (with or without a radius item) is read without it, and
+// nothing of it is read twice: the unpacked items end where the profile ends.
+TEST(UserProfile, LeadingOriginPairAddsNoPoints) {
+    for (bool radius : {false, true}) {
+        SCOPED_TRACE(radius);
+        std::vector<udefps> items = ProfilePoints({{0, 0}});
+        if (radius) items.push_back(udefps{82, 1});
+        auto rest = ProfilePoints({{3, 0}, {3, 10}, {5, 20}});
+        items.insert(items.end(), rest.begin(), rest.end());
+        tagToolList tool = UserTool(items, 10);
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        // Axis, (3, 0), (3, 10), (5, 20).
+        ASSERT_EQ(s.ringcount, 4);
+        EXPECT_EQ(s.toolend, 3);
+        EXPECT_DOUBLE_EQ(s.ringxy[3][0], 5);
+        EXPECT_DOUBLE_EQ(s.ringz[3], 20);
+        // The top ring's upper normal continues its side: no element follows it.
+        EXPECT_NEAR(s.upnrmz[3], s.downnrmz[3], 1e-12);
+        EXPECT_EQ(Inward(Triangles(s.toolfacet)), 0);
+    }
+}
+
 TEST(UserProfile, ArcCornerIsDividedAndClosed) {
     std::vector<udefps> items = ProfilePoints({{3, 0}, {5, 2}});
     items.push_back(udefps{82, 2});
