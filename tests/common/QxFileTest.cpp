@@ -301,6 +301,20 @@ TEST_F(QxFileTest, FileNamedInShiftJisOpensThroughItsListedName) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path(name)));
 }
 
+TEST_F(QxFileTest, TemporaryFolderNamedInShiftJisHoldsTheTemporaryCopies) {
+    const auto temp = dir.Path("\x8D\x48\x8B\xEF");
+    std::filesystem::create_directory(temp);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    const auto target = dir.Path("out.nc");
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForWrite(target.wstring().c_str()));
+    file.WriteString(L"G0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp), {}), 1);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(target), "G0\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
 TEST_F(QxFileTest, BackslashesSeparateFolders) {
     std::filesystem::create_directory(dir.Path("sub"));
     std::wstring windowsStyle = dir.Root().wstring() + L"\\sub\\w.txt";
