@@ -58,13 +58,13 @@ std::string NativePath(const std::wstring& path) {
         if (w == L'\\')
             out += '/';
         else
-            AppendUtf8(out, static_cast<char32_t>(w));
+            AppendFileNameChar(out, w);
     }
     return out;
 }
 
 std::wstring WideFromNative(const std::string& native) {
-    return WideFromUtf8(native);
+    return WideFromFileName(native);
 }
 
 bool IsSpecialFile(const std::wstring& path) {

@@ -2,7 +2,7 @@
 // removal, folder creation, file times and the user's temporary folder.
 //
 // Paths arrive as wide strings in the Windows spelling the data files use; a backslash is taken as a
-// separator. On disk they are UTF-8.
+// separator. On disk they are UTF-8, or any bytes for names made elsewhere (see WideFromNative).
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,11 @@
 
 namespace platform {
 
-// The path as the operating system takes it: UTF-8, every '\' turned into '/'.
+// The path as the operating system takes it: UTF-8, every '\' turned into '/', and a byte read by
+// WideFromNative as U+DC80..U+DCFF turned back into that byte.
 std::string NativePath(const std::wstring& path);
-// A file-system name (UTF-8) as a wide string; bytes that are not UTF-8 become U+FFFD.
+// A file-system name as a wide string, losing nothing: a byte that is not part of UTF-8 becomes
+// U+DC80..U+DCFF (see WideFromFileName), so NativePath gives the same bytes back.
 std::wstring WideFromNative(const std::string& native);
 
 // Outcome of a status query: the path names something, names nothing (not found, a folder part that

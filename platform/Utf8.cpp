@@ -43,6 +43,9 @@ std::size_t DecodeSequence(std::string_view bytes, std::size_t at, char32_t& c) 
 // The smallest value each sequence length may carry; below it the form is overlong.
 constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
 
+// A byte b of a name that is not UTF-8 stands as kEscapeBase + b (only b >= 0x80 occurs).
+constexpr char32_t kEscapeBase = 0xDC00;
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -89,6 +92,31 @@ std::wstring WideFromUtf8(std::string_view bytes) {
         at += length;
     }
     return out;
+}
+
+std::wstring WideFromFileName(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        char32_t c = 0;
+        const std::size_t length = DecodeSequence(bytes, at, c);
+        if (length == 0 || c < kShortest[length] || !IsScalarValue(c)) {
+            out += static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[at]));
+            ++at;
+            continue;
+        }
+        out += static_cast<wchar_t>(c);
+        at += length;
+    }
+    return out;
+}
+
+void AppendFileNameChar(std::string& out, wchar_t w) {
+    const auto c = static_cast<char32_t>(static_cast<std::uint32_t>(w));
+    if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF)
+        out += static_cast<char>(c - kEscapeBase);
+    else
+        AppendUtf8(out, c);
 }
 
 bool Utf8FromWideStrict(std::wstring_view text, std::string& utf8) {

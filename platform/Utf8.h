@@ -21,4 +21,11 @@ std::wstring WideFromUtf8(std::string_view bytes);
 bool Utf8FromWideStrict(std::wstring_view text, std::string& utf8);
 bool WideFromUtf8Strict(std::string_view bytes, std::wstring& wide);
 
+// Lossless forms, for file-system names, which may hold any bytes (old names in Shift-JIS): each
+// byte that starts no complete, shortest-form sequence of a scalar value is read as one of
+// U+DC80..U+DCFF and written back as that same byte, so a name read from a folder names the same
+// file when it is used again. Nothing below 0x80 is ever escaped, so no '/' or NUL can arise.
+std::wstring WideFromFileName(std::string_view bytes);
+void AppendFileNameChar(std::string& out, wchar_t c);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "common/QxFilePath.h"
 
 #include "TestFiles.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,19 @@ TEST(QxFilePath, FullPathOfThisSystemResolvesOnDisk) {
     EXPECT_EQ(p.GetFullPath(dir.WPath("alias").c_str(), L"nc\\a.nc"),
               (canonicalRoot / "real/nc/a.nc").wstring());
     EXPECT_EQ(p.GetRelativePath(dir.WPath("real").c_str(), dir.WPath("real/nc/a.nc").c_str()), L"nc/a.nc");
+}
+
+TEST(QxFilePath, FullPathKeepsAFolderNameThatIsNotUtf8) {
+    testfiles::ScratchDir dir;
+    const std::string folder = "\x8D\x48";
+    std::filesystem::create_directory(dir.Path(folder));
+    testfiles::WriteBytes(dir.Path(folder) / "a.nc", "x");
+    const std::filesystem::path canonicalRoot = std::filesystem::canonical(dir.Root());
+    CQxFilePath p;
+    const std::wstring base = platform::WideFromNative(dir.Path(folder).string());
+    const std::wstring full = p.GetFullPath(base.c_str(), L"a.nc");
+    EXPECT_EQ(platform::NativePath(full), (canonicalRoot / folder / "a.nc").string());
+    EXPECT_TRUE(p.Exists(full.c_str()));
 }
 
 TEST(QxFilePath, ExistenceAndFolderCreation) {

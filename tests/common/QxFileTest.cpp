@@ -1,6 +1,7 @@
 #include "common/QxFile.h"
 
 #include "TestFiles.h"
+#include "platform/FileSystem.h"
 #include "support/FileSizeCap.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,49 @@ TEST_F(QxFileTest, PipesAndDevicesAreNoFilesToRead) {
     CQxFile device;
     EXPECT_FALSE(device.OpenForRead(L"/dev/null"));
     EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+// A program saved under a Shift-JIS name by an older system: the name a folder listing gives reads,
+// rewrites and deletes that same file.
+TEST_F(QxFileTest, FileNamedInShiftJisOpensThroughItsListedName) {
+    const std::string name = "\x8D\x48\x8B\xEF.nc";
+    WriteBytes(dir.Path(name), "G0X1\r\n");
+    std::wstring listed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root()))
+        if (entry.is_regular_file()) listed = platform::WideFromNative(entry.path().string());
+    ASSERT_FALSE(listed.empty());
+
+    EXPECT_TRUE(CQxFile::Exists(listed.c_str()));
+    EXPECT_EQ(CQxFile::GetFileSize(listed.c_str()), 6u);
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForRead(listed.c_str()));
+        EXPECT_EQ(ReadAllLines(file), std::vector<std::wstring>{L"G0X1"});
+        EXPECT_TRUE(file.Close());
+    }
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(listed.c_str()));
+        file.WriteString(L"G1X2\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(dir.Path(name)), "G1X2\r\n");
+    EXPECT_TRUE(platform::RemoveFile(listed));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(name)));
+}
+
+TEST_F(QxFileTest, TemporaryFolderNamedInShiftJisHoldsTheTemporaryCopies) {
+    const auto temp = dir.Path("\x8D\x48\x8B\xEF");
+    std::filesystem::create_directory(temp);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    const auto target = dir.Path("out.nc");
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForWrite(target.wstring().c_str()));
+    file.WriteString(L"G0\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp), {}), 1);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(target), "G0\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
 TEST_F(QxFileTest, BackslashesSeparateFolders) {

@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -38,6 +40,17 @@ TEST(FileLock, HeldUntilScopeEndsAndExcludesAnotherProcess) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(pipeFd[0]);
+    std::filesystem::remove(path);
+}
+
+TEST(FileLock, LockFileWithANameThatIsNotUtf8IsMadeUnderThatName) {
+    const std::string name = "filelock_test_" + std::to_string(::getpid()) + "_\x8D\x48.lock";
+    const auto path = std::filesystem::temp_directory_path() / name;
+    {
+        platform::FileLock lock(platform::WideFromNative(path.string()));
+        EXPECT_TRUE(lock.IsHeld());
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
 }
 

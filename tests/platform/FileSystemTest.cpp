@@ -56,9 +56,75 @@ TEST(NativePath, ConvertsSeparatorsAndEncodesUtf8) {
             EXPECT_EQ(platform::WideFromNative(c.native), c.wide);
         }
     }
-    EXPECT_EQ(platform::WideFromNative("a\xFF"
-                                       "b\xE5\xB7"),
-              L"a\uFFFDb\uFFFD\uFFFD");
+}
+
+// A name on disk that is not UTF-8 (a Shift-JIS name) reads as one escape per undecodable byte and
+// converts back to its own bytes, so the name a folder listing gives is the file's.
+TEST(NativePath, NamesThatAreNotUtf8RoundTripByteForByte) {
+    struct Case {
+        std::string native;
+        std::wstring wide;
+    };
+    const Case cases[] = {
+        // Shift-JIS for the two characters of "tool": lead bytes 0x8D/0x8B are no UTF-8 lead bytes.
+        {"\x8D\x48\x8B\xEF.nc", L"\xDC8D" L"H\xDC8B\xDCEF.nc"},
+        {"a\xFF"
+         "b\xE5\xB7",
+         L"a\xDCFF" L"b\xDCE5\xDCB7"},
+        // An overlong '/' and an encoded surrogate stay bytes; they never decode to what they spell.
+        {"\xC0\xAF", L"\xDCC0\xDCAF"},
+        {"\xED\xB2\x80", L"\xDCED\xDCB2\xDC80"},
+        // Valid UTF-8 around an escape is read as usual.
+        {"\xC3\xA9\x81\xC3\xA9", L"\u00E9\xDC81\u00E9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::WideFromNative(c.native), c.wide) << testing::PrintToString(c.native);
+        EXPECT_EQ(platform::NativePath(c.wide), c.native) << testing::PrintToString(c.native);
+    }
+    // Only U+DC80..U+DCFF stand for bytes: other lone surrogates are no name and write as U+FFFD,
+    // so nothing below 0x80 ('/', NUL) can be spelled by an escape.
+    EXPECT_EQ(platform::NativePath(L"\xDC2F\xDC7F\xDD00\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST_F(FileSystemTest, FileWithANameThatIsNotUtf8IsListedOpenedWrittenRenamedAndRemoved) {
+    const std::string name = "\x8D\x48\x8B\xEF.nc";
+    Put(root / name, "G0X1");
+    std::wstring listed;
+    for (const auto& e : fs::directory_iterator(root))
+        listed = platform::WideFromNative(e.path().string());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.find(L'\uFFFD'), std::wstring::npos);
+
+    EXPECT_EQ(platform::QueryPath(listed), platform::PathStatus::Exists);
+    EXPECT_EQ(platform::FileSize(listed), 4u);
+    EXPECT_TRUE(platform::IsWritableFile(listed));
+    std::tm local{};
+    EXPECT_TRUE(platform::GetLastWriteTime(listed, local));
+
+    platform::ReplacingFile file;
+    ASSERT_TRUE(file.Open(listed));
+    ASSERT_TRUE(platform::WriteAll(file.get(), "G1X2", 4));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Slurp(root / name), "G1X2");
+
+    const std::wstring copy = listed + L"2";
+    ASSERT_TRUE(platform::CopyFileReplace(listed, copy));
+    EXPECT_EQ(Slurp(root / (name + "2")), "G1X2");
+    const std::wstring renamed = platform::WideFromNative(root.string() + "/\x82\xA0.nc");
+    ASSERT_EQ(::rename(platform::NativePath(copy).c_str(), platform::NativePath(renamed).c_str()), 0);
+    EXPECT_EQ(Slurp(root / "\x82\xA0.nc"), "G1X2");
+
+    EXPECT_TRUE(platform::RemoveFile(listed));
+    EXPECT_TRUE(platform::RemoveFile(renamed));
+    EXPECT_TRUE(fs::is_empty(root));
+
+    const std::wstring folder = platform::WideFromNative(root.string() + "/\x8D\x48");
+    ASSERT_TRUE(platform::CreateFolders(folder + L"\\sub"));
+    EXPECT_TRUE(fs::is_directory(root / "\x8D\x48" / "sub"));
+    EXPECT_TRUE(platform::IsDirectory(folder));
+    std::wstring own;
+    ASSERT_TRUE(platform::PrivateFolderIn(folder, own));
+    EXPECT_EQ(platform::NativePath(own), (root / "\x8D\x48").string() + "/simstudio-" + std::to_string(::geteuid()) + "/");
 }
 
 TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -40,6 +42,30 @@ TEST(PngWriter, WritesSignatureHeaderAndEnd) {
     EXPECT_EQ(bytes[24], 8); // bit depth
     EXPECT_EQ(bytes[25], 2); // colour type RGB
     EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
+    fs::remove_all(folder);
+}
+
+// Decoded by libpng itself: every pixel in its place, the first row given at the top.
+TEST(PngWriter, PixelsDecodeInTheirPlaces) {
+    const fs::path folder = fs::temp_directory_path() / ("png_writer_pixels_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "frame.png";
+    constexpr int kWidth = 3, kHeight = 2;
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            rgb.insert(rgb.end(), {std::uint8_t(10 + x), std::uint8_t(100 + y), std::uint8_t(200 + x + 10 * y)});
+    ASSERT_TRUE(platform::WritePngRgb(path, kWidth, kHeight, rgb.data()));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+    EXPECT_EQ(image.width, unsigned(kWidth));
+    EXPECT_EQ(image.height, unsigned(kHeight));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> decoded(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr), 0) << image.message;
+    EXPECT_EQ(decoded, rgb);
     fs::remove_all(folder);
 }
 
