@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -52,8 +53,12 @@ private:
 // process, where a crash costs only that conversion. The child works on the memory it was forked
 // with and answers through a pipe (a success byte, then size bytes of answer); nothing from the
 // file reaches a command line. The parent never runs OpenCASCADE code itself, so no other thread
-// can hold one of its locks at the fork.
+// can hold one of its locks at the fork. Conversions run one at a time: a second conversion's
+// thread, reading its answer, allocates, and a child forked while it holds an allocator lock that
+// does not prepare for fork (the address sanitizer's) waits on that lock for ever.
 template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t size) {
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) return false;
     std::fflush(stdout); // or the child would print again what the host has buffered
