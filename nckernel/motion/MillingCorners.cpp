@@ -32,6 +32,24 @@ CornerRunningPosition g_running;
 ReleasedOffsetHandOver g_offsetHandOver;
 CornerLookaheadPair g_pair;
 
+// The arc after a corner whose own position offset its rewritten words carry: the block it is and
+// how far its end lies off the programmed one.
+struct FollowerOffset {
+    bool armed = false;
+    int32_t block = -1;
+    double diff[3] = {};
+};
+FollowerOffset g_followerOffset;
+
+// The follower's differences when the block running now is that arc (used up).
+bool TakeFollowerOffset(double diff[3]) {
+    FollowerOffset& f = g_followerOffset;
+    if (!f.armed || f.block != GetRunControlState().currentBlockNumber) return false;
+    f.armed = false;
+    std::copy(f.diff, f.diff + 3, diff);
+    return true;
+}
+
 enum class CornerKind { None, Chamfer, ChamferLength, Rounding };
 struct Request {
     CornerKind kind = CornerKind::None;
@@ -264,11 +282,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // and run with the offset command suspended, so the offset is not applied a second time; the
     // programmed end and the shift the offset leaves are handed to the executor for after them.
     const double* shift = GetCompensationState().PositionOffsetShift;
+    // An arc after a corner may carry its own offset in its words: its programmed end lies off them.
+    double follower[3] = {};
+    TakeFollowerOffset(follower);
     const auto onOffsetPath = [&](const double offsetEnd[3], const double programmedEnd[3]) {
         for (int i = 0; i < 3; ++i) {
             end[i] = offsetEnd[i] - shift[i];
-            programmed[i] = programmedEnd[i];
-            const double d = offsetEnd[i] - programmedEnd[i];
+            programmed[i] = programmedEnd[i] - follower[i];
+            const double d = offsetEnd[i] - programmed[i];
             offsetAfter[i] = std::fabs(d) < 1e-10 ? 0.0 : d;
             delta[i] = offsetAfter[i] - shift[i];
         }
@@ -355,6 +376,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         g_slotB.arcFollows = 1;
         g_slotB.centre[0] = g_pair.start.cx;
         g_slotB.centre[1] = g_pair.start.cy;
+        g_slotB.offsetFollows = g_pair.offsetGiven;
+        std::copy(g_pair.offsetEnd, g_pair.offsetEnd + 3, g_slotB.offsetEnd);
     }
 
     const Vec corner{end[p.u], end[p.v]};
@@ -453,6 +476,66 @@ int BlockPlane() {
 void EndCornerLookahead() {
     GetLookAheadState().purpose1209Result[0] = 1;
 }
+
+// The one-shot position offset command (G45 to G48) of the block read ahead, 0 for none: the
+// command itself does not run in the look-ahead.
+int32_t BlockPositionOffsetCommand() {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0 || d->row < 0) continue;
+            const int32_t code = NcCommandTable[d->row].code;
+            if ((code >= 1601 && code <= 1603) || (code >= 1611 && code <= 1613)) return code;
+        }
+    return 0;
+}
+
+// While an arc read ahead is built: its axis and centre words lengthened or shortened by its own
+// position offset, as its executor will cut them from the corner; the words come back afterwards.
+class ReadAheadOffsetWords {
+public:
+    ReadAheadOffsetWords(int32_t command, const double from[3]) {
+        if (command == 0) return;
+        PositionOffsetState& state = GetPositionOffsetState();
+        const int32_t saved = state.command;
+        state.command = command;
+        const bool incremental = GetCoordinateState().LookaheadIncrementalMode == 1;
+        const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (NcWordSlot* w = MotionWord(axes[i]); w != nullptr && !IsBadWord(w))
+                diff_[i] = Offset(w, incremental ? w->value : w->value - from[i]);
+        wchar_t centre[3];
+        PlaneCentreLetters(ActivePlane(), centre);
+        for (int k = 0; k < 2; ++k)
+            if (NcWordSlot* w = MotionWord(centre[k]); w != nullptr && !IsBadWord(w)) Offset(w, w->value);
+        state.command = saved;
+        given_ = true;
+    }
+    ~ReadAheadOffsetWords() {
+        for (int i = 0; i < count_; ++i)
+            words_[i]->value = values_[i];
+    }
+    ReadAheadOffsetWords(const ReadAheadOffsetWords&) = delete;
+    ReadAheadOffsetWords& operator=(const ReadAheadOffsetWords&) = delete;
+
+    bool given() const { return given_; }
+    const double* endDifferences() const { return diff_; }
+
+private:
+    // The word moved by what the offset adds to its move; returns that difference.
+    double Offset(NcWordSlot* w, double move) {
+        words_[count_] = w;
+        values_[count_++] = w->value;
+        const double d = ApplyPositionOffset(0.0, move, w->negative ? 1 : 0) - move;
+        w->value += d;
+        return d;
+    }
+    NcWordSlot* words_[5] = {};
+    double values_[5] = {};
+    int count_ = 0;
+    double diff_[3] = {};
+    bool given_ = false;
+};
 
 } // namespace
 
@@ -559,7 +642,10 @@ bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
         return true;
     }
     const CornerRoundingWordsHidden rounding(def);
+    const ReadAheadOffsetWords offset(BlockPositionOffsetCommand(), g_pair.from);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
+    g_pair.offsetGiven = offset.given() ? 1 : 0;
+    std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);
     g_pair.found = g_pair.start.filled;
     g_pair.block = GetRunControlState().currentBlockNumber;
     EndCornerLookahead();
@@ -600,6 +686,19 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     wchar_t centre[3];
     PlaneCentreLetters(ActivePlane(), centre);
     NcWordTable& table = GetNcWordTable();
+    if (b.offsetFollows) {
+        // Its own position offset is worked into its end and centre, as the corner was built on
+        // them: the block then runs without the offset command.
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w)) w->value += b.offsetEnd[i];
+        if (consume) {
+            GetPositionOffsetState().command = 0;
+            g_followerOffset.armed = true;
+            g_followerOffset.block = GetRunControlState().currentBlockNumber;
+            std::copy(b.offsetEnd, b.offsetEnd + 3, g_followerOffset.diff);
+        }
+    }
     // An end word left out stays at the programmed corner, not where the corner element ended.
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
     for (const int k : {p.u, p.v}) {
@@ -642,6 +741,18 @@ CompCornerElement g_compElement;
 
 void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
     RewriteFollowerWords(def, arc, true);
+}
+
+void EndCornerFollowerOffset() {
+    double diff[3];
+    if (!TakeFollowerOffset(diff)) return;
+    const double* program = ProgramPosition();
+    double* shift = GetCompensationState().PositionOffsetShift;
+    for (int i = 0; i < 3; ++i) {
+        shift[i] += diff[i];
+        if (std::fabs(shift[i]) < 1e-10) shift[i] = 0.0;
+    }
+    SetProgramPosition(program[0] - diff[0], program[1] - diff[1], program[2] - diff[2]);
 }
 
 void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
@@ -727,5 +838,6 @@ void ResetCornerState() {
     g_pair = CornerLookaheadPair{};
     g_compElement = CompCornerElement{};
     g_offsetHandOver = ReleasedOffsetHandOver{};
+    g_followerOffset = FollowerOffset{};
     GetReleasedBlockQueue().count = 0;
 }

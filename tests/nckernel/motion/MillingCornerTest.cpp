@@ -722,6 +722,34 @@ TEST_F(MillingCornerTest, OffsetOfTheBlockAfterACornerStaysThere) {
     EXPECT_EQ(offsetNotes, 1);
 }
 
+// An arc after a corner with its own offset: G45 lengthens its axis moves and its centre words from
+// the corner (from (10, 0) X0 Y10. I-10. ends at (-2, 12) about (-2, 0)), and the corner is built on
+// that circle. Taken on the programmed circle, the corner element ended off the arc the block cut,
+// and the arc ran about a centre its offset moved from the corner element's end.
+TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. I-10.", "G03 X-2. Y12. I-12."},
+                               {"G01 X10.", "G01 X10.", "G46 G03 X0 Y10. I-10.", "G03 X2. Y8. I-8."},
+                               {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. R10.", "G03 X-2. Y12. R10."},
+                               {"G91 G01 X10.", "G91 G01 X10.", "G45 G03 X-10. Y10. I-10.",
+                                "G03 X-12. Y12. I-12."},
+                           });
+    // The offset arc asks for a corner of its own: the line after it keeps the arc's shift (-2, 2):
+    // Y20. ends at (-2, 22).
+    for (const char* request : {" ,C2.", " ,R2."}) {
+        SCOPED_TRACE(request);
+        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG03 X-2. Y12. I-12.") + request +
+                   "\nG01 Y22.");
+        const std::vector<Cut> want = CutPath();
+        ASSERT_EQ(want.size(), 5u);
+        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG45 G03 X0 Y10. I-10.") + request +
+                   "\nG01 Y20.");
+        CheckPath(want);
+    }
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);
