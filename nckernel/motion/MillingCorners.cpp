@@ -32,7 +32,7 @@ CornerRunningPosition g_running;
 ReleasedOffsetHandOver g_offsetHandOver;
 CornerLookaheadPair g_pair;
 
-// The arc after a corner whose own position offset its rewritten words carry: the block it is and
+// The move after a corner whose own position offset its rewritten words carry: the block it is and
 // how far its end lies off the programmed one.
 struct FollowerOffset {
     bool armed = false;
@@ -282,7 +282,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // and run with the offset command suspended, so the offset is not applied a second time; the
     // programmed end and the shift the offset leaves are handed to the executor for after them.
     const double* shift = GetCompensationState().PositionOffsetShift;
-    // An arc after a corner may carry its own offset in its words: its programmed end lies off them.
+    // A move after a corner may carry its own offset in its words: its programmed end lies off them.
     double follower[3] = {};
     TakeFollowerOffset(follower);
     const auto onOffsetPath = [&](const double offsetEnd[3], const double programmedEnd[3]) {
@@ -376,9 +376,9 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         g_slotB.arcFollows = 1;
         g_slotB.centre[0] = g_pair.start.cx;
         g_slotB.centre[1] = g_pair.start.cy;
-        g_slotB.offsetFollows = g_pair.offsetGiven;
-        std::copy(g_pair.offsetEnd, g_pair.offsetEnd + 3, g_slotB.offsetEnd);
     }
+    g_slotB.offsetFollows = g_pair.offsetGiven;
+    std::copy(g_pair.offsetEnd, g_pair.offsetEnd + 3, g_slotB.offsetEnd);
 
     const Vec corner{end[p.u], end[p.v]};
     double d = request.size;
@@ -602,7 +602,10 @@ bool NoteCornerLookaheadLine() {
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
     if (HasMotionWord(letters[p.u]) || HasMotionWord(letters[p.v])) {
+        const ReadAheadOffsetWords offset(BlockPositionOffsetCommand(), g_pair.from);
         BuildLineLookaheadVector(g_pair.start, g_pair.end, g_pair.from, 0);
+        g_pair.offsetGiven = offset.given() ? 1 : 0;
+        std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);
         g_pair.found = g_pair.start.filled;
         g_pair.block = GetRunControlState().currentBlockNumber;
     }
@@ -680,15 +683,9 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     ReleasedEndSlot& b = g_slotB;
     if (b.block < 0 || b.block != GetRunControlState().currentBlockNumber) return;
     if (consume) b.block = -1;
-    if (!arc || !b.arcFollows) return;
-    // The arc runs from where the corner element ended, about the centre it was programmed with.
-    const PlaneAxes p = PlaneAxesOf(ActivePlane());
-    wchar_t centre[3];
-    PlaneCentreLetters(ActivePlane(), centre);
-    NcWordTable& table = GetNcWordTable();
     if (b.offsetFollows) {
-        // Its own position offset is worked into its end and centre, as the corner was built on
-        // them: the block then runs without the offset command.
+        // Its own position offset is worked into its end (and an arc's centre, which the slot
+        // holds), as the corner was built on them: the block then runs without the offset command.
         const wchar_t letters[3] = {L'X', L'Y', L'Z'};
         for (int i = 0; i < 3; ++i)
             if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w)) w->value += b.offsetEnd[i];
@@ -699,6 +696,12 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
             std::copy(b.offsetEnd, b.offsetEnd + 3, g_followerOffset.diff);
         }
     }
+    if (!arc || !b.arcFollows) return;
+    // The arc runs from where the corner element ended, about the centre it was programmed with.
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    wchar_t centre[3];
+    PlaneCentreLetters(ActivePlane(), centre);
+    NcWordTable& table = GetNcWordTable();
     // An end word left out stays at the programmed corner, not where the corner element ended.
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
     for (const int k : {p.u, p.v}) {

@@ -778,6 +778,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     const ProgramPoint from = ProgramPointNow();
     if (!RunThroughSegmentProcessor(def)) RunCuttingOrRapid();
+    EndCornerFollowerOffset();
     QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();
