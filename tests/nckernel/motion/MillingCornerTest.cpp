@@ -767,6 +767,8 @@ TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
                                {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. R10.", "G03 X-2. Y12. R10."},
                                {"G91 G01 X10.", "G91 G01 X10.", "G45 G03 X-10. Y10. I-10.",
                                 "G03 X-12. Y12. I-12."},
+                               // Both blocks offset: the arc starts from the shift (2, 0) the line left.
+                               {"G45 G01 X10.", "G01 X12.", "G45 G03 X0 Y10. I-10.", "G03 X0 Y12. I-12."},
                            });
     // The offset arc asks for a corner of its own: the line after it keeps the arc's shift (-2, 2):
     // Y20. ends at (-2, 22).
