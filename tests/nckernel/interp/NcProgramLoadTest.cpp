@@ -330,9 +330,9 @@ TEST_F(IndexTest, DuplicateProgramsAreReported) {
 // head blocks, and a start program named in the settings starts there. The index held none of them,
 // so the program list was empty and a run always started at the first program of the text.
 TEST_F(IndexTest, HeidenhainProgramsAreIndexedByName) {
-    ControllerSelectionState& c = GetControllerSelection();
-    const ControllerSelectionState saved = c;
-    c.controllerId = 25;
+    int32_t& controller = GetControllerSelection().controllerId;
+    const int32_t saved = controller;
+    controller = 25;
     NcProgramNaming& naming = GetNcProgramNaming();
     naming.namingMode = 1;
     const std::wstring text = L"0 BEGIN PGM PART3 MM\n1 L X1\n2 END PGM PART3 MM\n"
@@ -353,7 +353,7 @@ TEST_F(IndexTest, HeidenhainProgramsAreIndexedByName) {
     LoadText("0 BEGIN PGM A MM\n1 END PGM A MM\n0 BEGIN PGM A MM\n1 END PGM A MM\n");
     const long duplicate = BuildProgramIndex();
     const bool emptied = GetNcProgramList().empty();
-    c = saved;
+    controller = saved;
     naming.namingMode = 0;
     naming.startName.clear();
 
