@@ -17,6 +17,7 @@
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
@@ -477,28 +478,44 @@ void EndCornerLookahead() {
     GetLookAheadState().purpose1209Result[0] = 1;
 }
 
-// The one-shot position offset command (G45 to G48) of the block read ahead, 0 for none: the
-// command itself does not run in the look-ahead.
-int32_t BlockPositionOffsetCommand() {
-    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+// The one-shot position offset command (G45 to G48) of the block read ahead (0 for none), and the
+// offset value its own offset word selects: neither runs in the look-ahead.
+struct ReadAheadOffset {
+    int32_t command = 0;
+    bool valueGiven = false;
+    double value = 0.0;
+};
+
+ReadAheadOffset BlockPositionOffset() {
+    ReadAheadOffset offset;
+    if (!GetToolOffsetState().ToolCompEnabled) return offset;
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
-            if (d->blockMark == 0 || d->row < 0) continue;
+            if (d->blockMark == 0) continue;
+            if (d->handler == OnCmd_SET_CUTTER_POSITION_OFFSET) {
+                if (const NcWordSlot* w = MotionWord(g->letter); w != nullptr && !IsBadWord(w)) {
+                    offset.valueGiven = true;
+                    offset.value = PositionOffsetValueOf(g->letter, *w);
+                }
+                continue;
+            }
+            if (d->row < 0) continue;
             const int32_t code = NcCommandTable[d->row].code;
-            if ((code >= 1601 && code <= 1603) || (code >= 1611 && code <= 1613)) return code;
+            if ((code >= 1601 && code <= 1603) || (code >= 1611 && code <= 1613)) offset.command = code;
         }
-    return 0;
+    return offset;
 }
 
 // While an arc read ahead is built: its axis and centre words lengthened or shortened by its own
 // position offset, as its executor will cut them from the corner; the words come back afterwards.
 class ReadAheadOffsetWords {
 public:
-    ReadAheadOffsetWords(int32_t command, const double from[3]) {
-        if (command == 0) return;
+    ReadAheadOffsetWords(const ReadAheadOffset& offset, const double from[3]) {
+        if (offset.command == 0) return;
         PositionOffsetState& state = GetPositionOffsetState();
-        const int32_t saved = state.command;
-        state.command = command;
+        const PositionOffsetState saved = state;
+        state.command = offset.command;
+        if (offset.valueGiven) state.offsetValue = offset.value;
         const bool incremental = GetCoordinateState().LookaheadIncrementalMode == 1;
         const wchar_t axes[3] = {L'X', L'Y', L'Z'};
         for (int i = 0; i < 3; ++i)
@@ -508,7 +525,7 @@ public:
         PlaneCentreLetters(ActivePlane(), centre);
         for (int k = 0; k < 2; ++k)
             if (NcWordSlot* w = MotionWord(centre[k]); w != nullptr && !IsBadWord(w)) Offset(w, w->value);
-        state.command = saved;
+        state = saved;
         given_ = true;
     }
     ~ReadAheadOffsetWords() {
@@ -602,7 +619,7 @@ bool NoteCornerLookaheadLine() {
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
     if (HasMotionWord(letters[p.u]) || HasMotionWord(letters[p.v])) {
-        const ReadAheadOffsetWords offset(BlockPositionOffsetCommand(), g_pair.from);
+        const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
         BuildLineLookaheadVector(g_pair.start, g_pair.end, g_pair.from, 0);
         g_pair.offsetGiven = offset.given() ? 1 : 0;
         std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);
@@ -645,7 +662,7 @@ bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
         return true;
     }
     const CornerRoundingWordsHidden rounding(def);
-    const ReadAheadOffsetWords offset(BlockPositionOffsetCommand(), g_pair.from);
+    const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
     g_pair.offsetGiven = offset.given() ? 1 : 0;
     std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);

@@ -760,6 +760,7 @@ TEST_F(MillingCornerTest, OffsetLineAfterACornerRunsOnItsOffsetPath) {
 // and the arc ran about a centre its offset moved from the corner element's end.
 TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
     UsePositionOffsetMill();
+    ASSERT_TRUE(SetDiameterOffset(2, false, 3.0));
     ExpectOffsetTwinsAlike(*this, "X0 Y0",
                            {
                                {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. I-10.", "G03 X-2. Y12. I-12."},
@@ -769,6 +770,8 @@ TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
                                 "G03 X-12. Y12. I-12."},
                                // Both blocks offset: the arc starts from the shift (2, 0) the line left.
                                {"G45 G01 X10.", "G01 X12.", "G45 G03 X0 Y10. I-10.", "G03 X0 Y12. I-12."},
+                               // The arc's own D word selects its offset (D2 = 3).
+                               {"G01 X10.", "G01 X10.", "G45 D2 G03 X0 Y10. I-10.", "G03 X-3. Y13. I-13."},
                            });
     // The offset arc asks for a corner of its own: the line after it keeps the arc's shift (-2, 2):
     // Y20. ends at (-2, 22).
