@@ -736,15 +736,19 @@ TEST_F(MillingCornerTest, OffsetLineAfterACornerRunsOnItsOffsetPath) {
                                {"G01 X10.", "G01 X10.", "G45 G01 Y1.5", "G01 Y3.5"},
                                {"G91 G01 X10.", "G91 G01 X10.", "G45 G01 X20. Y5.", "G01 X22. Y7."},
                            });
-    // The offset line asks for a corner of its own: the line after it keeps the shift (0, 2).
-    for (const char* request : {" ,C2.", " ,R2."}) {
-        SCOPED_TRACE(request);
-        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG01 Y12.") + request + "\nG01 X20.");
-        const std::vector<Cut> want = CutPath();
-        ASSERT_EQ(want.size(), 5u);
-        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG45 G01 Y10.") + request +
-                   "\nG01 X20.");
-        CheckPath(want);
+    // The offset line asks for a corner of its own: the line after it keeps the shift (0, 2), in
+    // either distance mode.
+    for (const char* mode : {"G90", "G91"}) {
+        for (const char* request : {" ,C2.", " ,R2."}) {
+            SCOPED_TRACE(testing::Message() << mode << request);
+            const bool incremental = mode[2] == '1';
+            const std::string head = std::string("G17 G90 G00 X0 Y0\nD1\n") + mode + " G01 X10. ,C2. F100\n";
+            RunProgram(head + "G01 Y12." + request + (incremental ? "\nG01 X10." : "\nG01 X20."));
+            const std::vector<Cut> want = CutPath();
+            ASSERT_EQ(want.size(), 5u);
+            RunProgram(head + "G45 G01 Y10." + request + (incremental ? "\nG01 X10." : "\nG01 X20."));
+            CheckPath(want);
+        }
     }
     // Shortened to 1, the line has no room for the corner: the first line runs to its end.
     for (const char* request : {" ,C2.", " ,R2."}) {
