@@ -42,7 +42,7 @@ struct FollowerOffset {
 };
 FollowerOffset g_followerOffset;
 
-// The follower's differences when the block running now is that arc (used up).
+// The follower's differences when the block running now is that move (used up).
 bool TakeFollowerOffset(double diff[3]) {
     FollowerOffset& f = g_followerOffset;
     if (!f.armed || f.block != GetRunControlState().currentBlockNumber) return false;
@@ -506,8 +506,9 @@ ReadAheadOffset BlockPositionOffset() {
     return offset;
 }
 
-// While an arc read ahead is built: its axis and centre words lengthened or shortened by its own
-// position offset, as its executor will cut them from the corner; the words come back afterwards.
+// While a move read ahead is built: its axis words (and an arc's centre words) lengthened or
+// shortened by its own position offset, as its executor will cut them from the corner; the words
+// come back afterwards.
 class ReadAheadOffsetWords {
 public:
     ReadAheadOffsetWords(const ReadAheadOffset& offset, const double from[3]) {
