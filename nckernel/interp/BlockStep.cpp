@@ -896,7 +896,9 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         }
         st.sequenceFlag = 0;
         if (!st.motionPresent) {
-            if (st.oneBlockMachineCoords)
+            // A block in machine coordinates for itself alone (its G53) moves at rapid, whatever
+            // motion code is in force.
+            if (GetCoordinateState().MachineCoordinateFlag != 0)
                 RunStandardRapid();
             else
                 RunPendingModalHandler();

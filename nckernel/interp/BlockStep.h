@@ -46,7 +46,6 @@ struct BlockStepState {
     double gValues[31] = {};
     double mValues[34] = {};
     bool allowAxisWithoutValue = false;
-    bool oneBlockMachineCoords = false;
     bool endFrameWithBlock = false;   // the current call frame ends with this block
     int16_t wordDuplicationAlarm = 0; // the block raised -2040 already
     // Set by a move read ahead for the compensation: 2 when its axis words move the tool by nothing

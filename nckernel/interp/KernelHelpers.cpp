@@ -1,5 +1,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 
+#include "nckernel/coords/ChannelState.h"
+
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -101,8 +103,12 @@ double ApplyPositionOffset(double start, double move, int flag) {
     const double factor = OffsetFactor(s.command);
     if (factor == 0.0) return start + move;
     const bool zeroMove = std::fabs(move) < 1e-10;
+    // A zero move takes the offset in incremental mode (that of the block read ahead while blocks
+    // are stacked).
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = (RunMode() == 1204 ? cs.LookaheadIncrementalMode : cs.IncrementalMode) == 1;
     double amount = s.offsetValue * factor;
-    if (flag == 1 && zeroMove && s.coordinateFormMode == 1) amount = -amount;
-    if (zeroMove) return s.coordinateFormMode == 1 || s.actsOnZeroMoves ? start + amount : start;
+    if (flag == 1 && zeroMove && incremental) amount = -amount;
+    if (zeroMove) return incremental || s.actsOnZeroMoves ? start + amount : start;
     return move > 0.0 ? start + move + amount : start + move - amount;
 }

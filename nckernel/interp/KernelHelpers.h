@@ -60,12 +60,11 @@ template <class Row> int FindTableKeyword(const Row* table, const wchar_t* name)
 }
 
 // The active tool position offset (POSITION_COMP_* command code, 0 none), the selected offset value
-// (0 when no offset number is selected), the channel's coordinate-form mode and the machine-file
-// setting that lets the offset act on zero moves.
+// (0 when no offset number is selected) and the machine-file setting that lets the offset act on
+// zero moves in absolute mode too.
 struct PositionOffsetState {
     int32_t command = 0;
     double offsetValue = 0.0;
-    int32_t coordinateFormMode = 0;
     bool actsOnZeroMoves = false;
 };
 PositionOffsetState& GetPositionOffsetState();

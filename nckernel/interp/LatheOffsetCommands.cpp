@@ -79,7 +79,8 @@ int OnCmd_LATHE_OFFSET(NcAddressGroup*, NcCommandDef* def) {
     GetLatheToolOffset(row, row, nullptr, 1.0, false);
     PutPositionRecord(0);
     UpdateWorkPosition();
-    std::swprintf(GetMotionStatusTexts().lengthOffsetWord, kStatusTextLength, L"P%04d", row);
+    // The P text of the lathe offset in use, the one a turret word writes.
+    std::swprintf(GetMotionStatusTexts().offsetNumber, kStatusTextLength, L"P%04d", row);
 
     for (int c = 0; c < kSavedColumns; ++c)
         Cell(row, static_cast<LatheColumn>(c)) = saved[c];

@@ -110,7 +110,12 @@ struct LastCrossing {
 // The passes from the level of s down to vEnd; 1 when a probe finds no crossing.
 int RoughToProfile(const tagLatheCycle* c, const tagArea* outline, tagfposuv s, double vEnd, double d, double r,
                    bool entry, LastCrossing& last) {
-    if (vEnd >= s.v - d) return 0;
+    if (vEnd >= s.v - d) {
+        // No room for a pass: the finishing runs up the whole profile as far as its end.
+        last.element = EndElement(outline);
+        last.point = last.element->end;
+        return 0;
+    }
     const double top = EndElement(outline)->end.v;
     double v = s.v;
     while (d >= kSmallestDepth) {

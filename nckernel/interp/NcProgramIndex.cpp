@@ -3,10 +3,12 @@
 #include "common/QxFormat.h"
 #include "common/SaturatingCast.h"
 
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/ProgramLabels.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -21,6 +23,9 @@ bool g_indexByName = false;
 size_t g_enumPos = 0;
 
 constexpr double kNoProgram = -999999.999999;
+constexpr int32_t kHeidenhainId = 25;
+constexpr int32_t kSiemensId = 28;
+constexpr size_t kHeadBlockLength = 511;
 
 std::wstring ProgramAddressChars() {
     const std::wstring& a = GetNcProgramNaming().pnumAddress;
@@ -192,12 +197,31 @@ long BuildProgramIndex() {
     for (int64_t p = 1; p < b.textEnd; ++p) {
         if (t[p] == 0x02 || t[p] == 0x03) t[p] = 0x0A;
     }
-    const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName;
+    const int32_t controller = GetControllerSelection().controllerId;
+    const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName || controller == kHeidenhainId ||
+                        controller == kSiemensId;
+    const bool beginBlocks = controller == kHeidenhainId;
     const wchar_t letter = ProgramAddressChars()[0];
     // The heads in text order, then ordered by key: a sorted insertion per head made a text of many
     // programs quadratic in their number.
     std::vector<NcProgramEntry> heads;
-    for (int64_t pos = 1; pos < b.textEnd;) {
+    // HEIDENHAIN heads its programs with a BEGIN PGM block, not an address word.
+    for (int64_t pos = 1; beginBlocks && pos < b.textEnd;) {
+        int64_t end = pos;
+        while (end < b.textEnd && !IsBlockEnd(t[end]))
+            ++end;
+        const std::wstring block(t + pos, t + std::min<int64_t>(end, pos + kHeadBlockLength));
+        NcProgramEntry e;
+        e.name = HeidenhainProgramHeadName(block.c_str());
+        if (!e.name.empty()) {
+            e.number = 0.0;
+            e.headPos = pos;
+            e.show = GetLibraryShowFlag(pos);
+            heads.push_back(std::move(e));
+        }
+        pos = end + 1;
+    }
+    for (int64_t pos = 1; !beginBlocks && pos < b.textEnd;) {
         NcProgramEntry e;
         const int64_t head = FindNextProgramHead(pos, e.number, e.name);
         if (head < 0) break;
@@ -230,7 +254,9 @@ long BuildProgramIndex() {
         if (!duplicate[i]) continue;
         const NcProgramEntry& e = heads[i];
         wchar_t item[96];
-        if (byName)
+        if (beginBlocks)
+            FormatWideString(item, 96, L"%s", e.name.c_str());
+        else if (byName)
             FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
         else
             FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), SaturatingTrunc<long>(e.number));

@@ -182,6 +182,18 @@ int IndexHeidenhainProgramLine(const wchar_t* line, int64_t linePosition, int64_
     return 1;
 }
 
+std::wstring HeidenhainProgramHeadName(const wchar_t* line) {
+    if (line == nullptr) return {};
+    const wchar_t* p = line;
+    std::wstring word = NextWord(p);
+    if (!word.empty() && std::iswdigit(word[0])) {
+        word = NextWord(p);
+        if (!word.empty() && std::iswdigit(word[0])) return {};
+    }
+    if (word != L"BEGIN" || NextWord(p) != L"PGM") return {};
+    return ProgramName(NextWord(p));
+}
+
 void ClearHeidenhainProgramList() {
     g_index.programs.clear();
     g_state.idCounter = 0;

@@ -57,6 +57,8 @@ HeidenhainProgramState& GetHeidenhainProgramState();
 // One block of the text for the index; 1 when it is a BEGIN PGM block. Labels get the id of the
 // program indexed last.
 int IndexHeidenhainProgramLine(const wchar_t* line, int64_t linePosition, int64_t nextLinePosition);
+// The name of the program a block heads (BEGIN PGM name); empty when the block heads none.
+std::wstring HeidenhainProgramHeadName(const wchar_t* line);
 void ClearHeidenhainProgramList();
 // Drops the program and label lists; the next look-up indexes the text again.
 void FreeHeidenhainProgramIndex();

@@ -1,6 +1,7 @@
 #include "nckernel/motion/CompCommands.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/BlockStep.h"
@@ -239,7 +240,10 @@ int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteFormattedModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
     t.cutterOffset[0] = 0;
-    if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
+    // HEIDENHAIN cancels with R0 in its tool moves: no note for each of them.
+    constexpr int32_t kHeidenhainId = 25;
+    if ((RunMode() == 1201 || RunMode() == 1202) && GetControllerSelection().controllerId != kHeidenhainId)
+        PostNcMessage(9061, 0, 1, 0);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
@@ -31,6 +32,24 @@ ReleasedEndSlot g_slotA, g_slotB;
 CornerRunningPosition g_running;
 ReleasedOffsetHandOver g_offsetHandOver;
 CornerLookaheadPair g_pair;
+
+// The move after a corner whose own position offset its rewritten words carry: the block it is and
+// how far its end lies off the programmed one.
+struct FollowerOffset {
+    bool armed = false;
+    int32_t block = -1;
+    double diff[3] = {};
+};
+FollowerOffset g_followerOffset;
+
+// The follower's differences when the block running now is that move (used up).
+bool TakeFollowerOffset(double diff[3]) {
+    FollowerOffset& f = g_followerOffset;
+    if (!f.armed || f.block != GetRunControlState().currentBlockNumber) return false;
+    f.armed = false;
+    std::copy(f.diff, f.diff + 3, diff);
+    return true;
+}
 
 enum class CornerKind { None, Chamfer, ChamferLength, Rounding };
 struct Request {
@@ -264,11 +283,14 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // and run with the offset command suspended, so the offset is not applied a second time; the
     // programmed end and the shift the offset leaves are handed to the executor for after them.
     const double* shift = GetCompensationState().PositionOffsetShift;
+    // A move after a corner may carry its own offset in its words: its programmed end lies off them.
+    double follower[3] = {};
+    TakeFollowerOffset(follower);
     const auto onOffsetPath = [&](const double offsetEnd[3], const double programmedEnd[3]) {
         for (int i = 0; i < 3; ++i) {
             end[i] = offsetEnd[i] - shift[i];
-            programmed[i] = programmedEnd[i];
-            const double d = offsetEnd[i] - programmedEnd[i];
+            programmed[i] = programmedEnd[i] - follower[i];
+            const double d = offsetEnd[i] - programmed[i];
             offsetAfter[i] = std::fabs(d) < 1e-10 ? 0.0 : d;
             delta[i] = offsetAfter[i] - shift[i];
         }
@@ -356,6 +378,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         g_slotB.centre[0] = g_pair.start.cx;
         g_slotB.centre[1] = g_pair.start.cy;
     }
+    g_slotB.offsetFollows = g_pair.offsetGiven;
+    std::copy(g_pair.offsetEnd, g_pair.offsetEnd + 3, g_slotB.offsetEnd);
 
     const Vec corner{end[p.u], end[p.v]};
     double d = request.size;
@@ -454,6 +478,83 @@ void EndCornerLookahead() {
     GetLookAheadState().purpose1209Result[0] = 1;
 }
 
+// The one-shot position offset command (G45 to G48) of the block read ahead (0 for none), and the
+// offset value its own offset word selects: neither runs in the look-ahead.
+struct ReadAheadOffset {
+    int32_t command = 0;
+    bool valueGiven = false;
+    double value = 0.0;
+};
+
+ReadAheadOffset BlockPositionOffset() {
+    ReadAheadOffset offset;
+    if (!GetToolOffsetState().ToolCompEnabled) return offset;
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0) continue;
+            if (d->handler == OnCmd_SET_CUTTER_POSITION_OFFSET) {
+                if (const NcWordSlot* w = MotionWord(g->letter); w != nullptr && !IsBadWord(w)) {
+                    offset.valueGiven = true;
+                    offset.value = PositionOffsetValueOf(g->letter, *w);
+                }
+                continue;
+            }
+            if (d->row < 0) continue;
+            const int32_t code = NcCommandTable[d->row].code;
+            if ((code >= 1601 && code <= 1603) || (code >= 1611 && code <= 1613)) offset.command = code;
+        }
+    return offset;
+}
+
+// While a move read ahead is built: its axis words (and an arc's centre words) lengthened or
+// shortened by its own position offset, as its executor will cut them from the corner; the words
+// come back afterwards.
+class ReadAheadOffsetWords {
+public:
+    ReadAheadOffsetWords(const ReadAheadOffset& offset, const double from[3]) {
+        if (offset.command == 0) return;
+        PositionOffsetState& state = GetPositionOffsetState();
+        const PositionOffsetState saved = state;
+        state.command = offset.command;
+        if (offset.valueGiven) state.offsetValue = offset.value;
+        const bool incremental = GetCoordinateState().LookaheadIncrementalMode == 1;
+        const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (NcWordSlot* w = MotionWord(axes[i]); w != nullptr && !IsBadWord(w))
+                diff_[i] = Offset(w, incremental ? w->value : w->value - from[i]);
+        wchar_t centre[3];
+        PlaneCentreLetters(ActivePlane(), centre);
+        for (int k = 0; k < 2; ++k)
+            if (NcWordSlot* w = MotionWord(centre[k]); w != nullptr && !IsBadWord(w)) Offset(w, w->value);
+        state = saved;
+        given_ = true;
+    }
+    ~ReadAheadOffsetWords() {
+        for (int i = 0; i < count_; ++i)
+            words_[i]->value = values_[i];
+    }
+    ReadAheadOffsetWords(const ReadAheadOffsetWords&) = delete;
+    ReadAheadOffsetWords& operator=(const ReadAheadOffsetWords&) = delete;
+
+    bool given() const { return given_; }
+    const double* endDifferences() const { return diff_; }
+
+private:
+    // The word moved by what the offset adds to its move; returns that difference.
+    double Offset(NcWordSlot* w, double move) {
+        words_[count_] = w;
+        values_[count_++] = w->value;
+        const double d = ApplyPositionOffset(0.0, move, w->negative ? 1 : 0) - move;
+        w->value += d;
+        return d;
+    }
+    NcWordSlot* words_[5] = {};
+    double values_[5] = {};
+    int count_ = 0;
+    double diff_[3] = {};
+    bool given_ = false;
+};
+
 } // namespace
 
 ReleasedOffsetHandOver& GetReleasedOffsetHandOver() {
@@ -519,7 +620,10 @@ bool NoteCornerLookaheadLine() {
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
     if (HasMotionWord(letters[p.u]) || HasMotionWord(letters[p.v])) {
+        const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
         BuildLineLookaheadVector(g_pair.start, g_pair.end, g_pair.from, 0);
+        g_pair.offsetGiven = offset.given() ? 1 : 0;
+        std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);
         g_pair.found = g_pair.start.filled;
         g_pair.block = GetRunControlState().currentBlockNumber;
     }
@@ -559,7 +663,10 @@ bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
         return true;
     }
     const CornerRoundingWordsHidden rounding(def);
+    const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
+    g_pair.offsetGiven = offset.given() ? 1 : 0;
+    std::copy(offset.endDifferences(), offset.endDifferences() + 3, g_pair.offsetEnd);
     g_pair.found = g_pair.start.filled;
     g_pair.block = GetRunControlState().currentBlockNumber;
     EndCornerLookahead();
@@ -594,6 +701,19 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     ReleasedEndSlot& b = g_slotB;
     if (b.block < 0 || b.block != GetRunControlState().currentBlockNumber) return;
     if (consume) b.block = -1;
+    if (b.offsetFollows) {
+        // Its own position offset is worked into its end (and an arc's centre, which the slot
+        // holds), as the corner was built on them: the block then runs without the offset command.
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i)
+            if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w)) w->value += b.offsetEnd[i];
+        if (consume) {
+            GetPositionOffsetState().command = 0;
+            g_followerOffset.armed = true;
+            g_followerOffset.block = GetRunControlState().currentBlockNumber;
+            std::copy(b.offsetEnd, b.offsetEnd + 3, g_followerOffset.diff);
+        }
+    }
     if (!arc || !b.arcFollows) return;
     // The arc runs from where the corner element ended, about the centre it was programmed with.
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
@@ -642,6 +762,18 @@ CompCornerElement g_compElement;
 
 void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
     RewriteFollowerWords(def, arc, true);
+}
+
+void EndCornerFollowerOffset() {
+    double diff[3];
+    if (!TakeFollowerOffset(diff)) return;
+    const double* program = ProgramPosition();
+    double* shift = GetCompensationState().PositionOffsetShift;
+    for (int i = 0; i < 3; ++i) {
+        shift[i] += diff[i];
+        if (std::fabs(shift[i]) < 1e-10) shift[i] = 0.0;
+    }
+    SetProgramPosition(program[0] - diff[0], program[1] - diff[1], program[2] - diff[2]);
 }
 
 void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
@@ -727,5 +859,6 @@ void ResetCornerState() {
     g_pair = CornerLookaheadPair{};
     g_compElement = CompCornerElement{};
     g_offsetHandOver = ReleasedOffsetHandOver{};
+    g_followerOffset = FollowerOffset{};
     GetReleasedBlockQueue().count = 0;
 }

@@ -36,6 +36,10 @@ struct ReleasedEndSlot {
     int16_t arcFollows = 0;
     double centre[2] = {};
     double end[3] = {};
+    // The move that follows carries its own position offset (G45 to G48): an arc's centre is the
+    // offset one, and its end words move by these differences.
+    int16_t offsetFollows = 0;
+    double offsetEnd[3] = {};
 };
 // The last two released moves' slots, B the newer.
 ReleasedEndSlot& ReleasedEndSlotA();
@@ -68,6 +72,10 @@ struct CornerLookaheadPair {
     int32_t block = -1;  // the number of the block the element belongs to
     int32_t plane = 0;   // the plane of the corner; a move read ahead in another plane joins none
     int16_t found = 0;
+    // A move read ahead with its own position offset: the records are those of the offset move,
+    // and its end lies by these differences from the programmed one.
+    int16_t offsetGiven = 0;
+    double offsetEnd[3] = {};
 };
 CornerLookaheadPair& GetCornerLookaheadPair();
 
@@ -96,6 +104,9 @@ private:
 // a corner taken over count from the programmed corner; an arc whose start the corner element moved
 // gets its centre as the look-ahead found it (centre words from the new start, no radius word).
 void TakeOverCornerStart(const NcCommandDef* def, bool arc);
+// After a move block that ran on its own position offset worked into its words by the corner before
+// it: the program position goes back to the programmed end and the offset's shift takes the rest.
+void EndCornerFollowerOffset();
 // The same words for the look-ahead of the compensation when it reads the block after a corner
 // (nothing is used up).
 void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc);

@@ -497,6 +497,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
         double arc[12] = {};
         ExecuteArcBlock(arc, code, group, def);
     }
+    EndCornerFollowerOffset();
     const double offsets[3] = {WordValueOrZero(L'I'), WordValueOrZero(L'J'), WordValueOrZero(L'K')};
     QueueProgramMove(kOptMoveFeed, kOptMoveArc, from.p, offsets);
     WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
@@ -777,6 +778,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     const ProgramPoint from = ProgramPointNow();
     if (!RunThroughSegmentProcessor(def)) RunCuttingOrRapid();
+    EndCornerFollowerOffset();
     QueueProgramMove(kOptMoveFeed, kOptMoveLine, from.p, nullptr);
     WriteMotionStatus(group, def, 1);
     FinishMove();

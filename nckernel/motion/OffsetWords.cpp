@@ -193,30 +193,43 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
+namespace {
+
+int PositionOffsetNumberOf(const NcWordSlot& w) {
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    return GetToolOffsetState().SetPOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w.value);
+}
+
+// The mounted tool's radius stands in for the table entry (always, or while it is not set).
+bool ToolRadiusIsTheOffset(int n) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (!ToolMounted()) return false;
+    const bool automatic = o.SetPOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
+    return o.SetPOffsetMode == 1 || automatic;
+}
+
+} // namespace
+
+double PositionOffsetValueOf(wchar_t letter, const NcWordSlot& w) {
+    const int n = PositionOffsetNumberOf(w);
+    // No offset number selected: the position offset commands move by nothing.
+    if (n < 1 || n > 1999) return 0.0;
+    if (!ToolRadiusIsTheOffset(n)) return letter == L'H' ? LengthOffsetOf(n, false) : DiameterOffsetOf(n, false);
+    const double radius = GetActiveToolState().dimensions[0] / 2.0;
+    return radius + (GetToolOffsetState().SetPWear ? DiameterOffsetOf(n, true) : 0.0);
+}
+
 int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef*) {
     if (RunMode() == 1204) return 0;
     ToolOffsetState& o = GetToolOffsetState();
     const wchar_t letter = group ? group->letter : L'D';
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr || IsBadWord(w)) return 0;
-    const int32_t tool = GetActiveToolState().ActiveToolNumber;
-    const int n = o.SetPOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
+    const int n = PositionOffsetNumberOf(*w);
     o.PositionOffsetNumber = n;
-    PositionOffsetState& p = GetPositionOffsetState();
-    if (n < 1 || n > 1999) {
-        // No offset number selected: the position offset commands move by nothing.
-        p.offsetValue = 0.0;
-        return 0;
-    }
-    p.offsetValue = letter == L'H' ? LengthOffsetOf(n, false) : DiameterOffsetOf(n, false);
-    if (ToolMounted()) {
-        const double radius = GetActiveToolState().dimensions[0] / 2.0;
-        const bool automatic = o.SetPOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
-        if (o.SetPOffsetMode == 1 || automatic) {
-            GetOffsetTables().diameter.geometry[n - 1] = radius;
-            p.offsetValue = radius + (o.SetPWear ? DiameterOffsetOf(n, true) : 0.0);
-        }
-    }
+    GetPositionOffsetState().offsetValue = PositionOffsetValueOf(letter, *w);
+    if (n >= 1 && n <= 1999 && ToolRadiusIsTheOffset(n))
+        GetOffsetTables().diameter.geometry[n - 1] = GetActiveToolState().dimensions[0] / 2.0;
     return 0;
 }
 

@@ -5,11 +5,15 @@
 
 struct NcAddressGroup;
 struct NcCommandDef;
+struct NcWordSlot;
 
 int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def);
 // The tool position offset number and its value (D or H table).
 int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef* def);
+// The value that word (of letter) selects as the tool position offset, 0 without an offset number;
+// nothing is stored.
+double PositionOffsetValueOf(wchar_t letter, const NcWordSlot& word);
 // Takes length offset n into HValue, cancelling a length compensation in force first (unless TAL).
 double SelectLengthOffset(NcCommandDef* def, int number);
 

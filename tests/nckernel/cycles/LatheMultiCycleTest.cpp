@@ -94,6 +94,18 @@ TEST_F(LatheMultiCycleTest, RoughingOptionsEntryAtFeedAndFinishToTheLastPass) {
     ExpectRecords(MovesAfter(1), want);
 }
 
+// A depth of cut as deep as the profile cuts no pass: the finishing of the same options still
+// goes along the whole profile (the test lathe takes it as it is, unextended), leaves its end by
+// the escape and rises to the start level before the return; it went back from the profile's
+// last wall at once.
+TEST_F(LatheMultiCycleTest, FinishToTheLastPassWithoutAPass) {
+    Run(std::string("G00 X51. Z2.\nG271 P10 Q50 U0.4 W0.2 D30.\n") + kStepContour + "M30\n");
+    const Want want = {{5, 25.7, 0, 2.2},   {3, 5.2, 0, 2.2},    {3, 5.2, 0, -9.8},  {3, 15.2, 0, -9.8},
+                       {3, 15.2, 0, -19.8}, {3, 25.2, 0, -19.8}, {3, 25.7, 0, -19.3}, {5, 25.5, 0, -19.3},
+                       {5, 25.5, 0, 2.0}};
+    ExpectRecords(MovesAfter(1), want);
+}
+
 // The machine switch of the way back (TCRP): 1 returns through the start of the profile.
 TEST_F(LatheMultiCycleTest, WayBackThroughTheProfileStart) {
     constexpr int kReturnPathSwitch = 34;

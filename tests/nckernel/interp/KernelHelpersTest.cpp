@@ -1,4 +1,5 @@
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,12 @@ TEST(KernelHelpers, PositionOffsetStretchesAndShortensMoves) {
     s.command = 1602; // stretch twice
     EXPECT_EQ(ApplyPositionOffset(0.0, 3.0, 0), 7.0);
     EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 0), 1.0); // zero moves keep their start
+    // In incremental mode a zero move takes the offset, turned by a minus sign.
+    GetCoordinateState().IncrementalMode = 1;
+    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 0), 5.0);
+    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 1), -3.0);
+    GetCoordinateState().IncrementalMode = 0;
     s.actsOnZeroMoves = true;
     EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 0), 5.0);
-    s.coordinateFormMode = 1;
-    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 1), -3.0);
     s = PositionOffsetState{};
 }

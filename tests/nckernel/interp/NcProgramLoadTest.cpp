@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -323,6 +324,49 @@ TEST_F(IndexTest, DuplicateProgramsAreReported) {
     ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"O1000");
     EXPECT_EQ(GetLastPostedMessage()->msg.cause->savedOrigin, 218 | 2 << 24);
+}
+
+// HEIDENHAIN heads its programs with BEGIN PGM blocks: the index lists them by name, at their
+// head blocks, and a start program named in the settings starts there. The index held none of them,
+// so the program list was empty and a run always started at the first program of the text.
+TEST_F(IndexTest, HeidenhainProgramsAreIndexedByName) {
+    int32_t& controller = GetControllerSelection().controllerId;
+    const int32_t saved = controller;
+    controller = 25;
+    NcProgramNaming& naming = GetNcProgramNaming();
+    naming.namingMode = 1;
+    const std::wstring text = L"0 BEGIN PGM PART3 MM\n1 L X1\n2 END PGM PART3 MM\n"
+                              L"0 BEGIN PGM PART2 MM\n1 L X2\n2 END PGM PART2 MM\n";
+    LoadText(std::string(text.begin(), text.end()));
+    const long built = BuildProgramIndex();
+    std::vector<std::wstring> names;
+    std::vector<int64_t> heads;
+    for (const NcProgramEntry& e : GetNcProgramList()) {
+        names.push_back(e.name);
+        heads.push_back(e.headPos);
+    }
+    naming.startName = L"PART2";
+    SeekStartSequence();
+    const int64_t start = GetNcTextBuffer().firstBlock;
+
+    // A second program of one name is a duplicate, named in the message word.
+    LoadText("0 BEGIN PGM A MM\n1 END PGM A MM\n0 BEGIN PGM A MM\n1 END PGM A MM\n");
+    const long duplicate = BuildProgramIndex();
+    const bool emptied = GetNcProgramList().empty();
+    controller = saved;
+    naming.namingMode = 0;
+    naming.startName.clear();
+
+    ASSERT_EQ(built, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"PART2", L"PART3"}));
+    const int64_t second = static_cast<int64_t>(text.find(L"0 BEGIN PGM PART2")) + 1;
+    EXPECT_EQ(heads, (std::vector<int64_t>{second, 1}));
+    EXPECT_EQ(start, second);
+    EXPECT_EQ(duplicate, -2025);
+    EXPECT_TRUE(emptied);
+    EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
+    ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"A");
 }
 
 } // namespace

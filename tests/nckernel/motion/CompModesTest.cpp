@@ -2,6 +2,7 @@
 // mode and the cancel of both), the kept offset vector, and the nose-side helpers of the automatic
 // mode: direction classes, the side table and the nose offset vector.
 
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -411,6 +412,28 @@ TEST_F(CompModesTest, TurningStartupWaitsForAMoveInThePlane) {
         EXPECT_EQ(RadiusCompMode(), 1441);
     }
     GetNcMachineSettings().lathe = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The cancel of the plain radius compensation notes itself in a run, but not on HEIDENHAIN, whose
+// R0 in every tool move block would fill the list with the note.
+TEST_F(CompModesTest, CancelNoteIsNotPostedOnHeidenhain) {
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    int32_t& controller = GetControllerSelection().controllerId;
+    const int32_t saved = controller;
+    std::vector<int> notes;
+    for (const int32_t id : {1, 25}) {
+        controller = id;
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        Run("G40\nG40\nM30\n");
+        notes.push_back(CountMessages(9061));
+    }
+    controller = saved;
+    EXPECT_EQ(notes, (std::vector<int>{2, 0}));
 }
 
 } // namespace

@@ -328,7 +328,10 @@ TEST_F(LatheOffsetCommandsTest, RadialValueGoesOnTheLathePlanesAxis) {
         ExpectVector(GetLatheOffsetState().LatheToolOffsetVector, c.x, c.y, c.z);
         ExpectVector(CurrentChannelState().toolLengthVector, c.x, c.y, c.z);
         EXPECT_EQ(GetToolOffsetState().DNumber, 2);
-        EXPECT_EQ(std::wstring(GetMotionStatusTexts().lengthOffsetWord), L"P0002");
+        // The P text of the lathe offset in use shows the row, as a turret word's does; the length
+        // word's text is not the lathe offset's.
+        EXPECT_EQ(std::wstring(GetMotionStatusTexts().offsetNumber), L"P0002");
+        EXPECT_EQ(std::wstring(GetMotionStatusTexts().lengthOffsetWord), L"");
         // The row holds its own values again, the tip as its whole part.
         const double kept[5] = {10, 5, 0.4, 3, 3};
         for (int col = 0; col < 5; ++col)

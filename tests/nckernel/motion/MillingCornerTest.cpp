@@ -722,6 +722,75 @@ TEST_F(MillingCornerTest, OffsetOfTheBlockAfterACornerStaysThere) {
     EXPECT_EQ(offsetNotes, 1);
 }
 
+// A line after a corner with its own offset runs where the offset puts it: the corner is built on
+// that line (X30. Y10. from (10, 0) lengthened to (32, 12) turns another way than the programmed
+// line), it fits or not on the offset length (G46 shortens Y3. to 1, too short for the corner), and
+// the line ends at its offset end also when the corner element ends past the programmed end (Y1.5
+// lengthened to 3.5, the element ending at Y2). Taken on the programmed line, the corner left the
+// line the block cut, or the line ran back from the element's end.
+TEST_F(MillingCornerTest, OffsetLineAfterACornerRunsOnItsOffsetPath) {
+    UsePositionOffsetMill();
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G01 X10.", "G01 X10.", "G45 G01 X30. Y10.", "G01 X32. Y12."},
+                               {"G01 X10.", "G01 X10.", "G45 G01 Y1.5", "G01 Y3.5"},
+                               {"G91 G01 X10.", "G91 G01 X10.", "G45 G01 X20. Y5.", "G01 X22. Y7."},
+                           });
+    // The offset line asks for a corner of its own: the line after it keeps the shift (0, 2), in
+    // either distance mode.
+    for (const char* mode : {"G90", "G91"}) {
+        for (const char* request : {" ,C2.", " ,R2."}) {
+            SCOPED_TRACE(testing::Message() << mode << request);
+            const bool incremental = mode[2] == '1';
+            const std::string head = std::string("G17 G90 G00 X0 Y0\nD1\n") + mode + " G01 X10. ,C2. F100\n";
+            RunProgram(head + "G01 Y12." + request + (incremental ? "\nG01 X10." : "\nG01 X20."));
+            const std::vector<Cut> want = CutPath();
+            ASSERT_EQ(want.size(), 5u);
+            RunProgram(head + "G45 G01 Y10." + request + (incremental ? "\nG01 X10." : "\nG01 X20."));
+            CheckPath(want);
+        }
+    }
+    // Shortened to 1, the line has no room for the corner: the first line runs to its end.
+    for (const char* request : {" ,C2.", " ,R2."}) {
+        SCOPED_TRACE(request);
+        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10.") + request + " F100\nG46 G01 Y3.");
+        CheckPath({{kLine, 10, 0, 0}, {kLine, 10, 1, 0}});
+    }
+}
+
+// An arc after a corner with its own offset: G45 lengthens its axis moves and its centre words from
+// the corner (from (10, 0) X0 Y10. I-10. ends at (-2, 12) about (-2, 0)), and the corner is built on
+// that circle. Taken on the programmed circle, the corner element ended off the arc the block cut,
+// and the arc ran about a centre its offset moved from the corner element's end.
+TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
+    UsePositionOffsetMill();
+    ASSERT_TRUE(SetDiameterOffset(2, false, 3.0));
+    ExpectOffsetTwinsAlike(*this, "X0 Y0",
+                           {
+                               {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. I-10.", "G03 X-2. Y12. I-12."},
+                               {"G01 X10.", "G01 X10.", "G46 G03 X0 Y10. I-10.", "G03 X2. Y8. I-8."},
+                               {"G01 X10.", "G01 X10.", "G45 G03 X0 Y10. R10.", "G03 X-2. Y12. R10."},
+                               {"G91 G01 X10.", "G91 G01 X10.", "G45 G03 X-10. Y10. I-10.",
+                                "G03 X-12. Y12. I-12."},
+                               // Both blocks offset: the arc starts from the shift (2, 0) the line left.
+                               {"G45 G01 X10.", "G01 X12.", "G45 G03 X0 Y10. I-10.", "G03 X0 Y12. I-12."},
+                               // The arc's own D word selects its offset (D2 = 3).
+                               {"G01 X10.", "G01 X10.", "G45 D2 G03 X0 Y10. I-10.", "G03 X-3. Y13. I-13."},
+                           });
+    // The offset arc asks for a corner of its own: the line after it keeps the arc's shift (-2, 2):
+    // Y20. ends at (-2, 22).
+    for (const char* request : {" ,C2.", " ,R2."}) {
+        SCOPED_TRACE(request);
+        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG03 X-2. Y12. I-12.") + request +
+                   "\nG01 Y22.");
+        const std::vector<Cut> want = CutPath();
+        ASSERT_EQ(want.size(), 5u);
+        RunProgram(std::string("G17 G90 G00 X0 Y0\nD1\nG01 X10. ,C2. F100\nG45 G03 X0 Y10. I-10.") + request +
+                   "\nG01 Y20.");
+        CheckPath(want);
+    }
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);

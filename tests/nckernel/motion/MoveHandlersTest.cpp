@@ -565,6 +565,33 @@ TEST_F(MotionProgramTest, MachineCoordinateMoveKeepsTheAxesItDoesNotName) {
     }
 }
 
+// A block that selects machine coordinates for itself and names no motion code moves at rapid to
+// the machine point, whatever motion code is in force. After a straight feed move or an arc, the
+// block ran the motion code in force: after the arc it was refused as an arc without a centre
+// (-2041) and the tool stayed.
+TEST_F(MotionProgramTest, MachineCoordinateBlockWithoutAMotionCodeMovesAtRapid) {
+    Define(L"SELECT_WORK53", L"G53");
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    for (const char* move : {"G1 X20. F100", "G2 X20. Y20. I5. F100"}) {
+        SCOPED_TRACE(move);
+        Run(std::string("G90 G54 G0 X10. Y20. Z50.\n") + move + "\nG53 Z0\nM30\n");
+        EXPECT_EQ(CountMessages(-2041), 0);
+        ASSERT_FALSE(ToolPath().empty());
+        EXPECT_EQ(ToolPath().back().code, 403);
+        EXPECT_EQ(ToolPath().back().kind, 5);
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_NEAR(machine[0], -180, 1e-9);
+        EXPECT_NEAR(machine[2], 0, 1e-9);
+    }
+    // The motion code in force stays: the next block with axis words only cuts again.
+    Run("G90 G54 G0 X10. Y20. Z50.\nG1 X20. F100\nG53 Z0\nX30.\nM30\n");
+    std::vector<int> kinds;
+    for (const Record& r : ToolPath())
+        kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{5, 3, 5, 3}));
+}
+
 // Under a coordinate transform a move in machine coordinates ends at the machine point carried
 // back through the channel's matrix, and the next program move starts from there.
 TEST_F(MotionProgramTest, MachineCoordinateMoveUnderATransformEndsAtTheMachinePoint) {

@@ -256,6 +256,36 @@ TEST_F(OffsetsTest, PositionOffsetOfOneMove) {
     EXPECT_EQ(Points(403, 3).back()[0], 10.0);
 }
 
+// An axis word that moves its axis by nothing takes the offset in incremental mode (a minus sign
+// turning it), and stays in absolute mode: G91 G45 X0 moves X by 2 and the shift stays for the
+// next move. Zero moves kept their start in every mode.
+TEST_F(OffsetsTest, PositionOffsetOfAZeroMove) {
+    Define(L"SET_CUTTER_POSITION_OFFSET", L"D");
+    Define(L"POSITION_COMP_STRETCH", L"G45");
+    Define(L"POSITION_COMP_SHORTEN", L"G46");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    const struct {
+        const char* block;
+        const char* next;
+        double end, after; // X of the offset move and of the next one
+    } cases[] = {
+        {"G91 G45 G1 X0 Y10.", "X10.", 2, 12},
+        {"G91 G46 G1 X0 Y10.", "X10.", -2, 8},
+        {"G91 G45 G1 X-0. Y10.", "X10.", -2, 8},
+        {"G90 G45 G1 X0 Y10.", "X20.", 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G90 G0 X0 Y0 Z0\nD1\n") + c.block + " F100\n" + c.next + "\nG90\nM30\n");
+        std::vector<double> xs;
+        for (const Record& r : Records())
+            if (r.code == 403 && r.kind == 3) xs.push_back(r.values[0]);
+        ASSERT_EQ(xs.size(), 2u);
+        EXPECT_NEAR(xs[0], c.end, 1e-9);
+        EXPECT_NEAR(xs[1], c.after, 1e-9);
+    }
+}
+
 // On an arc the offset acts on each programmed axis move and on the centre words alike, so a
 // quarter circle of radius 20 about the origin from (20, 0) becomes one of radius 22 (G45) or 18
 // (G46) about the offset centre; the next line keeps the shift.
