@@ -82,6 +82,10 @@ TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
         {"G04 I2.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{2, 0}}, {}},
         {"G04 I2. J1. K5.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{1, 0}, {2, 0}}, {}},
         {"G04 I3.\nG01 X1.\nM30\n", {{1, 0}}, {-2516}},
+        // 1.001 and 2.002 times 1000 come out just below 1001 and 2002 in binary: the targets are
+        // still N1001 and N2002.
+        {"G04 I1.001\nG01 X1.\nN1000 G01 X3.\nN1001 G01 X2.\nM30\n", {{2, 0}}, {}},
+        {"G04 I2.002\nG01 X1.\nN2001 G01 X3.\nN2002 G01 X2.\nM30\n", {{2, 0}}, {}},
     };
     for (const Case& c : cases) {
         Moved().clear();
