@@ -11,6 +11,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
+#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallCommands.h"
@@ -19,8 +20,10 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MessageTexts.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -392,9 +395,24 @@ void WriteWorkEntry(TosnucMember m, int entry, bool add) {
     if (WorkIndex() == entry) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
+// The entry number of the A word. The rotary axis word of a block written without a point has
+// been scaled by the channel's input factor; the number is what was written.
+double SourceEntryNumber() {
+    const NcWordSlot& w = Slot(L'A');
+    double a = w.value;
+    if (w.decimalPoint == 0) {
+        int channel = FindChannelOfAxes();
+        if (channel < 0) channel = CurrentChannel();
+        const double factor = GetChannelKinematics(channel).parameters[0];
+        if (factor != 0.0) a /= std::fabs(factor);
+    }
+    const double nearest = std::round(a);
+    return std::fabs(a - nearest) < 1e-6 ? nearest : std::trunc(a);
+}
+
 void CopyWorkEntry() {
     if (!Has(L'H') || !Has(L'A')) return;
-    const double h = std::trunc(Value(L'H')), a = std::trunc(Value(L'A'));
+    const double h = std::trunc(Value(L'H')), a = SourceEntryNumber();
     if (!(h >= 901 && h <= 999 && a >= 901 && a <= 999)) return;
     WorkCoordEntry* work = WorkCoordinateTable();
     const WorkCoordEntry& from = work[WorkEntryOfH(a)];
