@@ -23,7 +23,6 @@
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MessageTexts.h"
-#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"

@@ -12,7 +12,6 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/KinematicTypes.h"
-#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
