@@ -470,6 +470,13 @@ void RunPattern() {
     g_state.pendingPattern = 0;
 }
 
+// Any address word read in the block.
+bool BlockHasWords() {
+    for (const NcWordSlot& w : GetNcWordTable().slots)
+        if (w.setMark != 0) return true;
+    return false;
+}
+
 void EndBlock() {
     if (g_state.pendingPattern != 0) {
         RunPattern();
@@ -481,6 +488,11 @@ void EndBlock() {
         g_state.copyEndPending = 0;
     }
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
+    // A block of assignments read ahead for the compensation has run: kept, it would assign again
+    // in its turn (VC1=VC1+1 counting twice). The modal move that ran with it moved nothing.
+    if (g_state.assignedInBlock && RunMode() == 1204 && !BlockHasWords())
+        GetBlockStepState().blockFlags &= ~0x10u;
+    g_state.assignedInBlock = false;
     g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;
     g_state.pendingName = 0;

@@ -50,6 +50,8 @@ struct TosnucState {
     std::wstring modalTextB; // statement of a block read while a modal call is registered
     bool oneBlockAbsolute = false;
     wchar_t pendingName = 0;
+    // The block's assignment list ran (cleared at the block preparation).
+    bool assignedInBlock = false;
     double lastJumpTarget = 0.0;
     double selectedWorkSlot = -1.0;
     double lastG57H = 0.0;

@@ -305,11 +305,23 @@ void StepPattern() {
     StepTosnucPatternForBlock(stack.levels[stack.index].remaining > 0 ? 1 : 0);
 }
 
+// Any address word read in the block.
+bool BlockHasWords() {
+    for (const NcWordSlot& w : GetNcWordTable().slots)
+        if (w.setMark != 0) return true;
+    return false;
+}
+
 void PrepareBlock(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     StepPattern();
     ApplyPending(m);
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
+    // A block of assignments read ahead for the compensation has run: kept, it would assign again
+    // in its turn (V1=V1+1 counting twice). The modal move that ran with it moved nothing.
+    if (st.assignedInBlock && GetNcRunState().RunMode == 1204 && !BlockHasWords())
+        GetBlockStepState().blockFlags &= ~0x10u;
+    st.assignedInBlock = false;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;
     st.bracketMode = st.svBracketMode = false;

@@ -1,0 +1,65 @@
+// Variable statements between radius-compensated moves: the compensation reads them ahead to find
+// the next move, and each must still assign once, so that the moves after it see one increment.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string MillFor(const char* row) {
+    return std::string("MACHINE   compensated_mill\nMACRO     ") + row +
+           "\n"
+           "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4B5.4C5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0Q5.4%/\n"
+           "MODAL_GROUP 1  G00 G01 G02 G03\n"
+           "MODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\n"
+           "MODAL_GROUP_INTERPOLATION 1\n"
+           "X_AXIS    X 1 +GX\n"
+           "Y_AXIS    Y 2 +GY\n"
+           "Z_AXIS    Z 3 +GZ\n"
+           "DIMENSION 0.001 1.0\n"
+           "RAPIDRATE 30000 30000\n"
+           "RAPID_MOVE      G00\n"
+           "CUTTING_MOVE    G01\n"
+           "SELECT_ABS      G90\n"
+           "SELECT_INCR     G91\n"
+           "RADIUS_COMP_CANCEL  G40\n"
+           "RADIUS_COMP_LEFT    G41\n"
+           "REWIND_STOP     M30\n"
+           "FEEDRATE        F\n"
+           "SET_CUTTER_DIAMETER_OFFSET  D\n";
+}
+
+using CompensatedStatementTest = HeidenhainKernel;
+
+TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
+    const struct {
+        const char* row;
+        const char* increment; // the variable's statement adding 1
+        const char* x;         // an X word of ten times the variable
+    } cases[] = {
+        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
+        {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string inc = std::string(c.increment) + "\n";
+        Run("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n" + inc + "G1 " + c.x + "\n" + inc + "G1 Y10.\n" + inc +
+            "G1 " + c.x + "\nG40 G1 X30. Y30.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        // The programmed path (record kind 2): the variable counted 1, then 3.
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {30, 10}, {30, 30}}));
+    }
+}
+
+} // namespace
