@@ -118,6 +118,9 @@ bool CountSiemensJump();
 // The start of the block holding position, and the position of its end character.
 int64_t BlockStartOf(int64_t position);
 int64_t BlockEndOf(int64_t position);
+// The start of the block whose statement is being recognised; outside a statement, the block the
+// interpreter names current.
+int64_t CurrentSiemensBlockPosition();
 // Posts code with the current block as the offending word and detail (":%s") appended when given.
 void PostSiemensMessage(long code, long origin, const std::wstring& detail = L"");
 

@@ -169,6 +169,20 @@ bool InBuffer(const wchar_t* p) {
     return p >= b.Data() && p < b.Data() + b.Capacity();
 }
 
+// The text of the statement being recognised, while it is.
+const wchar_t* g_statementText = nullptr;
+
+class StatementTextScope {
+public:
+    explicit StatementTextScope(const wchar_t* text) : m_kept(g_statementText) { g_statementText = text; }
+    ~StatementTextScope() { g_statementText = m_kept; }
+    StatementTextScope(const StatementTextScope&) = delete;
+    StatementTextScope& operator=(const StatementTextScope&) = delete;
+
+private:
+    const wchar_t* m_kept;
+};
+
 // A known label ("NAME:", or ENDLABEL:) that opens the statement: the position after it (noting the
 // end of a REPEAT section it marks), or null. Looked at before the keywords, so that a label such
 // as ROT_END: or CALL_TOOL: is not taken for the statement its name begins with.
@@ -189,7 +203,7 @@ wchar_t* TakeLabel(wchar_t* text, const std::wstring& st, NcStatementResult* r) 
     const SiemensControlLevel& level = s.levels[std::min(std::max(GetCallDepth(), 0), kSiemensControlLevels - 1)];
     if (level.count > 0) {
         const SiemensControlEntry& e = level.entries[level.count - 1];
-        const int64_t here = GetNcTextBuffer().currentBlockPos;
+        const int64_t here = CurrentSiemensBlockPosition();
         if (e.kind == 9 && (name == L"ENDLABEL" || BlockEndOf(here) == e.endPosition)) s.sectionEnd = 1;
     }
     r->code = 10;
@@ -211,6 +225,7 @@ bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
 }
 
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
+    const StatementTextScope scope(text);
     SiemensState& s = g_state;
     r->code = 0;
     if (s.pendingNameChar != 0) {
@@ -574,9 +589,17 @@ int64_t BlockEndOf(int64_t position) {
     return e;
 }
 
+int64_t CurrentSiemensBlockPosition() {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    // A block read ahead for the compensation runs while the interpreter's current block is
+    // another: a statement in the program text finds its own block from where it stands.
+    if (g_statementText == nullptr || !InBuffer(g_statementText)) return b.currentBlockPos;
+    return BlockStartOf(g_statementText - b.Data());
+}
+
 void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = b.currentBlockPos;
+    const int64_t start = CurrentSiemensBlockPosition();
     const int64_t end = BlockEndOf(start);
     std::wstring word(b.Data() + start, b.Data() + end);
     if (!detail.empty()) word += L":" + detail.substr(0, 63);

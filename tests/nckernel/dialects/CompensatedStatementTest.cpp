@@ -62,4 +62,32 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
     }
 }
 
+// The Siemens structures between compensated moves: each statement read ahead works from its own
+// block, not from the block being executed, so the loop runs its body and the branches their own.
+TEST_F(CompensatedStatementTest, SiemensStructuresReadAheadWorkFromTheirOwnBlock) {
+    const struct {
+        const char* what;
+        const char* body;
+        std::vector<std::pair<double, double>> path;
+    } cases[] = {
+        {"WHILE", "R1=0\nWHILE R1<3\nR1=R1+1\nG1 X=R1*10 Y=R1*R1\nENDWHILE\n",
+         {{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}},
+        {"IF ELSE", "R1=2\nIF R1==2\nG1 X10. Y1.\nELSE\nG1 X20. Y2.\nENDIF\nIF R1==3\nG1 X30. Y3.\nELSE\nG1 X40. Y4.\nENDIF\n",
+         {{0, 0}, {10, 1}, {40, 4}, {50, 0}}},
+        {"REPEAT", "R1=0\nSTART1:\nR1=R1+1\nG1 X=R1*10 Y=R1*R1\nEND1:\nREPEAT START1 END1 P=2\n",
+         {{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}},
+    };
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + c.body + "G40 G1 X50. Y0.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, c.path);
+    }
+}
+
 } // namespace
