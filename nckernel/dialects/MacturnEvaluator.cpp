@@ -470,10 +470,11 @@ void RunPattern() {
     g_state.pendingPattern = 0;
 }
 
-// Any address word read in the block.
+// Any address word read in the block but its sequence number.
 bool BlockHasWords() {
-    for (const NcWordSlot& w : GetNcWordTable().slots)
-        if (w.setMark != 0) return true;
+    const NcWordTable& t = GetNcWordTable();
+    for (int i = 0; i < kNcWordSlotCount; ++i)
+        if (t.slots[i].setMark != 0 && i != NcWordSlotIndex(L'N')) return true;
     return false;
 }
 

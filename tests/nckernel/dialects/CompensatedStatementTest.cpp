@@ -45,6 +45,8 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         {"TOSNUC600", ",V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
         {"MACTURN", "VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
         {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
+        // With a sequence number in front.
+        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"}, {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
