@@ -251,6 +251,7 @@ void SetUp(TosnucMember m) {
     // G53-G57 select this dialect's entries (not the previous controller's).
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
     SyncBlockHold();
