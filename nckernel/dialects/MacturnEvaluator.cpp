@@ -491,9 +491,9 @@ void EndBlock() {
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
     // A block of assignments read ahead for the compensation has run: kept, it would assign again
     // in its turn (VC1=VC1+1 counting twice). The modal move that ran with it moved nothing.
-    if (g_state.assignedInBlock && RunMode() == 1204 && !BlockHasWords())
+    if (g_state.assignedBlock == GetRunControlState().currentBlockNumber && RunMode() == 1204 && !BlockHasWords())
         GetBlockStepState().blockFlags &= ~0x10u;
-    g_state.assignedInBlock = false;
+    g_state.assignedBlock = -1;
     g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;
     g_state.pendingName = 0;

@@ -321,9 +321,10 @@ void PrepareBlock(TosnucMember m) {
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
     // A block of assignments read ahead for the compensation has run: kept, it would assign again
     // in its turn (V1=V1+1 counting twice). The modal move that ran with it moved nothing.
-    if (st.assignedInBlock && GetNcRunState().RunMode == 1204 && !BlockHasWords())
+    if (st.assignedBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204 &&
+        !BlockHasWords())
         GetBlockStepState().blockFlags &= ~0x10u;
-    st.assignedInBlock = false;
+    st.assignedBlock = -1;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;
     st.bracketMode = st.svBracketMode = false;

@@ -407,7 +407,7 @@ wchar_t* ParseValueOrList(Statement& st, bool inBracket, int index) {
         }
         ++at;
     }
-    ts.assignedInBlock = true;
+    ts.assignedBlock = GetRunControlState().currentBlockNumber;
     result->code = 0;
     return st.End();
 }
