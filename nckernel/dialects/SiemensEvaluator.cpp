@@ -17,6 +17,7 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -169,6 +170,23 @@ bool InBuffer(const wchar_t* p) {
     return p >= b.Data() && p < b.Data() + b.Capacity();
 }
 
+// The first character of the block text that p lies in: the program text, or the copy of a block
+// read ahead for the compensation that runs in its turn; null when p lies in neither.
+const wchar_t* BlockTextStart(const wchar_t* p) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (InBuffer(p)) {
+        int64_t s = p - b.Data();
+        while (s > 0 && !IsBlockEnd(b.At(s - 1)) && b.At(s - 1) != 0)
+            --s;
+        return b.Data() + s;
+    }
+    if (LookAheadNode* node = GetLookAheadState().current) {
+        const wchar_t* t = node->Text();
+        if (p >= t && p < t + kLookAheadText) return t;
+    }
+    return nullptr;
+}
+
 // The text of the statement being recognised, while it is.
 const wchar_t* g_statementText = nullptr;
 
@@ -284,6 +302,8 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         return text + end;
     }
     if (st[0] == L'=') {
+        // The address the value belongs to stands before it in the block's text.
+        const wchar_t* const start = BlockTextStart(text);
         const size_t end = 1 + FindExpressionEnd(st.substr(1), mark);
         std::wstring expression = st.substr(1, end - 1);
         if (mark != 0 && expression.find(mark) != std::wstring::npos) expression.resize(expression.find(mark));
@@ -291,13 +311,13 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         double value = 0.0;
         if (v.type == 1) {
             value = v.value;
-        } else if (v.type == 2 && InBuffer(text)) {
+        } else if (v.type == 2 && start != nullptr) {
             const wchar_t* p = text - 1;
-            while (InBuffer(p) && (*p == L' ' || *p == L'\t'))
+            while (p >= start && (*p == L' ' || *p == L'\t'))
                 --p;
             // Only a T word takes a text: the number of the tool with that comment in the current
             // channel's magazine, 0 when none has it.
-            if (!InBuffer(p) || *p != L'T') return text;
+            if (p < start || *p != L'T') return text;
             tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
             const tagToolList* tool =
                 magazine != nullptr ? qxlGetToolAttrByComment(magazine, v.text.substr(0, 63).c_str()) : nullptr;
@@ -310,11 +330,11 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         r->value = value;
         // An address that takes no decimals (P, L, N) takes a whole value as written without a point.
         r->integerFlag = 0;
-        if (InBuffer(text) && std::fabs(value - std::round(value)) < 1e-9) {
+        if (start != nullptr && std::fabs(value - std::round(value)) < 1e-9) {
             const wchar_t* p = text - 1;
-            while (InBuffer(p) && (*p == L' ' || *p == L'\t'))
+            while (p >= start && (*p == L' ' || *p == L'\t'))
                 --p;
-            const NcAddressGroup* g = InBuffer(p) && IsCapitalLetter(*p) ? FindAddressGroup(*p) : nullptr;
+            const NcAddressGroup* g = p >= start && IsCapitalLetter(*p) ? FindAddressGroup(*p) : nullptr;
             if (g != nullptr && g->decimalDigits == 0) r->integerFlag = 1;
         }
         return text + end;

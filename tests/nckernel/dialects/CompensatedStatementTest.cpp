@@ -4,6 +4,7 @@
 #include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
 
 #include <string>
 #include <vector>
@@ -89,6 +90,28 @@ TEST_F(CompensatedStatementTest, SiemensStructuresReadAheadWorkFromTheirOwnBlock
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, c.path);
+    }
+}
+
+// A frame statement between compensated moves is read ahead before the move in front of it has
+// been cut: it takes effect in its turn, for the moves after it, as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensFrameReadAheadTakesEffectInItsTurn) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    const struct {
+        const char* frame;
+        double x, y; // where the last move (program X50 Y0) ends on the machine
+    } cases[] = {{"ATRANS X5.", 55, 0}, {"AROT RPL=90", 0, 50}, {"TRANS X5. Y5.\nAROT RPL=90", 5, 55}};
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.frame) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            Run(std::string("G0 X-10. Y-10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" + c.frame +
+                "\nG1 X20. Y4.\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_NEAR(MachinePosition()[0], c.x, 1e-9);
+            EXPECT_NEAR(MachinePosition()[1], c.y, 1e-9);
+            Run("TRANS\nM30\n");
+        }
     }
 }
 
