@@ -49,6 +49,8 @@ std::vector<std::wstring> SplitStatementWords(const std::wstring& text, wchar_t 
 // True when only block-start material (blanks, "/" with an optional digit, comments in brackets and,
 // with allowN, an N word) lies between the block start and position.
 bool IsAtBlockStart(int64_t position, bool allowN);
+// The same for a statement text in the program or in the kept copy of a block read ahead.
+bool IsAtBlockStartText(const wchar_t* text, bool allowN);
 
 // --- Dialect state -----------------------------------------------------------------------------
 

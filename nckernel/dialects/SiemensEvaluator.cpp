@@ -354,12 +354,12 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     if (words.empty()) return text;
     const std::wstring& w = words[0];
     const wchar_t prefix = ProgramPrefix();
-    if (prefix != 0 && w[0] == prefix && IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, false)) {
+    if (prefix != 0 && w[0] == prefix && IsAtBlockStartText(text, false)) {
         s.pendingNameChar = prefix;
         return text;
     }
     if (IsCallName(w)) {
-        if (!IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, true)) return text;
+        if (!IsAtBlockStartText(text, true)) return text;
         s.pendingCall = w.substr(0, 64);
         r->code = 6000;
         return text + w.size();
@@ -464,7 +464,7 @@ void SelectWork(NcCommandDef* def) {
 
 // The program head at text: the first word less its prefix names the program.
 void ReadProgramHead(wchar_t* text) {
-    if (text == nullptr || !IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, false)) return;
+    if (text == nullptr || !IsAtBlockStartText(text, false)) return;
     const std::vector<std::wstring> words = SplitStatementWords(StatementAt(text), SiemensCommentMark());
     if (words.empty() || words[0].size() < 2) return;
     GetNcProgramNaming().programName = words[0].substr(1, 63);
@@ -561,36 +561,50 @@ std::vector<std::wstring> SplitStatementWords(const std::wstring& text, wchar_t 
     return words;
 }
 
-bool IsAtBlockStart(int64_t position, bool allowN) {
-    if (position < 0) return false;
-    const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = BlockStartOf(position);
+namespace {
+
+// Only blanks, tabs, a skip mark with its level, comments and, when allowed, the sequence number
+// stand between start and position of one block's text.
+bool OnlyBlockStartBefore(const wchar_t* start, const wchar_t* position, bool allowN) {
     const wchar_t open = GetNcKernelSettings().commentOpen, close = GetNcKernelSettings().commentClose;
-    int64_t i = start;
+    const wchar_t* i = start;
     while (i < position) {
-        const wchar_t c = b.At(i);
+        const wchar_t c = *i;
         if (c == L' ' || c == L'\t') {
             ++i;
         } else if (c == L'/') {
             ++i;
-            if (i < position && b.At(i) >= L'1' && b.At(i) <= L'9') ++i;
+            if (i < position && *i >= L'1' && *i <= L'9') ++i;
         } else if (open != 0 && c == open) {
             int depth = 0;
             for (; i < position; ++i) {
-                if (b.At(i) == open) ++depth;
-                if (b.At(i) == close && --depth == 0) break;
+                if (*i == open) ++depth;
+                if (*i == close && --depth == 0) break;
             }
             if (i >= position) return false;
             ++i;
         } else if (allowN && c == L'N') {
             ++i;
-            while (i < position && IsDigitChar(b.At(i)))
+            while (i < position && IsDigitChar(*i))
                 ++i;
         } else {
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool IsAtBlockStart(int64_t position, bool allowN) {
+    if (position < 0) return false;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return OnlyBlockStartBefore(b.Data() + BlockStartOf(position), b.Data() + position, allowN);
+}
+
+bool IsAtBlockStartText(const wchar_t* text, bool allowN) {
+    const wchar_t* start = text != nullptr ? BlockTextStart(text) : nullptr;
+    return start != nullptr && OnlyBlockStartBefore(start, text, allowN);
 }
 
 int64_t BlockStartOf(int64_t position) {

@@ -115,4 +115,22 @@ TEST_F(CompensatedStatementTest, SiemensFrameReadAheadTakesEffectInItsTurn) {
     }
 }
 
+// A named program called between compensated moves: its head, read in its turn from the kept copy
+// of the block, names the program and is no O word without a value.
+TEST_F(CompensatedStatementTest, SiemensProgramCalledBetweenCompensatedMoves) {
+    const std::string mill = MillFor("SIEMENS") + "END_SUBPRO  M17\nPROGRAM_NUMBER  O\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", mill).c_str()), 0);
+    DiameterOffsetTable().geometry[0] = 2;
+    for (const char* call : {"SUB1", "CALL \"SUB1\""}) {
+        SCOPED_TRACE(call);
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + call +
+            "\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\nOSUB1\nG1 X10. Y1.\nG1 X20. Y4.\nM17\n");
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}));
+    }
+}
+
 } // namespace
