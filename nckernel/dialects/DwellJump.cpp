@@ -37,9 +37,12 @@ int OnCmd_DWELL7MJUMP(NcAddressGroup* group, NcCommandDef* def) {
     GetBlockStepState().motionPresent = 1;
     if (j != nullptr && k != nullptr && k->value > j->value) return 0;
     const double target = i->value * 1000.0;
+    // The product of a decimal I value lands a rounding error off its whole number (1.001 gives
+    // 1000.999...): such a one is that number, not the one below it.
+    const double nearest = std::round(target);
+    const double sequence = std::fabs(target - nearest) < 1e-6 ? nearest : std::trunc(target);
     // A sequence number no word can carry is never found.
-    if (!std::isfinite(target) || std::fabs(target) > 1e15 ||
-        SeekAddressWord(L'N', std::trunc(target), L"") < 0) {
+    if (!std::isfinite(target) || std::fabs(target) > 1e15 || SeekAddressWord(L'N', sequence, L"") < 0) {
         SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2516, 0, kSite, 0);
         return 0;

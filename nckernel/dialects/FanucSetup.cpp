@@ -105,6 +105,9 @@ void FanucDialect::InitDialect() {
 
     MacroExpressionDialect& syntax = GetMacroExpressionDialect();
     InstallNumberedVariableExpressionData();
+    // Programs and sequences go by number, whatever the dialect selected before named them by.
+    GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     syntax.mode = 0;
     syntax.variableChar = L'#';
     if (Data.member == FanucMember::Meldas500l && IsControllerOption(L"D")) syntax.variableChar = L'D';

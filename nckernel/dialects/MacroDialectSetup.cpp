@@ -108,6 +108,7 @@ void MacroDialect::InitDialect() {
     BuildWorkOffsetRows();
     InstallSyntax();
     GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     CMacroArguments& args = GetMacroArguments();
     std::memcpy(args.assignment, args.defaults, sizeof args.assignment);

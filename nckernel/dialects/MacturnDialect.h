@@ -120,6 +120,7 @@ struct MacturnState {
     int32_t pendingName = 0; // 0, 'O' or 'N'
     wchar_t nameBuffer[64] = {};
     int16_t gCall = 0; // the block calls a macro: its assignments are call arguments
+    int32_t assignedBlock = -1; // the number of the block whose statements gave a variable a value
     int16_t variableRead = 0;
     int16_t ospSyntax = 0;
     int32_t pendingPattern = 0;

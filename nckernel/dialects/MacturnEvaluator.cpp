@@ -470,6 +470,14 @@ void RunPattern() {
     g_state.pendingPattern = 0;
 }
 
+// Any address word read in the block but its sequence number.
+bool BlockHasWords() {
+    const NcWordTable& t = GetNcWordTable();
+    for (int i = 0; i < kNcWordSlotCount; ++i)
+        if (t.slots[i].setMark != 0 && i != NcWordSlotIndex(L'N')) return true;
+    return false;
+}
+
 void EndBlock() {
     if (g_state.pendingPattern != 0) {
         RunPattern();
@@ -481,6 +489,11 @@ void EndBlock() {
         g_state.copyEndPending = 0;
     }
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
+    // A block of assignments read ahead for the compensation has run: kept, it would assign again
+    // in its turn (VC1=VC1+1 counting twice). The modal move that ran with it moved nothing.
+    if (g_state.assignedBlock == GetRunControlState().currentBlockNumber && RunMode() == 1204 && !BlockHasWords())
+        GetBlockStepState().blockFlags &= ~0x10u;
+    g_state.assignedBlock = -1;
     g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;
     g_state.pendingName = 0;

@@ -455,6 +455,7 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
     vardats source;
     source.attribute = st.gCall ? (v.attribute != 1 ? 1 : 0) : 0;
     AccessMacturnVariable(1, v, element, st.gCall != 0, &source);
+    if (st.gCall == 0) st.assignedBlock = GetRunControlState().currentBlockNumber;
     result->code = 12;
     return last;
 }

@@ -65,6 +65,7 @@ void SetUp() {
     InstallNumberedVariableExpressionData();
     syntax.keywords = MacroFamilyKeywords();
     GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     g_state = NedacMState{};
 }

@@ -178,6 +178,7 @@ void MacroDialect::SeicosSetUp() {
     std::memcpy(args.assignment, args.defaults, sizeof args.assignment);
     SeicosSystemRows();
     GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     CommonVarFilterBuilder() = [this](VariableFilterList& list) { return ListCommonVariableFilters(list); };
     SystemVarFilterBuilder() = [this](VariableFilterList& list) { return ListSystemVariableFilters(list); };

@@ -49,6 +49,8 @@ std::vector<std::wstring> SplitStatementWords(const std::wstring& text, wchar_t 
 // True when only block-start material (blanks, "/" with an optional digit, comments in brackets and,
 // with allowN, an N word) lies between the block start and position.
 bool IsAtBlockStart(int64_t position, bool allowN);
+// The same for a statement text in the program or in the kept copy of a block read ahead.
+bool IsAtBlockStartText(const wchar_t* text, bool allowN);
 
 // --- Dialect state -----------------------------------------------------------------------------
 
@@ -118,6 +120,9 @@ bool CountSiemensJump();
 // The start of the block holding position, and the position of its end character.
 int64_t BlockStartOf(int64_t position);
 int64_t BlockEndOf(int64_t position);
+// The start of the block whose statement is being recognised; outside a statement, the block the
+// interpreter names current.
+int64_t CurrentSiemensBlockPosition();
 // Posts code with the current block as the offending word and detail (":%s") appended when given.
 void PostSiemensMessage(long code, long origin, const std::wstring& detail = L"");
 

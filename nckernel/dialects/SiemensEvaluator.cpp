@@ -17,6 +17,7 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -169,6 +170,37 @@ bool InBuffer(const wchar_t* p) {
     return p >= b.Data() && p < b.Data() + b.Capacity();
 }
 
+// The first character of the block text that p lies in: the program text, or the copy of a block
+// read ahead for the compensation that runs in its turn; null when p lies in neither.
+const wchar_t* BlockTextStart(const wchar_t* p) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (InBuffer(p)) {
+        int64_t s = p - b.Data();
+        while (s > 0 && !IsBlockEnd(b.At(s - 1)) && b.At(s - 1) != 0)
+            --s;
+        return b.Data() + s;
+    }
+    if (LookAheadNode* node = GetLookAheadState().current) {
+        const wchar_t* t = node->Text();
+        if (p >= t && p < t + kLookAheadText) return t;
+    }
+    return nullptr;
+}
+
+// The text of the statement being recognised, while it is.
+const wchar_t* g_statementText = nullptr;
+
+class StatementTextScope {
+public:
+    explicit StatementTextScope(const wchar_t* text) : m_kept(g_statementText) { g_statementText = text; }
+    ~StatementTextScope() { g_statementText = m_kept; }
+    StatementTextScope(const StatementTextScope&) = delete;
+    StatementTextScope& operator=(const StatementTextScope&) = delete;
+
+private:
+    const wchar_t* m_kept;
+};
+
 // A known label ("NAME:", or ENDLABEL:) that opens the statement: the position after it (noting the
 // end of a REPEAT section it marks), or null. Looked at before the keywords, so that a label such
 // as ROT_END: or CALL_TOOL: is not taken for the statement its name begins with.
@@ -189,7 +221,7 @@ wchar_t* TakeLabel(wchar_t* text, const std::wstring& st, NcStatementResult* r) 
     const SiemensControlLevel& level = s.levels[std::min(std::max(GetCallDepth(), 0), kSiemensControlLevels - 1)];
     if (level.count > 0) {
         const SiemensControlEntry& e = level.entries[level.count - 1];
-        const int64_t here = GetNcTextBuffer().currentBlockPos;
+        const int64_t here = CurrentSiemensBlockPosition();
         if (e.kind == 9 && (name == L"ENDLABEL" || BlockEndOf(here) == e.endPosition)) s.sectionEnd = 1;
     }
     r->code = 10;
@@ -211,6 +243,7 @@ bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
 }
 
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
+    const StatementTextScope scope(text);
     SiemensState& s = g_state;
     r->code = 0;
     if (s.pendingNameChar != 0) {
@@ -269,6 +302,8 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         return text + end;
     }
     if (st[0] == L'=') {
+        // The address the value belongs to stands before it in the block's text.
+        const wchar_t* const start = BlockTextStart(text);
         const size_t end = 1 + FindExpressionEnd(st.substr(1), mark);
         std::wstring expression = st.substr(1, end - 1);
         if (mark != 0 && expression.find(mark) != std::wstring::npos) expression.resize(expression.find(mark));
@@ -276,13 +311,13 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         double value = 0.0;
         if (v.type == 1) {
             value = v.value;
-        } else if (v.type == 2 && InBuffer(text)) {
+        } else if (v.type == 2 && start != nullptr) {
             const wchar_t* p = text - 1;
-            while (InBuffer(p) && (*p == L' ' || *p == L'\t'))
+            while (p >= start && (*p == L' ' || *p == L'\t'))
                 --p;
             // Only a T word takes a text: the number of the tool with that comment in the current
             // channel's magazine, 0 when none has it.
-            if (!InBuffer(p) || *p != L'T') return text;
+            if (p < start || *p != L'T') return text;
             tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
             const tagToolList* tool =
                 magazine != nullptr ? qxlGetToolAttrByComment(magazine, v.text.substr(0, 63).c_str()) : nullptr;
@@ -295,11 +330,11 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
         r->value = value;
         // An address that takes no decimals (P, L, N) takes a whole value as written without a point.
         r->integerFlag = 0;
-        if (InBuffer(text) && std::fabs(value - std::round(value)) < 1e-9) {
+        if (start != nullptr && std::fabs(value - std::round(value)) < 1e-9) {
             const wchar_t* p = text - 1;
-            while (InBuffer(p) && (*p == L' ' || *p == L'\t'))
+            while (p >= start && (*p == L' ' || *p == L'\t'))
                 --p;
-            const NcAddressGroup* g = InBuffer(p) && IsCapitalLetter(*p) ? FindAddressGroup(*p) : nullptr;
+            const NcAddressGroup* g = p >= start && IsCapitalLetter(*p) ? FindAddressGroup(*p) : nullptr;
             if (g != nullptr && g->decimalDigits == 0) r->integerFlag = 1;
         }
         return text + end;
@@ -319,12 +354,12 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     if (words.empty()) return text;
     const std::wstring& w = words[0];
     const wchar_t prefix = ProgramPrefix();
-    if (prefix != 0 && w[0] == prefix && IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, false)) {
+    if (prefix != 0 && w[0] == prefix && IsAtBlockStartText(text, false)) {
         s.pendingNameChar = prefix;
         return text;
     }
     if (IsCallName(w)) {
-        if (!IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, true)) return text;
+        if (!IsAtBlockStartText(text, true)) return text;
         s.pendingCall = w.substr(0, 64);
         r->code = 6000;
         return text + w.size();
@@ -429,7 +464,7 @@ void SelectWork(NcCommandDef* def) {
 
 // The program head at text: the first word less its prefix names the program.
 void ReadProgramHead(wchar_t* text) {
-    if (text == nullptr || !IsAtBlockStart(InBuffer(text) ? text - GetNcTextBuffer().Data() : -1, false)) return;
+    if (text == nullptr || !IsAtBlockStartText(text, false)) return;
     const std::vector<std::wstring> words = SplitStatementWords(StatementAt(text), SiemensCommentMark());
     if (words.empty() || words[0].size() < 2) return;
     GetNcProgramNaming().programName = words[0].substr(1, 63);
@@ -526,36 +561,50 @@ std::vector<std::wstring> SplitStatementWords(const std::wstring& text, wchar_t 
     return words;
 }
 
-bool IsAtBlockStart(int64_t position, bool allowN) {
-    if (position < 0) return false;
-    const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = BlockStartOf(position);
+namespace {
+
+// Only blanks, tabs, a skip mark with its level, comments and, when allowed, the sequence number
+// stand between start and position of one block's text.
+bool OnlyBlockStartBefore(const wchar_t* start, const wchar_t* position, bool allowN) {
     const wchar_t open = GetNcKernelSettings().commentOpen, close = GetNcKernelSettings().commentClose;
-    int64_t i = start;
+    const wchar_t* i = start;
     while (i < position) {
-        const wchar_t c = b.At(i);
+        const wchar_t c = *i;
         if (c == L' ' || c == L'\t') {
             ++i;
         } else if (c == L'/') {
             ++i;
-            if (i < position && b.At(i) >= L'1' && b.At(i) <= L'9') ++i;
+            if (i < position && *i >= L'1' && *i <= L'9') ++i;
         } else if (open != 0 && c == open) {
             int depth = 0;
             for (; i < position; ++i) {
-                if (b.At(i) == open) ++depth;
-                if (b.At(i) == close && --depth == 0) break;
+                if (*i == open) ++depth;
+                if (*i == close && --depth == 0) break;
             }
             if (i >= position) return false;
             ++i;
         } else if (allowN && c == L'N') {
             ++i;
-            while (i < position && IsDigitChar(b.At(i)))
+            while (i < position && IsDigitChar(*i))
                 ++i;
         } else {
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool IsAtBlockStart(int64_t position, bool allowN) {
+    if (position < 0) return false;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return OnlyBlockStartBefore(b.Data() + BlockStartOf(position), b.Data() + position, allowN);
+}
+
+bool IsAtBlockStartText(const wchar_t* text, bool allowN) {
+    const wchar_t* start = text != nullptr ? BlockTextStart(text) : nullptr;
+    return start != nullptr && OnlyBlockStartBefore(start, text, allowN);
 }
 
 int64_t BlockStartOf(int64_t position) {
@@ -574,9 +623,17 @@ int64_t BlockEndOf(int64_t position) {
     return e;
 }
 
+int64_t CurrentSiemensBlockPosition() {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    // A block read ahead for the compensation runs while the interpreter's current block is
+    // another: a statement in the program text finds its own block from where it stands.
+    if (g_statementText == nullptr || !InBuffer(g_statementText)) return b.currentBlockPos;
+    return BlockStartOf(g_statementText - b.Data());
+}
+
 void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = b.currentBlockPos;
+    const int64_t start = CurrentSiemensBlockPosition();
     const int64_t end = BlockEndOf(start);
     std::wstring word(b.Data() + start, b.Data() + end);
     if (!detail.empty()) word += L":" + detail.substr(0, 63);

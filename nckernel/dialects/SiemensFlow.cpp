@@ -185,7 +185,7 @@ void JumpTo(int64_t target) {
 }
 
 bool Jump(const std::wstring& target, int code) {
-    const int64_t here = GetNcTextBuffer().currentBlockPos;
+    const int64_t here = CurrentSiemensBlockPosition();
     const int64_t found = FindJumpTarget(target, code);
     if (found < 0) {
         PostSiemensMessage(-2533, kSiemensOrigin, target);
@@ -204,8 +204,7 @@ int64_t FindLabelEitherWay(const std::wstring& label) {
 
 int RunRepeat(const std::vector<std::wstring>& words, const std::wstring& text, size_t operandStart) {
     SiemensState& s = GetSiemensState();
-    const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t here = b.currentBlockPos;
+    const int64_t here = CurrentSiemensBlockPosition();
     const int64_t hereEnd = BlockEndOf(here);
     const SiemensControlLevel& level = Level();
     if (level.count > 0) {
@@ -281,8 +280,7 @@ int RunSiemensControlStatement(int code, int keywordLength, const std::wstring& 
     const int whole = static_cast<int>(text.size());
     const std::vector<std::wstring> words =
         SplitStatementWords(text.substr(static_cast<size_t>(keywordLength)), SiemensCommentMark());
-    const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t here = b.currentBlockPos;
+    const int64_t here = CurrentSiemensBlockPosition();
     const int64_t hereEnd = BlockEndOf(here);
     switch (code) {
     case kIf: {
@@ -401,7 +399,7 @@ int64_t FindJumpTarget(const std::wstring& raw, int code) {
     if (v.type == 2) target = v.text;
     if (target.empty()) return -1;
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t here = b.currentBlockPos;
+    const int64_t here = CurrentSiemensBlockPosition();
     int64_t start = 0, end = 0;
     ProgramBounds(here, start, end);
     const SiemensState& s = GetSiemensState();

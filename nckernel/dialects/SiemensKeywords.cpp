@@ -71,6 +71,8 @@ struct FrameStatementState {
     int16_t additive = 0;
 };
 FrameStatementState g_frame;
+// The number of a block read ahead whose frame statement waits for the block's turn, -1 for none.
+int32_t g_frameDeferredBlock = -1;
 // A rotation of the frame statements is in force (not the swivelled plane of CYCLE800).
 bool g_frameRotated = false;
 
@@ -159,6 +161,13 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kArot:
     case kRots:
     case kArots:
+        if (GetNcRunState().RunMode == 1204) {
+            // Read ahead for the compensation: the frame takes effect when the block runs, after
+            // the moves before it. The whole block is passed over now and kept for its turn.
+            g_frameDeferredBlock = GetRunControlState().currentBlockNumber;
+            result = 0;
+            return whole;
+        }
         SetFrameMode(code);
         result = 6000;
         return keywordLength;
@@ -296,6 +305,7 @@ void ResetSiemensKeywords() {
     g_modal = ModalCall{};
     g_deferredEnd = DeferredEnd{};
     g_frame = FrameStatementState{};
+    g_frameDeferredBlock = -1;
     g_frameRotated = false;
 }
 
@@ -373,6 +383,11 @@ void EndFrameTranslation() {
 } // namespace
 
 void EmitPendingFrame() {
+    if (g_frameDeferredBlock >= 0) {
+        if (g_frameDeferredBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204)
+            GetBlockStepState().blockFlags |= 0x10;
+        g_frameDeferredBlock = -1;
+    }
     const FrameStatementState frame = g_frame;
     g_frame = FrameStatementState{};
     if (frame.mode & (kFramePlaneAngles | kFrameAngles)) {

@@ -50,6 +50,8 @@ struct TosnucState {
     std::wstring modalTextB; // statement of a block read while a modal call is registered
     bool oneBlockAbsolute = false;
     wchar_t pendingName = 0;
+    // The number of the block whose assignment list ran (cleared at the block preparation).
+    int32_t assignedBlock = -1;
     double lastJumpTarget = 0.0;
     double selectedWorkSlot = -1.0;
     double lastG57H = 0.0;

@@ -11,6 +11,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
+#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallCommands.h"
@@ -19,6 +20,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -249,6 +251,7 @@ void SetUp(TosnucMember m) {
     // G53-G57 select this dialect's entries (not the previous controller's).
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
     SyncBlockHold();
@@ -303,11 +306,25 @@ void StepPattern() {
     StepTosnucPatternForBlock(stack.levels[stack.index].remaining > 0 ? 1 : 0);
 }
 
+// Any address word read in the block but its sequence number.
+bool BlockHasWords() {
+    const NcWordTable& t = GetNcWordTable();
+    for (int i = 0; i < kNcWordSlotCount; ++i)
+        if (t.slots[i].setMark != 0 && i != NcWordSlotIndex(L'N')) return true;
+    return false;
+}
+
 void PrepareBlock(TosnucMember m) {
     TosnucState& st = GetTosnucState(m);
     StepPattern();
     ApplyPending(m);
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
+    // A block of assignments read ahead for the compensation has run: kept, it would assign again
+    // in its turn (V1=V1+1 counting twice). The modal move that ran with it moved nothing.
+    if (st.assignedBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204 &&
+        !BlockHasWords())
+        GetBlockStepState().blockFlags &= ~0x10u;
+    st.assignedBlock = -1;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;
     st.bracketMode = st.svBracketMode = false;
@@ -392,9 +409,24 @@ void WriteWorkEntry(TosnucMember m, int entry, bool add) {
     if (WorkIndex() == entry) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
+// The entry number of the A word. The rotary axis word of a block written without a point has
+// been scaled by the channel's input factor; the number is what was written.
+double SourceEntryNumber() {
+    const NcWordSlot& w = Slot(L'A');
+    double a = w.value;
+    if (w.decimalPoint == 0) {
+        int channel = FindChannelOfAxes();
+        if (channel < 0) channel = CurrentChannel();
+        const double factor = GetChannelKinematics(channel).parameters[0];
+        if (factor != 0.0) a /= std::fabs(factor);
+    }
+    const double nearest = std::round(a);
+    return std::fabs(a - nearest) < 1e-6 ? nearest : std::trunc(a);
+}
+
 void CopyWorkEntry() {
     if (!Has(L'H') || !Has(L'A')) return;
-    const double h = std::trunc(Value(L'H')), a = std::trunc(Value(L'A'));
+    const double h = std::trunc(Value(L'H')), a = SourceEntryNumber();
     if (!(h >= 901 && h <= 999 && a >= 901 && a <= 999)) return;
     WorkCoordEntry* work = WorkCoordinateTable();
     const WorkCoordEntry& from = work[WorkEntryOfH(a)];

@@ -407,6 +407,7 @@ wchar_t* ParseValueOrList(Statement& st, bool inBracket, int index) {
         }
         ++at;
     }
+    ts.assignedBlock = GetRunControlState().currentBlockNumber;
     result->code = 0;
     return st.End();
 }

@@ -3,6 +3,8 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -351,6 +353,23 @@ TEST_F(MeldasCallsTest, M98WithoutADesignationCallsTheRunningProgram) {
     Run("O7\n#100=0\nM98 H100\n#101=#100+#4115\nM30\nN100 #100=#100+1\nM99\n");
     EXPECT_DOUBLE_EQ(Var(101).value, 8.0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// On a machine whose rotary words are read in 0.001 degrees the A word of M98 has been scaled as an
+// axis word before the call reads it: A12 still names program 12, A12. too.
+TEST_F(MeldasCallsTest, M98ADesignationThroughTheRotaryInputFactor) {
+    testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS);
+    double& factor = GetChannelKinematics(CurrentChannel()).parameters[0];
+    factor = 0.001;
+    for (const wchar_t* row : {L"MELDAS_M", L"MELDAS_M2A"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        ClearMessageList(0);
+        Select(row);
+        Run("#500=0\nM98 A12\nM98 A12.\nM30\nO12\n#500=#500+1\nM99\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(Var(500).value, 2.0);
+    }
+    factor = 0.0;
 }
 
 // A program that calls itself without end stops at the call-depth limit.

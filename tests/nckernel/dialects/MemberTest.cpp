@@ -82,6 +82,10 @@ TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
         {"G04 I2.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{2, 0}}, {}},
         {"G04 I2. J1. K5.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{1, 0}, {2, 0}}, {}},
         {"G04 I3.\nG01 X1.\nM30\n", {{1, 0}}, {-2516}},
+        // 1.001 and 2.002 times 1000 come out just below 1001 and 2002 in binary: the targets are
+        // still N1001 and N2002.
+        {"G04 I1.001\nG01 X1.\nN1000 G01 X3.\nN1001 G01 X2.\nM30\n", {{2, 0}}, {}},
+        {"G04 I2.002\nG01 X1.\nN2001 G01 X3.\nN2002 G01 X2.\nM30\n", {{2, 0}}, {}},
     };
     for (const Case& c : cases) {
         Moved().clear();
@@ -90,6 +94,38 @@ TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
         Run(c.program);
         EXPECT_EQ(Moved(), c.moves) << c.program;
         EXPECT_EQ(Codes(), c.codes) << c.program;
+    }
+}
+
+// A machine of a named-program dialect selected before leaves nothing of its naming behind: the
+// numbered dialects' sequence jumps and program calls go by number again.
+TEST_F(MemberTest, NumberedDialectsAfterANamedOneJumpAndCallByNumber) {
+    const char* macro = "#100=0\nN10 #100=#100+1\nIF[#100LT3]GOTO10\nM98 P1000\nM30\nO1000\n#101=7\nM99\n";
+    const struct {
+        const wchar_t* row;
+        const char* program;
+    } cases[] = {{L"FANUC_CNC", macro}, {L"FANUC_16M", macro}, {L"MELDAS500L", macro}, {L"NEDAC", macro},
+                 {L"SEICOS_T", macro},
+                 {L"TOSNUC600", ",V100=0\nN10 ,V100=V100+1\n,IF[V100 LT 3]GO,10\nG65 O1000\nM30\nO1000\n,V101=7\nM99\n"}};
+    for (const wchar_t* named : {L"MACTURN", L"SIEMENS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(named) + L" then " + c.row));
+            Select(named);
+            ClearMessageList(0);
+            Select(c.row);
+            Run(c.program);
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            // The Tosnuc rows read their variables by name.
+            const auto value = [&c](long n) {
+                if (std::wstring(c.row) != L"TOSNUC600") return Var(n).value;
+                vardats v;
+                std::wcsncpy(v.name, (L"V" + std::to_wstring(n)).c_str(), 15);
+                CncReadVariable(&v, -1);
+                return v.value;
+            };
+            EXPECT_DOUBLE_EQ(value(100), 3.0);
+            EXPECT_DOUBLE_EQ(value(101), 7.0);
+        }
     }
 }
 

@@ -11,9 +11,11 @@
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisWords.h"
 
 #include <cmath>
 #include <string>
@@ -621,6 +623,26 @@ TEST_F(TosnucTest, WorkOffsetInputOfTheMachinesAxes) {
     }
     m = kept;
     BuildAxisLetterMap();
+}
+
+// On a machine whose rotary words are read in 0.001 degrees the A word of a copy block has been
+// scaled as an axis word before the copy reads it: A901 still names entry H901, with or without a
+// point, in all three dialects.
+TEST_F(TosnucTest, CopyInputNamesItsSourceEntryThroughTheRotaryInputFactor) {
+    testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS);
+    double& factor = GetChannelKinematics(CurrentChannel()).parameters[0];
+    factor = 0.001;
+    for (const wchar_t* row : {L"TOSNUC600", L"TOSNUC_M", L"TOSNUC520"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        WorkCoordEntry* w = WorkCoordinateTable();
+        w[4].offset[0] = 3.0;
+        w[5].offset[0] = w[6].offset[0] = 0.0;
+        RunOn(row, "G158 H902 A901 X10.\nG158 H903 A901. X20.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(w[5].offset[0], 13.0);
+        EXPECT_DOUBLE_EQ(w[6].offset[0], 23.0);
+    }
+    factor = 0.0;
 }
 
 TEST_F(TosnucTest, OffsetWordsReadGeometryAndWear) {

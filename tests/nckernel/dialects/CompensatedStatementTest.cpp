@@ -1,0 +1,136 @@
+// Variable statements between radius-compensated moves: the compensation reads them ahead to find
+// the next move, and each must still assign once, so that the moves after it see one increment.
+
+#include "nckernel/support/HeidenhainKernel.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string MillFor(const char* row) {
+    return std::string("MACHINE   compensated_mill\nMACRO     ") + row +
+           "\n"
+           "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4A5.4B5.4C5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0Q5.4%/\n"
+           "MODAL_GROUP 1  G00 G01 G02 G03\n"
+           "MODAL_GROUP 3  G90 G91\n"
+           "MODAL_GROUP 7  G40 G41 G42\n"
+           "MODAL_GROUP_INTERPOLATION 1\n"
+           "X_AXIS    X 1 +GX\n"
+           "Y_AXIS    Y 2 +GY\n"
+           "Z_AXIS    Z 3 +GZ\n"
+           "DIMENSION 0.001 1.0\n"
+           "RAPIDRATE 30000 30000\n"
+           "RAPID_MOVE      G00\n"
+           "CUTTING_MOVE    G01\n"
+           "SELECT_ABS      G90\n"
+           "SELECT_INCR     G91\n"
+           "RADIUS_COMP_CANCEL  G40\n"
+           "RADIUS_COMP_LEFT    G41\n"
+           "REWIND_STOP     M30\n"
+           "FEEDRATE        F\n"
+           "SET_CUTTER_DIAMETER_OFFSET  D\n";
+}
+
+using CompensatedStatementTest = HeidenhainKernel;
+
+TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
+    const struct {
+        const char* row;
+        const char* increment; // the variable's statement adding 1
+        const char* x;         // an X word of ten times the variable
+    } cases[] = {
+        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
+        {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
+        // With a sequence number in front.
+        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"}, {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string inc = std::string(c.increment) + "\n";
+        Run("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n" + inc + "G1 " + c.x + "\n" + inc + "G1 Y10.\n" + inc +
+            "G1 " + c.x + "\nG40 G1 X30. Y30.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        // The programmed path (record kind 2): the variable counted 1, then 3.
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {30, 10}, {30, 30}}));
+    }
+}
+
+// The Siemens structures between compensated moves: each statement read ahead works from its own
+// block, not from the block being executed, so the loop runs its body and the branches their own.
+TEST_F(CompensatedStatementTest, SiemensStructuresReadAheadWorkFromTheirOwnBlock) {
+    const struct {
+        const char* what;
+        const char* body;
+        std::vector<std::pair<double, double>> path;
+    } cases[] = {
+        {"WHILE", "R1=0\nWHILE R1<3\nR1=R1+1\nG1 X=R1*10 Y=R1*R1\nENDWHILE\n",
+         {{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}},
+        {"IF ELSE", "R1=2\nIF R1==2\nG1 X10. Y1.\nELSE\nG1 X20. Y2.\nENDIF\nIF R1==3\nG1 X30. Y3.\nELSE\nG1 X40. Y4.\nENDIF\n",
+         {{0, 0}, {10, 1}, {40, 4}, {50, 0}}},
+        {"REPEAT", "R1=0\nSTART1:\nR1=R1+1\nG1 X=R1*10 Y=R1*R1\nEND1:\nREPEAT START1 END1 P=2\n",
+         {{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}},
+    };
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + c.body + "G40 G1 X50. Y0.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, c.path);
+    }
+}
+
+// A frame statement between compensated moves is read ahead before the move in front of it has
+// been cut: it takes effect in its turn, for the moves after it, as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensFrameReadAheadTakesEffectInItsTurn) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    const struct {
+        const char* frame;
+        double x, y; // where the last move (program X50 Y0) ends on the machine
+    } cases[] = {{"ATRANS X5.", 55, 0}, {"AROT RPL=90", 0, 50}, {"TRANS X5. Y5.\nAROT RPL=90", 5, 55}};
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.frame) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            Run(std::string("G0 X-10. Y-10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" + c.frame +
+                "\nG1 X20. Y4.\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_NEAR(MachinePosition()[0], c.x, 1e-9);
+            EXPECT_NEAR(MachinePosition()[1], c.y, 1e-9);
+            Run("TRANS\nM30\n");
+        }
+    }
+}
+
+// A named program called between compensated moves: its head, read in its turn from the kept copy
+// of the block, names the program and is no O word without a value.
+TEST_F(CompensatedStatementTest, SiemensProgramCalledBetweenCompensatedMoves) {
+    const std::string mill = MillFor("SIEMENS") + "END_SUBPRO  M17\nPROGRAM_NUMBER  O\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", mill).c_str()), 0);
+    DiameterOffsetTable().geometry[0] = 2;
+    for (const char* call : {"SUB1", "CALL \"SUB1\""}) {
+        SCOPED_TRACE(call);
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + call +
+            "\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\nOSUB1\nG1 X10. Y1.\nG1 X20. Y4.\nM17\n");
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}));
+    }
+}
+
+} // namespace
