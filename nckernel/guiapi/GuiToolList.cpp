@@ -201,7 +201,8 @@ void ReadTimes(const tagToolList& t, tagGUIPackParams& p) {
     const uint32_t edition = GetNcKernelSettings().productMode;
     const bool optimising = o.t != 0;
     p.dValue[14] = optimising && (edition & (kEditionKiv | kEditionVorn)) == 0 ? o.edgeMargin + t.reserved5[0] : 0;
-    p.dValue[15] = optimising ? o.toolMargin + t.reserved5[1] : 0;
+    // The tool's own value is the length the run's tool-length optimisation raised it to.
+    p.dValue[15] = optimising ? o.toolMargin + t.requiredLength : 0;
 }
 
 long ReadGroups(unsigned long f, const tagToolList& tc, tagGUIPackParams& p, double* points,

@@ -5,14 +5,18 @@
 #include "nckernel/GuiHolderCombine.h"
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiToolView.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/guiapi/ToolViewUpdate.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/OptimisationMarks.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
@@ -251,6 +255,46 @@ TEST_F(ToolListApiTest, TimesAndOptimisationValuesFollowTheRun) {
     EXPECT_FLOAT_EQ(PackSlotFloat(pack->lValue[42]), 2.25f);
     EXPECT_EQ(pack->dValue[14], 0) << "feed optimisation is off";
     FreeMachiningProcessList();
+}
+
+// The optimised values of a tool are the optimisation margins plus what the run found for that
+// tool: the length the tool-length optimisation raised it to.
+TEST_F(ToolListApiTest, OptimisedToolValueAddsTheLengthTheRunFound) {
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+    tagToolList* tool = CurrentToolEntry();
+    ASSERT_NE(tool, nullptr);
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    guiSetOptmsTool(2.5);
+    guiSetOptmsEdge(1.25);
+    tool->requiredLength = 7.0;
+    struct Case {
+        const char* what;
+        int16_t t;
+        uint32_t edition;
+        double edge, length;
+    } cases[] = {
+        {"optimising, plain edition", 1, 0, 1.25, 9.5},
+        {"optimising, Kiv edition: no edge value", 1, kEditionKiv, 0, 9.5},
+        {"optimising, Vorn edition: no edge value", 1, kEditionVorn, 0, 9.5},
+        {"tool optimisation off", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GetNcKernelSettings().productMode = c.edition;
+        guiSetOptT(c.t);
+        Read(0x20);
+        EXPECT_DOUBLE_EQ(pack->dValue[14], c.edge) << c.what;
+        EXPECT_DOUBLE_EQ(pack->dValue[15], c.length) << c.what;
+    }
+    // A new run forgets the lengths found: the tool value alone is left.
+    GetNcKernelSettings().productMode = 0;
+    guiSetOptT(1);
+    ClearOptimisationMarks();
+    Read(0x20);
+    EXPECT_DOUBLE_EQ(pack->dValue[15], 2.5);
+    guiSetOptT(0);
+    guiSetOptmsTool(0);
+    guiSetOptmsEdge(0);
+    GetNcKernelSettings().productMode = edition;
 }
 
 TEST_F(ToolListApiTest, OptimisationDefaultsTouchOnlyTheirSlots) {
