@@ -9,6 +9,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -246,7 +247,10 @@ void RefreshOffsetTables() {
 long SaveToolFile(int channel, const wchar_t* path) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr || rec->magazine == nullptr) return -9998;
-    const long r = qxlRestoreToolMagazine(rec->magazine, path, 1, 0.0);
+    // Each used tool is written as long as the run found it must be, plus the tool margin while the
+    // tool optimisation is on.
+    const GuiOptimSettings& o = GetGuiOptimSettings();
+    const long r = qxlRestoreToolMagazine(rec->magazine, path, 1, o.t != 0 ? o.toolMargin : 0.0);
     if (r >= 0) return r;
     wchar_t detail[64];
     FormatWide(detail, 64, -1, L"API Err : %ld", r);
