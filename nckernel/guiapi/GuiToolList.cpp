@@ -332,7 +332,8 @@ long CommitToolEntry(long channel) {
     ToolChannelRecord* rec = GetToolChannel(static_cast<int>(channel));
     long result = 0;
     if (t->kind == L'D' || t->kind == L'H' || t->kind == L'P') {
-        ReloadOffsetTables(static_cast<int>(channel));
+        // Only the edited entry: the values a program wrote into the others (G10) stay.
+        ApplyOffsetTableEntry(*t);
     } else if (t->kind == L'T' && rec != nullptr && rec->current.tool == t) {
         if (qxlIsMillTool(t) ? !t->IsMillShapeBuilt() : t->biteshape == nullptr) {
             if (BuildStationTool(static_cast<int>(channel), t) != 0) {

@@ -240,6 +240,10 @@ long ReloadOffsetTables(int channel) {
     return 0;
 }
 
+void ApplyOffsetTableEntry(const tagToolList& entry) {
+    ApplyOffsetEntry(entry, OffsetLimit());
+}
+
 void RefreshOffsetTables() {
     ReloadOffsetTables(CurrentToolChannel());
 }

@@ -329,6 +329,34 @@ TEST_F(ToolListApiTest, CommitRefreshesOffsetTablesAndTheView) {
     EXPECT_TRUE(found);
 }
 
+// Committing one offset entry from the dialog puts that entry into the tables and leaves the rest
+// as the program wrote them (G10 geometry and wear).
+TEST_F(ToolListApiTest, CommittingAnOffsetEntryKeepsTheOthersAsTheProgramLeftThem) {
+    OffsetTables& tables = GetOffsetTables();
+    ASSERT_EQ(guiAddToollist(0, 4, 7, nullptr), 0);
+    pack->dValue[37] = 2.5;
+    ASSERT_EQ(guiSetCurToollistData(0x100000, pack.get(), nullptr, nullptr, nullptr), 0);
+    pack->lValue[8] = 0;
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    tables.diameter.geometry[7] = 9.0; // D8 and H3 as a program set them
+    tables.diameter.wear[6] = -0.1;
+    tables.length.geometry[2] = 140.0;
+    ASSERT_EQ(guiSetNextToolItem(0, 4, 7, nullptr), 0);
+    pack->dValue[37] = 3.5;
+    ASSERT_EQ(guiSetCurToollistData(0x100000, pack.get(), nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(tables.diameter.geometry[6], 3.5);
+    EXPECT_EQ(tables.diameter.wear[6], -0.1);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
+    EXPECT_EQ(tables.length.geometry[2], 140.0);
+    ASSERT_EQ(guiAddToollist(0, 5, 3, nullptr), 0);
+    pack->dValue[38] = 150.0;
+    ASSERT_EQ(guiSetCurToollistData(0x200000, pack.get(), nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(tables.length.geometry[2], 150.0);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
+}
+
 TEST_F(ToolListApiTest, CommitBuildsTheMountedToolsSolid) {
     ASSERT_EQ(SelectToolStation(0, 1), 0);
     tagToolList* t1 = GetToolChannel(0)->current.tool;
