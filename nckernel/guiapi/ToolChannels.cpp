@@ -10,6 +10,7 @@
 #include "common/QxFormat.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -20,6 +21,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/StatusItems.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
@@ -465,8 +467,13 @@ long guiSetManualTool(long, long tool, int16_t setModal) {
     t.manualChange = true;
     OnCmd_CHANGE_TOOL(nullptr, nullptr);
     t.manualChange = false;
-    // The T-code modal value (#4120 of the Fanuc family) is the T group's last value.
-    if (setModal != 0)
+    // The panel shows the new tool now, not only after the next block.
+    UpdateStatusItems();
+    // The T-code modal value (#4120 of the Fanuc family) is the T group's last value; the macro
+    // debugger may list it.
+    if (setModal != 0) {
         if (NcAddressGroup* g = FindAddressGroup(L'T')) g->lastValue = number;
+        MdbgRefreshLists(true, true);
+    }
     return 0;
 }
