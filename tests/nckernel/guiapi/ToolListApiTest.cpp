@@ -575,6 +575,22 @@ TEST_F(ToolViewTest, MarkedEntriesAreDeletedOnceAndTheViewStays) {
     EXPECT_NE(qxlExistToolList(Mag(), 2, L'T'), nullptr);
 }
 
+// Deleting an offset entry takes its value out of the tables; the values a program wrote into the
+// other entries stay.
+TEST_F(ToolViewTest, DeletingAnOffsetEntryClearsOnlyItsValue) {
+    SmallTable();
+    OffsetTables& tables = GetOffsetTables();
+    ASSERT_EQ(tables.diameter.geometry[2], 1.5);
+    tables.diameter.geometry[7] = 9.0; // D8 and the length of H4 as a program set them
+    tables.length.geometry[3] = 140.0;
+    guiTool_SetFlags(Find(kToolViewD, 3), kToolViewMarked);
+    guiTool_Delete(0);
+    EXPECT_EQ(qxlExistToolList(Mag(), 3, L'D'), nullptr);
+    EXPECT_EQ(tables.diameter.geometry[2], 0.0);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
+    EXPECT_EQ(tables.length.geometry[3], 140.0);
+}
+
 // After the tool setting edits the frame re-links every station; a station that pointed at a deleted
 // tool or holder must hold no pointer into freed entries, before and after the re-link.
 TEST_F(ToolViewTest, StationsOfADeletedToolHoldNoStalePointersAcrossTheCheck) {
