@@ -201,7 +201,8 @@ void ReadTimes(const tagToolList& t, tagGUIPackParams& p) {
     const uint32_t edition = GetNcKernelSettings().productMode;
     const bool optimising = o.t != 0;
     p.dValue[14] = optimising && (edition & (kEditionKiv | kEditionVorn)) == 0 ? o.edgeMargin + t.reserved5[0] : 0;
-    p.dValue[15] = optimising ? o.toolMargin + t.reserved5[1] : 0;
+    // The tool's own value is the length the run's tool-length optimisation raised it to.
+    p.dValue[15] = optimising ? o.toolMargin + t.requiredLength : 0;
 }
 
 long ReadGroups(unsigned long f, const tagToolList& tc, tagGUIPackParams& p, double* points,
@@ -331,7 +332,8 @@ long CommitToolEntry(long channel) {
     ToolChannelRecord* rec = GetToolChannel(static_cast<int>(channel));
     long result = 0;
     if (t->kind == L'D' || t->kind == L'H' || t->kind == L'P') {
-        ReloadOffsetTables(static_cast<int>(channel));
+        // Only the edited entry: the values a program wrote into the others (G10) stay.
+        ApplyOffsetTableEntry(*t);
     } else if (t->kind == L'T' && rec != nullptr && rec->current.tool == t) {
         if (qxlIsMillTool(t) ? !t->IsMillShapeBuilt() : t->biteshape == nullptr) {
             if (BuildStationTool(static_cast<int>(channel), t) != 0) {

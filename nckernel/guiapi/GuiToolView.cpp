@@ -247,7 +247,8 @@ void DeleteEntry(int channel, ToolChannelRecord& rec, const tagToolViewItem& ite
         t->doffset = t->hoffset = 0;
         t->pnumber = 0;
         std::fill(std::begin(t->pvalues), std::end(t->pvalues), 0.0f);
-        ReloadOffsetTables(channel);
+        // The zeroed entry only: what a program wrote into the other entries stays.
+        ApplyOffsetTableEntry(*t);
     }
     ForgetToolEntry(t);
     mag->tools = qxlDeleteToolList(mag->tools, t);

@@ -3,11 +3,14 @@
 
 #include "nckernel/GuiPackParams.h"
 
+#include "cutsolid/slbass.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/BatchWorkBackup.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -16,6 +19,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxlcwjshape.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <iterator>
@@ -40,6 +44,16 @@ long CountOfKind(long slot, int kind) {
     return n;
 }
 
+// A work's stock may be finer or coarser than its record says (loaded from a work file, refined by a
+// batch): the record shows the stock's own level, so that storing it back keeps the stock as it is.
+void ShowStockFineness(tagWrkJigInterface& record) {
+    if (!IsDexelEdition()) return;
+    const QXLstock* stock = GetStockSlot(record.id);
+    if (stock == nullptr || stock->bass == nullptr) return;
+    double level = 0;
+    if (slGetBassItems(stock->bass, 2, &level) == 0) record.fineness = static_cast<int32_t>(level);
+}
+
 // Up to n items of the kind of one set-up (every set-up for -1), in list order; -1 when more exist
 // or a copy fails, else the number copied.
 long CopyItems(long slot, int kind, long n, tagWrkJigInterface* out) {
@@ -53,6 +67,7 @@ long CopyItems(long slot, int kind, long n, tagWrkJigInterface* out) {
             out[copied] = tagWrkJigInterface{};
             out[copied].id = item->id; // the copy fills everything but the id
             if (CopyWorkJigItemToInterface(kind, item, &out[copied]) != 0) return -1;
+            if (kind == kKindWork) ShowStockFineness(out[copied]);
             ++copied;
         }
     }

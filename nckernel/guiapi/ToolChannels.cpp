@@ -9,6 +9,8 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -19,6 +21,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/StatusItems.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
@@ -239,6 +242,10 @@ long ReloadOffsetTables(int channel) {
     return 0;
 }
 
+void ApplyOffsetTableEntry(const tagToolList& entry) {
+    ApplyOffsetEntry(entry, OffsetLimit());
+}
+
 void RefreshOffsetTables() {
     ReloadOffsetTables(CurrentToolChannel());
 }
@@ -246,7 +253,10 @@ void RefreshOffsetTables() {
 long SaveToolFile(int channel, const wchar_t* path) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr || rec->magazine == nullptr) return -9998;
-    const long r = qxlRestoreToolMagazine(rec->magazine, path, 1, 0.0);
+    // Each used tool is written as long as the run found it must be, plus the tool margin while the
+    // tool optimisation is on.
+    const GuiOptimSettings& o = GetGuiOptimSettings();
+    const long r = qxlRestoreToolMagazine(rec->magazine, path, 1, o.t != 0 ? o.toolMargin : 0.0);
     if (r >= 0) return r;
     wchar_t detail[64];
     FormatWide(detail, 64, -1, L"API Err : %ld", r);
@@ -457,8 +467,13 @@ long guiSetManualTool(long, long tool, int16_t setModal) {
     t.manualChange = true;
     OnCmd_CHANGE_TOOL(nullptr, nullptr);
     t.manualChange = false;
-    // The T-code modal value (#4120 of the Fanuc family) is the T group's last value.
-    if (setModal != 0)
+    // The panel shows the new tool now, not only after the next block.
+    UpdateStatusItems();
+    // The T-code modal value (#4120 of the Fanuc family) is the T group's last value; the macro
+    // debugger may list it.
+    if (setModal != 0) {
         if (NcAddressGroup* g = FindAddressGroup(L'T')) g->lastValue = number;
+        MdbgRefreshLists(true, true);
+    }
     return 0;
 }

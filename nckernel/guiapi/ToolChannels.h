@@ -68,6 +68,8 @@ long CheckToolHolders(int channel);
 void LinkStationAttachments(int channel);
 // Refills the offset tables from the magazine of that tool channel.
 long ReloadOffsetTables(int channel);
+// Puts one 'D', 'H' or 'P' entry into the tables; the other entries keep what they hold.
+void ApplyOffsetTableEntry(const tagToolList& entry);
 // Clears the tables and applies every entry of the current channel's magazine.
 void RefreshOffsetTables();
 // The writer's result, or -9998.

@@ -5,6 +5,7 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiStatus.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/views/StatusItems.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kEditionVorn = 75;
+// 1528 also asks the macro debugger to read its lists again.
+constexpr unsigned kMacroDebuggerRefresh = kMsgResetDone;
 
 const StatusItemCell& Cell(const wchar_t* key) {
     return GetStatusRecord()->cells[FindStatusItemByKey(key)];
@@ -82,6 +85,45 @@ TEST(StatusItemsRun, ItemsFollowTheBlocksOfASingleBlockRun) {
     // The reset clears the texts the blocks wrote.
     treset_sw(0);
     EXPECT_EQ(Shown(L"COOLNT"), L"");
+    guiSetFrameHwnd(nullptr);
+}
+
+// A tool mounted by hand shows on the panel at once, as a programmed tool change does after its
+// block; the macro debugger's lists are read again when the change also sets the modal T value.
+TEST(StatusItemsRun, AToolMountedByHandShowsOnThePanel) {
+    TempFolder folder;
+    FrameKernel kernel(kEditionVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    ASSERT_NE(GetStatusRecord(), nullptr);
+    platform::QueueNotificationSink frame;
+    guiSetFrameHwnd(&frame);
+    guiBatchSetFinenessSlider(1);
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::wstring tools = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
+    ASSERT_EQ(guiLoadTolFile(0, tools.c_str(), 0, false), 0);
+    guiSetStatItemPrj({L"TNO"}, {}, {}, L"000");
+    treset_sw(0);
+    platform::Notification note;
+    while (frame.TryTake(note)) {
+    }
+    ASSERT_EQ(guiSetManualTool(0, 2, 0), 0);
+    const std::wstring shown = Shown(L"TNO");
+    EXPECT_NE(shown.find(L'2'), std::wstring::npos) << shown;
+    EXPECT_TRUE(Cell(L"TNO").flags & kStatusFlagChanged);
+    bool refreshed = false, debugger = false;
+    while (frame.TryTake(note)) {
+        refreshed = refreshed || note.message == kMsgStatusItemsChanged;
+        debugger = debugger || note.message == kMacroDebuggerRefresh;
+    }
+    EXPECT_TRUE(refreshed) << "the frame is told";
+    EXPECT_FALSE(debugger);
+    ASSERT_EQ(guiSetManualTool(0, 3, 1), 0);
+    EXPECT_NE(Shown(L"TNO").find(L'3'), std::wstring::npos) << Shown(L"TNO");
+    while (frame.TryTake(note))
+        debugger = debugger || note.message == kMacroDebuggerRefresh;
+    EXPECT_TRUE(debugger) << "the modal T value is a variable the debugger may list";
     guiSetFrameHwnd(nullptr);
 }
 

@@ -772,6 +772,37 @@ TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
     EXPECT_EQ(CountMessages(-1989), 1);
 }
 
+// The optimised table gives each used tool the length the run found it needs plus the tool margin
+// while the tool optimisation is on; with it off the margin is 0.
+TEST_F(ToolChannelTest, OptimisedSaveAddsTheToolMarginWhileOptimising) {
+    const std::wstring source = WriteFile("t.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 8 50 20\r\n");
+    struct Case {
+        int16_t t;
+        double length;
+    } cases[] = {{1, 32.5}, {0, 30.0}};
+    guiSetOptmsTool(2.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        ASSERT_EQ(guiLoadTolFile(0, source.c_str(), 0, false), 0);
+        tagToolList* used = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+        ASSERT_NE(used, nullptr);
+        used->used = 1;
+        used->requiredLength = 30.0;
+        guiSetOptT(c.t);
+        const std::wstring saved = (m_dir / "optim.tol").wstring();
+        ASSERT_EQ(guiSaveOptimTolFile(0, saved.c_str()), 0);
+        ASSERT_EQ(guiLoadTolFile(0, saved.c_str(), 0, false), 0);
+        const tagToolList* t1 = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+        const tagToolList* t2 = qxlExistToolList(GetToolChannel(0)->magazine, 2, L'T');
+        ASSERT_NE(t1, nullptr);
+        ASSERT_NE(t2, nullptr);
+        EXPECT_DOUBLE_EQ(t1->length, c.length);
+        EXPECT_DOUBLE_EQ(t2->length, 50.0) << "an unused tool keeps its length";
+    }
+    guiSetOptT(0);
+    guiSetOptmsTool(0);
+}
+
 // A table that cannot be written names the file in its message and keeps the writer's code as the
 // cause's text.
 TEST_F(ToolChannelTest, FailedSaveNamesTheFile) {

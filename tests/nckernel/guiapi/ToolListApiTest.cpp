@@ -5,14 +5,18 @@
 #include "nckernel/GuiHolderCombine.h"
 #include "nckernel/GuiHolderList.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiToolList.h"
 #include "nckernel/GuiToolStations.h"
 #include "nckernel/GuiToolView.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolListCursor.h"
 #include "nckernel/guiapi/ToolViewUpdate.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/OptimisationMarks.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
@@ -253,6 +257,46 @@ TEST_F(ToolListApiTest, TimesAndOptimisationValuesFollowTheRun) {
     FreeMachiningProcessList();
 }
 
+// The optimised values of a tool are the optimisation margins plus what the run found for that
+// tool: the length the tool-length optimisation raised it to.
+TEST_F(ToolListApiTest, OptimisedToolValueAddsTheLengthTheRunFound) {
+    ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
+    tagToolList* tool = CurrentToolEntry();
+    ASSERT_NE(tool, nullptr);
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    guiSetOptmsTool(2.5);
+    guiSetOptmsEdge(1.25);
+    tool->requiredLength = 7.0;
+    struct Case {
+        const char* what;
+        int16_t t;
+        uint32_t edition;
+        double edge, length;
+    } cases[] = {
+        {"optimising, plain edition", 1, 0, 1.25, 9.5},
+        {"optimising, Kiv edition: no edge value", 1, kEditionKiv, 0, 9.5},
+        {"optimising, Vorn edition: no edge value", 1, kEditionVorn, 0, 9.5},
+        {"tool optimisation off", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        GetNcKernelSettings().productMode = c.edition;
+        guiSetOptT(c.t);
+        Read(0x20);
+        EXPECT_DOUBLE_EQ(pack->dValue[14], c.edge) << c.what;
+        EXPECT_DOUBLE_EQ(pack->dValue[15], c.length) << c.what;
+    }
+    // A new run forgets the lengths found: the tool value alone is left.
+    GetNcKernelSettings().productMode = 0;
+    guiSetOptT(1);
+    ClearOptimisationMarks();
+    Read(0x20);
+    EXPECT_DOUBLE_EQ(pack->dValue[15], 2.5);
+    guiSetOptT(0);
+    guiSetOptmsTool(0);
+    guiSetOptmsEdge(0);
+    GetNcKernelSettings().productMode = edition;
+}
+
 TEST_F(ToolListApiTest, OptimisationDefaultsTouchOnlyTheirSlots) {
     pack->dValue[21] = 4;
     pack->lValue[49] = 9;
@@ -283,6 +327,34 @@ TEST_F(ToolListApiTest, CommitRefreshesOffsetTablesAndTheView) {
     for (const tagToolViewItem* it = guiTool_GetView(0)->first; it != nullptr; it = it->next)
         if ((it->flags & kToolViewD) && it->number == 7) found = it->offset == 2.5;
     EXPECT_TRUE(found);
+}
+
+// Committing one offset entry from the dialog puts that entry into the tables and leaves the rest
+// as the program wrote them (G10 geometry and wear).
+TEST_F(ToolListApiTest, CommittingAnOffsetEntryKeepsTheOthersAsTheProgramLeftThem) {
+    OffsetTables& tables = GetOffsetTables();
+    ASSERT_EQ(guiAddToollist(0, 4, 7, nullptr), 0);
+    pack->dValue[37] = 2.5;
+    ASSERT_EQ(guiSetCurToollistData(0x100000, pack.get(), nullptr, nullptr, nullptr), 0);
+    pack->lValue[8] = 0;
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    tables.diameter.geometry[7] = 9.0; // D8 and H3 as a program set them
+    tables.diameter.wear[6] = -0.1;
+    tables.length.geometry[2] = 140.0;
+    ASSERT_EQ(guiSetNextToolItem(0, 4, 7, nullptr), 0);
+    pack->dValue[37] = 3.5;
+    ASSERT_EQ(guiSetCurToollistData(0x100000, pack.get(), nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(tables.diameter.geometry[6], 3.5);
+    EXPECT_EQ(tables.diameter.wear[6], -0.1);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
+    EXPECT_EQ(tables.length.geometry[2], 140.0);
+    ASSERT_EQ(guiAddToollist(0, 5, 3, nullptr), 0);
+    pack->dValue[38] = 150.0;
+    ASSERT_EQ(guiSetCurToollistData(0x200000, pack.get(), nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(guiSetCurToollistData(0, pack.get(), nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(tables.length.geometry[2], 150.0);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
 }
 
 TEST_F(ToolListApiTest, CommitBuildsTheMountedToolsSolid) {
@@ -501,6 +573,22 @@ TEST_F(ToolViewTest, MarkedEntriesAreDeletedOnceAndTheViewStays) {
     EXPECT_EQ(v->total, 6);
     guiTool_Delete(0); // the marks are still there: nothing left to delete
     EXPECT_NE(qxlExistToolList(Mag(), 2, L'T'), nullptr);
+}
+
+// Deleting an offset entry takes its value out of the tables; the values a program wrote into the
+// other entries stay.
+TEST_F(ToolViewTest, DeletingAnOffsetEntryClearsOnlyItsValue) {
+    SmallTable();
+    OffsetTables& tables = GetOffsetTables();
+    ASSERT_EQ(tables.diameter.geometry[2], 1.5);
+    tables.diameter.geometry[7] = 9.0; // D8 and the length of H4 as a program set them
+    tables.length.geometry[3] = 140.0;
+    guiTool_SetFlags(Find(kToolViewD, 3), kToolViewMarked);
+    guiTool_Delete(0);
+    EXPECT_EQ(qxlExistToolList(Mag(), 3, L'D'), nullptr);
+    EXPECT_EQ(tables.diameter.geometry[2], 0.0);
+    EXPECT_EQ(tables.diameter.geometry[7], 9.0);
+    EXPECT_EQ(tables.length.geometry[3], 140.0);
 }
 
 // After the tool setting edits the frame re-links every station; a station that pointed at a deleted

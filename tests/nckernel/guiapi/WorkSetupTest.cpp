@@ -301,6 +301,31 @@ TEST_F(WorkSetupTest, EndingAWorkEditPlacesEveryStockAndTakesInEverySetup) {
     EXPECT_EQ(ApplyWorkEditPositions(), -9999);
 }
 
+// A work loaded from a file has the file's fineness: the dialog is shown that one, and storing the
+// record back leaves the stock as fine as it is.
+TEST_F(WorkSetupTest, WorkRecordsShowTheFinenessOfTheirStock) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    const std::wstring path = WriteFile("fine3.wrk", "");
+    ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+    ASSERT_EQ(DestroyStockSlot(0), 0);
+    ASSERT_EQ(guiCreateWUD(0), 0);
+    tagWrkJigInterface work = BoxItem(1, 0, 10, 10, 10, qxpos{0, 0, 0}); // fineness 1
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(ReloadWorkJigItemFromFile(0, path.c_str()), 0);
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    double level = 0;
+    ASSERT_EQ(slGetBassItems(GetStockSlot(0)->bass, 2, &level), 0);
+    ASSERT_EQ(level, 3) << "the stock is the file's";
+    tagWrkJigInterface shown[1];
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, shown), 1);
+    EXPECT_EQ(shown[0].fineness, 3);
+    ASSERT_EQ(guiGetWorkParamsWJ(-1, 1, shown), 1);
+    EXPECT_EQ(shown[0].fineness, 3);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &shown[0]), 0);
+    ASSERT_EQ(slGetBassItems(GetStockSlot(0)->bass, 2, &level), 0);
+    EXPECT_EQ(level, 3);
+}
+
 // A work file tells its fineness and its box; a file that cannot be read is reported. Only a lathe
 // asks whether a file holds a revolved stock, and a box stock does not.
 TEST_F(WorkSetupTest, ModelFileInformationAndRevolvedCheck) {
