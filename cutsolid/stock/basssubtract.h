@@ -552,6 +552,7 @@ public:
     struct BlockJob;
     using MergeJob = BassSubtractMergeJob;
     struct MergeParts;
+    struct Division;
 
 private:
     void EnsurePackets();
@@ -561,6 +562,10 @@ private:
     // Merges a block whose regions are ready; the next merge to run here, if any.
     std::shared_ptr<MergeJob> RunDeferredMerge(long worker, MergeJob& job);
     std::shared_ptr<MergeJob> DivideSubt(long worker, MergeJob& job);
+    // The parts of a deferred block large enough to be divided, made while it waits for its turn:
+    // the division at the head of the merges, which every later move waits for, then only hands
+    // them out. Left unmade when short of memory (DivideSubt makes them then).
+    void PrepareDivision(MergeJob& job);
     // One part of a divided merge, and the hand-over of what it gave: the next merge to run here
     // once the last part has counted the block as merged.
     void MergePart(long worker, MergeParts& parts, const SubtractWorkingTile& block);
@@ -691,6 +696,16 @@ struct BassSubtract::MergeParts {
     tagSLintpos first, end; // the whole block
 };
 
+// The parts of a division made ahead: the shared record (its bar map set at the hand-out), the
+// parts' tasks and jobs, and how many of the block's tiles (its first) the dividing worker keeps.
+// The parts hold copies of the rest, so the block's list stays whole until the hand-out.
+struct BassSubtract::Division {
+    std::shared_ptr<MergeParts> parts;
+    std::vector<BassThreadPool::Task> tasks;
+    std::vector<std::shared_ptr<MergeJob>> split;
+    size_t own = 0;
+};
+
 // A deferred merge of one block, or one part of a divided one (then parts is set
 // and the bar map is the shared one). Without a bar map the block has nothing to merge
 // and only takes its turn.
@@ -703,6 +718,7 @@ struct BassSubtractMergeJob {
     BassFreeList<SubtractWorkingTile>::Ptr block;
     std::shared_ptr<BassSubtract::MergeParts> parts;
     tagSLintpos first{0, 0}, end{0, 0};
+    std::unique_ptr<BassSubtract::Division> division; // made ahead (PrepareDivision)
     // A merge may be offered to two workers (queued for whichever frees up first, and kept by
     // the worker that let it go, to run next when nobody has): the first to claim it runs it.
     std::atomic<bool> claimed{false};

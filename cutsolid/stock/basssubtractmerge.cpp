@@ -478,6 +478,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
     if (job.block->masked && !LeftOutUncut(worker, BassToolColour(*sf.facets), *job.block)) {
         // A tile left out of the shading can be cut after all: shade the block again
         // whole and merge it from the packets.
+        job.division.reset(); // parts of the converted tiles
         try {
             Reshade(*sf.facets, Packet(worker), *job.block);
             MergePackets(worker, *job.block);
@@ -497,6 +498,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
     if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles) && pool.GetSize() > 1 &&
         job.ticket == headTicket_.load(std::memory_order_relaxed))
         return DivideSubt(worker, job);
+    job.division.reset(); // not the head when its turn came: merged whole
     try {
         MergeBarMap(worker, *job.map, *job.block);
     } catch (const std::bad_alloc&) {
@@ -578,39 +580,45 @@ void BassSubtract::TakeOfferedPart(long worker) {
     localReady.resize(kept);
 }
 
-std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
+void BassSubtract::PrepareDivision(MergeJob& job) {
     // Each part merges its tiles with the shared bar map and hands over what its merges gave; the
     // last one to end counts the block as merged.
-    std::vector<int32_t>& tiles = job.block->tiles;
-    std::shared_ptr<MergeParts> parts;
-    std::vector<BassThreadPool::Task> tasks;
-    std::vector<std::shared_ptr<MergeJob>> split;
+    const std::vector<int32_t>& tiles = job.block->tiles;
     try {
+        auto d = std::make_unique<Division>();
         const std::vector<int32_t> sizes = BassDivideParts(static_cast<int32_t>(tiles.size()));
-        parts = std::shared_ptr<MergeParts>(new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result,
-                                                           std::move(job.map), counters.Take(), job.first,
-                                                           job.end});
-        parts->counter->store(static_cast<int32_t>(sizes.size()), std::memory_order_relaxed);
-        tasks.reserve(sizes.size() - 1);
+        d->parts = std::shared_ptr<MergeParts>(
+            new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result, {}, counters.Take(), job.first, job.end});
+        d->parts->counter->store(static_cast<int32_t>(sizes.size()), std::memory_order_relaxed);
+        d->tasks.reserve(sizes.size() - 1);
+        auto end = tiles.end();
         for (size_t i = 0; i + 1 < sizes.size(); ++i) {
             auto part = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), nullptr, job.ticket, job.result,
-                                                               {}, blocks.Take(), parts, job.first, job.end});
+                                                               {}, blocks.Take(), d->parts, job.first, job.end});
             part->block->first = job.block->first;
             part->block->end = job.block->end;
             part->block->ticket = job.block->ticket;
-            const auto from = tiles.end() - sizes[i];
-            part->block->tiles.assign(from, tiles.end());
-            tiles.erase(from, tiles.end());
-            tasks.emplace_back([part](long w) {
+            part->block->tiles.assign(end - sizes[i], end);
+            end -= sizes[i];
+            d->tasks.emplace_back([part](long w) {
                 if (!part->Claim()) return;
                 BassSubtract* s = part->token.get();
                 s->MergePart(w, *part->parts, *part->block);
                 part->block.reset();
                 s->RunMerges(w, s->PartDone(w, *part->parts));
             });
-            split.push_back(std::move(part));
+            d->split.push_back(std::move(part));
         }
+        d->own = static_cast<size_t>(end - tiles.begin());
+        job.division = std::move(d);
     } catch (const std::bad_alloc&) {
+        // Nothing is kept: the block's tiles are whole, to be divided at its turn or merged whole.
+    }
+}
+
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
+    if (!job.division) PrepareDivision(job);
+    if (!job.division) {
         // Nothing was handed out: the block stays unmerged and the subtraction
         // reports the shortage. Its forecasts stay behind.
         job.sf->error.store(-6);
@@ -619,8 +627,13 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
         job.map.reset();
         return BlockDone(worker, *job.sf, job.first, job.end);
     }
+    const std::unique_ptr<Division> division = std::move(job.division);
+    const std::shared_ptr<MergeParts> parts = division->parts;
+    std::vector<std::shared_ptr<MergeJob>>& split = division->split;
+    parts->map = std::move(job.map);
+    job.block->tiles.resize(division->own);
     // The parts head the chain every later move waits for: ahead of any other queued merge or check.
-    pool.PushUrgent(std::move(tasks));
+    pool.PushUrgent(std::move(division->tasks));
     OfferParts(split);
     ++Packet(worker).dividedMerges;
     MergePart(worker, *parts, *job.block);

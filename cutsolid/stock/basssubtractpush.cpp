@@ -573,6 +573,8 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
             // Forecasts published for tiles that now never merge stay behind.
             StopSkipping();
         }
+        if (merge->block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles) && pool.GetSize() > 1)
+            PrepareDivision(*merge);
     }
     {
         std::lock_guard<BassSpinMutex> lock(sf.gate);
