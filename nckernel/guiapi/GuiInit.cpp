@@ -7,6 +7,7 @@
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/guiapi/BatchWorkBackup.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -242,6 +243,7 @@ long guiInitDll(long flags) {
 }
 
 void guiTermDll() {
+    RemoveBatchWorkBackups();
     ResetModelCompSettings();
     GradientBackgroundSwitch() = false;
     StrokeCompatReportSwitch() = false;

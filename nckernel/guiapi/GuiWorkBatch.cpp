@@ -78,6 +78,12 @@ bool IsBatchWorkBackup(const std::wstring& path) {
                        [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
+void RemoveBatchWorkBackups() {
+    for (const WorkBackup& b : g_backups)
+        if (b.saved) RemoveFile(b.backup);
+    g_backups.clear();
+}
+
 void guiBatchUnLoadWrkJigAll(long list) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     for (int s = 0; s < kWudCount; ++s)

@@ -103,10 +103,12 @@ int CQxBatch::ParseAll() {
             if (command->ErrorNumber() != kErrBadArguments) continue;
             EchoCommandLine(command->LineNumber(), command->LineText());
             PostBatchMessage(kErrBadArguments, std::wstring());
-            if (m_progress)
+            if (m_progress) {
+                ShowLogBeforeProgress();
                 m_progress->Line(FormatBatchText(
                     L"%s:%ld: %s: %ld %s", m_batchPath.c_str(), static_cast<long>(command->LineNumber()),
                     command->LineText().c_str(), kErrBadArguments, command->MessageText().c_str()));
+            }
         }
     }
     m_stepCount = static_cast<std::size_t>(std::count_if(m_commands.begin(), m_commands.end(), [](auto& c) {
@@ -147,8 +149,10 @@ int CQxBatch::Step() {
         return m_lastResult;
     }
     m_current = m_commands[static_cast<std::size_t>(m_nextIndex++)].get();
-    if (m_progress && m_current->RunState() != kStateEmpty && m_current->RunState() != kStateAfterExit)
+    if (m_progress && m_current->RunState() != kStateEmpty && m_current->RunState() != kStateAfterExit) {
+        ShowLogBeforeProgress();
         m_progress->Step(++m_stepsBegun, m_stepCount, m_current->LineText());
+    }
     m_lastResult = m_current->Run();
     switch (m_lastResult) {
     case kResultEnd:
@@ -179,7 +183,15 @@ bool CQxBatch::HasLinesNotCarriedOut() const {
 }
 
 void CQxBatch::NoteWritten(const std::wstring& path) {
-    if (m_progress) m_progress->FileWritten(path);
+    if (!m_progress) return;
+    ShowLogBeforeProgress();
+    m_progress->FileWritten(path);
+}
+
+void CQxBatch::ShowLogBeforeProgress() {
+    // The log goes out when the main window refreshes its panes, and the refresh a step posts waits
+    // behind the command's own work: a file the command wrote would be named before its line.
+    m_host.Send(BatchMessage::kRefreshPanes, 0, 0);
 }
 
 void CQxBatch::WriteLog(const std::wstring& text) {

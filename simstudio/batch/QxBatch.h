@@ -159,6 +159,8 @@ public:
 
 private:
     void ResetCursor();
+    // The log lines written so far go out before a line of the progress.
+    void ShowLogBeforeProgress();
 
     IBatchHost& m_host;
     std::int64_t m_nextIndex = 0;

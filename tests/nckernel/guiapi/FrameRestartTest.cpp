@@ -4,6 +4,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -147,6 +148,32 @@ TEST(FrameRestart, ASecondStartTakesTheWorkFolderOfItsOwnParameters) {
     EXPECT_EQ(GetNcKernelSettings().workFolder, temp);
     EXPECT_EQ(GetNcKernelSettings().workFile, temp + L"_QXwrk_");
     guiTermDll();
+    RestartCleanUp();
+}
+
+// A batch's last CUT leaves the works' backups in the temporary folder, and every run names them
+// anew: the stop removes this run's, so batches run one after another do not fill the folder.
+TEST(FrameRestart, TheStopRemovesTheBackupsOfThisRunsWorks) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    ASSERT_EQ(RestartStart(folder.path.wstring()), 0);
+    guiSetRunNo(7);
+    const qxpos zero{0, 0, 0};
+    guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchSetLoadBoxMaterial(2, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchWrkBackup();
+    const std::filesystem::path mine[] = {folder.path / "QXwrk7_0", folder.path / "QXwrk7_2"};
+    for (const auto& backup : mine)
+        ASSERT_TRUE(std::filesystem::exists(backup)) << backup;
+    // Another instance's backup, and a file of a backup's name that no backup of this run wrote.
+    std::ofstream(folder.path / "QXwrk8_0") << "x";
+    std::ofstream(folder.path / "QXwrk7_5") << "x";
+    guiTermDll();
+    for (const auto& backup : mine)
+        EXPECT_FALSE(std::filesystem::exists(backup)) << backup;
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk8_0"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_5"));
     RestartCleanUp();
 }
 

@@ -558,8 +558,21 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     for (const char* folder : {"machines", "tools", "nc", "batch"})
         fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
     const std::string batch = (scratch.root / "batch" / "demo.bat").string();
+    // The run's temporary files go to a folder of this test's own.
+    const fs::path temp = scratch.root / "tmp";
+    fs::create_directories(temp);
+    const char* formerTemp = ::getenv("TMPDIR");
+    const std::string former = formerTemp ? formerTemp : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
     const Started run = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch, "/tolvar", "3"}, 3);
+    if (formerTemp)
+        ::setenv("TMPDIR", former.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(run.status, 0) << run.err;
+    // The CUT's backups of the stock do not outlive the run.
+    for (const auto& entry : fs::recursive_directory_iterator(temp))
+        EXPECT_NE(entry.path().filename().string().rfind("QXwrk", 0), 0u) << entry.path();
     EXPECT_EQ(run.report.size(), 512u);
     EXPECT_EQ(ReportText(run.report), "0,0,3");
 
@@ -584,6 +597,8 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
           "[5/10] 100%\n", "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     EXPECT_NE(run.err.find("[6/10] wrote "), std::string::npos) << run.err;
+    // A step's echoed line comes before the files it wrote.
+    EXPECT_LT(run.err.find("9.  SAVEWORK out/stock.stl"), run.err.find("[6/10] wrote ")) << run.err;
     EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
     EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.log"), run.err);
 

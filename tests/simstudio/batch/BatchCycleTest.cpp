@@ -490,6 +490,26 @@ TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {
     EXPECT_EQ(other.Only({"post(15025)"}).size(), 4u); // after the reset and one per line
 }
 
+// The main window prints the batch log's new lines when it refreshes its panes; each line of the log
+// comes after the step it belongs to and before the files that step wrote.
+TEST_F(BatchCycleRun, LogLinesComeBetweenTheirStepAndTheFilesItWrote) {
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+    Batch().SetProgress(&progress);
+    std::size_t shown = 0;
+    host.onRefresh = [&] {
+        for (; shown < host.log.size(); ++shown)
+            progress.Line(host.log[shown]);
+    };
+    EXPECT_EQ(RunBatch("REPORT time r.csv\nSAVEWORK s.stl\nEXIT\n"), 0);
+    const std::wstring root = Slashes(dir.wstring());
+    const std::vector<std::wstring> expected = {
+        L"[1/3] REPORT time r.csv", L"1.  REPORT time r.csv", L"[1/3] wrote " + root + L"/r.csv",
+        L"[2/3] SAVEWORK s.stl",    L"2.  SAVEWORK s.stl",    L"[2/3] wrote " + root + L"/s.stl",
+        L"[3/3] EXIT",              L"3.  EXIT"};
+    EXPECT_EQ(console, expected);
+}
+
 TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtTheEnd) {
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });

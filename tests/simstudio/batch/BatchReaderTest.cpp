@@ -106,6 +106,18 @@ TEST_F(BatchReader, EveryLineBecomesACommandAndTheLastNeedsNoLineFeed) {
     EXPECT_EQ(Cmd(2).LineNumber(), 3);
 }
 
+// The file is read as text: a return before the line feed is the line end's, and one more return
+// before that ends the line too, so neither becomes part of the last word.
+TEST_F(BatchReader, ReturnsBeforeTheLineFeedEndTheLine) {
+    ASSERT_EQ(Read("CUT a.nc\r\nCUT b.nc\r\r\nCUT \"c.nc\"\r\r\n"), 1);
+    ASSERT_EQ(Batch().CommandCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::wstring name = std::wstring(1, static_cast<wchar_t>(L'a' + i)) + L".nc";
+        EXPECT_EQ(Cmd(i).Arguments(), std::vector<std::wstring>{name}) << i;
+        EXPECT_EQ(Cmd(i).LineText().find(L'\r'), std::wstring::npos) << i;
+    }
+}
+
 TEST_F(BatchReader, EmptyFileReadsAsNoLines) {
     EXPECT_EQ(Read(""), 1);
     EXPECT_EQ(Batch().CommandCount(), 0u);
@@ -136,6 +148,7 @@ TEST_F(BatchReader, RefusedTextEndsTheReadingAndNamesItsLineAndColumn) {
     } cases[] = {
         {"PRINT a\nLOADSTL \"open\nPRINT b\n", 2, L"line 2, column 14"}, // the line end inside quotes
         {"PRINT \"a\"b\n", 1, L"line 1, column 10"},                     // text right after a quote
+        {"PRINT a\rCUT a.nc\n", 1, L"line 1, column 9"},                  // a return inside the line
     };
     for (const Case& c : cases) {
         host.log.clear();

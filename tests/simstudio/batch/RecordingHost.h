@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -55,6 +56,7 @@ public:
         while (!queue.empty() && !cycle.Closed() && limit-- > 0) {
             auto [m, w, l] = queue.front();
             queue.pop_front();
+            if (m == BatchMessage::kRefreshPanes && onRefresh) onRefresh();
             cycle.Dispatch(m, w, l);
         }
     }
@@ -75,6 +77,8 @@ public:
         return false;
     }
     std::vector<std::wstring> log; // texts written with guiSetMessage, numbered ones as "#-1600"
+    // What the main window does with its pane refresh (1524), posted or sent: none when empty.
+    std::function<void()> onRefresh;
 
     static std::string Text(const wchar_t* s) {
         if (!s) return "null";
@@ -119,7 +123,10 @@ public:
         Rec("post", m);
         queue.emplace_back(m, w, l);
     }
-    void Send(unsigned m, std::uintptr_t w, std::intptr_t l) override { Rec("send", m, w, l); }
+    void Send(unsigned m, std::uintptr_t w, std::intptr_t l) override {
+        Rec("send", m, w, l);
+        if (m == BatchMessage::kRefreshPanes && onRefresh) onRefresh();
+    }
     CQxBatch* EnsureBatchRunner() override {
         if (!runner) {
             runner = std::make_unique<CQxBatch>(*this);
