@@ -15,6 +15,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LinearBlock.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kMaxCylinderStep = 0.2617993877991494; // 15 degrees
@@ -98,7 +100,12 @@ void PutInitialPositionRecords() {
     const int entry = CurrentChannel();
     const int last = LastChannel();
     const PathClassSettings& classes = GetPathClassSettings();
-    const CoordinateState& cs = GetCoordinateState();
+    CoordinateState& cs = GetCoordinateState();
+    // The interpreter keeps one position: each group's start passes through it in turn, and the
+    // group current on entry takes its own back at the end, not the last group's.
+    bool entrySet = false;
+    NcPositionState entryPosition;
+    double entryReference[3] = {};
     for (int i = 0; i <= last && i < kNcChannelCount; ++i) {
         SetCurrentChannel(i);
         double p[3] = {};
@@ -117,8 +124,23 @@ void PutInitialPositionRecords() {
         for (int a = 0; a < 3; ++a)
             k.previousMachinePosition[a] = k.lastMachinePosition[a];
         SetProgramPosition(p[0], p[1], p[2]);
+        if (i == entry) {
+            entryPosition = GetNcPositionState();
+            std::copy_n(cs.ToolReferencePosition, 3, entryReference);
+            entrySet = true;
+        }
     }
-    if (entry >= 0 && entry <= last) SetCurrentChannel(entry);
+    if (entry < 0 || entry > last) return;
+    SetCurrentChannel(entry);
+    if (!entrySet) return;
+    // Its positions as its own conversion gave them; the extents keep every group's start.
+    NcPositionState& now = GetNcPositionState();
+    std::copy_n(entryPosition.program, 3, now.program);
+    std::copy_n(entryPosition.machine, 3, now.machine);
+    std::copy_n(entryPosition.offsetFree, 3, now.offsetFree);
+    std::copy_n(entryPosition.toolTip, 3, now.toolTip);
+    std::copy_n(entryPosition.absolute, 3, now.absolute);
+    std::copy_n(entryReference, 3, cs.ToolReferencePosition);
 }
 
 int OnCmd_JUST_MOVE(NcAddressGroup*, NcCommandDef*) {

@@ -185,6 +185,59 @@ TEST_F(InitialRecordsTest, MachineWithoutModelStartsAtTheFromPoint) {
     }
 }
 
+// A machine of two channels whose axes start apart: channel 0 drives axes 1-3, channel 1 copies of
+// X, Y, Z (axes 5-7) at their own initial positions. Each channel's records stand at its own start,
+// and the one interpreter position the reset leaves is that of the channel current at the reset:
+// its first move starts there, whichever channel was set up last.
+TEST_F(InitialRecordsTest, TwoChannelsEachStartAtTheirOwnPoint) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[4 + i].code = 110 + i;
+        axes.axes[4 + i].letter = letters[i];
+        axes.axes[4 + i].machineModelAxis = 7 + i;
+        axes.modelAxisList[3 + i] = 7 + i;
+    }
+    NcChannelTable& t = GetNcChannelTable();
+    t.records[2] = NcChannelRecord{};
+    for (int i = 0; i < 3; ++i)
+        t.records[1].secondAxes[i] = 5 + i;
+    t.count = 1;
+    double (&initial)[15] = GetMachinePositionRecord().axes[0];
+    initial[4] = 100, initial[5] = 50, initial[6] = 200;
+    // Channel 1 carries a tool length: its machine position is not its program position.
+    GetChannelState(ChannelStateIndexOf(1)).toolLengthVector[2] = 30;
+    struct Case {
+        int current;
+        std::vector<double> start;
+    };
+    const Case cases[] = {{0, {10, 20, 30}}, {1, {100, 50, 200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        SetCurrentChannel(c.current);
+        Records().clear();
+        ResetSimulationState();
+        const std::vector<CapturedRecord> starts = RecordsOf(403);
+        ASSERT_GE(starts.size(), 6u);
+        EXPECT_EQ(starts[0].values, (std::vector<double>{10, 20, 30}));
+        EXPECT_EQ(starts[3].values, (std::vector<double>{100, 50, 200}));
+        EXPECT_EQ(CurrentChannel(), c.current);
+        EXPECT_EQ(std::vector<double>(ProgramPosition(), ProgramPosition() + 3), c.start);
+        // The machine position is the current channel's own conversion of it.
+        double machine[3], toolTip[3], offsetFree[3];
+        ProgramToMachinePosition(c.start[0], c.start[1], c.start[2], machine, toolTip, offsetFree);
+        EXPECT_EQ(std::vector<double>(MachinePosition(), MachinePosition() + 3),
+                  std::vector<double>(machine, machine + 3));
+        EXPECT_EQ(machine[2], c.start[2] + (c.current == 1 ? 30 : 0));
+        // The first move of the run comes from the channel's own start.
+        Records().clear();
+        Block({{L'Z', 5}});
+        EXPECT_EQ(OnCmd_JUST_MOVE(nullptr, nullptr), 0);
+        ASSERT_FALSE(Records().empty());
+        EXPECT_EQ(Records().back().values, (std::vector<double>{c.start[0], c.start[1], 5}));
+    }
+}
+
 class JustMoveTest : public CoordKernelTest {};
 
 TEST_F(JustMoveTest, MovesRapidlyToTheBlockWords) {
