@@ -124,6 +124,7 @@ void PutInitialPositionRecords() {
         for (int a = 0; a < 3; ++a)
             k.previousMachinePosition[a] = k.lastMachinePosition[a];
         SetProgramPosition(p[0], p[1], p[2]);
+        std::copy_n(p, 3, OtherChannelProgramPosition(i));
         if (i == entry) {
             entryPosition = GetNcPositionState();
             std::copy_n(cs.ToolReferencePosition, 3, entryReference);

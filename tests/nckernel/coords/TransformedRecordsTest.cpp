@@ -223,6 +223,9 @@ TEST_F(InitialRecordsTest, TwoChannelsEachStartAtTheirOwnPoint) {
         EXPECT_EQ(starts[3].values, (std::vector<double>{100, 50, 200}));
         EXPECT_EQ(CurrentChannel(), c.current);
         EXPECT_EQ(std::vector<double>(ProgramPosition(), ProgramPosition() + 3), c.start);
+        // The other channel is left at its own start, for what it is handed while it is not current.
+        const double* other = OtherChannelProgramPosition(1 - c.current);
+        EXPECT_EQ(std::vector<double>(other, other + 3), cases[1 - c.current].start);
         // The machine position is the current channel's own conversion of it.
         double machine[3], toolTip[3], offsetFree[3];
         ProgramToMachinePosition(c.start[0], c.start[1], c.start[2], machine, toolTip, offsetFree);
