@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LinearBlock.h"
+#include "nckernel/motion/MotionReplay.h"
 
 #include <algorithm>
 
@@ -104,6 +105,7 @@ void PutInitialPositionRecords() {
     // The interpreter keeps one position: each group's start passes through it in turn, and the
     // group current on entry takes its own back at the end, not the last group's.
     bool entrySet = false;
+    int lastSet = -1;
     NcPositionState entryPosition;
     double entryReference[3] = {};
     for (int i = 0; i <= last && i < kNcChannelCount; ++i) {
@@ -125,6 +127,7 @@ void PutInitialPositionRecords() {
             k.previousMachinePosition[a] = k.lastMachinePosition[a];
         SetProgramPosition(p[0], p[1], p[2]);
         std::copy_n(p, 3, OtherChannelProgramPosition(i));
+        lastSet = i;
         if (i == entry) {
             entryPosition = GetNcPositionState();
             std::copy_n(cs.ToolReferencePosition, 3, entryReference);
@@ -142,6 +145,9 @@ void PutInitialPositionRecords() {
     std::copy_n(entryPosition.toolTip, 3, now.toolTip);
     std::copy_n(entryPosition.absolute, 3, now.absolute);
     std::copy_n(entryReference, 3, cs.ToolReferencePosition);
+    // The replay of the records stands where the last group's records left it: the group's first
+    // move is carried out from its own start.
+    if (lastSet != entry) ResetReplayPosition();
 }
 
 int OnCmd_JUST_MOVE(NcAddressGroup*, NcCommandDef*) {

@@ -6,6 +6,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/SimulationReset.h"
 
 #include "nckernel/support/CoordKernelTest.h"
@@ -45,6 +46,27 @@ protected:
         GetMachinePositionRecord() = MachinePositionRecord{};
         SetInitialPositionSource(nullptr);
         CoordKernelTest::TearDown();
+    }
+    // Channel 0 drives axes 1-3, channel 1 copies of X, Y, Z (axes 5-7) at their own initial
+    // positions.
+    static void TwoChannels() {
+        NcMachineAxes& axes = GetNcMachineAxes();
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            axes.axes[4 + i].code = 110 + i;
+            axes.axes[4 + i].letter = letters[i];
+            axes.axes[4 + i].machineModelAxis = 7 + i;
+            axes.modelAxisList[3 + i] = 7 + i;
+        }
+        NcChannelTable& t = GetNcChannelTable();
+        t.records[2] = NcChannelRecord{};
+        for (int i = 0; i < 3; ++i)
+            t.records[1].secondAxes[i] = 5 + i;
+        t.count = 1;
+        double (&initial)[15] = GetMachinePositionRecord().axes[0];
+        initial[4] = 100, initial[5] = 50, initial[6] = 200;
+        // Channel 1 carries a tool length: its machine position is not its program position.
+        GetChannelState(ChannelStateIndexOf(1)).toolLengthVector[2] = 30;
     }
     static bool ModelPosture(int channel, double out[3]) {
         out[0] = 100 + channel, out[1] = 0, out[2] = -50;
@@ -190,23 +212,7 @@ TEST_F(InitialRecordsTest, MachineWithoutModelStartsAtTheFromPoint) {
 // and the one interpreter position the reset leaves is that of the channel current at the reset:
 // its first move starts there, whichever channel was set up last.
 TEST_F(InitialRecordsTest, TwoChannelsEachStartAtTheirOwnPoint) {
-    NcMachineAxes& axes = GetNcMachineAxes();
-    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
-    for (int i = 0; i < 3; ++i) {
-        axes.axes[4 + i].code = 110 + i;
-        axes.axes[4 + i].letter = letters[i];
-        axes.axes[4 + i].machineModelAxis = 7 + i;
-        axes.modelAxisList[3 + i] = 7 + i;
-    }
-    NcChannelTable& t = GetNcChannelTable();
-    t.records[2] = NcChannelRecord{};
-    for (int i = 0; i < 3; ++i)
-        t.records[1].secondAxes[i] = 5 + i;
-    t.count = 1;
-    double (&initial)[15] = GetMachinePositionRecord().axes[0];
-    initial[4] = 100, initial[5] = 50, initial[6] = 200;
-    // Channel 1 carries a tool length: its machine position is not its program position.
-    GetChannelState(ChannelStateIndexOf(1)).toolLengthVector[2] = 30;
+    TwoChannels();
     struct Case {
         int current;
         std::vector<double> start;
@@ -239,6 +245,25 @@ TEST_F(InitialRecordsTest, TwoChannelsEachStartAtTheirOwnPoint) {
         ASSERT_FALSE(Records().empty());
         EXPECT_EQ(Records().back().values, (std::vector<double>{c.start[0], c.start[1], 5}));
     }
+}
+
+// The replay that carries out the records keeps one position too: after the reset it stands at the
+// start of the current channel, so the channel's first move is drawn and cut from there.
+TEST_F(InitialRecordsTest, ReplayStandsAtTheCurrentChannelsStart) {
+    TwoChannels();
+    SetMotionRecordInterceptor(nullptr);
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    for (int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        SetCurrentChannel(current);
+        ResetSimulationState();
+        const double* replay = GetMotionReplayState().current;
+        EXPECT_EQ(std::vector<double>(replay, replay + 3),
+                  std::vector<double>(ProgramPosition(), ProgramPosition() + 3));
+        EXPECT_EQ(replay[0], current == 0 ? 10 : 100);
+    }
+    SetMotionRecordConsumer(kept);
 }
 
 class JustMoveTest : public CoordKernelTest {};
