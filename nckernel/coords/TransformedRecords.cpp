@@ -1,5 +1,6 @@
 #include "nckernel/coords/TransformedRecords.h"
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
@@ -106,6 +107,7 @@ void PutInitialPositionRecords() {
     // group current on entry takes its own back at the end, not the last group's.
     bool entrySet = false;
     int lastSet = -1;
+    const bool fromModel = g_initialSource != InitialAxisPositions || guiGetInitialToolFromM() != 0;
     NcPositionState entryPosition;
     double entryReference[3] = {};
     for (int i = 0; i <= last && i < kNcChannelCount; ++i) {
@@ -114,8 +116,9 @@ void PutInitialPositionRecords() {
         if (!g_initialSource(i, p)) p[0] = p[1] = p[2] = 0.0;
         if (GroupRefusesStart(i)) break;
         if (cs.DiameterProgramming == 1) p[0] *= 0.5;
-        // A machine model's posture is a machine position: into the coordinates of the work.
-        if (g_initialSource != InitialAxisPositions)
+        // A machine model's posture is a machine position: into the coordinates of the work. So are
+        // the axes' initial positions when the process settings take the start from the model.
+        if (fromModel)
             for (int a = 0; a < 3; ++a)
                 p[a] += cs.MachineOriginShift[a] - cs.WorkOffset[a];
         PutMotionRecord(403, p, 19, 5);

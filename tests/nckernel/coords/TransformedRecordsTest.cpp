@@ -111,6 +111,26 @@ TEST_F(InitialRecordsTest, DiameterAndMachineModelPositions) {
     EXPECT_EQ(CurrentChannel(), 0);
 }
 
+// The process settings' switch that takes the initial position from the machine model: the axes'
+// initial positions are then machine positions, carried into the work's coordinates.
+TEST_F(InitialRecordsTest, ModelSwitchShiftsTheStartIntoTheWork) {
+    CoordinateState& s = GetCoordinateState();
+    s.MachineOriginShift[0] = 1, s.MachineOriginShift[1] = -2;
+    s.WorkOffset[2] = 4;
+    for (long on : {0L, 1L}) {
+        SCOPED_TRACE(on);
+        guiSetInitialToolFromM(on);
+        Records().clear();
+        PutInitialPositionRecords();
+        ASSERT_EQ(RecordsOf(403).size(), 3u);
+        const std::vector<double> start = on ? std::vector<double>{11, 18, 26} : std::vector<double>{10, 20, 30};
+        for (const CapturedRecord& r : RecordsOf(403))
+            EXPECT_EQ(r.values, start);
+        EXPECT_EQ(std::vector<double>(ProgramPosition(), ProgramPosition() + 3), start);
+    }
+    guiSetInitialToolFromM(0);
+}
+
 TEST_F(InitialRecordsTest, SimulationResetStartsThePaths) {
     SetCurrentChannel(0);
     ResetSimulationState();
