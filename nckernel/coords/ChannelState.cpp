@@ -25,6 +25,7 @@ namespace {
 
 CoordinateState g_coordinates;
 ChannelState g_channels[kChannelCount];
+double g_otherPositions[kNcChannelCount][3] = {};
 
 } // namespace
 
@@ -114,6 +115,9 @@ void SetCurrentChannel(int channel) {
 }
 int LastChannel() {
     return GetNcChannelTable().count;
+}
+double* OtherChannelProgramPosition(int channel) {
+    return g_otherPositions[std::clamp(channel, 0, kNcChannelCount - 1)];
 }
 int MachinePlane() {
     return GetNcMachineSettings().workTablePlane;
@@ -260,6 +264,8 @@ void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    for (double* p : g_otherPositions)
+        p[0] = p[1] = p[2] = 0.0;
     RotarySelectionMode() = 0;
     ResetPolarState();
     ResetCylinderState();

@@ -169,6 +169,9 @@ int16_t& ModalMotionSuppressed();
 int CurrentChannel();
 void SetCurrentChannel(int channel);
 int LastChannel();
+// The program position of a channel while another one is current: the interpreter keeps only the
+// current channel's position, and the reset leaves every other group at its start point.
+double* OtherChannelProgramPosition(int channel);
 // The machine's signed work-table plane (10 XY, 11 ZX, 13 YZ, negated for MINUS) and whether
 // MIRROR_COORD is "WORK".
 int MachinePlane();

@@ -1,5 +1,6 @@
 #include "nckernel/coords/TransformedRecords.h"
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/CylindricalCoordinates.h"
@@ -14,6 +15,9 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LinearBlock.h"
+#include "nckernel/motion/MotionReplay.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -98,15 +102,23 @@ void PutInitialPositionRecords() {
     const int entry = CurrentChannel();
     const int last = LastChannel();
     const PathClassSettings& classes = GetPathClassSettings();
-    const CoordinateState& cs = GetCoordinateState();
+    CoordinateState& cs = GetCoordinateState();
+    // The interpreter keeps one position: each group's start passes through it in turn, and the
+    // group current on entry takes its own back at the end, not the last group's.
+    bool entrySet = false;
+    int lastSet = -1;
+    const bool fromModel = g_initialSource != InitialAxisPositions || guiGetInitialToolFromM() != 0;
+    NcPositionState entryPosition;
+    double entryReference[3] = {};
     for (int i = 0; i <= last && i < kNcChannelCount; ++i) {
         SetCurrentChannel(i);
         double p[3] = {};
         if (!g_initialSource(i, p)) p[0] = p[1] = p[2] = 0.0;
         if (GroupRefusesStart(i)) break;
         if (cs.DiameterProgramming == 1) p[0] *= 0.5;
-        // A machine model's posture is a machine position: into the coordinates of the work.
-        if (g_initialSource != InitialAxisPositions)
+        // A machine model's posture is a machine position: into the coordinates of the work. So are
+        // the axes' initial positions when the process settings take the start from the model.
+        if (fromModel)
             for (int a = 0; a < 3; ++a)
                 p[a] += cs.MachineOriginShift[a] - cs.WorkOffset[a];
         PutMotionRecord(403, p, 19, 5);
@@ -117,8 +129,28 @@ void PutInitialPositionRecords() {
         for (int a = 0; a < 3; ++a)
             k.previousMachinePosition[a] = k.lastMachinePosition[a];
         SetProgramPosition(p[0], p[1], p[2]);
+        std::copy_n(p, 3, OtherChannelProgramPosition(i));
+        lastSet = i;
+        if (i == entry) {
+            entryPosition = GetNcPositionState();
+            std::copy_n(cs.ToolReferencePosition, 3, entryReference);
+            entrySet = true;
+        }
     }
-    if (entry >= 0 && entry <= last) SetCurrentChannel(entry);
+    if (entry < 0 || entry > last) return;
+    SetCurrentChannel(entry);
+    if (!entrySet) return;
+    // Its positions as its own conversion gave them; the extents keep every group's start.
+    NcPositionState& now = GetNcPositionState();
+    std::copy_n(entryPosition.program, 3, now.program);
+    std::copy_n(entryPosition.machine, 3, now.machine);
+    std::copy_n(entryPosition.offsetFree, 3, now.offsetFree);
+    std::copy_n(entryPosition.toolTip, 3, now.toolTip);
+    std::copy_n(entryPosition.absolute, 3, now.absolute);
+    std::copy_n(entryReference, 3, cs.ToolReferencePosition);
+    // The replay of the records stands where the last group's records left it: the group's first
+    // move is carried out from its own start.
+    if (lastSet != entry) ResetReplayPosition();
 }
 
 int OnCmd_JUST_MOVE(NcAddressGroup*, NcCommandDef*) {

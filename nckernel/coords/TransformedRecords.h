@@ -12,7 +12,10 @@ struct NcCommandDef;
 void PutMotionRecordTransformed(int code, const double* values, short headType, int pathClass);
 
 // Every axis group's start position at a reset: three straight-move records and the positions of
-// an executed block. Stops at the first group whose axes conflict with the machine's.
+// an executed block. Stops at the first group whose axes conflict with the machine's. With the
+// switch that takes the start from the machine model (guiSetInitialToolFromM) the axes' initial
+// positions are shifted by MachineOriginShift less WorkOffset. The interpreter and the replay are
+// left at the start of the group current on entry; every other group's start is kept for it.
 void PutInitialPositionRecords();
 
 // Where the groups start: the initial positions of their axes (position set 1 of the machine

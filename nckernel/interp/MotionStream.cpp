@@ -135,8 +135,10 @@ void ReplicatePostureRecord(const double* values, int count, int motionKind, int
             const ChannelState& k = CurrentChannelState();
             double axis[3];
             ChannelToolDirection(axis);
+            // Its own position: the one the interpreter holds is the issuer's.
+            const double* own = OtherChannelProgramPosition(j);
             for (int i = 0; i < 3; ++i) {
-                copy[i] = ProgramPosition()[i];
+                copy[i] = own[i];
                 copy[7 + i] = -axis[i];
                 copy[11 + i] = 0.0;
                 copy[16 + i] = k.totalWorkShift[i];

@@ -6,6 +6,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/SimulationReset.h"
 
 #include "nckernel/support/CoordKernelTest.h"
@@ -45,6 +46,27 @@ protected:
         GetMachinePositionRecord() = MachinePositionRecord{};
         SetInitialPositionSource(nullptr);
         CoordKernelTest::TearDown();
+    }
+    // Channel 0 drives axes 1-3, channel 1 copies of X, Y, Z (axes 5-7) at their own initial
+    // positions.
+    static void TwoChannels() {
+        NcMachineAxes& axes = GetNcMachineAxes();
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            axes.axes[4 + i].code = 110 + i;
+            axes.axes[4 + i].letter = letters[i];
+            axes.axes[4 + i].machineModelAxis = 7 + i;
+            axes.modelAxisList[3 + i] = 7 + i;
+        }
+        NcChannelTable& t = GetNcChannelTable();
+        t.records[2] = NcChannelRecord{};
+        for (int i = 0; i < 3; ++i)
+            t.records[1].secondAxes[i] = 5 + i;
+        t.count = 1;
+        double (&initial)[15] = GetMachinePositionRecord().axes[0];
+        initial[4] = 100, initial[5] = 50, initial[6] = 200;
+        // Channel 1 carries a tool length: its machine position is not its program position.
+        GetChannelState(ChannelStateIndexOf(1)).toolLengthVector[2] = 30;
     }
     static bool ModelPosture(int channel, double out[3]) {
         out[0] = 100 + channel, out[1] = 0, out[2] = -50;
@@ -87,6 +109,26 @@ TEST_F(InitialRecordsTest, DiameterAndMachineModelPositions) {
     EXPECT_EQ(Records()[3].values, (std::vector<double>{102, 0, -54}));
     EXPECT_EQ(Records()[6].values, (std::vector<double>{103, 0, -54}));
     EXPECT_EQ(CurrentChannel(), 0);
+}
+
+// The process settings' switch that takes the initial position from the machine model: the axes'
+// initial positions are then machine positions, carried into the work's coordinates.
+TEST_F(InitialRecordsTest, ModelSwitchShiftsTheStartIntoTheWork) {
+    CoordinateState& s = GetCoordinateState();
+    s.MachineOriginShift[0] = 1, s.MachineOriginShift[1] = -2;
+    s.WorkOffset[2] = 4;
+    for (long on : {0L, 1L}) {
+        SCOPED_TRACE(on);
+        guiSetInitialToolFromM(on);
+        Records().clear();
+        PutInitialPositionRecords();
+        ASSERT_EQ(RecordsOf(403).size(), 3u);
+        const std::vector<double> start = on ? std::vector<double>{11, 18, 26} : std::vector<double>{10, 20, 30};
+        for (const CapturedRecord& r : RecordsOf(403))
+            EXPECT_EQ(r.values, start);
+        EXPECT_EQ(std::vector<double>(ProgramPosition(), ProgramPosition() + 3), start);
+    }
+    guiSetInitialToolFromM(0);
 }
 
 TEST_F(InitialRecordsTest, SimulationResetStartsThePaths) {
@@ -183,6 +225,65 @@ TEST_F(InitialRecordsTest, MachineWithoutModelStartsAtTheFromPoint) {
                       (i < 3 || i >= 6 ? std::vector<double>{50, 50, -20} : std::vector<double>{0, 50, 0}));
         EXPECT_EQ(ProgramPosition()[1], 50);
     }
+}
+
+// A machine of two channels whose axes start apart: channel 0 drives axes 1-3, channel 1 copies of
+// X, Y, Z (axes 5-7) at their own initial positions. Each channel's records stand at its own start,
+// and the one interpreter position the reset leaves is that of the channel current at the reset:
+// its first move starts there, whichever channel was set up last.
+TEST_F(InitialRecordsTest, TwoChannelsEachStartAtTheirOwnPoint) {
+    TwoChannels();
+    struct Case {
+        int current;
+        std::vector<double> start;
+    };
+    const Case cases[] = {{0, {10, 20, 30}}, {1, {100, 50, 200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        SetCurrentChannel(c.current);
+        Records().clear();
+        ResetSimulationState();
+        const std::vector<CapturedRecord> starts = RecordsOf(403);
+        ASSERT_GE(starts.size(), 6u);
+        EXPECT_EQ(starts[0].values, (std::vector<double>{10, 20, 30}));
+        EXPECT_EQ(starts[3].values, (std::vector<double>{100, 50, 200}));
+        EXPECT_EQ(CurrentChannel(), c.current);
+        EXPECT_EQ(std::vector<double>(ProgramPosition(), ProgramPosition() + 3), c.start);
+        // The other channel is left at its own start, for what it is handed while it is not current.
+        const double* other = OtherChannelProgramPosition(1 - c.current);
+        EXPECT_EQ(std::vector<double>(other, other + 3), cases[1 - c.current].start);
+        // The machine position is the current channel's own conversion of it.
+        double machine[3], toolTip[3], offsetFree[3];
+        ProgramToMachinePosition(c.start[0], c.start[1], c.start[2], machine, toolTip, offsetFree);
+        EXPECT_EQ(std::vector<double>(MachinePosition(), MachinePosition() + 3),
+                  std::vector<double>(machine, machine + 3));
+        EXPECT_EQ(machine[2], c.start[2] + (c.current == 1 ? 30 : 0));
+        // The first move of the run comes from the channel's own start.
+        Records().clear();
+        Block({{L'Z', 5}});
+        EXPECT_EQ(OnCmd_JUST_MOVE(nullptr, nullptr), 0);
+        ASSERT_FALSE(Records().empty());
+        EXPECT_EQ(Records().back().values, (std::vector<double>{c.start[0], c.start[1], 5}));
+    }
+}
+
+// The replay that carries out the records keeps one position too: after the reset it stands at the
+// start of the current channel, so the channel's first move is drawn and cut from there.
+TEST_F(InitialRecordsTest, ReplayStandsAtTheCurrentChannelsStart) {
+    TwoChannels();
+    SetMotionRecordInterceptor(nullptr);
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    for (int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        SetCurrentChannel(current);
+        ResetSimulationState();
+        const double* replay = GetMotionReplayState().current;
+        EXPECT_EQ(std::vector<double>(replay, replay + 3),
+                  std::vector<double>(ProgramPosition(), ProgramPosition() + 3));
+        EXPECT_EQ(replay[0], current == 0 ? 10 : 100);
+    }
+    SetMotionRecordConsumer(kept);
 }
 
 class JustMoveTest : public CoordKernelTest {};

@@ -24,6 +24,7 @@
 #include "../support/NcKernelTestSupport.h"
 #include "MotionFileImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
@@ -562,7 +563,12 @@ TEST_F(PostureReplicationTest, OneTurnedRotaryAxisReachesEveryChannelThatCanServ
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "issuer " << c.issuer << " a " << c.a << " b " << c.b);
         g_byChannel.clear();
+        // Each channel stands at a point of its own; the interpreter holds the issuer's.
+        const double own[3][3] = {{-1, -2, -3}, {1, 2, 3}, {4, 5, 6}};
+        for (int channel = 0; channel < 3; ++channel)
+            std::copy_n(own[channel], 3, OtherChannelProgramPosition(channel));
         SetCurrentChannel(c.issuer);
+        SetProgramPosition(70, 80, 90);
         const std::vector<double> v = Posture(c.a, c.b, c.c);
         PutMotionRecord(1621, v.data(), 5, GetPathClassSettings().rapid);
         EXPECT_EQ(CurrentChannel(), c.issuer);
@@ -578,7 +584,7 @@ TEST_F(PostureReplicationTest, OneTurnedRotaryAxisReachesEveryChannelThatCanServ
             }
             // Another channel's copy: its own position, tool axis, no length offset, its work offsets.
             for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(r.values[static_cast<size_t>(i)], ProgramPosition()[i]);
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], own[r.channel][i]) << i;
             EXPECT_EQ(r.values[7], 0.0);
             EXPECT_EQ(r.values[8], 0.0);
             EXPECT_EQ(r.values[9], -1.0);
