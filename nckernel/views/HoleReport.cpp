@@ -106,10 +106,10 @@ std::vector<tagHole*> Selection(long kind, tagHole* reference) {
     return out;
 }
 
-// The inverse of the current channel's plane matrix, or false for the XY plane, where holes keep
-// their own frame.
+// The inverse of the current channel's plane matrix, or false for the plain XY table, where holes keep
+// their own frame. An XY table turned over (-10) has a plane matrix of its own.
 bool PlaneInverse(double n[16]) {
-    if (std::abs(MachinePlane()) == 10 || MachinePlane() == 0) return false;
+    if (MachinePlane() == 10) return false;
     InvertMatrix4(n, CurrentChannelState().angleMatrix);
     return true;
 }

@@ -270,7 +270,8 @@ PickRecord* FreePickRecord(PickRecord* record) {
 
 void ConvertPickPointToWork(qxpos* out, const qxpos& p) {
     if (!out) return;
-    if (std::abs(MachinePlane()) == 10 || MachinePlane() == 0) {
+    // Only the plain XY table needs no conversion; an XY table turned over (-10) does.
+    if (MachinePlane() == 10) {
         *out = p;
         return;
     }

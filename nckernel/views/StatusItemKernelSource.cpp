@@ -16,6 +16,7 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportTime.h"
+#include "nckernel/views/ChannelAxisLookup.h"
 #include "nckernel/views/RelativePick.h"
 
 #include <cwchar>
@@ -41,6 +42,17 @@ void CopyText(wchar_t* out, const wchar_t* text, size_t size) {
     out[n] = 0;
 }
 
+// Whether the current channel's X, Y or Z (k 0 to 2) is declared as a diameter axis (DIA_X_AXIS,
+// INCR_DIA_X_AXIS and their Y and Z forms): its words are halved on entry, so it holds radii.
+bool DiameterAxis(int k) {
+    static constexpr int32_t kLetters[3] = {kAxisLetterX, kAxisLetterY, kAxisLetterZ};
+    static constexpr int32_t kKinds[3][2] = {{137, 138}, {146, 147}, {148, 149}};
+    const int32_t row = FindCurrentChannelAxis(kLetters[k]);
+    if (row < 0 || row >= kNcAxisCount) return false;
+    const int32_t code = GetNcMachineAxes().axes[row].code;
+    return code == kKinds[k][0] || code == kKinds[k][1];
+}
+
 const AxisValueEntry* AuxEntry(int uvw) {
     const int a = ChannelAxisWithLetter(static_cast<wchar_t>(L'U' + uvw));
     if (a < 0 || a >= kAxisValueCount) return nullptr;
@@ -54,6 +66,8 @@ public:
         flags = 0;
         if (k >= 0 && k <= 2) {
             value = ProgramPosition()[k];
+            // A diameter axis is shown as the program writes it.
+            if (DiameterAxis(k)) flags = 1;
             return true;
         }
         if (k >= 4 && k <= 6) {

@@ -33,6 +33,12 @@ OverlaySave g_overlay;
 constexpr int kToolNameChars = 7;
 constexpr int kBasePlaneXY = 10;
 
+// X values (work positions, tool offsets) are diameters on a lathe in diameter mode only; a lathe in
+// radius mode gives radii.
+double RadiusOfX(const NcMachineSettings& machine, double x) {
+    return machine.lathe == 1 ? x / 2 : x;
+}
+
 // p through a row-major 4x4 matrix acting on column vectors.
 qxpos Apply(const double m[16], const qxpos& p) {
     return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
@@ -189,15 +195,15 @@ void DrawPointMarks(QxViewCtx* view) {
 
     const GuiSimSettings& settings = GetGuiSimSettings();
     if (settings.userPointShow != 1) return;
-    // User points are work positions (X a diameter on a lathe): moved by the work origin and, off
-    // the XY table, turned into the model by the channel's table chain.
+    // User points are work positions (X a diameter on a lathe in diameter mode): moved by the work
+    // origin and, off the XY table, turned into the model by the channel's table chain.
     const CoordinateState& cs = GetCoordinateState();
     const NcMachineSettings& machine = GetNcMachineSettings();
     const int count = std::clamp<int>(settings.userPointCount, 0, 15);
     for (int i = 0; i < count; ++i) {
         if (settings.userPointOn[i] != 1) continue;
         const double* p = settings.userPoints[i];
-        double at[3] = {machine.lathe != 0 ? p[0] / 2 : p[0], p[1], p[2]};
+        double at[3] = {RadiusOfX(machine, p[0]), p[1], p[2]};
         for (int k = 0; k < 3; ++k)
             at[k] += cs.WorkOffset[k] + cs.OriginShift[k] + cs.LocalOffset[k] + cs.MachineOriginShift[k];
         qxpos point{at[0], at[1], at[2]};
@@ -221,8 +227,8 @@ void DrawToolPointMark(QxViewCtx* view) {
     for (int i = 0; i < kToolNameChars && tool.name[i] != L'\0'; ++i)
         name[i] = tool.name[i];
 
-    // The control point: the tool's offsets (X a diameter on a lathe) in the tool's machine frame,
-    // which stands at the channel's tool position turned by the head.
+    // The control point: the tool's offsets (X a diameter on a lathe in diameter mode) in the tool's
+    // machine frame, which stands at the channel's tool position turned by the head.
     const ChannelState& state = CurrentChannelState();
     const NcMachineSettings& machine = GetNcMachineSettings();
     const bool plainPlane = machine.workTablePlane == kBasePlaneXY;
@@ -231,7 +237,7 @@ void DrawToolPointMark(QxViewCtx* view) {
         m1[i] = state.headOrientation[i];
     for (int r = 0; r < 3; ++r)
         m1[r * 4 + 3] += state.toolPosition[r];
-    qxpos point{machine.lathe != 0 ? tool.cutterxyz[0] / 2 : tool.cutterxyz[0], tool.cutterxyz[1], tool.cutterxyz[2]};
+    qxpos point{RadiusOfX(machine, tool.cutterxyz[0]), tool.cutterxyz[1], tool.cutterxyz[2]};
     point = Apply(m1, point);
     if (!plainPlane) point = Apply(state.tableChain, point);
 

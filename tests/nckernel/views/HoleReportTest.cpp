@@ -9,12 +9,14 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/toolform.h"
 
 #include "../support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <sstream>
 #include <vector>
@@ -215,6 +217,47 @@ TEST_F(HoleReportTest, WorkModeSubtractsTheHolesWorkOffset) {
     EXPECT_EQ(p.y, 2);
     guiSetCoord(4);
     EXPECT_EQ(GetHoleDisplayPosition(hole, &p), -1);
+}
+
+// Off the plain XY table the list shows a hole in the table's frame: its recorded position and its
+// direction turned back by the channel's plane matrix. An XY table turned over (MINUS) is such a
+// table too; only the plain XY table shows the recorded values as they are.
+TEST_F(HoleReportTest, PositionsAndDirectionsTurnBackByThePlaneMatrixOffThePlainXYTable) {
+    ResetKernelHoleList();
+    tagHole* hole = Plunge(m_drill, 10, 20); // from (10, 20, 5) down to z -10: a +Z hole
+    ASSERT_NE(hole, nullptr);
+    guiSetCoord(2);
+    const int keptPlane = GetNcMachineSettings().workTablePlane;
+    double* plane = CurrentChannelState().angleMatrix;
+    double keptMatrix[16];
+    std::copy(plane, plane + 16, keptMatrix);
+    const struct {
+        int code;
+        double matrix[16]; // row-major, column vectors
+        qxpos position, direction;
+    } cases[] = {
+        // Half a turn about X, as an XY MINUS table stands: y and z change sign.
+        {10, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}, {10, 20, 5}, {0, 0, 1}},
+        {-10, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}, {10, -20, -5}, {0, 0, -1}},
+        // A quarter turn about X (x, y, z) -> (x, -z, y), whose inverse gives (x, z, -y).
+        {11, {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1}, {10, 5, -20}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        GetNcMachineSettings().workTablePlane = c.code;
+        std::copy(c.matrix, c.matrix + 16, plane);
+        qxpos p{};
+        ASSERT_EQ(GetHoleDisplayPosition(hole, &p), 0);
+        EXPECT_NEAR(p.x, c.position.x, 1e-9);
+        EXPECT_NEAR(p.y, c.position.y, 1e-9);
+        EXPECT_NEAR(p.z, c.position.z, 1e-9);
+        const qxpos d = GetHoleDisplayDirection(hole);
+        EXPECT_NEAR(d.x, c.direction.x, 1e-9);
+        EXPECT_NEAR(d.y, c.direction.y, 1e-9);
+        EXPECT_NEAR(d.z, c.direction.z, 1e-9);
+    }
+    GetNcMachineSettings().workTablePlane = keptPlane;
+    std::copy(keptMatrix, keptMatrix + 16, plane);
 }
 
 TEST_F(HoleReportTest, NotesJoinMessagesAndCheckValues) {

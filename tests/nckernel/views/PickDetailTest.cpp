@@ -3,12 +3,14 @@
 
 #include "nckernel/views/PickDetail.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/views/HoleReport.h"
@@ -19,6 +21,7 @@
 #include "../support/NcKernelTestSupport.h"
 #include "MotionRecording.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -59,6 +62,33 @@ TEST_F(PickDetailTest, RoundsToFiveDecimalsHalfAwayFromZero) {
     } cases[] = {{5e-11, 0}, {-5e-11, 0}, {1.000004, 1.0}, {1.000005, 1.00001}, {-1.000005, -1.00001}};
     for (const auto& c : cases)
         EXPECT_NEAR(RoundPickValue(c.in), c.out, 1e-12) << c.in;
+}
+
+// Picked points are handed out in work coordinates through the channel's machine-to-work matrix on
+// every table but the plain XY one; an XY table turned over (MINUS) converts them too.
+TEST_F(PickDetailTest, PickedPointsTurnIntoWorkCoordinatesOffThePlainXYTable) {
+    const int keptPlane = GetNcMachineSettings().workTablePlane;
+    double* m = CurrentChannelState().programTransformInverse;
+    double kept[16];
+    std::copy(m, m + 16, kept);
+    // y and z change sign, then a shift of (5, 0, 100): row-major, column vectors.
+    const double toWork[16] = {1, 0, 0, 5, 0, -1, 0, 0, 0, 0, -1, 100, 0, 0, 0, 1};
+    std::copy(toWork, toWork + 16, m);
+    const struct {
+        int code;
+        qxpos work;
+    } cases[] = {{10, {1, 2, 3}}, {-10, {6, -2, 97}}, {11, {6, -2, 97}}, {-13, {6, -2, 97}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        GetNcMachineSettings().workTablePlane = c.code;
+        qxpos w{};
+        ConvertPickPointToWork(&w, {1, 2, 3});
+        EXPECT_DOUBLE_EQ(w.x, c.work.x);
+        EXPECT_DOUBLE_EQ(w.y, c.work.y);
+        EXPECT_DOUBLE_EQ(w.z, c.work.z);
+    }
+    GetNcMachineSettings().workTablePlane = keptPlane;
+    std::copy(kept, kept + 16, m);
 }
 
 TEST_F(PickDetailTest, SnapsToTheNearerSegmentEnd) {

@@ -6,12 +6,15 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/views/StatusItems.h"
 #include "nckernel/views/StatusView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -520,6 +523,47 @@ TEST_F(StatusItemsTest, KernelSourceGivesTheChannelsValues) {
     interp.turnMill = keptTurnMill;
     drill = keptDrill;
     relative = keptRelative;
+    p[0] = keptPosition[0], p[1] = keptPosition[1], p[2] = keptPosition[2];
+}
+
+// An axis declared as a diameter axis holds the radius of what the program writes: the panel shows
+// it doubled, as the program wrote it; the other linear axes show their values as they are.
+TEST_F(StatusItemsTest, KernelSourceShowsDiameterAxesDoubled) {
+    SetStatusItemSource(nullptr);
+    ResetStatusItems();
+    NcChannelTable& channels = GetNcChannelTable();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcChannelTable keptChannels = channels;
+    const NcMachineAxes keptAxes = axes;
+    CoordinateState& cs = GetCoordinateState();
+    const int keptConversion = cs.conversionMode;
+    cs.conversionMode = 0;
+    double* p = ProgramPosition();
+    const double keptPosition[3] = {p[0], p[1], p[2]};
+    ASSERT_GE(channels.current, 0);
+    NcChannelRecord& record = channels.records[channels.current];
+    std::fill(std::begin(record.firstAxes), std::end(record.firstAxes), -1);
+    std::fill(std::begin(record.secondAxes), std::end(record.secondAxes), -1);
+    record.secondAxes[0] = 1, record.secondAxes[1] = 2, record.secondAxes[2] = 3;
+    Show({L"X", L"Y", L"Z"});
+    p[0] = 12.5, p[1] = 4.0, p[2] = -3.0;
+    const struct {
+        int32_t x, y, z; // the kinds the three axes are declared with
+        const wchar_t *shownX, *shownY, *shownZ;
+    } cases[] = {
+        {110, 111, 112, L"12.5000", L"4.0000", L"-3.0000"}, // X_AXIS, Y_AXIS, Z_AXIS
+        {137, 111, 112, L"25.0000", L"4.0000", L"-3.0000"}, // DIA_X_AXIS
+        {138, 146, 149, L"25.0000", L"8.0000", L"-6.0000"}, // INCR_DIA_X, DIA_Y, INCR_DIA_Z
+    };
+    for (const auto& c : cases) {
+        axes.axes[0].code = c.x, axes.axes[1].code = c.y, axes.axes[2].code = c.z;
+        EXPECT_EQ(Shown(L"X"), c.shownX) << c.x;
+        EXPECT_EQ(Shown(L"Y"), c.shownY) << c.y;
+        EXPECT_EQ(Shown(L"Z"), c.shownZ) << c.z;
+    }
+    channels = keptChannels;
+    axes = keptAxes;
+    cs.conversionMode = keptConversion;
     p[0] = keptPosition[0], p[1] = keptPosition[1], p[2] = keptPosition[2];
 }
 

@@ -191,6 +191,15 @@ TEST_F(ViewOverlay, ToolPointMarkSitsAtTheToolsControlPoint) {
     EXPECT_GE(Lit(rgb), 1);
     EXPECT_LE(Lit(rgb), 16) << "a point of size 3";
 
+    // A lathe in radius mode gives its X offsets as radii: the mark sits 12 from the tool position.
+    glClear(GL_COLOR_BUFFER_BIT);
+    machine.lathe = 2;
+    tool.cutterxyz[0] = 12;
+    DrawToolPointMark(view);
+    const std::vector<uint8_t> radius = Pixels();
+    EXPECT_EQ(At(radius, 35, 65), (std::vector<int>{255, 255, 0})) << "(-30 + 12, 12 + 6)";
+    EXPECT_EQ(At(radius, 30, 65), (std::vector<int>{0, 0, 0})) << "not halved to (-24, 18)";
+
     record->current = saved;
     state = savedState;
     machine = savedMachine;
@@ -249,6 +258,15 @@ TEST_F(ViewOverlay, UserPointsAreMarkedAtTheirWorkPositionsWithTheirNumberedName
     rgb = Pixels();
     EXPECT_TRUE(OrangeNear(rgb, 65, 40)) << "(12 + 6, -18 + 6)";
     EXPECT_FALSE(OrangeNear(rgb, 60, 35));
+
+    // A lathe in radius mode: X is a radius and is taken as it is.
+    glClear(GL_COLOR_BUFFER_BIT);
+    machine.lathe = 2;
+    settings.userPoints[0][0] = 12;
+    DrawPointMarks(view);
+    rgb = Pixels();
+    EXPECT_TRUE(OrangeNear(rgb, 65, 40)) << "(12 + 6, -18 + 6)";
+    EXPECT_FALSE(OrangeNear(rgb, 60, 40)) << "not halved to (6 + 6, -18 + 6)";
 
     DrawPointMarks(nullptr);
     settings = savedSettings;
