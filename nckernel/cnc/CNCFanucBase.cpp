@@ -303,6 +303,10 @@ void CNCFanucBase::ApplyOptions() {
 
 void CNCFanucBase::InitDialect() {
     ClearNonVolatileVariables();
+    // Programs and sequences are numbered here, whatever the controller before named them by.
+    NcProgramNaming& naming = GetNcProgramNaming();
+    naming.namingMode = 0;
+    naming.sequenceMode = 0;
     // Work selection goes through the controller's hooks while this object is live.
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     CreateVariableSets();

@@ -43,6 +43,23 @@ TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A controller that names its programs and sequences by label (the OSP language) leaves that mode
+// behind: the Fanuc-like object set up after it numbers them again, so that M98 P20 finds O20 and
+// M99 P50 finds N50.
+TEST_F(FanucCallTest, ProgramsAreNumberedAgainAfterALabelDialect) {
+    for (const wchar_t* before : {L"OSP_M", L"MACTURN"}) {
+        SCOPED_TRACE(std::wstring(before));
+        Select(before, 0);
+        ASSERT_NE(GetNcProgramNaming().namingMode, 0);
+        Select(L"FANUC_CNC", 0);
+        ClearMessageList(0);
+        Moved().clear();
+        Run("M98 P20\nM98 P21\nG01 X100.\nN50 G01 X50.\nM30\nO20\nG01 X1.\nM99\nO21\nM99 P50\n");
+        EXPECT_EQ(MovedX(), (std::vector<double>{1, 50}));
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 // A repeat count below 1 refuses the call, and the run stops on the range alarm with the block (it
 // used to stop with no message at all).
 // Each repetition of a repeated macro call starts from the call's arguments; the caller's locals
