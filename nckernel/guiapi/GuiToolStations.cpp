@@ -4,14 +4,11 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "toolform/qxltoollib.h"
 
 namespace {
-
-// No machine definition file gives a machine type code yet, so the tool-setting frame's rotation
-// never selects the tables of the machine types 13 and 17.
-constexpr long kMachineTypeCode = 0;
 
 void LinkStation(ToolChannelRecord& rec, tagToolStation& s, long toolNumber) {
     tagToolList* tool = qxlExistToolList(rec.magazine, toolNumber, L'T');
@@ -25,9 +22,11 @@ const ToolSettingFrame* Frame(long channel) {
     return rec != nullptr ? &rec->frame : nullptr;
 }
 
+// The machine type is the work table's plane: a tool set up for a YZ or ZY table is seen through the
+// frame's turn about Y.
 long NoseGroup(long channel) {
     const ToolSettingFrame* f = Frame(channel);
-    return NoseDirectionGroup(kMachineTypeCode, f != nullptr ? f->angles[1] : 0.0);
+    return NoseDirectionGroup(MachinePlane(), f != nullptr ? f->angles[1] : 0.0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "nckernel/motion/LatheOffsets.h"
 
+#include "nckernel/GuiToolStations.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -36,11 +37,9 @@ void SetChannelLengthOffset(const double v[3]) {
         o.ActiveLengthOffset[i] = k.toolLengthVector[i] = v[i];
 }
 
-// The tool's nose direction as seen in the tool-setting frame of a machine without a turned frame
-// (machine types other than 13 and 17): left and right hand swap.
+// The tool's nose direction as seen in the tool-setting frame of its tool channel.
 int ToolSettingNose(int nose) {
-    constexpr int kGroup0[10] = {0, 2, 1, 4, 3, 7, 6, 5, 8, 9};
-    return nose >= 0 && nose <= 9 ? kGroup0[nose] : nose;
+    return static_cast<int>(guiGetToolSettingCoordNose(CurrentToolChannel(), nose));
 }
 
 // A turning tool with a tip direction 1-4: the tools a groove offset applies to.

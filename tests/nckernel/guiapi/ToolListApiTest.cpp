@@ -17,6 +17,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/OptimisationMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
@@ -805,6 +806,31 @@ TEST_F(ToolListApiTest, ToolSettingFrameConversions) {
     EXPECT_NEAR(p.x, 1, 1e-12);
     EXPECT_NEAR(p.y, 2, 1e-12);
     EXPECT_NEAR(p.z, 3, 1e-12);
+    f = ToolSettingFrame{};
+}
+
+// The machine type that picks the nose table is the work table's plane: a YZ table looks through
+// the frame's turn about Y, any other table (a lathe's XY one too) swaps left and right.
+TEST_F(ToolListApiTest, NoseTableFollowsTheWorkTablePlane) {
+    NcMachineSettings& m = GetNcMachineSettings();
+    const int32_t table = m.workTablePlane;
+    ToolSettingFrame& f = GetToolChannel(0)->frame;
+    const struct {
+        int32_t plane;
+        double rotationY;
+        long nose, seen;
+    } cases[] = {
+        {10, 0, 1, 2},  {-13, 0, 1, 2},  {11, 0, 6, 6}, {13, 0, 1, 4},
+        {13, 0, 5, 8},  {13, -90, 2, 3}, {13, 90, 3, 3}, {13, 0, 12, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.plane << " " << c.rotationY << " " << c.nose);
+        m.workTablePlane = c.plane;
+        f.angles[1] = c.rotationY;
+        EXPECT_EQ(guiGetToolSettingCoordNose(0, c.nose), c.seen);
+        EXPECT_EQ(guiGetToolSettingCoordNoseInv(0, c.seen), c.nose);
+    }
+    m.workTablePlane = table;
     f = ToolSettingFrame{};
 }
 

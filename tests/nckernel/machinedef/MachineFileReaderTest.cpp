@@ -87,7 +87,8 @@ TEST_F(MachineFileTest, LatheLoadsInDiameterMode) {
 }
 
 // X is programmed as a diameter only on a LATHE DIA machine: the work selection halves the X work
-// offsets by this. A radius lathe or a mill read after it programs radii again.
+// offsets by this. A radius lathe or a mill read after it programs radii again. Without MCHPLANE
+// every lathe, radius or diameter, takes the ZY lathe plane; a mill read after one is back on XY.
 TEST_F(MachineFileTest, DiameterProgrammingFollowsTheLatheLine) {
     std::string radius = Sample("lathe_2axis.mch");
     const size_t at = radius.find("LATHE     DIA");
@@ -97,16 +98,18 @@ TEST_F(MachineFileTest, DiameterProgrammingFollowsTheLatheLine) {
         const char* what;
         std::string text;
         int16_t diameter;
+        int32_t plane;
     } cases[] = {
-        {"diameter lathe", Sample("lathe_2axis.mch"), 1},
-        {"radius lathe", radius, 0},
-        {"diameter lathe again", Sample("lathe_2axis.mch"), 1},
-        {"mill", Mill(), 0},
+        {"diameter lathe", Sample("lathe_2axis.mch"), 1, 17},
+        {"radius lathe", radius, 0, 17},
+        {"diameter lathe again", Sample("lathe_2axis.mch"), 1, 17},
+        {"mill", Mill(), 0, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(Load(c.text), 0) << GetNcMachineFileReader().lineCounter;
         EXPECT_EQ(GetCoordinateState().DiameterProgramming, c.diameter);
+        EXPECT_EQ(GetNcMachineSettings().machinePlane, c.plane);
     }
 }
 

@@ -260,6 +260,27 @@ TEST_F(LatheOffsetsTest, GrooveOffsetsShiftByTheWidthOnceAndCancel) {
     EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1630);
 }
 
+// On a YZ work table with the tool-setting frame unturned, tip 3 is tip 2 in the frame: the X
+// shift goes the other way (X - w) and the nose offset is taken at tip 3.
+TEST_F(LatheOffsetsTest, GrooveOffsetReadsTheTipThroughTheWorkTablesFrame) {
+    m_tool.type = 80002; // OUTERGROOVE, insert width 4
+    m_tool.count2 = 1;
+    m_tool.cells[48].value = 4;
+    SetRow(1, {10, 5, 0.4, 0, 3});
+    GetToolOffsetState().DNumber = 1;
+    GetLatheToolOffset(1, -1, nullptr, 1.0, false);
+    NcMachineSettings& m = GetNcMachineSettings();
+    const int32_t table = m.workTablePlane;
+    m.workTablePlane = 13;
+    const int result = OnCmd_GROOVEOFFSET_X(nullptr, nullptr);
+    m.workTablePlane = table;
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1631);
+    ExpectVector(CurrentChannelState().toolLengthVector, 6, 0, 5);
+    ExpectVector(GetLatheOffsetState().GrooveOffsetVector, -0.4, 0, -0.4);
+    ASSERT_EQ(OnCmd_GROOVEOFFSET_CANCEL(nullptr, nullptr), 0);
+}
+
 
 // LATHE_OFFSET and its cancel on a machine controlled at the machine zero point: the row's
 // radial value on the lathe plane's axis, the offset it gives, the row left as it was.
