@@ -82,7 +82,6 @@ struct ReportState {
     int32_t rewindState = 0;
     double startZ = 0.0;
     double machineSpindle = 0.0, machineFeed = 0.0;
-    bool ratioLine = false; // the tool report shows the ratio line
     std::map<int32_t, ReportToolStats> tools;
     std::list<OffsetStretch> stretches; // newest first while collected
     tagToolMagazine* magazine = nullptr;

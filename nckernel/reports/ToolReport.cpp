@@ -1,6 +1,7 @@
 #include "nckernel/reports/ToolReport.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -58,6 +59,8 @@ int WriteToolReport() {
     line(LoadResString(9119) + L" " + Distance(run.distance1));
     const uint32_t edition = GetNcKernelSettings().productMode;
     const ReportOptimisation opt = GetReportOptimisation();
+    // The cutting-distance check of the simulation settings asks for each tool's ratio line.
+    const bool ratioLine = GetGuiSimSettings().checkCutDist != 0;
     ForEachUsedReportTool([&](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
         line(L":::::");
         line(t.GetReportString());
@@ -66,7 +69,7 @@ int WriteToolReport() {
         line(LoadResString(9122) + L"    " + TimeText(sum.time1));
         line(LoadResString(734) + L"      " + Distance(sum.distance2));
         line(LoadResString(9124) + L"    " + Distance(sum.distance1));
-        if (r.ratioLine && std::fabs(st.ratioDenominator) > 1e-10)
+        if (ratioLine && std::fabs(st.ratioDenominator) > 1e-10)
             line(LoadResString(753) + L"    " + Distance(st.ratioNumerator / st.ratioDenominator));
         if (edition & ~0x30u) {
             const double edge = opt.on && !(edition & 0x30) ? opt.edgeValue + st.optEdge : 0.0;

@@ -15,6 +15,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -231,10 +233,22 @@ void ClearVmActionQueue() {
 
 void UpdateMachineModelForMove(const qxpos& /*p*/, int code) {
     if (Stopped() || !ModelFollowsRunMode()) return;
-    if (code != 3 && code != 5) return;
-    const RunControlState& run = GetRunControlState();
-    if (MachineModelLoaded() && (run.running != 0 || run.runActive != 0))
-        MoveMachineModelAxes();
-    else
-        CheckSpecComponentCollisions();
+    if (code == 3 || code == 5) {
+        const RunControlState& run = GetRunControlState();
+        if (MachineModelLoaded() && (run.running != 0 || run.runActive != 0))
+            MoveMachineModelAxes();
+        else
+            CheckSpecComponentCollisions();
+    }
+    if (code != 1 && code != 3 && code != 5) return;
+    if (g_animation.stepCount == 0) return;
+    // An animated move shows each step: in every main view with the all-views setting or while
+    // single-stepping, else only in the active one.
+    constexpr int32_t kSingleBlockRun = 1202;
+    if (GetGuiSimSettings().allViewUpdate != 0 || GetNcRunState().RunMode == kSingleBlockRun) {
+        for (int slot = 0; slot <= 5; ++slot)
+            if (QxViewCtx* view = GetKernelView(slot)) DrawView(view, kDrawDuringRun);
+    } else if (QxViewCtx* view = GetKernelView(GetKernelViewTable().active)) {
+        DrawView(view, kDrawDuringRun);
+    }
 }

@@ -46,5 +46,7 @@ void ApplyAxisActions();
 // No steps of a move are left to play: the step count, the deferred player's move and the steps go.
 void ClearVmActionQueue();
 // After the move: the model is moved to the axis values of cutting and rapid moves while a block
-// or run executes. Nothing when stopped or in run modes 0 and 1205.
+// or run executes; a move played in animation steps redraws the views (all main views with the
+// all-views setting or in single-block runs, else the active view). Nothing when stopped or in run
+// modes 0 and 1205.
 void UpdateMachineModelForMove(const qxpos& p, int code);

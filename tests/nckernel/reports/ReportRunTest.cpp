@@ -375,6 +375,41 @@ TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
     ExpectGolden(ReadBytes(m_report), "O2000-tools-ordinary.txt");
 }
 
+// The cutting-distance check of the simulation settings adds each tool's ratio line after its
+// cutting distance; a tool whose denominator is zero has none either way.
+TEST_F(ReportRunTest, CuttingDistanceCheckAddsTheRatioLine) {
+    RunContinuously(Sample("nc/O2000.nc"));
+    ReportStatsOf(1).ratioNumerator = 3.0;
+    ReportStatsOf(1).ratioDenominator = 2.0;
+    ReportStatsOf(2).ratioNumerator = 5.0;
+    ReportStatsOf(2).ratioDenominator = 0.0;
+    int16_t& check = GetGuiSimSettings().checkCutDist;
+    const int16_t kept = check;
+    for (const int16_t on : {0, 1}) {
+        SCOPED_TRACE(on);
+        m_report = WriteFile(on ? "report-on.txt" : "report-off.txt", "");
+        SetKernelPath(18, 0, m_report, 1);
+        check = on;
+        ASSERT_EQ(WriteToolReport(), 0);
+        CloseReportTextFile();
+        const std::vector<std::string> lines = SplitAt(ReadBytes(m_report), "\n");
+        std::vector<std::string> ratios;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("Ratio", 0) != 0) continue;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(lines[i - 1].rfind("Cutting distance", 0), 0u) << lines[i - 1];
+            ratios.push_back(lines[i]);
+        }
+        if (on) {
+            ASSERT_EQ(ratios.size(), 1u);
+            EXPECT_NE(ratios[0].find("    1.5000"), std::string::npos) << ratios[0];
+        } else {
+            EXPECT_TRUE(ratios.empty());
+        }
+    }
+    check = kept;
+}
+
 } // namespace
 
 namespace {

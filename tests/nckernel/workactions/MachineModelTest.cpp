@@ -24,6 +24,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/views/KernelView.h"
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -157,6 +158,60 @@ TEST_F(MachineModelTest, MoveEndChecksTheStrokesWithOrWithoutARun) {
     }
     GetNcRunState().RunMode = 0;
     run.running = run.runActive = 0;
+}
+
+// An animated step redraws the views: every main view with the all-views setting or in a
+// single-block run, else only the active one. The views here have no GL surface, so a draw that
+// reaches one gives up its background mode (a cheap mark of which views the step drew).
+TEST_F(MachineModelTest, AnimatedStepRedrawsAllViewsOnlyWithTheSetting) {
+    DestroyAllKernelViews();
+    for (int i = 0; i < 3; ++i) {
+        QxViewCtx* view = GetKernelView(CreateKernelView(false));
+        ASSERT_NE(view, nullptr);
+        view->windowHeight = 10;
+    }
+    ASSERT_NE(GetKernelView(2), nullptr);
+    MachineAnimationState& a = GetMachineAnimationState();
+    const MachineAnimationState kept = a;
+    GuiSimSettings& s = GetGuiSimSettings();
+    const int16_t keptAll = s.allViewUpdate;
+    RunControlState& run = GetRunControlState();
+    run.programEnd = run.stopRequest = 0;
+    const struct {
+        int16_t allViews;
+        int32_t runMode;
+        int32_t active;
+        int32_t steps;
+        int code;
+        bool drawn[3];
+    } cases[] = {
+        {1, 1201, 1, 2, 3, {true, true, true}},    // every main view
+        {0, 1201, 1, 2, 3, {false, true, false}},  // the active view only
+        {0, 1202, 1, 2, 5, {true, true, true}},    // single-block run: every main view
+        {0, 1201, -1, 2, 3, {false, false, false}}, // no active view
+        {1, 1201, 1, 0, 3, {false, false, false}},  // a move not played in steps
+        {1, 1201, 1, 2, 4, {false, false, false}},  // not a tool move
+        {1, 1205, 1, 2, 3, {false, false, false}},  // the reset's re-run draws nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.allViews << " " << c.runMode << " " << c.active << " "
+                                        << c.steps << " " << c.code);
+        for (int i = 0; i < 3; ++i)
+            GetKernelView(i)->backgroundMode = 5;
+        s.allViewUpdate = c.allViews;
+        GetNcRunState().RunMode = c.runMode;
+        GetKernelViewTable().active = c.active;
+        a.redrawCounter = 1;
+        a.stepCount = c.steps;
+        UpdateMachineModelForMove(qxpos{0, 0, 0}, c.code);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(GetKernelView(i)->backgroundMode == 0, c.drawn[i]) << "view " << i;
+    }
+    a = kept;
+    s.allViewUpdate = keptAll;
+    GetNcRunState().RunMode = 0;
+    GetKernelViewTable().active = -1;
+    DestroyAllKernelViews();
 }
 
 // A machine file whose least increment is 0 (DIMENSION 0) keeps an axis on its limit inside.
