@@ -2,7 +2,7 @@
 
 #include "cadbridge/convert/ModelConverter.h"
 #include "cadbridge/convert/ModelFormat.h"
-#include "platform/Utf8.h"
+#include "platform/FileSystem.h"
 
 #include <cwchar>
 #include <string_view>
@@ -50,11 +50,9 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
         m_sourcePath = sourcePath;
         if (m_sourcePath.empty()) return -1;
         std::string source;
-        std::string stem;
-        if (!platform::Utf8FromWideStrict(cadbridge::SlashedPath(m_sourcePath), source) ||
-            !platform::Utf8FromWideStrict(FileStem(m_sourcePath), stem)) {
-            return -1;
-        }
+        if (!cadbridge::NativeModelPath(m_sourcePath, source)) return -1;
+        // The output keeps the bytes of the source's name, whatever their encoding.
+        const std::string stem = platform::NativePath(std::wstring(FileStem(m_sourcePath)));
         const cadbridge::ModelFormat format = cadbridge::DetectModelFileFormat(source);
         if (format == cadbridge::ModelFormat::Stl) return CopyToBuffer(m_sourcePath, outputPath) ? 0 : -1;
         if (format == cadbridge::ModelFormat::Unknown) return -1;
@@ -66,9 +64,7 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
         }
         bool delivered = false;
         try {
-            std::wstring wideOutput;
-            delivered =
-                platform::WideFromUtf8Strict(output, wideOutput) && CopyToBuffer(wideOutput, outputPath);
+            delivered = CopyToBuffer(platform::WideFromNative(output), outputPath);
         } catch (...) {
         }
         if (!delivered) {

@@ -2,7 +2,6 @@
 
 #include "cadbridge/convert/Deflection.h"
 #include "cadbridge/convert/ModelConverter.h"
-#include "platform/Utf8.h"
 
 #include <new>
 
@@ -16,10 +15,10 @@ OCCFileConvert::~OCCFileConvert() = default;
 
 long OCCFileConvert::GetDefaultDeflection(const std::wstring& path, double& deflection) {
     try {
-        std::string utf8;
+        std::string native;
         double diagonal = 0.0;
-        if (path.empty() || !platform::Utf8FromWideStrict(cadbridge::SlashedPath(path), utf8) ||
-            !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
+        if (path.empty() || !cadbridge::NativeModelPath(path, native) ||
+            !cadbridge::ModelFileDiagonal(native, diagonal)) {
             return -1;
         }
         deflection = cadbridge::DefaultLinearDeflection(diagonal);

@@ -1,7 +1,8 @@
 // cadbridge: converts CAD models (STEP, IGES) into binary STL files for the simulator's mesh readers.
 //
 // The library is built on OpenCASCADE, which stays behind this header: no caller compiles against it.
-// Paths are wide strings in memory and UTF-8 on disk; a backslash separates folders as a slash does.
+// Paths are wide strings in memory and UTF-8 on disk, or any bytes for names made elsewhere (read as
+// platform::WideFromNative gives them); a backslash separates folders as a slash does.
 //
 // Tessellation rule, shared by OCCExecute and OCCFileConvert:
 // - Linear deflection (largest distance between a facet and the surface it stands for, in model

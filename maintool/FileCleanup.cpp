@@ -1,5 +1,6 @@
 #include "maintool/FileCleanup.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -58,7 +59,7 @@ FileCleanResult ExecuteFileCleanup(const std::wstring& folder, const FileCleanCh
         result.outcome = PageOutcome::kMainProgramRunning;
         return result;
     }
-    const std::string native = platform::Utf8FromWide(folder);
+    const std::string native = platform::NativePath(folder);
     bool done = false;
     if (choice.keepFile) {
         const std::string path = native + "keep.mlxx";
@@ -68,7 +69,7 @@ FileCleanResult ExecuteFileCleanup(const std::wstring& folder, const FileCleanCh
             const int error = S_ISDIR(st.st_mode) ? EISDIR : (::unlink(path.c_str()) == 0 ? 0 : errno);
             if (error != 0) {
                 result.outcome = PageOutcome::kFileError;
-                result.failedPath = platform::WideFromUtf8(path);
+                result.failedPath = platform::WideFromNative(path);
                 result.reason = platform::WideFromUtf8(std::strerror(error));
                 return result;
             }

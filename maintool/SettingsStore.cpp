@@ -1,7 +1,7 @@
 #include "maintool/SettingsStore.h"
 
 #include "common/ProductRegistry.h"
-#include "platform/Utf8.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -71,7 +71,7 @@ std::string SettingsStore::TreeFile(const std::wstring& key) const {
     std::string folder = m_configFolder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return folder + "/" + platform::Utf8FromWide(program) + "/" + platform::Utf8FromWide(name) + ".conf";
+    return folder + "/" + platform::NativePath(program) + "/" + platform::NativePath(name) + ".conf";
 }
 
 bool SettingsStore::DeleteKey(const std::wstring& key) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cadbridge/convert/ModelFormat.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +13,18 @@ namespace cadbridge {
 inline std::wstring SlashedPath(std::wstring path) {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     return path;
+}
+
+// The bytes the file system names a model by, a backslash turned into '/' (see platform::NativePath),
+// as the reader and the child process get it. False for what names no file: U+0000 would cut the
+// name short, and a character that is no Unicode scalar value, unless it stands for an undecodable
+// byte of a listed name, has no bytes at all.
+inline bool NativeModelPath(const std::wstring& path, std::string& native) {
+    std::string bytes = platform::NativePath(path);
+    if (bytes.find('\0') != std::string::npos || platform::WideFromNative(bytes) != SlashedPath(path))
+        return false;
+    native = std::move(bytes);
+    return true;
 }
 
 // Reads, tessellates (deflections as the caller gave them; the rule of Deflection.h applies) and

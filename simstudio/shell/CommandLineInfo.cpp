@@ -2,6 +2,7 @@
 
 #include "common/QxFilePath.h"
 #include "nckernel/GuiPackParams.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -199,7 +200,7 @@ bool CheckProjectFileHeader(const std::wstring& path, std::int32_t* format) {
     // Only a regular file is opened, and only its first line, read within a bound, is looked at:
     // the path may name a device or a huge file.
     std::error_code error;
-    const std::filesystem::path file(platform::Utf8FromWide(path));
+    const std::filesystem::path file(platform::NativePath(path));
     if (!std::filesystem::is_regular_file(file, error)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;

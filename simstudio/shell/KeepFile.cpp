@@ -1,5 +1,6 @@
 #include "simstudio/shell/KeepFile.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include <array>
@@ -13,7 +14,16 @@ const char kMagic[23] = "%milvox.project.magic%";
 
 namespace {
 std::filesystem::path FsPath(const std::wstring& path) {
-    return std::filesystem::path(platform::Utf8FromWide(path));
+    return std::filesystem::path(platform::NativePath(path));
+}
+
+// A field holds the name's bytes as the file system has them (UTF-8, or the undecodable bytes of a
+// name made elsewhere), separators as they were given.
+std::string FieldBytes(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text)
+        platform::AppendFileNameChar(out, c);
+    return out;
 }
 
 // A field's text up to its terminator; false when the field has none.
@@ -28,10 +38,10 @@ bool FieldText(const std::array<char, kSize>& bytes, std::size_t offset, std::st
 
 int Write(const std::wstring& keepPath, const std::wstring& projectPath) {
     const std::size_t split = projectPath.find_last_of(L"\\/");
-    const std::string folder = platform::Utf8FromWide(
-        split == std::wstring::npos ? std::wstring() : projectPath.substr(0, split + 1));
+    const std::string folder =
+        FieldBytes(split == std::wstring::npos ? std::wstring() : projectPath.substr(0, split + 1));
     const std::string name =
-        platform::Utf8FromWide(split == std::wstring::npos ? projectPath : projectPath.substr(split + 1));
+        FieldBytes(split == std::wstring::npos ? projectPath : projectPath.substr(split + 1));
     // A cut path would reopen another project: keep the previous file instead.
     if (folder.size() >= kFieldSize || name.size() >= kFieldSize) return 1;
 
@@ -74,7 +84,7 @@ std::wstring Read(const std::wstring& keepPath) {
     if (!FieldText(bytes, kFolderOffset, folder) || !FieldText(bytes, kNameOffset, name) || name.empty() ||
         name.back() == '/' || name.back() == '\\')
         return {};
-    return platform::WideFromUtf8(folder + name);
+    return platform::WideFromNative(folder + name);
 }
 
 } // namespace KeepFile

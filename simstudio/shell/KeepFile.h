@@ -11,8 +11,9 @@ constexpr std::size_t kNameOffset = 283;
 constexpr std::size_t kFieldSize = 260;
 extern const char kMagic[23]; // 22 characters and the zero
 
-// Writes the file for `projectPath` (folder with its trailing separator, and name, as UTF-8)
-// beside `keepPath` and renames it over; 0 written, 1 skipped (a field would not fit), -1 failed.
+// Writes the file for `projectPath` (folder with its trailing separator, and name, as the file
+// system's bytes: UTF-8, or the bytes of a name that is not) beside `keepPath` and renames it over;
+// 0 written, 1 skipped (a field would not fit), -1 failed.
 int Write(const std::wstring& keepPath, const std::wstring& projectPath);
 // The project path of a sound keep file; empty when it is missing, not 544 bytes, lacks the magic
 // text, holds a field without its terminator or a name ending in a path separator.

@@ -2,6 +2,7 @@
 // private folder under a new name, and failures must leave nothing behind.
 #include "cadbridge/cadbridge.h"
 #include "cadbridge/convert/CadShape.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 
 #include "cadbridge/CadFixtures.h"
@@ -515,6 +516,37 @@ TEST_F(ConversionTest, BackslashesSeparateFolders) {
     std::replace(stl.begin(), stl.end(), L'/', L'\\');
     ASSERT_EQ(converter.Perform(stl.c_str(), buffer, 1), 0);
     EXPECT_EQ(std::wstring(buffer), stl);
+}
+
+// A model in a folder named in Shift-JIS ("部品"), as a folder listing gives it, is read under its
+// own bytes; the output keeps them in its name and is delivered so that it opens.
+TEST_F(ConversionTest, NamesThatAreNotUtf8AreReadUnderTheirOwnBytes) {
+    const std::string folder = m_scratch.File("\x95\x94\x95\x69");
+    std::filesystem::create_directory(folder);
+    const std::string source = folder + "/\x8c\x60.step"; // "形"
+    std::filesystem::copy_file(Model("part.step"), source);
+    const std::wstring wide = platform::WideFromNative(source);
+
+    OCCExecute converter(0.0, 0.0);
+    wchar_t buffer[260];
+    ASSERT_EQ(converter.Perform(wide.c_str(), buffer, 1), 0);
+    const std::string output = platform::NativePath(buffer);
+    EXPECT_EQ(std::filesystem::path(output).parent_path(), m_scratch.OutputFolder());
+    EXPECT_EQ(std::filesystem::path(output).filename().string().rfind("\x8c\x60-", 0), 0u) << output;
+    StlMesh mesh;
+    ASSERT_TRUE(ReadBinaryStl(output, mesh));
+    EXPECT_LT(RelativeVolumeError(mesh), 0.005);
+
+    OCCFileConvertFactory factory;
+    OCCFileConvert* query = factory.CreateInstance(1);
+    double deflection = -7.0;
+    EXPECT_EQ(query->GetDefaultDeflection(wide, deflection), 0);
+    EXPECT_GT(deflection, 0.0);
+    // A NUL would cut the name short and name another file.
+    std::filesystem::copy_file(Model("part.step"), folder + "/a");
+    const std::wstring cut = platform::WideFromNative(folder + "/a") + L'\0' + L"b";
+    EXPECT_EQ(query->GetDefaultDeflection(cut, deflection), -1);
+    factory.DestroyInstance(query);
 }
 
 TEST_F(ConversionTest, PathsBeyondTheBufferFail) {

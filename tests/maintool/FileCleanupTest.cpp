@@ -2,6 +2,8 @@
 
 #include "MaintoolScratch.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +83,24 @@ TEST_F(FileCleanupFixture, ProjectFileThatCannotBeRemovedEndsTheExecution) {
     // The motion record files wait for an execution that succeeds.
     EXPECT_TRUE(Has("a.mof"));
     EXPECT_TRUE(fs::is_directory(folder / "keep.mlxx"));
+}
+
+// The settings folder under a data folder named in Shift-JIS ("部品"), as the environment gives it.
+TEST_F(FileCleanupFixture, AFolderNameThatIsNotUtf8IsCleanedUnderItsOwnBytes) {
+    const fs::path sjis = scratch.root / "\x95\x94\x95\x69";
+    WriteFile(sjis / "keep.mlxx", "k");
+    WriteFile(sjis / "a.mof", "m");
+    const std::wstring wide = platform::WideFromNative(sjis.string()) + L"/";
+    EXPECT_EQ(ExecuteFileCleanup(wide, {true, true}, kClosed).outcome, PageOutcome::kDone);
+    EXPECT_FALSE(fs::exists(sjis / "keep.mlxx"));
+    EXPECT_FALSE(fs::exists(sjis / "a.mof"));
+
+    // The failure names the file as the caller can show and use it again.
+    fs::create_directories(sjis / "keep.mlxx");
+    const FileCleanResult result = ExecuteFileCleanup(wide, {true, false}, kClosed);
+    EXPECT_EQ(result.outcome, PageOutcome::kFileError);
+    EXPECT_EQ(result.failedPath, wide + L"keep.mlxx");
+    EXPECT_TRUE(Has("keep.mlxx")) << "another folder's files are not touched";
 }
 
 TEST_F(FileCleanupFixture, LinksAreRemovedThemselvesAndLinksToFoldersPassedOver) {

@@ -3,6 +3,7 @@
 
 #include "common/ProductRegistry.h"
 #include "MaintoolScratch.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST(SettingsStoreFiles, EachTreeIsOneFileOfItsProgram) {
     EXPECT_EQ(store.TreeFile(L"SOFTWARE\\Other\\simstudio\\TOOL\\27.0"), "");
     EXPECT_EQ(store.TreeFile(L"SOFTWARE\\Orvane Technologyx\\simstudio\\TOOL\\27.0"), "");
     EXPECT_EQ(SettingsStore("").TreeFile(kRoot + L"\\simstudio\\TOOL\\27.0"), "");
+    // A component named in Shift-JIS keeps its bytes in the file name.
+    const std::wstring sjis = platform::WideFromNative("\x95\x94");
+    EXPECT_EQ(store.TreeFile(kRoot + L"\\" + sjis + L"\\TOOL\\27.0"), "/cfg/\x95\x94/\x95\x94.conf");
 }
 
 class WindowResetFixture : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
 #include "toolform/toolshape/ToolShapeEx.h"
 
 namespace {
@@ -17,18 +18,12 @@ namespace {
 std::mutex folderLock;
 std::wstring dumpFolder;
 
-std::wstring Widen(const char* s) {
-    std::wstring out;
-    for (; s && *s; ++s)
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*s)));
-    return out;
-}
-
 // The per-user data folder: where the dumps go unless a folder was set.
 std::wstring DefaultFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return Widen(data) + L"/simstudio";
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return platform::WideFromNative(data) + L"/simstudio";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return Widen(home) + L"/.local/share/simstudio";
+        return platform::WideFromNative(home) + L"/.local/share/simstudio";
     return L".";
 }
 

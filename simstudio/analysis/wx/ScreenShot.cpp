@@ -15,10 +15,13 @@
 #include <wx/imagbmp.h>
 #include <wx/imagjpeg.h>
 #include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <vector>
 
 namespace ScreenShot {
 
@@ -105,7 +108,15 @@ int WriteImage(const wxImage& captured, const CaptureSettings& settings, const W
     auto exists = context.exists ? context.exists : [](const std::wstring& p) { return platform::PathExists(p); };
     const std::wstring path =
         FreeImagePath(settings.folder, ExpandFileName(settings.nameTemplate, context.now), settings.extension, exists);
-    if (!image.SaveFile(wxString::FromUTF8(platform::NativePath(path)), handler->GetType())) return kResultNone;
+    // Encoded in memory and written by the platform: wx's file name conversion cannot give the bytes
+    // of a folder whose name is not UTF-8.
+    wxMemoryOutputStream encoded;
+    if (!image.SaveFile(encoded, handler->GetType())) return kResultNone;
+    std::vector<char> bytes(encoded.GetLength());
+    if (encoded.CopyTo(bytes.data(), bytes.size()) != bytes.size()) return kResultNone;
+    platform::ReplacingFile file;
+    if (!file.Open(path) || !platform::WriteAll(file.get(), bytes.data(), bytes.size()) || !file.Commit())
+        return kResultNone;
     if (written) *written = path;
     return kResultDone;
 }

@@ -4,6 +4,7 @@
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarsStore.h"
+#include "platform/FileSystem.h"
 #include "simstudiores/StringTable.h"
 
 #include <wx/button.h>
@@ -35,8 +36,10 @@ wxString TempXmlPath(const IQxToolBarsLayoutHost& host) {
     return name.GetFullPath();
 }
 
+// The program's paths reach wx as its wide strings (a data folder not in UTF-8 holds U+DC80..U+DCFF):
+// wx's own file name conversion would give other bytes for those.
 std::string Native(const wxString& path) {
-    return std::string(path.fn_str());
+    return platform::NativePath(path.ToStdWstring());
 }
 
 void RemoveFile(const wxString& path) {

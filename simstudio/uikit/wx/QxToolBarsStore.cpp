@@ -1,12 +1,12 @@
 #include "simstudio/uikit/wx/QxToolBarsStore.h"
 
 #include "common/QxXML.h"
+#include "platform/FileSystem.h"
 #include "simstudio/uikit/QxToolBarsCodec.h"
 
 #include <wx/config.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -149,8 +149,8 @@ int CQxToolBarsStore::ResetPaneFlags() {
 int CQxToolBarsStore::ExportToXml(const wxString& xmlPath) {
     wxConfigBase* config = wxConfigBase::Get();
     if (!config || xmlPath.empty()) return 0;
-    std::remove(xmlPath.utf8_str());
     const std::wstring path = Wide(xmlPath);
+    platform::RemoveFile(path);
     CQxXML xml;
     xml.SetRootName(kRoot);
     xml.Load(path.c_str());

@@ -1,6 +1,7 @@
 #include "simstudio/shell/CommandLineInfo.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,11 @@ TEST(CommandLine, BareArgumentsNeedARegularProjectFile) {
     EXPECT_TRUE(Parse({other.wstring()}).m_szPath[5].empty());
     EXPECT_TRUE(Parse({dir.wstring()}).m_szPath[5].empty());
     EXPECT_TRUE(Parse({L"/dev/zero"}).m_szPath[5].empty());
+    // A project named in Shift-JIS ("部品"), as the program's arguments give it.
+    const std::string listed = (dir / "\x95\x94\x95\x69.prjx").string();
+    std::filesystem::copy_file(project, listed);
+    const std::wstring wideListed = platform::WideFromNative(listed);
+    EXPECT_EQ(Parse({wideListed}).m_szPath[5], wideListed);
     // prjf and a later bare project: the later wins.
     EXPECT_EQ(Parse({L"/prjf", L"/q/a.prjx", project.wstring()}).m_szPath[5], project.wstring());
     // A project path longer than the program takes is refused, not cut to another path.

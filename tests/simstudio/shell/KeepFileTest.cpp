@@ -3,6 +3,8 @@
 #include "RecordingHost.h"
 #include "simstudio/shell/KeepFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +45,30 @@ TEST_F(KeepFileTest, WritesTheFixedLayout) {
     EXPECT_EQ(Bytes(), Image("/work/projects/", "p\xc3\xa4rt.prjx"));
     EXPECT_EQ(KeepFile::Read(keep), L"/work/projects/p\u00e4rt.prjx");
     EXPECT_FALSE(std::filesystem::exists(dir / "keep.mlxx.part"));
+}
+
+// A project in a folder named in Shift-JIS, as a folder listing gives it: the fields hold the
+// name's own bytes and the path read back opens that project again.
+TEST_F(KeepFileTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string folderBytes = dir.string() + "/\x95\x94\x95\x69/"; // "部品" in Shift-JIS
+    const std::string nameBytes = "\x8c\x60.prjx";                       // "形"
+    ASSERT_TRUE(std::filesystem::create_directory(folderBytes));
+    std::ofstream(folderBytes + nameBytes) << "p";
+    const std::wstring project = platform::WideFromNative(folderBytes + nameBytes);
+    // The keep file itself may live in such a folder too.
+    const std::wstring keepThere = platform::WideFromNative(folderBytes + "keep.mlxx");
+
+    ASSERT_EQ(KeepFile::Write(keepThere, project), 0);
+    std::ifstream in(folderBytes + "keep.mlxx", std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written, Image(folderBytes, nameBytes));
+    const std::wstring read = KeepFile::Read(keepThere);
+    EXPECT_EQ(read, project);
+    EXPECT_TRUE(std::filesystem::is_regular_file(platform::NativePath(read)));
+
+    // Written the Windows way, the separators stay as they were given.
+    ASSERT_EQ(KeepFile::Write(keep, L"C:\\p\\" + platform::WideFromNative(nameBytes)), 0);
+    EXPECT_EQ(Bytes(), Image("C:\\p\\", nameBytes));
 }
 
 TEST_F(KeepFileTest, UnsoundFilesAreIgnored) {

@@ -4,6 +4,8 @@
 // dialog's lists.
 #include "simstudio/support/ToolkitSession.h"
 
+#include "platform/FileSystem.h"
+
 #include "simstudio/uikit/QxEnhansedCrypto.h"
 #include "simstudio/uikit/wx/QxToolBarEx.h"
 #include "simstudio/uikit/wx/QxToolBarsCustomize.h"
@@ -35,7 +37,7 @@ class LayoutFixture : public ::testing::Test, public IQxToolBarsLayoutHost {
 protected:
     void SetUp() override {
         if (!simtest::ToolkitSession::Ready()) GTEST_SKIP() << "no X display (Xvfb could not start)";
-        dir = fs::temp_directory_path() / ("qxlayouts-" + std::to_string(::getpid()));
+        dir = root = fs::temp_directory_path() / ("qxlayouts-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         configPath = wxFileName::CreateTempFileName("qxlayouts");
         previous = wxConfigBase::Set(new wxFileConfig("uikit", "", configPath, "", wxCONFIG_USE_LOCAL_FILE));
@@ -50,7 +52,7 @@ protected:
         simtest::ToolkitSession::Settle();
         delete wxConfigBase::Set(previous);
         std::remove(configPath.utf8_str());
-        fs::remove_all(dir);
+        fs::remove_all(root);
     }
     CQxToolBarEx* AddBar(std::uint32_t resource, bool shown) {
         auto* bar = new CQxToolBarEx;
@@ -81,10 +83,11 @@ protected:
             bar->LoadState(ProfilePath());
     }
     wxString ProfilePath() const override { return "Workspace/"; }
-    wxString DataFolder() const override { return wxString(dir.string()); }
+    // As the program gives it: its wide form of the folder's bytes.
+    wxString DataFolder() const override { return wxString(platform::WideFromNative(dir.string())); }
     std::vector<CQxToolBarEx*> ToolBars() const override { return bars; }
 
-    fs::path dir;
+    fs::path root, dir;
     wxString configPath;
     wxConfigBase* previous = nullptr;
     wxFrame* frame = nullptr;
@@ -249,6 +252,36 @@ TEST_F(LayoutFixture, ExportAndImportCarryTheLayoutBetweenInstallations) {
     EXPECT_TRUE(manager.GetPane(second).IsShown());
     EXPECT_FALSE(Config().HasGroup("/TempQxToolBars"));
     EXPECT_FALSE(fs::exists(dir / kQxTempToolBarsXml));
+}
+
+// A data folder named in Shift-JIS ("部品"): the temporary layout is written, read and removed there
+// under the folder's own bytes.
+TEST_F(LayoutFixture, ADataFolderNameThatIsNotUtf8HoldsTheTemporaryLayout) {
+    dir /= "\x95\x94\x95\x69";
+    fs::create_directories(dir);
+    CQxToolBarEx* bar = AddBar(129, true);
+    const std::vector<int> buttons = bar->ButtonCommands();
+    const wxString target(platform::WideFromNative(Path("layout.qxt")));
+    ASSERT_NE(ExportToolBarLayout(*this, target), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "layout.qxt"));
+    EXPECT_FALSE(fs::exists(dir / kQxTempToolBarsXml));
+    bar->RemoveCommand(buttons.front());
+    ASSERT_NE(ImportToolBarLayout(*this, target), 0);
+    EXPECT_EQ(bar->ButtonCommands(), buttons);
+    EXPECT_FALSE(fs::exists(dir / kQxTempToolBarsXml));
+
+    // An earlier file under the name is replaced, not added to.
+    std::ofstream(dir / "layout.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QxToolBars>\r\n  <QxToolBar-999>\r\n"
+           "    <IsVisible>1</IsVisible>\r\n  </QxToolBar-999>\r\n</QxToolBars>\r\n";
+    WriteBar("T/", 128, "1,0,2");
+    CQxToolBarsStore store(true, "T/");
+    ASSERT_NE(store.CollectToolBarKeys(), 0);
+    ASSERT_NE(store.CollectPaneKeys(), 0);
+    ASSERT_NE(store.ExportToXml(wxString(platform::WideFromNative(Path("layout.xml")))), 0);
+    const std::string xml = ReadAll(dir / "layout.xml");
+    EXPECT_EQ(xml.find("QxToolBar-999"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<QxToolBar-128>"), std::string::npos) << xml;
 }
 
 TEST_F(LayoutFixture, AFileThatIsNoExportIsRefusedAndChangesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "toolcheck.h"
+#include "platform/FileSystem.h"
 #include "toolform/toolshape/ToolShapeEx.h"
 
 using namespace toolcheck;
@@ -175,4 +177,19 @@ TEST(SweptInspect, SectionDumpsGoToTheDumpFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir / "ToolShapeEx-BackVolumeFacet.stl"));
     CQxlToolShapeEx::SetDumpFolder(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+// Without a folder set, the dumps go to the per-user data folder the environment names, under its
+// own bytes: a UTF-8 name and one in Shift-JIS ("部品") alike.
+TEST(SweptInspect, DefaultDumpFolderKeepsTheBytesOfTheDataFolder) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    for (const char* data : {"/tmp/j\xc3\xbcrgen", "/tmp/\x95\x94\x95\x69"}) {
+        EXPECT_EQ(::setenv("XDG_DATA_HOME", data, 1), 0);
+        EXPECT_EQ(platform::NativePath(CQxlToolShapeEx::GetDumpFolder()), std::string(data) + "/simstudio");
+    }
+    if (saved)
+        ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

@@ -4,6 +4,8 @@
 #include "simstudio/analysis/wx/ScreenShot.h"
 #include "simstudio/support/ToolkitSession.h"
 
+#include "platform/FileSystem.h"
+
 #include <wx/dcmemory.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -79,6 +81,25 @@ TEST_F(ScreenShotWnd, BmpMatchesItsByteImage) {
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 34), header);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + 54, bytes.end()),
               (std::vector<unsigned char>{0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0}));
+}
+
+// A folder named in Shift-JIS ("部品"), as a folder listing gives it: the picture lands in it and the
+// next one is numbered on.
+TEST_F(ScreenShotWnd, AFolderNameThatIsNotUtf8TakesThePicture) {
+    const fs::path sjis = folder / "\x95\x94\x95\x69";
+    fs::create_directories(sjis);
+    settings.folder = platform::WideFromNative(sjis.string()) + L"/";
+    std::wstring written;
+    ASSERT_EQ(WriteImage(Picture(8, 4), settings, {}, &written), kResultDone);
+    EXPECT_EQ(written, settings.folder + L"Image.png");
+    const std::vector<unsigned char> png = ReadBytes(sjis / "Image.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(std::vector<unsigned char>(png.begin(), png.begin() + 8),
+              (std::vector<unsigned char>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    ASSERT_EQ(WriteImage(Picture(8, 4), settings, {}, &written), kResultDone);
+    EXPECT_EQ(platform::NativePath(written).rfind(sjis.string() + "/Image", 0), 0u);
+    EXPECT_NE(written, settings.folder + L"Image.png");
+    EXPECT_TRUE(fs::is_regular_file(platform::NativePath(written)));
 }
 
 TEST_F(ScreenShotWnd, FormatsNumberingAndScaling) {
