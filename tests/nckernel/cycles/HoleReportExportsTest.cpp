@@ -14,6 +14,7 @@
 #include "toolform/qxlholelist.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -396,6 +397,15 @@ TEST_F(HoleReportExportsTest, StepsKeepTheCyclesLevelsAlongItsAxis) {
         EXPECT_FLOAT_EQ(holes[0][0].r, c.r);
         EXPECT_FLOAT_EQ(holes[0][0].z, c.z);
     }
+    // Each hole keeps the levels of its own block, not those of the block read after it.
+    RunHoles("G90 G19 G00 X50. Y10. Z10.\nT1 M06\nG99 G81 X-6. Y10. Z10. R3. F100\nY30. X-9. R4.\nG80\nM30\n");
+    std::vector<std::pair<float, float>> levels;
+    ForEachHole(GetKernelHoleList(), [&](tagHole* h) {
+        ASSERT_NE(h->process, nullptr);
+        levels.emplace_back(h->process->depthA, h->process->depthB);
+    });
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, (std::vector<std::pair<float, float>>{{3, -6}, {4, -9}}));
 }
 
 // A tap checked against its drill along X: right depth, too deep (a broken tap) and too shallow.
