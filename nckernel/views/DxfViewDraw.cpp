@@ -5,6 +5,9 @@
 #include "nckernel/dxf/DxfCtrl.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/dxf/DxfDisplayList.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/GuiHoles.h"
+#include "nckernel/HoleCompare.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PointMarker.h"
@@ -266,6 +269,24 @@ void DrawDxfDisplay() {
     glPointSize(pointSize);
 }
 
+// The axis mark of the current layer, when it is switched on.
+static void DrawDxfAxisMark(QxViewCtx* view, CQxDxf& d) {
+    if (!d.axisMark || d.axis == nullptr || d.currentLayer < 0 || static_cast<size_t>(d.currentLayer) >= d.layers.size() ||
+        view == nullptr || view->slView == nullptr)
+        return;
+    tagSLm4x4s m = d.adjustOn ? slM4x4Concate(d.display, d.adjust) : d.display;
+    slSetMatrixGLAxis(d.axis, &m);
+    const qxDxfLayerDraw& layer = d.layers[static_cast<size_t>(d.currentLayer)];
+    const qxpos turned = slMultiM3x3(qxpos{layer.posX, layer.posY, layer.posZ}, &m);
+    const qxpos& shift = GetDxfDisplaySettings().translation;
+    const qxpos base = d.adjustOn ? slMultiM3x3(shift, &d.adjust) : shift;
+    slSetPosWorldGLAxis(d.axis, view->slView, {turned.x + base.x, turned.y + base.y, turned.z + base.z});
+    if (slInit2DGL() == 0) {
+        slShowGLAxis(d.axis, view->slView);
+        slTerm2DGL();
+    }
+}
+
 void DrawDxfDisplayLayer(QxViewCtx* view, long drawFlags) {
     SetLineRenderState();
     CQxDxf& d = GetDxfDisplay();
@@ -281,20 +302,10 @@ void DrawDxfDisplayLayer(QxViewCtx* view, long drawFlags) {
     RefreshLists(d);
     DrawDxfDisplay();
     d.lists = nullptr;
-    if (!d.axisMark || d.axis == nullptr || d.currentLayer < 0 || static_cast<size_t>(d.currentLayer) >= d.layers.size() ||
-        view == nullptr || view->slView == nullptr)
-        return;
-    tagSLm4x4s m = d.adjustOn ? slM4x4Concate(d.display, d.adjust) : d.display;
-    slSetMatrixGLAxis(d.axis, &m);
-    const qxDxfLayerDraw& layer = d.layers[static_cast<size_t>(d.currentLayer)];
-    const qxpos turned = slMultiM3x3(qxpos{layer.posX, layer.posY, layer.posZ}, &m);
-    const qxpos& shift = GetDxfDisplaySettings().translation;
-    const qxpos base = d.adjustOn ? slMultiM3x3(shift, &d.adjust) : shift;
-    slSetPosWorldGLAxis(d.axis, view->slView, {turned.x + base.x, turned.y + base.y, turned.z + base.z});
-    if (slInit2DGL() == 0) {
-        slShowGLAxis(d.axis, view->slView);
-        slTerm2DGL();
-    }
+    DrawDxfAxisMark(view, d);
+    // The hole check's selected row belongs to the drawing it was checked against, and only while
+    // the holes are shown (the check's dialog shows them while it is open).
+    if (GetViewLayerSwitches().holes != 0) guiGetHoleCompareInstance()->DrawComparePos(view);
 }
 
 // ---------------------------------------------------------------- picking

@@ -482,16 +482,18 @@ void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& fra
     if (!g_report.list) return;
     const MotionReplayState& replay = GetMotionReplayState();
     const NcTextBuffer& text = GetNcTextBuffer();
-    // The cycle's R and Z levels are the move's ends along the hole; the step is named by the cycle's
-    // command (its letter and number, as the cycle status shows it).
+    // The step is named by the cycle's command (its letter and number, as the cycle status shows it).
     tagHole* hole = nullptr;
     // The cycle's values go with the step, for the report's replay of the cycle: peck depth, return
     // amount, short-retract pecking, return to the initial level, and the initial level's height.
     const DrillCycleState& cycle = GetDrillCycleState();
+    // The R and Z levels are the cycle's own, along its drilling axis: the move's world z says nothing
+    // of them for a hole drilled along X or Y or in a tilted plane, and a peck starts below R.
+    const double rLevel = cycle.rLevel, zLevel = cycle.bottomLevel;
     const bool toInitial = cycle.returnMode == kDrillReturnInitial || cycle.status.returnToInitial == 1;
     const long flags = qxlAddHoleList(
         g_report.list, start, end, ActiveToolCurrentChannel(), frame, static_cast<long>(WorkIndex()),
-        replay.spindleSpeed, replay.feed, GetCycleStatusState().CycleName, start.z, end.z,
+        replay.spindleSpeed, replay.feed, GetCycleStatusState().CycleName, rLevel, zLevel,
         text.currentBlockPos - 1, 0, &hole, cycle.status.q, cycle.status.returnAmount, cycle.status.highSpeed,
         toInitial ? 1 : 0, std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
     if (!hole) return;

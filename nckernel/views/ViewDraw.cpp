@@ -1,8 +1,6 @@
 #include "nckernel/views/ViewDraw.h"
 
 #include "cutsolid/slview.h"
-#include "nckernel/GuiHoles.h"
-#include "nckernel/HoleCompare.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
@@ -115,8 +113,6 @@ long DrawViewScene(QxViewCtx* view, uint32_t flags) {
         if (ShowsToolPathMarks(view)) DrawToolPathMarks(view, static_cast<long>(frame));
         DrawPointMarks(view);
         if (ShowsCoordinateMarks(view)) DrawToolPointMark(view);
-        // The hole check's selected row stays marked over the scene.
-        guiGetHoleCompareInstance()->DrawComparePos(view);
         if (g_afterDraw != nullptr) g_afterDraw(view);
         // A hover's highlight lasts until the next full frame on screen.
         if (!(frame & kDrawPrint)) EndHoverHighlight(view);

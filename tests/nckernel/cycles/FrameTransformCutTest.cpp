@@ -236,6 +236,23 @@ TEST_F(FrameTransformCutTest, HoleIsDrilledAndListedWhereTheFramePutsIt) {
     }
 }
 
+// In a working plane tilted a quarter turn about X the hole runs along Y at one height: its step still
+// keeps the cycle's own R and Z levels, along the tilted plane's normal.
+TEST_F(FrameTransformCutTest, HoleInATiltedPlaneKeepsItsCycleLevels) {
+    CutBox(std::string(kHead) +
+           "G68.2 X0 Y0 Z0 I0 J90. K0\nG00 X10. Y5. Z20.\nG99 G81 X10. Y5. Z-10. R2. F200\nG80\nG69\nM30\n");
+    tagHole* h = nullptr;
+    ASSERT_EQ(GetHoleListEntry(0, kHoleSelectAll, nullptr, &h), 0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(h->process, nullptr);
+    EXPECT_EQ(h->process->next, nullptr);
+    // The move ran along world Y: the hole's world ends differ in y, not in z.
+    EXPECT_NEAR(h->process->start.z, h->process->end.z, 1e-9);
+    EXPECT_FLOAT_EQ(h->process->depthA, 2);
+    EXPECT_FLOAT_EQ(h->process->depthB, -10);
+    FreeStockSlots();
+}
+
 // Work coordinates of a point on the stock after a slot cut under G68 R90 about the origin: on this
 // XY-plane machine the work coordinates are the stock's own (the G54 position of the point), so the
 // centre of gravity that the work properties post stands where the stock has it, whether the turn is

@@ -12,7 +12,9 @@
 #include "nckernel/views/HoleCycle.h"
 #include "nckernel/views/HoleReport.h"
 #include "toolform/qxlholelist.h"
+#include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -353,3 +355,93 @@ TEST_F(HoleReportExportsTest, HoleDetailIsTheControllersChoice) {
 }
 
 } // namespace
+
+namespace {
+
+// Every hole of the list with its processes' R and Z levels, in walk order.
+struct RecordedStep {
+    long tool;
+    float r, z;
+};
+std::vector<std::vector<RecordedStep>> RecordedSteps() {
+    std::vector<std::vector<RecordedStep>> out;
+    ForEachHole(GetKernelHoleList(), [&](tagHole* h) {
+        std::vector<RecordedStep> steps;
+        for (const tagHoleProcess* p = h->process; p; p = p->next)
+            steps.push_back({p->toolNumber, p->depthA, p->depthB});
+        out.push_back(steps);
+    });
+    return out;
+}
+
+} // namespace
+
+// The steps keep the cycle's own R and Z levels along its drilling axis, whatever the plane: a
+// hole drilled along X at one height must not take that height for both levels.
+TEST_F(HoleReportExportsTest, StepsKeepTheCyclesLevelsAlongItsAxis) {
+    const struct {
+        const char* plane;
+        const char* program;
+        float r, z;
+    } cases[] = {
+        {"G17", "G90 G17 G00 X10. Y10. Z50.\nT1 M06\nG99 G81 X10. Y10. Z-5. R2. F100\nG80\nM30\n", 2, -5},
+        {"G19", "G90 G19 G00 X50. Y10. Z10.\nT1 M06\nG99 G81 X-6. Y10. Z10. R3. F100\nG80\nM30\n", 3, -6},
+        {"G18", "G90 G18 G00 X10. Y50. Z10.\nT1 M06\nG99 G81 X10. Y-4. Z10. R1. F100\nG80\nM30\n", 1, -4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plane);
+        RunHoles(c.program);
+        const auto holes = RecordedSteps();
+        ASSERT_EQ(holes.size(), 1u);
+        ASSERT_EQ(holes[0].size(), 1u);
+        EXPECT_FLOAT_EQ(holes[0][0].r, c.r);
+        EXPECT_FLOAT_EQ(holes[0][0].z, c.z);
+    }
+    // Each hole keeps the levels of its own block, not those of the block read after it.
+    RunHoles("G90 G19 G00 X50. Y10. Z10.\nT1 M06\nG99 G81 X-6. Y10. Z10. R3. F100\nY30. X-9. R4.\nG80\nM30\n");
+    std::vector<std::pair<float, float>> levels;
+    ForEachHole(GetKernelHoleList(), [&](tagHole* h) {
+        ASSERT_NE(h->process, nullptr);
+        levels.emplace_back(h->process->depthA, h->process->depthB);
+    });
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, (std::vector<std::pair<float, float>>{{3, -6}, {4, -9}}));
+}
+
+// A tap checked against its drill along X: right depth, too deep (a broken tap) and too shallow.
+// The drill's point is 1 long; the tap needs 1 beyond it.
+TEST_F(HoleReportExportsTest, TapDepthIsCheckedAgainstTheDrillAlongItsAxis) {
+    const struct {
+        const char* tapDepth;
+        unsigned long want;
+    } cases[] = {{"-10.", 0}, {"-11.5", 0x20}, {"-9.", 0x40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tapDepth);
+        ASSERT_EQ(LoadToolFile(0,
+                               WriteFile("tap.tol", "T1 DRILL 6 50 20\r\nT2 TAP 6 50 20\r\n<    HOLE_CONDITION 1 0 1 0 0\r\n")
+                                   .c_str(),
+                               false),
+                  0);
+        tagToolList* drill = qxlExistToolList(ToolChannelMagazine(0), 1, L'T');
+        ASSERT_NE(drill, nullptr);
+        ASSERT_EQ(drill->type, kToolDrill);
+        drill->edgelength = 1;
+        const std::string program = std::string("G90 G19 G00 X50. Y10. Z10.\nT1 M06\n"
+                                                "G99 G81 X-12. Y10. Z10. R3. F100\nG80\n"
+                                                "T2 M06\nS500 M03\nG99 G84 X") +
+                                    c.tapDepth + " Y10. Z10. R3. F100\nG80\nM30\n";
+        LoadText(program);
+        ResetInterpreterRun();
+        ResetKernelHoleList();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+        std::vector<tagHole*> holes;
+        ForEachHole(GetKernelHoleList(), [&](tagHole* h) { holes.push_back(h); });
+        ASSERT_EQ(holes.size(), 1u);
+        const auto steps = RecordedSteps();
+        ASSERT_EQ(steps[0].size(), 2u);
+        EXPECT_EQ(steps[0][1].tool, 2);
+        EXPECT_EQ(holes[0]->flags & 0x60, c.want);
+    }
+}

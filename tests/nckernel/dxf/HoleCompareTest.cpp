@@ -7,6 +7,8 @@
 #include "nckernel/HoleCompare.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/dxf/HoleDirectionWalk.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/views/ViewDraw.h"
 #include "toolform/qxlholelist.h"
@@ -585,12 +587,30 @@ TEST_F(HoleCompareViewTest, TheCurrentRowIsMarkedInItsColour) {
     EXPECT_EQ(PixelNear(origin, -4, 4), black) << "an open quarter";
     EXPECT_EQ(PixelNear(origin, -4, -4), green);
 
-    // Hole a has no centre: its mark is red at the hole.
+    // Hole a has no centre: its mark is red at the hole. A frame draws it with the drawing, and only
+    // while the holes are shown.
     compare.SetCurrentResult(0);
-    Clear();
-    ASSERT_EQ(DrawViewScene(m_view.view, kDrawFrame), 0);
-    EXPECT_EQ(PixelNear({-30, 0, 5}, 4, 4), red);
-    EXPECT_EQ(PixelNear(origin, 4, 4), black);
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = kEditionVorn;
+    InstallViewLayers();
+    ViewLayerSwitches& switches = GetViewLayerSwitches();
+    const ViewLayerSwitches kept = switches;
+    const struct {
+        int16_t dxf, holes;
+        bool marked;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dxf " << c.dxf << " holes " << c.holes);
+        switches.dxf = c.dxf;
+        switches.holes = c.holes;
+        Clear();
+        ASSERT_EQ(DrawViewScene(m_view.view, kDrawFrame), 0);
+        EXPECT_EQ(PixelNear({-30, 0, 5}, 4, 4), c.marked ? red : black);
+        EXPECT_NE(PixelNear(origin, 4, 4), green);
+    }
+    switches = kept;
+    FreeViewLayers();
+    GetNcKernelSettings().productMode = edition;
 }
 
 // A lone centre far off any screen, or not a number, is a row like any other; selecting it draws
