@@ -113,6 +113,13 @@ void guiBatchWrkBackup() {
         if (r < 0) PostNcMessage(-9998, r, Origin(108, 6), 0);
         g_backups.push_back(b);
     }
+    // A backup of a work that has gone since is no longer listed: nothing would delete it later.
+    for (const WorkBackup& e : earlier) {
+        if (!e.saved) continue;
+        const bool kept = std::any_of(g_backups.begin(), g_backups.end(),
+                                      [&](const WorkBackup& b) { return b.id == e.id || b.backup == e.backup; });
+        if (!kept) RemoveFile(e.backup);
+    }
 }
 
 long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension) {

@@ -177,6 +177,30 @@ TEST(FrameRestart, TheStopRemovesTheBackupsOfThisRunsWorks) {
     RestartCleanUp();
 }
 
+// A work unloaded between two CUTs has no place in the second backup: its first backup goes then,
+// as nothing would remove it later; the works still loaded keep theirs.
+TEST(FrameRestart, ABackupRemovesTheEarlierBackupOfAWorkThatHasGone) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    ASSERT_EQ(RestartStart(folder.path.wstring()), 0);
+    guiSetRunNo(7);
+    const qxpos zero{0, 0, 0};
+    guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchSetLoadBoxMaterial(2, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchWrkBackup();
+    ASSERT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_2"));
+    guiBatchUnLoadWrkJigAll(-1);
+    guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchWrkBackup();
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_2"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_0"));
+    guiTermDll();
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_0"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_2"));
+    RestartCleanUp();
+}
+
 // The stop keeps the last log in the data folder the host named for that start; the next start writes
 // into that folder only when its host names it again, else into its own work folder.
 TEST(FrameRestart, ASecondStartKeepsItsLogInTheDataFolderNamedForIt) {
