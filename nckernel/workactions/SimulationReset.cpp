@@ -111,14 +111,15 @@ void ResetTurningDivisions() {
 // The channel that owns the current axis words gets a position marker: a record of motion kind 0,
 // which neither cuts, nor counts, nor is drawn. It stands where the channel's tool stands: a marker
 // at the origin would leave the path there, and without start records (no machine model serves the
-// channel) the next run's first move would be drawn and cut from 0,0,0.
+// channel) the next run's first move would be drawn and cut from 0,0,0. The interpreter holds only
+// the current channel's position; another owner's tool stands at the position kept for it.
 void PutAxisOwnerMarker() {
     const int owner = FindChannelOfAxes();
     if (owner < 0) return;
     const int kept = CurrentChannel();
     SetCurrentChannel(owner);
     double marker[21] = {};
-    std::copy_n(ProgramPosition(), 3, marker);
+    std::copy_n(owner == kept ? ProgramPosition() : OtherChannelProgramPosition(owner), 3, marker);
     PutMotionRecord(403, marker, 0, 0);
     SetCurrentChannel(kept);
 }

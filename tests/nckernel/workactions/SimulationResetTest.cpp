@@ -7,7 +7,10 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/views/KernelView.h"
@@ -359,6 +362,53 @@ TEST_F(SimulationResetTest, EveryChannelGetsAPositionRecordOnlyWhenThereAreSever
     SetMotionRecordConsumer(kept);
     SetCurrentChannel(0);
     GetNcChannelTable().count = 0;
+}
+
+std::vector<std::vector<double>> g_markers;
+
+// The owner's marker is the reset's first non-drawn straight move.
+void RecordOwnerMarker(int kind, int motionKind, int) {
+    if (kind == 4 && motionKind == 0 && g_markers.empty())
+        g_markers.emplace_back(GetCurrentRecordValues(), GetCurrentRecordValues() + 3);
+}
+
+// Channel 1 owns the axis words (channel 0 lists an axis outside the machine's letters). Its marker
+// stands at its own position, also while channel 0 is current and holds the interpreter's.
+TEST_F(SimulationResetTest, TheAxisOwnersMarkerStandsAtTheOwnersPosition) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable keptTable = table;
+    for (int i = 0; i < 3; ++i)
+        axes.letterMap[i] = i;
+    table.records[0] = table.records[1] = NcChannelRecord{};
+    table.records[0].secondAxes[0] = 5, table.records[0].secondAxes[1] = -1;
+    for (int i = 0; i < 3; ++i)
+        table.records[1].secondAxes[i] = i + 1;
+    table.records[1].secondAxes[3] = -1;
+    table.count = 1;
+    ASSERT_EQ(FindChannelOfAxes(), 1);
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordOwnerMarker);
+    const struct {
+        int current;
+        std::vector<double> marker;
+    } cases[] = {{0, {40, 50, 60}}, {1, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        SetCurrentChannel(c.current);
+        SetProgramPosition(1, 2, 3);
+        double* own = OtherChannelProgramPosition(1);
+        own[0] = 40, own[1] = 50, own[2] = 60;
+        g_markers.clear();
+        ResetSimulationState();
+        ASSERT_EQ(g_markers.size(), 1u);
+        EXPECT_EQ(g_markers[0], c.marker);
+    }
+    SetMotionRecordConsumer(kept);
+    table = keptTable;
+    axes = keptAxes;
+    SetCurrentChannel(0);
 }
 
 } // namespace
