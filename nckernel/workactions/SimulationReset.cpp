@@ -144,15 +144,26 @@ void RestoreAxisValues() {
 }
 
 // The tool change position of the current tool channel is where the tool stands. A machine that
-// gives none (or gives the origin) keeps the start position: a run does not start at 0,0,0.
-void PlaceToolAtToolChangePosition() {
+// gives none (or gives the origin) keeps the start position: a run does not start at 0,0,0. True
+// when the tool was moved.
+bool PlaceToolAtToolChangePosition() {
     const int slot = CurrentToolChannel();
     const NcMachineSettings& machine = GetNcMachineSettings();
-    if (slot < 0 || slot >= kToolChangePositions || !machine.toolChangePositionGiven[slot]) return;
+    if (slot < 0 || slot >= kToolChangePositions || !machine.toolChangePositionGiven[slot]) return false;
     const Xyz& c = machine.toolChangePosition[slot];
-    if (c.x == 0 && c.y == 0 && c.z == 0) return;
+    if (c.x == 0 && c.y == 0 && c.z == 0) return false;
     SetProgramPosition(c.x, c.y, c.z);
     ResetReplayPosition();
+    return true;
+}
+
+// The motion file names no channel and keeps no replay reset: a rebuild of the drawn path carries out
+// every group's start records in turn and would begin the run's first move at the last record's end
+// (another group's start, or the start the tool was taken from to its tool change position). A
+// marker of motion kind 0 where the tool stands puts the rebuild's replay where the run's stands.
+void PutRunStartMarker() {
+    const double marker[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    PutMotionRecord(403, marker, 0, 0);
 }
 
 // A stock of the table without its dexel model cannot be drawn: the main views draw the works' own
@@ -235,7 +246,7 @@ void ResetSimulationState() {
     UpdateFinestViewScale();
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
-    PlaceToolAtToolChangePosition();
+    if (PlaceToolAtToolChangePosition() || LastChannel() >= 1) PutRunStartMarker();
     run.jumpCheckSuppression = 0;
     UpdateStockShownFlags();
     ResetMoveSegmentLength();
