@@ -3,6 +3,7 @@
 #include "cutsolid/slbass.h"
 #include "nckernel/coords/ChannelState.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/OptimizationSettings.h"
@@ -125,7 +126,9 @@ void PutAxisOwnerMarker() {
 }
 
 // The axes' program and machine values from their initial values and offsets; with several
-// channels every channel's, each with a position record.
+// channels every channel's, each with a position record. The interpreter holds the machine position
+// of the current channel only: another channel's record carries the machine position of the program
+// position kept for that channel, through its own transforms and tool length.
 void RestoreAxisValues() {
     double point[3];
     if (LastChannel() < 1) {
@@ -138,7 +141,17 @@ void RestoreAxisValues() {
         SetCurrentChannel(channel);
         RefreshAxisMachineValues(point, channel);
         SetAxisValuesFromWords(channel);
+        if (channel == kept) {
+            PutPositionRecord(0);
+            continue;
+        }
+        double* machine = MachinePosition();
+        double held[3], tip[3], offsetFree[3];
+        std::copy_n(machine, 3, held);
+        const double* own = OtherChannelProgramPosition(channel);
+        ProgramToMachinePosition(own[0], own[1], own[2], machine, tip, offsetFree);
         PutPositionRecord(0);
+        std::copy_n(held, 3, machine);
     }
     SetCurrentChannel(kept);
 }

@@ -369,6 +369,38 @@ TEST_F(SimulationResetTest, EveryChannelGetsAPositionRecordOnlyWhenThereAreSever
     GetNcChannelTable().count = 0;
 }
 
+std::vector<std::vector<double>> g_positionRecordMachines;
+
+void RecordPositionRecordMachine(int kind, int, int) {
+    if (kind == 40) g_positionRecordMachines.emplace_back(GetCurrentRecordValues(), GetCurrentRecordValues() + 3);
+}
+
+// Each channel's position record carries its own machine position: the current channel's as the
+// interpreter holds it, another's from the program position kept for it and its own tool length.
+TEST_F(SimulationResetTest, EveryChannelsPositionRecordCarriesItsOwnMachinePosition) {
+    NcChannelTable& table = GetNcChannelTable();
+    const int32_t keptCount = table.count;
+    table.count = 1;
+    ChannelState& second = GetChannelState(ChannelStateIndexOf(1));
+    second.toolLengthVector[2] = 30;
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordPositionRecordMachine);
+    SetCurrentChannel(0);
+    SetProgramPosition(1, 2, 3);
+    const std::vector<double> current(MachinePosition(), MachinePosition() + 3);
+    double* own = OtherChannelProgramPosition(1);
+    own[0] = 40, own[1] = 50, own[2] = 60;
+    g_positionRecordMachines.clear();
+    ResetSimulationState();
+    ASSERT_EQ(g_positionRecordMachines.size(), 2u);
+    EXPECT_EQ(g_positionRecordMachines[0], current);
+    EXPECT_EQ(g_positionRecordMachines[1], (std::vector<double>{40, 50, 90}));
+    SetMotionRecordConsumer(kept);
+    second.toolLengthVector[2] = 0;
+    table.count = keptCount;
+    SetCurrentChannel(0);
+}
+
 std::vector<std::vector<double>> g_markers;
 
 // The owner's marker is the reset's first non-drawn straight move.
