@@ -1,7 +1,6 @@
 #include "nckernel/reports/ReportRun.h"
 
 #include "nckernel/coords/ChannelState.h"
-#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -108,13 +107,6 @@ void MoveToProgramPoint(const double point[3]) {
         p[i] = point[i];
     ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
     ResetReplayPosition();
-}
-
-// The start point of the current channel as the reset sets it up: the initial position of its axes,
-// X as a radius under diameter programming.
-void ChannelStartPoint(double out[3]) {
-    GetChannelXyzFromAxes(out, CurrentChannel(), GetMachinePositionRecord(), 100);
-    if (GetCoordinateState().DiameterProgramming == 1) out[0] *= 0.5;
 }
 
 void TimePairLine(long label, double a, double b) {
@@ -552,20 +544,16 @@ int RunProcessReport() {
     r.stopSeen = false;
     r.breakLabelPending = false;
     g_book.snapshot = ReadReportRunStatistics();
-    // Every channel's opening lines, in channel order, at the channel's start point. The interpreter
-    // keeps one position, which the reset leaves at the start point of the last channel it set up:
-    // on a machine of several channels each channel's own is taken from its axes as the reset took
-    // it. A machine of one channel starts where the reset (and its init program) left it.
+    // Every channel's opening lines, in channel order, at the channel's start point as the reset left
+    // it: the running channel where the interpreter stands after the reset (and its init program),
+    // every other channel at the start the reset kept for it. Working a start out again here would
+    // miss what the reset applies on top of the axes' initial positions.
     const int running = CurrentChannel();
     const int lastChannel = std::clamp(LastChannel(), 0, kNcChannelCount - 1);
     std::vector<std::array<double, 3>> starts(static_cast<size_t>(lastChannel) + 1);
     for (int channel = 0; channel <= lastChannel; ++channel) {
-        SetCurrentChannel(channel);
         double* start = starts[static_cast<size_t>(channel)].data();
-        if (lastChannel == 0)
-            std::copy_n(ProgramPosition(), 3, start);
-        else
-            ChannelStartPoint(start);
+        std::copy_n(channel == running ? ProgramPosition() : OtherChannelProgramPosition(channel), 3, start);
     }
     for (int channel = 0; channel <= lastChannel; ++channel) {
         SetCurrentChannel(channel);

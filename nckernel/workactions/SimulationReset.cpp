@@ -3,6 +3,7 @@
 #include "cutsolid/slbass.h"
 #include "nckernel/coords/ChannelState.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/OptimizationSettings.h"
@@ -111,20 +112,23 @@ void ResetTurningDivisions() {
 // The channel that owns the current axis words gets a position marker: a record of motion kind 0,
 // which neither cuts, nor counts, nor is drawn. It stands where the channel's tool stands: a marker
 // at the origin would leave the path there, and without start records (no machine model serves the
-// channel) the next run's first move would be drawn and cut from 0,0,0.
+// channel) the next run's first move would be drawn and cut from 0,0,0. The interpreter holds only
+// the current channel's position; another owner's tool stands at the position kept for it.
 void PutAxisOwnerMarker() {
     const int owner = FindChannelOfAxes();
     if (owner < 0) return;
     const int kept = CurrentChannel();
     SetCurrentChannel(owner);
     double marker[21] = {};
-    std::copy_n(ProgramPosition(), 3, marker);
+    std::copy_n(owner == kept ? ProgramPosition() : OtherChannelProgramPosition(owner), 3, marker);
     PutMotionRecord(403, marker, 0, 0);
     SetCurrentChannel(kept);
 }
 
 // The axes' program and machine values from their initial values and offsets; with several
-// channels every channel's, each with a position record.
+// channels every channel's, each with a position record. The interpreter holds the machine position
+// of the current channel only: another channel's record carries the machine position of the program
+// position kept for that channel, through its own transforms and tool length.
 void RestoreAxisValues() {
     double point[3];
     if (LastChannel() < 1) {
@@ -137,21 +141,42 @@ void RestoreAxisValues() {
         SetCurrentChannel(channel);
         RefreshAxisMachineValues(point, channel);
         SetAxisValuesFromWords(channel);
+        if (channel == kept) {
+            PutPositionRecord(0);
+            continue;
+        }
+        double* machine = MachinePosition();
+        double held[3], tip[3], offsetFree[3];
+        std::copy_n(machine, 3, held);
+        const double* own = OtherChannelProgramPosition(channel);
+        ProgramToMachinePosition(own[0], own[1], own[2], machine, tip, offsetFree);
         PutPositionRecord(0);
+        std::copy_n(held, 3, machine);
     }
     SetCurrentChannel(kept);
 }
 
 // The tool change position of the current tool channel is where the tool stands. A machine that
-// gives none (or gives the origin) keeps the start position: a run does not start at 0,0,0.
-void PlaceToolAtToolChangePosition() {
+// gives none (or gives the origin) keeps the start position: a run does not start at 0,0,0. True
+// when the tool was moved.
+bool PlaceToolAtToolChangePosition() {
     const int slot = CurrentToolChannel();
     const NcMachineSettings& machine = GetNcMachineSettings();
-    if (slot < 0 || slot >= kToolChangePositions || !machine.toolChangePositionGiven[slot]) return;
+    if (slot < 0 || slot >= kToolChangePositions || !machine.toolChangePositionGiven[slot]) return false;
     const Xyz& c = machine.toolChangePosition[slot];
-    if (c.x == 0 && c.y == 0 && c.z == 0) return;
+    if (c.x == 0 && c.y == 0 && c.z == 0) return false;
     SetProgramPosition(c.x, c.y, c.z);
     ResetReplayPosition();
+    return true;
+}
+
+// The motion file names no channel and keeps no replay reset: a rebuild of the drawn path carries out
+// every group's start records in turn and would begin the run's first move at the last record's end
+// (another group's start, or the start the tool was taken from to its tool change position). A
+// marker of motion kind 0 where the tool stands puts the rebuild's replay where the run's stands.
+void PutRunStartMarker() {
+    const double marker[3] = {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]};
+    PutMotionRecord(403, marker, 0, 0);
 }
 
 // A stock of the table without its dexel model cannot be drawn: the main views draw the works' own
@@ -234,7 +259,7 @@ void ResetSimulationState() {
     UpdateFinestViewScale();
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
-    PlaceToolAtToolChangePosition();
+    if (PlaceToolAtToolChangePosition() || LastChannel() >= 1) PutRunStartMarker();
     run.jumpCheckSuppression = 0;
     UpdateStockShownFlags();
     ResetMoveSegmentLength();

@@ -3,8 +3,10 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/reports/ToolReport.h"
@@ -628,6 +630,70 @@ TEST_F(MachiningFiguresTest, EveryChannelOpensAtItsOwnStartPoint) {
     // The run leaves the running channel where its program ended.
     EXPECT_EQ(table.current, 0);
     EXPECT_DOUBLE_EQ(ProgramPosition()[0], 30.0);
+    positions = keptPositions;
+    table = kept;
+    axes = keptAxes;
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
+// The start the reset gives each channel holds for the report too: with the process settings taking
+// the start from the machine model the axes' initial positions are machine positions, so each
+// channel starts at them less the work offset (G54), and the opening lines and the running
+// channel's processes follow it.
+TEST_F(MachiningFiguresTest, EveryChannelOpensAtTheStartTheResetGaveIt) {
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    MachinePositionRecord& positions = GetMachinePositionRecord();
+    const MachinePositionRecord keptPositions = positions;
+    CoordinateState& cs = GetCoordinateState();
+    table.count = 1;
+    table.records[1] = kept.records[0];
+    table.records[1].turretIndex = 1;
+    std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
+    std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[12 + i] = keptAxes.axes[i];
+        table.records[1].secondAxes[i] = 13 + i;
+        positions.axes[0][i] = 0.0;
+    }
+    positions.axes[0][12] = 100.0, positions.axes[0][13] = 50.0, positions.axes[0][14] = 200.0;
+    cs.MachineOriginShift[0] = 5.0, cs.MachineOriginShift[1] = -7.0, cs.MachineOriginShift[2] = 3.0;
+    WorkCoordEntry& g54 = WorkCoordinateTable()[2];
+    const WorkCoordEntry keptG54 = g54;
+    g54.offset[0] = 2.0, g54.offset[1] = 4.0, g54.offset[2] = -6.0;
+    guiSetInitialToolFromM(1);
+    const std::wstring program = WriteFile("shifted.nc", "%\nO3124\nT01 M06\nG01 X30. F100\nM30\n%\n");
+    table.current = 0;
+    FreeReportSheets();
+    const size_t before = ReadBytes(m_report).size();
+    EXPECT_EQ(Report(program), 0);
+    const std::string text = ReadBytes(m_report).substr(before);
+    std::vector<std::string> starts, processes;
+    for (const std::string& line : SplitAt(text, "\r\n")) {
+        if (line.rfind("Start position", 0) == 0) starts.push_back(line);
+        if (line.rfind("Position", 0) == 0) processes.push_back(line);
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"Start position X-2.000 Y-4.000 Z6.000",
+                                                "Start position X98.000 Y46.000 Z206.000"}))
+        << text;
+    EXPECT_EQ(processes, std::vector<std::string>{"Position X-2.000 Y-4.000 Z6.000"}) << text;
+    // The running channel's cut from X-2 to X30, at its start point's Z.
+    const ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 2u);
+    EXPECT_EQ(sheet->rows[0].cells[13], L"32.0000");
+    EXPECT_EQ(sheet->rows[0].cells[22], L"6.0000");
+    guiSetInitialToolFromM(0);
+    g54 = keptG54;
+    for (double& v : cs.MachineOriginShift)
+        v = 0.0;
     positions = keptPositions;
     table = kept;
     axes = keptAxes;

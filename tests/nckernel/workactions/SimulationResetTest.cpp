@@ -5,9 +5,17 @@
 #include "cutsolid/slbass.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/ToolPathDisplay.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/views/KernelView.h"
@@ -359,6 +367,164 @@ TEST_F(SimulationResetTest, EveryChannelGetsAPositionRecordOnlyWhenThereAreSever
     SetMotionRecordConsumer(kept);
     SetCurrentChannel(0);
     GetNcChannelTable().count = 0;
+}
+
+std::vector<std::vector<double>> g_positionRecordMachines;
+
+void RecordPositionRecordMachine(int kind, int, int) {
+    if (kind == 40) g_positionRecordMachines.emplace_back(GetCurrentRecordValues(), GetCurrentRecordValues() + 3);
+}
+
+// Each channel's position record carries its own machine position: the current channel's as the
+// interpreter holds it, another's from the program position kept for it and its own tool length.
+TEST_F(SimulationResetTest, EveryChannelsPositionRecordCarriesItsOwnMachinePosition) {
+    NcChannelTable& table = GetNcChannelTable();
+    const int32_t keptCount = table.count;
+    table.count = 1;
+    ChannelState& second = GetChannelState(ChannelStateIndexOf(1));
+    second.toolLengthVector[2] = 30;
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordPositionRecordMachine);
+    SetCurrentChannel(0);
+    SetProgramPosition(1, 2, 3);
+    const std::vector<double> current(MachinePosition(), MachinePosition() + 3);
+    double* own = OtherChannelProgramPosition(1);
+    own[0] = 40, own[1] = 50, own[2] = 60;
+    g_positionRecordMachines.clear();
+    ResetSimulationState();
+    ASSERT_EQ(g_positionRecordMachines.size(), 2u);
+    EXPECT_EQ(g_positionRecordMachines[0], current);
+    EXPECT_EQ(g_positionRecordMachines[1], (std::vector<double>{40, 50, 90}));
+    SetMotionRecordConsumer(kept);
+    second.toolLengthVector[2] = 0;
+    table.count = keptCount;
+    SetCurrentChannel(0);
+}
+
+std::vector<std::vector<double>> g_markers;
+
+// The owner's marker is the reset's first non-drawn straight move.
+void RecordOwnerMarker(int kind, int motionKind, int) {
+    if (kind == 4 && motionKind == 0 && g_markers.empty())
+        g_markers.emplace_back(GetCurrentRecordValues(), GetCurrentRecordValues() + 3);
+}
+
+// Channel 1 owns the axis words (channel 0 lists an axis outside the machine's letters). Its marker
+// stands at its own position, also while channel 0 is current and holds the interpreter's.
+TEST_F(SimulationResetTest, TheAxisOwnersMarkerStandsAtTheOwnersPosition) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable keptTable = table;
+    for (int i = 0; i < 3; ++i)
+        axes.letterMap[i] = i;
+    table.records[0] = table.records[1] = NcChannelRecord{};
+    table.records[0].secondAxes[0] = 5, table.records[0].secondAxes[1] = -1;
+    for (int i = 0; i < 3; ++i)
+        table.records[1].secondAxes[i] = i + 1;
+    table.records[1].secondAxes[3] = -1;
+    table.count = 1;
+    ASSERT_EQ(FindChannelOfAxes(), 1);
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordOwnerMarker);
+    const struct {
+        int current;
+        std::vector<double> marker;
+    } cases[] = {{0, {40, 50, 60}}, {1, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        SetCurrentChannel(c.current);
+        SetProgramPosition(1, 2, 3);
+        double* own = OtherChannelProgramPosition(1);
+        own[0] = 40, own[1] = 50, own[2] = 60;
+        g_markers.clear();
+        ResetSimulationState();
+        ASSERT_EQ(g_markers.size(), 1u);
+        EXPECT_EQ(g_markers[0], c.marker);
+    }
+    SetMotionRecordConsumer(kept);
+    table = keptTable;
+    axes = keptAxes;
+    SetCurrentChannel(0);
+}
+
+std::vector<std::vector<double>> g_feedStarts;
+
+// Where the replay stands as each feed move begins, then the move carried out.
+void RecordFeedStarts(int kind, int motionKind, int pathClass) {
+    if (kind == 4 && motionKind == 3) {
+        const double* from = GetMotionReplayState().current;
+        g_feedStarts.emplace_back(from, from + 3);
+    }
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+// The drawn path rebuilt from the motion file starts the run's first move where the run started it:
+// at the current channel's start, not at the start of the channel the reset set up last, and at the
+// tool change position the tool was put at.
+TEST_F(SimulationResetTest, TheRebuiltPathStartsTheFirstMoveWhereTheRunDid) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes keptAxes = axes;
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable keptTable = table;
+    MachinePositionRecord& positions = GetMachinePositionRecord();
+    const MachinePositionRecord keptPositions = positions;
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings keptMachine = machine;
+    // Channel 0 drives X, Y, Z (axes 1-3), channel 1 copies of them (axes 5-7) that start elsewhere.
+    axes = NcMachineAxes{};
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    table.records[0] = table.records[1] = NcChannelRecord{};
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[i].code = axes.axes[4 + i].code = 110 + i;
+        axes.axes[i].letter = axes.axes[4 + i].letter = letters[i];
+        axes.axes[i].machineModelAxis = axes.axes[4 + i].machineModelAxis = -1;
+        table.records[0].secondAxes[i] = i + 1;
+        table.records[1].secondAxes[i] = 5 + i;
+    }
+    positions = MachinePositionRecord{};
+    positions.axes[0][0] = 10, positions.axes[0][1] = 20, positions.axes[0][2] = 30;
+    positions.axes[0][4] = 100, positions.axes[0][5] = 50, positions.axes[0][6] = 200;
+    GetNcKernelSettings().motionFilePath = (m_dir / "reset.mof").wstring();
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordFeedStarts);
+    const struct {
+        const char* name;
+        int32_t last;
+        bool toolChange;
+        std::vector<double> start;
+    } cases[] = {
+        {"two channels", 1, false, {10, 20, 30}},
+        {"tool change position", 0, true, {7, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseMotionFile();
+        table.count = c.last;
+        SetCurrentChannel(0);
+        const int slot = CurrentToolChannel();
+        ASSERT_GE(slot, 0);
+        machine.toolChangePositionGiven[slot] = c.toolChange;
+        machine.toolChangePosition[slot] = {7, 8, 9};
+        ResetSimulationState();
+        g_feedStarts.clear();
+        EmitMove(kMoveLinear, 50, 60, 70, 0, 0, 0);
+        mofin_init();
+        ASSERT_EQ(g_feedStarts.size(), 1u);
+        EXPECT_EQ(g_feedStarts[0], c.start) << "as the run carried it out";
+        g_feedStarts.clear();
+        EXPECT_EQ(RebuildToolPathDisplay(), 0);
+        ASSERT_FALSE(g_feedStarts.empty());
+        EXPECT_EQ(g_feedStarts.back(), c.start) << "as the rebuild drew it";
+    }
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath.clear();
+    SetMotionRecordConsumer(kept);
+    machine = keptMachine;
+    positions = keptPositions;
+    table = keptTable;
+    axes = keptAxes;
+    SetCurrentChannel(0);
 }
 
 } // namespace
