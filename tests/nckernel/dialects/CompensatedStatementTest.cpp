@@ -5,6 +5,8 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/interp/NcWordTable.h"
 
 #include <string>
 #include <vector>
@@ -130,6 +132,41 @@ TEST_F(CompensatedStatementTest, SiemensProgramCalledBetweenCompensatedMoves) {
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}));
+    }
+}
+
+// The orientation transformation and diameter programming switched between compensated moves: read
+// ahead, the statement keeps its switch for its turn, where it acts as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensSwitchesReadAheadActInTheirTurn) {
+    const std::string mill = MillFor("SIEMENS") +
+                             "LENGTH_COMP_ON  G43\nLENGTH_COMP_CANCEL  G49\nSET_CUTTER_LENGTH_OFFSET  H\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", mill).c_str()), 0);
+    const struct {
+        const char* statements;
+        int selection;  // the orientation's length compensation, -1 none
+        int lengthMode; // the length compensation in force
+        bool orientation;
+        int diameter; // X words read as diameters
+    } cases[] = {
+        {"TRAORI", 0, 1517, true, 0},
+        {"TRAORI\nG1 X20. Y4.\nTRAFOOF", -1, 1511, false, 0},
+        {"DIAMON", -1, 1510, false, 1},
+        {"DIAMON\nG1 X20. Y4.\nDIAMOF", -1, 1510, false, 0},
+    };
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.statements) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            LengthOffsetTable().geometry[1] = 100.0;
+            Run(std::string("G43 H2\nG0 X-10. Y-10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" +
+                c.statements + "\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+            EXPECT_EQ(LengthCompMode(), c.lengthMode);
+            EXPECT_EQ(SiemensOrientationOn(), c.orientation);
+            EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags & 1, c.diameter);
+            Run("TRAFOOF\nDIAMOF\nG49\nM30\n");
+        }
     }
 }
 
