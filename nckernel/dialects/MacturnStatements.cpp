@@ -450,6 +450,11 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
             return last;
         }
     }
+    // Made when the block was read ahead.
+    if (st.gCall == 0 && st.assignedAheadBlock == GetRunControlState().currentBlockNumber) {
+        result->code = 12;
+        return last;
+    }
     std::wcsncpy(v.name, name.c_str(), 15);
     v.name[15] = 0;
     vardats source;

@@ -337,6 +337,8 @@ size_t AssignOne(TosnucMember member, const std::wstring& s, size_t at, bool arg
     if (name.empty() || IsDigit(name[0]) || at >= s.size() || s[at] != L'=') return std::wstring::npos;
     MacroExprResult r;
     if (!Evaluate(r, s, at + 1, 1.0)) return std::wstring::npos;
+    if (GetTosnucState(member).assignedAheadBlock == GetRunControlState().currentBlockNumber)
+        return at + 1 + static_cast<size_t>(r.endPosition);
     vardats v = ValueOf(r);
     std::wcsncpy(v.name, name.c_str(), 15);
     if (member == TosnucMember::M && CheckTosnucMDeferral()) {

@@ -50,6 +50,9 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
         // With a sequence number in front.
         {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"}, {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
+        // With address words in front (the block is kept for them and must not assign again).
+        {"TOSNUC600", "G1 ,V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", "G1 ,V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "G1 VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "G1 VC1=VC1+1", "X=VC1*10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -64,6 +67,29 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {30, 10}, {30, 30}}));
+    }
+}
+
+// A move that assigns in its own block: read ahead and kept for its move, it assigns once, and the
+// move after it sees that one increment.
+TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
+    const struct {
+        const char* row;
+        const char* increment;
+        const char* y;
+    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]"}, {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]"},
+                 {"MACTURN", " VC1=VC1+1", "Y=VC1*10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\nG1 X10.") + c.increment + "\nG1 " + c.y +
+            "\nG1 X20." + c.increment + "\nG1 " + c.y + "\nG40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
     }
 }
 
