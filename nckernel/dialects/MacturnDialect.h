@@ -7,6 +7,7 @@
 
 #include "nckernel/cnc/OspVariables.h"
 #include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ReadAheadAssignments.h"
 #include "nckernel/dialects/ShiftRepeat.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -124,6 +125,7 @@ struct MacturnState {
     // The number of a block with address words whose assignments ran when it was read ahead: kept
     // for its moves, it does not assign again. -1 for none.
     int32_t assignedAheadBlock = -1;
+    ReadAheadAssignments aheadAssignments;
     int16_t variableRead = 0;
     int16_t ospSyntax = 0;
     int32_t pendingPattern = 0;
@@ -172,6 +174,8 @@ CNCVariables& MacturnVariables();
 // mode 0 reads into record, 1 writes from it; local: the write is a call argument. True when the
 // name was found (or, for a write, given a place).
 bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);
+// The variables as the assignments made read ahead reach them.
+ReadAheadAssignments::Access MacturnAheadAccess();
 
 // Registers a MODIN call at the current modal level; 0 (also after an alarm).
 long PushMacturnModalCall(const CallCode& code, const CallWord& program);

@@ -104,6 +104,7 @@ void DestroyLatheCycle() {
 void Reset() {
     ResetMacturnStatements();
     g_state.assignedAheadBlock = -1;
+    g_state.aheadAssignments.Clear();
     // The named locals of the main program belong to the run that assigned them: a G84 block of the
     // next program would otherwise take the last program's zone words for its own.
     for (vardats& v : GetMacroVariableStorage().locals)
@@ -502,6 +503,7 @@ void EndBlock() {
         else
             g_state.assignedAheadBlock = block;
     }
+    g_state.aheadAssignments.EndBlock(block, g_state.assignedAheadBlock == block, MacturnAheadAccess());
     g_state.assignedBlock = -1;
     g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;

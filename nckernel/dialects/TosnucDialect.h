@@ -5,6 +5,7 @@
 // M98/M99 subprograms, offsets and work selection only.
 
 #include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ReadAheadAssignments.h"
 #include "nckernel/dialects/VariableTables.h"
 
 #include <cstdint>
@@ -55,6 +56,7 @@ struct TosnucState {
     // The number of a block with address words whose assignments ran when it was read ahead: kept
     // for its moves, it does not assign again. -1 for none.
     int32_t assignedAheadBlock = -1;
+    ReadAheadAssignments aheadAssignments;
     double lastJumpTarget = 0.0;
     double selectedWorkSlot = -1.0;
     double lastG57H = 0.0;
@@ -99,6 +101,8 @@ void BuildTosnucSystemVariables(TosnucMember member);
 
 // Event 6000 of the macro members.
 wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementResult* result, int index);
+// The member's variables as the assignments made read ahead reach them.
+ReadAheadAssignments::Access TosnucAheadAccess(TosnucMember member);
 // An assignment list name=value,... (modal replays); false when a side did not evaluate.
 bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argument);
 

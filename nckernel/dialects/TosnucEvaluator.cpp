@@ -285,6 +285,7 @@ void Reset(TosnucMember m) {
     SyncBlockHold();
     st.pendingName = 0;
     st.assignedAheadBlock = -1;
+    st.aheadAssignments.Clear();
     st.selectedWorkSlot = -1.0;
     ResetTosnucJumps();
     if (!IsMacroMember(m)) return;
@@ -332,6 +333,7 @@ void PrepareBlock(TosnucMember m) {
         else
             st.assignedAheadBlock = block;
     }
+    st.aheadAssignments.EndBlock(block, st.assignedAheadBlock == block, TosnucAheadAccess(m));
     st.assignedBlock = -1;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;

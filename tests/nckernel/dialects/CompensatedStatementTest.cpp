@@ -77,8 +77,9 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         const char* row;
         const char* increment;
         const char* y;
-    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]"}, {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]"},
-                 {"MACTURN", " VC1=VC1+1", "Y=VC1*10"}};
+        const char* x; // an X word of ten times the variable, before its statement
+    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"}, {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
+                 {"MACTURN", " VC1=VC1+1", "Y=VC1*10", "X=VC1*10+10"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
@@ -90,6 +91,20 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
+    }
+    // The block's own word before the statement reads the value from before it.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " own word");
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string own = std::string("G1 ") + c.x + c.increment + "\n";
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + own + "G1 Y10.\n" + own +
+            "G40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {40, 40}}));
     }
 }
 
