@@ -189,6 +189,19 @@ const wchar_t* BlockTextStart(const wchar_t* p) {
 
 // The text of the statement being recognised, while it is.
 const wchar_t* g_statementText = nullptr;
+// The start of the block a message posted outside the statements quotes, -1 for the current one.
+int64_t g_messageBlock = -1;
+
+class MessageBlockScope {
+public:
+    explicit MessageBlockScope(int64_t start) : m_kept(g_messageBlock) { g_messageBlock = start; }
+    ~MessageBlockScope() { g_messageBlock = m_kept; }
+    MessageBlockScope(const MessageBlockScope&) = delete;
+    MessageBlockScope& operator=(const MessageBlockScope&) = delete;
+
+private:
+    int64_t m_kept;
+};
 
 class StatementTextScope {
 public:
@@ -361,6 +374,7 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     if (IsCallName(w)) {
         if (!IsAtBlockStartText(text, true)) return text;
         s.pendingCall = w.substr(0, 64);
+        s.pendingCallBlock = CurrentSiemensBlockPosition();
         r->code = 6000;
         return text + w.size();
     }
@@ -398,6 +412,7 @@ void Reset() {
     s.sectionEnd = 0;
     s.pendingNameChar = 0;
     s.pendingCall.clear();
+    s.pendingCallBlock = -1;
     s.pendingRepeat = SiemensControlEntry{};
     s.chamferKind = 0;
     s.chamferSize = 0.0;
@@ -439,6 +454,7 @@ void PrepareBlock() {
         }
         const std::wstring name = s.pendingCall;
         s.pendingCall.clear();
+        const MessageBlockScope quoted(s.pendingCallBlock);
         CallSubprogramByName(name, 1, count);
     }
     s.chamferKind = 0;
@@ -633,7 +649,8 @@ int64_t CurrentSiemensBlockPosition() {
 
 void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = CurrentSiemensBlockPosition();
+    const int64_t start = g_messageBlock >= 0 && g_statementText == nullptr ? g_messageBlock
+                                                                             : CurrentSiemensBlockPosition();
     const int64_t end = BlockEndOf(start);
     std::wstring word(b.Data() + start, b.Data() + end);
     if (!detail.empty()) word += L":" + detail.substr(0, 63);

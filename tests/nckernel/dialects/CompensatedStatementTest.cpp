@@ -211,4 +211,20 @@ TEST_F(CompensatedStatementTest, SiemensSwitchesReadAheadActInTheirTurn) {
     }
 }
 
+// A call of a program that is not there, read ahead between compensated moves: its message quotes
+// the calling block, not the block after it.
+TEST_F(CompensatedStatementTest, SiemensMissingProgramReadAheadQuotesItsBlock) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    for (const char* compensation : {"", "G41 D1 "}) {
+        SCOPED_TRACE(compensation);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\n") + compensation +
+            "G1 X0. Y0. F100.\nG1 X10. Y1.\nSUB9\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+        std::vector<std::wstring> quoted;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code == -2512) quoted.emplace_back(n->msg.word);
+        EXPECT_EQ(quoted, std::vector<std::wstring>{L"SUB9:SUB9"});
+    }
+}
+
 } // namespace
