@@ -107,10 +107,11 @@ std::wstring ResolveCallName(const std::wstring& operand) {
     return joined;
 }
 
-// Read ahead for the compensation, a frame, the orientation transformation or the diameter
-// programming would switch before the moves in front of it are cut, and the look-ahead gives the
-// word table back afterwards, the X word's diameter mark with it: the whole block is passed over
-// now and kept for its turn.
+// Read ahead for the compensation, a frame, the orientation transformation, the diameter
+// programming or a modal call would switch before the moves in front of it are cut (the move in
+// front would make the call, or no longer make it), and the look-ahead gives the word table back
+// afterwards, the X word's diameter mark with it: the whole block is passed over now and kept for
+// its turn.
 bool DeferredToItsTurn(int32_t& result) {
     if (GetNcRunState().RunMode != 1204) return false;
     g_deferredBlock = GetRunControlState().currentBlockNumber;
@@ -199,6 +200,7 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
         CallSubprogramByName(ResolveCallName(operand), 1, 1);
         return whole;
     case kMcall: {
+        if (DeferredToItsTurn(result)) return whole;
         result = 6000;
         const std::vector<std::wstring> words = SplitStatementWords(operand, SiemensCommentMark());
         if (words.empty()) {

@@ -8,6 +8,7 @@
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/NcWordTable.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,32 @@ TEST_F(CompensatedStatementTest, SiemensMissingProgramReadAheadQuotesItsBlock) {
         for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
             if (n->msg.code == -2512) quoted.emplace_back(n->msg.word);
         EXPECT_EQ(quoted, std::vector<std::wstring>{L"SUB9:SUB9"});
+    }
+}
+
+// A modal cycle call installed and ended between compensated moves drills at the moves from its
+// block to the ending one, not at the move in front of it, as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensModalCallReadAheadDrillsInItsTurn) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    const struct {
+        const char* blocks;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"MCALL CYCLE81(10,0,2,-5)\nG1 X15. Y2.\nMCALL", {{15, 2}}},
+        {"MCALL CYCLE81(10,0,2,-5)\nHOLES1(0,0,0,5,10,3)\nMCALL", {{5, 0}, {15, 0}, {25, 0}}},
+    };
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.blocks) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            Run(std::string("G0 X-10. Y-10. Z10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" + c.blocks +
+                "\nG1 X20. Y4.\nG40 G1 X50. Y0.\nM30\n");
+            std::vector<std::pair<double, double>> holes;
+            for (const auto& r : Records())
+                if (r.code == 403 && r.motionKind == 3 && std::fabs(r.values[2] + 5) < 1e-9)
+                    holes.emplace_back(r.values[0], r.values[1]);
+            EXPECT_EQ(holes, c.holes);
+        }
     }
 }
 
