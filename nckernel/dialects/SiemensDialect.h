@@ -77,9 +77,10 @@ struct SiemensState {
     int16_t sectionEnd = 0;
     wchar_t pendingNameChar = 0;
     std::wstring pendingCall;
-    // The start of the block that made the pending call (read ahead, the interpreter's current
-    // block is another when the call is made at the block's preparation).
-    int64_t pendingCallBlock = -1;
+    // The start of the block whose statements were read last: the block being prepared (read
+    // ahead, the interpreter's current block is another at the block's preparation).
+    int64_t statementBlock = -1;
+    int32_t statementBlockNumber = -1;
     SiemensControlEntry pendingRepeat;
     int16_t chamferKind = 0; // 1 CHF, 2 CHR, 3 RND
     double chamferSize = 0.0;

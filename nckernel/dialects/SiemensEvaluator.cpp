@@ -258,6 +258,8 @@ bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     const StatementTextScope scope(text);
     SiemensState& s = g_state;
+    s.statementBlock = CurrentSiemensBlockPosition();
+    s.statementBlockNumber = GetRunControlState().currentBlockNumber;
     r->code = 0;
     if (s.pendingNameChar != 0) {
         const std::vector<std::wstring> words = SplitStatementWords(StatementAt(text), SiemensCommentMark());
@@ -374,7 +376,6 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     if (IsCallName(w)) {
         if (!IsAtBlockStartText(text, true)) return text;
         s.pendingCall = w.substr(0, 64);
-        s.pendingCallBlock = CurrentSiemensBlockPosition();
         r->code = 6000;
         return text + w.size();
     }
@@ -412,7 +413,8 @@ void Reset() {
     s.sectionEnd = 0;
     s.pendingNameChar = 0;
     s.pendingCall.clear();
-    s.pendingCallBlock = -1;
+    s.statementBlock = -1;
+    s.statementBlockNumber = -1;
     s.pendingRepeat = SiemensControlEntry{};
     s.chamferKind = 0;
     s.chamferSize = 0.0;
@@ -433,6 +435,10 @@ void Reset() {
 
 void PrepareBlock() {
     SiemensState& s = g_state;
+    // The messages of the block's preparation quote the block its statements stand in.
+    const MessageBlockScope quoted(
+        s.statementBlockNumber == GetRunControlState().currentBlockNumber ? s.statementBlock : -1);
+    s.statementBlock = -1;
     if (GetBlockStepState().motionPresent) s.jumpsSinceMotion = 0;
     EmitPendingFrame();
     RunSwivelCycle();
@@ -454,7 +460,6 @@ void PrepareBlock() {
         }
         const std::wstring name = s.pendingCall;
         s.pendingCall.clear();
-        const MessageBlockScope quoted(s.pendingCallBlock);
         CallSubprogramByName(name, 1, count);
     }
     s.chamferKind = 0;
