@@ -155,6 +155,9 @@ void EmitPendingFrame();
 void StartSiemensOrientation();
 // TRAFOOF: the plain length compensation of the offset in force again.
 void EndSiemensOrientation();
+// A TRAORI (on) or TRAFOOF read ahead: the words of the blocks read after it are read under the
+// transformation it selects; the length compensation switches in the block's turn.
+void NoteSiemensOrientationReadAhead(bool on);
 bool SiemensOrientationOn();
 // The five-axis compensation (mode 0) while the transformation is on; -1 when none is selected.
 void SelectSiemensLengthComp(int mode);

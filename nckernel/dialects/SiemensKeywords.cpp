@@ -178,13 +178,21 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
         result = 6000;
         return keywordLength;
     case kTrafoof:
-        if (DeferredToItsTurn(result)) return whole;
+        if (DeferredToItsTurn(result)) {
+            // The blocks read ahead after it read their words as the block's turn will leave them.
+            NoteSiemensOrientationReadAhead(false);
+            return whole;
+        }
         EndSiemensOrientation();
         SetFrameMode(code);
         result = 10;
         return whole;
     case kTraori:
-        if (DeferredToItsTurn(result)) return whole;
+        if (DeferredToItsTurn(result)) {
+            // The blocks read ahead after it read their orientation words as such.
+            NoteSiemensOrientationReadAhead(true);
+            return whole;
+        }
         StartSiemensOrientation();
         return whole;
     case kDiamof:

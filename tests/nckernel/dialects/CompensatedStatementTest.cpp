@@ -191,6 +191,8 @@ TEST_F(CompensatedStatementTest, SiemensSwitchesReadAheadActInTheirTurn) {
         int diameter; // X words read as diameters
     } cases[] = {
         {"TRAORI", 0, 1517, true, 0},
+        // The orientation words of a block read ahead after it are read as such.
+        {"TRAORI\nG1 X20. Y4. A3=0 B3=0 C3=1", 2, 1519, true, 0},
         {"TRAORI\nG1 X20. Y4.\nTRAFOOF", -1, 1511, false, 0},
         {"DIAMON", -1, 1510, false, 1},
         {"DIAMON\nG1 X20. Y4.\nDIAMOF", -1, 1510, false, 0},
