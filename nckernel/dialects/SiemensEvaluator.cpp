@@ -654,8 +654,8 @@ int64_t CurrentSiemensBlockPosition() {
 
 void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = g_messageBlock >= 0 && g_statementText == nullptr ? g_messageBlock
-                                                                             : CurrentSiemensBlockPosition();
+    const int64_t start =
+        g_messageBlock >= 0 && g_statementText == nullptr ? g_messageBlock : CurrentSiemensBlockPosition();
     const int64_t end = BlockEndOf(start);
     std::wstring word(b.Data() + start, b.Data() + end);
     if (!detail.empty()) word += L":" + detail.substr(0, 63);

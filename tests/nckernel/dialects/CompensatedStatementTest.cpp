@@ -46,14 +46,20 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         const char* increment; // the variable's statement adding 1
         const char* x;         // an X word of ten times the variable
     } cases[] = {
-        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
-        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
-        {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
+        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"},
+        {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},
+        {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
+        {"SIEMENS", "R1=R1+1", "X=R1*10"},
+        {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
         // With a sequence number in front.
-        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"}, {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
+        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
         // With address words in front (the block is kept for them and must not assign again).
-        {"TOSNUC600", "G1 ,V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", "G1 ,V1=V1+1", "X[V1*10]"},
-        {"MACTURN", "G1 VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "G1 VC1=VC1+1", "X=VC1*10"},
+        {"TOSNUC600", "G1 ,V1=V1+1", "X[V1*10]"},
+        {"TOSNUC_M", "G1 ,V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "G1 VC1=VC1+1", "X=VC1*10"},
+        {"MULTUS", "G1 VC1=VC1+1", "X=VC1*10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -79,7 +85,8 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         const char* increment;
         const char* y;
         const char* x; // an X word of ten times the variable, before its statement
-    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"}, {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
+    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
+                 {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
                  {"MACTURN", " VC1=VC1+1", "Y=VC1*10", "X=VC1*10+10"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -91,7 +98,8 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         std::vector<std::pair<double, double>> path;
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
-        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{
+                            {0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
     }
     // The block's own word before the statement reads the value from before it.
     for (const auto& c : cases) {
@@ -105,7 +113,8 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         std::vector<std::pair<double, double>> path;
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
-        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {40, 40}}));
+        EXPECT_EQ(path,
+                  (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {40, 40}}));
     }
 }
 
@@ -180,8 +189,8 @@ TEST_F(CompensatedStatementTest, SiemensProgramCalledBetweenCompensatedMoves) {
 // The orientation transformation and diameter programming switched between compensated moves: read
 // ahead, the statement keeps its switch for its turn, where it acts as it does without compensation.
 TEST_F(CompensatedStatementTest, SiemensSwitchesReadAheadActInTheirTurn) {
-    const std::string mill = MillFor("SIEMENS") +
-                             "LENGTH_COMP_ON  G43\nLENGTH_COMP_CANCEL  G49\nSET_CUTTER_LENGTH_OFFSET  H\n";
+    const std::string mill =
+        MillFor("SIEMENS") + "LENGTH_COMP_ON  G43\nLENGTH_COMP_CANCEL  G49\nSET_CUTTER_LENGTH_OFFSET  H\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", mill).c_str()), 0);
     const struct {
         const char* statements;
@@ -245,8 +254,8 @@ TEST_F(CompensatedStatementTest, SiemensModalCallReadAheadDrillsInItsTurn) {
         for (const char* compensation : {"", "G41 D1 "}) {
             SCOPED_TRACE(std::string(c.blocks) + " " + compensation);
             DiameterOffsetTable().geometry[0] = 2;
-            Run(std::string("G0 X-10. Y-10. Z10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" + c.blocks +
-                "\nG1 X20. Y4.\nG40 G1 X50. Y0.\nM30\n");
+            Run(std::string("G0 X-10. Y-10. Z10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" +
+                c.blocks + "\nG1 X20. Y4.\nG40 G1 X50. Y0.\nM30\n");
             std::vector<std::pair<double, double>> holes;
             for (const auto& r : Records())
                 if (r.code == 403 && r.motionKind == 3 && std::fabs(r.values[2] + 5) < 1e-9)
