@@ -122,9 +122,8 @@ struct MacturnState {
     wchar_t nameBuffer[64] = {};
     int16_t gCall = 0; // the block calls a macro: its assignments are call arguments
     int32_t assignedBlock = -1; // the number of the block whose statements gave a variable a value
-    // The number of a block with address words whose assignments ran when it was read ahead: kept
-    // for its moves, it does not assign again. -1 for none.
-    int32_t assignedAheadBlock = -1;
+    // The blocks with address words whose assignments ran when they were read ahead: kept for
+    // their moves, they do not assign again.
     ReadAheadAssignments aheadAssignments;
     int16_t variableRead = 0;
     int16_t ospSyntax = 0;

@@ -454,7 +454,7 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
     v.name[15] = 0;
     const int32_t block = GetRunControlState().currentBlockNumber;
     // Made when the block was read ahead.
-    if (st.gCall == 0 && st.assignedAheadBlock == block) {
+    if (st.gCall == 0 && st.aheadAssignments.Marked(block)) {
         st.aheadAssignments.Statement(block, v.name, MacturnAheadAccess());
         result->code = 12;
         return last;
@@ -750,7 +750,7 @@ wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index)
     if (result != nullptr) result->code = 0;
     if (p == nullptr || result == nullptr) return p;
     MacturnState& st = GetMacturnState();
-    if (const int32_t block = GetRunControlState().currentBlockNumber; st.assignedAheadBlock == block)
+    if (const int32_t block = GetRunControlState().currentBlockNumber; st.aheadAssignments.Marked(block))
         st.aheadAssignments.BeginBlock(block, MacturnAheadAccess());
     if (st.pendingName == L'O') return ReadProgramName(p, result);
     if (st.pendingName == L'N') return ReadSequenceLabel(p, result);

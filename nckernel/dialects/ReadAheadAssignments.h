@@ -21,9 +21,14 @@ public:
         m_entries.push_back({block, before, after});
     }
 
-    bool Has(int32_t block) const {
-        for (const Entry& e : m_entries)
-            if (e.block == block) return true;
+    // The block's assignments have run read ahead.
+    void Mark(int32_t block) {
+        if (!Marked(block)) m_blocks.push_back(block);
+    }
+
+    bool Marked(int32_t block) const {
+        for (const int32_t b : m_blocks)
+            if (b == block) return true;
         return false;
     }
 
@@ -64,13 +69,20 @@ public:
             e.begun = false;
         }
         if (keep) return;
+        std::vector<int32_t> blocks;
+        for (const int32_t b : m_blocks)
+            if (b != block) blocks.push_back(b);
+        m_blocks.swap(blocks);
         std::vector<Entry> rest;
         for (const Entry& e : m_entries)
             if (e.block != block) rest.push_back(e);
         m_entries.swap(rest);
     }
 
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_entries.clear();
+        m_blocks.clear();
+    }
 
 private:
     struct Entry {
@@ -81,4 +93,5 @@ private:
         bool restored = false;
     };
     std::vector<Entry> m_entries;
+    std::vector<int32_t> m_blocks;
 };

@@ -53,9 +53,8 @@ struct TosnucState {
     wchar_t pendingName = 0;
     // The number of the block whose assignment list ran (cleared at the block preparation).
     int32_t assignedBlock = -1;
-    // The number of a block with address words whose assignments ran when it was read ahead: kept
-    // for its moves, it does not assign again. -1 for none.
-    int32_t assignedAheadBlock = -1;
+    // The blocks with address words whose assignments ran when they were read ahead: kept for
+    // their moves, they do not assign again.
     ReadAheadAssignments aheadAssignments;
     double lastJumpTarget = 0.0;
     double selectedWorkSlot = -1.0;

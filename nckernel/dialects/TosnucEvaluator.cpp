@@ -284,7 +284,6 @@ void Reset(TosnucMember m) {
     g_deferredReturn = DeferredReturn{};
     SyncBlockHold();
     st.pendingName = 0;
-    st.assignedAheadBlock = -1;
     st.aheadAssignments.Clear();
     st.selectedWorkSlot = -1.0;
     ResetTosnucJumps();
@@ -325,15 +324,14 @@ void PrepareBlock(TosnucMember m) {
     // in its turn (V1=V1+1 counting twice). The modal move that ran with it moved nothing.
     // A block with address words is kept for them: its assignments, made now, are not made again.
     const int32_t block = GetRunControlState().currentBlockNumber;
-    if (GetNcRunState().RunMode != 1204) {
-        if (st.assignedAheadBlock == block) st.assignedAheadBlock = -1;
-    } else if (st.assignedBlock == block) {
+    const bool ahead = GetNcRunState().RunMode == 1204;
+    if (ahead && st.assignedBlock == block) {
         if (!BlockHasWords())
             GetBlockStepState().blockFlags &= ~0x10u;
         else
-            st.assignedAheadBlock = block;
+            st.aheadAssignments.Mark(block);
     }
-    st.aheadAssignments.EndBlock(block, st.assignedAheadBlock == block, TosnucAheadAccess(m));
+    st.aheadAssignments.EndBlock(block, ahead && st.aheadAssignments.Marked(block), TosnucAheadAccess(m));
     st.assignedBlock = -1;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;

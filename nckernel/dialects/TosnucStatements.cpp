@@ -339,7 +339,7 @@ size_t AssignOne(TosnucMember member, const std::wstring& s, size_t at, bool arg
     if (!Evaluate(r, s, at + 1, 1.0)) return std::wstring::npos;
     TosnucState& ts = GetTosnucState(member);
     const int32_t block = GetRunControlState().currentBlockNumber;
-    if (ts.assignedAheadBlock == block) {
+    if (ts.aheadAssignments.Marked(block)) {
         ts.aheadAssignments.Statement(block, name.c_str(), TosnucAheadAccess(member));
         return at + 1 + static_cast<size_t>(r.endPosition);
     }
@@ -474,7 +474,7 @@ wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementRes
     if (result == nullptr || text == nullptr) return text;
     result->code = 0;
     TosnucState& ts = GetTosnucState(member);
-    if (const int32_t block = GetRunControlState().currentBlockNumber; ts.assignedAheadBlock == block)
+    if (const int32_t block = GetRunControlState().currentBlockNumber; ts.aheadAssignments.Marked(block))
         ts.aheadAssignments.BeginBlock(block, TosnucAheadAccess(member));
     if (ts.pendingName == L'O') return ReadProgramName(member, text, result);
     const wchar_t c0 = text[0];

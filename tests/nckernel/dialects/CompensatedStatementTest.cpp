@@ -101,6 +101,20 @@ TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{
                             {0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
     }
+    // Two such blocks read ahead in one go: each assigns once.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " two blocks");
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string inc = std::string("G1") + c.increment + "\n";
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + inc + inc + "G1 " + c.y +
+            "\nG40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {0, 20}, {40, 40}}));
+    }
     // The block's own word before the statement reads the value from before it.
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " own word");
