@@ -619,8 +619,10 @@ int OnHeidenhainCYCL(int next) {
             if (incremental) slot->value += local[axis - L'X'];
             any = true;
         }
+        // The shift leaves no definition open: its sub-blocks are CYCL blocks of their own, and an
+        // open definition would take the next block without a keyword (M30, M3) for one of its
+        // lines and drop it.
         if (Executing() && any) SelectLocalShiftKeepingTool();
-        s.openCycle = 7;
     } else if (n == 10) {
         SetCycleRotation(next + 2);
     } else if (n == 11) {

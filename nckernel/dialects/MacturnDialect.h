@@ -7,6 +7,7 @@
 
 #include "nckernel/cnc/OspVariables.h"
 #include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ReadAheadAssignments.h"
 #include "nckernel/dialects/ShiftRepeat.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -121,6 +122,9 @@ struct MacturnState {
     wchar_t nameBuffer[64] = {};
     int16_t gCall = 0; // the block calls a macro: its assignments are call arguments
     int32_t assignedBlock = -1; // the number of the block whose statements gave a variable a value
+    // The blocks with address words whose assignments ran when they were read ahead: kept for
+    // their moves, they do not assign again.
+    ReadAheadAssignments aheadAssignments;
     int16_t variableRead = 0;
     int16_t ospSyntax = 0;
     int32_t pendingPattern = 0;
@@ -169,6 +173,8 @@ CNCVariables& MacturnVariables();
 // mode 0 reads into record, 1 writes from it; local: the write is a call argument. True when the
 // name was found (or, for a write, given a place).
 bool AccessMacturnVariable(int mode, vardats& record, long index, bool local, const vardats* source);
+// The variables as the assignments made read ahead reach them.
+ReadAheadAssignments::Access MacturnAheadAccess();
 
 // Registers a MODIN call at the current modal level; 0 (also after an alarm).
 long PushMacturnModalCall(const CallCode& code, const CallWord& program);

@@ -103,6 +103,7 @@ void DestroyLatheCycle() {
 
 void Reset() {
     ResetMacturnStatements();
+    g_state.aheadAssignments.Clear();
     // The named locals of the main program belong to the run that assigned them: a G84 block of the
     // next program would otherwise take the last program's zone words for its own.
     for (vardats& v : GetMacroVariableStorage().locals)
@@ -491,8 +492,16 @@ void EndBlock() {
     if (GetBlockStepState().motionPresent) g_state.jumpsSinceMotion = 0;
     // A block of assignments read ahead for the compensation has run: kept, it would assign again
     // in its turn (VC1=VC1+1 counting twice). The modal move that ran with it moved nothing.
-    if (g_state.assignedBlock == GetRunControlState().currentBlockNumber && RunMode() == 1204 && !BlockHasWords())
-        GetBlockStepState().blockFlags &= ~0x10u;
+    // A block with address words is kept for them: its assignments, made now, are not made again.
+    const int32_t block = GetRunControlState().currentBlockNumber;
+    const bool ahead = RunMode() == 1204;
+    if (ahead && g_state.assignedBlock == block) {
+        if (!BlockHasWords())
+            GetBlockStepState().blockFlags &= ~0x10u;
+        else
+            g_state.aheadAssignments.Mark(block);
+    }
+    g_state.aheadAssignments.EndBlock(block, ahead && g_state.aheadAssignments.Marked(block), MacturnAheadAccess());
     g_state.assignedBlock = -1;
     g_state.modalEnteredDepth = 0;
     g_state.gCall = 0;

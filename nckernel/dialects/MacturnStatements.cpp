@@ -452,9 +452,21 @@ wchar_t* ParseAssignment(wchar_t* p, const std::wstring& s, NcStatementResult* r
     }
     std::wcsncpy(v.name, name.c_str(), 15);
     v.name[15] = 0;
+    const int32_t block = GetRunControlState().currentBlockNumber;
+    // Made when the block was read ahead.
+    if (st.gCall == 0 && st.aheadAssignments.Marked(block)) {
+        st.aheadAssignments.Statement(block, v.name, MacturnAheadAccess());
+        result->code = 12;
+        return last;
+    }
+    vardats before;
+    std::wcsncpy(before.name, v.name, 15);
+    const bool ahead = RunMode() == 1204 && st.gCall == 0 && element == 0 &&
+                       AccessMacturnVariable(0, before, 0, false, nullptr);
     vardats source;
     source.attribute = st.gCall ? (v.attribute != 1 ? 1 : 0) : 0;
     AccessMacturnVariable(1, v, element, st.gCall != 0, &source);
+    if (ahead) st.aheadAssignments.Note(block, before, v);
     if (st.gCall == 0) st.assignedBlock = GetRunControlState().currentBlockNumber;
     result->code = 12;
     return last;
@@ -727,10 +739,19 @@ bool IsMacroGCode(const wchar_t* p) {
 
 } // namespace
 
+ReadAheadAssignments::Access MacturnAheadAccess() {
+    return [](int mode, vardats& item) {
+        static const vardats kPlain{};
+        return AccessMacturnVariable(mode, item, 0, false, mode == 1 ? &kPlain : nullptr);
+    };
+}
+
 wchar_t* ParseMacturnStatement(wchar_t* p, NcStatementResult* result, int index) {
     if (result != nullptr) result->code = 0;
     if (p == nullptr || result == nullptr) return p;
     MacturnState& st = GetMacturnState();
+    if (const int32_t block = GetRunControlState().currentBlockNumber; st.aheadAssignments.Marked(block))
+        st.aheadAssignments.BeginBlock(block, MacturnAheadAccess());
     if (st.pendingName == L'O') return ReadProgramName(p, result);
     if (st.pendingName == L'N') return ReadSequenceLabel(p, result);
     const wchar_t c0 = p[0];

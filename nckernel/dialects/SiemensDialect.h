@@ -77,6 +77,10 @@ struct SiemensState {
     int16_t sectionEnd = 0;
     wchar_t pendingNameChar = 0;
     std::wstring pendingCall;
+    // The start of the block whose statements were read last: the block being prepared (read
+    // ahead, the interpreter's current block is another at the block's preparation).
+    int64_t statementBlock = -1;
+    int32_t statementBlockNumber = -1;
     SiemensControlEntry pendingRepeat;
     int16_t chamferKind = 0; // 1 CHF, 2 CHR, 3 RND
     double chamferSize = 0.0;
@@ -151,6 +155,9 @@ void EmitPendingFrame();
 void StartSiemensOrientation();
 // TRAFOOF: the plain length compensation of the offset in force again.
 void EndSiemensOrientation();
+// A TRAORI (on) or TRAFOOF read ahead: the words of the blocks read after it are read under the
+// transformation it selects; the length compensation switches in the block's turn.
+void NoteSiemensOrientationReadAhead(bool on);
 bool SiemensOrientationOn();
 // The five-axis compensation (mode 0) while the transformation is on; -1 when none is selected.
 void SelectSiemensLengthComp(int mode);

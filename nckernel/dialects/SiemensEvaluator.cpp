@@ -189,6 +189,19 @@ const wchar_t* BlockTextStart(const wchar_t* p) {
 
 // The text of the statement being recognised, while it is.
 const wchar_t* g_statementText = nullptr;
+// The start of the block a message posted outside the statements quotes, -1 for the current one.
+int64_t g_messageBlock = -1;
+
+class MessageBlockScope {
+public:
+    explicit MessageBlockScope(int64_t start) : m_kept(g_messageBlock) { g_messageBlock = start; }
+    ~MessageBlockScope() { g_messageBlock = m_kept; }
+    MessageBlockScope(const MessageBlockScope&) = delete;
+    MessageBlockScope& operator=(const MessageBlockScope&) = delete;
+
+private:
+    int64_t m_kept;
+};
 
 class StatementTextScope {
 public:
@@ -245,6 +258,8 @@ bool CallsProgramPastKeyword(const std::wstring& st, int keywordLength) {
 wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     const StatementTextScope scope(text);
     SiemensState& s = g_state;
+    s.statementBlock = CurrentSiemensBlockPosition();
+    s.statementBlockNumber = GetRunControlState().currentBlockNumber;
     r->code = 0;
     if (s.pendingNameChar != 0) {
         const std::vector<std::wstring> words = SplitStatementWords(StatementAt(text), SiemensCommentMark());
@@ -398,6 +413,8 @@ void Reset() {
     s.sectionEnd = 0;
     s.pendingNameChar = 0;
     s.pendingCall.clear();
+    s.statementBlock = -1;
+    s.statementBlockNumber = -1;
     s.pendingRepeat = SiemensControlEntry{};
     s.chamferKind = 0;
     s.chamferSize = 0.0;
@@ -418,6 +435,10 @@ void Reset() {
 
 void PrepareBlock() {
     SiemensState& s = g_state;
+    // The messages of the block's preparation quote the block its statements stand in.
+    const MessageBlockScope quoted(
+        s.statementBlockNumber == GetRunControlState().currentBlockNumber ? s.statementBlock : -1);
+    s.statementBlock = -1;
     if (GetBlockStepState().motionPresent) s.jumpsSinceMotion = 0;
     EmitPendingFrame();
     RunSwivelCycle();
@@ -633,7 +654,8 @@ int64_t CurrentSiemensBlockPosition() {
 
 void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t start = CurrentSiemensBlockPosition();
+    const int64_t start =
+        g_messageBlock >= 0 && g_statementText == nullptr ? g_messageBlock : CurrentSiemensBlockPosition();
     const int64_t end = BlockEndOf(start);
     std::wstring word(b.Data() + start, b.Data() + end);
     if (!detail.empty()) word += L":" + detail.substr(0, 63);

@@ -71,8 +71,8 @@ struct FrameStatementState {
     int16_t additive = 0;
 };
 FrameStatementState g_frame;
-// The number of a block read ahead whose frame statement waits for the block's turn, -1 for none.
-int32_t g_frameDeferredBlock = -1;
+// The number of a block read ahead whose statement waits for the block's turn, -1 for none.
+int32_t g_deferredBlock = -1;
 // A rotation of the frame statements is in force (not the swivelled plane of CYCLE800).
 bool g_frameRotated = false;
 
@@ -105,6 +105,18 @@ std::wstring ResolveCallName(const std::wstring& operand) {
         if (dot != std::wstring::npos) joined.resize(dot);
     }
     return joined;
+}
+
+// Read ahead for the compensation, a frame, the orientation transformation, the diameter
+// programming or a modal call would switch before the moves in front of it are cut (the move in
+// front would make the call, or no longer make it), and the look-ahead gives the word table back
+// afterwards, the X word's diameter mark with it: the whole block is passed over now and kept for
+// its turn.
+bool DeferredToItsTurn(int32_t& result) {
+    if (GetNcRunState().RunMode != 1204) return false;
+    g_deferredBlock = GetRunControlState().currentBlockNumber;
+    result = 0;
+    return true;
 }
 
 bool EnteredByModalCall(int depth) {
@@ -161,26 +173,31 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kArot:
     case kRots:
     case kArots:
-        if (GetNcRunState().RunMode == 1204) {
-            // Read ahead for the compensation: the frame takes effect when the block runs, after
-            // the moves before it. The whole block is passed over now and kept for its turn.
-            g_frameDeferredBlock = GetRunControlState().currentBlockNumber;
-            result = 0;
-            return whole;
-        }
+        if (DeferredToItsTurn(result)) return whole;
         SetFrameMode(code);
         result = 6000;
         return keywordLength;
     case kTrafoof:
+        if (DeferredToItsTurn(result)) {
+            // The blocks read ahead after it read their words as the block's turn will leave them.
+            NoteSiemensOrientationReadAhead(false);
+            return whole;
+        }
         EndSiemensOrientation();
         SetFrameMode(code);
         result = 10;
         return whole;
     case kTraori:
+        if (DeferredToItsTurn(result)) {
+            // The blocks read ahead after it read their orientation words as such.
+            NoteSiemensOrientationReadAhead(true);
+            return whole;
+        }
         StartSiemensOrientation();
         return whole;
     case kDiamof:
     case kDiamon: {
+        if (DeferredToItsTurn(result)) return whole;
         uint8_t& flags = GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags;
         flags = code == kDiamon ? static_cast<uint8_t>(flags | 1u) : static_cast<uint8_t>(flags & ~1u);
         result = 6000;
@@ -191,6 +208,7 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
         CallSubprogramByName(ResolveCallName(operand), 1, 1);
         return whole;
     case kMcall: {
+        if (DeferredToItsTurn(result)) return whole;
         result = 6000;
         const std::vector<std::wstring> words = SplitStatementWords(operand, SiemensCommentMark());
         if (words.empty()) {
@@ -305,7 +323,7 @@ void ResetSiemensKeywords() {
     g_modal = ModalCall{};
     g_deferredEnd = DeferredEnd{};
     g_frame = FrameStatementState{};
-    g_frameDeferredBlock = -1;
+    g_deferredBlock = -1;
     g_frameRotated = false;
 }
 
@@ -383,10 +401,10 @@ void EndFrameTranslation() {
 } // namespace
 
 void EmitPendingFrame() {
-    if (g_frameDeferredBlock >= 0) {
-        if (g_frameDeferredBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204)
+    if (g_deferredBlock >= 0) {
+        if (g_deferredBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204)
             GetBlockStepState().blockFlags |= 0x10;
-        g_frameDeferredBlock = -1;
+        g_deferredBlock = -1;
     }
     const FrameStatementState frame = g_frame;
     g_frame = FrameStatementState{};

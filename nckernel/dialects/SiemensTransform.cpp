@@ -95,6 +95,10 @@ void EndSiemensOrientation() {
     SetSiemensLengthCompMode(0);
 }
 
+void NoteSiemensOrientationReadAhead(bool on) {
+    g_transform.orientation = on ? 1 : 0;
+}
+
 bool SiemensOrientationOn() {
     return g_transform.orientation != 0;
 }

@@ -5,6 +5,7 @@
 // M98/M99 subprograms, offsets and work selection only.
 
 #include "nckernel/cnc/vardats.h"
+#include "nckernel/dialects/ReadAheadAssignments.h"
 #include "nckernel/dialects/VariableTables.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ struct TosnucState {
     wchar_t pendingName = 0;
     // The number of the block whose assignment list ran (cleared at the block preparation).
     int32_t assignedBlock = -1;
+    // The blocks with address words whose assignments ran when they were read ahead: kept for
+    // their moves, they do not assign again.
+    ReadAheadAssignments aheadAssignments;
     double lastJumpTarget = 0.0;
     double selectedWorkSlot = -1.0;
     double lastG57H = 0.0;
@@ -96,6 +100,8 @@ void BuildTosnucSystemVariables(TosnucMember member);
 
 // Event 6000 of the macro members.
 wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementResult* result, int index);
+// The member's variables as the assignments made read ahead reach them.
+ReadAheadAssignments::Access TosnucAheadAccess(TosnucMember member);
 // An assignment list name=value,... (modal replays); false when a side did not evaluate.
 bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argument);
 

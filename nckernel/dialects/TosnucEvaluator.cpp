@@ -284,6 +284,7 @@ void Reset(TosnucMember m) {
     g_deferredReturn = DeferredReturn{};
     SyncBlockHold();
     st.pendingName = 0;
+    st.aheadAssignments.Clear();
     st.selectedWorkSlot = -1.0;
     ResetTosnucJumps();
     if (!IsMacroMember(m)) return;
@@ -321,9 +322,16 @@ void PrepareBlock(TosnucMember m) {
     if (GetBlockStepState().motionPresent) NoteTosnucMotion();
     // A block of assignments read ahead for the compensation has run: kept, it would assign again
     // in its turn (V1=V1+1 counting twice). The modal move that ran with it moved nothing.
-    if (st.assignedBlock == GetRunControlState().currentBlockNumber && GetNcRunState().RunMode == 1204 &&
-        !BlockHasWords())
-        GetBlockStepState().blockFlags &= ~0x10u;
+    // A block with address words is kept for them: its assignments, made now, are not made again.
+    const int32_t block = GetRunControlState().currentBlockNumber;
+    const bool ahead = GetNcRunState().RunMode == 1204;
+    if (ahead && st.assignedBlock == block) {
+        if (!BlockHasWords())
+            GetBlockStepState().blockFlags &= ~0x10u;
+        else
+            st.aheadAssignments.Mark(block);
+    }
+    st.aheadAssignments.EndBlock(block, ahead && st.aheadAssignments.Marked(block), TosnucAheadAccess(m));
     st.assignedBlock = -1;
     st.pendingName = 0;
     if (!IsMacroMember(m)) return;

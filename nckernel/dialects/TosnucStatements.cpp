@@ -337,13 +337,24 @@ size_t AssignOne(TosnucMember member, const std::wstring& s, size_t at, bool arg
     if (name.empty() || IsDigit(name[0]) || at >= s.size() || s[at] != L'=') return std::wstring::npos;
     MacroExprResult r;
     if (!Evaluate(r, s, at + 1, 1.0)) return std::wstring::npos;
+    TosnucState& ts = GetTosnucState(member);
+    const int32_t block = GetRunControlState().currentBlockNumber;
+    if (ts.aheadAssignments.Marked(block)) {
+        ts.aheadAssignments.Statement(block, name.c_str(), TosnucAheadAccess(member));
+        return at + 1 + static_cast<size_t>(r.endPosition);
+    }
     vardats v = ValueOf(r);
     std::wcsncpy(v.name, name.c_str(), 15);
     if (member == TosnucMember::M && CheckTosnucMDeferral()) {
         if (!WriteTosnucMPendingVariable(v, -1)) return std::wstring::npos;
         return at + 1 + static_cast<size_t>(r.endPosition);
     }
-    if (!Access(member, 1, v, -1, argument)) {
+    vardats before;
+    std::wcsncpy(before.name, v.name, 15);
+    const bool ahead = GetNcRunState().RunMode == 1204 && !argument && Access(member, 0, before, -1, false);
+    if (Access(member, 1, v, -1, argument)) {
+        if (ahead) ts.aheadAssignments.Note(block, before, v);
+    } else {
         // A left side that names no variable.
         vardats probe;
         std::wcsncpy(probe.name, name.c_str(), 15);
@@ -452,10 +463,19 @@ bool AssignTosnucList(TosnucMember member, const std::wstring& text, bool argume
     return true;
 }
 
+ReadAheadAssignments::Access TosnucAheadAccess(TosnucMember member) {
+    return [member](int mode, vardats& item) {
+        return member == TosnucMember::M ? AccessTosnucMVariable(mode, item, -1, true)
+                                         : AccessTosnuc600Variable(mode, item, -1, false);
+    };
+}
+
 wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementResult* result, int index) {
     if (result == nullptr || text == nullptr) return text;
     result->code = 0;
     TosnucState& ts = GetTosnucState(member);
+    if (const int32_t block = GetRunControlState().currentBlockNumber; ts.aheadAssignments.Marked(block))
+        ts.aheadAssignments.BeginBlock(block, TosnucAheadAccess(member));
     if (ts.pendingName == L'O') return ReadProgramName(member, text, result);
     const wchar_t c0 = text[0];
     const bool bracketStart = c0 == L'[';

@@ -5,7 +5,10 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/SiemensDialect.h"
+#include "nckernel/interp/NcWordTable.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,11 +46,20 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         const char* increment; // the variable's statement adding 1
         const char* x;         // an X word of ten times the variable
     } cases[] = {
-        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"}, {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
-        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},  {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
-        {"SIEMENS", "R1=R1+1", "X=R1*10"},     {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
+        {"TOSNUC600", ",V1=V1+1", "X[V1*10]"},
+        {"TOSNUC_M", ",V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "VC1=VC1+1", "X=VC1*10"},
+        {"MULTUS", "VC1=VC1+1", "X=VC1*10"},
+        {"SIEMENS", "R1=R1+1", "X=R1*10"},
+        {"MELDAS_M", "#1=#1+1", "X[#1*10]"},
         // With a sequence number in front.
-        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"}, {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
+        {"TOSNUC600", "N5 ,V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "N5 VC1=VC1+1", "X=VC1*10"},
+        // With address words in front (the block is kept for them and must not assign again).
+        {"TOSNUC600", "G1 ,V1=V1+1", "X[V1*10]"},
+        {"TOSNUC_M", "G1 ,V1=V1+1", "X[V1*10]"},
+        {"MACTURN", "G1 VC1=VC1+1", "X=VC1*10"},
+        {"MULTUS", "G1 VC1=VC1+1", "X=VC1*10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -62,6 +74,61 @@ TEST_F(CompensatedStatementTest, AStatementReadAheadAssignsOnce) {
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {30, 10}, {30, 30}}));
+    }
+}
+
+// A move that assigns in its own block: read ahead and kept for its move, it assigns once, and the
+// move after it sees that one increment.
+TEST_F(CompensatedStatementTest, AMoveThatAssignsReadAheadAssignsOnce) {
+    const struct {
+        const char* row;
+        const char* increment;
+        const char* y;
+        const char* x; // an X word of ten times the variable, before its statement
+    } cases[] = {{"TOSNUC600", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
+                 {"TOSNUC_M", " ,V1=V1+1", "Y[V1*10]", "X[V1*10+10]"},
+                 {"MACTURN", " VC1=VC1+1", "Y=VC1*10", "X=VC1*10+10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\nG1 X10.") + c.increment + "\nG1 " + c.y +
+            "\nG1 X20." + c.increment + "\nG1 " + c.y + "\nG40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{
+                            {0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {40, 40}}));
+    }
+    // Two such blocks read ahead in one go: each assigns once.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " two blocks");
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string inc = std::string("G1") + c.increment + "\n";
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + inc + inc + "G1 " + c.y +
+            "\nG40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {0, 20}, {40, 40}}));
+    }
+    // The block's own word before the statement reads the value from before it.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " own word");
+        ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor(c.row)).c_str()), 0);
+        DiameterOffsetTable().geometry[0] = 2;
+        const std::string own = std::string("G1 ") + c.x + c.increment + "\n";
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\n") + own + "G1 Y10.\n" + own +
+            "G40 G1 X40. Y40.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<std::pair<double, double>> path;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(path,
+                  (std::vector<std::pair<double, double>>{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {40, 40}}));
     }
 }
 
@@ -130,6 +197,85 @@ TEST_F(CompensatedStatementTest, SiemensProgramCalledBetweenCompensatedMoves) {
         for (const auto& r : Records())
             if (r.code == 403 && r.motionKind == 2) path.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(path, (std::vector<std::pair<double, double>>{{0, 0}, {10, 1}, {20, 4}, {30, 9}, {50, 0}}));
+    }
+}
+
+// The orientation transformation and diameter programming switched between compensated moves: read
+// ahead, the statement keeps its switch for its turn, where it acts as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensSwitchesReadAheadActInTheirTurn) {
+    const std::string mill =
+        MillFor("SIEMENS") + "LENGTH_COMP_ON  G43\nLENGTH_COMP_CANCEL  G49\nSET_CUTTER_LENGTH_OFFSET  H\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", mill).c_str()), 0);
+    const struct {
+        const char* statements;
+        int selection;  // the orientation's length compensation, -1 none
+        int lengthMode; // the length compensation in force
+        bool orientation;
+        int diameter; // X words read as diameters
+    } cases[] = {
+        {"TRAORI", 0, 1517, true, 0},
+        // The orientation words of a block read ahead after it are read as such.
+        {"TRAORI\nG1 X20. Y4. A3=0 B3=0 C3=1", 2, 1519, true, 0},
+        {"TRAORI\nG1 X20. Y4.\nTRAFOOF", -1, 1511, false, 0},
+        {"DIAMON", -1, 1510, false, 1},
+        {"DIAMON\nG1 X20. Y4.\nDIAMOF", -1, 1510, false, 0},
+    };
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.statements) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            LengthOffsetTable().geometry[1] = 100.0;
+            Run(std::string("G43 H2\nG0 X-10. Y-10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" +
+                c.statements + "\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_EQ(SiemensLengthCompSelection(), c.selection);
+            EXPECT_EQ(LengthCompMode(), c.lengthMode);
+            EXPECT_EQ(SiemensOrientationOn(), c.orientation);
+            EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags & 1, c.diameter);
+            Run("TRAFOOF\nDIAMOF\nG49\nM30\n");
+        }
+    }
+}
+
+// A call of a program that is not there, read ahead between compensated moves: its message quotes
+// the calling block, not the block after it.
+TEST_F(CompensatedStatementTest, SiemensMissingProgramReadAheadQuotesItsBlock) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    for (const char* compensation : {"", "G41 D1 "}) {
+        SCOPED_TRACE(compensation);
+        DiameterOffsetTable().geometry[0] = 2;
+        Run(std::string("G0 X-10. Y-10.\n") + compensation +
+            "G1 X0. Y0. F100.\nG1 X10. Y1.\nSUB9\nG1 X30. Y9.\nG40 G1 X50. Y0.\nM30\n");
+        std::vector<std::wstring> quoted;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.code == -2512) quoted.emplace_back(n->msg.word);
+        EXPECT_EQ(quoted, std::vector<std::wstring>{L"SUB9:SUB9"});
+    }
+}
+
+// A modal cycle call installed and ended between compensated moves drills at the moves from its
+// block to the ending one, not at the move in front of it, as it does without compensation.
+TEST_F(CompensatedStatementTest, SiemensModalCallReadAheadDrillsInItsTurn) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    const struct {
+        const char* blocks;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"MCALL CYCLE81(10,0,2,-5)\nG1 X15. Y2.\nMCALL", {{15, 2}}},
+        {"MCALL CYCLE81(10,0,2,-5)\nHOLES1(0,0,0,5,10,3)\nMCALL", {{5, 0}, {15, 0}, {25, 0}}},
+    };
+    for (const auto& c : cases) {
+        for (const char* compensation : {"", "G41 D1 "}) {
+            SCOPED_TRACE(std::string(c.blocks) + " " + compensation);
+            DiameterOffsetTable().geometry[0] = 2;
+            Run(std::string("G0 X-10. Y-10. Z10.\n") + compensation + "G1 X0. Y0. F100.\nG1 X10. Y1.\n" +
+                c.blocks + "\nG1 X20. Y4.\nG40 G1 X50. Y0.\nM30\n");
+            std::vector<std::pair<double, double>> holes;
+            for (const auto& r : Records())
+                if (r.code == 403 && r.motionKind == 3 && std::fabs(r.values[2] + 5) < 1e-9)
+                    holes.emplace_back(r.values[0], r.values[1]);
+            EXPECT_EQ(holes, c.holes);
+        }
     }
 }
 

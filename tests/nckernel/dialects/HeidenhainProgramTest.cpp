@@ -770,6 +770,13 @@ TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.1 IX+5\nCYCL DEF 7.2 IY-2\nM30\n");
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 15);
     EXPECT_EQ(GetCoordinateState().LocalOffset[1], -2); // a new run starts without a shift
+    // The shift leaves no definition open: the blocks after it without a keyword run as they stand,
+    // the program end ends the run and an M word starts the spindle.
+    Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL X+0 Y+0 FMAX\nM30\nL X+7 Y+3 FMAX\n");
+    EXPECT_EQ(MachinePosition()[0], 10);
+    EXPECT_EQ(MachinePosition()[1], 0);
+    Run("M5\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nM3\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleState, 1);
 }
 
 // The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
