@@ -527,7 +527,7 @@ void FinishMachineFile() {
     CncResetDialect();
     NcTextBuffer& b = GetNcTextBuffer();
     if (b.textGeneration != -2 && !b.text.empty()) ResetTextCursor();
-    if (s.machinePlane == 0) s.machinePlane = s.lathe != 0 ? 17 : 10;
+    if (!s.machinePlaneGiven) s.machinePlane = s.lathe != 0 ? 17 : 10;
     ApplyDefinitionOptions();
     if (s.toolChangeAreaGiven) {
         // The two corners may come in either order; the margin keeps a tip on a bound inside.

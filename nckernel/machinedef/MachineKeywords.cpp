@@ -535,6 +535,7 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
     case 16: // MCHPLANE, ZXPLANE4
         if (!atLeast(2) || PlaneCode(1) == 0) return -200;
         s.machinePlane = PlaneCode(1);
+        s.machinePlaneGiven = true;
         return 0;
     case 17: // WORKTABLE, ZYPLANE
     {

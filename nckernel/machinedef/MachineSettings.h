@@ -83,7 +83,8 @@ struct NcMachineSettings {
     double dimension2 = 1.0;
     double dimension3 = 0.1;
     int32_t lathe = 0;        // 1 diameter mode, 2 radius mode
-    int32_t machinePlane = 0; // 0: not given (10 or 17 after the read)
+    int32_t machinePlane = 10; // a lathe without its own line takes 17 when the read finishes
+    bool machinePlaneGiven = false;
     int32_t workTablePlane = 10;
     bool tiltedTable = false;
     Xyz origin;

@@ -309,11 +309,11 @@ int ComputeTwoElementMeasure() {
 int PickTwoElementMeasure(int16_t computeOnly) {
     MeasureState& s = g_measure;
     if (!computeOnly) {
-        // Without a stock pick nothing changes, not even the marks.
-        const PickRecord* pick = FirstStockPick();
-        if (!pick) return 0;
+        // A new first element hides the last measurement even when the pick misses the stock.
         const bool first = s.CurrentElement == 0;
         if (first) s.Marks1 = s.Marks2 = 0;
+        const PickRecord* pick = FirstStockPick();
+        if (!pick) return 0;
         MeasureElement& element = first ? s.Element1 : s.Element2;
         if (NormalisedKind(element.Kind) == kMeasureLine) {
             if (TakeLinePick(s, element, *pick) == 0) return 0;

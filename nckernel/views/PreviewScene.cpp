@@ -476,7 +476,11 @@ void DrawPreviewScene(QxViewCtx* view, long drawFlags) {
 long PickPreviewScene(QxViewCtx* view) {
     if (view == nullptr || view->previewKind < 0) return -1;
     PreviewScene* scene = SceneOfView(view);
-    if (scene == nullptr) return 0;
+    if (scene == nullptr) {
+        // The pre-pick put GL into selection: end it, or the view draws nothing from here on.
+        EndViewPick(view, nullptr);
+        return 0;
+    }
     std::vector<PickHit> hits;
     const long result = EndViewPick(view, &hits);
     if (result != 1) return result;

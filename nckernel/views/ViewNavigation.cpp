@@ -109,7 +109,7 @@ long guiGetDefaultPlaneQxView(long index) {
     static constexpr long kLathe[6] = {7, 8, 5, 6, 7, 8};
     if (index < 0 || index > 5) return -1;
     const NcMachineSettings& s = GetNcMachineSettings();
-    if (s.lathe != 1) return kPlain[index];
+    if (s.lathe == 0) return kPlain[index]; // diameter (1) and radius (2) lathes alike
     const int display = s.machinePlane;
     return (display == 10 || display == 18) ? kLatheXY[index] : kLathe[index];
 }

@@ -161,6 +161,25 @@ TEST_F(GuiPreviewTest, AFacetSetAndABoxAreFittedDrawnPickedAndFreed) {
     EXPECT_EQ(GetKernelView(static_cast<int>(slot)), nullptr);
 }
 
+TEST_F(GuiPreviewTest, APickWithoutASceneStillEndsTheSelection) {
+    const long slot = NewPreview();
+    ASSERT_EQ(slot, kFirstPreviewSlot);
+    QxViewCtx* view = GetKernelView(static_cast<int>(slot));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DestroyPreviewScene(slot), 0);
+    ASSERT_EQ(GetPreviewScene(slot), nullptr);
+    view->pickPoint[0] = kPreviewWidth / 2;
+    view->pickPoint[1] = kPreviewHeight / 2;
+    EXPECT_EQ(DrawView(view, 0x10000), 0);
+    ASSERT_TRUE(slMakeCurrentView(view->slView));
+    GLint mode = 0, depth = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+    slEndDraw(view->slView, 0);
+    EXPECT_EQ(mode, GL_RENDER) << "the view would draw nothing more";
+    EXPECT_EQ(depth, 1) << "the pick's projection is taken off";
+}
+
 TEST_F(GuiPreviewTest, SceneBoundsHoldTheOriginAndFallBackToAHundred) {
     const long slot = NewPreview();
     ASSERT_EQ(slot, kFirstPreviewSlot);

@@ -268,7 +268,7 @@ TEST_F(GuiRulerTest, StraightViewLooksAlongTheDirection) {
         EXPECT_EQ(view->resetPending[1], 1);
     }
     GetNcMachineSettings().lathe = 0;
-    GetNcMachineSettings().machinePlane = 0;
+    GetNcMachineSettings().machinePlane = 10;
     // An empty slot, and a slot outside the table, leave the view alone.
     view->posture = 0;
     EXPECT_EQ(guiStraightViewRuler(index == 8 ? 7 : index + 1), 0);

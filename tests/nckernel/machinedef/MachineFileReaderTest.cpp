@@ -141,11 +141,13 @@ TEST_F(MachineFileTest, FailuresNameTheirLine) {
         {"number out of range", MillWith("RAPIDRATE 1e400"), -200, -1},
         {"regex that does not compile", MillWith("DNCWORD_REGEX \"([a-\" \"x\""), -200, -1},
         {"NUL in a line", MillWith(std::string("RAPIDRATE 1\0 2", 14)), -200, -1},
+        {"lathe with an unknown keyword", Sample("lathe_2axis.mch") + "NO_SUCH_KEYWORD 1\n", -300, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Load(c.text), c.code);
         EXPECT_EQ(GetNcMachineFileReader().generation, 0);
+        EXPECT_EQ(GetNcMachineSettings().machinePlane, 10) << "the reset's plane stays";
         if (c.line > 0) {
             EXPECT_EQ(GetNcMachineFileReader().lineCounter, c.line);
         }

@@ -177,7 +177,7 @@ TEST_F(MeasureTest, AMissingDirectionGivesNoMeasurement) {
 TEST_F(MeasureTest, PointsArePickedOneElementAfterTheOther) {
     MeasureElement point{{}, {}, 0};
     ASSERT_EQ(InitTwoElementMeasure(0, &point, &point), 0);
-    // No stock surface among the picks: nothing is taken and nothing changes.
+    // No stock surface among the picks: nothing is taken.
     AddMeasureStockPick({9, 9, 9}, {0, 0, 1}, 0, kPickToolPath);
     EXPECT_EQ(PickTwoElementMeasure(0), 0);
     ExpectMeasurePos(GetMeasureState().Element1.Point, {0, 0, 0}, "untouched");
@@ -208,6 +208,21 @@ TEST_F(MeasureTest, PointsArePickedOneElementAfterTheOther) {
     EXPECT_EQ(s.Marks1, 0x4);
     EXPECT_EQ(s.Marks2, 0);
     ExpectMeasurePos(s.Element1.Vector, {0, 0, 1}, "plane normal");
+
+    // A pick that misses the stock: on element 2 the marks stay, on element 1 both are cleared
+    // (the earlier measurement is no longer shown).
+    s.Marks2 = 0x1;
+    FreePickList();
+    AddMeasureStockPick({9, 9, 9}, {0, 0, 1}, 0, kPickToolPath);
+    s.CurrentElement = 1;
+    EXPECT_EQ(PickTwoElementMeasure(0), 0);
+    EXPECT_EQ(s.Marks1, 0x4);
+    EXPECT_EQ(s.Marks2, 0x1);
+    s.CurrentElement = 0;
+    EXPECT_EQ(PickTwoElementMeasure(0), 0);
+    EXPECT_EQ(s.Marks1, 0);
+    EXPECT_EQ(s.Marks2, 0);
+    ExpectMeasurePos(s.Element1.Vector, {0, 0, 1}, "the element itself stays");
 }
 
 TEST_F(MeasureTest, ALineIsTheMeetingOfTwoPickedPlanes) {

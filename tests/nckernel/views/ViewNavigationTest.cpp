@@ -103,6 +103,13 @@ TEST_F(ViewNavigation, DefaultPlanesByMachineKind) {
     EXPECT_EQ(guiGetLatheMchPlane(), 7);
     s.machinePlane = 10;
     EXPECT_EQ(guiGetLatheMchPlane(), 1);
+    // A radius-mode lathe takes the lathe tables as well.
+    s.lathe = 2;
+    s.machinePlane = 17;
+    EXPECT_EQ(guiGetDefaultPlaneQxView(0), 7);
+    EXPECT_EQ(guiGetDefaultPlaneQxView(3), 6);
+    s.machinePlane = 10;
+    EXPECT_EQ(guiGetDefaultPlaneQxView(0), 1);
     s.lathe = 0;
 }
 
