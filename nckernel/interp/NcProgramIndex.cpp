@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "common/SaturatingCast.h"
 
+#include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -201,6 +202,7 @@ long BuildProgramIndex() {
     const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName || controller == kHeidenhainId ||
                         controller == kSiemensId;
     const bool beginBlocks = controller == kHeidenhainId;
+    const bool siemens = controller == kSiemensId;
     const wchar_t letter = ProgramAddressChars()[0];
     // The heads in text order, then ordered by key: a sorted insertion per head made a text of many
     // programs quadratic in their number.
@@ -221,7 +223,33 @@ long BuildProgramIndex() {
         }
         pos = end + 1;
     }
-    for (int64_t pos = 1; !beginBlocks && pos < b.textEnd;) {
+    // SIEMENS: the dialect registers each block's labels and program head (its own lists, used by
+    // its calls and jumps, are built here over the whole text, appended libraries included); a block
+    // that added a head heads a program of the head's name.
+    if (siemens) {
+        SiemensState& s = GetSiemensState();
+        s.labels.clear();
+        s.headers.clear();
+        for (int64_t pos = 1; pos < b.textEnd;) {
+            int64_t end = pos;
+            while (end < b.textEnd && !IsBlockEnd(t[end]))
+                ++end;
+            const size_t known = s.headers.size();
+            const int64_t cut = std::min<int64_t>(end, pos + kHeadBlockLength);
+            RegisterSiemensLabels(std::wstring(t + pos, t + cut), pos);
+            if (s.headers.size() > known) {
+                NcProgramEntry e;
+                e.name = s.headers.back().name;
+                e.number = 0.0;
+                e.headPos = pos;
+                e.show = GetLibraryShowFlag(pos);
+                heads.push_back(std::move(e));
+            }
+            pos = end + 1;
+        }
+        s.indexedGeneration = b.textGeneration;
+    }
+    for (int64_t pos = 1; !beginBlocks && !siemens && pos < b.textEnd;) {
         NcProgramEntry e;
         const int64_t head = FindNextProgramHead(pos, e.number, e.name);
         if (head < 0) break;
@@ -254,7 +282,7 @@ long BuildProgramIndex() {
         if (!duplicate[i]) continue;
         const NcProgramEntry& e = heads[i];
         wchar_t item[96];
-        if (beginBlocks)
+        if (beginBlocks || siemens)
             FormatWideString(item, 96, L"%s", e.name.c_str());
         else if (byName)
             FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());

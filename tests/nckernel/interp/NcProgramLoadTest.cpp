@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
+#include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -367,6 +368,62 @@ TEST_F(IndexTest, HeidenhainProgramsAreIndexedByName) {
     EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
     ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"A");
+}
+
+// SIEMENS programs are the blocks the Siemens dialect takes for program heads (the machine file's
+// program prefix at the block start): the index lists them by name at their head blocks, the
+// dialect's own head list is built from the same text, and a start program named in the settings
+// starts at its head. Without a prefix the dialect knows no heads, so a block starting with an O
+// word is no program; a name given twice is reported by the name alone.
+TEST_F(IndexTest, SiemensProgramsAreTheDialectsHeads) {
+    ControllerSelectionState& c = GetControllerSelection();
+    const ControllerSelectionState saved = c;
+    c.controllerId = 28;
+    NcProgramNaming& naming = GetNcProgramNaming();
+    naming.namingMode = 1;
+    naming.pnumAddress = L"%";
+    const std::wstring text = L"%_N_PART3_MPF\nG0 X1\nM30\n%_N_PART2_SPF ;second\nG1 X2\nM17\n";
+    LoadText(std::string(text.begin(), text.end()));
+    const long built = BuildProgramIndex();
+    std::vector<std::wstring> names;
+    std::vector<int64_t> heads;
+    for (const NcProgramEntry& e : GetNcProgramList()) {
+        names.push_back(e.name);
+        heads.push_back(e.headPos);
+    }
+    std::vector<std::wstring> dialectHeads;
+    for (const SiemensLabel& h : GetSiemensState().headers)
+        dialectHeads.push_back(h.name);
+    naming.startName = L"_N_PART2_SPF";
+    SeekStartSequence();
+    const int64_t start = GetNcTextBuffer().firstBlock;
+
+    naming.pnumAddress.clear();
+    LoadText("OFFN=1\nG1 X1\n");
+    const long noPrefix = BuildProgramIndex();
+    const size_t noPrefixCount = GetNcProgramList().size();
+
+    naming.pnumAddress = L"%";
+    LoadText("%_N_A_SPF\nM17\n%_N_A_SPF\nM17\n");
+    const long duplicate = BuildProgramIndex();
+    const bool emptied = GetNcProgramList().empty();
+    c = saved;
+    naming.namingMode = 0;
+    naming.startName.clear();
+
+    ASSERT_EQ(built, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"_N_PART2_SPF", L"_N_PART3_MPF"}));
+    const int64_t second = static_cast<int64_t>(text.find(L"%_N_PART2")) + 1;
+    EXPECT_EQ(heads, (std::vector<int64_t>{second, 1}));
+    EXPECT_EQ(dialectHeads, (std::vector<std::wstring>{L"_N_PART3_MPF", L"_N_PART2_SPF"}));
+    EXPECT_EQ(start, second);
+    EXPECT_EQ(noPrefix, 0);
+    EXPECT_EQ(noPrefixCount, 0u);
+    EXPECT_EQ(duplicate, -2025);
+    EXPECT_TRUE(emptied);
+    EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
+    ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"_N_A_SPF");
 }
 
 } // namespace
