@@ -55,7 +55,12 @@ void BassDestroyTileState(tagBitmem* bits) {
 void BassSetTileState(tagBitmem* bits, int32_t tileNo) {
     if (!bits || !bits->data || tileNo < 0 || tileNo >= bits->bits) return;
     std::atomic_ref<unsigned char> byte(bits->data[tileNo / 8]);
-    byte.fetch_or(static_cast<unsigned char>(1u << (tileNo % 8)), std::memory_order_relaxed);
+    const auto bit = static_cast<unsigned char>(1u << (tileNo % 8));
+    // Most merges find the bit set already: a plain read keeps the line shared between the
+    // merging cores instead of each locked OR taking it over. Marks are cleared only with the
+    // pool idle, so a set bit seen here stays set.
+    if (byte.load(std::memory_order_relaxed) & bit) return;
+    byte.fetch_or(bit, std::memory_order_relaxed);
 }
 
 bool BassTestTileState(const tagBitmem* bits, int32_t tileNo) {
