@@ -134,8 +134,11 @@ TEST_F(InitialRecordsTest, ModelSwitchShiftsTheStartIntoTheWork) {
 TEST_F(InitialRecordsTest, SimulationResetStartsThePaths) {
     SetCurrentChannel(0);
     ResetSimulationState();
-    ASSERT_EQ(RecordsOf(403).size(), 3u);
+    // Three start records, then (the machine has two channels) the run's start marker where the
+    // current channel's tool stands.
+    ASSERT_EQ(RecordsOf(403).size(), 4u);
     EXPECT_EQ(RecordsOf(403)[0].values, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(RecordsOf(403)[3].values, (std::vector<double>{10, 20, 30}));
     EXPECT_EQ(ProgramPosition()[1], 20);
 }
 
@@ -218,11 +221,13 @@ TEST_F(InitialRecordsTest, MachineWithoutModelStartsAtTheFromPoint) {
         SetCurrentChannel(0);
         Records().clear();
         ResetSimulationState();
-        ASSERT_EQ(RecordsOf(403).size(), c.records);
+        // The start records, then the run's start marker where the current channel's tool stands.
+        ASSERT_EQ(RecordsOf(403).size(), c.records + 1);
         // Group 0 holds X, Y and Z; group 1 only the axis it lists.
         for (size_t i = 0; i < c.records; ++i)
             EXPECT_EQ(RecordsOf(403)[i].values,
                       (i < 3 || i >= 6 ? std::vector<double>{50, 50, -20} : std::vector<double>{0, 50, 0}));
+        EXPECT_EQ(RecordsOf(403)[c.records].values, (std::vector<double>{50, 50, -20}));
         EXPECT_EQ(ProgramPosition()[1], 50);
     }
 }
