@@ -53,12 +53,8 @@ private:
 // process, where a crash costs only that conversion. The child works on the memory it was forked
 // with and answers through a pipe (a success byte, then size bytes of answer); nothing from the
 // file reaches a command line. The parent never runs OpenCASCADE code itself, so no other thread
-// can hold one of its locks at the fork. Conversions run one at a time: a second conversion's
-// thread, reading its answer, allocates, and a child forked while it holds an allocator lock that
-// does not prepare for fork (the address sanitizer's) waits on that lock for ever.
+// can hold one of its locks at the fork.
 template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t size) {
-    static std::mutex oneAtATime;
-    const std::lock_guard<std::mutex> lock(oneAtATime);
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) return false;
     std::fflush(stdout); // or the child would print again what the host has buffered
@@ -99,6 +95,14 @@ template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t si
     return true;
 }
 
+// Conversions run one at a time, from their first allocation to their last: a child forked while
+// another conversion's thread holds an allocator lock that does not prepare for fork (the address
+// sanitizer's) waits on that lock for ever.
+std::mutex& ConversionLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // Runs in the child: the whole conversion into the new, open output file.
 bool ConvertInto(int fd, const std::string& sourcePath, ModelFormat format, double linearDeflection,
                  double angularDeflection) {
@@ -121,6 +125,7 @@ bool ConvertInto(int fd, const std::string& sourcePath, ModelFormat format, doub
 
 bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double linearDeflection,
                      double angularDeflection, const std::string& stem, std::string& outputPath) {
+    const std::lock_guard<std::mutex> oneAtATime(ConversionLock());
     std::string folder;
     if (!PrepareOutputFolder(folder)) return false;
     RemoveStaleOutputs(folder, kStaleOutputAge);
@@ -138,6 +143,7 @@ bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double l
 }
 
 bool ModelFileDiagonal(const std::string& path, double& diagonal) {
+    const std::lock_guard<std::mutex> oneAtATime(ConversionLock());
     const ModelFormat format = DetectModelFileFormat(path);
     if (format == ModelFormat::Stl) return StlFileDiagonal(path, diagonal);
     if (format != ModelFormat::Step && format != ModelFormat::Iges) return false;

@@ -43,7 +43,8 @@ struct Converted {
     bool readBack = false;
 };
 
-Converted Convert(const std::string& source, double linear = 0.0, double angular = 0.0, long mode = 1) {
+Converted Convert(const std::string& source, double linear = 0.0, double angular = 0.0, long mode = 1,
+                  bool readBack = true) {
     OCCExecute converter(linear, angular);
     wchar_t buffer[260];
     std::fill(std::begin(buffer), std::end(buffer), L'#');
@@ -51,7 +52,7 @@ Converted Convert(const std::string& source, double linear = 0.0, double angular
     c.result = converter.Perform(Widen(source).c_str(), buffer, mode);
     c.output = buffer;
     c.source = converter.SourcePath();
-    if (c.result == 0) c.readBack = ReadBinaryStl(Narrow(c.output), c.mesh);
+    if (c.result == 0 && readBack) c.readBack = ReadBinaryStl(Narrow(c.output), c.mesh);
     return c;
 }
 
@@ -588,17 +589,24 @@ TEST_F(ConversionTest, WriteErrorLeavesNoFile) {
 
 TEST_F(ConversionTest, TwoThreadsConvertAtOnce) {
     // Different files and formats, several rounds, so that reading and tessellating overlap.
+    // The outputs are read back after both threads end: a thread allocating at the other's fork can
+    // leave the child waiting on the address sanitizer's allocator lock.
     Converted results[2][3];
     std::thread step([&] {
         for (auto& r : results[0])
-            r = Convert(Model("part.step"));
+            r = Convert(Model("part.step"), 0.0, 0.0, 1, false);
     });
     std::thread iges([&] {
         for (auto& r : results[1])
-            r = Convert(Model("part.igs"), 0.05, 0.2);
+            r = Convert(Model("part.igs"), 0.05, 0.2, 1, false);
     });
     step.join();
     iges.join();
+    for (auto& perThread : results) {
+        for (Converted& c : perThread) {
+            if (c.result == 0) c.readBack = ReadBinaryStl(Narrow(c.output), c.mesh);
+        }
+    }
     for (const auto& perThread : results) {
         for (const Converted& c : perThread) {
             ASSERT_EQ(c.result, 0);
