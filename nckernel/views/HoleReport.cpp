@@ -283,6 +283,11 @@ bool IsHoleSelected(tagHole* hole, long kind, const tagHole* reference) {
     return hole && Selected(hole, kind, reference);
 }
 
+bool& HoleRecordingSwitch() {
+    static bool on = false;
+    return on;
+}
+
 HoleReportState& GetHoleReportState() {
     return g_report;
 }

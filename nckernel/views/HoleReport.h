@@ -88,6 +88,20 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference);
 
 // Records one move of a drilling cycle (start and end in machine coordinates, the cycle's frame) in
 // the hole list, with the checks' messages.
+// Set while a drilling cycle expands its moves: only then does a cycle feed make or continue a hole.
+// The lathe single cycles and the helix and slot cycles move in the same class and drill nothing.
+bool& HoleRecordingSwitch();
+// Raises the switch for its lifetime and puts the previous value back.
+class HoleRecordingScope {
+public:
+    HoleRecordingScope() : m_kept(HoleRecordingSwitch()) { HoleRecordingSwitch() = true; }
+    ~HoleRecordingScope() { HoleRecordingSwitch() = m_kept; }
+    HoleRecordingScope(const HoleRecordingScope&) = delete;
+    HoleRecordingScope& operator=(const HoleRecordingScope&) = delete;
+
+private:
+    bool m_kept;
+};
 void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& frame);
 // Posts a hole-check message as its definition asks and attaches it to the hole (at most 12).
 void PostHoleCheckMessage(long number, tagHole* hole);
