@@ -21,6 +21,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -298,10 +299,13 @@ void RunDrillCycle(const DrillCycleRequest& request) {
     }
     AddCycleTimeOption(request.definition);
     g_drill.holesDrilled = 0;
-    if (r.stepped != 0)
-        ExpandStepDrillCycle(r);
-    else
-        ExpandDrillCycle(r);
+    {
+        const HoleRecordingScope holes;
+        if (r.stepped != 0)
+            ExpandStepDrillCycle(r);
+        else
+            ExpandDrillCycle(r);
+    }
     if (r.recordType != 0 && moves.CurrentMotionCode == kDrillCycleMotionCode) g_drill.dwellOfRunningCycle = 1;
     ModalMotionSuppressed() = 1;
     // A cancel moves nothing here: the after-move call comes with the positioning the interpreter

@@ -17,6 +17,7 @@
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/views/HoleReport.h"
 
 #include <cmath>
 
@@ -279,6 +280,7 @@ int RunOspHoleCycle(NcAddressGroup* group, NcCommandDef* def, int markerType, bo
     DrillCycleState& s = GetDrillCycleState();
     const int16_t saved = s.returnMode;
     s.returnMode = initialReturn ? kDrillReturnInitial : kDrillReturnRPoint;
+    const HoleRecordingScope holes;
     CutOspHoles(markerType, dwell);
     s.returnMode = saved;
     ModalMotionSuppressed() = 1;

@@ -20,6 +20,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 
 #include <cmath>
 
@@ -368,7 +369,10 @@ void RunSeicosDrillCycle(const DrillCycleRequest& request) {
     AddCycleTimeOption(request.definition);
     DrillCycleState& s = GetDrillCycleState();
     s.holesDrilled = 0;
-    ExpandSeicosDrillCycle(r);
+    {
+        const HoleRecordingScope holes;
+        ExpandSeicosDrillCycle(r);
+    }
     ModalMotionSuppressed() = 1;
     if (mode != 1205 && r.recordType != 0) CncModalCallAfterMove();
     // Peck travel for every hole drilled; the peck depth is modal, so a later cycle of the mode

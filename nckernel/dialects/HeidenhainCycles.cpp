@@ -20,6 +20,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +198,10 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
                            : n == 205 ? std::fabs(Q(258))
                                       : std::fabs(Q(200));
     NormalMove(clearance, true);
+    // The feeds from the clearance to the bottom make one hole in the hole list, its levels taken as
+    // the drilling engine takes its own, with the tool-length offset.
+    const double offset = GetCoordinateState().CompensationVector[NormalAxis()];
+    HoleRecordingScope hole(clearance + offset, bottom + offset, L"CYCL" + std::to_wstring(n));
     const double direction = depth < 0.0 ? -1.0 : 1.0;
     double reached = surface;
     for (size_t i = 0; i < pecks.size(); ++i) {
@@ -213,6 +218,7 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
             if (n == 200 || n == 203) GetMoveTotals().dwellTime += std::fabs(Q(210)) / 60.0;
             NormalMove(reached, true);
         }
+        if (i + 1 == pecks.size()) hole.LastFeed();
         NormalMove(target, false, feed);
         reached = target;
     }

@@ -2,6 +2,7 @@
 // process data, the column switches, the report rows, and stepping through a process's cycle.
 
 #include "DrillTestKernel.h"
+#include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/GuiHoles.h"
 #include "nckernel/GuiReports.h"
@@ -445,3 +446,52 @@ TEST_F(HoleReportExportsTest, TapDepthIsCheckedAgainstTheDrillAlongItsAxis) {
         EXPECT_EQ(holes[0]->flags & 0x60, c.want);
     }
 }
+
+namespace {
+
+// The same mill programmed in the conversational dialect.
+class HeidenhainHoleTest : public HoleReportExportsTest {
+protected:
+    void SetUp() override {
+        HoleReportExportsTest::SetUp();
+        samplemill::TearDown();
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("heidenhain.mch", heidenhainkernel::kMachine)), 0);
+        SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+    }
+};
+
+// Drilling cycle 200 called at two points: each point is one hole with one step, its levels the
+// cycle's set-up clearance above the surface and its depth below it.
+TEST_F(HeidenhainHoleTest, CalledDrillingCycleRecordsEachHole) {
+    RunHoles("TOOL CALL 1 Z S1000\n"
+             "L X+0 Y+0 Z+50 R0 FMAX\n"
+             "CYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-10 ~\nQ206=150 ~\nQ202=5 ~\nQ203=+1 ~\nQ204=50\n"
+             "L X+10 Y+20 R0 FMAX M99\n"
+             "L X+30 Y+20 R0 FMAX\nCYCL CALL\n"
+             "M30\n");
+    // The cycle ran at both points: a feed to the depth at each.
+    std::vector<double> bottoms;
+    for (const drilltest::Move& m : drilltest::Moves())
+        if (m.kind == 3 && std::fabs(m.at[2] + 9) < 1e-9) bottoms.push_back(m.at[0]);
+    ASSERT_EQ(bottoms, (std::vector<double>{10, 30}));
+    std::vector<double> xs;
+    for (long i = 0; i < 4; ++i) {
+        tagHole* h = nullptr;
+        GetHoleListEntry(i, 0, nullptr, &h);
+        if (h == nullptr) break;
+        xs.push_back(h->programmed.x);
+        // The two pecks make one step: from the clearance (surface 1 + 2) to the depth (1 - 10).
+        ASSERT_NE(h->process, nullptr);
+        EXPECT_EQ(h->process->next, nullptr) << "x " << xs.back();
+        EXPECT_NEAR(h->process->start.z, 3, 1e-9);
+        EXPECT_NEAR(h->process->end.z, -9, 1e-9);
+        EXPECT_NEAR(h->process->depthA, 3, 1e-6) << "R level";
+        EXPECT_NEAR(h->process->depthB, -9, 1e-6) << "Z level";
+        EXPECT_EQ(std::wstring(h->process->text), L"CYCL200");
+        EXPECT_EQ(h->messageCount, 0);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<double>{10, 30}));
+}
+
+} // namespace

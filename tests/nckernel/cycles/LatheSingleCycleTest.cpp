@@ -2,10 +2,13 @@
 // positions radii; the end point and the taper stay modal from block to block.
 
 #include "LatheTestKernel.h"
+#include "toolform/toolstock.h"
+#include "../workactions/LatheBarRun.h"
 
 #include "nckernel/cycles/LatheSingleCycle.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/CycleHelpers.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 
 #include <cmath>
@@ -27,6 +30,23 @@ TEST_F(LatheSingleCycleTest, TurningPassAndModalRepeat) {
     ExpectRecords(CycleRecords(), want);
     EXPECT_NEAR(ProgramPosition()[0], 30.0, 1e-9) << "G00 X60. ends the cycle and moves normally";
     EXPECT_EQ(std::wcscmp(GetCycleStatusState().CycleName, L"G90"), 0);
+}
+
+// The single cycles turn, thread and face: their feeds are cycle moves but drill nothing, so the
+// hole list stays empty.
+TEST_F(LatheSingleCycleTest, TurningThreadingAndFacingRecordNoHole) {
+    // The list takes a hole only from a move made with a tool.
+    ASSERT_NE(MountTurningTool(WriteFile("lathe.tol", kRightHandOuterTool)), nullptr);
+    for (const char* cycle : {"G90 X40. Z-20. F0.2", "G92 X48. Z-30. F1.5", "G94 X10. Z-2. F0.2"}) {
+        ResetKernelHoleList();
+        Run(std::string("G00 X60. Z5.\nM03 S500\nG99 ") + cycle + "\nG00 X70.\nM30\n");
+        ASSERT_FALSE(CycleRecords().empty()) << cycle;
+        tagHole* hole = nullptr;
+        EXPECT_EQ(GetHoleListEntry(0, 0, nullptr, &hole), 0) << cycle;
+        EXPECT_EQ(hole, nullptr) << cycle;
+    }
+    FreeKernelHoleList();
+    GetToolChannel(0)->current.tool = nullptr;
 }
 
 // A taper I starts the pass I away from the end X; the taper stays for the next block and the

@@ -7,6 +7,10 @@
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
 #include "nckernel/motion/CycleHelpers.h"
+#include "nckernel/views/HoleReport.h"
+#include "toolform/qxlholelist.h"
+#include "toolform/toolstock.h"
+#include "../workactions/LatheBarRun.h"
 
 #include <cmath>
 #include <cwchar>
@@ -97,6 +101,36 @@ TEST_F(OspRotaryToolCycleTest, AxialHolesAroundC) {
     ExpectToolRecords(got, want);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 270.0, 1e-9);
     EXPECT_EQ(GetDrillCycleState().holesDrilled, 3);
+}
+
+// Each feed of the hole cycle is a step of a hole in the hole list (the three holes around C may
+// share one position in the list's coordinates); the slot cycle feeds in the same class along its
+// slot and records nothing.
+TEST_F(OspRotaryToolCycleTest, HoleCycleRecordsHolesAndSlotCycleNone) {
+    ASSERT_NE(MountTurningTool(WriteFile("lathe.tol", kRightHandOuterTool)), nullptr);
+    const struct {
+        const char* program;
+        size_t steps;
+    } cases[] = {
+        {"G00 X50. Z10. C0\nG181 X20. Z-5. K2. C30. Q3 F0.1\nG180\nM30\n", 3},
+        {"G00 X50. Z5. C0\nG190 X10. Z-2. K1. D2. M211 M213\nG180\nM30\n", 0},
+    };
+    for (const auto& c : cases) {
+        ResetKernelHoleList();
+        RunTool(c.program);
+        ASSERT_GT(CycleRecordCount(), 0u) << c.program;
+        size_t steps = 0;
+        for (long i = 0; i < 8; ++i) {
+            tagHole* h = nullptr;
+            GetHoleListEntry(i, 0, nullptr, &h);
+            if (h == nullptr) break;
+            for (const tagHoleProcess* s = h->process; s; s = s->next)
+                ++steps;
+        }
+        EXPECT_EQ(steps, c.steps) << c.program;
+    }
+    FreeKernelHoleList();
+    GetToolChannel(0)->current.tool = nullptr;
 }
 
 // Radial holes (I2., a diameter: 1 in radius) from X50.: the R level 24, the bottom X30. (15);

@@ -349,10 +349,17 @@ TEST_F(HoleReportTest, DrillingCycleFeedsOfTheDispatchRecordHoles) {
     const ToolStationRecord saved = channel->current;
     channel->current.tool = &m_tap;
     const int cycle = GetPathClassSettings().cycle;
-    SetStockCutStart({10, 20, 5});
-    CutStockAlongMove({10, 20, -10}, 3, cycle);
-    SetStockCutStart({40, 20, 5});
-    CutStockAlongMove({40, 20, -10}, 3, GetPathClassSettings().feed);
+    {
+        // While a drilling cycle expands: its feeds make holes, a plain feed none.
+        const HoleRecordingScope drilling;
+        SetStockCutStart({10, 20, 5});
+        CutStockAlongMove({10, 20, -10}, 3, cycle);
+        SetStockCutStart({40, 20, 5});
+        CutStockAlongMove({40, 20, -10}, 3, GetPathClassSettings().feed);
+    }
+    // A feed in the cycle class from a cycle that drills nothing (a turning cycle) makes none either.
+    SetStockCutStart({70, 20, 5});
+    CutStockAlongMove({70, 20, -10}, 3, cycle);
     channel->current = saved;
     tagHole* hole = nullptr;
     ASSERT_EQ(GetHoleListEntry(0, 0, nullptr, &hole), 0);
