@@ -19,6 +19,7 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroExpression.h"
@@ -252,6 +253,8 @@ void SetUp(TosnucMember m) {
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
     GetNcProgramNaming().sequenceMode = 0;
+    // G45-G48 offset an axis word that does not move its axis in absolute mode too.
+    GetPositionOffsetState().actsOnZeroMoves = true;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
     SyncBlockHold();

@@ -11,6 +11,7 @@
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -643,6 +644,28 @@ TEST_F(TosnucTest, CopyInputNamesItsSourceEntryThroughTheRotaryInputFactor) {
         EXPECT_DOUBLE_EQ(w[6].offset[0], 23.0);
     }
     factor = 0.0;
+}
+
+// G45-G48 on the Tosnuc rows offset an axis word that moves nothing in absolute mode too: G90 G45
+// X5. from X5. with offset 2 ends at X7.; a Fanuc set up after them keeps X5. again.
+TEST_F(TosnucTest, PositionOffsetActsOnAbsoluteZeroMoves) {
+    PositionOffsetState& p = GetPositionOffsetState();
+    GetCoordinateState().IncrementalMode = 0;
+    const struct {
+        const wchar_t* row;
+        int classic;
+        double end;
+    } cases[] = {{L"TOSNUC600", 1, 7.0}, {L"FANUC_CNC", 1, 5.0}, {L"TOSNUC_M", 1, 7.0},
+                 {L"FANUC_CNC", 0, 5.0}, {L"TOSNUC520", 1, 7.0}, {L"FANUC_16M", 1, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " classic " + std::to_string(c.classic));
+        Select(c.row, c.classic);
+        p.command = 1601;
+        p.offsetValue = 2.0;
+        EXPECT_DOUBLE_EQ(ApplyPositionOffset(5.0, 0.0, 0), c.end);
+        EXPECT_DOUBLE_EQ(ApplyPositionOffset(5.0, 3.0, 0), 10.0);
+    }
+    p = PositionOffsetState{};
 }
 
 TEST_F(TosnucTest, OffsetWordsReadGeometryAndWear) {
