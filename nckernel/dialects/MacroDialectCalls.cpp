@@ -3,14 +3,12 @@
 // the called program at an N sequence; the program number blocks.
 
 #include "nckernel/dialects/MacroDialect.h"
+#include "nckernel/dialects/WrittenAxisWord.h"
 
 #include "nckernel/cnc/FanucCallWords.h"
-#include "nckernel/coords/ChannelState.h"
-#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallStack.h"
-#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -43,19 +41,6 @@ bool Called(long status) {
     if (status == 0) return true;
     GetRunControlState().stopRequest = 1;
     return false;
-}
-
-// The value of a rotary axis word as written: one without a point has been scaled by the input
-// factor of the channel that owns the block's axes.
-double UnscaledRotaryWord(const NcWordSlot& w) {
-    if (w.decimalPoint != 0) return w.value;
-    int channel = FindChannelOfAxes();
-    if (channel < 0) channel = CurrentChannel();
-    const double factor = GetChannelKinematics(channel).parameters[0];
-    if (factor == 0.0) return w.value;
-    const double v = w.value / std::fabs(factor);
-    const double nearest = std::round(v);
-    return std::fabs(v - nearest) < 1e-6 ? nearest : v;
 }
 
 // The program a Meldas call names: the L word, else the A word; absent when neither is written.
@@ -143,7 +128,7 @@ void MacroDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     for (wchar_t letter : {L'A', L'L'}) {
         NcWordSlot& w = Slot(letter);
         if (w.setMark == 0) continue;
-        designation = Numbered(letter == L'A' ? UnscaledRotaryWord(w) : w.value);
+        designation = Numbered(letter == L'A' ? WrittenAWordValue(w) : w.value);
         w.setMark = 0;
         break;
     }

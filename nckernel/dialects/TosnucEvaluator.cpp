@@ -11,7 +11,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/cycles/TosnucPatterns.h"
 #include "nckernel/dialects/LocalVariableDump.h"
-#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/dialects/WrittenAxisWord.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/CallCommands.h"
@@ -19,8 +19,8 @@
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KernelStateLock.h"
-#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MessageTexts.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -252,6 +252,8 @@ void SetUp(TosnucMember m) {
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     GetNcProgramNaming().namingMode = 0;
     GetNcProgramNaming().sequenceMode = 0;
+    // G45-G48 offset an axis word that does not move its axis in absolute mode too.
+    GetPositionOffsetState().actsOnZeroMoves = true;
     *g_modal = ModalStack{};
     *g_everyBlock = EveryBlockCalls{};
     SyncBlockHold();
@@ -417,19 +419,9 @@ void WriteWorkEntry(TosnucMember m, int entry, bool add) {
     if (WorkIndex() == entry) SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
-// The entry number of the A word. The rotary axis word of a block written without a point has
-// been scaled by the channel's input factor; the number is what was written.
+// The entry number the A word names (its scaling as a rotary axis word undone).
 double SourceEntryNumber() {
-    const NcWordSlot& w = Slot(L'A');
-    double a = w.value;
-    if (w.decimalPoint == 0) {
-        int channel = FindChannelOfAxes();
-        if (channel < 0) channel = CurrentChannel();
-        const double factor = GetChannelKinematics(channel).parameters[0];
-        if (factor != 0.0) a /= std::fabs(factor);
-    }
-    const double nearest = std::round(a);
-    return std::fabs(a - nearest) < 1e-6 ? nearest : std::trunc(a);
+    return std::trunc(WrittenAWordValue(Slot(L'A')));
 }
 
 void CopyWorkEntry() {

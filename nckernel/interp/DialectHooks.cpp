@@ -2,6 +2,7 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
@@ -45,6 +46,8 @@ double& ProgramHeadNumberField() {
 }
 
 void CncInitDialect() {
+    // Only the dialects whose set-up asks for it offset zero moves in absolute mode.
+    GetPositionOffsetState().actsOnZeroMoves = false;
     if (Evaluator() != nullptr) {
         Send(1);
     } else if (CNC* cnc = LiveObject()) {

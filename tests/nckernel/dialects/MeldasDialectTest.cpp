@@ -355,20 +355,32 @@ TEST_F(MeldasCallsTest, M98WithoutADesignationCallsTheRunningProgram) {
     EXPECT_TRUE(Codes().empty());
 }
 
-// On a machine whose rotary words are read in 0.001 degrees the A word of M98 has been scaled as an
-// axis word before the call reads it: A12 still names program 12, A12. too.
+// M98 A12 and M98 A12. name program 12 however A is read. A machine taking A as a rotary axis has
+// scaled the word before the call reads it: by its 0.001 degree input factor without a point, by
+// the second DIMENSION value with one. On a machine without that axis the factor is no concern of
+// the A word: dividing by it looked for program 12000.
 TEST_F(MeldasCallsTest, M98ADesignationThroughTheRotaryInputFactor) {
-    testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS);
     double& factor = GetChannelKinematics(CurrentChannel()).parameters[0];
     factor = 0.001;
-    for (const wchar_t* row : {L"MELDAS_M", L"MELDAS_M2A"}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
-        ClearMessageList(0);
-        Select(row);
-        Run("#500=0\nM98 A12\nM98 A12.\nM30\nO12\n#500=#500+1\nM99\n");
-        EXPECT_TRUE(Codes().empty());
-        EXPECT_DOUBLE_EQ(Var(500).value, 2.0);
+    const struct {
+        bool axis;
+        double dimension;
+    } cases[] = {{false, 1.0}, {false, 25.4}, {true, 1.0}, {true, 25.4}};
+    bool defined = false;
+    for (const auto& c : cases) {
+        if (c.axis && !defined) defined = testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS) != nullptr;
+        GetNcMachineSettings().dimension2 = c.dimension;
+        for (const wchar_t* row : {L"MELDAS_M", L"MELDAS_M2A"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + (c.axis ? " A axis " : " no A axis ") +
+                         std::to_string(c.dimension));
+            ClearMessageList(0);
+            Select(row);
+            Run("#500=0\nM98 A12\nM98 A12.\nM30\nO12\n#500=#500+1\nM99\n");
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_DOUBLE_EQ(Var(500).value, 2.0);
+        }
     }
+    GetNcMachineSettings().dimension2 = 1.0;
     factor = 0.0;
 }
 

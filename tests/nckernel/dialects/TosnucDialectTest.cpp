@@ -11,6 +11,7 @@
 #include "nckernel/dialects/TosnucDialect.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/TestMachine.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -625,24 +626,57 @@ TEST_F(TosnucTest, WorkOffsetInputOfTheMachinesAxes) {
     BuildAxisLetterMap();
 }
 
-// On a machine whose rotary words are read in 0.001 degrees the A word of a copy block has been
-// scaled as an axis word before the copy reads it: A901 still names entry H901, with or without a
-// point, in all three dialects.
+// A901 of a copy block names entry H901 with or without a point, in all three dialects, however A
+// is read. A machine taking A as a rotary axis has scaled the word before the copy reads it: by its
+// 0.001 degree input factor without a point, by the second DIMENSION value with one. On a machine
+// without that axis the factor is no concern of the A word: dividing by it named no entry.
 TEST_F(TosnucTest, CopyInputNamesItsSourceEntryThroughTheRotaryInputFactor) {
-    testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS);
     double& factor = GetChannelKinematics(CurrentChannel()).parameters[0];
     factor = 0.001;
-    for (const wchar_t* row : {L"TOSNUC600", L"TOSNUC_M", L"TOSNUC520"}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
-        WorkCoordEntry* w = WorkCoordinateTable();
-        w[4].offset[0] = 3.0;
-        w[5].offset[0] = w[6].offset[0] = 0.0;
-        RunOn(row, "G158 H902 A901 X10.\nG158 H903 A901. X20.\nM30\n");
-        EXPECT_TRUE(Codes().empty());
-        EXPECT_DOUBLE_EQ(w[5].offset[0], 13.0);
-        EXPECT_DOUBLE_EQ(w[6].offset[0], 23.0);
+    const struct {
+        bool axis;
+        double dimension;
+    } cases[] = {{false, 1.0}, {false, 25.4}, {true, 1.0}, {true, 25.4}};
+    bool defined = false;
+    for (const auto& c : cases) {
+        if (c.axis && !defined) defined = testmachine::Define(L"A_AXIS", L"A", OnCmd_A_AXIS) != nullptr;
+        GetNcMachineSettings().dimension2 = c.dimension;
+        for (const wchar_t* row : {L"TOSNUC600", L"TOSNUC_M", L"TOSNUC520"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + (c.axis ? " A axis " : " no A axis ") +
+                         std::to_string(c.dimension));
+            WorkCoordEntry* w = WorkCoordinateTable();
+            w[4].offset[0] = 3.0;
+            w[5].offset[0] = w[6].offset[0] = 0.0;
+            RunOn(row, "G158 H902 A901 X10.\nG158 H903 A901. X20.\nM30\n");
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_DOUBLE_EQ(w[5].offset[0], 13.0);
+            EXPECT_DOUBLE_EQ(w[6].offset[0], 23.0);
+        }
     }
+    GetNcMachineSettings().dimension2 = 1.0;
     factor = 0.0;
+}
+
+// G45-G48 on the Tosnuc rows offset an axis word that moves nothing in absolute mode too: G90 G45
+// X5. from X5. with offset 2 ends at X7.; a Fanuc set up after them keeps X5. again.
+TEST_F(TosnucTest, PositionOffsetActsOnAbsoluteZeroMoves) {
+    PositionOffsetState& p = GetPositionOffsetState();
+    GetCoordinateState().IncrementalMode = 0;
+    const struct {
+        const wchar_t* row;
+        int classic;
+        double end;
+    } cases[] = {{L"TOSNUC600", 1, 7.0}, {L"FANUC_CNC", 1, 5.0}, {L"TOSNUC_M", 1, 7.0},
+                 {L"FANUC_CNC", 0, 5.0}, {L"TOSNUC520", 1, 7.0}, {L"FANUC_16M", 1, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + " classic " + std::to_string(c.classic));
+        Select(c.row, c.classic);
+        p.command = 1601;
+        p.offsetValue = 2.0;
+        EXPECT_DOUBLE_EQ(ApplyPositionOffset(5.0, 0.0, 0), c.end);
+        EXPECT_DOUBLE_EQ(ApplyPositionOffset(5.0, 3.0, 0), 10.0);
+    }
+    p = PositionOffsetState{};
 }
 
 TEST_F(TosnucTest, OffsetWordsReadGeometryAndWear) {
