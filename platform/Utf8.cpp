@@ -75,16 +75,21 @@ std::string Utf8FromWide(std::wstring_view text) {
     return out;
 }
 
-std::wstring WideFromUtf8(std::string_view bytes) {
+namespace {
+
+// An overlong form or a value beyond Unicode is no character: its bytes are broken like any other
+// broken sequence (an overlong '/' must not pass as one). Text shows a broken byte as U+FFFD; a
+// file name keeps it as its escape, so the name maps back to the same bytes.
+std::wstring DecodeUtf8(std::string_view bytes, bool escapeBrokenBytes) {
     std::wstring out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t c = 0;
         const std::size_t length = DecodeSequence(bytes, at, c);
-        // An overlong form or a value beyond Unicode is no character: its bytes become U+FFFD like
-        // any other broken sequence (an overlong '/' must not pass as one).
         if (length == 0 || c < kShortest[length] || !IsScalarValue(c)) {
-            out += L'\uFFFD';
+            out += escapeBrokenBytes
+                       ? static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[at]))
+                       : L'\uFFFD';
             ++at;
             continue;
         }
@@ -94,21 +99,14 @@ std::wstring WideFromUtf8(std::string_view bytes) {
     return out;
 }
 
+} // namespace
+
+std::wstring WideFromUtf8(std::string_view bytes) {
+    return DecodeUtf8(bytes, false);
+}
+
 std::wstring WideFromFileName(std::string_view bytes) {
-    std::wstring out;
-    out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        char32_t c = 0;
-        const std::size_t length = DecodeSequence(bytes, at, c);
-        if (length == 0 || c < kShortest[length] || !IsScalarValue(c)) {
-            out += static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[at]));
-            ++at;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        at += length;
-    }
-    return out;
+    return DecodeUtf8(bytes, true);
 }
 
 void AppendFileNameChar(std::string& out, wchar_t w) {
