@@ -579,31 +579,53 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
     SecondMagazine() = nullptr;
 }
 
+// A second channel that drives axes of its own, copies of X, Y and Z, which start elsewhere
+// (100, 50, 200), with a second turret's magazine; everything is put back at the end of the scope.
+class TwoChannelsApart {
+public:
+    explicit TwoChannelsApart(const std::wstring& toolFile)
+        : m_table(GetNcChannelTable()), m_axes(GetNcMachineAxes()), m_positions(GetMachinePositionRecord()) {
+        SecondMagazine() = qxlCreateToolMagazine();
+        EXPECT_GE(qxlBuildToolMagazine(SecondMagazine(), toolFile.c_str(), 0, 0, false), 0);
+        SetReportMagazineSource(TwoTurrets);
+        NcChannelTable& table = GetNcChannelTable();
+        NcMachineAxes& axes = GetNcMachineAxes();
+        MachinePositionRecord& positions = GetMachinePositionRecord();
+        table.count = 1;
+        table.records[1] = m_table.records[0];
+        table.records[1].turretIndex = 1;
+        std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
+        std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
+        for (int i = 0; i < 3; ++i) {
+            axes.axes[12 + i] = m_axes.axes[i];
+            table.records[1].secondAxes[i] = 13 + i;
+            positions.axes[0][i] = 0.0;
+        }
+        positions.axes[0][12] = 100.0, positions.axes[0][13] = 50.0, positions.axes[0][14] = 200.0;
+    }
+    ~TwoChannelsApart() {
+        GetMachinePositionRecord() = m_positions;
+        GetNcChannelTable() = m_table;
+        GetNcMachineAxes() = m_axes;
+        SetReportMagazineSource(MagazineOf);
+        qxlDestroyToolMagazine(SecondMagazine());
+        SecondMagazine() = nullptr;
+    }
+    TwoChannelsApart(const TwoChannelsApart&) = delete;
+    TwoChannelsApart& operator=(const TwoChannelsApart&) = delete;
+
+private:
+    const NcChannelTable m_table;
+    const NcMachineAxes m_axes;
+    const MachinePositionRecord m_positions;
+};
+
 // Each channel starts from its own initial position: the opening lines of a channel show the one its
 // axes give, and the running channel's processes start from its own, not from the position of the
 // channel the reset set up last.
 TEST_F(MachiningFiguresTest, EveryChannelOpensAtItsOwnStartPoint) {
-    SecondMagazine() = qxlCreateToolMagazine();
-    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
-    SetReportMagazineSource(TwoTurrets);
+    TwoChannelsApart channels(Sample("tools/sample.tol"));
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    NcMachineAxes& axes = GetNcMachineAxes();
-    const NcMachineAxes keptAxes = axes;
-    MachinePositionRecord& positions = GetMachinePositionRecord();
-    const MachinePositionRecord keptPositions = positions;
-    // The second channel drives axes of its own, copies of X, Y and Z, which start elsewhere.
-    table.count = 1;
-    table.records[1] = kept.records[0];
-    table.records[1].turretIndex = 1;
-    std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
-    std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
-    for (int i = 0; i < 3; ++i) {
-        axes.axes[12 + i] = keptAxes.axes[i];
-        table.records[1].secondAxes[i] = 13 + i;
-        positions.axes[0][i] = 0.0;
-    }
-    positions.axes[0][12] = 100.0, positions.axes[0][13] = 50.0, positions.axes[0][14] = 200.0;
     const std::wstring program = WriteFile("start.nc", "%\nO3123\nT01 M06\nG01 X30. F100\nM30\n%\n");
     table.current = 0;
     FreeReportSheets();
@@ -630,12 +652,6 @@ TEST_F(MachiningFiguresTest, EveryChannelOpensAtItsOwnStartPoint) {
     // The run leaves the running channel where its program ended.
     EXPECT_EQ(table.current, 0);
     EXPECT_DOUBLE_EQ(ProgramPosition()[0], 30.0);
-    positions = keptPositions;
-    table = kept;
-    axes = keptAxes;
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 // The start the reset gives each channel holds for the report too: with the process settings taking
@@ -643,27 +659,9 @@ TEST_F(MachiningFiguresTest, EveryChannelOpensAtItsOwnStartPoint) {
 // channel starts at them less the work offset (G54), and the opening lines and the running
 // channel's processes follow it.
 TEST_F(MachiningFiguresTest, EveryChannelOpensAtTheStartTheResetGaveIt) {
-    SecondMagazine() = qxlCreateToolMagazine();
-    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
-    SetReportMagazineSource(TwoTurrets);
+    TwoChannelsApart channels(Sample("tools/sample.tol"));
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    NcMachineAxes& axes = GetNcMachineAxes();
-    const NcMachineAxes keptAxes = axes;
-    MachinePositionRecord& positions = GetMachinePositionRecord();
-    const MachinePositionRecord keptPositions = positions;
     CoordinateState& cs = GetCoordinateState();
-    table.count = 1;
-    table.records[1] = kept.records[0];
-    table.records[1].turretIndex = 1;
-    std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
-    std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
-    for (int i = 0; i < 3; ++i) {
-        axes.axes[12 + i] = keptAxes.axes[i];
-        table.records[1].secondAxes[i] = 13 + i;
-        positions.axes[0][i] = 0.0;
-    }
-    positions.axes[0][12] = 100.0, positions.axes[0][13] = 50.0, positions.axes[0][14] = 200.0;
     cs.MachineOriginShift[0] = 5.0, cs.MachineOriginShift[1] = -7.0, cs.MachineOriginShift[2] = 3.0;
     WorkCoordEntry& g54 = WorkCoordinateTable()[2];
     const WorkCoordEntry keptG54 = g54;
@@ -694,12 +692,6 @@ TEST_F(MachiningFiguresTest, EveryChannelOpensAtTheStartTheResetGaveIt) {
     g54 = keptG54;
     for (double& v : cs.MachineOriginShift)
         v = 0.0;
-    positions = keptPositions;
-    table = kept;
-    axes = keptAxes;
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 } // namespace
