@@ -95,9 +95,10 @@ template <class Work> bool RunIsolated(Work&& work, void* answer, std::size_t si
     return true;
 }
 
-// Conversions run one at a time, from their first allocation to their last: a child forked while
-// another conversion's thread holds an allocator lock that does not prepare for fork (the address
-// sanitizer's) waits on that lock for ever.
+// Conversions run one at a time, from their first allocation to their last, so no conversion
+// allocates while another forks: an allocator that does not prepare for fork (the address
+// sanitizer's) leaves a child forked during an allocation waiting on its lock for ever. The C
+// library's allocator prepares for fork, so other threads of the host may allocate meanwhile.
 std::mutex& ConversionLock() {
     static std::mutex lock;
     return lock;

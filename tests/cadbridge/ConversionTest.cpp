@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -589,16 +590,23 @@ TEST_F(ConversionTest, WriteErrorLeavesNoFile) {
 
 TEST_F(ConversionTest, TwoThreadsConvertAtOnce) {
     // Different files and formats, several rounds, so that reading and tessellating overlap.
-    // The outputs are read back after both threads end: a thread allocating at the other's fork can
-    // leave the child waiting on the address sanitizer's allocator lock.
+    // Each call runs whole under one lock, and the outputs are read back after both threads end:
+    // the address sanitizer's allocator does not prepare for fork, so a thread allocating while the
+    // other forks leaves the child waiting on its lock for ever. Conversions run one at a time in any
+    // case; what is checked is that calls from two threads each get their own, correct output.
     Converted results[2][3];
+    std::mutex oneCall;
     std::thread step([&] {
-        for (auto& r : results[0])
+        for (auto& r : results[0]) {
+            const std::lock_guard<std::mutex> lock(oneCall);
             r = Convert(Model("part.step"), 0.0, 0.0, 1, false);
+        }
     });
     std::thread iges([&] {
-        for (auto& r : results[1])
+        for (auto& r : results[1]) {
+            const std::lock_guard<std::mutex> lock(oneCall);
             r = Convert(Model("part.igs"), 0.05, 0.2, 1, false);
+        }
     });
     step.join();
     iges.join();
