@@ -176,28 +176,28 @@ bool TurnInPlane(double* out, const double* v, const double* w, int a, int b) {
 }
 
 // The tilt of a slanted axis that gives the tool the component its A or B partner keeps (x for A, y
-// for B): turned by t about d, (0, 0, 1) has it at the target's for t = asin e - asin f (e and f
-// divided by r; the other root is pi - asin e - asin f). False when either leaves [-1, 1] by more
-// than the tolerance or the radius is 0.
-bool SlantTilt(double* out, double e, double f, double r, double tolerance) {
+// for B): turned by t about d, (0, 0, 1) has it at the target's for t = asin e + phase, the other
+// root being pi - asin e + phase (e divided by r). The phase is the angle of the point (d.y, k) for A
+// and minus that of (d.x, k) for B: asin(k / r) only while the axis leans toward +Y (A) or +X (B), so
+// an axis tilted past a right angle takes it from the other quadrant. False when e leaves [-1, 1] by
+// more than the tolerance or the radius is 0.
+bool SlantTilt(double* out, double e, double phase, double r, double tolerance) {
     if (r == 0.0) return false;
-    e /= r, f /= r;
-    if (std::fabs(e) - 1.0 > tolerance || std::fabs(f) - 1.0 > tolerance) return false;
-    *out = std::asin(std::clamp(e, -1.0, 1.0)) - std::asin(std::clamp(f, -1.0, 1.0));
+    e /= r;
+    if (std::fabs(e) - 1.0 > tolerance) return false;
+    *out = std::asin(std::clamp(e, -1.0, 1.0)) + phase;
     return true;
 }
 
-// f / r of SlantTilt for the partner: it depends on the axis alone. False for a C (or no) partner.
-bool SlantTiltOffset(const double* d, int32_t partner, double& f) {
-    double k, r;
+// The phase of SlantTilt for the partner: it depends on the axis alone. False for a C (or no) partner.
+bool SlantTiltPhase(const double* d, int32_t partner, double& phase) {
     if (partner == 33) {
-        k = d[2] * d[0], r = std::sqrt(d[1] * d[1] + k * k), f = -k;
+        phase = std::atan2(d[2] * d[0], d[1]);
     } else if (partner == 34) {
-        k = d[2] * d[1], r = std::sqrt(d[0] * d[0] + k * k), f = k;
+        phase = -std::atan2(d[2] * d[1], d[0]);
     } else {
         return false;
     }
-    f = r > 0.0 ? std::clamp(f / r, -1.0, 1.0) : 0.0;
     return true;
 }
 
@@ -280,11 +280,11 @@ bool CRotateAxisC::TurnAngle(double* out, const double from[3], const double to[
 }
 
 bool CRotateSlantAxis::SecondSolution(double* out, double angle, const CRotateAxis* partner) const {
-    // Beside an A or B partner the other root of the tilt is the other arcsine, pi - asin e - asin f
+    // Beside an A or B partner the other root of the tilt is the other arcsine, pi - asin e + phase
     // (pi - angle for an untilted axis, as on the plain axes); beside C the tilt may lean either way.
-    double f = 0.0;
-    if (partner != nullptr && SlantTiltOffset(direction, partner->letter, f))
-        *out = 3.14159265358979323846 - angle - 2.0 * std::asin(f);
+    double phase = 0.0;
+    if (partner != nullptr && SlantTiltPhase(direction, partner->letter, phase))
+        *out = 3.14159265358979323846 - angle + 2.0 * phase;
     else
         *out = -angle;
     return true;
@@ -293,13 +293,17 @@ bool CRotateSlantAxis::SecondSolution(double* out, double angle, const CRotateAx
 bool CRotateSlantAxis::TiltForPartnerA(double* out, const double t[3]) const {
     const double* d = direction;
     const double k = d[2] * d[0];
-    return SlantTilt(out, t[0] - k, -k, std::sqrt(d[1] * d[1] + k * k), tolerance);
+    double phase = 0.0;
+    SlantTiltPhase(d, 33, phase);
+    return SlantTilt(out, t[0] - k, phase, std::sqrt(d[1] * d[1] + k * k), tolerance);
 }
 
 bool CRotateSlantAxis::TiltForPartnerB(double* out, const double t[3]) const {
     const double* d = direction;
     const double k = d[2] * d[1];
-    return SlantTilt(out, k - t[1], k, std::sqrt(d[0] * d[0] + k * k), tolerance);
+    double phase = 0.0;
+    SlantTiltPhase(d, 34, phase);
+    return SlantTilt(out, k - t[1], phase, std::sqrt(d[0] * d[0] + k * k), tolerance);
 }
 
 bool CRotateSlantAxis::TiltForPartnerC(double* out, const double t[3]) const {

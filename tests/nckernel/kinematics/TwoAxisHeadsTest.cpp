@@ -201,6 +201,9 @@ TEST_F(TwoAxisHeadsTest, SlantedFirstAxisWithATiltingPartner) {
         "ROTATE_AXIS_ANGLE 4 0 0 0\nMULTIAXIS SPN_AonB\n",     "ROTATE_AXIS_ANGLE 4 0 0 20\nMULTIAXIS SPN_AonB\n",
         "ROTATE_AXIS_ANGLE 4 0 0 0\nMULTIAXIS SPN_A_TBL_B\n",  "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_B_TBL_A\n",
         "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS TABLE_AonB\n",   "ROTATE_AXIS_ANGLE 4 0 15 0\nMULTIAXIS TABLE_BonA\n",
+        // Axes tilted past a right angle: the B axis leans toward -Y, the A axis toward -X.
+        "ROTATE_AXIS_ANGLE 5 170 0 0\nMULTIAXIS SPN_BonA\n",   "ROTATE_AXIS_ANGLE 4 0 0 170\nMULTIAXIS SPN_AonB\n",
+        "ROTATE_AXIS_ANGLE 5 150 0 0\nMULTIAXIS TABLE_AonB\n", "ROTATE_AXIS_ANGLE 4 0 0 -130\nMULTIAXIS TABLE_BonA\n",
     };
     const Vec3 directions[] = {{0.5, 0, 0.8}, {-0.5, 0, 0.8}, {0, 0.5, 0.8}, {0, -0.5, 0.8}, {0.3, -0.4, 0.8}};
     for (const char* machine : machines) {
