@@ -342,7 +342,7 @@ void CNCFanucBase::CreateVariableSets() {
                          true);
     const long last = ExtraCommonLast < ExtraCommonFirst ? ExtraCommonFirst : ExtraCommonLast;
     CommonVariables->Add(ExtraCommonFirst, last,
-                         std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
+                         std::make_unique<CQxVarCustomVariable>(last - ExtraCommonFirst + 1, true), true);
     CommonVariables->BuildIndex();
     CommonVariables->AddRangeFilters(100, 999, 100);
     CommonVariables->PruneFilters();
@@ -456,8 +456,8 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     }
     // The P-code switch keeps its value over a reset.
     if (PcodeSwitchNumber != 0)
-        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
-                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+        set.Add(PcodeSwitchNumber, PcodeSwitchNumber, StateView([this](long) { return &PcodeSwitch; }, true),
+                true);
 }
 
 // The names of the work systems: G54.1 P1 up to g541Count with at least g541Digits digits, and with
@@ -533,13 +533,13 @@ bool CNCFanucBase::GetSystemVariableFilter(std::vector<std::wstring>& names) {
 bool CNCFanucBase::IsPcodeSwitchOn() {
     if (PcodeSwitchNumber == 0 || !SystemVariables) return false;
     vardats v;
-    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && v.state != 0 && std::fabs(v.value) > 1e-10;
+    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && std::fabs(v.value) > 1e-10;
 }
 
 void CNCFanuc30i::CreateExtraVariables() {
     if (PcodeVariables) return;
     PcodeVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
-    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVariableStore>(20000), true);
+    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVarCustomVariable>(20000, true), true);
     PcodeVariables->BuildIndex();
 }
 
