@@ -257,7 +257,16 @@ void AssignWorkOffsetColumns(int slots[9]) {
     for (int k = 0; k < axes.axisCount && k < kNcAxisCount; ++k) {
         const NcAxisRecord& a = axes.axes[k];
         int column = -1;
-        switch (a.code) {
+        // An added axis addressed by its own letter is a U, V or W column; a plain axis goes by its
+        // keyword.
+        if (a.added != 0) {
+            if (a.letter == L'U')
+                column = 6;
+            else if (a.letter == L'V')
+                column = 7;
+            else if (a.letter == L'W')
+                column = 8;
+        } else switch (a.code) {
         case 110:
         case 137:
             column = 0;
@@ -280,12 +289,6 @@ void AssignWorkOffsetColumns(int slots[9]) {
             column = 5;
             break;
         default:
-            if (a.letter == L'U')
-                column = 6;
-            else if (a.letter == L'V')
-                column = 7;
-            else if (a.letter == L'W')
-                column = 8;
             break;
         }
         if (column < 0) continue;
