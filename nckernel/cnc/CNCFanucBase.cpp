@@ -473,10 +473,12 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     } else {
         BuildWorkOffsetVariables(set, memory, geometryFirst, dOffsetNumbers, fanuc15);
     }
-    // The P-code switch keeps its value over a reset.
-    if (PcodeSwitchNumber != 0)
+    // The P-code switch keeps its value over a reset; a new set-up builds it again, at 0.
+    if (PcodeSwitchNumber != 0) {
+        PcodeSwitch = 0.0;
         set.Add(PcodeSwitchNumber, PcodeSwitchNumber, StateView([this](long) { return &PcodeSwitch; }, true),
                 true);
+    }
 }
 
 // The names of the work systems: G54.1 P1 up to g541Count with at least g541Digits digits, and with

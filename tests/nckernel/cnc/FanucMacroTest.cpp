@@ -531,7 +531,8 @@ TEST_F(FanucMacroTest, ExtraCommonsAndPcodeVariablesAreNumbers) {
 }
 
 // On FANUC30i the switch #8570 turns #10000-#29999 into P-code variables for reads and writes; off,
-// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not.
+// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not;
+// a new set-up switches it off.
 TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
     Select(L"FANUC30i", 0);
     LengthOffsetTable().geometry[0] = 3.0;
@@ -546,6 +547,10 @@ TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
     EXPECT_EQ(Value(8570), 1);
     Run("#3=#10001\nM30\n");
     EXPECT_EQ(Value(3), 0);
+    // A new set-up builds the switch again, off: #10001 is the tool offset.
+    CncInitDialect();
+    EXPECT_EQ(Value(8570), 0);
+    EXPECT_EQ(Value(10001), 3);
 }
 
 } // namespace
