@@ -103,13 +103,13 @@ TEST_F(FanucOffsetTest, WorkOffsetColumnsFollowTheMachineAxes) {
     Run("#5221=1.\n#5222=2.\n#5223=3.\n#5522=4.\n#2602=5.\n#2703=6.\nM30\n");
     EXPECT_TRUE(Codes().empty());
     const WorkCoordEntry* table = WorkCoordinateTable();
-    EXPECT_EQ(table[2].offset[0], 1);         // G54 X
-    EXPECT_EQ(table[2].offset[2], 2);         // G54 Z
-    EXPECT_EQ(table[2].offset[5], 3);         // G54 C
+    EXPECT_EQ(table[2].offset[0], 1); // G54 X
+    EXPECT_EQ(table[2].offset[2], 2); // G54 Z
+    EXPECT_EQ(table[2].offset[5], 3); // G54 C
     EXPECT_EQ(table[2].offset[1], 0);
     EXPECT_EQ(table[308].fixtureOffset[2], 4); // G54.2 P1 Z
-    EXPECT_EQ(table[3].offset[2], 5);         // G55 Z
-    EXPECT_EQ(table[4].offset[5], 6);         // G56 C
+    EXPECT_EQ(table[3].offset[2], 5);          // G55 Z
+    EXPECT_EQ(table[4].offset[5], 6);          // G56 C
     EXPECT_EQ(Var(5222).value, 2);
     for (const char* write : {"#5224=1.", "#5229=1.", "#5524=1.", "#101004=1.", "#2801=1."}) {
         ClearMessageList(0);
