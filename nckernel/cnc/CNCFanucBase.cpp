@@ -24,6 +24,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
@@ -65,16 +66,27 @@ void ReapplyWorkOffset(int entry) {
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
 }
 
-// Work offsets: stride numbers per entry, the nine columns X Y Z A B C U V W first. The fixture
-// offsets (G54.2) have the X Y Z A B C columns only and apply at their next selection.
+// The value of work-offset column col (0-8) of a system, by the axis code the machine gave the
+// column; a column without an axis has no variable. Fixture offsets have fields for X, Y, Z, A, B and
+// C only.
+double* WorkOffsetCell(int entry, long col, bool fixture) {
+    if (entry < 0 || entry >= kWorkCoordCount || col < 0 || col >= 9) return nullptr;
+    static const int codes[9] = {'8', '9', ':', '!', '"', '#', '5', '6', '7'};
+    const int code = WorkOffsetColumns()[col];
+    for (int field = 0; field < (fixture ? 6 : 9); ++field)
+        if (code != 0 && codes[field] == code) {
+            WorkCoordEntry& w = WorkCoordinateTable()[entry];
+            return fixture ? &w.fixtureOffset[field] : &w.offset[field];
+        }
+    return nullptr;
+}
+
+// Work offsets: stride numbers per entry, the nine work-offset columns first. The fixture offsets
+// (G54.2) apply at their next selection.
 void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries, long stride = 20,
                     bool fixture = false) {
     auto cell = [firstEntry, stride, fixture](long e) -> double* {
-        const int entry = firstEntry + static_cast<int>(e / stride);
-        const int col = static_cast<int>(e % stride);
-        if (col >= (fixture ? 6 : 9)) return nullptr;
-        WorkCoordEntry& w = WorkCoordinateTable()[entry];
-        return fixture ? &w.fixtureOffset[col] : &w.offset[col];
+        return WorkOffsetCell(firstEntry + static_cast<int>(e / stride), e % stride, fixture);
     };
     auto get = [cell](long e, double& v) {
         const double* at = cell(e);
@@ -92,17 +104,21 @@ void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int ent
     set.Add(first, first + stride * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
 }
 
-// #2500 + 100c + n: column c (from 0) of the external offset (n 0) and of G54-G59 (n 1-6).
+// #2500 + 100c + n: work-offset column c (from 0) of the external offset (n 0) and of G54-G59 (n 1-6).
 void AddWorkOffsetColumns(CNCSystemVariables& set, long columns) {
     for (long column = 0; column < columns; ++column)
         set.Add(2500 + 100 * column, 2506 + 100 * column,
                 std::make_unique<CQxVariableView>(
                     [column](long e, double& v) {
-                        v = WorkCoordinateTable()[1 + e].offset[column];
+                        const double* at = WorkOffsetCell(1 + static_cast<int>(e), column, false);
+                        if (at == nullptr) return false;
+                        v = *at;
                         return true;
                     },
                     [column](long e, double v) {
-                        WorkCoordinateTable()[1 + e].offset[column] = v;
+                        double* at = WorkOffsetCell(1 + static_cast<int>(e), column, false);
+                        if (at == nullptr) return false;
+                        *at = v;
                         ReapplyWorkOffset(1 + static_cast<int>(e));
                         return true;
                     }),
@@ -302,6 +318,9 @@ void CNCFanucBase::ApplyOptions() {
 }
 
 void CNCFanucBase::InitDialect() {
+    // The work-offset variables address the columns of the machine's axes.
+    int slots[9];
+    AssignWorkOffsetColumns(slots);
     ClearNonVolatileVariables();
     // Programs and sequences are numbered here, whatever the controller before named them by.
     NcProgramNaming& naming = GetNcProgramNaming();
@@ -342,7 +361,7 @@ void CNCFanucBase::CreateVariableSets() {
                          true);
     const long last = ExtraCommonLast < ExtraCommonFirst ? ExtraCommonFirst : ExtraCommonLast;
     CommonVariables->Add(ExtraCommonFirst, last,
-                         std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
+                         std::make_unique<CQxVarCustomVariable>(last - ExtraCommonFirst + 1, true), true);
     CommonVariables->BuildIndex();
     CommonVariables->AddRangeFilters(100, 999, 100);
     CommonVariables->PruneFilters();
@@ -454,10 +473,12 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     } else {
         BuildWorkOffsetVariables(set, memory, geometryFirst, dOffsetNumbers, fanuc15);
     }
-    // The P-code switch keeps its value over a reset.
-    if (PcodeSwitchNumber != 0)
-        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
-                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+    // The P-code switch keeps its value over a reset; a new set-up builds it again, at 0.
+    if (PcodeSwitchNumber != 0) {
+        PcodeSwitch = 0.0;
+        set.Add(PcodeSwitchNumber, PcodeSwitchNumber, StateView([this](long) { return &PcodeSwitch; }, true),
+                true);
+    }
 }
 
 // The names of the work systems: G54.1 P1 up to g541Count with at least g541Digits digits, and with
@@ -533,13 +554,13 @@ bool CNCFanucBase::GetSystemVariableFilter(std::vector<std::wstring>& names) {
 bool CNCFanucBase::IsPcodeSwitchOn() {
     if (PcodeSwitchNumber == 0 || !SystemVariables) return false;
     vardats v;
-    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && v.state != 0 && std::fabs(v.value) > 1e-10;
+    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && std::fabs(v.value) > 1e-10;
 }
 
 void CNCFanuc30i::CreateExtraVariables() {
     if (PcodeVariables) return;
     PcodeVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
-    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVariableStore>(20000), true);
+    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVarCustomVariable>(20000, true), true);
     PcodeVariables->BuildIndex();
 }
 

@@ -189,7 +189,7 @@ public:
     // variable (#8570) holds a value; 0 when the controller has no such switch.
     std::unique_ptr<CNCSystemVariables> PcodeVariables;
     long PcodeSwitchNumber = 0;
-    vardats PcodeSwitch; // kept over a reset
+    double PcodeSwitch = 0.0; // kept over a reset
     // The values of the alarm variables #3000 and #3006.
     double MacroAlarmValues[2] = {};
     bool IsPcodeSwitchOn();

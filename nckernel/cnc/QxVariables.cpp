@@ -1,5 +1,6 @@
 #include "nckernel/cnc/QxVariables.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool CQxVariableArray::Read(long element, vardats& out) {
@@ -25,6 +26,25 @@ void CQxVariableArray::ClearAll() {
     if (!m_volatile) return;
     for (long i = 0; i < m_count; ++i)
         m_values[i] = vardats{};
+}
+
+bool CQxVarCustomVariable::Read(long element, vardats& out) {
+    if (element < 0 || static_cast<size_t>(element) >= m_values.size()) return false;
+    out.state = 1;
+    out.value = m_values[static_cast<size_t>(element)];
+    out.attribute = 0;
+    return true;
+}
+
+bool CQxVarCustomVariable::Write(long element, const vardats& in) {
+    if (element < 0 || static_cast<size_t>(element) >= m_values.size()) return false;
+    if (in.state != 0 && !std::isfinite(in.value)) return false;
+    m_values[static_cast<size_t>(element)] = in.state != 0 ? in.value : 0.0;
+    return true;
+}
+
+void CQxVarCustomVariable::ClearAll() {
+    if (m_clearOnReset) std::fill(m_values.begin(), m_values.end(), 0.0);
 }
 
 bool CQxVariableView::Read(long element, vardats& out) {

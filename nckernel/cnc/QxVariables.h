@@ -56,6 +56,21 @@ private:
     std::vector<vardats> m_store;
 };
 
+// Numbers owned by the object (the extra common range, the P-code variables): never vacant, 0 until
+// written (a vacant value writes 0); a reset sets them back to 0 when they clear on reset.
+class CQxVarCustomVariable : public CQxVariables {
+public:
+    CQxVarCustomVariable(long count, bool clearOnReset)
+        : m_values(static_cast<size_t>(count > 0 ? count : 0), 0.0), m_clearOnReset(clearOnReset) {}
+    bool Read(long element, vardats& out) override;
+    bool Write(long element, const vardats& in) override;
+    void ClearAll() override;
+
+private:
+    std::vector<double> m_values;
+    bool m_clearOnReset;
+};
+
 // A number view: reads by a getter; writes by a setter when there is one.
 class CQxVariableView : public CQxVariables {
 public:

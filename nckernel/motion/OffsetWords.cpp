@@ -58,6 +58,31 @@ int ColumnOfAxisCode(int code) {
     return -1;
 }
 
+// The work-offset column (0-8: X Y Z A B C U V W) of an axis, or -1: an added axis addressed by its
+// own letter is a U, V or W column, a plain axis goes by its keyword.
+int WorkOffsetColumnOfAxis(const NcAxisRecord& a) {
+    if (a.added != 0) return a.letter == L'U' ? 6 : a.letter == L'V' ? 7 : a.letter == L'W' ? 8 : -1;
+    switch (a.code) {
+    case 110:
+    case 137:
+        return 0;
+    case 111:
+    case 146:
+        return 1;
+    case 112:
+    case 148:
+        return 2;
+    case 116:
+        return 3;
+    case 117:
+        return 4;
+    case 118:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
@@ -255,39 +280,7 @@ void AssignWorkOffsetColumns(int slots[9]) {
     const NcMachineAxes& axes = GetNcMachineAxes();
     int counted = 0;
     for (int k = 0; k < axes.axisCount && k < kNcAxisCount; ++k) {
-        const NcAxisRecord& a = axes.axes[k];
-        int column = -1;
-        switch (a.code) {
-        case 110:
-        case 137:
-            column = 0;
-            break;
-        case 111:
-        case 146:
-            column = 1;
-            break;
-        case 112:
-        case 148:
-            column = 2;
-            break;
-        case 116:
-            column = 3;
-            break;
-        case 117:
-            column = 4;
-            break;
-        case 118:
-            column = 5;
-            break;
-        default:
-            if (a.letter == L'U')
-                column = 6;
-            else if (a.letter == L'V')
-                column = 7;
-            else if (a.letter == L'W')
-                column = 8;
-            break;
-        }
+        const int column = WorkOffsetColumnOfAxis(axes.axes[k]);
         if (column < 0) continue;
         slots[column] = k;
         ++counted;

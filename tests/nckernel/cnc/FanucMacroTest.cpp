@@ -493,8 +493,46 @@ TEST_F(FanucMacroTest, EnToolLoadsToolNinetyNine) {
     EXPECT_EQ(GetToolSelectionState().LoadedToolNumber, 99);
 }
 
+// On the controller object the extra common range, the P-code variables and their switch hold numbers
+// of their own: 0 until written, never vacant (a vacant value writes 0), and 0 again after a reset,
+// except the switch.
+TEST_F(FanucMacroTest, ExtraCommonsAndPcodeVariablesAreNumbers) {
+    const struct {
+        const wchar_t* row;
+        long first, last;
+    } rows[] = {{L"FANUC_CNC", 9000, 9299}, {L"FANUC_CNCEX", 8000, 9999}, {L"FANUC30i", 9000, 9299}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        Select(r.row, 0);
+        for (long n : {r.first, r.last}) {
+            EXPECT_EQ(Var(n).state, 1) << n;
+            EXPECT_EQ(Value(n), 0) << n;
+        }
+        EXPECT_TRUE(Vacant(r.last + 1));
+        Run("#" + std::to_string(r.first) + "=4\n#" + std::to_string(r.last) + "=#0\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Value(r.first), 4);
+        EXPECT_EQ(Var(r.last).state, 1);
+        EXPECT_EQ(Value(r.last), 0);
+        Reset();
+        EXPECT_EQ(Var(r.first).state, 1);
+        EXPECT_EQ(Value(r.first), 0);
+    }
+    // FANUC30i: the switch reads 0 before any write; switched on, the P-code numbers read 0 too.
+    EXPECT_EQ(Var(8570).state, 1);
+    EXPECT_EQ(Value(8570), 0);
+    Run("#8570=1\n#1=#10001\n#2=#29999\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_FALSE(Vacant(1));
+    EXPECT_FALSE(Vacant(2));
+    Run("#20000=7\n#20000=#0\n#3=#20000\nM30\n");
+    EXPECT_FALSE(Vacant(3));
+    EXPECT_EQ(Value(3), 0);
+}
+
 // On FANUC30i the switch #8570 turns #10000-#29999 into P-code variables for reads and writes; off,
-// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not.
+// they are the tool offsets again. The switch keeps its value over a reset, the P-code values do not;
+// a new set-up switches it off.
 TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
     Select(L"FANUC30i", 0);
     LengthOffsetTable().geometry[0] = 3.0;
@@ -509,6 +547,10 @@ TEST_F(FanucMacroTest, PcodeSwitchSelectsThePcodeVariables) {
     EXPECT_EQ(Value(8570), 1);
     Run("#3=#10001\nM30\n");
     EXPECT_EQ(Value(3), 0);
+    // A new set-up builds the switch again, off: #10001 is the tool offset.
+    CncInitDialect();
+    EXPECT_EQ(Value(8570), 0);
+    EXPECT_EQ(Value(10001), 3);
 }
 
 } // namespace

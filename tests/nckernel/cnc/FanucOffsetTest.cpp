@@ -6,6 +6,7 @@
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "nckernel/support/FanucProgramKernel.h"
 
@@ -17,6 +18,18 @@ class FanucOffsetTest : public FanucObjectKernel {
 protected:
     void SetUp() override {
         FanucObjectKernel::SetUp();
+        // The mill's axes X, Y, Z, A, B, C and the added U, V, W give the nine work-offset columns
+        // in their order; the controller takes them at its set-up.
+        NcMachineAxes& axes = GetNcMachineAxes();
+        axes = NcMachineAxes{};
+        for (int i = 0; i < 9; ++i) {
+            NcAxisRecord& a = axes.axes[i];
+            a.letter = L"XYZABCUVW"[i];
+            a.code = i < 3 ? 110 + i : i < 6 ? 116 + i - 3 : 0;
+            a.added = i < 6 ? 0 : 1;
+        }
+        axes.axisCount = 9;
+        Select(L"FANUC_CNC", 0, Options());
         ResetWorkCoordinateTable();
         LengthOffsetTable() = ToolOffsetTable{};
         DiameterOffsetTable() = ToolOffsetTable{};
@@ -69,6 +82,44 @@ TEST_F(FanucOffsetTest, WorkOffsetVariablesOfTheSystemInForceApplyAtOnce) {
     ResetWorkCoordinateTable();
     Run("G54\n#2501=-30.\nM30\n");
     EXPECT_EQ(GetCoordinateState().WorkOffset[0], -30);
+}
+
+// The work-offset columns follow the machine's axes: on an X, Z, C machine the first three columns
+// of every work offset, fixture offset and #2500-series number are X, Z and C, and a column without
+// an axis is no variable.
+TEST_F(FanucOffsetTest, WorkOffsetColumnsFollowTheMachineAxes) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes saved = axes;
+    const int32_t savedSwitch = machineSwitches[4];
+    axes = NcMachineAxes{};
+    for (const auto& [code, letter] : {std::pair{110, L'X'}, {112, L'Z'}, {118, L'C'}}) {
+        axes.axes[axes.axisCount].code = code;
+        axes.axes[axes.axisCount].letter = letter;
+        ++axes.axisCount;
+    }
+    machineSwitches[4] = 0; // #2500-#2806 are work offsets
+    Select(L"FANUC_CNC", 0, {});
+    ResetWorkCoordinateTable();
+    Run("#5221=1.\n#5222=2.\n#5223=3.\n#5522=4.\n#2602=5.\n#2703=6.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    const WorkCoordEntry* table = WorkCoordinateTable();
+    EXPECT_EQ(table[2].offset[0], 1); // G54 X
+    EXPECT_EQ(table[2].offset[2], 2); // G54 Z
+    EXPECT_EQ(table[2].offset[5], 3); // G54 C
+    EXPECT_EQ(table[2].offset[1], 0);
+    EXPECT_EQ(table[308].fixtureOffset[2], 4); // G54.2 P1 Z
+    EXPECT_EQ(table[3].offset[2], 5);          // G55 Z
+    EXPECT_EQ(table[4].offset[5], 6);          // G56 C
+    EXPECT_EQ(Var(5222).value, 2);
+    for (const char* write : {"#5224=1.", "#5229=1.", "#5524=1.", "#101004=1.", "#2801=1."}) {
+        ClearMessageList(0);
+        Run(std::string(write) + "\nM30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2506}) << write;
+    }
+    EXPECT_EQ(Var(5224).state, 0);
+    axes = saved;
+    machineSwitches[4] = savedSwitch;
+    Select(L"FANUC_CNC", 0, {});
 }
 
 // The further numbers of the work and fixture offsets: #100301 and #101001 (50 apart) for the

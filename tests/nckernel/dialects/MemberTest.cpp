@@ -49,7 +49,11 @@ TEST_P(AsahiTest, LeavesOrdinaryEndsAlone) {
         Run(c.program);
         EXPECT_TRUE(Codes().empty()) << c.program;
         EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {5, 0}})) << c.program;
-        EXPECT_EQ(Var(9000).state == 0, c.nulled) << c.program;
+        // The evaluator's #9000 is a macro cell that the end empties; the object's is a number that
+        // the end sets to 0.
+        const vardats v = Var(9000);
+        EXPECT_EQ(v.value, 0) << c.program;
+        EXPECT_EQ(v.state == 0, GetParam() == 1 && c.nulled) << c.program;
     }
 }
 

@@ -247,7 +247,7 @@ TEST_F(ExtendedTest, ThirtyISwitchesItsExtendedVariables) {
 }
 
 // On the controller object the switch makes #10000-#29999 P-code variables in front of the tool
-// offsets; a reset empties them and keeps the switch.
+// offsets; a reset sets them back to 0 and keeps the switch.
 TEST_F(ExtendedTest, ThirtyIObjectPutsPcodeVariablesBeforeTheOffsets) {
     Select(L"FANUC30i", 0);
     ASSERT_NE(GetActiveCnc(), nullptr);
@@ -258,7 +258,8 @@ TEST_F(ExtendedTest, ThirtyIObjectPutsPcodeVariablesBeforeTheOffsets) {
     EXPECT_EQ(LengthOffsetTable().geometry[0], 5);
     CncResetDialect();
     EXPECT_EQ(Var(8570).value, 1);
-    EXPECT_EQ(Var(10001).state, 0);
+    EXPECT_EQ(Var(10001).state, 1);
+    EXPECT_EQ(Var(10001).value, 0);
     // FANUC_CNC has no switch variable.
     Select(L"FANUC_CNC", 0);
     Run("#8570=1\nM30\n");

@@ -187,14 +187,17 @@ TEST_F(OffsetsTest, WorkOffsetColumnsFollowTheAxes) {
     NcMachineAxes& axes = GetNcMachineAxes();
     const NcMachineAxes saved = axes;
     axes = NcMachineAxes{};
-    // Axes X, Z, C, U in that order; Y, A, B, V, W have none.
+    // Axes X, Z, C, U (added, on its own letter) in that order; Y, A, B, V, W have none. The fifth, a
+    // plain axis that only bears the letter V, is no axis of a work-offset column and is not counted.
     const struct {
         int code;
         wchar_t letter;
-    } defs[] = {{110, L'X'}, {112, L'Z'}, {118, L'C'}, {201, L'U'}};
+        int16_t added;
+    } defs[] = {{110, L'X', 0}, {112, L'Z', 0}, {118, L'C', 0}, {201, L'U', 1}, {5800, L'V', 0}};
     for (const auto& d : defs) {
         axes.axes[axes.axisCount].code = d.code;
         axes.axes[axes.axisCount].letter = d.letter;
+        axes.axes[axes.axisCount].added = d.added;
         ++axes.axisCount;
     }
     int slots[9];
@@ -213,6 +216,8 @@ TEST_F(OffsetsTest, WorkOffsetColumnsFollowTheAxes) {
     EXPECT_EQ(columns[1], ':');
     EXPECT_EQ(columns[2], '#');
     EXPECT_EQ(columns[3], '5');
+    for (int c = 4; c < 9; ++c)
+        EXPECT_EQ(columns[c], 0) << c;
     axes = saved;
 }
 
