@@ -36,10 +36,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr size_t kMaxPatternPoints = 10000;
-constexpr int kMaxPecks = 10000;
-// Pecks of one cycle call over all points of a pattern: a deep-hole cycle on a large pattern would
-// otherwise run for hours.
-constexpr double kMaxPatternPecks = 100000;
 
 struct HolePoint {
     double v[3];
@@ -107,40 +103,8 @@ void NormalMove(double level, bool rapid, double feed = 0.0) {
     CycleMove(&axis, &level, 1, rapid, feed);
 }
 
-// The plunging depth of drilling cycle n (0: one pass) and the pecks of one hole.
-double PeckStep(int n) {
-    // Chip-breaking tapping plunges by its chip-breaking depth.
-    if (n == 209) return std::fabs(Q(257));
-    return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
-}
-// How deep below the surface each peck of cycle n goes over a hole of the given depth: the first
-// plunge is the plunging depth, each later one smaller by the decrement (cycles 203 and 205) but not
-// below the minimum plunging depth (the decrement when none is given); the last ends at the depth.
-// The list stops growing past kMaxPecks.
-std::vector<double> PeckDepths(int n, double depth) {
-    const double total = std::fabs(depth);
-    double s = PeckStep(n);
-    if (s <= 1e-10) return {total};
-    const bool decreasing = n == 203 || n == 205;
-    const double d = decreasing ? std::fabs(Q(212)) : 0.0;
-    const double m0 = decreasing ? std::fabs(Q(205)) : 0.0;
-    const double m = m0 >= 1e-10 ? m0 : d;
-    double reached = s;
-    std::vector<double> out{std::fmin(reached, total)};
-    while (total - reached > 1e-9 && out.size() <= static_cast<size_t>(kMaxPecks)) {
-        if (m < s) s = m > s - d ? m : std::fmax(d, s - d);
-        reached += s;
-        out.push_back(std::fmin(reached, total));
-    }
-    return out;
-}
 double HoleDepth(int n) {
     return n == 204 ? Q(249) : Q(201);
-}
-// Beyond the limit a hole counts as endless.
-double PeckCount(int n) {
-    const size_t count = PeckDepths(n, HoleDepth(n)).size();
-    return count > static_cast<size_t>(kMaxPecks) ? HUGE_VAL : static_cast<double>(count);
 }
 
 // A drilling-type cycle at the current position, as one hole of the kernel's drilling engine: rapid
@@ -334,13 +298,6 @@ int RunActiveCycle(double surfaceShift, bool patternCycle = false) {
 // The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
 // point's own surface height when the pattern gave one. patternCycle: the points of cycle 220 or 221.
 void RunPatternPoints(bool patternCycle) {
-    const int n = g_activeCycle;
-    if (Executing() && n != 0 && n != 256 && n != 257 &&
-        !(std::fmax(1.0, PeckCount(n)) * static_cast<double>(g_pattern.size()) <= kMaxPatternPecks)) {
-        SetMessageWord(CurrentHeidenhainBlockPosition());
-        PostNcMessage(-2059, 0, 0, 0x5000020);
-        return;
-    }
     int first = 0, second = 1;
     PlaneAxes(first, second);
     const int axes[2] = {first, second};

@@ -704,29 +704,19 @@ TEST_F(HeidenhainProgramTest, HostileHoleCountIsRefused) {
     EXPECT_LE(Of(403).size(), 1u);
 }
 
-// Deep pecking over a large pattern: each hole alone is within the peck limit, the call as a whole
-// would run millions of moves, so the pattern call is refused once and drills nothing.
-TEST_F(HeidenhainProgramTest, PatternCallWithTooManyPecksIsRefused) {
+// Deep pecking over a pattern: the pecks make no moves, so every hole of the pattern drills in one
+// feed however many pecks it counts.
+TEST_F(HeidenhainProgramTest, DeepPeckingOverAPatternDrillsEveryHole) {
     const std::string deep = std::string(kDrilling) + "Q201=-10000\nQ202=1\n";
-    const struct {
-        std::string program;
-        std::vector<long> codes;
-        size_t holes;
-    } cases[] = {
-        {deep + "CYCL DEF 221 CARTESIAN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=1 ~\nQ238=1 ~\nQ242=5 ~\nQ243=5\nM30\n",
-         {-2059}, 0},
-        {deep + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n", {-2059}, 0},
-        // The same pattern with the ordinary two pecks a hole drills every hole.
-        {std::string(kDrilling) + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n",
-         {}, 25},
-    };
-    for (const auto& c : cases) {
-        Run(c.program, 0, 0, 100);
-        EXPECT_EQ(Codes(), c.codes) << c.program;
+    for (const std::string& program :
+         {deep + "CYCL DEF 221 CARTESIAN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=1 ~\nQ238=1 ~\nQ242=5 ~\nQ243=5\nM30\n",
+          deep + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n"}) {
+        Run(program, 0, 0, 100);
+        EXPECT_TRUE(Codes().empty()) << program;
         size_t bottoms = 0;
         for (const Record& r : Of(403))
-            if (r.values[2] < -9.0) ++bottoms;
-        EXPECT_EQ(bottoms, c.holes) << c.program;
+            if (r.values[2] == -10000) ++bottoms;
+        EXPECT_EQ(bottoms, 25u) << program;
     }
 }
 
