@@ -557,7 +557,8 @@ TEST_F(HeidenhainProgramTest, PecksCountInTheStatisticsOnly) {
     }
 }
 
-// The dwell at the top (Q210) counts for every time the tool comes out between its pecks.
+// The dwell at depth (Q211) counts once for every hole; the dwell at the top (Q210) as the peck
+// statistics count the retracts.
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
