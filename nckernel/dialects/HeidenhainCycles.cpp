@@ -177,7 +177,15 @@ void RunDrilling(int n, double surfaceShift, bool patternCycle) {
     record.depth = depth;
     record.dwellDepth = dwell;
     record.planeCode = 0;
+    // The engine would take K and L as repeat counts; here they are the tool vector of an LN block
+    // (TZ is stored as K) or a helix's turns, not holes to drill again.
+    NcWordSlot& k = HeidenhainSlot(L'K');
+    NcWordSlot& l = HeidenhainSlot(L'L');
+    const int16_t keptK = k.setMark, keptL = l.setMark;
+    k.setMark = l.setMark = 0;
     RunPlaneCycle(record);
+    k.setMark = keptK;
+    l.setMark = keptL;
 
     if (n == 200 || n == 203 || n == 205 || n == 209) {
         record.dwellTop = std::fabs(Q(210));

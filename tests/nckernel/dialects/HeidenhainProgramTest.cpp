@@ -407,6 +407,14 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
         EXPECT_EQ(r.values[1], 10);
     }
     EXPECT_TRUE(Codes().empty());
+    // A straight line with its tool vector drills one hole at its end: TZ (kept as K) is no count of
+    // holes.
+    for (const char* line : {"LN X+10 Y+10 Z+100 TX+0 TY+0 TZ+1 FMAX M99\n",
+                             "LN X+10 Y+10 Z+100 TX+0 TY+0.6 TZ+0.8 FMAX M99\n"}) {
+        Run(std::string(kDrilling) + line + "M30\n", 0, 0, 100);
+        EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50})) << line;
+        EXPECT_TRUE(Codes().empty()) << line;
+    }
     // A second set-up clearance below the set-up clearance does not take the tool back down towards
     // the surface to travel on from there.
     Run(std::string(kDrilling) + "Q204=1\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
