@@ -83,20 +83,19 @@ void ClearAxisWords() {
         HeidenhainSlot(c).setMark = 0;
 }
 
-// One straight move of the cycle: the given axes to their values, rapid or at feed.
+// One straight move of a cycle call or pattern: the given axes to their values, rapid or at feed.
+// It is the dialect's own straight move, so that the first move after a tool call switches the
+// tool's length compensation on; it calls no cycle itself.
 void CycleMove(const int* axes, const double* values, int count, bool rapid, double feed) {
     ClearAxisWords();
     for (int i = 0; i < count; ++i)
         SetHeidenhainWord(static_cast<wchar_t>(L'X' + axes[i]), values[i]);
-    if (rapid) {
-        OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
-        return;
-    }
-    if (feed > 0.0) {
-        SetHeidenhainWord(L'F', feed);
-        ApplyFeedrateWord();
-    }
-    OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
+    if (!rapid && feed > 0.0) SetHeidenhainWord(L'F', feed);
+    HeidenhainState& s = GetHeidenhainState();
+    const int16_t m99 = s.m99;
+    s.m99 = 0;
+    EmitHeidenhainLinearMove(rapid ? 1 : 0);
+    s.m99 = m99;
 }
 void NormalMove(double level, bool rapid, double feed = 0.0) {
     const int axis = NormalAxis();

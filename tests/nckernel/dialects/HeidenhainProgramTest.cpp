@@ -597,6 +597,25 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The first move after a tool call switches the tool's length compensation on, whether it is a
+// straight line or the positioning of a cycle call or of a pattern's holes: the holes are drilled
+// with the tool's length.
+TEST_F(HeidenhainProgramTest, CyclePositioningAfterAToolCallCompensatesTheToolLength) {
+    LengthOffsetTable().geometry[4] = 100; // offset 5
+    Run("TOOL CALL 5 Z S3000 F200\nL X+10 Y+10 Z+50 R0 FMAX\nM30\n", 0, 0, 100);
+    const int compensated = LengthCompMode();
+    ASSERT_NE(compensated, 1520);
+    for (const char* call :
+         {"CYCL CALL POS X+10 Y+10 Z+50 FMAX\n", "PATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0)\nCYCL CALL PAT\n",
+          "CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\n"
+          "Q241=2\n"}) {
+        Run(std::string("TOOL CALL 5 Z S3000 F200\n") + kDrilling + call + "M30\n", 0, 0, 100);
+        EXPECT_EQ(LengthCompMode(), compensated) << call;
+        EXPECT_EQ(GetToolOffsetState().HValue, 100) << call;
+        EXPECT_TRUE(Codes().empty()) << call;
+    }
+}
+
 // CYCL CALL POS moves only the axes it names, the tool axis first when the tool stands below the
 // surface, and as the block says (FMAX or its feed); then the cycle runs there.
 TEST_F(HeidenhainProgramTest, CycleCallPosMovesTheAxesItNames) {
