@@ -8,6 +8,7 @@
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
@@ -20,7 +21,6 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/nctext/NcMessageList.h"
-#include "nckernel/views/HoleReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +36,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr size_t kMaxPatternPoints = 10000;
-constexpr int kMaxPecks = 10000;
-// Pecks of one cycle call over all points of a pattern: a deep-hole cycle on a large pattern would
-// otherwise run for hours.
-constexpr double kMaxPatternPecks = 100000;
 
 struct HolePoint {
     double v[3];
@@ -87,154 +83,141 @@ void ClearAxisWords() {
         HeidenhainSlot(c).setMark = 0;
 }
 
-// One straight move of the cycle: the given axes to their values, rapid or at feed.
+// One straight move of a cycle call or pattern: the given axes to their values, rapid or at feed.
+// It is the dialect's own straight move, so that the first move after a tool call switches the
+// tool's length compensation on; it calls no cycle itself.
 void CycleMove(const int* axes, const double* values, int count, bool rapid, double feed) {
     ClearAxisWords();
     for (int i = 0; i < count; ++i)
         SetHeidenhainWord(static_cast<wchar_t>(L'X' + axes[i]), values[i]);
-    if (rapid) {
-        OnCmd_RAPID_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(0));
-        return;
-    }
-    if (feed > 0.0) {
-        SetHeidenhainWord(L'F', feed);
-        ApplyFeedrateWord();
-    }
-    OnCmd_CUTTING_MOVE(HeidenhainAddress(L'G'), HeidenhainCommand(1));
+    if (!rapid && feed > 0.0) SetHeidenhainWord(L'F', feed);
+    HeidenhainState& s = GetHeidenhainState();
+    const int16_t m99 = s.m99;
+    s.m99 = 0;
+    EmitHeidenhainLinearMove(rapid ? 1 : 0);
+    s.m99 = m99;
 }
 void NormalMove(double level, bool rapid, double feed = 0.0) {
     const int axis = NormalAxis();
     CycleMove(&axis, &level, 1, rapid, feed);
 }
 
-// A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
-// the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
-// set-up clearance.
-// The plunging depth of drilling cycle n (0: one pass) and the pecks of one hole.
-double PeckStep(int n) {
-    // Chip-breaking tapping plunges by its chip-breaking depth.
-    if (n == 209) return std::fabs(Q(257));
-    return (n == 200 || n == 203 || n == 205 || n == 241) ? std::fabs(Q(202)) : 0.0;
-}
-// How deep below the surface each peck of cycle n goes over a hole of the given depth: the first
-// plunge is the plunging depth, each later one smaller by the decrement (cycles 203 and 205) but not
-// below the minimum plunging depth (the decrement when none is given); the last ends at the depth.
-// The list stops growing past kMaxPecks.
-std::vector<double> PeckDepths(int n, double depth) {
-    const double total = std::fabs(depth);
-    double s = PeckStep(n);
-    if (s <= 1e-10) return {total};
-    const bool decreasing = n == 203 || n == 205;
-    const double d = decreasing ? std::fabs(Q(212)) : 0.0;
-    const double m0 = decreasing ? std::fabs(Q(205)) : 0.0;
-    const double m = m0 >= 1e-10 ? m0 : d;
-    double reached = s;
-    std::vector<double> out{std::fmin(reached, total)};
-    while (total - reached > 1e-9 && out.size() <= static_cast<size_t>(kMaxPecks)) {
-        if (m < s) s = m > s - d ? m : std::fmax(d, s - d);
-        reached += s;
-        out.push_back(std::fmin(reached, total));
-    }
-    return out;
-}
 double HoleDepth(int n) {
     return n == 204 ? Q(249) : Q(201);
 }
-// Beyond the limit a hole counts as endless.
-double PeckCount(int n) {
-    const size_t count = PeckDepths(n, HoleDepth(n)).size();
-    return count > static_cast<size_t>(kMaxPecks) ? HUGE_VAL : static_cast<double>(count);
-}
 
-// A drilling-type cycle at the current position: to the set-up clearance above the surface, down to
-// the depth (in pecks when the cycle has a plunging depth), back to the clearance and to the second
-// set-up clearance. Back boring (204) works upwards from below the material by its thickness.
+// A drilling-type cycle at the current position, as one hole of the kernel's drilling engine: rapid
+// to the set-up clearance above the surface, one feed to the depth, the dwell, out to the clearance
+// and, when the cycle asks for it, on to the second set-up clearance. The pecks and chip breaks are
+// no moves of their own: their travel and dwell go to the machining statistics. Back boring (204)
+// works upwards from below the material by its thickness.
 void RunDrilling(int n, double surfaceShift, bool patternCycle) {
+    const double depthGiven = HoleDepth(n);
     // A centring cycle that centres to a diameter (Q343 = 1) does not run.
     if (n == 240 && std::fabs(Q(343) - 1.0) <= 1e-10) return;
-    double surface = Q(203) + surfaceShift, setUp = Q(200);
-    const double second = surface + std::fmax(Q(204), Q(200));
-    double depth = HoleDepth(n);
     // A cycle without depth does not run.
-    if (std::fabs(depth) <= 1e-10) return;
+    if (std::fabs(depthGiven) <= 1e-10) return;
+    const double top = Q(203) + surfaceShift, second = Q(204);
+    double surface = top, setUp = Q(200), depth = depthGiven;
+    const double dwell = std::fabs(n == 204 ? Q(255) : Q(211));
+    Q(202);
+    if (n == 209) Q(257);
+    const double plunge = n == 209 ? std::fabs(Q(257)) : std::fabs(Q(202));
+
+    // The tool leaves the hole for the second set-up clearance when the cycle gives one; otherwise
+    // as the return mode in force says. The points of a pattern cycle go there only when Q301 asks
+    // for it, else they travel at the set-up clearance (the level the tool started at is the
+    // second set-up clearance the pattern cycle went to first).
+    DrillCycleState& state = GetDrillCycleState();
+    const int16_t keptMode = state.returnMode;
+    state.retractLevel = 0.0;
+    if (patternCycle)
+        state.returnMode = std::fabs(Q(301) - 1.0) <= 1e-10 ? kDrillReturnRetract : kDrillReturnRPoint;
+    else if (second > 1e-10)
+        state.returnMode = kDrillReturnRetract;
+    // Never below the set-up clearance: the tool would travel to the next hole along the surface.
+    if (state.returnMode == kDrillReturnRetract) state.retractLevel = top + std::fmax(second, setUp);
+
     if (n == 204 && Q(250) > 1e-10) {
         surface -= Q(250) + Q(200) + (Q(252) > 1e-10 ? Q(252) : 0.0);
         depth += Q(200);
         setUp = 0.0;
     }
-    const double clearance = surface + setUp;
-    const double bottom = surface + depth;
-    // A tap leaves its hole along its thread, at the feed it cut with; a rigid tap cuts at the
-    // thread pitch for every spindle turn.
-    const bool tapping = n == 206 || n == 207 || n == 209;
+    // The plunging feed; a rigid tap cuts at the thread pitch for every spindle turn.
     const double feed = n == 207 || n == 209 ? std::fabs(Q(239)) * GetMoveState().SpindleSpeed
                         : n == 204          ? Q(254)
                                             : Q(206);
-    // Reaming, boring, the universal and the deep-hole cycles come out at Q208 (0: their plunging
-    // feed); the others in rapid.
-    const bool retractAtFeed = tapping || n == 201 || n == 202 || n == 203 || n == 241;
-    // Chip-breaking tapping comes out Q403 times faster (a factor outside 0.0001 to 10 counts as 1).
-    const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
-    const double givenRetract = tapping ? feed * factor : !(Q(208) > 1e-10) ? feed : Q(208);
-    // With no feed for it at all the tool comes out at 120000, not at whatever feed is in force.
-    const double retractFeed = givenRetract > 1e-10 ? givenRetract : 120000.0;
-    // The feed the cycle leaves in force: its plunging feed, or with none the feed in force before.
-    const double leftInForce = feed > 0.0 ? feed : GetFeedRateState().currentFeed;
-    const std::vector<double> pecks = PeckDepths(n, depth);
-    // A tiny plunging depth over a long hole would run without end: such a cycle is refused.
-    if (pecks.size() > static_cast<size_t>(kMaxPecks)) {
-        SetMessageWord(CurrentHeidenhainBlockPosition());
-        PostNcMessage(-2059, 0, 0, 0x5000020);
-        return;
-    }
-    // The universal drilling cycle breaks its chips by backing off the set-up clearance instead
-    // of leaving the hole between pecks.
-    // Chip-breaking tapping backs off Q256 thread pitches, or with less than a tenth of one leaves
-    // the hole at its feed and comes back in rapid. Universal pecking with a chip-breaking depth
-    // (Q257) backs off its advanced stop distance Q258.
-    const bool chipBreaks = (n == 203 && std::fabs(Q(213)) > 1e-10) || (n == 209 && std::fabs(Q(256)) >= 0.1) ||
-                            (n == 205 && std::fabs(Q(257)) > 1e-10);
-    const double backOff = n == 209   ? std::fabs(Q(256)) * std::fabs(Q(239))
-                           : n == 205 ? std::fabs(Q(258))
-                                      : std::fabs(Q(200));
-    NormalMove(clearance, true);
-    // The feeds from the clearance to the bottom make one hole in the hole list, its levels taken as
-    // the drilling engine takes its own, with the tool-length offset.
-    const double offset = GetCoordinateState().CompensationVector[NormalAxis()];
-    HoleRecordingScope hole(clearance + offset, bottom + offset, L"CYCL" + std::to_wstring(n));
-    const double direction = depth < 0.0 ? -1.0 : 1.0;
-    double reached = surface;
-    for (size_t i = 0; i < pecks.size(); ++i) {
-        const double target = i + 1 == pecks.size() ? bottom : surface + direction * pecks[i];
-        if (i > 0 && chipBreaks) {
-            NormalMove(reached - direction * backOff, !retractAtFeed, retractFeed);
-        } else if (i > 0 && tapping) {
-            NormalMove(clearance, false, retractFeed);
-            NormalMove(reached, true);
-        } else if (i > 0) {
-            // Back to the clearance to clear the chips, a dwell there, then rapid down to the
-            // depth reached.
-            NormalMove(clearance, true);
-            if (n == 200 || n == 203) GetMoveTotals().dwellTime += std::fabs(Q(210)) / 60.0;
-            NormalMove(reached, true);
-        }
-        if (i + 1 == pecks.size()) hole.LastFeed();
-        NormalMove(target, false, feed);
-        reached = target;
-    }
-    // The dwell at depth (seconds) before the tool comes out.
-    GetMoveTotals().dwellTime += std::fabs(Q(n == 204 ? 255 : 211)) / 60.0;
-    NormalMove(clearance, !retractAtFeed, retractFeed);
-    // The feed the cycle leaves in force is its plunging feed, not the one it retracted at.
-    if (retractAtFeed && leftInForce > 0.0 && retractFeed != leftInForce) {
-        ClearAxisWords();
-        SetHeidenhainWord(L'F', leftInForce);
+    // With no feed of its own the cycle cuts at the feed in force.
+    NcWordSlot& f = HeidenhainSlot(L'F');
+    const NcWordSlot keptF = f;
+    if (feed > 0.0) {
+        SetHeidenhainWord(L'F', feed);
         ApplyFeedrateWord();
-        HeidenhainSlot(L'F').setMark = 0;
     }
-    // The holes of a pattern cycle go to the second set-up clearance only when Q301 asks for it.
-    if (patternCycle && std::fabs(Q(301) - 1.0) > 1e-10) return;
-    if (second > clearance + 1e-10) NormalMove(second, true);
+    f = keptF;
+    // A tap leaves its hole along its thread, at the feed it cut with (chip-breaking tapping Q403
+    // times faster, a factor outside 0.0001 to 10 counting as 1). Reaming, boring, the universal and
+    // the deep-hole cycles come out at Q208 (not given: their plunging feed); the others in rapid.
+    const bool tapping = n == 206 || n == 207 || n == 209;
+    const bool ownRetract = n == 201 || n == 202 || n == 203 || n == 241;
+    const double factor = n == 209 && Q(403) >= 0.0001 && Q(403) <= 10.0 ? Q(403) : 1.0;
+    double retractFeed = ownRetract ? (std::fabs(Q(208)) > 1e-10 && Q(208) >= 0.0 ? Q(208) : feed)
+                         : tapping  ? feed * factor
+                                    : GetFeedRateState().currentFeed;
+    // With no feed for it at all the tool comes out at 120000, not at whatever feed is in force.
+    if (!(retractFeed > 1e-10)) retractFeed = 120000.0;
+    state.returnRate = retractFeed;
+
+    PlaneCycleRecord record;
+    record.cycleNumber = n;
+    record.retractKind = tapping || ownRetract ? 3 : 5;
+    record.surface = surface;
+    record.clearance = setUp;
+    record.depth = depth;
+    record.dwellDepth = dwell;
+    record.planeCode = 0;
+    // The engine would take K and L as repeat counts; here they are the tool vector of an LN block
+    // (TZ is stored as K) or a helix's turns, not holes to drill again.
+    NcWordSlot& k = HeidenhainSlot(L'K');
+    NcWordSlot& l = HeidenhainSlot(L'L');
+    const int16_t keptK = k.setMark, keptL = l.setMark;
+    k.setMark = l.setMark = 0;
+    RunPlaneCycle(record);
+    k.setMark = keptK;
+    l.setMark = keptL;
+
+    if (n == 200 || n == 203 || n == 205 || n == 209) {
+        record.dwellTop = std::fabs(Q(210));
+        record.plungeDepth = plunge;
+        if (n == 200) {
+            record.minimumPlunge = plunge;
+            record.retractPerBreak = Q(200);
+        } else if (n == 203) {
+            record.minimumPlunge = std::fabs(Q(205));
+            record.decrement = std::fabs(Q(212));
+            const double breaks = std::fabs(Q(213));
+            Q(256);
+            record.chipBreak = breaks > 1e-10 ? 1 : 0;
+            record.chipBreaks = breaks > 1e-10 ? static_cast<int32_t>(std::fmin(breaks, 1e9)) : 0;
+            record.retractPerBreak = Q(200);
+        } else if (n == 205) {
+            record.minimumPlunge = std::fabs(Q(205));
+            record.decrement = std::fabs(Q(212));
+            const bool breaks = std::fabs(Q(257)) > 1e-10;
+            Q(256);
+            Q(259);
+            record.chipBreak = breaks ? 1 : 0;
+            record.chipBreaks = breaks ? 1 : 0;
+            record.retractPerBreak = std::fabs(Q(258));
+        } else {
+            const bool breaks = std::fabs(Q(256)) >= 0.1;
+            record.chipBreak = breaks ? 1 : 0;
+            record.chipBreaks = breaks ? 1 : 0;
+            record.retractPerBreak = breaks ? std::fabs(Q(256)) * std::fabs(Q(239)) : 0.0;
+        }
+        AccountPeckDrilling(record);
+    }
+    state.returnMode = keptMode;
 }
 
 void ExecuteStatements(int first) {
@@ -322,13 +305,6 @@ int RunActiveCycle(double surfaceShift, bool patternCycle = false) {
 // The active cycle at every pattern point: in-plane rapid to the point, then the cycle, on the
 // point's own surface height when the pattern gave one. patternCycle: the points of cycle 220 or 221.
 void RunPatternPoints(bool patternCycle) {
-    const int n = g_activeCycle;
-    if (Executing() && n != 0 && n != 256 && n != 257 &&
-        !(std::fmax(1.0, PeckCount(n)) * static_cast<double>(g_pattern.size()) <= kMaxPatternPecks)) {
-        SetMessageWord(CurrentHeidenhainBlockPosition());
-        PostNcMessage(-2059, 0, 0, 0x5000020);
-        return;
-    }
     int first = 0, second = 1;
     PlaneAxes(first, second);
     const int axes[2] = {first, second};
@@ -691,6 +667,9 @@ int OnHeidenhainCYCL(int next) {
                 if (below) NormalMove(level, rapid, feed);
                 if (named > 0) CycleMove(axes, in, named, rapid, feed);
                 if (normalGiven && !below) NormalMove(level, rapid, feed);
+                // The cycle drills where the positioning left the tool.
+                for (const int axis : {first, second, normal})
+                    HeidenhainSlot(static_cast<wchar_t>(L'X' + axis)).setMark = 0;
                 CallActiveCycle();
             }
         } else {

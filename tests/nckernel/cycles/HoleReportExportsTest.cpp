@@ -487,7 +487,8 @@ TEST_F(HeidenhainHoleTest, CalledDrillingCycleRecordsEachHole) {
         EXPECT_NEAR(h->process->end.z, -9, 1e-9);
         EXPECT_NEAR(h->process->depthA, 3, 1e-6) << "R level";
         EXPECT_NEAR(h->process->depthB, -9, 1e-6) << "Z level";
-        EXPECT_EQ(std::wstring(h->process->text), L"CYCL200");
+        // Drilled by the kernel's drilling engine: the step carries the engine's cycle label.
+        EXPECT_EQ(std::wstring(h->process->text), L"200");
         EXPECT_EQ(h->messageCount, 0);
     }
     std::sort(xs.begin(), xs.end());

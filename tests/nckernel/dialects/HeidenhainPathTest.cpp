@@ -416,19 +416,21 @@ TEST_F(HeidenhainPathTest, CompensationLookAheadLeavesTheDialectStateAlone) {
     Run("CYCL DEF 200 DRILLING ~\nQ200=2 ~\nQ201=-1 ~\nQ203=+0 ~\nQ204=2\n"
         "CC X+0 Y+0\nL X+10 Y-10 Z+5 R0 FMAX\nLP PR+10 PA+0 RR F100\nLP IPA+90 M99\nLP IPA+90\n"
         "L X-30 Y+30 R0\nM30\n");
-    // The programmed path (kind 2): the polar points a quarter turn apart, the drilling at the
-    // second point (clearance 2, depth -1, back), then on at the clearance height.
+    // The programmed path (kind 2): the polar points a quarter turn apart, then on at the height
+    // the drilling at the second point left the tool (its clearance 2).
     std::vector<Line> programmed;
     for (const Line& l : LinesOf(Records()))
         if (l.kind == 2) programmed.push_back(l);
     for (Line& l : programmed)
         l.kind = 0;
-    ExpectLines(programmed, {{10, 0, 5, 0}, {0, 10, 5, 0}, {0, 10, -1, 0}, {-10, 0, 2, 0}, {-30, 30, 2, 0}});
-    // The drilling of M99 went down to Q201 once.
-    int plunges = 0;
+    ExpectLines(programmed, {{10, 0, 5, 0}, {0, 10, 5, 0}, {-10, 0, 2, 0}, {-30, 30, 2, 0}});
+    // The drilling of M99 went down to Q201 once, at the programmed point.
+    std::vector<std::pair<double, double>> plunges;
     for (const Line& l : LinesOf(Records()))
-        if (std::fabs(l.z + 1) < 1e-9 && l.kind == 3) ++plunges;
-    EXPECT_EQ(plunges, 1);
+        if (std::fabs(l.z + 1) < 1e-9 && l.kind == 3) plunges.emplace_back(l.x, l.y);
+    ASSERT_EQ(plunges.size(), 1u);
+    EXPECT_NEAR(plunges[0].first, 0, 1e-9);
+    EXPECT_NEAR(plunges[0].second, 10, 1e-9);
 }
 
 // Blocks the compensation reads ahead run for real in their turn: parameter blocks between the

@@ -394,17 +394,31 @@ constexpr const char* kDrilling = "CYCL DEF 200 DRILLING ~\n"
 TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
     Run(std::string(kDrilling) + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     EXPECT_EQ(Q(201), -10);
-    // To the clearance, two pecks of 5 with a chip-clearing return, back to the second clearance.
-    EXPECT_EQ(Zs(), (std::vector<double>{100, 2, -5, 2, -5, -10, 2, 50}));
+    // One hole of the drilling engine: on the point its hole marker, rapid to the clearance, one feed
+    // to the depth (the pecks of 5 count in the statistics only), out to the clearance and on to the
+    // second clearance.
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50}));
     std::vector<int> kinds;
     for (const Record& r : Of(403))
         kinds.push_back(r.motionKind);
-    EXPECT_EQ(kinds, (std::vector<int>{5, 5, 3, 5, 5, 3, 5, 5}));
+    EXPECT_EQ(kinds, (std::vector<int>{5, 5, 95, 5, 3, 5, 5}));
     for (const Record& r : Of(403)) {
         EXPECT_EQ(r.values[0], 10);
         EXPECT_EQ(r.values[1], 10);
     }
     EXPECT_TRUE(Codes().empty());
+    // A straight line with its tool vector drills one hole at its end: TZ (kept as K) is no count of
+    // holes.
+    for (const char* line : {"LN X+10 Y+10 Z+100 TX+0 TY+0 TZ+1 FMAX M99\n",
+                             "LN X+10 Y+10 Z+100 TX+0 TY+0.6 TZ+0.8 FMAX M99\n"}) {
+        Run(std::string(kDrilling) + line + "M30\n", 0, 0, 100);
+        EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50})) << line;
+        EXPECT_TRUE(Codes().empty()) << line;
+    }
+    // A second set-up clearance below the set-up clearance does not take the tool back down towards
+    // the surface to travel on from there.
+    Run(std::string(kDrilling) + "Q204=1\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 2}));
 }
 
 // The tapping cycles leave the hole at the feed they cut it with (the tap must follow its thread);
@@ -437,7 +451,8 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
             if (r.code == 6101) feed = r.values[0];
             if (r.code == 403) moves.emplace_back(r.values[2], r.motionKind, r.motionKind == 3 ? feed : 0);
         }
-        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {2, 5, 0}, {-10, 3, c.feed}, {2, 3, c.retract}, {50, 5, 0}}))
+        EXPECT_EQ(moves, (std::vector<Move>{{100, 5, 0}, {100, 5, 0}, {100, 95, 0}, {2, 5, 0}, {-10, 3, c.feed},
+                                            {2, 3, c.retract}, {50, 5, 0}}))
             << c.definition;
         EXPECT_TRUE(Codes().empty()) << c.definition;
     }
@@ -471,70 +486,87 @@ TEST_F(HeidenhainProgramTest, CyclesRetractAtTheirFeed) {
     EXPECT_EQ(Of(403).back().motionKind, 3);
 }
 
-// The dwell at depth (Q211, seconds) counts once per hole, after the last peck.
-// Each cycle's own depths: the universal drilling cycle's pecks shrink by the decrement down to the
-// minimum plunging depth and break their chips by backing off the set-up clearance; back boring
-// works upwards from below the material; centring to a diameter does not run.
+// Each cycle's own levels, drilled by the engine in one feed after its hole marker: back boring
+// works upwards from below the material (or, with no material thickness, from the surface);
+// centring to a diameter does not run. The pecks and chip breaks are no moves of their own.
 TEST_F(HeidenhainProgramTest, CycleParametersShapeTheirHoles) {
     using Move = std::pair<double, int>; // normal-axis end, motion kind
-    const std::string drilling203 = "CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
-                                    "Q210=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=";
-    const std::string drilling205 = "CYCL DEF 205 UNIVERSAL PECKING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\n"
-                                    "Q203=+0 ~\nQ204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ258=0.5 ~\nQ259=1 ~\nQ256=0.2 ~\n"
-                                    "Q211=0 ~\nQ257=";
+    const std::string backBoring = "CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ251=3.5 ~\nQ252=0 ~\n"
+                                   "Q253=750 ~\nQ254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0 ~\nQ250=";
     const struct {
         std::string definition;
-        std::vector<Move> moves;
+        std::vector<Move> moves; // after the positioning and the hole marker at Z100
     } cases[] = {
-        // Pecks of 8, 6, 4 and the rest (the next would be 3) to -20, each from the clearance.
-        {drilling203 + "0\n",
-         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
-          {-20, 3}, {2, 3}, {50, 5}}},
-        // Chip breaks: back 2 at the retract feed between the pecks.
-        {drilling203 + "3\n",
-         {{100, 5}, {2, 5}, {-8, 3}, {-6, 3}, {-14, 3}, {-12, 3}, {-18, 3}, {-16, 3}, {-20, 3}, {2, 3}, {50, 5}}},
+        {"CYCL DEF 203 UNIVERSAL DRILLING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\nQ210=0 ~\nQ203=+0 ~\n"
+         "Q204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ211=0 ~\nQ208=500 ~\nQ213=3\n",
+         {{2, 5}, {-20, 3}, {2, 3}, {50, 5}}},
         // Back boring 5 deep under 20 of material: from 2 below it up to 5 above its underside.
-        {"CYCL DEF 204 BACK BORING ~\nQ200=2 ~\nQ249=+5 ~\nQ250=20 ~\nQ251=3.5 ~\nQ252=0 ~\nQ253=750 ~\n"
-         "Q254=200 ~\nQ255=0 ~\nQ203=+0 ~\nQ204=50 ~\nQ214=1 ~\nQ336=0\n",
-         {{100, 5}, {-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
-        // Chip-breaking tapping: plunges of Q257, backing off Q256 pitches of 1.5 at its feed, or with
-        // Q256 below 0.1 out of the hole at its feed and back in rapid.
+        {backBoring + "20\n", {{-22, 5}, {-15, 3}, {-22, 5}, {50, 5}}},
+        {backBoring + "0\n", {{2, 5}, {5, 3}, {2, 5}, {50, 5}}},
         {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
          "Q257=4 ~\nQ256=0.5\n",
-         {{100, 5}, {2, 5}, {-4, 3}, {-3.25, 3}, {-8, 3}, {-7.25, 3}, {-10, 3}, {2, 3}, {50, 5}}},
-        {"CYCL DEF 209 TAPPING W/ CHIP BRKG ~\nQ200=2 ~\nQ201=-10 ~\nQ239=+1.5 ~\nQ203=+0 ~\nQ204=50 ~\n"
-         "Q257=6 ~\nQ256=0\n",
-         {{100, 5}, {2, 5}, {-6, 3}, {2, 3}, {-6, 5}, {-10, 3}, {2, 3}, {50, 5}}},
-        // Universal pecking breaks its chips (Q257 given) by backing off Q258 in rapid; without it each
-        // peck leaves the hole.
-        {drilling205 + "5\n",
-         {{100, 5}, {2, 5}, {-8, 3}, {-7.5, 5}, {-14, 3}, {-13.5, 5}, {-18, 3}, {-17.5, 5}, {-20, 3}, {2, 5},
-          {50, 5}}},
-        {drilling205 + "0\n",
-         {{100, 5}, {2, 5}, {-8, 3}, {2, 5}, {-8, 5}, {-14, 3}, {2, 5}, {-14, 5}, {-18, 3}, {2, 5}, {-18, 5},
-          {-20, 3}, {2, 5}, {50, 5}}},
-        {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
-         "Q204=50\n",
-         {{100, 5}}},
+         {{2, 5}, {-10, 3}, {2, 3}, {50, 5}}},
+        {"CYCL DEF 205 UNIVERSAL PECKING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ202=8 ~\nQ203=+0 ~\nQ204=50 ~\n"
+         "Q212=2 ~\nQ205=3 ~\nQ258=0.5 ~\nQ259=1 ~\nQ256=0.2 ~\nQ211=0 ~\nQ257=5\n",
+         {{2, 5}, {-20, 3}, {2, 5}, {50, 5}}},
         {"CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=0 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
          "Q204=50\n",
-         {{100, 5}, {2, 5}, {-2, 3}, {2, 5}, {50, 5}}},
+         {{2, 5}, {-2, 3}, {2, 5}, {50, 5}}},
     };
     for (const auto& c : cases) {
         Run(c.definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
         std::vector<Move> moves;
         for (const Record& r : Of(403))
             moves.emplace_back(r.values[2], r.motionKind);
-        EXPECT_EQ(moves, c.moves) << c.definition;
+        std::vector<Move> want = {{100, 5}, {100, 5}, {100, 95}};
+        want.insert(want.end(), c.moves.begin(), c.moves.end());
+        EXPECT_EQ(moves, want) << c.definition;
         EXPECT_TRUE(Codes().empty()) << c.definition;
     }
     // Back boring cuts at its own feed, Q254.
-    Run(cases[2].definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+    Run(cases[1].definition + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
     ASSERT_FALSE(Of(6101).empty());
     EXPECT_EQ(Of(6101).back().values[0], 200);
+    // Centring to a diameter does not run.
+    Run("CYCL DEF 240 CENTERING ~\nQ200=2 ~\nQ343=1 ~\nQ201=-2 ~\nQ344=-9 ~\nQ206=150 ~\nQ211=0 ~\nQ203=+0 ~\n"
+        "Q204=50\nL X+10 Y+10 R0 FMAX M99\nM30\n",
+        0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100}));
 }
 
-// The dwell at the top (Q210) counts for every time the tool comes out between its pecks.
+// The travel between the pecks goes to the statistics. Pecks of 5 over 20 retract three times:
+// twice the set-up clearance 2 at feed, and in rapid the ways out and back over the depths reached
+// (5, then 5 + 5: 15), less those back-offs (11); the dwell at the top twice. Universal pecking
+// from 8 by 2 down to 3 (8, 6, 4, 3): backs-off of Q258 = 0.5 twice, ways out of 8 and 8 + 6 (22),
+// less the back-offs (21).
+TEST_F(HeidenhainProgramTest, PecksCountInTheStatisticsOnly) {
+    const auto run = [&](const std::string& program) {
+        const MoveTotals before = GetMoveTotals();
+        Run(program + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        const MoveTotals& after = GetMoveTotals();
+        return std::vector<double>{after.rapidLength - before.rapidLength, after.cuttingLength - before.cuttingLength,
+                                   (after.dwellTime - before.dwellTime) * 60.0};
+    };
+    const std::string universal = "CYCL DEF 205 UNIVERSAL PECKING ~\nQ200=2 ~\nQ201=-20 ~\nQ206=150 ~\nQ203=+0 ~\n"
+                                  "Q204=50 ~\nQ212=2 ~\nQ205=3 ~\nQ258=0.5 ~\nQ259=1 ~\nQ211=0 ~\nQ210=0 ~\nQ257=0 ~\nQ202=";
+    const struct {
+        std::string pecking, onePass;
+        std::vector<double> extra; // rapid, feed, dwell seconds
+    } cases[] = {
+        {std::string(kDrilling) + "Q201=-20\nQ211=0\nQ210=2\n",
+         std::string(kDrilling) + "Q201=-20\nQ211=0\nQ210=2\nQ202=0\n", {26, 4, 4}},
+        {universal + "8\n", universal + "0\n", {43, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> pecking = run(c.pecking), onePass = run(c.onePass);
+        ASSERT_EQ(pecking.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(pecking[i] - onePass[i], c.extra[i], 1e-9) << c.pecking << " " << i;
+    }
+}
+
+// The dwell at depth (Q211) counts once for every hole; the dwell at the top (Q210) as the peck
+// statistics count the retracts.
 TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
     const struct {
         const char* calls;
@@ -543,10 +575,10 @@ TEST_F(HeidenhainProgramTest, DwellAtDepthCountsForEveryHole) {
         {"L X+10 Y+10 R0 FMAX M99\n", 1.5},
         {"L X+10 Y+10 R0 FMAX M99\nL X+20 FMAX M99\n", 3},
         {"Q211=0\nL X+10 Y+10 R0 FMAX M99\n", 0},
-        // Q210 at the top each time the tool has come out to clear its chips: once for two pecks,
-        // three times for four.
-        {"Q211=0\nQ210=2\nL X+10 Y+10 R0 FMAX M99\n", 2},
-        {"Q210=2\nQ202=2.5\nL X+10 Y+10 R0 FMAX M99\n", 7.5},
+        // Q210 at the top for every retract the peck statistics count beyond the first: none for
+        // two pecks, two for four.
+        {"Q211=0\nQ210=2\nL X+10 Y+10 R0 FMAX M99\n", 0},
+        {"Q210=2\nQ202=2.5\nL X+10 Y+10 R0 FMAX M99\n", 5.5},
     };
     for (const auto& c : cases) {
         const double before = GetMoveTotals().dwellTime;
@@ -559,10 +591,29 @@ TEST_F(HeidenhainProgramTest, CycleCallPositionsAndRunsTheActiveCycle) {
     Run(std::string(kDrilling) + "Q202=0\nCYCL CALL POS X+20 Y+30 Z+60\nM30\n", 0, 0, 100);
     // Above the surface: in the plane first, then the normal axis; then the cycle in one plunge.
     const std::vector<Record> lines = Of(403);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0].values, (std::vector<double>{20, 30, 100}));
-    EXPECT_EQ(Zs(), (std::vector<double>{100, 60, 2, -10, 2, 50}));
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 60, 60, 60, 2, -10, 2, 50}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// The first move after a tool call switches the tool's length compensation on, whether it is a
+// straight line or the positioning of a cycle call or of a pattern's holes: the holes are drilled
+// with the tool's length.
+TEST_F(HeidenhainProgramTest, CyclePositioningAfterAToolCallCompensatesTheToolLength) {
+    LengthOffsetTable().geometry[4] = 100; // offset 5
+    Run("TOOL CALL 5 Z S3000 F200\nL X+10 Y+10 Z+50 R0 FMAX\nM30\n", 0, 0, 100);
+    const int compensated = LengthCompMode();
+    ASSERT_NE(compensated, 1520);
+    for (const char* call :
+         {"CYCL CALL POS X+10 Y+10 Z+50 FMAX\n", "PATTERN DEF ~\nPOS1 (X+10 Y+10 Z+0)\nCYCL CALL PAT\n",
+          "CYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=+0 ~\nQ246=+360 ~\nQ247=+0 ~\n"
+          "Q241=2\n"}) {
+        Run(std::string("TOOL CALL 5 Z S3000 F200\n") + kDrilling + call + "M30\n", 0, 0, 100);
+        EXPECT_EQ(LengthCompMode(), compensated) << call;
+        EXPECT_EQ(GetToolOffsetState().HValue, 100) << call;
+        EXPECT_TRUE(Codes().empty()) << call;
+    }
 }
 
 // CYCL CALL POS moves only the axes it names, the tool axis first when the tool stands below the
@@ -587,7 +638,11 @@ TEST_F(HeidenhainProgramTest, CycleCallPosMovesTheAxesItNames) {
         std::vector<Move> moves;
         for (const Record& r : Of(403))
             moves.emplace_back(r.values[0], r.values[1], r.values[2], r.motionKind);
+        // The engine's positioning where the tool stands (as the last move went) and the hole
+        // marker, then the hole.
         std::vector<Move> want = c.positioning;
+        const double z = std::get<2>(want.back());
+        want.insert(want.end(), {{20, 30, z, std::get<3>(want.back())}, {20, 30, z, 95}});
         want.insert(want.end(), cycle.begin(), cycle.end());
         EXPECT_EQ(moves, want) << c.call << " from Z" << c.z;
         EXPECT_TRUE(Codes().empty()) << c.call;
@@ -663,11 +718,12 @@ TEST_F(HeidenhainProgramTest, CycleCallRunsItsMFunctions) {
     }
 }
 
-TEST_F(HeidenhainProgramTest, HostilePlungingDepthIsRefused) {
+// A tiny plunging depth over a long hole makes no moves of its own: the hole is one feed, and the
+// peck statistics stop at their bound.
+TEST_F(HeidenhainProgramTest, TinyPlungingDepthDrillsInOneFeed) {
     Run(std::string(kDrilling) + "Q201=-1E9\nQ202=0.001\nL X+1 FMAX M99\nQ201=-10\nQ202=5\nL X+2 FMAX M99\nM30\n", 0, 0, 100);
-    EXPECT_EQ(Codes(), (std::vector<long>{-2059}));
-    // The refused hole drills nothing; the next one drills in its two pecks.
-    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 2, -5, 2, -5, -10, 2, 50}));
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -1e9, 2, 50, 50, 50, 50, 2, -10, 2, 50}));
 }
 
 TEST_F(HeidenhainProgramTest, HostileHoleCountIsRefused) {
@@ -676,29 +732,19 @@ TEST_F(HeidenhainProgramTest, HostileHoleCountIsRefused) {
     EXPECT_LE(Of(403).size(), 1u);
 }
 
-// Deep pecking over a large pattern: each hole alone is within the peck limit, the call as a whole
-// would run millions of moves, so the pattern call is refused once and drills nothing.
-TEST_F(HeidenhainProgramTest, PatternCallWithTooManyPecksIsRefused) {
+// Deep pecking over a pattern: the pecks make no moves, so every hole of the pattern drills in one
+// feed however many pecks it counts.
+TEST_F(HeidenhainProgramTest, DeepPeckingOverAPatternDrillsEveryHole) {
     const std::string deep = std::string(kDrilling) + "Q201=-10000\nQ202=1\n";
-    const struct {
-        std::string program;
-        std::vector<long> codes;
-        size_t holes;
-    } cases[] = {
-        {deep + "CYCL DEF 221 CARTESIAN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=1 ~\nQ238=1 ~\nQ242=5 ~\nQ243=5\nM30\n",
-         {-2059}, 0},
-        {deep + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n", {-2059}, 0},
-        // The same pattern with the ordinary two pecks a hole drills every hole.
-        {std::string(kDrilling) + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n",
-         {}, 25},
-    };
-    for (const auto& c : cases) {
-        Run(c.program, 0, 0, 100);
-        EXPECT_EQ(Codes(), c.codes) << c.program;
+    for (const std::string& program :
+         {deep + "CYCL DEF 221 CARTESIAN ~\nQ225=+0 ~\nQ226=+0 ~\nQ237=1 ~\nQ238=1 ~\nQ242=5 ~\nQ243=5\nM30\n",
+          deep + "PATTERN DEF ~\nPAT1 (X+0 Y+0 DX+1 DY+1 NUMX5 NUMY5 ROT+0 Z+0)\nCYCL CALL PAT\nM30\n"}) {
+        Run(program, 0, 0, 100);
+        EXPECT_TRUE(Codes().empty()) << program;
         size_t bottoms = 0;
         for (const Record& r : Of(403))
-            if (r.values[2] < -9.0) ++bottoms;
-        EXPECT_EQ(bottoms, c.holes) << c.program;
+            if (r.values[2] == -10000) ++bottoms;
+        EXPECT_EQ(bottoms, 25u) << program;
     }
 }
 
@@ -822,7 +868,7 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     }
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
-    EXPECT_EQ(Zs(), (std::vector<double>{100, 7, -5, 7, 55}));
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 7, -5, 7, 55}));
 }
 
 // A value an element does not give is 0, wherever the tool stands: a point on the datum's axis, and
