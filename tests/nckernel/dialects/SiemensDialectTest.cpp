@@ -979,3 +979,31 @@ TEST_F(SiemensTest, MacroDebuggerTracesBlocks) {
 }
 
 } // namespace
+
+namespace {
+
+// A machine whose program words are written with "%" as well as with "O".
+class SiemensPercentTest : public SiemensTest {
+protected:
+    const wchar_t* AddressLine() override {
+        return L"G3.1M3.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0%4.0/"
+               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3";
+    }
+};
+
+// Every program letter of the machine file heads programs, whichever it declared first.
+TEST_F(SiemensPercentTest, EachProgramLetterHeadsPrograms) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    testmachine::Define(L"PROGRAM_NUMBER", L"%", OnCmd_PROGRAM_NUMBER);
+    for (const wchar_t* letters : {L"O%", L"%O"}) {
+        SCOPED_TRACE(std::string(letters, letters + 2));
+        GetNcProgramNaming().pnumAddress = letters;
+        RunFresh("%_N_MAIN_MPF\nR1=1\n_N_SUB_SPF\nTWO\nG01 X=R1\nM30\n"
+                 "%_N_SUB_SPF\nR1=R1+1\nM17\nOTWO\nR1=R1*10\nM17\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(MovedX(), (std::vector<double>{20}));
+        EXPECT_EQ(GetNcProgramNaming().programName, L"_N_MAIN_MPF");
+    }
+}
+
+} // namespace
