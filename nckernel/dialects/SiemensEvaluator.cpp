@@ -463,6 +463,11 @@ void PrepareBlock() {
     }
     s.chamferKind = 0;
     s.chamferSize = 0.0;
+    // TURN= belongs to its block's arc (taken before any block is read ahead); a block without an
+    // arc leaves no turns for a later one.
+    MoveState& m = GetMoveState();
+    m.SiemensTurnGiven = 0;
+    m.SiemensTurnCount = 0.0;
     s.pendingNameChar = 0;
     MarkOrientationWordsUnhandled();
 }

@@ -46,6 +46,8 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "IGNORE_SCYCLE 95 96\n"
                                  "RAPID_MOVE      G00\n"
                                  "CUTTING_MOVE    G01\n"
+                                 "CLW_MOVE        G02\n"
+                                 "CCW_MOVE        G03\n"
                                  "SELECT_XYPLANE  G17\n"
                                  "SELECT_ZXPLANE  G18\n"
                                  "SELECT_YZPLANE  G19\n"
@@ -436,6 +438,27 @@ TEST_F(SiemensCycleTest, TranslationKeepsTheSwivelledPlane) {
     Run("ROT RPL=90\nTRANS X10");
     EXPECT_EQ(CurrentChannelState().rotationActive, 0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// TURN= gives the arc of its own block its further full turns and no later arc.
+TEST_F(SiemensCycleTest, TurnCountHoldsForItsOwnBlock) {
+    const struct {
+        const char* program;
+        std::vector<double> turns;
+    } cases[] = {
+        {"G01 X10. Y0 F100\nG03 X10. Y0 I-10. Z40. TURN=2\nG03 X10. Y0 I-10. Z30.", {3, 1}},
+        {"G01 X10. Y0 F100 TURN=2\nG03 X10. Y0 I-10. Z40.", {1}},
+        {"G01 X10. Y0 F100\nTURN=4\nG02 X10. Y0 I-10. Z40.", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        std::vector<double> turns;
+        for (const CycleRecord& r : Records())
+            if (r.code % 100 == 12 && r.motionKind == 3) turns.push_back(r.values[5]);
+        EXPECT_EQ(turns, c.turns);
+    }
 }
 
 TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {

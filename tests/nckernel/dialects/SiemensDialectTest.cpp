@@ -25,6 +25,7 @@
 #include <cwchar>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -223,9 +224,15 @@ TEST_F(SiemensTest, ChamferAndTurnWordsAreRecorded) {
     RunFresh("G01 X1 CHF=0.5\nG01 X2 RND=0\nG01 X3 TURN=2\nM30\n");
     EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
     EXPECT_TRUE(Codes().empty());
-    // The helix turns wait for the arc handler, which takes them.
-    EXPECT_EQ(GetMoveState().SiemensTurnGiven, 1);
-    EXPECT_DOUBLE_EQ(GetMoveState().SiemensTurnCount, 2.0);
+    // The helix turns, for the arc handler of the block; a negative count gives none.
+    for (const auto& [text, given, count] : {std::tuple{L"TURN=2", 1, 2.0}, std::tuple{L"TURN = R1-1", 0, 0.0}}) {
+        std::wstring statement = text;
+        NcStatementResult r;
+        CncParseStatement(statement.data(), &r, 0);
+        EXPECT_EQ(r.code, 10) << statement;
+        EXPECT_EQ(GetMoveState().SiemensTurnGiven, given) << statement;
+        EXPECT_DOUBLE_EQ(GetMoveState().SiemensTurnCount, count) << statement;
+    }
     GetMoveState().SiemensTurnGiven = 0;
     GetMoveState().SiemensTurnCount = 0.0;
     // The statement itself: the chamfer kind and size until the block's preparation.
