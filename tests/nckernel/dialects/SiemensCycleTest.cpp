@@ -282,6 +282,23 @@ TEST_F(SiemensCycleTest, ModalCallDrillsAtEveryFollowingPositionUntilSwitchedOff
     EXPECT_TRUE(Codes().empty());
 }
 
+// A program the modal call names runs at each hole of a pattern before the tool goes on to the next.
+TEST_F(SiemensCycleTest, ModalCallOfAProgramRunsAtEveryHoleOfAPattern) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    GetNcProgramNaming().pnumAddress = L"O";
+    Run("G91\nMCALL DRL\nHOLES1(0,0,0,5,10,3)\nMCALL\nG90 G0 X99.\nM30\n"
+        "ODRL\nR1=R1+1\nG90 G1 Z-1. F100\nG0 Z10.\nG91 M17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 3.0);
+    std::vector<std::vector<double>> path;
+    for (const CycleRecord& r : Lines())
+        path.push_back(r.values);
+    EXPECT_EQ(path, (std::vector<std::vector<double>>{{5, 0, 50}, {5, 0, -1}, {5, 0, 10},
+                                                      {15, 0, 10}, {15, 0, -1}, {15, 0, 10},
+                                                      {25, 0, 10}, {25, 0, -1}, {25, 0, 10}, {99, 0, 10}}));
+}
+
 TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
     Run("G91\nCYCLE81(10,0,2,-20)");
     EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
