@@ -500,6 +500,22 @@ TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
     }
 }
 
+// A program that returns from inside its structures leaves none open for its next call.
+TEST_F(SiemensTest, ReturnFromInsideAStructureClosesIt) {
+    const char* const bodies[] = {"IF R1>0\nG01 X=R1\nM17\nENDIF\n", "WHILE R1>0\nG01 X=R1\nM17\nENDWHILE\n"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        RunFresh(std::string("MYSUB P20\nR1=0\nMYSUB\nM30\nOMYSUB\nR1=R1+1\n") + body + "G01 X99\nM17\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<double> xs;
+        for (int i = 1; i <= 20; ++i)
+            xs.push_back(i);
+        xs.push_back(1);
+        EXPECT_EQ(MovedX(), xs);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
 TEST_F(SiemensTest, RepeatSections) {
     struct Case {
         const char* program;
