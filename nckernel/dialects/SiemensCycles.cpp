@@ -92,6 +92,17 @@ DrillingCycleRecord g_drilling;
 SwivelRecord g_swivel;
 int g_swivelState = 0;
 HolePatternRecord g_pattern;
+// A modal call of a program paused the pattern at a hole: the program runs first, and the holes
+// from `next` on follow once the run is back at the pattern's call depth.
+struct PatternResume {
+    int32_t next = 0;
+    int depth = -1; // -1: the pattern is not paused
+};
+PatternResume g_resume;
+
+bool PatternPaused() {
+    return g_pattern.pending != 0 && g_resume.depth >= 0;
+}
 
 // Blocks read ahead (or only scanned) are read again when they run: what they ask for is dropped.
 bool ReadAhead() {
@@ -401,6 +412,7 @@ void ParseHolePatternArguments(int kind) {
     const int* table = kind == 801 ? kCycle801 : kind == 10001 ? kHoles1 : kHoles2;
     StoreArguments(table, g_pattern.d, g_pattern.i, &g_pattern.s0, 1);
     g_pattern.pending = kind;
+    g_resume = PatternResume{};
 }
 
 void BuildHolePattern() {
@@ -443,15 +455,23 @@ void BuildHolePattern() {
 }
 
 int PendingHolePattern() {
+    // A paused pattern waits while the program its modal call entered runs.
+    if (PatternPaused() && GetCallDepth() != g_resume.depth) return 0;
     return g_pattern.pending;
 }
 
 void RunHolePattern() {
     if (g_pattern.pending == 0) return;
+    const bool resumed = PatternPaused();
+    if (resumed && (GetCallDepth() != g_resume.depth || ReadAhead())) return;
+    const int32_t from = resumed ? g_resume.next : 0;
+    const int32_t kind = g_pattern.pending;
     g_pattern.pending = 0;
+    g_resume = PatternResume{};
     if (ReadAhead()) return;
     const PatternPointList& list = GetPatternPoints();
-    if (list.count == 0) return;
+    if (list.count <= from) return;
+    const int depth = GetCallDepth();
     const int previous = ActivePlane();
     const int plane = PlaneOfPatternCode(list.planeCode);
     if (plane != 0 && plane != previous) SelectPlane(plane, nullptr, nullptr);
@@ -468,7 +488,7 @@ void RunHolePattern() {
     NcWordSlot& first = slot(0);
     NcWordSlot& second = slot(1);
     NcWordSlot& normal = slot(2);
-    for (int32_t k = 0; k < list.count && rapid != nullptr && rapid->handler != nullptr; ++k) {
+    for (int32_t k = from; k < list.count && rapid != nullptr && rapid->handler != nullptr; ++k) {
         const PatternPoint& p = list.points[static_cast<size_t>(k)];
         for (int axis = 0; axis < 2; ++axis) {
             NcWordSlot& w = axis == 0 ? first : second;
@@ -481,6 +501,13 @@ void RunHolePattern() {
         normal.setMark = 0;
         // The positioning makes the after-move call, where the modal cycle drills the hole.
         rapid->handler(g, rapid);
+        // A program the call entered runs after this block: the next hole waits for its return.
+        if (GetCallDepth() > depth && k + 1 < list.count) {
+            g_pattern.pending = kind;
+            g_resume.next = k + 1;
+            g_resume.depth = depth;
+            break;
+        }
     }
     coordinates.IncrementalMode = keptDistance;
     if (ActivePlane() != previous) SelectPlane(previous, nullptr, nullptr);
@@ -494,6 +521,7 @@ void ResetSiemensCycles() {
     g_swivel = SwivelRecord{};
     g_swivelState = 0;
     g_pattern = HolePatternRecord{};
+    g_resume = PatternResume{};
 }
 
 void FreeSiemensCycles() {

@@ -56,9 +56,9 @@ bool IsNameChar(wchar_t c) {
     return IsLetter(c) || IsDigitChar(c) || c == L'_';
 }
 
-wchar_t ProgramPrefix() {
-    const std::wstring& p = GetNcProgramNaming().pnumAddress;
-    return p.empty() ? 0 : p[0];
+// One of the program-number letters of the machine file (it may declare several, "O" and "%").
+bool IsProgramPrefix(wchar_t c) {
+    return c != 0 && GetNcProgramNaming().pnumAddress.find(c) != std::wstring::npos;
 }
 
 // The statement from text up to its block end (at most 511 characters).
@@ -122,7 +122,7 @@ size_t FindExpressionEnd(const std::wstring& s, wchar_t commentMark) {
 bool MayStartStatement(const wchar_t* t) {
     const wchar_t c = t[0];
     if (c == L'$' || c == L'=' || c == L'R' || c == L'_' || c == L'L') return true;
-    if (c != 0 && c == ProgramPrefix()) return true;
+    if (IsProgramPrefix(c)) return true;
     if (c != 0 && !IsBlockEnd(c) && t[1] == L'_') return true;
     return IsCapitalLetter(c) && IsCapitalLetter(t[1]);
 }
@@ -368,9 +368,8 @@ wchar_t* Recognize(wchar_t* text, NcStatementResult* r) {
     const std::vector<std::wstring> words = SplitStatementWords(st, mark);
     if (words.empty()) return text;
     const std::wstring& w = words[0];
-    const wchar_t prefix = ProgramPrefix();
-    if (prefix != 0 && w[0] == prefix && IsAtBlockStartText(text, false)) {
-        s.pendingNameChar = prefix;
+    if (IsProgramPrefix(w[0]) && IsAtBlockStartText(text, false)) {
+        s.pendingNameChar = w[0];
         return text;
     }
     if (IsCallName(w)) {
@@ -464,6 +463,11 @@ void PrepareBlock() {
     }
     s.chamferKind = 0;
     s.chamferSize = 0.0;
+    // TURN= belongs to its block's arc (taken before any block is read ahead); a block without an
+    // arc leaves no turns for a later one.
+    MoveState& m = GetMoveState();
+    m.SiemensTurnGiven = 0;
+    m.SiemensTurnCount = 0.0;
     s.pendingNameChar = 0;
     MarkOrientationWordsUnhandled();
 }
@@ -667,7 +671,6 @@ void RegisterSiemensLabels(const std::wstring& block, int64_t position) {
     SiemensState& s = g_state;
     const wchar_t open = GetNcKernelSettings().commentOpen, close = GetNcKernelSettings().commentClose;
     const wchar_t mark = SiemensCommentMark();
-    const wchar_t prefix = ProgramPrefix();
     int depth = 0;
     for (size_t i = 0; i < block.size(); ++i) {
         const wchar_t c = block[i];
@@ -680,7 +683,7 @@ void RegisterSiemensLabels(const std::wstring& block, int64_t position) {
             if (c == close) --depth;
             continue;
         }
-        if (prefix != 0 && c == prefix && IsAtBlockStart(position + static_cast<int64_t>(i), false)) {
+        if (IsProgramPrefix(c) && IsAtBlockStart(position + static_cast<int64_t>(i), false)) {
             size_t j = i + 1;
             while (j < block.size() && block[j] != L' ' && block[j] != L'\t' && block[j] != mark)
                 ++j;

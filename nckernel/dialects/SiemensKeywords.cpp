@@ -20,6 +20,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -286,6 +287,9 @@ void EndSiemensSubprogram() {
         }
         own.returnPending = 0;
     }
+    // The program's structures end with it: left open by a return from inside them, they would
+    // fill the level for the programs called at its depth later.
+    if (entered >= 1) GetSiemensState().levels[std::min(entered, kSiemensControlLevels - 1)].count = 0;
     if (ReturnFromSubprogram() != 0 || entered < 1) return;
     const int back = GetCallDepth();
     CallLevel& level = calls.levels[back];

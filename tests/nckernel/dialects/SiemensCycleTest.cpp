@@ -46,6 +46,8 @@ const char* const kSiemensMill = "MACHINE   siemens_mill\n"
                                  "IGNORE_SCYCLE 95 96\n"
                                  "RAPID_MOVE      G00\n"
                                  "CUTTING_MOVE    G01\n"
+                                 "CLW_MOVE        G02\n"
+                                 "CCW_MOVE        G03\n"
                                  "SELECT_XYPLANE  G17\n"
                                  "SELECT_ZXPLANE  G18\n"
                                  "SELECT_YZPLANE  G19\n"
@@ -280,6 +282,23 @@ TEST_F(SiemensCycleTest, ModalCallDrillsAtEveryFollowingPositionUntilSwitchedOff
     EXPECT_TRUE(Codes().empty());
 }
 
+// A program the modal call names runs at each hole of a pattern before the tool goes on to the next.
+TEST_F(SiemensCycleTest, ModalCallOfAProgramRunsAtEveryHoleOfAPattern) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    GetNcProgramNaming().pnumAddress = L"O";
+    Run("G91\nMCALL DRL\nHOLES1(0,0,0,5,10,3)\nMCALL\nG90 G0 X99.\nM30\n"
+        "ODRL\nR1=R1+1\nG90 G1 Z-1. F100\nG0 Z10.\nG91 M17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 3.0);
+    std::vector<std::vector<double>> path;
+    for (const CycleRecord& r : Lines())
+        path.push_back(r.values);
+    EXPECT_EQ(path, (std::vector<std::vector<double>>{{5, 0, 50}, {5, 0, -1}, {5, 0, 10},
+                                                      {15, 0, 10}, {15, 0, -1}, {15, 0, 10},
+                                                      {25, 0, 10}, {25, 0, -1}, {25, 0, 10}, {99, 0, 10}}));
+}
+
 TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
     Run("G91\nCYCLE81(10,0,2,-20)");
     EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
@@ -436,6 +455,27 @@ TEST_F(SiemensCycleTest, TranslationKeepsTheSwivelledPlane) {
     Run("ROT RPL=90\nTRANS X10");
     EXPECT_EQ(CurrentChannelState().rotationActive, 0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// TURN= gives the arc of its own block its further full turns and no later arc.
+TEST_F(SiemensCycleTest, TurnCountHoldsForItsOwnBlock) {
+    const struct {
+        const char* program;
+        std::vector<double> turns;
+    } cases[] = {
+        {"G01 X10. Y0 F100\nG03 X10. Y0 I-10. Z40. TURN=2\nG03 X10. Y0 I-10. Z30.", {3, 1}},
+        {"G01 X10. Y0 F100 TURN=2\nG03 X10. Y0 I-10. Z40.", {1}},
+        {"G01 X10. Y0 F100\nTURN=4\nG02 X10. Y0 I-10. Z40.", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        std::vector<double> turns;
+        for (const CycleRecord& r : Records())
+            if (r.code % 100 == 12 && r.motionKind == 3) turns.push_back(r.values[5]);
+        EXPECT_EQ(turns, c.turns);
+    }
 }
 
 TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {

@@ -25,6 +25,7 @@
 #include <cwchar>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -223,9 +224,15 @@ TEST_F(SiemensTest, ChamferAndTurnWordsAreRecorded) {
     RunFresh("G01 X1 CHF=0.5\nG01 X2 RND=0\nG01 X3 TURN=2\nM30\n");
     EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3}));
     EXPECT_TRUE(Codes().empty());
-    // The helix turns wait for the arc handler, which takes them.
-    EXPECT_EQ(GetMoveState().SiemensTurnGiven, 1);
-    EXPECT_DOUBLE_EQ(GetMoveState().SiemensTurnCount, 2.0);
+    // The helix turns, for the arc handler of the block; a negative count gives none.
+    for (const auto& [text, given, count] : {std::tuple{L"TURN=2", 1, 2.0}, std::tuple{L"TURN = R1-1", 0, 0.0}}) {
+        std::wstring statement = text;
+        NcStatementResult r;
+        CncParseStatement(statement.data(), &r, 0);
+        EXPECT_EQ(r.code, 10) << statement;
+        EXPECT_EQ(GetMoveState().SiemensTurnGiven, given) << statement;
+        EXPECT_DOUBLE_EQ(GetMoveState().SiemensTurnCount, count) << statement;
+    }
     GetMoveState().SiemensTurnGiven = 0;
     GetMoveState().SiemensTurnCount = 0.0;
     // The statement itself: the chamfer kind and size until the block's preparation.
@@ -490,6 +497,22 @@ TEST_F(SiemensTest, SixteenOpenStructuresPerLevel) {
         RunFresh(sixteen + inner + "G01 X2\n" + close16 + "G01 X3\nM30\n");
         EXPECT_EQ(Codes(), (std::vector<long>{-2505}));
         EXPECT_EQ(MovedX(), (std::vector<double>{2, 3}));
+    }
+}
+
+// A program that returns from inside its structures leaves none open for its next call.
+TEST_F(SiemensTest, ReturnFromInsideAStructureClosesIt) {
+    const char* const bodies[] = {"IF R1>0\nG01 X=R1\nM17\nENDIF\n", "WHILE R1>0\nG01 X=R1\nM17\nENDWHILE\n"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        RunFresh(std::string("MYSUB P20\nR1=0\nMYSUB\nM30\nOMYSUB\nR1=R1+1\n") + body + "G01 X99\nM17\n");
+        EXPECT_TRUE(Codes().empty());
+        std::vector<double> xs;
+        for (int i = 1; i <= 20; ++i)
+            xs.push_back(i);
+        xs.push_back(1);
+        EXPECT_EQ(MovedX(), xs);
+        EXPECT_EQ(GetCallDepth(), 0);
     }
 }
 
@@ -975,6 +998,34 @@ TEST_F(SiemensTest, MacroDebuggerTracesBlocks) {
         GetNcInterpreterState().traceMode = 0;
         EXPECT_TRUE(Codes().empty());
         EXPECT_EQ(Texts(), c.traced);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A machine whose program words are written with "%" as well as with "O".
+class SiemensPercentTest : public SiemensTest {
+protected:
+    const wchar_t* AddressLine() override {
+        return L"G3.1M3.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0%4.0/"
+               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T4.0U4.3V4.3W4.3";
+    }
+};
+
+// Every program letter of the machine file heads programs, whichever it declared first.
+TEST_F(SiemensPercentTest, EachProgramLetterHeadsPrograms) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    testmachine::Define(L"PROGRAM_NUMBER", L"%", OnCmd_PROGRAM_NUMBER);
+    for (const wchar_t* letters : {L"O%", L"%O"}) {
+        SCOPED_TRACE(std::string(letters, letters + 2));
+        GetNcProgramNaming().pnumAddress = letters;
+        RunFresh("%_N_MAIN_MPF\nR1=1\n_N_SUB_SPF\nTWO\nG01 X=R1\nM30\n"
+                 "%_N_SUB_SPF\nR1=R1+1\nM17\nOTWO\nR1=R1*10\nM17\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(MovedX(), (std::vector<double>{20}));
+        EXPECT_EQ(GetNcProgramNaming().programName, L"_N_MAIN_MPF");
     }
 }
 

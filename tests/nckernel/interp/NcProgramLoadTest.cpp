@@ -403,6 +403,14 @@ TEST_F(IndexTest, SiemensProgramsAreTheDialectsHeads) {
     const long noPrefix = BuildProgramIndex();
     const size_t noPrefixCount = GetNcProgramList().size();
 
+    // Every program letter the machine file declares heads programs, not only its first.
+    naming.pnumAddress = L"O%";
+    LoadText("OMAIN\nM30\n%_N_B_SPF\nM17\n");
+    const long twoLetters = BuildProgramIndex();
+    std::vector<std::wstring> twoLetterNames;
+    for (const NcProgramEntry& e : GetNcProgramList())
+        twoLetterNames.push_back(e.name);
+
     naming.pnumAddress = L"%";
     LoadText("%_N_A_SPF\nM17\n%_N_A_SPF\nM17\n");
     const long duplicate = BuildProgramIndex();
@@ -419,6 +427,8 @@ TEST_F(IndexTest, SiemensProgramsAreTheDialectsHeads) {
     EXPECT_EQ(start, second);
     EXPECT_EQ(noPrefix, 0);
     EXPECT_EQ(noPrefixCount, 0u);
+    EXPECT_EQ(twoLetters, 0);
+    EXPECT_EQ(twoLetterNames, (std::vector<std::wstring>{L"MAIN", L"_N_B_SPF"}));
     EXPECT_EQ(duplicate, -2025);
     EXPECT_TRUE(emptied);
     EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
