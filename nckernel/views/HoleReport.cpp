@@ -494,17 +494,13 @@ void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& fra
     const DrillCycleState& cycle = GetDrillCycleState();
     // The R and Z levels are the cycle's own, along its drilling axis: the move's world z says nothing
     // of them for a hole drilled along X or Y or in a tilted plane, and a peck starts below R.
-    const HoleRecording& own = GetHoleRecording();
-    const bool ownMoves = own.on && own.ownMoves;
-    const double rLevel = ownMoves ? own.rLevel : cycle.rLevel, zLevel = ownMoves ? own.zLevel : cycle.bottomLevel;
+    const double rLevel = cycle.rLevel, zLevel = cycle.bottomLevel;
     const bool toInitial = cycle.returnMode == kDrillReturnInitial || cycle.status.returnToInitial == 1;
-    // The engine's pecking and return values belong to its own cycles, not to a dialect's moves.
     const long flags = qxlAddHoleList(
         g_report.list, start, end, ActiveToolCurrentChannel(), frame, static_cast<long>(WorkIndex()),
-        replay.spindleSpeed, replay.feed, ownMoves ? own.command.c_str() : GetCycleStatusState().CycleName,
-        rLevel, zLevel, text.currentBlockPos - 1, 0, &hole, ownMoves ? 0.0 : cycle.status.q,
-        ownMoves ? 0.0 : cycle.status.returnAmount, ownMoves ? 0 : cycle.status.highSpeed,
-        !ownMoves && toInitial ? 1 : 0, ownMoves ? 0.0 : std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
+        replay.spindleSpeed, replay.feed, GetCycleStatusState().CycleName,
+        rLevel, zLevel, text.currentBlockPos - 1, 0, &hole, cycle.status.q, cycle.status.returnAmount,
+        cycle.status.highSpeed, toInitial ? 1 : 0, std::fabs(cycle.initialLevel - cycle.rLevel), 0, 0);
     if (!hole) return;
     for (int i = 0; i < 3; ++i)
         (&hole->programmed.x)[i] = ProgramPosition()[i];

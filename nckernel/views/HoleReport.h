@@ -90,18 +90,9 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference);
 // the hole list, with the checks' messages.
 // Which feeds make holes. On while a drilling cycle expands its moves: only then does a cycle feed
 // make or continue a hole (the lathe single cycles and the helix and slot cycles move in the same
-// class and drill nothing). A dialect that drills with its own straight moves records instead one
-// hole from the start of its first feed to the end of its last one, with its own levels and command
-// text, since the drilling engine's state holds none of them.
+// class and drill nothing).
 struct HoleRecording {
     bool on = false;
-    bool ownMoves = false;
-    // Own moves: the next feed ends the hole; where the first feed started (stock coordinates).
-    bool lastFeed = false;
-    bool started = false;
-    qxpos start{};
-    double rLevel = 0.0, zLevel = 0.0;
-    std::wstring command;
 };
 HoleRecording& GetHoleRecording();
 // Switches the recording on for its lifetime and puts the previous state back.
@@ -112,20 +103,9 @@ public:
         r = HoleRecording{};
         r.on = true;
     }
-    // A hole drilled by the dialect's own feeds, its R and Z levels along the drilling axis.
-    HoleRecordingScope(double rLevel, double zLevel, std::wstring command) : m_kept(GetHoleRecording()) {
-        HoleRecording& r = GetHoleRecording();
-        r = HoleRecording{};
-        r.on = r.ownMoves = true;
-        r.rLevel = rLevel;
-        r.zLevel = zLevel;
-        r.command = std::move(command);
-    }
     ~HoleRecordingScope() { GetHoleRecording() = m_kept; }
     HoleRecordingScope(const HoleRecordingScope&) = delete;
     HoleRecordingScope& operator=(const HoleRecordingScope&) = delete;
-    // The next feed reaches the bottom.
-    void LastFeed() { GetHoleRecording().lastFeed = true; }
 
 private:
     HoleRecording m_kept;

@@ -333,14 +333,7 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     // boring cycle only retraces the feed in: recorded, it would enter the hole again the other way.
     // Turning, threading, helix and slot cycles feed in the same class without drilling.
     HoleRecording& holes = GetHoleRecording();
-    if (f == 3 && holes.on && holes.ownMoves) {
-        // A dialect's own drilling feeds make one hole, from its first feed in to the bottom.
-        if (!holes.started) holes.start = q;
-        holes.started = true;
-        if (holes.lastFeed) RecordCycleHole(holes.start, p, CycleFrame());
-        holes.lastFeed = false;
-        g_lastCycleFeed.valid = false;
-    } else if (f == 3 && moveClass == GetPathClassSettings().cycle && holes.on) {
+    if (f == 3 && moveClass == GetPathClassSettings().cycle && holes.on) {
         const bool retrace = g_lastCycleFeed.valid && !Moved(q, g_lastCycleFeed.end) &&
                              !Moved(p, g_lastCycleFeed.start);
         if (!retrace) RecordCycleHole(q, p, CycleFrame());
