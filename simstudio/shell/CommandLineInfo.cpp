@@ -4,6 +4,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -169,10 +170,7 @@ bool ReadNumber(const std::wstring& text, double& value, bool& clean) {
 }
 
 void CopyWide(char16_t* out, std::size_t capacity, const std::wstring& text) {
-    const std::size_t n = std::min(text.size(), capacity - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(text[i]);
-    out[n] = 0;
+    platform::PutUtf16(out, capacity, text);
 }
 
 } // namespace
