@@ -77,6 +77,17 @@ std::wstring GetUtf16(const char16_t* slot, std::size_t capacity) {
     return Decode(slot, count);
 }
 
+std::size_t Utf16Length(std::wstring_view text) {
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        char16_t pair[2];
+        std::size_t consumed = 0;
+        units += EncodeAt(text, at, pair, consumed);
+        at += consumed;
+    }
+    return units;
+}
+
 std::u16string Utf16FromWide(std::wstring_view text) {
     std::u16string out;
     out.reserve(text.size());

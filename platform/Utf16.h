@@ -27,6 +27,10 @@ template <std::size_t N> std::wstring GetUtf16(const char16_t (&slot)[N]) {
     return GetUtf16(slot, N);
 }
 
+// The number of UTF-16 units of the whole text (a character beyond U+FFFF takes two): what a bound
+// on a slot, counted in units as the 16-bit program counts it, must be checked against.
+std::size_t Utf16Length(std::wstring_view text);
+
 // Whole-string forms of the same mapping (zero characters are kept).
 std::u16string Utf16FromWide(std::wstring_view text);
 std::wstring WideFromUtf16(std::u16string_view units);

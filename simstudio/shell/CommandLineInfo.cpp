@@ -297,7 +297,7 @@ void CCLInfo::TakeBracketArgument(int form, const std::wstring& argument) {
     std::wstring& slot = m_szPath[option.slot];
     ++m_nBracketCount[form];
     slot = slot.empty() ? argument : slot + L" " + argument;
-    if (slot.size() > kPathMax) {
+    if (platform::Utf16Length(slot) > kPathMax) {
         NoteProblem(L"value too long: " + slot.substr(0, 40));
         slot.resize(kPathMax);
     }
@@ -314,7 +314,7 @@ void CCLInfo::TakeBareArgument(const std::wstring& argument) {
     std::int32_t format = -1;
     if (!CheckProjectFileHeader(argument, &format) || format == -1) return;
     // Cut, the path would name another project.
-    if (argument.size() > kPathMax) {
+    if (platform::Utf16Length(argument) > kPathMax) {
         NoteProblem(L"path too long: " + argument.substr(0, 40));
         return;
     }
@@ -337,7 +337,7 @@ void CCLInfo::MakePathsAbsolute() {
         if (path.empty()) continue;
         CQxFilePath full;
         std::wstring absolute = full.GetFullPath(m_strStartFolder.c_str(), path.c_str());
-        if (absolute.size() > kPathMax) NoteProblem(L"path too long: " + absolute.substr(0, 40));
+        if (platform::Utf16Length(absolute) > kPathMax) NoteProblem(L"path too long: " + absolute.substr(0, 40));
         if (!absolute.empty()) path = absolute.substr(0, kPathMax);
     }
 }

@@ -154,7 +154,7 @@ void VmPaneModel::OnBatchAddComponents() {
         last = m_tree.AddComponent();
         if (last < 0) continue;
         std::wstring name = FileTitle(path);
-        if (name.size() > kNameChars) name.clear();
+        if (platform::Utf16Length(name) > kNameChars) name.clear();
         m_kernel.guiSetVmCompProperty(last, name.c_str(), 4);
         auto pack = std::make_unique<tagGUIPackParams>(tagGUIPackParams{});
         PackIntSlot(*pack, 0) = static_cast<int32_t>(kind);

@@ -79,6 +79,14 @@ TEST(Utf16Test, LoneSurrogatesAndPairsHeldAsTwoWideCharactersPassUnchanged) {
     EXPECT_EQ(Utf16FromWide(std::wstring(1, wchar_t(0x110000))), u"\uFFFD");
 }
 
+TEST(Utf16Test, LengthCountsUnits) {
+    EXPECT_EQ(Utf16Length(L""), 0u);
+    EXPECT_EQ(Utf16Length(L"ab"), 2u);
+    EXPECT_EQ(Utf16Length(L"a" + kExtB + L"\U0001F527"), 5u);
+    EXPECT_EQ(Utf16Length(std::wstring{wchar_t(0xD842), wchar_t(0xDFB7)}), 2u); // already a pair
+    EXPECT_EQ(Utf16Length(std::wstring(1, wchar_t(0x110000))), 1u);
+}
+
 TEST(Utf16Test, WholeStringFormsKeepZerosAndPairs) {
     const std::wstring wide = std::wstring(L"x\0y", 3) + kExtB;
     const std::u16string units = Utf16FromWide(wide);

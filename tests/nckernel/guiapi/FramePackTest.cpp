@@ -306,6 +306,26 @@ TEST_F(FramePackTest, PathTableThroughThePack) {
     EXPECT_EQ(guiGetPathName(&back), 0);
     EXPECT_EQ(std::u16string(back.szPath[0]), units);
     SetKernelPath(5, 0, L"/other/next.nc", kPathStore | kPathDeriveFolder);
+    // The slot's bound counts UTF-16 units: 131 characters that take 260 units do not fit, neither
+    // way, and a pair in the last two units leaves no room for the terminator.
+    std::wstring wideLong = L"/";
+    for (int i = 0; i < 129; ++i)
+        wideLong += L"\U00020BB7";
+    wideLong += L"a";
+    SetKernelPath(5, 0, wideLong, kPathStore | kPathDeriveFolder);
+    ASSERT_EQ(GetKernelPath(5, 0), wideLong);
+    back.szPath[0][0] = u'z';
+    EXPECT_EQ(guiGetPathName(&back), -1);
+    EXPECT_EQ(PackPathAt(back, 0), L"");
+    SetKernelPath(5, 0, L"/other/next.nc", kPathStore | kPathDeriveFolder);
+    tagGUIPackParams full{};
+    full.lValue[8] = 5;
+    full.lValue[9] = 4;
+    std::fill(full.szPath[0], full.szPath[0] + 258, u'a');
+    full.szPath[0][258] = 0xD842;
+    full.szPath[0][259] = 0xDFB7;
+    guiSetPathName(full);
+    EXPECT_EQ(GetKernelPath(5, 0), L"/other/next.nc");
     // Work paths survive guiInitPathName; the others go.
     SetKernelPath(4, 1, L"/work/w1.wrk", kPathStore | kPathDeriveFolder);
     guiInitPathName();
