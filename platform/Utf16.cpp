@@ -6,8 +6,12 @@ namespace platform {
 
 namespace {
 
-bool IsLead(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsTrail(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsLead(std::uint32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsTrail(std::uint32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // The units of the character that starts at text[at]: 1 or 2, and how many wide characters it
 // takes (2 for a pair already split into two wide characters).

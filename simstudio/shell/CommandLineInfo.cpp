@@ -337,7 +337,8 @@ void CCLInfo::MakePathsAbsolute() {
         if (path.empty()) continue;
         CQxFilePath full;
         std::wstring absolute = full.GetFullPath(m_strStartFolder.c_str(), path.c_str());
-        if (platform::Utf16Length(absolute) > kPathMax) NoteProblem(L"path too long: " + absolute.substr(0, 40));
+        if (platform::Utf16Length(absolute) > kPathMax)
+            NoteProblem(L"path too long: " + absolute.substr(0, 40));
         if (!absolute.empty()) path = absolute.substr(0, kPathMax);
     }
 }

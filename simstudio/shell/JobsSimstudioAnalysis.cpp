@@ -78,7 +78,8 @@ int CQxThreadWorkComp::Start() {
     auto* proc = dynamic_cast<CQxThreadWorkCompProc*>(m_pProc.get());
     if (proc == nullptr) return 0;
     // The kernel's fields hold 259 characters: a longer path would name another file.
-    if (platform::Utf16Length(m_strCadPath) > kPathMax || platform::Utf16Length(m_strStockPath) > kPathMax) return 0;
+    if (platform::Utf16Length(m_strCadPath) > kPathMax || platform::Utf16Length(m_strStockPath) > kPathMax)
+        return 0;
     proc->m_strCadPath = m_strCadPath;
     proc->m_strStockPath = m_strStockPath;
     return CQxThreadAction::Start();

@@ -13,9 +13,8 @@ namespace {
 const std::wstring kExtB = L"\U00020BB7";
 
 TEST(Utf16Test, SlotRoundTripsCharactersBeyondTheBasicPlane) {
-    const std::wstring texts[] = {
-        L"C:\\work\\" + kExtB + L"\u91ce\u5bb6.nc", L"T1 \U0001F527 end mill", L"\U0010FFFF\U00010000",
-        L"plain", L""};
+    const std::wstring texts[] = {L"C:\\work\\" + kExtB + L"\u91ce\u5bb6.nc", L"T1 \U0001F527 end mill",
+                                  L"\U0010FFFF\U00010000", L"plain", L""};
     for (const std::wstring& text : texts) {
         char16_t slot[32];
         std::fill(std::begin(slot), std::end(slot), u'#');
@@ -39,9 +38,9 @@ TEST(Utf16Test, PairThatDoesNotFitIsDroppedWhole) {
         std::wstring text;
         std::u16string stored;
     } cases[] = {
-        {4, L"ab" + kExtB, u"ab"},        // one unit left before the terminator: no half pair
+        {4, L"ab" + kExtB, u"ab"},           // one unit left before the terminator: no half pair
         {5, L"ab" + kExtB, u"ab\U00020BB7"}, // exactly fits
-        {4, L"ab" + kExtB + L"c", u"ab"},   // the text ends at the dropped character
+        {4, L"ab" + kExtB + L"c", u"ab"},    // the text ends at the dropped character
         {2, kExtB, u""},
         {1, L"abc", u""},
         {3, L"abcdef", u"ab"},
