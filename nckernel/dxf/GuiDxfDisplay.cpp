@@ -13,6 +13,7 @@
 #include "nckernel/views/KernelView.h"
 
 #include "cutsolid/slgeometry.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -35,10 +36,7 @@ int16_t& DisplaySwitch() {
 }
 
 void SetPackPath(tagGUIPackParams& pack, const std::wstring& path) {
-    const size_t n = std::min<size_t>(path.size(), 259);
-    for (size_t i = 0; i < n; ++i)
-        pack.szPath[0][i] = static_cast<char16_t>(path[i]);
-    pack.szPath[0][n] = 0;
+    platform::PutUtf16(pack.szPath[0], path);
 }
 
 int32_t ValidLineWidth(int32_t width, int32_t fallback) {

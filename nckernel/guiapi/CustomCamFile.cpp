@@ -16,6 +16,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <charconv>
 #include <filesystem>
@@ -388,7 +389,7 @@ long ParseCustomCamFile(const wchar_t* path) {
     if (path == nullptr || path[0] == 0) return -10;
     const std::wstring input(path);
     // A path cut to the copy's length would name another file.
-    if (input.size() > kPathCopyChars) return -1;
+    if (platform::Utf16Length(input) > kPathCopyChars) return -1;
     const size_t slash = input.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : input.substr(0, slash + 1);
     const std::wstring toolFile = folder + kToolFileName;
@@ -436,6 +437,6 @@ void mlxParseCustom() {
     if (!fields.flags[kCustomFileField]) return;
     const std::wstring* path = ParamPath(kCustomFilePath);
     // The start field holds 259 characters; a longer path would have been cut to another file's.
-    if (path == nullptr || path->size() > kKernelPathChars) return;
+    if (path == nullptr || platform::Utf16Length(*path) > kKernelPathChars) return;
     ParseCustomCamFile(path->c_str());
 }

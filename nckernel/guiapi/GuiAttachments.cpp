@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/ToolViewUpdate.h"
 #include "toolform/qxltoollib.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 
@@ -40,16 +41,20 @@ tagAttachList* CursorEntry() {
     return rec != nullptr ? qxlGetAttachList(&rec->attachments, g_cursor.id) : nullptr;
 }
 
+// `max` counts the source's wide characters; the slot holds at most N - 1 units.
 template <size_t N> void CopyToPack(char16_t (&to)[N], const wchar_t* from, size_t max) {
     std::fill(std::begin(to), std::end(to), u'\0');
-    for (size_t k = 0; k < max && k + 1 < N && from[k] != L'\0'; ++k)
-        to[k] = static_cast<char16_t>(from[k]);
+    size_t n = 0;
+    while (n < max && from[n] != L'\0')
+        ++n;
+    platform::PutUtf16(to, std::wstring_view(from, n));
 }
 
+// At most N - 1 units of the slot, as the 16-bit buffer held them.
 template <size_t N> void CopyFromPack(wchar_t (&to)[N], const char16_t* from, size_t fromSize) {
     std::fill(std::begin(to), std::end(to), L'\0');
-    for (size_t k = 0; k + 1 < N && k < fromSize && from[k] != u'\0'; ++k)
-        to[k] = static_cast<wchar_t>(from[k]);
+    const std::wstring text = platform::GetUtf16(from, std::min(fromSize, N - 1));
+    std::copy(text.begin(), text.end(), to);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "nckernel/workactions/CuttingLoad.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -93,7 +94,7 @@ long guiBatchReportCutVolume(const wchar_t* path) {
     const std::wstring csv = CsvPathOf(path);
     // Asynchronous cuts fill in the records' volumes as pool tasks.
     if (IsDexelEdition()) slBassThreadPoolWait();
-    const bool tooLong = path != nullptr && std::wcslen(path) > kPathLimit;
+    const bool tooLong = path != nullptr && platform::Utf16Length(path) > kPathLimit;
     const long written = tooLong ? -1 : WriteGraphCsv(csv.c_str());
     if (written < 0) {
         SetMessageWordText(tooLong ? std::wstring(path) : csv);

@@ -7,15 +7,25 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "platform/Utf16.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr int kStoreWithFolder = kPathStore | kPathDeriveFolder;
 
+// A path that fills the slot to its end, with no terminator, was cut by the caller.
+bool SlotPathCut(const tagGUIPackParams& pack) {
+    return std::find(std::begin(pack.szPath[0]), std::end(pack.szPath[0]), u'\0') == std::end(pack.szPath[0]);
+}
+
 } // namespace
 
+// The slot's bound counts UTF-16 units, as the 16-bit caller counts them.
 bool FitsPathSlot(const std::wstring& path) {
-    return path.size() <= kPathChars;
+    return platform::Utf16Length(path) <= kPathChars;
 }
 
 void guiSetAppDataPath(const wchar_t* path) {
@@ -33,8 +43,8 @@ long guiGetPathName(tagGUIPackParams* pack) {
 
 void guiSetPathName(tagGUIPackParams pack) {
     // A longer path cut to the slot would name another file: refused.
+    if (SlotPathCut(pack)) return;
     const std::wstring path = PackText(pack.szPath[0], 260);
-    if (path.size() > kPathChars) return;
     SetKernelPath(pack.lValue[8], pack.lValue[9], path, kStoreWithFolder);
 }
 
@@ -47,8 +57,8 @@ long guiGetDirName(tagGUIPackParams* pack) {
 }
 
 void guiSetDirName(tagGUIPackParams pack) {
+    if (SlotPathCut(pack)) return;
     const std::wstring path = PackText(pack.szPath[0], 260);
-    if (path.size() > kPathChars) return;
     SetKernelPath(pack.lValue[8], pack.lValue[9], path, kPathDeriveFolder);
 }
 

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiVmJogSteps.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "platform/Utf16.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -35,10 +36,7 @@ long CurrentSlot() {
 }
 
 void SetPackText(tagGUIPackParams& pack, int k, const wchar_t* text) {
-    int i = 0;
-    for (; i < 255 && text[i] != 0; ++i)
-        pack.szText[k][i] = static_cast<char16_t>(text[i]);
-    pack.szText[k][i] = 0;
+    platform::PutUtf16(pack.szText[k], text);
 }
 
 // The colour's red, green and blue as 0-255 values (truncated) into three flag slots.

@@ -16,6 +16,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/toolstock.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,17 +33,11 @@ bool ComparisonEdition() {
 }
 
 std::wstring PackPath(const tagGUIPackParams& pack, int k) {
-    std::wstring path;
-    for (const char16_t* p = pack.szPath[k]; p < pack.szPath[k] + 260 && *p != 0; ++p)
-        path.push_back(static_cast<wchar_t>(*p));
-    return path;
+    return platform::GetUtf16(pack.szPath[k]);
 }
 
 void SetPackPath(tagGUIPackParams& pack, int k, const std::wstring& path) {
-    const size_t n = std::min<size_t>(path.size(), 259);
-    for (size_t i = 0; i < n; ++i)
-        pack.szPath[k][i] = static_cast<char16_t>(path[i]);
-    pack.szPath[k][n] = 0;
+    platform::PutUtf16(pack.szPath[k], path);
 }
 
 bool MachineKindSet() {

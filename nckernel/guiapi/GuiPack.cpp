@@ -1,22 +1,15 @@
 #include "nckernel/guiapi/GuiPack.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
 
 std::wstring PackText(const char16_t* slot, size_t capacity) {
-    std::wstring text;
-    if (!slot) return text;
-    for (size_t i = 0; i < capacity && slot[i] != 0; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    return platform::GetUtf16(slot, capacity);
 }
 
 void SetPackText(char16_t* slot, size_t capacity, const std::wstring& text) {
-    if (!slot || capacity == 0) return;
-    const size_t n = std::min(text.size(), capacity - 1);
-    for (size_t i = 0; i < n; ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-    slot[n] = 0;
+    platform::PutUtf16(slot, capacity, text);
 }
 
 void CopyWideText(wchar_t* buffer, size_t capacity, const std::wstring& text) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading and writing the texts and flags of the parameter pack. Slots hold 16-bit text; the kernel
-// keeps wide strings (code page 932 lies in the BMP, so each character is one unit either way).
+// Reading and writing the texts and flags of the parameter pack. Slots hold UTF-16 text; the kernel
+// keeps wide strings, one character beyond U+FFFF to a surrogate pair of the slot.
 
 #include "cutsolid/sltypes.h"
 #include "nckernel/GuiPackParams.h"
@@ -12,7 +12,7 @@
 
 // The text of a slot of `capacity` units, read up to its terminator or the slot's end.
 std::wstring PackText(const char16_t* slot, size_t capacity);
-// Copies text into a slot, cut to capacity - 1 units and terminated.
+// Copies text into a slot, cut to capacity - 1 units (never inside a pair) and terminated.
 void SetPackText(char16_t* slot, size_t capacity, const std::wstring& text);
 
 inline std::wstring PackTextAt(const tagGUIPackParams& pack, int k) {

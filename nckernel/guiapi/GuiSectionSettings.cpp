@@ -1,7 +1,9 @@
 #include "nckernel/GuiSectionSettings.h"
 
 #include "nckernel/guiapi/SectionSettings.h"
+#include "platform/Utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -36,24 +38,19 @@ CollateSettings& Collate() {
     return settings;
 }
 
+// The kept texts are UTF-16 of at most `keep` units; a pair the bound would split is left out.
 std::u16string Take(const char16_t* text, std::size_t room, std::size_t keep) {
-    std::u16string taken;
-    for (std::size_t i = 0; i < room && i < keep && text[i]; ++i)
-        taken += text[i];
-    return taken;
+    return platform::Utf16FromWide(platform::GetUtf16(text, std::min(room, keep)));
 }
 
 std::u16string TakeWide(const wchar_t* text, std::size_t keep) {
-    std::u16string taken;
-    for (std::size_t i = 0; text && i < keep && text[i]; ++i)
-        taken += static_cast<char16_t>(text[i]);
+    std::u16string taken(keep + 1, u'\0');
+    taken.resize(platform::PutUtf16(taken.data(), keep + 1, text ? text : L""));
     return taken;
 }
 
 void Give(char16_t* to, std::size_t room, const std::u16string& text) {
-    const std::size_t n = text.size() < room ? text.size() : room - 1;
-    text.copy(to, n);
-    to[n] = 0;
+    platform::PutUtf16(to, room, platform::WideFromUtf16(text));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,7 @@ CallerAxes ReadCallerAxes(const tagGUIPackParams& pack) {
 
 void WriteName(tagGUIPackParams& pack, const WorkCoordEntry& e) {
     std::fill(std::begin(pack.szText[0]), std::end(pack.szText[0]), u'\0');
-    for (size_t k = 0; k < std::size(e.name) && e.name[k] != L'\0'; ++k)
-        pack.szText[0][k] = static_cast<char16_t>(e.name[k]);
+    platform::PutUtf16(pack.szText[0], std::wstring_view(e.name, std::size(e.name)));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "nckernel/workactions/WorkStl.h"
+#include "platform/Utf16.h"
 
 #include <string>
 
@@ -19,11 +20,11 @@ namespace {
 
 constexpr size_t kPathMax = 259;
 
-// A path longer than 259 characters is refused as a file that cannot be opened (-5), posted as
+// A path longer than 259 UTF-16 units is refused as a file that cannot be opened (-5), posted as
 // `code` with the whole path: cut, it could name another file, which a save would replace and an open
 // would load and keep as the work's file.
 bool RefuseLongPath(const std::wstring& file, long code, long origin) {
-    if (file.size() <= kPathMax) return false;
+    if (platform::Utf16Length(file) <= kPathMax) return false;
     SetMessageWordText(file);
     PostNcMessage(code, -5, origin, 1);
     return true;

@@ -1,5 +1,7 @@
 #include "nckernel/guiapi/ToolListCursor.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 
 namespace {
@@ -86,16 +88,17 @@ void ForgetHolderEntry(const tagHolderList* holder) {
     if (c.holderWalk.size() == 1 && c.holderWalk.front() == nullptr) c.holderWalk.clear();
 }
 
+// The buffers keep the 16-bit record's bound: at most size - 1 units of text.
 void TextToWide(wchar_t* out, size_t size, const char16_t* in) {
-    size_t i = 0;
-    for (; i + 1 < size && in[i] != 0; ++i)
-        out[i] = static_cast<wchar_t>(in[i]);
-    out[i] = 0;
+    if (size == 0) return;
+    const std::wstring text = platform::GetUtf16(in, size - 1);
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = 0;
 }
 
 void WideToText(char16_t* out, size_t size, const wchar_t* in, size_t limit) {
-    size_t i = 0;
-    for (; i + 1 < size && i < limit && in[i] != 0; ++i)
-        out[i] = static_cast<char16_t>(in[i]);
-    out[i] = 0;
+    size_t n = 0;
+    while (n < limit && in[n] != 0)
+        ++n;
+    platform::PutUtf16(out, size, std::wstring_view(in, n));
 }

@@ -47,7 +47,8 @@ int& HolderWalkChannel();
 // a combined holder that the refresh had to remove.
 void VerifyCombinedHolders(int channel, long id, bool refresh);
 
-// Pack texts are UTF-16; the tool records keep wide characters of the BMP. Both copies stop at the
-// terminator or the output's size (less one); WideToText also after limit characters.
+// Pack texts are UTF-16; the tool records keep wide characters, at most size - 1 UTF-16 units of
+// them as the 16-bit records did. Both copies stop at the terminator or that bound, never inside a
+// surrogate pair; WideToText also after limit characters.
 void TextToWide(wchar_t* out, size_t size, const char16_t* in);
 void WideToText(char16_t* out, size_t size, const wchar_t* in, size_t limit);

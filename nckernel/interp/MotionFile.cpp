@@ -17,6 +17,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -114,10 +115,7 @@ bool FlushPending() {
 }
 
 void CopyEntryText(char16_t* dst, const std::wstring& text) {
-    const size_t n = std::min<size_t>(text.size(), kMofEntryChars - 1);
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = static_cast<char16_t>(text[i]);
-    dst[n] = 0;
+    platform::PutUtf16(dst, kMofEntryChars, text);
 }
 
 // The file name and extension of a path; empty for an empty path or an existing folder.

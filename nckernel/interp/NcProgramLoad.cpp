@@ -16,6 +16,7 @@
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -228,7 +229,7 @@ long CheckProgramFile(const std::wstring& path) {
 
 long CheckProgramLoad(const std::wstring& path) {
     if (path.empty()) return 0;
-    if (path.size() > kProgramPathMax) {
+    if (platform::Utf16Length(path) > kProgramPathMax) {
         PostLoadError(path, 159 | 1 << 24);
         return -5;
     }
@@ -264,7 +265,7 @@ long LoadNcProgram(const std::wstring& path) {
         FinishLoad(b);
         return 0;
     }
-    if (path.size() > kProgramPathMax) {
+    if (platform::Utf16Length(path) > kProgramPathMax) {
         PostLoadError(path, 159 | 1 << 24);
         return -5;
     }

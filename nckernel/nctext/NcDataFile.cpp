@@ -15,6 +15,7 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,7 +32,7 @@ bool DncTableInUse() {
 // the loader would have put them: behind the program text, in front of the macro-library lines.
 long AppendFileLines(CNcDataObjectOld& obj, const std::wstring& path) {
     if (path.empty()) return 0;
-    if (path.size() > 259) return -5; // as the loader: never cut to another file's path
+    if (platform::Utf16Length(path) > 259) return -5; // as the loader: never cut to another file's path
     const long check = CheckProgramFile(path);
     if (check != 0) return check;
     CQxFile file(932);

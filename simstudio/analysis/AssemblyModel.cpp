@@ -4,6 +4,7 @@
 #include "platform/Utf8.h"
 #include "simstudio/analysis/CalcNumberText.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 #include <memory>
@@ -27,17 +28,11 @@ std::unique_ptr<tagGUIPackParams> Cleared() {
 }
 
 std::wstring NameOf(const tagGUIPackParams& pack) {
-    std::size_t n = 0;
-    while (n < 256 && pack.szText[0][n] != 0)
-        ++n;
-    return std::wstring(pack.szText[0], pack.szText[0] + n);
+    return platform::GetUtf16(pack.szText[0]);
 }
 
 void SetText16(char16_t* out, std::size_t size, const std::wstring& text) {
-    std::size_t n = 0;
-    for (; n + 1 < size && n < text.size(); ++n)
-        out[n] = static_cast<char16_t>(text[n]);
-    out[n] = 0;
+    platform::PutUtf16(out, size, text);
 }
 
 } // namespace

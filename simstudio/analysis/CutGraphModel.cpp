@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,10 +112,7 @@ void CutGraphModel::FillToolCombo() {
     for (long result = m_kernel.guiGetToolInfoLoad(currentLoadSetting, 1, 0, &pack); result == 1;
          result = m_kernel.guiGetToolInfoLoad(currentLoadSetting, 2, 0, &pack)) {
         if (pack.bFlag[0] == 1) {
-            std::wstring name;
-            for (const char16_t* c = pack.szText[0]; *c != 0 && name.size() < 256; ++c)
-                name.push_back(static_cast<wchar_t>(*c));
-            tools.push_back({name, PackIntSlot(pack, 0)});
+            tools.push_back({platform::GetUtf16(pack.szText[0]), PackIntSlot(pack, 0)});
         }
         pack = tagGUIPackParams{};
     }

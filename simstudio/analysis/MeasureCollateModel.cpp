@@ -1,5 +1,7 @@
 #include "simstudio/analysis/MeasureCollateModel.h"
 
+#include "platform/Utf16.h"
+
 #include <cstring>
 #include <memory>
 
@@ -17,10 +19,7 @@ void MeasureCollateModel::Init() {
     m_view.SetText(kPath, m_kernel.GetPathName(kFileKind, 0));
     auto pack = Cleared();
     m_kernel.guiGetMeasureCollate(pack.get());
-    std::wstring code;
-    for (int i = 0; i < 256 && pack->szText[0][i]; ++i)
-        code += static_cast<wchar_t>(pack->szText[0][i]);
-    m_view.SetText(kCode, code);
+    m_view.SetText(kCode, platform::GetUtf16(pack->szText[0]));
     for (int i = 0; i < 3; ++i)
         m_view.SetText(kInts[i], std::to_wstring(PackIntSlot(*pack, i)));
     for (int i = 0; i < 2; ++i)
@@ -38,8 +37,7 @@ void MeasureCollateModel::Browse() {
 void MeasureCollateModel::Ok() {
     auto pack = Cleared();
     const std::wstring code = m_view.GetText(kCode);
-    for (std::size_t i = 0; i < code.size() && i < 255; ++i)
-        pack->szText[0][i] = static_cast<char16_t>(code[i]);
+    platform::PutUtf16(pack->szText[0], code);
     for (int i = 0; i < 3; ++i)
         PackIntSlot(*pack, i) = static_cast<std::int32_t>(ModelCompTextToLong(m_view.GetText(kInts[i])));
     for (int i = 0; i < 2; ++i)

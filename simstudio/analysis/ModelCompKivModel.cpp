@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,17 +27,11 @@ std::unique_ptr<tagGUIPackParams> ClearedPack() {
 }
 
 void CopyPath(char16_t* to, const std::wstring& path) {
-    std::size_t i = 0;
-    for (; i + 1 < 260 && i < path.size(); ++i)
-        to[i] = static_cast<char16_t>(path[i]);
-    to[i] = 0;
+    platform::PutUtf16(to, 260, path);
 }
 
 std::wstring PathOf(const char16_t* from) {
-    std::wstring path;
-    for (std::size_t i = 0; i < 260 && from[i]; ++i)
-        path += static_cast<wchar_t>(from[i]);
-    return path;
+    return platform::GetUtf16(from, 260);
 }
 
 int Channel(double c) {

@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,7 @@ std::unique_ptr<tagGUIPackParams> Cleared() {
 }
 
 void CopyPath(char16_t* to, const std::wstring& path) {
-    std::size_t i = 0;
-    for (; i + 1 < 260 && i < path.size(); ++i)
-        to[i] = static_cast<char16_t>(path[i]);
-    to[i] = 0;
+    platform::PutUtf16(to, 260, path);
 }
 
 std::wstring Stem(const std::wstring& path) {
@@ -52,10 +50,7 @@ void ModelCompModel::Init() {
     if (!m_solid) m_view.ShowControl(kBuild, false);
     auto pack = Cleared();
     m_kernel.guiGetModelComp(pack.get());
-    std::wstring path;
-    for (int i = 0; i < 260 && pack->szPath[0][i]; ++i)
-        path += static_cast<wchar_t>(pack->szPath[0][i]);
-    m_view.SetText(kPath, path);
+    m_view.SetText(kPath, platform::GetUtf16(pack->szPath[0]));
     const bool locked = pack->bFlag[2] == 1;
     if (m_solid) {
         if (locked) {

@@ -6,6 +6,7 @@
 #include "nckernel/GuiHoles.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 #include <memory>
@@ -70,10 +71,7 @@ int NcDxfDisplayCalls::FileCount() {
 
 std::wstring NcDxfDisplayCalls::FilePath(int file) {
     auto pack = Setting(2, file);
-    std::wstring path;
-    for (const char16_t* p = pack->szPath[0]; *p != 0 && p < pack->szPath[0] + 260; ++p)
-        path += static_cast<wchar_t>(*p);
-    return path;
+    return platform::GetUtf16(pack->szPath[0]);
 }
 
 int NcDxfDisplayCalls::FileLayerCount(int file) {

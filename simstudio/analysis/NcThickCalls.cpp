@@ -5,6 +5,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 #include <memory>
@@ -25,15 +26,11 @@ double NcThickCalls::guiGetThickSetting() {
 std::wstring NcThickCalls::GetPathName(long kind, long index) {
     auto pack = PathPack(kind, index);
     if (::guiGetPathName(pack.get()) != 0) return {};
-    std::wstring path;
-    for (int i = 0; i < 260 && pack->szPath[0][i]; ++i)
-        path += static_cast<wchar_t>(pack->szPath[0][i]);
-    return path;
+    return platform::GetUtf16(pack->szPath[0]);
 }
 void NcThickCalls::SetPathName(long kind, long index, const std::wstring& path) {
     auto pack = PathPack(kind, index);
-    for (std::size_t i = 0; i < path.size() && i < 259; ++i)
-        pack->szPath[0][i] = static_cast<char16_t>(path[i]);
+    platform::PutUtf16(pack->szPath[0], path);
     ::guiSetPathName(*pack);
 }
 bool NcThickCalls::guiCheckStdWrk(const std::wstring& path) {

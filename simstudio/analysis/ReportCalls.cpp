@@ -1,20 +1,15 @@
 #include "simstudio/analysis/ReportCalls.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 
 namespace {
 std::wstring FromUnits(const char16_t* text, std::size_t room) {
-    std::wstring out;
-    if (!text) return out;
-    for (std::size_t i = 0; i < room && text[i]; ++i)
-        out += static_cast<wchar_t>(text[i]);
-    return out;
+    return platform::GetUtf16(text, room);
 }
 void ToUnits(char16_t* slot, std::size_t room, const std::wstring& text) {
-    const std::size_t n = std::min(text.size(), room - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-    slot[n] = 0;
+    platform::PutUtf16(slot, room, text);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,20 +19,12 @@ std::wstring Res(std::uint32_t id) {
 }
 
 std::wstring FromPack(const char16_t* from, std::size_t room) {
-    std::wstring text;
-    for (std::size_t i = 0; i < room && from[i]; ++i)
-        text += static_cast<wchar_t>(from[i]);
-    return text;
+    return platform::GetUtf16(from, room);
 }
 
 // At most 256 characters of the field, and never past the pack's slot.
 void ToPack(char16_t* to, std::size_t room, const std::wstring& text) {
-    std::size_t n = text.size();
-    if (n > kFieldChars) n = kFieldChars;
-    if (n > room - 1) n = room - 1;
-    for (std::size_t i = 0; i < n; ++i)
-        to[i] = static_cast<char16_t>(text[i]);
-    to[n] = 0;
+    platform::PutUtf16(to, std::min(room, kFieldChars + 1), text);
 }
 
 } // namespace

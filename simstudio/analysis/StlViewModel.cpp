@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 #include "cutsolid/sltypes.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstdio>
@@ -100,7 +101,7 @@ std::int16_t StlViewModel::ScaleFlag(const std::function<bool()>& ask) {
 
 long StlViewModel::SaveWhole(const std::wstring& path, const std::function<bool()>& ask) {
     // Cut to what the kernel takes, a longer path names another file, which would be replaced.
-    if (path.size() > kPathChars) return -1;
+    if (platform::Utf16Length(path) > kPathChars) return -1;
     const std::int16_t scale = ScaleFlag(ask);
     m_kernel.guiSetFormatSTLView(m_format);
     return m_kernel.guiSaveSTLView(scale, path.c_str(), nullptr);
@@ -114,7 +115,7 @@ bool StlViewModel::SaveDivided(const std::wstring& positionText, int plane, cons
                                const std::wstring& path2, const std::function<bool()>& ask) {
     double position = 0;
     if (!ParseNumber(positionText, position)) return false;
-    if (path1.size() > kPathChars || path2.size() > kPathChars) return false;
+    if (platform::Utf16Length(path1) > kPathChars || platform::Utf16Length(path2) > kPathChars) return false;
     if (m_kernel.guiSetDivOutParamSTLView(position, plane) != 0) return false;
     const std::int16_t scale = ScaleFlag(ask);
     m_kernel.guiSaveSTLView(scale, path1.c_str(), path2.c_str());

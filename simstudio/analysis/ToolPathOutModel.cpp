@@ -1,5 +1,7 @@
 #include "simstudio/analysis/ToolPathOutModel.h"
 
+#include "platform/Utf16.h"
+
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -34,7 +36,7 @@ ToolPathDxfModel::WriteResult ToolPathDxfModel::Write(const std::wstring& path, 
     m_lastMode = planeCode;
     if (leaveOutRapid) m_lastMode += kNoRapidBit;
     // Cut to what the kernel takes, a longer path names another file, which would be replaced.
-    if (path.size() > kPathChars) return WriteResult::kFailed;
+    if (platform::Utf16Length(path) > kPathChars) return WriteResult::kFailed;
     const long result = m_kernel.guiToolpathDxfOut(path.c_str(), m_lastMode, m_lastCoord);
     return result == 0 ? WriteResult::kWritten : WriteResult::kFailed;
 }

@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "nckernel/GuiPackParams.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,18 +20,11 @@ std::wstring PointSection(long number) {
 }
 
 std::wstring PackName(const tagGUIPackParams& pack, int i) {
-    const char16_t* text = pack.szText[i];
-    std::wstring name;
-    for (std::size_t k = 0; k < kPackText && text[k]; ++k)
-        name += static_cast<wchar_t>(text[k]);
-    return name;
+    return platform::GetUtf16(pack.szText[i], kPackText);
 }
 
 void SetPackName(tagGUIPackParams& pack, int i, const std::wstring& name) {
-    const std::size_t n = std::min(name.size(), kNameChars);
-    for (std::size_t k = 0; k < n; ++k)
-        pack.szText[i][k] = static_cast<char16_t>(name[k]);
-    pack.szText[i][n] = 0;
+    platform::PutUtf16(pack.szText[i], kNameChars + 1, name);
 }
 
 std::wstring Coordinate(double value) {

@@ -1,5 +1,7 @@
 #include "simstudio/analysis/UserViewModel.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,17 +14,7 @@ std::uint32_t WordOf(const tagGUIPstInfoName& e) {
 
 // The UTF-16 code units of a wide text, as the stored names are compared.
 std::u16string Utf16(const std::wstring& text) {
-    std::u16string out;
-    for (wchar_t wc : text) {
-        const auto c = static_cast<std::uint32_t>(wc);
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
+    return platform::Utf16FromWide(text);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "common/QxFilePath.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
 }
 
 bool FitsKernelPath(const std::wstring& path) {
-    return path.size() <= 259;
+    return platform::Utf16Length(path) <= 259;
 }
 
 void AddPendingOutputFile(BatchState& state, const std::wstring& path) {

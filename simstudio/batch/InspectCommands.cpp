@@ -4,6 +4,7 @@
 #include "simstudio/batch/BatchText.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -112,8 +113,7 @@ void CBCModelComp::StartJob(std::uintptr_t, int) {
     IBatchHost& host = Host();
     host.guiSetTargetIDModelComp(m_target);
     auto pack = std::make_unique<tagGUIPackParams>();
-    const std::u16string path(m_path.begin(), m_path.begin() + std::min<std::size_t>(m_path.size(), 259));
-    path.copy(pack->szPath[0], path.size());
+    platform::PutUtf16(pack->szPath[0], m_path);
     pack->lValue[4] = 1; // a design file is given
     if (m_pointFlag) {
         pack->lValue[0] = 1;

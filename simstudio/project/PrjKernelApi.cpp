@@ -1,5 +1,7 @@
 #include "simstudio/project/PrjKernelApi.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,16 +9,11 @@ namespace {
 const PrjKernelApi* g_api = nullptr;
 
 std::wstring FromUnits(const char16_t* units, size_t capacity) {
-    std::wstring out;
-    for (size_t i = 0; i < capacity && units[i]; ++i)
-        out += static_cast<wchar_t>(units[i]);
-    return out;
+    return platform::GetUtf16(units, capacity);
 }
 
 void ToUnits(char16_t* units, size_t capacity, const std::wstring& text) {
-    const size_t n = std::min(text.size(), capacity - 1);
-    for (size_t i = 0; i < n; ++i)
-        units[i] = static_cast<char16_t>(text[i]); // code page 932 texts stay in the BMP
+    const size_t n = platform::PutUtf16(units, capacity, text);
     std::fill(units + n, units + capacity, u'\0');
 }
 

@@ -4,6 +4,7 @@
 #include "simstudio/settings/EnvFileDocument.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/KernelCalls.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 
@@ -17,10 +18,7 @@ std::wstring Kept(const std::wstring& text, size_t characters) {
 }
 
 void CopyToSlot(char16_t* slot, size_t capacity, const std::wstring& text) {
-    size_t i = 0;
-    for (; i + 1 < capacity && i < text.size(); ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-    slot[i] = 0;
+    platform::PutUtf16(slot, capacity, text);
 }
 
 void SetBit(uint32_t& word, uint32_t bit, bool on) {

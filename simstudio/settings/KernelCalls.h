@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/WorkRecorderSettings.h"
+#include "platform/Utf16.h"
 
 struct tagStatSettingItems;
 
@@ -189,15 +190,9 @@ inline int32_t PackColorCount(const tagGUIPackParams& pack) {
 
 // The text of a pack's text or path slot, up to its terminator or capacity.
 inline std::wstring PackSlotText(const char16_t* slot, std::size_t capacity) {
-    std::wstring text;
-    for (std::size_t i = 0; i < capacity && slot[i]; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    return platform::GetUtf16(slot, capacity);
 }
-// Writes text into a slot, cut to capacity - 1 characters and terminated.
+// Writes text into a slot as UTF-16, cut to capacity - 1 units (never inside a pair) and terminated.
 inline void SetPackSlotText(char16_t* slot, std::size_t capacity, const std::wstring& text) {
-    std::size_t i = 0;
-    for (; i + 1 < capacity && i < text.size(); ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-    slot[i] = 0;
+    platform::PutUtf16(slot, capacity, text);
 }

@@ -1,15 +1,13 @@
 #include "simstudio/settings/OptimValues.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 
 namespace {
 
 std::wstring TextSlot(const tagGUIPackParams& pack, int k) {
-    std::wstring text;
-    const char16_t* slot = pack.szText[k];
-    for (int i = 0; i < kPackTextChars && slot[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(slot[i]));
-    return text;
+    return platform::GetUtf16(pack.szText[k]);
 }
 
 int16_t Flag01(int16_t value) {

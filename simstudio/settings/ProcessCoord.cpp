@@ -2,6 +2,7 @@
 
 #include "common/ArithmeticExpression.h"
 #include "simstudio/settings/ProcessCalls.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,9 +25,7 @@ int PositionSlot(const ProcessCoordModel::Axis& axis) {
 }
 
 std::wstring FromPackText(const char16_t* text) {
-    std::wstring out;
-    for (int i = 0; i < kPackTextChars && text[i] != 0; ++i) out.push_back(static_cast<wchar_t>(text[i]));
-    return out;
+    return platform::GetUtf16(text, kPackTextChars);
 }
 
 } // namespace
@@ -221,9 +220,7 @@ void ProcessCoordModel::GetSelection(tagGUIPackParams* pack, int selectedRow) co
     if (!ValidRow(selectedRow)) return;
     const Row& row = m_rows[selectedRow];
     PackIntSlot(*pack, 1) = static_cast<int32_t>(row.number);
-    size_t i = 0;
-    for (; i + 1 < kPackTextChars && i < row.name.size(); ++i) pack->szText[0][i] = static_cast<char16_t>(row.name[i]);
-    pack->szText[0][i] = 0;
+    platform::PutUtf16(pack->szText[0], row.name);
     for (int j = 0; j < AxisCount(); ++j) {
         const int slot = PositionSlot(m_axes[j]);
         if (slot >= 0) pack->dValueEx[slot] = ReadProcessNumber(row.values[j]);

@@ -4,6 +4,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -169,10 +170,7 @@ bool ReadNumber(const std::wstring& text, double& value, bool& clean) {
 }
 
 void CopyWide(char16_t* out, std::size_t capacity, const std::wstring& text) {
-    const std::size_t n = std::min(text.size(), capacity - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(text[i]);
-    out[n] = 0;
+    platform::PutUtf16(out, capacity, text);
 }
 
 } // namespace
@@ -299,7 +297,7 @@ void CCLInfo::TakeBracketArgument(int form, const std::wstring& argument) {
     std::wstring& slot = m_szPath[option.slot];
     ++m_nBracketCount[form];
     slot = slot.empty() ? argument : slot + L" " + argument;
-    if (slot.size() > kPathMax) {
+    if (platform::Utf16Length(slot) > kPathMax) {
         NoteProblem(L"value too long: " + slot.substr(0, 40));
         slot.resize(kPathMax);
     }
@@ -316,7 +314,7 @@ void CCLInfo::TakeBareArgument(const std::wstring& argument) {
     std::int32_t format = -1;
     if (!CheckProjectFileHeader(argument, &format) || format == -1) return;
     // Cut, the path would name another project.
-    if (argument.size() > kPathMax) {
+    if (platform::Utf16Length(argument) > kPathMax) {
         NoteProblem(L"path too long: " + argument.substr(0, 40));
         return;
     }
@@ -339,7 +337,8 @@ void CCLInfo::MakePathsAbsolute() {
         if (path.empty()) continue;
         CQxFilePath full;
         std::wstring absolute = full.GetFullPath(m_strStartFolder.c_str(), path.c_str());
-        if (absolute.size() > kPathMax) NoteProblem(L"path too long: " + absolute.substr(0, 40));
+        if (platform::Utf16Length(absolute) > kPathMax)
+            NoteProblem(L"path too long: " + absolute.substr(0, 40));
         if (!absolute.empty()) path = absolute.substr(0, kPathMax);
     }
 }

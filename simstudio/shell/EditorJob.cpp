@@ -3,6 +3,7 @@
 #include "simstudio/shell/ShellKernel.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <cerrno>
 #include <csignal>
@@ -49,7 +50,7 @@ int CQxThreadInvoke::Start() {
         m_strPath = path;
     }
     if (m_strPath.empty()) return 0;
-    if (m_strPath.size() > kPathMax) {
+    if (platform::Utf16Length(m_strPath) > kPathMax) {
         m_kernel.guiSetMessageStr(
             (L"Editor file path too long: " + m_strPath.substr(0, 64) + L"...").c_str());
         return 0;

@@ -2,6 +2,7 @@
 
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "platform/Utf16.h"
 
 namespace {
 constexpr int kTextModelComp = 20004;
@@ -77,7 +78,8 @@ int CQxThreadWorkComp::Start() {
     auto* proc = dynamic_cast<CQxThreadWorkCompProc*>(m_pProc.get());
     if (proc == nullptr) return 0;
     // The kernel's fields hold 259 characters: a longer path would name another file.
-    if (m_strCadPath.size() > kPathMax || m_strStockPath.size() > kPathMax) return 0;
+    if (platform::Utf16Length(m_strCadPath) > kPathMax || platform::Utf16Length(m_strStockPath) > kPathMax)
+        return 0;
     proc->m_strCadPath = m_strCadPath;
     proc->m_strStockPath = m_strStockPath;
     return CQxThreadAction::Start();
@@ -94,7 +96,7 @@ CQxThreadLoadDxf::CQxThreadLoadDxf(IJobFrame& frame, AnalysisJobContext context,
 
 int CQxThreadLoadDxf::Start() {
     auto* proc = dynamic_cast<CQxThreadLoadDxfProc*>(m_pProc.get());
-    if (proc == nullptr || m_strPath.size() > kPathMax) return 0;
+    if (proc == nullptr || platform::Utf16Length(m_strPath) > kPathMax) return 0;
     proc->m_strPath = m_strPath;
     proc->m_bAllLayers = m_bAllLayers != 0 ? 1 : 0;
     return CQxThreadAction::Start();
@@ -113,7 +115,7 @@ CQxThreadThick::CQxThreadThick(IJobFrame& frame, AnalysisJobContext context, IJo
 
 int CQxThreadThick::Start() {
     auto* proc = dynamic_cast<CQxThreadThickProc*>(m_pProc.get());
-    if (proc == nullptr || m_strStockName.size() > kPathMax) return 0;
+    if (proc == nullptr || platform::Utf16Length(m_strStockName) > kPathMax) return 0;
     proc->m_dDistance = m_dDistance;
     proc->m_strStockName = m_strStockName;
     return CQxThreadAction::Start();

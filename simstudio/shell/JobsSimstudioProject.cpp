@@ -1,6 +1,7 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "platform/Utf16.h"
 
 namespace {
 constexpr int kTextProjectLoad = 20003;
@@ -41,7 +42,7 @@ int CQxThreadLoadPrj::Start() {
         proc->m_strMachineFile.clear();
         if (m_bLoadFiles) {
             const std::wstring machine = m_host.ProjectMachineFile();
-            if (machine.size() > kPathMax) {
+            if (platform::Utf16Length(machine) > kPathMax) {
                 // A cut path would load some other file: refuse it and say so.
                 m_host.AddKernelMessage(L"Machine file path too long: " + machine.substr(0, 64) + L"...");
             } else {

@@ -1,6 +1,7 @@
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
+#include "platform/Utf16.h"
 
 namespace {
 constexpr int kTextStockJob = 20093;
@@ -20,7 +21,7 @@ int CQxThreadWork::Start() {
     if (!proc) return 0;
     // A cut path names another file: the job does not start on one.
     for (const std::wstring& s : m_pack.strings)
-        if (s.size() > JobParamPack::kPathMax) return 0;
+        if (platform::Utf16Length(s) > JobParamPack::kPathMax) return 0;
     proc->m_pack = m_pack;
     return CQxThreadAction::Start();
 }

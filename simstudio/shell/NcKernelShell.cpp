@@ -25,6 +25,7 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <memory>
@@ -128,10 +129,7 @@ std::wstring NcKernelShell::KernelPath(long kind, long index) {
     pack->lValue[8] = static_cast<std::int32_t>(kind);
     pack->lValue[9] = static_cast<std::int32_t>(index);
     if (::guiGetPathName(pack.get()) != 0) return std::wstring();
-    std::wstring path;
-    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c)
-        path += static_cast<wchar_t>(*c);
-    return path;
+    return platform::GetUtf16(pack->szPath[0]);
 }
 
 namespace {
@@ -140,10 +138,7 @@ std::unique_ptr<tagGUIPackParams> PathPack(long kind, const std::wstring& path) 
     auto pack = std::make_unique<tagGUIPackParams>();
     pack->lValue[8] = static_cast<std::int32_t>(kind);
     pack->lValue[9] = 0;
-    const std::size_t n = std::min<std::size_t>(path.size(), 259);
-    for (std::size_t i = 0; i < n; ++i)
-        pack->szPath[0][i] = static_cast<char16_t>(path[i]);
-    pack->szPath[0][n] = 0;
+    platform::PutUtf16(pack->szPath[0], path);
     return pack;
 }
 } // namespace
@@ -642,9 +637,7 @@ long NcKernelShell::guiConvertToWrk(const JobParamPack& pack) {
     const std::size_t strings = std::min<std::size_t>(pack.strings.size(), 16);
     for (std::size_t i = 0; i < strings; ++i) {
         const std::wstring& text = pack.strings[i];
-        const std::size_t n = std::min<std::size_t>(text.size(), JobParamPack::kPathMax);
-        std::copy_n(text.begin(), n, kernelPack->szPath[i]);
-        kernelPack->szPath[i][n] = 0;
+        platform::PutUtf16(kernelPack->szPath[i], JobParamPack::kPathMax + 1, text);
     }
     const std::size_t shorts = std::min<std::size_t>(pack.shorts.size(), 96);
     for (std::size_t i = 0; i < shorts; ++i)

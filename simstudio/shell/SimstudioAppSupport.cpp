@@ -12,6 +12,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/WrkJigInterface.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -20,9 +21,7 @@
 namespace {
 
 std::wstring Wide(const char16_t* text, std::size_t max) {
-    std::wstring out;
-    for (; *text && out.size() < max; ++text) out += static_cast<wchar_t>(*text);
-    return out;
+    return platform::GetUtf16(text, max);
 }
 
 std::wstring Wide(const wchar_t* text, std::size_t max) {

@@ -5,6 +5,7 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <ctime>
 #include <filesystem>
@@ -213,7 +214,7 @@ int CQxThreadZip::Start() {
     if (!proc) return 0;
     std::wstring archive;
     if (!m_chooseArchive || !m_chooseArchive(archive) || archive.empty()) return 0;
-    if (archive.size() > kPathMax || m_strDataFolder.size() > kPathMax) {
+    if (platform::Utf16Length(archive) > kPathMax || platform::Utf16Length(m_strDataFolder) > kPathMax) {
         if (m_finished) m_finished(false);
         return 0;
     }

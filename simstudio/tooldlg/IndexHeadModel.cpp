@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 #include <cwchar>
@@ -55,17 +56,11 @@ int SlotOf(long kind, int value) {
 }
 
 std::wstring PackString(const char16_t* text, std::size_t limit) {
-    std::wstring out;
-    for (std::size_t i = 0; i < limit && text[i] != 0; ++i)
-        out += static_cast<wchar_t>(text[i]);
-    return out;
+    return platform::GetUtf16(text, limit);
 }
 
 void PutString(char16_t* out, std::size_t limit, const std::wstring& text) {
-    std::size_t i = 0;
-    for (; i < text.size() && i + 1 < limit; ++i)
-        out[i] = static_cast<char16_t>(text[i]);
-    out[i] = 0;
+    platform::PutUtf16(out, limit, text);
 }
 
 std::wstring Formatted(double value, int decimals) {

@@ -5,6 +5,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolView.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -27,10 +28,7 @@ std::wstring LibToolKernelCalls::guiGetPathName(long kind) {
     auto pack = std::make_unique<tagGUIPackParams>();
     PackIntSlot(*pack, 0) = static_cast<std::int32_t>(kind);
     if (::guiGetPathName(pack.get()) != 0) return {};
-    std::wstring path;
-    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c)
-        path += static_cast<wchar_t>(*c);
-    return path;
+    return platform::GetUtf16(pack->szPath[0]);
 }
 
 long LibToolKernelCalls::guiLoadToolLib(long kind, const wchar_t* path, int16_t viewFlags) {

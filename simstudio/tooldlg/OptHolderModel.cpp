@@ -2,6 +2,7 @@
 
 #include "simstudio/tooldlg/OptHolderCalls.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
+#include "platform/Utf16.h"
 
 #include <cwctype>
 #include <utility>
@@ -18,10 +19,7 @@ constexpr int kOhToolNumberSlot = 1, kOhKindSlot = 2, kOhColourSlot = 3, kOhHold
 const wchar_t* const kOhMillimetres = L"(mm)";
 
 std::wstring OhPathSlotText(const tagGUIPackParams& pack, int slot) {
-    std::wstring text;
-    for (int i = 0; i < 260 && pack.szPath[slot][i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(pack.szPath[slot][i]));
-    return text;
+    return platform::GetUtf16(pack.szPath[slot]);
 }
 
 // The three candidate columns a call updates.

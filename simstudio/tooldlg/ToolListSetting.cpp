@@ -1,6 +1,7 @@
 #include "simstudio/tooldlg/ToolListSetting.h"
 
 #include "simstudio/tooldlg/ToolListOpen.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstring>
@@ -130,10 +131,7 @@ void CToolSettingModel::RefreshPathAndCount() {
     PackIntSlot(*pack, 0) = 3;
     PackIntSlot(*pack, 1) = m_currentList;
     std::wstring path;
-    if (m_kernel.guiGetPathName(pack.get()) == 0) {
-        for (int i = 0; i < 260 && pack->szPath[0][i] != 0; ++i)
-            path.push_back(static_cast<wchar_t>(pack->szPath[0][i]));
-    }
+    if (m_kernel.guiGetPathName(pack.get()) == 0) path = platform::GetUtf16(pack->szPath[0]);
     m_view.SetPathText(path);
     m_view.SetRowCount(ShownCount());
 }

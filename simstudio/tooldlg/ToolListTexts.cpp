@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -36,12 +37,7 @@ long EntryNumberOfText(const std::wstring& text) {
 }
 
 std::wstring ToolPackText(const tagGUIPackParams& pack, int slot) {
-    const char16_t* text = PackTextSlot(pack, slot);
-    std::wstring out;
-    if (text == nullptr) return out;
-    for (int i = 0; i < kPackTextChars && text[i] != 0; ++i)
-        out.push_back(static_cast<wchar_t>(text[i]));
-    return out;
+    return platform::GetUtf16(PackTextSlot(pack, slot), kPackTextChars);
 }
 
 double ToolSlotFloat(std::int32_t bits) {

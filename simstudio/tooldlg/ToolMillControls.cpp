@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,33 +57,9 @@ std::wstring ToolString(std::uint32_t id) {
 }
 
 std::wstring MillPackText(const tagGUIPackParams& pack, int slot) {
-    std::wstring text;
-    const char16_t* units = pack.szText[slot];
-    for (int i = 0; i < kPackTextChars && units[i] != 0; ++i) {
-        const char32_t u = units[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < kPackTextChars && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            text.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
-            ++i;
-        } else {
-            text.push_back(static_cast<wchar_t>(u));
-        }
-    }
-    return text;
+    return platform::GetUtf16(pack.szText[slot]);
 }
 
 void SetMillPackText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
-    char16_t* units = pack.szText[slot];
-    int n = 0;
-    for (wchar_t c : text) {
-        const auto u = static_cast<char32_t>(c);
-        if (u >= 0x10000) {
-            if (n + 2 >= kPackTextChars) break;
-            units[n++] = static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10));
-            units[n++] = static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
-        } else {
-            if (n + 1 >= kPackTextChars) break;
-            units[n++] = static_cast<char16_t>(u);
-        }
-    }
-    units[n] = 0;
+    platform::PutUtf16(pack.szText[slot], text);
 }

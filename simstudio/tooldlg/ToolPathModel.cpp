@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -159,8 +160,8 @@ void CToolPathModel::FillToolDataItems(ToolPathItem& root, long set) {
         if (pack.bFlag[3] != 'T' || number == -2) continue;
         if (usedOnly && usedTools.count(number) == 0) continue;
         std::wstring text = std::to_wstring(number) + L" " + m_host.KindName(PackIntSlot(pack, 2));
-        const std::u16string comment(pack.szText[1]);
-        if (!comment.empty()) text += L" (" + std::wstring(comment.begin(), comment.end()) + L")";
+        const std::wstring comment = platform::GetUtf16(pack.szText[1]);
+        if (!comment.empty()) text += L" (" + comment + L")";
         tools.children.push_back(MakeItem(text));
     }
 

@@ -5,6 +5,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,19 +45,14 @@ void Clear(tagGUIPackParams& pack) {
 }
 void PutPath(tagGUIPackParams& pack, int slot, const std::wstring& path) {
     std::fill(std::begin(pack.szPath[slot]), std::end(pack.szPath[slot]), u'\0');
-    for (std::size_t i = 0; i < path.size() && i < 259; ++i)
-        pack.szPath[slot][i] = static_cast<char16_t>(path[i]);
+    platform::PutUtf16(pack.szPath[slot], path);
 }
 std::wstring GetPath(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 260 && pack.szPath[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szPath[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szPath[slot]);
 }
 void PutText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     std::fill(std::begin(pack.szText[slot]), std::end(pack.szText[slot]), u'\0');
-    for (std::size_t i = 0; i < text.size() && i < 255; ++i)
-        pack.szText[slot][i] = static_cast<char16_t>(text[i]);
+    platform::PutUtf16(pack.szText[slot], text);
 }
 
 // The items of a group into the pack: paths into the next path slots, values into their slots.

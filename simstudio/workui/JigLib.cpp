@@ -7,6 +7,7 @@
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,37 +76,24 @@ std::wstring ParamText(double value, int decimals) {
 }
 
 std::wstring PackPathText(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 260 && pack.szPath[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szPath[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szPath[slot]);
 }
 std::wstring PackStringText(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 256 && pack.szText[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szText[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szText[slot]);
 }
 } // namespace
 
 std::wstring WjRecordComment(const tagWrkJigInterface& record) {
-    std::wstring out;
-    for (int i = 0; i < kCommentUnits; ++i) {
-        char16_t unit;
-        std::memcpy(&unit, record.block + 2 * i, 2);
-        if (unit == u'\0') break;
-        out += static_cast<wchar_t>(unit);
-    }
-    return out;
+    char16_t units[kCommentUnits];
+    std::memcpy(units, record.block, sizeof units);
+    return platform::GetUtf16(units);
 }
 
 void WjSetRecordComment(tagWrkJigInterface& record, const std::wstring& text) {
     std::memset(record.block, 0, sizeof record.block);
-    const std::size_t n = std::min<std::size_t>(text.size(), kJigLibNameChars);
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t unit = static_cast<char16_t>(text[i]);
-        std::memcpy(record.block + 2 * i, &unit, 2);
-    }
+    char16_t units[kJigLibNameChars + 1];
+    const std::size_t n = platform::PutUtf16(units, text);
+    std::memcpy(record.block, units, n * sizeof(char16_t));
 }
 
 CWrkJigLIB::CWrkJigLIB(const std::wstring& fileName, int kind, JigLibEnv env)

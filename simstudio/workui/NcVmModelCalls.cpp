@@ -3,6 +3,7 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiVmAxes.h"
 #include "nckernel/GuiVmMotion.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -11,10 +12,7 @@ namespace {
 constexpr int kNameChars = 256;
 
 std::wstring SlotText(const char16_t* slot, std::size_t capacity) {
-    std::wstring text;
-    for (std::size_t i = 0; i < capacity && slot[i] != 0; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    return platform::GetUtf16(slot, capacity);
 }
 } // namespace
 

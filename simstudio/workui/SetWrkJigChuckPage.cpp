@@ -1,5 +1,6 @@
 #include "simstudio/workui/SetWrkJigChuckPage.h"
 #include "simstudio/workui/PackHead.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,7 @@ void FillShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, 
     pack.lValue[0] = 1;
     PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
     pack.lValue[pack_head::kPaths] = 1;
-    const std::size_t n = std::min<std::size_t>(file.size(), kWjPathChars);
-    for (std::size_t i = 0; i < n; ++i)
-        pack.szPath[0][i] = static_cast<char16_t>(file[i]);
+    platform::PutUtf16(pack.szPath[0], kWjPathChars + 1, file);
     pack.lValue[pack_head::kDoubles] = 13;
     for (int i = 0; i < 13; ++i)
         pack.dValue[i] = params[static_cast<std::size_t>(i)];
@@ -20,9 +19,7 @@ void FillShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, 
 
 void ReadShapePack(const tagGUIPackParams& pack, std::int32_t& kind, std::wstring& file, std::array<double, 13>& params) {
     kind = PackIntSlot(pack, 0);
-    file.clear();
-    for (int i = 0; i < 260 && pack.szPath[0][i] != u'\0'; ++i)
-        file += static_cast<wchar_t>(pack.szPath[0][i]);
+    file = platform::GetUtf16(pack.szPath[0]);
     for (int i = 0; i < 13; ++i)
         params[static_cast<std::size_t>(i)] = pack.dValue[i];
 }

@@ -5,6 +5,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +41,7 @@ std::wstring Cut(std::wstring s, std::size_t n) {
 }
 
 std::wstring PackText0(const tagGUIPackParams& pack) {
-    std::wstring out;
-    for (int i = 0; i < 256 && pack.szText[0][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szText[0][i]);
-    return out;
+    return platform::GetUtf16(pack.szText[0]);
 }
 
 long RoomOf(int kind) {

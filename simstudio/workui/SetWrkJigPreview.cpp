@@ -5,6 +5,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,7 @@ void ShapePack(tagGUIPackParams& pack, long kind, const std::wstring& file, cons
     pack.lValue[pack_head::kDoubles] = 13;
     pack.lValue[pack_head::kPaths] = 1;
     PackIntSlot(pack, 0) = static_cast<int32_t>(kind);
-    const std::size_t n = std::min<std::size_t>(file.size(), kWjPathChars);
-    for (std::size_t i = 0; i < n; ++i)
-        pack.szPath[0][i] = static_cast<char16_t>(file[i]);
+    platform::PutUtf16(pack.szPath[0], kWjPathChars + 1, file);
     for (int i = 0; i < 13; ++i)
         pack.dValue[i] = params[static_cast<std::size_t>(i)];
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,26 +25,18 @@ std::unique_ptr<tagGUIPackParams> Cleared() {
 }
 
 std::wstring PathText(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 260 && pack.szPath[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szPath[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szPath[slot]);
 }
 void PutPath(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     std::fill(std::begin(pack.szPath[slot]), std::end(pack.szPath[slot]), u'\0');
-    for (std::size_t i = 0; i < text.size() && i < 259; ++i)
-        pack.szPath[slot][i] = static_cast<char16_t>(text[i]);
+    platform::PutUtf16(pack.szPath[slot], text);
 }
 std::wstring StringText(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 256 && pack.szText[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szText[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szText[slot]);
 }
 void PutString(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     std::fill(std::begin(pack.szText[slot]), std::end(pack.szText[slot]), u'\0');
-    for (std::size_t i = 0; i < text.size() && i < 255; ++i)
-        pack.szText[slot][i] = static_cast<char16_t>(text[i]);
+    platform::PutUtf16(pack.szText[slot], text);
 }
 
 // The longest leading part that forms a decimal integer; 0 without one.

@@ -5,6 +5,7 @@
 
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,24 +26,17 @@ void ClearPack(tagGUIPackParams& pack) {
 void PutPath(tagGUIPackParams& pack, int slot, const std::wstring& path) {
     char16_t* out = pack.szPath[slot];
     std::fill(out, out + 260, u'\0');
-    const std::size_t n = std::min<std::size_t>(path.size(), kPathChars);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(path[i]);
+    platform::PutUtf16(out, kPathChars + 1, path);
 }
 
 std::wstring GetPath(const tagGUIPackParams& pack, int slot) {
-    std::wstring out;
-    for (int i = 0; i < 260 && pack.szPath[slot][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szPath[slot][i]);
-    return out;
+    return platform::GetUtf16(pack.szPath[slot]);
 }
 
 void PutText(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     char16_t* out = pack.szText[slot];
     std::fill(out, out + 256, u'\0');
-    const std::size_t n = std::min<std::size_t>(text.size(), 255);
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(text[i]);
+    platform::PutUtf16(out, 256, text);
 }
 
 // Descriptions of the parameters.

@@ -3,6 +3,7 @@
 #include "common/QxFile.h"
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/workui/VmModelCalls.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -23,8 +24,7 @@ void VmErrCheckModel::Open(int mode) {
     auto pack = std::make_unique<tagGUIPackParams>(tagGUIPackParams{});
     m_summaryRows = 0;
     if (m_kernel.guiInitVmErrCheck(pack.get()) == 0) {
-        for (std::size_t i = 0; i < 256 && pack->szText[0][i] != 0; ++i)
-            m_machineName += static_cast<wchar_t>(pack->szText[0][i]);
+        m_machineName += platform::GetUtf16(pack->szText[0]);
         m_axes = PackIntSlot(*pack, 0);
         m_components = PackIntSlot(*pack, 1);
         m_checked = PackIntSlot(*pack, 2);

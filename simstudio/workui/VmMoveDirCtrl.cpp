@@ -1,6 +1,7 @@
 #include "simstudio/workui/VmMoveDirCtrl.h"
 
 #include "simstudio/workui/VmModelCalls.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,10 +13,7 @@ CVmMoveDirCtrl::CVmMoveDirCtrl(VmModelCalls& kernel) {
     const int count = std::clamp<int>(pack->lValue[0], 0, 32);
     for (int i = 0; i < count; ++i) {
         const char16_t* slot = PackTextSlot(*pack, i);
-        std::wstring name;
-        for (int c = 0; c < kPackTextChars && slot[c] != 0; ++c)
-            name += static_cast<wchar_t>(slot[c]);
-        m_names.push_back(name);
+        m_names.push_back(platform::GetUtf16(slot, kPackTextChars));
         m_codes.push_back(PackIntSlot(*pack, i));
         m_rotary.push_back(pack->bFlag[i]);
     }

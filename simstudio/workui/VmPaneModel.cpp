@@ -4,6 +4,7 @@
 #include "simstudio/workui/VmModelCalls.h"
 #include "simstudio/workui/VmPropertyModel.h"
 #include "simstudio/workui/VmTreeModel.h"
+#include "platform/Utf16.h"
 
 #include <cwchar>
 #include <memory>
@@ -43,10 +44,7 @@ std::wstring FileTitle(const std::wstring& path) {
 }
 
 void SetPackPath(tagGUIPackParams& pack, const std::wstring& path) {
-    std::size_t i = 0;
-    for (; i < path.size() && i < 259; ++i)
-        pack.szPath[0][i] = static_cast<char16_t>(path[i]);
-    pack.szPath[0][i] = 0;
+    platform::PutUtf16(pack.szPath[0], path);
 }
 
 } // namespace
@@ -93,9 +91,7 @@ void VmPaneModel::RefreshProperties() {
     } else {
         m_grid.SetCurrentComponent(0);
         if (m_kernel.guiGetVmProperty(&pack) == 0) {
-            std::wstring name;
-            for (std::size_t i = 0; i < 256 && pack.szText[0][i] != 0; ++i)
-                name += static_cast<wchar_t>(pack.szText[0][i]);
+            const std::wstring name = platform::GetUtf16(pack.szText[0]);
             m_grid.SetMachineValues(name, pack.dValue[0], pack.bFlag[1], PackIntSlot(pack, 0));
             m_grid.FillAllValues();
         }
@@ -158,7 +154,7 @@ void VmPaneModel::OnBatchAddComponents() {
         last = m_tree.AddComponent();
         if (last < 0) continue;
         std::wstring name = FileTitle(path);
-        if (name.size() > kNameChars) name.clear();
+        if (platform::Utf16Length(name) > kNameChars) name.clear();
         m_kernel.guiSetVmCompProperty(last, name.c_str(), 4);
         auto pack = std::make_unique<tagGUIPackParams>(tagGUIPackParams{});
         PackIntSlot(*pack, 0) = static_cast<int32_t>(kind);

@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "simstudio/workui/VmModelCalls.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstdio>
@@ -357,10 +358,7 @@ long VmPropertyModel::ApplyLeaf(VmPropItem& item) {
         if (r != 0) {
             item.text = m_shapeTextBefore;
         } else {
-            std::wstring name;
-            for (std::size_t i = 0; i < 256 && m_shapePack->szText[0][i] != 0; ++i)
-                name += static_cast<wchar_t>(m_shapePack->szText[0][i]);
-            item.text = name;
+            item.text = platform::GetUtf16(m_shapePack->szText[0]);
         }
         return r;
     }

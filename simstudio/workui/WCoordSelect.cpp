@@ -1,5 +1,7 @@
 #include "simstudio/workui/WCoordSelect.h"
 
+#include "platform/Utf16.h"
+
 WCoordSelection WCoordSelectResult(const tagGUIPackParams& pack, const std::vector<ProcessCoordModel::Axis>& axes,
                                    bool addShift) {
     WCoordSelection out;
@@ -8,8 +10,7 @@ WCoordSelection WCoordSelectResult(const tagGUIPackParams& pack, const std::vect
         out.second[i] = pack.dValueEx[3 + i];
         out.shift[i] = pack.dValueEx[6 + i];
     }
-    for (int i = 0; i < kPackTextChars && pack.szText[0][i] != 0; ++i)
-        out.name.push_back(static_cast<wchar_t>(pack.szText[0][i]));
+    out.name += platform::GetUtf16(pack.szText[0]);
     if (addShift)
         for (const auto& axis : axes)
             if (axis.additional == 1 && axis.type >= 56 && axis.type <= 58)

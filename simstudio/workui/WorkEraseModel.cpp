@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "simstudio/workui/WorkEditModel.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <cstring>
 #include <memory>
@@ -57,9 +58,7 @@ void WorkEraseModel::UpdateInfo() {
     PackIntSlot(*pack, 0) = kWorkFileKind;
     PackIntSlot(*pack, 1) = m_itemId;
     m_kernel.guiGetPathName(pack.get());
-    std::wstring path;
-    for (std::size_t i = 0; i < 260 && pack->szPath[0][i]; ++i)
-        path += static_cast<wchar_t>(pack->szPath[0][i]);
+    const std::wstring path = platform::GetUtf16(pack->szPath[0]);
     std::wstring name;
     if (m_kernel.guiCheckStdWrk(path.c_str()) != 0) {
         name = Res(20256);

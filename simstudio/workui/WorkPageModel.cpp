@@ -2,6 +2,7 @@
 #include "simstudio/workui/PackHead.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "platform/Utf16.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,16 +19,11 @@ std::wstring IntegerText(double v) {
 
 void SetPackPath(tagGUIPackParams& pack, int k, const std::wstring& path) {
     std::fill(std::begin(pack.szPath[k]), std::end(pack.szPath[k]), u'\0');
-    const std::size_t n = std::min<std::size_t>(path.size(), kWjPathChars);
-    for (std::size_t i = 0; i < n; ++i)
-        pack.szPath[k][i] = static_cast<char16_t>(path[i]);
+    platform::PutUtf16(pack.szPath[k], kWjPathChars + 1, path);
 }
 
 std::wstring PackPath(const tagGUIPackParams& pack, int k) {
-    std::wstring out;
-    for (int i = 0; i < 260 && pack.szPath[k][i] != u'\0'; ++i)
-        out += static_cast<wchar_t>(pack.szPath[k][i]);
-    return out;
+    return platform::GetUtf16(pack.szPath[k]);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiPackParams.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -22,10 +23,7 @@ std::wstring ProgramPath(int channel) {
     pack->lValue[8] = kPathKindProgram;
     pack->lValue[9] = channel;
     if (::guiGetPathName(pack.get()) != 0) return std::wstring();
-    std::wstring path;
-    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c)
-        path += static_cast<wchar_t>(*c);
-    return path;
+    return platform::GetUtf16(pack->szPath[0]);
 }
 
 } // namespace

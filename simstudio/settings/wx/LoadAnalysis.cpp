@@ -6,6 +6,7 @@
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/wx/LoadAnalysisOpt.h"
 #include "simstudio/uikit/wx/QxImageList.h"
+#include "platform/Utf16.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -234,8 +235,8 @@ void CLoadAnalysis::LoadTools() {
         auto tool = std::make_unique<CLoadToolInfo>();
         tool->m_nNumber = PackIntSlot(*pack, 0);
         tool->m_nImage = PackIntSlot(*pack, 1);
-        for (int i = 0; i < 255 && pack->szText[0][i] != 0; ++i)
-            tool->m_szLabel[i] = static_cast<wchar_t>(pack->szText[0][i]);
+        const std::wstring label = platform::GetUtf16(pack->szText[0], 255);
+        std::copy(label.begin(), label.end(), tool->m_szLabel);
         tool->m_bAnalysed = pack->bFlag[0];
         tools.push_back(std::move(tool));
         std::memset(pack.get(), 0, sizeof(tagGUIPackParams));

@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/analysis/UdefPointFile.h"
 #include "simstudio/shell/wx/PaneRules.h"
+#include "platform/Utf16.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -14,17 +15,11 @@ constexpr long kPointGroup = 9;
 constexpr std::size_t kNameChars = 255;
 
 std::wstring SlotText(const char16_t* slot) {
-    std::wstring text;
-    for (std::size_t i = 0; i < 256 && slot[i] != 0; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    return platform::GetUtf16(slot, 256);
 }
 
 void SetSlotText(char16_t* slot, const std::wstring& text) {
-    std::size_t i = 0;
-    for (; i < text.size() && i < kNameChars; ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-    slot[i] = 0;
+    platform::PutUtf16(slot, kNameChars + 1, text);
 }
 
 double& Axis(qxpos& p, long axis) {

@@ -8,6 +8,7 @@
 #include "simstudio/shell/ShellMessages.h"
 #include "simstudio/shell/wx/PaneRules.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -62,9 +63,7 @@ bool CKernelFileList::GetPathName(long fileKind, long index, std::wstring& path)
     pack.lValue[8] = static_cast<std::int32_t>(fileKind);
     pack.lValue[9] = static_cast<std::int32_t>(index);
     if (guiGetPathName(&pack) != 0) return false;
-    path.clear();
-    for (std::size_t i = 0; i < 260 && pack.szPath[0][i] != 0; ++i)
-        path += static_cast<wchar_t>(pack.szPath[0][i]);
+    path = platform::GetUtf16(pack.szPath[0]);
     return !path.empty();
 }
 

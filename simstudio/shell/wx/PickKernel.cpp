@@ -7,6 +7,7 @@
 #include "nckernel/GuiPick.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -17,10 +18,7 @@ void CopyPoint(const qxpos& p, double out[3]) {
 }
 
 std::wstring FromPackText(const char16_t* text, std::size_t capacity) {
-    std::wstring out;
-    for (std::size_t i = 0; i < capacity && text[i] != 0; ++i)
-        out.push_back(static_cast<wchar_t>(text[i]));
-    return out;
+    return platform::GetUtf16(text, capacity);
 }
 
 } // namespace

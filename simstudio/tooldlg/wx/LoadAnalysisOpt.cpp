@@ -7,6 +7,7 @@
 #include "simstudio/uikit/wx/QxFileDialog.h"
 #include "simstudio/uikit/wx/QxImageList.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -47,15 +48,11 @@ std::unique_ptr<tagGUIPackParams> ClearedPack() {
 }
 
 std::wstring PathSlot(const tagGUIPackParams& pack, int k) {
-    std::wstring text;
-    for (int i = 0; i < 260 && pack.szPath[k][i] != 0; ++i) text.push_back(static_cast<wchar_t>(pack.szPath[k][i]));
-    return text;
+    return platform::GetUtf16(pack.szPath[k]);
 }
 
 void SetPathSlot(tagGUIPackParams& pack, int k, const std::wstring& text) {
-    std::size_t i = 0;
-    for (; i < text.size() && i < 259; ++i) pack.szPath[k][i] = static_cast<char16_t>(text[i]);
-    pack.szPath[k][i] = 0;
+    platform::PutUtf16(pack.szPath[k], text);
 }
 
 bool ChooseWithFileDialog(wxWindow* owner, const wxString& start, wxString& chosen) {

@@ -2,6 +2,7 @@
 
 #include "simstudio/settings/KernelCalls.h"
 #include "simstudiores/StringTable.h"
+#include "platform/Utf16.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -71,16 +72,11 @@ void FillPathPack(tagGUIPackParams& pack, int kind, int slot, int count, const s
     PackIntSlot(pack, 0) = kind;
     PackIntSlot(pack, 1) = slot;
     PackIntSlot(pack, 2) = count;
-    const size_t n = std::min<size_t>(path.size(), 259);
-    for (size_t i = 0; i < n; ++i)
-        pack.szPath[0][i] = static_cast<char16_t>(path[i]);
+    platform::PutUtf16(pack.szPath[0], path);
 }
 
 std::wstring PackPath(const tagGUIPackParams& pack) {
-    std::wstring path;
-    for (size_t i = 0; i < 260 && pack.szPath[0][i] != 0; ++i)
-        path += static_cast<wchar_t>(pack.szPath[0][i]);
-    return path;
+    return platform::GetUtf16(pack.szPath[0]);
 }
 
 size_t LastSeparator(const std::wstring& path) {

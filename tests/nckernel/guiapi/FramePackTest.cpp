@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -139,6 +141,13 @@ TEST(FramePack, TextSlotsBeyondThirtyOneLieInThePathArea) {
     // A text longer than its slot is cut and stays terminated.
     SetPackText(PackTextSlot(pack, 40), kPackTextChars, std::wstring(300, L'x'));
     EXPECT_EQ(PackText(PackTextSlot(pack, 40), kPackTextChars), std::wstring(255, L'x'));
+    // A pair that does not fit before the terminator is left out whole.
+    char16_t slot[6] = {u'#', u'#', u'#', u'#', u'#', u'#'};
+    SetPackText(slot, 5, L"abc\U00020BB7");
+    EXPECT_EQ(std::u16string(slot), u"abc");
+    EXPECT_EQ(slot[5], u'#');
+    SetPackText(slot, 6, L"abc\U00020BB7");
+    EXPECT_EQ(PackText(slot, 6), L"abc\U00020BB7");
 }
 
 TEST_F(FramePackTest, EveryGetWritesOnlyItsOwnSlots) {
@@ -282,6 +291,40 @@ TEST_F(FramePackTest, PathTableThroughThePack) {
     for (int i = 0; i < 260; ++i)
         longPath.szPath[0][i] = u'a';
     guiSetPathName(longPath);
+    EXPECT_EQ(GetKernelPath(5, 0), L"/other/next.nc");
+    // Characters beyond U+FFFF cross the slot as surrogate pairs, both ways.
+    const char16_t units[] = u"/nc/\U00020BB7\U0001F527.nc";
+    tagGUIPackParams wide{};
+    wide.lValue[8] = 5;
+    wide.lValue[9] = 4;
+    std::copy(std::begin(units), std::end(units), wide.szPath[0]);
+    guiSetPathName(wide);
+    EXPECT_EQ(GetKernelPath(5, 0), L"/nc/\U00020BB7\U0001F527.nc");
+    tagGUIPackParams back{};
+    back.lValue[8] = 5;
+    back.lValue[9] = 3;
+    EXPECT_EQ(guiGetPathName(&back), 0);
+    EXPECT_EQ(std::u16string(back.szPath[0]), units);
+    SetKernelPath(5, 0, L"/other/next.nc", kPathStore | kPathDeriveFolder);
+    // The slot's bound counts UTF-16 units: 131 characters that take 260 units do not fit, neither
+    // way, and a pair in the last two units leaves no room for the terminator.
+    std::wstring wideLong = L"/";
+    for (int i = 0; i < 129; ++i)
+        wideLong += L"\U00020BB7";
+    wideLong += L"a";
+    SetKernelPath(5, 0, wideLong, kPathStore | kPathDeriveFolder);
+    ASSERT_EQ(GetKernelPath(5, 0), wideLong);
+    back.szPath[0][0] = u'z';
+    EXPECT_EQ(guiGetPathName(&back), -1);
+    EXPECT_EQ(PackPathAt(back, 0), L"");
+    SetKernelPath(5, 0, L"/other/next.nc", kPathStore | kPathDeriveFolder);
+    tagGUIPackParams full{};
+    full.lValue[8] = 5;
+    full.lValue[9] = 4;
+    std::fill(full.szPath[0], full.szPath[0] + 258, u'a');
+    full.szPath[0][258] = 0xD842;
+    full.szPath[0][259] = 0xDFB7;
+    guiSetPathName(full);
     EXPECT_EQ(GetKernelPath(5, 0), L"/other/next.nc");
     // Work paths survive guiInitPathName; the others go.
     SetKernelPath(4, 1, L"/work/w1.wrk", kPathStore | kPathDeriveFolder);

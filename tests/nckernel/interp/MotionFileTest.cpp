@@ -28,6 +28,7 @@
 #include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -118,6 +119,29 @@ TEST_F(MotionFileTest, SampleProgramWritesTheFixedImage) {
     const std::string bytes = ReadBytes(m_mof);
     ASSERT_EQ(bytes.size(), 6620u);
     EXPECT_TRUE(bytes == SampleImage().bytes);
+}
+
+// Entry texts are UTF-16: a character beyond U+FFFF is its surrogate pair, and a pair that does not
+// fit before the entry's terminator is left out whole.
+TEST_F(MotionFileTest, EntriesHoldCharactersBeyondTheBasicPlaneAsPairs) {
+    SetKernelPath(5, 0, L"/data/nc/\U00020BB7.nc", 1);
+    SetKernelPath(3, 0, L"/" + std::wstring(253, L'a') + L"\U00020BB7", 1);
+    WriteSampleRecords();
+    const std::string bytes = ReadBytes(m_mof);
+    ASSERT_GE(bytes.size(), 76u + 1028u * 3);
+    const auto unit = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const size_t name = 76 + 1028;
+    const unsigned expected[] = {0xD842, 0xDFB7, u'.', u'n', u'c', 0};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(unit(name + 2 * i), expected[i]) << i;
+    EXPECT_EQ(unit(name + 512 + 2 * 9), 0xD842u);
+    const size_t toolPath = 76 + 1028 * 2 + 512;
+    EXPECT_EQ(unit(toolPath + 2 * 253), unsigned(u'a'));
+    EXPECT_EQ(unit(toolPath + 2 * 254), 0u);
+    EXPECT_EQ(unit(toolPath + 2 * 255), 0u);
 }
 
 TEST_F(MotionFileTest, ReadersReturnTheRecordsAndRewritingKeepsTheBytes) {

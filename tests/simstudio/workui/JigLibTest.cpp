@@ -240,6 +240,18 @@ TEST(JigLib, ASampleOfTheSameNumberIsReplacedOnlyOnYes) {
     EXPECT_EQ(WjRecordComment(r).size(), 63u);
 }
 
+// The record keeps its name as UTF-16: a character beyond U+FFFF as its pair, and a pair that
+// does not fit in the 63 units is left out whole.
+TEST(JigLib, RecordNamesKeepCharactersBeyondTheBasicPlane) {
+    const tagWrkJigInterface r = Sample(1, L"\U00020BB7 jig", shape_kind::kBox);
+    EXPECT_EQ(r.block[0] | r.block[1] << 8, 0xD842);
+    EXPECT_EQ(r.block[2] | r.block[3] << 8, 0xDFB7);
+    EXPECT_EQ(WjRecordComment(r), L"\U00020BB7 jig");
+    const tagWrkJigInterface full = Sample(2, std::wstring(62, L'n') + L"\U00020BB7", shape_kind::kBox);
+    EXPECT_EQ(WjRecordComment(full), std::wstring(62, L'n'));
+    EXPECT_EQ(full.block[124] | full.block[125] << 8, 0);
+}
+
 TEST(JigLib, WithOneFixedFileEveryMachineSharesIt) {
     LibFolder folder;
     JigLibEnv env = folder.Env();
