@@ -288,6 +288,7 @@ long AddCommandDefinition(int row, wchar_t letter, const wchar_t* item1, const w
             CopyCut(def->options[k], options != nullptr ? options[k] : nullptr, kNcOptionLength);
         def->modalGroup = modal;
         def->row = static_cast<int16_t>(row);
+        CopyCut(def->word, item1, kNcCommandWordLength);
     }
     return 0;
 }

@@ -20,6 +20,7 @@ inline constexpr int kNcModalWordsMax = 64;
 inline constexpr int kNcModalWordLength = 31;
 inline constexpr int kNcAddressLettersMax = 128;
 inline constexpr int kNcInitialModalTextMax = 127;
+inline constexpr int kNcCommandWordLength = 16; // the letter and 15 characters
 
 struct NcModalGroup;
 
@@ -36,6 +37,7 @@ struct NcCommandDef {
     uint16_t controlFlags = 0;
     wchar_t options[kNcOptionCount][kNcOptionLength + 1] = {};
     int16_t row = -1; // the command-table row it was built from; -1 for a catch-all or placeholder
+    wchar_t word[kNcCommandWordLength + 1] = {}; // the word as the file writes it ("G081"), cut
 
     // 1 to 6 for the first option word equal to word ignoring case, 0 when none.
     int FindOption(const wchar_t* word) const;

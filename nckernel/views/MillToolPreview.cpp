@@ -84,9 +84,11 @@ long GetMillToolPreviewBounds(long subMode, qxpos* min, qxpos* max) {
         for (int part = 0; part < 2; ++part) {
             qxpos lo{}, hi{};
             if (a->parts[part] == nullptr || slGetMinMaxFacets(&lo, &hi, a->parts[part]) != 0) continue;
-            const tagSLm4x4s& m = a->placement->partTransforms[part];
-            Widen(attachmentBox, slMultiM4x4(lo, &m));
-            Widen(attachmentBox, slMultiM4x4(hi, &m));
+            // A turned part reaches as far as any of its eight corners, not only its two extremes.
+            tagMinMax3 turned{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+            slRotate3DMinMaxD(&turned, &a->placement->partTransforms[part]);
+            Widen(attachmentBox, {turned.xmin, turned.ymin, turned.zmin});
+            Widen(attachmentBox, {turned.xmax, turned.ymax, turned.zmax});
         }
         const tagSLm4x4s& matrix = a->placement->orientation;
         const qxpos& at = a->placement->resultPoint;

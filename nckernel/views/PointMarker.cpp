@@ -68,14 +68,16 @@ MarkerTable& Table() {
     return table;
 }
 
-// The word of the machine definition's command of `code` without its letter ("G81" gives "81");
-// false when the file defines no such command with a number of its own.
+// The word of the machine definition's command of `code` as the file writes it, without its letter
+// ("G081" gives "081"); false when the file does not define the command.
 bool MachineWordOf(int32_t code, wchar_t* label) {
     for (const NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
-            if (d->row < 0 || d->row >= kNcCommandRowCount || d->kind != 1) continue;
+            if (d->row < 0 || d->row >= kNcCommandRowCount) continue;
             if (NcCommandTable[d->row].code != code) continue;
-            std::swprintf(label, kPointMarkerLabelChars, L"%.10g", d->value);
+            const wchar_t* word = d->word[0] != L'\0' ? d->word + 1 : d->word;
+            std::wcsncpy(label, word, kPointMarkerLabelChars - 1);
+            label[kPointMarkerLabelChars - 1] = L'\0';
             return true;
         }
     return false;
@@ -92,7 +94,7 @@ void RelabelPointMarkers() {
     table.Seed();
     for (PointMarkerRow* row = table.rows; row->kind != -1; ++row) {
         wchar_t label[kPointMarkerLabelChars] = {};
-        if (row->ncCode != 0 && MachineWordOf(row->ncCode, label)) std::wcsncpy(row->label, label, kPointMarkerLabelChars - 1);
+        if (row->ncCode != 0 && MachineWordOf(row->ncCode, label)) std::wcscpy(row->label, label);
     }
 }
 

@@ -346,9 +346,10 @@ void FitAttachmentPreview(QxViewCtx* view) {
     for (int part = 0; part < 2; ++part) {
         tagMinMax3 b{};
         if (!FacetBox(a->parts[part], b)) continue;
-        const tagSLm4x4s* m = a->placement != nullptr ? &a->placement->partTransforms[part] : nullptr;
-        for (const qxpos& corner : {qxpos{b.xmin, b.ymin, b.zmin}, qxpos{b.xmax, b.ymax, b.zmax}})
-            Widen(box, m != nullptr ? slMultiM4x4(corner, m) : corner);
+        // A turned part reaches as far as any of its eight corners, not only its two extremes.
+        if (a->placement != nullptr) slRotate3DMinMaxD(&b, &a->placement->partTransforms[part]);
+        Widen(box, {b.xmin, b.ymin, b.zmin});
+        Widen(box, {b.xmax, b.ymax, b.zmax});
     }
     const tagSLm4x4s turn = TurnBy(-AttachmentDisplayAngle(*a), true);
     Widen(box, slMultiM3x3(qxpos{g_indexHeadParams[0], g_indexHeadParams[1], g_indexHeadParams[2]}, &turn));

@@ -3,7 +3,9 @@
 
 #include "nckernel/views/MillToolPreview.h"
 
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slprimitives.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
@@ -13,6 +15,9 @@
 #include "../support/NcKernelTestSupport.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +42,10 @@ protected:
     void TearDown() override {
         GetMillToolPreview() = MillToolPreview{};
         DestroyToolMagazines(0);
-        if (ToolChannelRecord* c = GetToolChannel(2)) c->frame = ToolSettingFrame{};
+        if (ToolChannelRecord* c = GetToolChannel(2)) {
+            c->frame = ToolSettingFrame{};
+            qxlAllDeleteAttachList(&c->attachments);
+        }
         NcKernelTest::TearDown();
     }
 
@@ -132,6 +140,49 @@ TEST_F(MillToolPreviewTest, OrientationSettingTurnsTheTool) {
               {turned.xmin + p.x, turned.ymin + p.y, turned.zmin + p.z, turned.xmax + p.x, turned.ymax + p.y,
                turned.zmax + p.z});
     EXPECT_LT(hi.x, -40) << "the tool lies along -x";
+}
+
+// An attachment's part turned by its placement is boxed by all eight turned corners: a part standing
+// off the spindle axis and turned by 45 degrees about z reaches out past its own two corners.
+TEST_F(MillToolPreviewTest, AttachmentPartsWidenTheBoxByAllTheirTurnedCorners) {
+    ToolChannelRecord* channel = GetToolChannel(2);
+    ASSERT_NE(channel, nullptr);
+    tagAttachList* entry = qxlAddAttachList(&channel->attachments, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->attachment = qxlCreateAttachment();
+    tagAttachment* a = entry->attachment;
+    ASSERT_NE(a, nullptr);
+    a->parts[0] = slBoxFacets(40, 40, 10);
+    ASSERT_NE(a->parts[0], nullptr);
+    tagAttachPlace& place = *a->placement;
+    slM4x4pReset(&place.orientation);
+    // Row vectors: a 45 degree turn about z, then 100 along x.
+    tagSLm4x4s& m = place.partTransforms[0];
+    slM4x4pReset(&m);
+    const double r = std::sqrt(0.5);
+    m.m[0][0] = r, m.m[0][1] = r, m.m[1][0] = -r, m.m[1][1] = r;
+    m.m[3][0] = 100;
+    GetMillToolPreview().attachment = 1;
+    GetMillToolPreview().lengthOffset = 30;
+
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, a->parts[0]), 0);
+    tagMinMax3 want{0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = corner & 1 ? hi.x : lo.x, y = corner & 2 ? hi.y : lo.y, z = corner & 4 ? hi.z : lo.z;
+        const double tx = x * r - y * r + 100, ty = x * r + y * r;
+        want.xmin = std::min(want.xmin, tx), want.xmax = std::max(want.xmax, tx);
+        want.ymin = std::min(want.ymin, ty), want.ymax = std::max(want.ymax, ty);
+        want.zmin = std::min(want.zmin, z), want.zmax = std::max(want.zmax, z);
+    }
+    // The tool hangs 30 down the untouched spindle axis.
+    want.xmin = std::min(want.xmin, m_box.xmin), want.xmax = std::max(want.xmax, m_box.xmax);
+    want.ymin = std::min(want.ymin, m_box.ymin), want.ymax = std::max(want.ymax, m_box.ymax);
+    want.zmin = std::min(want.zmin, m_box.zmin - 30), want.zmax = std::max(want.zmax, m_box.zmax - 30);
+    qxpos got0{}, got1{};
+    ASSERT_EQ(GetMillToolPreviewBounds(1, &got0, &got1), 0);
+    ExpectBox(got0, got1, want);
+    EXPECT_GT(got1.x - got0.x, 100 + 40 * r) << "the part's side corners are inside";
 }
 
 class MillToolPreviewView : public ::testing::Test, protected OffscreenKernelView {

@@ -419,6 +419,24 @@ TEST_F(PreviewFit, AttachmentFitsToItsPartsAndToolPoint) {
     const double x0 = std::min({0.0, lo.x, -80.0}), x1 = std::max({0.0, hi.x});
     const double z0 = std::min(0.0, lo.z + 50), z1 = std::max(0.0, hi.z + 50);
     ExpectCentre((x0 + x1) / 2, (std::min(0.0, lo.y) + std::max(0.0, hi.y)) / 2, (z0 + z1) / 2);
+
+    // The part turned by 45 degrees about z and moved 100 along x: its side corners reach further
+    // out than its two extreme corners turned.
+    tagSLm4x4s& m = attachment->placement->partTransforms[0];
+    slM4x4pReset(&m);
+    const double r = std::sqrt(0.5);
+    m.m[0][0] = r, m.m[0][1] = r, m.m[1][0] = -r, m.m[1][1] = r;
+    m.m[3][0] = 100;
+    tagMinMax3 want{-80, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = corner & 1 ? hi.x : lo.x, y = corner & 2 ? hi.y : lo.y, z = corner & 4 ? hi.z : lo.z;
+        const double tx = x * r - y * r + 100, ty = x * r + y * r;
+        want.xmin = std::min(want.xmin, tx), want.xmax = std::max(want.xmax, tx);
+        want.ymin = std::min(want.ymin, ty), want.ymax = std::max(want.ymax, ty);
+        want.zmin = std::min(want.zmin, z), want.zmax = std::max(want.zmax, z);
+    }
+    ASSERT_EQ(FitPreview(6, 0, kPreviewAttachment, 1), 0);
+    ExpectCentre((want.xmin + want.xmax) / 2, (want.ymin + want.ymax) / 2, (want.zmin + want.zmax) / 2);
     attachment = qxlDestroyAttachment(attachment);
     attachment = saved;
     std::fill_n(p, kIndexHeadPreviewParams, 0.0);

@@ -616,24 +616,37 @@ TEST(PointMarkerLabels, RowsWithACodeTakeTheMachineDefinitionsWord) {
             if (row->kind == kind) return std::wstring(row->label);
         return std::wstring(L"?");
     };
-    // The file defines G81.5 as the drilling cycle 81 and G98 for an unrelated command.
-    NcCommandDef drill, other;
-    drill.row = static_cast<int16_t>(FindCommandRow(L"MC_CYCLE81"));
-    drill.kind = 1;
-    drill.value = 81.5;
-    other.row = static_cast<int16_t>(FindCommandRow(L"X_AXIS"));
-    other.kind = 1;
-    other.value = 98;
-    drill.next = &other;
-    NcAddressGroup g;
-    g.letter = L'G';
-    g.definitions = &drill;
-    ASSERT_GE(drill.row, 0);
-    table.groups = &g;
-    RelabelPointMarkers();
-    EXPECT_EQ(labelOf(29), L"81.5");
-    EXPECT_EQ(labelOf(30), L"82") << "a code the file does not define keeps its label";
-    EXPECT_EQ(labelOf(72), L"H");
+    const int drill = FindCommandRow(L"MC_CYCLE81");
+    const int axis = FindCommandRow(L"X_AXIS");
+    ASSERT_GE(drill, 0);
+    ASSERT_GE(axis, 0);
+    // The label is the word as the file writes it, letter off: leading zeros and decimals stay.
+    const struct {
+        const wchar_t* word;
+        const wchar_t* label;
+    } cases[] = {
+        {L"G81.5", L"81.5"},
+        {L"G081", L"081"},
+        {L"G0000000000000000081", L"000000000000000"}, // 15 characters at most
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.word, c.word + std::wcslen(c.word)));
+        NcAddressGroup g;
+        g.letter = L'G';
+        table.groups = &g;
+        // The file defines the drilling cycle 81 and G98 for an unrelated command, as the reader does.
+        ASSERT_EQ(AddCommandDefinition(drill, L'G', c.word, L"", nullptr), 0);
+        ASSERT_EQ(AddCommandDefinition(axis, L'G', L"G98", L"", nullptr), 0);
+        RelabelPointMarkers();
+        EXPECT_EQ(labelOf(29), c.label);
+        EXPECT_EQ(labelOf(30), L"82") << "a code the file does not define keeps its label";
+        EXPECT_EQ(labelOf(72), L"H");
+        for (NcCommandDef* d = g.definitions; d != nullptr;) {
+            NcCommandDef* next = d->next;
+            delete d;
+            d = next;
+        }
+    }
     // Another machine file without the command: the row's own label again.
     table.groups = nullptr;
     RelabelPointMarkers();
