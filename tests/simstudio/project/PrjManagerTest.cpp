@@ -285,6 +285,9 @@ TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject
         {L"C:\\\u90E8\u54C1\\\u30EF\u30FC\u30AF.mch", true},
         {L"C:\\Caf\u00E9\\m.mch", false},
         {L"C:\\m\u20AC.mch", false},
+        // A file-system name's byte that is no UTF-8 (U+DC80..U+DCFF): written as a code-page byte it
+        // would read back as another character, or as half of one.
+        {L"C:\\m" + std::wstring(1, static_cast<wchar_t>(0xDC83)) + L".mch", false},
     };
     const auto path = dir.Path("cp.prjx");
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
