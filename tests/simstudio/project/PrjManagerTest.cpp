@@ -309,6 +309,34 @@ TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject
     }
 }
 
+// The kernel holds a path in 260 characters, terminator included. A longer one cut to that size would
+// name another file, so it reaches the kernel as no path at all.
+TEST_F(PrjManagerTest, PathsLongerThanTheKernelHoldsAreNotCut) {
+    const auto pathOf = [](size_t length) { return L"/" + std::wstring(length - 5, L'a') + L".mch"; };
+    const struct {
+        size_t length;
+        bool fits;
+    } cases[] = {{259, true}, {260, false}, {300, false}};
+    for (const auto& c : cases) {
+        const std::wstring path = pathOf(c.length);
+        const std::string quoted = "\"" + std::string(path.begin(), path.end()) + "\"\r\n";
+        const auto file = dir.Path("long.prjx");
+        std::string bytes = kHeader21 + ".mchfile " + quoted;
+        bytes += ".operation.msf_open ON\r\n.msffile " + quoted;
+        bytes += ".WUD0.work 0 8451 W 0\r\n.wrkjig.path " + quoted;
+        WriteBytes(file, bytes);
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        ASSERT_EQ(manager.Load(file.wstring(), false), 0) << c.length;
+        const std::wstring kept = c.fits ? path : std::wstring();
+        EXPECT_EQ((fresh.paths[{2, 0}]), kept) << c.length;
+        EXPECT_EQ((fresh.paths[{7, 0}]), kept) << c.length;
+        EXPECT_EQ(PackPath(fresh.Setting(17), 8), kept) << c.length;
+        ASSERT_FALSE(fresh.works.empty());
+        EXPECT_EQ(std::wstring(fresh.works[0].path), kept) << c.length;
+    }
+}
+
 // A manager with the file section only, so that a whole file can be compared with its image.
 class FileSectionOnly : public CQxPrjSerializeManager {
 public:
