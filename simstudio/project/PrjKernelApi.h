@@ -171,6 +171,7 @@ const PrjKernelApi& CurrentPrjKernelApi();
 
 // Pack text helpers (the pack holds 16-bit text).
 std::wstring PackPath(const tagGUIPackParams& pack, int slot);
+// A path that does not fit the slot's 259 characters is written as no path, never cut.
 void SetPackPath(tagGUIPackParams& pack, int slot, const std::wstring& text);
 std::wstring PackText(const tagGUIPackParams& pack, int slot);
 void SetPackText(tagGUIPackParams& pack, int slot, const std::wstring& text);

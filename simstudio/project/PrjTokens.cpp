@@ -274,7 +274,9 @@ void ReadPathBufferToken(const PrjTokenList& list, wchar_t* buffer, size_t chars
     if (!buffer || chars == 0) return;
     std::wstring path;
     ReadPathToken(list, path, folder);
-    const size_t n = std::min(path.size(), chars - 1);
+    // Cut to the buffer, the path would name another file: one that does not fit is no path.
+    if (path.size() >= chars) path.clear();
+    const size_t n = path.size();
     path.copy(buffer, n);
     buffer[n] = L'\0';
 }

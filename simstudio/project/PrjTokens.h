@@ -72,6 +72,7 @@ std::wstring MakeRelativePath(const std::wstring& path, const wchar_t* folder);
 void WritePathToken(PrjTokenList& list, const std::wstring& path, const wchar_t* folder);
 void WritePathBufferToken(PrjTokenList& list, const wchar_t* path, const wchar_t* folder);
 void ReadPathToken(const PrjTokenList& list, std::wstring& path, const wchar_t* folder);
+// A resolved path that does not fit the buffer comes back empty, never cut.
 void ReadPathBufferToken(const PrjTokenList& list, wchar_t* buffer, size_t chars, const wchar_t* folder);
 
 void CopyTokens(const PrjTokenList& from, PrjTokenList& to);

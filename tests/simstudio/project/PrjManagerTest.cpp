@@ -285,6 +285,9 @@ TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject
         {L"C:\\\u90E8\u54C1\\\u30EF\u30FC\u30AF.mch", true},
         {L"C:\\Caf\u00E9\\m.mch", false},
         {L"C:\\m\u20AC.mch", false},
+        // A file-system name's byte that is no UTF-8 (U+DC80..U+DCFF): written as a code-page byte it
+        // would read back as another character, or as half of one.
+        {L"C:\\m" + std::wstring(1, static_cast<wchar_t>(0xDC83)) + L".mch", false},
     };
     const auto path = dir.Path("cp.prjx");
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
@@ -303,6 +306,34 @@ TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject
         CQxPrjSerializeManager loader(&fresh.api);
         ASSERT_EQ(loader.Load(path.wstring(), false), 0);
         EXPECT_EQ((fresh.paths[{2, 0}]), c.machine);
+    }
+}
+
+// The kernel holds a path in 260 characters, terminator included. A longer one cut to that size would
+// name another file, so it reaches the kernel as no path at all.
+TEST_F(PrjManagerTest, PathsLongerThanTheKernelHoldsAreNotCut) {
+    const auto pathOf = [](size_t length) { return L"/" + std::wstring(length - 5, L'a') + L".mch"; };
+    const struct {
+        size_t length;
+        bool fits;
+    } cases[] = {{259, true}, {260, false}, {300, false}};
+    for (const auto& c : cases) {
+        const std::wstring path = pathOf(c.length);
+        const std::string quoted = "\"" + std::string(path.begin(), path.end()) + "\"\r\n";
+        const auto file = dir.Path("long.prjx");
+        std::string bytes = kHeader21 + ".mchfile " + quoted;
+        bytes += ".operation.msf_open ON\r\n.msffile " + quoted;
+        bytes += ".WUD0.work 0 8451 W 0\r\n.wrkjig.path " + quoted;
+        WriteBytes(file, bytes);
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        ASSERT_EQ(manager.Load(file.wstring(), false), 0) << c.length;
+        const std::wstring kept = c.fits ? path : std::wstring();
+        EXPECT_EQ((fresh.paths[{2, 0}]), kept) << c.length;
+        EXPECT_EQ((fresh.paths[{7, 0}]), kept) << c.length;
+        EXPECT_EQ(PackPath(fresh.Setting(17), 8), kept) << c.length;
+        ASSERT_FALSE(fresh.works.empty());
+        EXPECT_EQ(std::wstring(fresh.works[0].path), kept) << c.length;
     }
 }
 
