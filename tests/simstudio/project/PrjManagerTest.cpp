@@ -401,3 +401,20 @@ TEST_F(PrjManagerTest, FileSectionImageOfBothFormats) {
 }
 
 } // namespace
+
+// The slot's bound is in UTF-16 units: a path of fewer characters than the slot holds can still need
+// more units than it has when characters beyond U+FFFF take two each.
+TEST(PrjPackPath, APathIsMeasuredInTheUnitsOfTheSlot) {
+    const std::wstring pair(1, static_cast<wchar_t>(0x20BB7));
+    const struct {
+        size_t plain, pairs;
+        bool fits;
+    } cases[] = {{257, 1, true}, {258, 1, false}, {150, 60, false}};
+    for (const auto& c : cases) {
+        std::wstring path = L"/" + std::wstring(c.plain - 1, L'a');
+        for (size_t i = 0; i < c.pairs; ++i) path += pair;
+        tagGUIPackParams pack{};
+        SetPackPath(pack, 0, path);
+        EXPECT_EQ(PackPath(pack, 0), c.fits ? path : std::wstring()) << c.plain << " " << c.pairs;
+    }
+}
