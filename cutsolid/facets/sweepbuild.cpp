@@ -60,9 +60,11 @@ void AppendLine(double x, double y) {
     o.curY = y;
 }
 
+// The solid lies between the two levels whichever is given first: walls and caps are built to face
+// out from z1 below z2, and levels taken in the other order would turn the solid inside out.
 long OnPlane(long, double a, double b) {
-    tOutline->z1 = a;
-    tOutline->z2 = b;
+    tOutline->z1 = a < b ? a : b;
+    tOutline->z2 = a < b ? b : a;
     return 0;
 }
 

@@ -32,7 +32,10 @@ qxpos ArcPoint(const tagWireframe& arc, double degrees) {
 void AppendElement(const tagWireframe& e, long plane) {
     const tagRvlAux aux{};
     if (e.kind == WF_ARC) {
-        const int32_t kind = e.direction == WF_CW ? RVL_ARC_CW : RVL_ARC_CCW;
+        // The XY plane lays the drawing's X along the radius and its Y along the axis: the profile sees
+        // the drawing mirrored, so an arc turns the other way round in it.
+        const bool mirrored = plane == kPlaneXY;
+        const int32_t kind = (e.direction == WF_CW) != mirrored ? RVL_ARC_CW : RVL_ARC_CCW;
         const qxpos centre = ToProfile(qxpos{e.v[0], e.v[1], e.v[2]}, plane);
         slRvl2Lines(kind, ToProfile(ArcPoint(e, e.v[4]), plane), ToProfile(ArcPoint(e, e.v[5]), plane), centre,
                     0, 0, aux, AppendRvlPiece, kArcPieces);

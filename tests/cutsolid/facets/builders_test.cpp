@@ -141,6 +141,27 @@ TEST_F(SweepBuild, ClockwiseOutlinesFaceOutwardsToo) {
     slDestroyFacets(set);
 }
 
+// The two levels of the plane line bound the solid whichever comes first: given top first they give the
+// same outward solid from 0 to 5, not one turned inside out.
+TEST_F(SweepBuild, LevelsGivenTopFirstSpanTheSameSolid) {
+    const std::wstring path = Write("xyplane 5 0\nfrom 0 0\nline 10 0\nline 10 10\nline 0 10\n");
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slBuildFacetSweep(mesh, path.c_str(), 0, {0, 0, 0}), 0);
+    tagfacets* set = slBuildFacetsSweep(path.c_str(), 0, {0, 0, 0});
+    ASSERT_NE(set, nullptr);
+    for (const auto& tris : {meshcheck::Triangles(mesh), meshcheck::Triangles(set)}) {
+        EXPECT_TRUE(meshcheck::IsClosed(tris));
+        EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+        EXPECT_NEAR(meshcheck::SignedVolume(tris), 500, 1e-9);
+        for (const auto& t : tris)
+            if (std::fabs(t.n[0].z) > 0.5) {
+                EXPECT_DOUBLE_EQ(t.v[0].z, t.n[0].z > 0 ? 5.0 : 0.0);
+            }
+    }
+    slDestroyFacets(set);
+    slDestroyFacet(mesh);
+}
+
 TEST_F(SweepBuild, HoleJoinedByABridgeBecomesANestedContourWithInwardWalls) {
     // Outer square counterclockwise; at (20, 10) a bridge runs to (14, 10), a circle of radius 4 about
     // (10, 10) is traced as two half arcs, and the bridge runs back.

@@ -144,6 +144,54 @@ TEST(RvlWireframe, ArcsAreDividedThirtyPiecesAFullTurn) {
     EXPECT_NEAR(s.xmax, 10 * std::sin(84 * kWireframePi / 180), 1e-9);
 }
 
+// The same half disc drawn in either plane. In the XY plane the drawing's X is the radius and its Y
+// the axis, so the drawing is the profile seen in a mirror: an arc that turns counter-clockwise on the
+// drawing turns clockwise in the profile. Either way the profile is the half disc: every arc piece
+// lies on the circle on the positive side of the axis, turns with its normals pointing out of the
+// material, and the pieces enclose the chords' area.
+TEST(RvlWireframe, HalfDiscInEitherPlaneKeepsItsArcOnTheCircle) {
+    struct Case {
+        const char* what;
+        long plane;
+        double start, end;     // arc angles on the drawing, counter-clockwise
+        double x1, y1, x2, y2; // the diameter along the axis
+    };
+    const Case cases[] = {
+        {"ZX plane", 101, 0, 180, -10, 0, 10, 0},
+        {"XY plane", 100, 270, 90, 0, 10, 0, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolidPtr rvl;
+        qxpos centre{0, 0, 0};
+        tagWireframe* arc = slBuildWireFrameArc(&centre, 10, c.start, c.end);
+        ASSERT_NE(arc, nullptr);
+        arc->direction = WF_CCW;
+        arc->next = slBuildWireFrameLine1(c.x1, c.y1, 0, c.x2, c.y2, 0);
+        ASSERT_EQ(slCnvWireFrameToRvl(rvl, arc, c.plane, 0), 0);
+        slDestroyWireFrame(arc);
+        const ProfileShape s = Shape(rvl);
+        size_t pieces = 0;
+        for (const tagRvlForms* e : Elements(rvl->forms)) {
+            if (e->kind == RVL_LINE) continue;
+            ++pieces;
+            EXPECT_EQ(e->kind, RVL_ARC_CW);
+            EXPECT_NEAR(std::hypot(e->start.x - e->center.x, e->start.z - e->center.z), 10, 1e-6);
+            EXPECT_NEAR(std::hypot(e->end.x - e->center.x, e->end.z - e->center.z), 10, 1e-6);
+            EXPECT_GE(e->end.x, -1e-9);
+            // Out of the material: away from the centre.
+            EXPECT_GT(e->startNormal.x * (e->start.x - e->center.x) +
+                          e->startNormal.z * (e->start.z - e->center.z),
+                      0);
+        }
+        EXPECT_EQ(pieces, 15u);
+        EXPECT_NEAR(s.area, 15 * 0.5 * 100 * std::sin(kWireframePi / 15), 1e-6);
+        EXPECT_NEAR(s.xmin, 0, 1e-9);
+        EXPECT_NEAR(s.zmin, -10, 1e-9);
+        EXPECT_NEAR(s.zmax, 10, 1e-9);
+    }
+}
+
 TEST(RvlWireframe, FailedChainingLeavesTheProfile) {
     SolidPtr rvl;
     ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 10, 20, 30, nullptr, 1), 0);
