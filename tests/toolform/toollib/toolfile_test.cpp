@@ -731,3 +731,23 @@ TEST_F(ToolFileTest, UserProfileToolReachingItsEdgeLengthSurvivesASave) {
     EXPECT_NEAR(t->edgelength, 30.00005, 1e-4);
     ASSERT_NE(qxlExistToolList(again.get(), 8, L'T'), nullptr) << out;
 }
+
+// A tool's name holds 127 characters, an item up to 259. A longer name was cut to fit: the tool
+// came back under another name, and a second tool whose name began alike was taken for a duplicate
+// and dropped without an error entry. Such lines are refused and listed.
+TEST_F(ToolFileTest, NamedToolsWithNamesTheRecordCannotHoldAreRefused) {
+    const std::string fits = "T$" + std::string(125, 'a');
+    const std::string longer = "T$" + std::string(130, 'a');
+    ASSERT_EQ(Read(fits + " FLAT 10 50 20\r\n" + longer + "1 FLAT 8 50 20\r\n" + longer + "2 BALL 6\r\n" +
+                   longer + "3 0 0 LEFTBITE OUTERCUT 3 95 20 10 25 20 30 T 10 0.4\r\n"),
+              0);
+    ASSERT_EQ(CountTools(mag.get()), 1);
+    EXPECT_EQ(std::wstring(mag->tools->name), WideText(fits));
+    int refused = 0;
+    for (const ID_List* e = mag->errorTools; e; e = e->next)
+        refused += e->number == -2 ? 1 : 0;
+    EXPECT_EQ(refused, 3);
+    EXPECT_TRUE(HasError(mag.get(), -2, -1152));
+    EXPECT_TRUE(HasError(mag.get(), -2, -1001));
+    EXPECT_TRUE(HasLine(Written(), fits + "  FLAT  10.0000 50.0000 20.0000 0 #"));
+}
