@@ -385,7 +385,7 @@ TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
 
 TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
-                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\nT9 TAPERED 8 50 20 5 10 30\r\n"),
               0);
     for (long n : {1L, 7L, 8L})
         qxlGetToolAttr(mag.get(), n)->requiredLength = n == 8 ? 45 : 30;
@@ -401,6 +401,8 @@ TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000 "
                              "4.0000 50.0000  #"))
         << out;
+    // A ball-ended taper keeps its diameter in the adjusted file (the plain one writes 0 for it).
+    EXPECT_TRUE(HasLine(out, "T9  TAPERED  8.3910 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << out;
     // The records keep their own lengths.
     EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->length, 50);
 }
