@@ -285,7 +285,8 @@ bool WriteBiteProfile(tagToolData& t, const tagGUIPackParams& p, const double* v
     for (int k = 0; values != nullptr && k < 45; ++k) {
         const double* q = values + 3 * k;
         const bool zero = std::fabs(q[0]) < kZero && std::fabs(q[1]) < kZero;
-        if (zero && k + 1 < 46 && std::fabs(q[3]) < kZero && std::fabs(q[4]) < kZero) break;
+        // The last of the 45 rows has no row after it.
+        if (zero && k + 1 < 45 && std::fabs(q[3]) < kZero && std::fabs(q[4]) < kZero) break;
         if (!add(0, q[0]) || !add(0, q[1])) return false;
         if (std::fabs(q[2]) > kZero && !add(L'R', q[2])) return false;
         if (k != p.lValue[13]) continue;

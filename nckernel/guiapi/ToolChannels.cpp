@@ -49,7 +49,10 @@ constexpr long Origin(long place, long index) {
 // stays 0 until a line for holder 0 is read).
 bool NothingReadButRefusedLines(const tagToolMagazine& magazine) {
     const ToolParamLineCounts& counts = GetToolParamLineCounts();
-    if (counts.refused == 0 || counts.taken != 0 || magazine.tools != nullptr) return false;
+    // Lines the reader could not take whole (NULs, bytes that are no CP932, overlong) never reach the
+    // user-line callback; they are in the error list, which a fresh read starts empty.
+    const bool refused = counts.refused != 0 || magazine.errorTools != nullptr;
+    if (!refused || counts.taken != 0 || magazine.tools != nullptr) return false;
     const tagHolderList* holder = magazine.holders;
     return holder == nullptr || (holder->next == nullptr && holder->id == 0 && holder->diameter == 0.0);
 }

@@ -114,15 +114,6 @@ long ToolHolderParamModel::StoreToHolderList() {
     return m_kernel.guiSetCurHolderlistData(m_channel, kShapeFlag, &pack, m_points.data());
 }
 
-long ToolHolderParamModel::OutlineCount() const {
-    // The outline ends before its first point at the origin, as the kernel reads it.
-    long points = 0;
-    while (points < kHolderOutlineDoubles / 3 &&
-           (std::abs(m_points[3 * points]) >= 1e-10 || std::abs(m_points[3 * points + 1]) >= 1e-10))
-        ++points;
-    return 3 * points;
-}
-
 long ToolHolderParamModel::StoreToLibrary(long entry, long kind, const std::wstring& comment) {
     tagGUIPackParams pack{};
     PackIntSlot(pack, 1) = static_cast<int32_t>(entry);
@@ -132,7 +123,10 @@ long ToolHolderParamModel::StoreToLibrary(long entry, long kind, const std::wstr
     for (int k = 0; k < kHolderValueSlots; ++k)
         pack.dValue[k] = m_p[k];
     PackIntSlot(pack, 3) = static_cast<int32_t>(m_kind);
-    if (UserHolder()) return m_kernel.guiAddToolLibList(kHolderLibrary, entry, &pack, m_points.data(), OutlineCount());
+    // The doubles the packed rows cover: empty rows (an outline starting on the axis) stay in it.
+    if (UserHolder())
+        return m_kernel.guiAddToolLibList(kHolderLibrary, entry, &pack, m_points.data(),
+                                          m_outline.PackPoints(m_points.data()));
     return m_kernel.guiAddToolLibList(kHolderLibrary, entry, &pack, nullptr, 0);
 }
 

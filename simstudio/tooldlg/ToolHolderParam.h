@@ -105,7 +105,6 @@ public:
 
 private:
     bool UserHolder() const { return m_kind == kUserHolderKind; }
-    long OutlineCount() const;
 
     ToolHolderParamWindow& m_window;
     ToolHolderCalls& m_kernel;

@@ -494,10 +494,10 @@ long qxlLoadLibrary(tagLibrary* library, const wchar_t* path) {
     const std::wstring folder = toollib::FolderOf(path, folderStatus);
     const wchar_t* head = library->kind == 1 ? L"/T" : library->kind == 2 ? L"/H" : L"/A";
     std::unique_ptr<tagSLitem[]> items(new tagSLitem[SL_ITEM_COUNT]);
-    long first = 0;
-    auto record = [&first](long status) {
-        if (status != 0 && first == 0) first = status;
-    };
+    // The load reports the last line it read, as its callers expect: a library with one bad entry
+    // still loads, and the 9999-entry stop is told apart from other failures by its own code.
+    long last = 0;
+    auto record = [&last](long status) { last = status; };
     int number = 0;
     toollib::LineReader lines(file);
     std::wstring line;
@@ -549,7 +549,7 @@ long qxlLoadLibrary(tagLibrary* library, const wchar_t* path) {
     const size_t n = std::min<size_t>(std::wcslen(path), 259);
     std::wmemcpy(library->path, path, n);
     library->path[n] = 0;
-    return first;
+    return last;
 }
 
 long qxlSaveLibrary(tagLibrary* library, const wchar_t* path) {
@@ -561,19 +561,19 @@ long qxlSaveLibrary(tagLibrary* library, const wchar_t* path) {
     long folderStatus = 0;
     const std::wstring folder = toollib::FolderOf(path, folderStatus);
     std::wstring out;
-    long first = 0;
+    // Like the load, the status of the last entry: a tool entry without a pack counts, holder and
+    // attachment entries count only when they are written.
+    long last = 0;
     for (const tagLibList* e : oldestFirst) {
-        long status = 0;
         if (library->kind == 1) {
-            status = e->tool ? WriteTool(out, *e->tool) : -1001;
+            last = e->tool ? WriteTool(out, *e->tool) : -1001;
         } else if (library->kind == 2) {
-            if (e->holder && e->holder->params) status = WriteHolder(out, *e->holder);
+            if (e->holder && e->holder->params) last = WriteHolder(out, *e->holder);
         } else if (e->attachment && FindDefLangCode(qxl_attachdeflang, e->attachment->kind) >= 0) {
             WriteLibraryText(out, L"%c%c ", L'/', L'A');
-            status = toollib::WriteAttachDef(out, *e->attachment, folder.c_str());
+            last = toollib::WriteAttachDef(out, *e->attachment, folder.c_str());
         }
-        if (status != 0 && first == 0) first = status;
     }
     const long written = toollib::WriteTextFile(path, out);
-    return written != 0 ? written : first;
+    return written != 0 ? written : last;
 }

@@ -41,6 +41,10 @@ bool NearZero(double v) {
     return std::fabs(v) <= 1e-10;
 }
 
+bool NameFits(const tagToolList& t, const wchar_t* name) {
+    return std::wcslen(name) < sizeof t.name / sizeof t.name[0];
+}
+
 uint64_t Key(wchar_t kind, int32_t number) {
     return (static_cast<uint64_t>(kind) << 32) | static_cast<uint32_t>(number);
 }
@@ -162,6 +166,8 @@ long Reader::MillLine() {
     t.kind = L'T';
     t.type = qxl_tooldeflang[row].code;
     if (head[1] == L'$') {
+        // A name cut to fit would come back as another tool's, or match one and be dropped.
+        if (!NameFits(t, head)) return Fail(-2, -1152);
         t.number = -2;
         CopyText(t.name, 128, head);
     } else {
@@ -319,6 +325,7 @@ long Reader::TurnLine() {
     tagToolList t;
     t.kind = L'T';
     if (head[1] == L'$') {
+        if (row >= 0 && !NameFits(t, head)) return Fail(-2, -1001);
         t.number = -2;
         CopyText(t.name, 128, head);
     } else {

@@ -291,7 +291,8 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         probe.diameter = D, probe.subvalue1 = R, probe.angle = A;
         // Diameter 0 lets the reader take the ball's diameter through the taper; without a taper angle
         // the reader has nothing to rebuild the shank from and refuses the line, so D itself is written.
-        const bool byBall = qxlGetTaperMillType(&probe) == kToolBallTaper && std::fabs(A) > 1e-10;
+        // The adjusted file always carries the diameter as stored.
+        const bool byBall = !adjusted && qxlGetTaperMillType(&probe) == kToolBallTaper && std::fabs(A) > 1e-10;
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", byBall ? 0.0 : D, L, E, R, A, T, c);
         break;
     }

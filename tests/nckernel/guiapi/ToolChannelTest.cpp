@@ -687,11 +687,18 @@ TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
 // the channel empty. One line that is read, of any kind, makes it a tool file with bad lines; an
 // empty file is an empty tool table.
 TEST_F(ToolChannelTest, AFileWithNoLineReadIsNoToolFile) {
+    // A tool file saved as UTF-16: every line holds NULs and is refused whole.
+    std::string utf16;
+    for (char c : std::string("T1 FLAT 10 50 20\r\n"))
+        utf16 += std::string(1, c) + '\0';
     struct Case {
-        const char* text;
+        std::string text;
         long result;
     } cases[] = {
         {"garbage line here\r\nmore junk 1 2 3\r\n", -1650},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20), -1650},
+        {utf16, -1650},
+        {"T2 FLAT 10 50 20 #\xff\r\n", -1650},
         {"garbage\r\nT2 FLAT 10 50 20\r\n", 0},
         {"garbage\r\nD1 4.5\r\n", 0},
         {"garbage\r\nU90010 5 50 118\r\n", 0},
@@ -700,7 +707,7 @@ TEST_F(ToolChannelTest, AFileWithNoLineReadIsNoToolFile) {
         {"", 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.c_str());
         ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T9 FLAT 8 50 20\r\n").c_str(), 0, false), 0);
         EXPECT_EQ(guiLoadTolFile(0, WriteFile("other.tol", c.text).c_str(), 0, false), c.result);
         const tagToolList* tools = GetToolChannel(0)->magazine->tools;

@@ -298,3 +298,19 @@ TEST_F(ToolLibraryApiTest, NamedToolsOfAChannelGoToTheToolLibrary) {
     ASSERT_EQ(guiLoadTolFile(0, WriteFile("plain.tol", "T1 FLAT 10 50 20\r\n").c_str(), 0, false), 0);
     EXPECT_EQ(guiLibExportMasterTool(0, 1), 2);
 }
+
+// A user bite's rows end at two empty rows in a row; an empty last row has no row after it to look
+// at (the test read past the caller's 45 rows).
+TEST_F(ToolLibraryApiTest, UserBiteRowsEndWithinTheirArray) {
+    pack->lValue[10] = 80011;
+    pack->lValue[13] = -1;
+    std::vector<double> rows(3 * 45, 0.0);
+    for (int k = 0; k < 44; ++k)
+        rows[3 * k] = 1 + k % 3, rows[3 * k + 1] = k;
+    ASSERT_EQ(guiAddToolLibList(1, 9, pack.get(), rows.data(), 96), 0);
+    auto back = NewLibraryPack();
+    std::vector<double> read(3 * 45, -1.0);
+    ASSERT_EQ(guiGetToolLibList(1, 9, back.get(), read.data()), 0);
+    EXPECT_DOUBLE_EQ(read[3 * 43 + 1], 43);
+    EXPECT_DOUBLE_EQ(read[3 * 44], 0) << "the empty last row is a point of the profile";
+}

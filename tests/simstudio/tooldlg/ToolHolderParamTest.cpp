@@ -207,7 +207,27 @@ TEST_F(ToolHolderParamTest, LibraryEntriesCarryNumberKindCommentAndTheOutline) {
     EXPECT_DOUBLE_EQ(user.Outline()[4], 5);
     EXPECT_EQ(user.StoreToLibrary(14, 100005, L"u"), 0);
     EXPECT_TRUE(kernel.calls.back().points);
-    EXPECT_EQ(kernel.calls.back().count, 6);
+    EXPECT_EQ(kernel.calls.back().count, kHolderOutlineDoubles);
+
+    // An outline that starts on the axis at the base, with a row left empty inside it: the entry
+    // gets every row, not the rows before the first one at the origin (that gave an empty outline).
+    kernel.holderPoints = {};
+    kernel.holderPoints[3] = 10, kernel.holderPoints[6] = 10, kernel.holderPoints[7] = 5;
+    kernel.holderPoints[12] = 4, kernel.holderPoints[13] = 9;
+    ToolHolderParamModel axis(window, kernel, catalog, 1);
+    ASSERT_TRUE(axis.CreatePage(0, 100005, true, true));
+    axis.LoadFromHolderList(0);
+    EXPECT_EQ(axis.StoreToLibrary(15, 100005, L"a"), 0);
+    EXPECT_EQ(kernel.calls.back().count, kHolderOutlineDoubles);
+    EXPECT_DOUBLE_EQ(axis.Outline()[7], 5);
+    EXPECT_DOUBLE_EQ(axis.Outline()[13], 9);
+    // A row on the axis above the base ends the outline there.
+    kernel.holderPoints[9] = 0, kernel.holderPoints[10] = 7;
+    ToolHolderParamModel ends(window, kernel, catalog, 1);
+    ASSERT_TRUE(ends.CreatePage(0, 100005, true, true));
+    ends.LoadFromHolderList(0);
+    EXPECT_EQ(ends.StoreToLibrary(16, 100005, L"e"), 0);
+    EXPECT_EQ(kernel.calls.back().count, 9);
 }
 
 TEST_F(ToolHolderParamTest, TheUserHoldersOutlineComesFromADrawingAndIsPreviewedWithAFit) {

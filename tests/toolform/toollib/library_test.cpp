@@ -32,7 +32,7 @@ TEST(ToolLibrary, ToolLinesAndTheirDefaults) {
                                         "not an entry\r\n"
                                         "/T 0 OUTERCUT 3 95 20 10 25 20 30 T 10 0.4 #bite\r\n");
     Library lib(qxlCreateLibrary(1));
-    EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("tools.lib").c_str()), -1001);
+    EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("tools.lib").c_str()), 0); // the last entry line's
     EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 6);
     const tagToolData* t1 = Tool(lib.get(), 1);
     ASSERT_NE(t1, nullptr);
@@ -67,8 +67,8 @@ TEST(ToolLibrary, ToolLinesAndTheirDefaults) {
     added->tool->type = kToolBall;
     const double v[11] = {4, 30, 12};
     ASSERT_EQ(qxlSetToolParam(added->tool, kToolBall, v, 11), 0);
-    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("a.lib").c_str()), -1001);
-    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("b.lib").c_str()), -1001);
+    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("a.lib").c_str()), 0);
+    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("b.lib").c_str()), 0);
     const std::string a = ReadBytes(dir.Narrow("a.lib"));
     EXPECT_EQ(a, ReadBytes(dir.Narrow("b.lib")));
     EXPECT_EQ(
@@ -146,15 +146,19 @@ TEST(ToolLibrary, HolderAndAttachmentLibraries) {
     EXPECT_EQ(qxlLoadLibrary(back.get(), dir.Wide("bad.lib").c_str()), -1001);
 }
 
+// The stop is reported by its own code, also when an earlier line failed: the kernel tells the
+// user about the limit only on -1160.
 TEST(ToolLibrary, MoreThan9999EntryLinesStop) {
     ScratchFolder dir;
-    std::string text;
-    for (int i = 0; i < 10000; ++i)
+    std::string text = "/T NOSUCH 1 2\r\n";
+    for (int i = 1; i < 10000; ++i)
         text += "/T FLAT 10 50\r\n";
     WriteBytes(dir.Narrow("big.lib"), text);
     Library lib(qxlCreateLibrary(1));
     EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("big.lib").c_str()), -1160);
     EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 9999);
+    EXPECT_EQ(Tool(lib.get(), 1), nullptr);
+    EXPECT_NE(Tool(lib.get(), 9999), nullptr);
     EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("missing.lib").c_str()), -1005);
     EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 9999);
     EXPECT_EQ(qxlCreateLibrary(4), nullptr);
@@ -286,4 +290,30 @@ TEST(ToolLibrary, FaceMillAndChamferEntriesSurviveALoadAndASave) {
     ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), "/T FACEMILL  50.0000 40.0000 5.0000 #face\r\n"
                                                   "/T CHAMFER  12.0000 60.0000 8.0000 #edge\r\n");
+}
+
+// A load and a save report the last line's (entry's) result: one unreadable entry in the middle of
+// a library does not make the whole library a failed load, and one at its end does.
+TEST(ToolLibrary, LoadAndSaveReportTheLastLine) {
+    ScratchFolder dir;
+    const struct {
+        long kind;
+        const char* text;
+        long load, save;
+    } cases[] = {
+        {1, "/T NOSUCH 1\r\n/T FLAT 10 50\r\n", 0, 0},
+        {1, "/T FLAT 10 50\r\n/T NOSUCH 1\r\n", -1001, -1001},
+        {1, "/T NOSUCH 1\r\n/T FLAT 10 50\r\nnot an entry\r\n", 0, 0},
+        {2, "/H NOSUCH 1\r\n/H STD_HOLDER 40 100\r\n", 0, 0},
+        {2, "/H STD_HOLDER 40 100\r\n/H NOSUCH 1\r\n", -1001, 0},
+        {3, "/A IDX_NOSUCH 1\r\n/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n", 0, 0},
+        {3, "/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n/A IDX_NOSUCH 1\r\n", -1001, 0},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.Narrow("in.lib"), c.text);
+        Library lib(qxlCreateLibrary(c.kind));
+        EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("in.lib").c_str()), c.load) << c.text;
+        EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 2) << c.text;
+        EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("out.lib").c_str()), c.save) << c.text;
+    }
 }

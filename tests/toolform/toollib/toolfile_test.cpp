@@ -385,7 +385,7 @@ TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
 
 TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
-                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\nT9 TAPERED 8 50 20 5 10 30\r\n"),
               0);
     for (long n : {1L, 7L, 8L})
         qxlGetToolAttr(mag.get(), n)->requiredLength = n == 8 ? 45 : 30;
@@ -401,6 +401,8 @@ TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000 "
                              "4.0000 50.0000  #"))
         << out;
+    // A ball-ended taper keeps its diameter in the adjusted file (the plain one writes 0 for it).
+    EXPECT_TRUE(HasLine(out, "T9  TAPERED  8.3910 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << out;
     // The records keep their own lengths.
     EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->length, 50);
 }
@@ -730,4 +732,24 @@ TEST_F(ToolFileTest, UserProfileToolReachingItsEdgeLengthSurvivesASave) {
     ASSERT_NE(t, nullptr) << out;
     EXPECT_NEAR(t->edgelength, 30.00005, 1e-4);
     ASSERT_NE(qxlExistToolList(again.get(), 8, L'T'), nullptr) << out;
+}
+
+// A tool's name holds 127 characters, an item up to 259. A longer name was cut to fit: the tool
+// came back under another name, and a second tool whose name began alike was taken for a duplicate
+// and dropped without an error entry. Such lines are refused and listed.
+TEST_F(ToolFileTest, NamedToolsWithNamesTheRecordCannotHoldAreRefused) {
+    const std::string fits = "T$" + std::string(125, 'a');
+    const std::string longer = "T$" + std::string(130, 'a');
+    ASSERT_EQ(Read(fits + " FLAT 10 50 20\r\n" + longer + "1 FLAT 8 50 20\r\n" + longer + "2 BALL 6\r\n" +
+                   longer + "3 0 0 LEFTBITE OUTERCUT 3 95 20 10 25 20 30 T 10 0.4\r\n"),
+              0);
+    ASSERT_EQ(CountTools(mag.get()), 1);
+    EXPECT_EQ(std::wstring(mag->tools->name), WideText(fits));
+    int refused = 0;
+    for (const ID_List* e = mag->errorTools; e; e = e->next)
+        refused += e->number == -2 ? 1 : 0;
+    EXPECT_EQ(refused, 3);
+    EXPECT_TRUE(HasError(mag.get(), -2, -1152));
+    EXPECT_TRUE(HasError(mag.get(), -2, -1001));
+    EXPECT_TRUE(HasLine(Written(), fits + "  FLAT  10.0000 50.0000 20.0000 0 #"));
 }
