@@ -64,7 +64,8 @@ CNcDataObjectOld* CNcData::CreateObj() {
 }
 
 void CNcData::UpdateLines() {
-    if (m_obj) m_obj->RebuildLines();
+    // Another program in the buffer is not this text's, whatever brought it there.
+    if (m_obj && !m_obj->LostToReload()) m_obj->RebuildLines();
 }
 
 void CNcData::Changed() {

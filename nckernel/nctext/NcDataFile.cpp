@@ -172,6 +172,8 @@ long CNcData::Load(const wchar_t* path, int keepPath) {
 
 long CNcData::AppendTextFromFile(const wchar_t* path) {
     if (!path) return -1;
+    // A text whose buffer another program took has no lines left to append to.
+    if (m_obj && m_obj->LostToReload()) return -1;
     // The loader refuses a path too long to open rather than cutting it to another file's.
     const std::wstring file(path);
     const bool own = m_obj && m_obj->IsDetached();
@@ -227,7 +229,9 @@ long CNcData::OutPut(const wchar_t* path) {
 }
 
 long CNcData::WriteData(const wchar_t* path) {
-    if (!m_obj) return -1;
+    // A text whose buffer another program took has nothing of its own to write, and indexing the
+    // buffer anew would write that other program into this text's file.
+    if (!m_obj || m_obj->LostToReload()) return -1;
     CQxFile file(932);
     if (!file.Open(path, CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
         SetMessageWordText(path);

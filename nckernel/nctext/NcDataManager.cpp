@@ -88,11 +88,12 @@ long CNcDataManager::InsertData(long ch, long pos) {
     if (static_cast<long>(m_channels.size()) != kChannelCount) m_channels.resize(kChannelCount, nullptr);
     CNcDataChannel*& c = m_channels[static_cast<size_t>(ch)];
     if (!c) c = new CNcDataChannel();
+    // A refused position changes nothing: allocating would unload the program the interpreter holds.
+    const long count = static_cast<long>(c->files.size());
+    if (pos > count || pos < -1) return -1;
     // Allocating empties the buffer: the text indexing it keeps its own lines first.
     CNcDataObjectOld::ReleaseBuffer();
     AllocNcTextBuffer();
-    const long count = static_cast<long>(c->files.size());
-    if (pos > count || pos < -1) return -1;
     const long at = pos == -1 ? count : pos;
     CNcData* data = new CNcData();
     c->files.insert(c->files.begin() + at, data);

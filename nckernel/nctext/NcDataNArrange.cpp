@@ -182,6 +182,8 @@ long CNcDataManager::DoNArrange(long ch, long slot) {
     const std::wstring savedProgramPath = settings.ncProgramPath.substr(0, 259);
     std::wstring slotPath;
     d->GetFileName(slotPath);
+    // A text whose buffer another program took has nothing left to renumber.
+    if (d->m_obj && d->m_obj->LostToReload()) return -1;
     // The text walked is the slot's own: the buffer may hold another channel's program, and it
     // holds the machine's DNC words where the file has its own.
     const bool own = d->m_obj && d->m_obj->IsDetached();

@@ -127,6 +127,10 @@ public:
     // never indexes the buffer again.
     void Detach();
     bool IsDetached() const { return m_detached; }
+    // True when another program was loaded into the buffer while this store indexed it without
+    // keeping its lines first: its text is gone, and indexing the buffer anew would take the other
+    // program for this one.
+    bool LostToReload() const { return !m_detached && m_lines.GetCount() > 0 && Stale(); }
     // True for the line that separates the program from the appended libraries while it is still
     // empty and ends the program text.
     bool IsMaclibSeparator(int64_t line);

@@ -66,6 +66,20 @@ TEST_F(StoreTest, ChannelsAndSlots) {
     EXPECT_EQ(store.GetFileCount(2, 0), 2);
 }
 
+// A slot position the channel does not have is refused before anything changes: the program the
+// interpreter holds stays loaded, and the slot holding it keeps indexing it.
+TEST_F(StoreTest, ARefusedSlotPositionLeavesTheLoadedProgram) {
+    MakeChannel(1, 3);
+    const std::wstring before = MainText();
+    for (long pos : {2L, 5L, -2L}) {
+        EXPECT_EQ(store.InsertData(0, pos), -1) << pos;
+        EXPECT_EQ(MainText(), before) << pos;
+    }
+    EXPECT_EQ(store.GetFileCount(0, 1), 1);
+    ASSERT_EQ(store.SetLineText(0, 0, 1, L"G0X1"), 1);
+    EXPECT_NE(MainText().find(L"G0X1"), std::wstring::npos);
+}
+
 TEST_F(StoreTest, ANewSlotLeavesTheFirstSlotsLinesWhole) {
     // A new slot reloads the one program buffer with the empty program; the first slot keeps its
     // lines and stays editable, and its edits never reach the buffer.

@@ -2,10 +2,13 @@
 // edits made in between.
 #include "nckernel/NcDataManager.h"
 
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +175,50 @@ TEST_F(RoundTripTest, AnEndOfTextByteLosesNothingThatFollowsIt) {
     ASSERT_EQ(store.Load(0, 0, WriteFile("a.nc", "O1\r\n").c_str(), 0), 0);
     ASSERT_EQ(store.AppendTextFromFile(0, 0, WriteFile("b.nc", "O2\x1a\r\nM99\r\n\x1a").c_str()), 0);
     EXPECT_EQ(SaveBytes(), "O1\r\nO2\x1a\r\nM99\r\n");
+}
+
+// A program opened for running without the store takes the buffer that a slot's text was indexing:
+// that text is gone, and the slot must not take the other program for its own. Nothing of it is
+// written over the slot's file, however the slot is brought up to date first.
+TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreIsNeverWrittenAsTheSlotsText) {
+    const std::string bytes = "O1\r\nG0X1\r\nM30\r\n";
+    const std::wstring other = WriteFile("b.nc", "O2\r\nM30\r\n");
+    tagGUIPackParams pack;
+    std::memset(&pack, 0, sizeof pack);
+    store.GetNArrange(&pack);
+    store.SetNArrange(&pack);
+    const struct {
+        const char* name;
+        bool refreshFirst; // the libraries and the program index brought up to date in between
+        long (*write)(CNcDataManager&, const std::wstring&);
+    } cases[] = {
+        {"save", false, [](CNcDataManager& s, const std::wstring& p) { return s.Save(0, 0, p.c_str()); }},
+        {"save after the index", true,
+         [](CNcDataManager& s, const std::wstring& p) { return s.Save(0, 0, p.c_str()); }},
+        {"output", true, [](CNcDataManager& s, const std::wstring& p) { return s.OutPut(0, 0, p.c_str()); }},
+        {"append, then save", false,
+         [](CNcDataManager& s, const std::wstring& p) {
+             const long r = s.AppendTextFromFile(0, 0, (p + L".more").c_str());
+             return r != 0 ? r : s.Save(0, 0, p.c_str());
+         }},
+        {"renumber, then save", false,
+         [](CNcDataManager& s, const std::wstring& p) {
+             const long r = s.DoNArrange(0, 0);
+             return r != 0 ? r : s.Save(0, 0, p.c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile("a.nc", bytes);
+        WriteFile("a.nc.more", "O3\r\nM99\r\n");
+        ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+        ASSERT_EQ(guiFileOpenNc(0, 0, other.c_str()), 0);
+        if (c.refreshFirst) store.LoadMaclib(true);
+        EXPECT_NE(c.write(store, path), 0);
+        EXPECT_EQ(ReadBytes(path), bytes);
+        std::wstring line;
+        EXPECT_FALSE(store.GetLine(0, 0, 0, line) && line == L"O2");
+    }
 }
 
 // The empty line in front of the macro libraries is not program text: a file appended to the
