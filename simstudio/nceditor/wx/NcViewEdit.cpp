@@ -221,12 +221,14 @@ void CNcView::Untab() {
             const std::wstring text = m_pBuffer->GetLineText(line);
             int32_t n = 0;
             int32_t spaces = 0;
+            // Four spaces are a whole tab stop: the run ends there, before a tab of the next level.
             for (wchar_t c : text) {
+                if (spaces == 4) break;
                 if (c == L'\t') {
                     ++n;
                     break;
                 }
-                if (c != L' ' || spaces == 4) break;
+                if (c != L' ') break;
                 ++spaces;
                 ++n;
             }

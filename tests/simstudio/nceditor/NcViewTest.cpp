@@ -231,10 +231,11 @@ TEST_F(NcViewTest, TabOverSeveralLinesIndentsTheBlockAsOneStep) {
 }
 
 TEST_F(NcViewTest, UnindentRemovesATabOrUpToFourSpaces) {
-    OpenView("\tA\n      B\n  \tC\nD\n");
+    // Four spaces are a whole tab stop: a tab behind them is the next level and stays.
+    OpenView("\tA\n      B\n  \tC\nD\n    \tE\n");
     Key('A', false, true);
     Key(WXK_TAB, true);
-    EXPECT_EQ(StoreText(), L"A\n  B\nC\nD");
+    EXPECT_EQ(StoreText(), L"A\n  B\nC\nD\n\tE");
 }
 
 // The block's selection ends at the end of the program's last line, behind a tab whose width the
