@@ -261,7 +261,9 @@ void CNcView::Backspace() {
     else
         return;
     Collapse(to);
-    m_pBuffer->DeleteWithUndo(to.line, to.column, old.line, old.column, kNcEditBackspace);
+    // The join at column 0 deletes from the line before, whose refusal the caret's line does not
+    // tell: a refused deletion leaves the caret where it was.
+    if (!m_pBuffer->DeleteWithUndo(to.line, to.column, old.line, old.column, kNcEditBackspace)) Collapse(old);
 }
 
 void CNcView::Delete() {

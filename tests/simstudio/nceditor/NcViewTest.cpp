@@ -263,6 +263,14 @@ TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
     Type(L"abc\n");
     EXPECT_EQ(StoreText(), L"N1\nN2");
     EXPECT_EQ(view.GetBuffer()->GetUndoCount(), 0);
+    // Joining the next line to the macro-library line is refused; the caret stays where it was.
+    Key(WXK_DOWN);
+    ASSERT_EQ(Pos(view.GetCaretPosition()), Pos({0, 1}));
+    Key(WXK_BACK);
+    EXPECT_EQ(StoreText(), L"N1\nN2");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({0, 1}));
+    EXPECT_EQ(view.GetBuffer()->GetUndoCount(), 0);
+    Key(WXK_UP);
     // A break point is no edit: it is set on a macro-library line too.
     Key(WXK_F9);
     EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 1);
