@@ -538,6 +538,32 @@ TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
     EXPECT_EQ(view.GetCaretPosition().column, 2);
 }
 
+// The keypad's keys with Num Lock off are the same keys to the editor as the main block's.
+TEST_F(NcViewTest, KeypadKeysMoveAndDeleteAsTheMainKeysDo) {
+    CNcView& view = OpenView("ABCDEF\nGHIJKL\nMNOPQR\n");
+    struct Case {
+        int key;
+        bool shift;
+        NcPos caret;
+    };
+    const Case moves[] = {
+        {WXK_NUMPAD_RIGHT, false, {1, 0}},    {WXK_NUMPAD_DOWN, false, {1, 1}},
+        {WXK_NUMPAD_END, false, {6, 1}},      {WXK_NUMPAD_LEFT, false, {5, 1}},
+        {WXK_NUMPAD_UP, false, {5, 0}},       {WXK_NUMPAD_HOME, false, {0, 0}},
+        {WXK_NUMPAD_PAGEDOWN, false, {0, 2}}, {WXK_NUMPAD_PAGEUP, false, {0, 0}},
+        {WXK_NUMPAD_RIGHT, true, {1, 0}},
+    };
+    for (const Case& c : moves) {
+        Key(c.key, c.shift);
+        EXPECT_EQ(Pos(view.GetCaretPosition()), Pos(c.caret)) << "key " << c.key;
+    }
+    EXPECT_TRUE(view.HasSelection()) << "Shift with a keypad arrow extends the selection";
+    Key(WXK_NUMPAD_DELETE);
+    EXPECT_EQ(StoreText(), L"BCDEF\nGHIJKL\nMNOPQR");
+    Key(WXK_NUMPAD_INSERT);
+    EXPECT_TRUE(view.IsOverwrite());
+}
+
 TEST_F(NcViewTest, OverwriteModeReplacesAndEnterOnlyMovesAboveTheLastLine) {
     CNcView& view = OpenView("ABC\nDE\n");
     Key(WXK_INSERT);
