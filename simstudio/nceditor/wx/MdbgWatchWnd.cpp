@@ -253,7 +253,8 @@ void CMdbgWatchWnd::OnLeftUp(wxMouseEvent& event) {
 }
 
 void CMdbgWatchWnd::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_DELETE && IsEditable()) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && IsEditable()) {
         DeleteSelectedEntries();
         return;
     }

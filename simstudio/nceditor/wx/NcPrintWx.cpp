@@ -24,7 +24,7 @@ namespace QXNCPRINT {
 
 namespace {
 
-// Device-mode paper codes 1 to 26 in order, as the toolkit's paper ids.
+// Device-mode paper codes 1 to 26 in order, as the toolkit's paper ids (its own order differs).
 constexpr wxPaperSize kPaperByCode[] = {
     wxPAPER_LETTER,    wxPAPER_LETTERSMALL, wxPAPER_TABLOID, wxPAPER_LEDGER, wxPAPER_LEGAL,
     wxPAPER_STATEMENT, wxPAPER_EXECUTIVE,   wxPAPER_A3,      wxPAPER_A4,     wxPAPER_A4SMALL,
@@ -33,6 +33,14 @@ constexpr wxPaperSize kPaperByCode[] = {
     wxPAPER_ENV_11,    wxPAPER_ENV_12,      wxPAPER_ENV_14,  wxPAPER_CSHEET, wxPAPER_DSHEET,
     wxPAPER_ESHEET,
 };
+// Codes 27 (DL envelope) to 47 and 50 (Letter Extra) to 118 follow in the toolkit's order of its
+// ids; 48 and 49 are reserved and name no paper.
+constexpr int kFirstEnvelopeCode = 27;
+constexpr int kLastEnvelopeCode = 47;
+constexpr int kFirstExtraCode = 50;
+constexpr int kLastPaperCode = 118;
+static_assert(wxPAPER_ENV_INVITE - wxPAPER_ENV_DL == kLastEnvelopeCode - kFirstEnvelopeCode);
+static_assert(wxPAPER_PENV_10_ROTATED - wxPAPER_LETTER_EXTRA == kLastPaperCode - kFirstExtraCode);
 
 struct CurrentPrinter {
     bool chosen = false;
@@ -270,12 +278,21 @@ int NcPrintResolutionOf(int quality) {
 }
 
 int NcPaperIdFromCode(int code) {
-    return code >= 1 && code <= static_cast<int>(std::size(kPaperByCode)) ? kPaperByCode[code - 1] : 0;
+    if (code >= 1 && code <= static_cast<int>(std::size(kPaperByCode))) return kPaperByCode[code - 1];
+    if (code >= kFirstEnvelopeCode && code <= kLastEnvelopeCode)
+        return wxPAPER_ENV_DL + (code - kFirstEnvelopeCode);
+    if (code >= kFirstExtraCode && code <= kLastPaperCode)
+        return wxPAPER_LETTER_EXTRA + (code - kFirstExtraCode);
+    return 0;
 }
 
 int NcPaperCodeFromId(int paperId) {
     for (size_t i = 0; i < std::size(kPaperByCode); ++i)
         if (kPaperByCode[i] == paperId) return static_cast<int>(i + 1);
+    if (paperId >= wxPAPER_ENV_DL && paperId <= wxPAPER_ENV_INVITE)
+        return kFirstEnvelopeCode + (paperId - wxPAPER_ENV_DL);
+    if (paperId >= wxPAPER_LETTER_EXTRA && paperId <= wxPAPER_PENV_10_ROTATED)
+        return kFirstExtraCode + (paperId - wxPAPER_LETTER_EXTRA);
     return 0;
 }
 

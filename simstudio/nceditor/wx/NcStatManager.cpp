@@ -216,7 +216,7 @@ void CNcStatManager::SetActivePane(int channel) {
     if (channel >= 0 && channel < kPaneCount) m_nActivePane = channel;
 }
 
-void CNcStatManager::SetFindText(const std::wstring& text) { m_findText = text.substr(0, 127); }
+void CNcStatManager::SetFindText(const std::wstring& text) { m_findText = text.substr(0, 128); }
 
 void CNcStatManager::SetSettings(EnvValues* settings) {
     m_pSettings = settings ? settings : m_pOwnSettings.get();

@@ -73,7 +73,7 @@ public:
     void SetActivePane(int channel);
 
     const std::wstring& GetFindText() const { return m_findText; }
-    // Keeps at most 127 characters, as the find dialog's field does.
+    // Keeps at most 128 characters, as the find dialog's field does.
     void SetFindText(const std::wstring& text);
     int GetFindOptions() const { return m_nFindOptions; }
     void SetFindOptions(int options) { m_nFindOptions = options; }

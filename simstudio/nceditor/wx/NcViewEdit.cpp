@@ -21,21 +21,32 @@
 
 namespace {
 
-// Windows virtual-key code of a toolkit key code, 0 for keys the editor's table does not bind.
+// Windows virtual-key code of a toolkit key code, 0 for keys the editor's table does not bind. The
+// keypad's keys with Num Lock off have the main block's codes there, as they have here.
 uint16_t VirtualKeyOf(int code) {
     switch (code) {
-    case WXK_LEFT: return 0x25;
-    case WXK_UP: return 0x26;
-    case WXK_RIGHT: return 0x27;
-    case WXK_DOWN: return 0x28;
-    case WXK_HOME: return 0x24;
-    case WXK_END: return 0x23;
-    case WXK_PAGEUP: return 0x21;
-    case WXK_PAGEDOWN: return 0x22;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return 0x25;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return 0x26;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return 0x27;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return 0x28;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return 0x24;
+    case WXK_END:
+    case WXK_NUMPAD_END: return 0x23;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return 0x21;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return 0x22;
     case WXK_BACK: return 0x08;
-    case WXK_DELETE: return 0x2E;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: return 0x2E;
     case WXK_TAB: return 0x09;
-    case WXK_INSERT: return 0x2D;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: return 0x2D;
     default: break;
     }
     if (code >= WXK_F1 && code <= WXK_F12) return static_cast<uint16_t>(0x70 + (code - WXK_F1));
@@ -221,12 +232,14 @@ void CNcView::Untab() {
             const std::wstring text = m_pBuffer->GetLineText(line);
             int32_t n = 0;
             int32_t spaces = 0;
+            // Four spaces are a whole tab stop: the run ends there, before a tab of the next level.
             for (wchar_t c : text) {
+                if (spaces == 4) break;
                 if (c == L'\t') {
                     ++n;
                     break;
                 }
-                if (c != L' ' || spaces == 4) break;
+                if (c != L' ') break;
                 ++spaces;
                 ++n;
             }
@@ -259,7 +272,9 @@ void CNcView::Backspace() {
     else
         return;
     Collapse(to);
-    m_pBuffer->DeleteWithUndo(to.line, to.column, old.line, old.column, kNcEditBackspace);
+    // The join at column 0 deletes from the line before, whose refusal the caret's line does not
+    // tell: a refused deletion leaves the caret where it was.
+    if (!m_pBuffer->DeleteWithUndo(to.line, to.column, old.line, old.column, kNcEditBackspace)) Collapse(old);
 }
 
 void CNcView::Delete() {

@@ -387,6 +387,17 @@ TEST_F(MdbgPaneTest, WatchRowsAreDeletedCopiedAndDropped) {
     pane->DeleteSelectedEntries();
     EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"#2", L"11.0000"}, {L"", L""}}));
     EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+    // The Delete key of either block deletes the selected entry.
+    for (const int key : {WXK_DELETE, WXK_NUMPAD_DELETE}) {
+        pane->SetWatchExpression(pane->RowCount() - 1, L"#3");
+        ASSERT_EQ(pane->RowCount(), 3);
+        select({1});
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = key;
+        press.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ(WatchRows(*pane), (WatchRowList{{L"#2", L"11.0000"}, {L"", L""}})) << "key " << key;
+    }
 
     // Dropped text becomes a new selected entry, but not while the debugger is off.
     pane->AddDroppedText(L"#33");

@@ -237,6 +237,22 @@ TEST_F(NcFindTest, MarkAllCountsEachMatchingLineOnce) {
     EXPECT_EQ(manager->GetFindText(), L"Q7");
 }
 
+// The dialog takes 128 characters; all of them are searched, not a shorter text that the program holds.
+TEST_F(NcFindTest, AFindTextOfTheDialogsFullLengthIsSearchedWhole) {
+    const std::string typed(127, 'A');
+    CNcStatWndWx& pane = LoadedPane(typed + "C\n" + typed + "B\n");
+    ASSERT_TRUE(manager->ShowFindDialog(L"X"));
+    CNcFindReplace& dialog = *manager->GetFindDialog();
+    dialog.GetTextCtrl()->SetValue(wxString(typed + "B"));
+    ASSERT_EQ(dialog.GetFindText().size(), 128u);
+    dialog.OnMarkAll();
+    EXPECT_EQ(manager->GetFindText().size(), 128u);
+    EXPECT_EQ(dialog.GetMarkResult()->GetValue().ToStdWstring(), LoadText(20609) + L" : 1");
+    CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();
+    EXPECT_FALSE(buffer.GetLineData(0).nFlags & kNcLineBreakPoint) << "the line without the last character";
+    EXPECT_TRUE(buffer.GetLineData(1).nFlags & kNcLineBreakPoint);
+}
+
 TEST_F(NcFindTest, MarkAllReachesLinesTheBufferHasNotTakenIn) {
     CNcStatWndWx& pane = LoadedPane("G1 X1\n");
     CNcBuffer& buffer = *pane.GetFileView(0)->GetBuffer();

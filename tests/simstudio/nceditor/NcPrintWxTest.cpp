@@ -165,10 +165,30 @@ TEST_F(NcPrintWxTest, PaperCodesMatchTheToolkitsPaperIds) {
     EXPECT_EQ(NcPaperIdFromCode(5), wxPAPER_LEGAL);
     EXPECT_EQ(NcPaperIdFromCode(8), wxPAPER_A3);
     EXPECT_EQ(NcPaperIdFromCode(0), 0);
-    EXPECT_EQ(NcPaperIdFromCode(118), 0);
-    for (int code = 1; code <= 26; ++code)
-        EXPECT_EQ(NcPaperCodeFromId(NcPaperIdFromCode(code)), code);
+    // The device mode's codes run to 118, 48 and 49 being reserved; the toolkit names every one.
+    const std::pair<int, int> beyondTheSheets[] = {
+        {27, wxPAPER_ENV_DL},
+        {43, wxPAPER_JAPANESE_POSTCARD},
+        {47, wxPAPER_ENV_INVITE},
+        {48, 0},
+        {49, 0},
+        {50, wxPAPER_LETTER_EXTRA},
+        {66, wxPAPER_A2},
+        {70, wxPAPER_A6},
+        {77, wxPAPER_A4_ROTATED},
+        {88, wxPAPER_B6_JIS},
+        {118, wxPAPER_PENV_10_ROTATED},
+        {119, 0},
+    };
+    for (const auto& [code, id] : beyondTheSheets)
+        EXPECT_EQ(NcPaperIdFromCode(code), id) << code;
+    for (int code = 1; code <= 118; ++code) {
+        if (code == 48 || code == 49) continue;
+        EXPECT_EQ(NcPaperCodeFromId(NcPaperIdFromCode(code)), code) << code;
+    }
     EXPECT_EQ(NcPaperCodeFromId(wxPAPER_NONE), 0);
+    // Sheets the device mode has no code for keep their own size.
+    EXPECT_EQ(NcPaperCodeFromId(wxPAPER_A0), 0);
 }
 
 TEST_F(NcPrintWxTest, PreviewDeviceReportsThePaperInThePrintersPixels) {

@@ -231,10 +231,11 @@ TEST_F(NcViewTest, TabOverSeveralLinesIndentsTheBlockAsOneStep) {
 }
 
 TEST_F(NcViewTest, UnindentRemovesATabOrUpToFourSpaces) {
-    OpenView("\tA\n      B\n  \tC\nD\n");
+    // Four spaces are a whole tab stop: a tab behind them is the next level and stays.
+    OpenView("\tA\n      B\n  \tC\nD\n    \tE\n");
     Key('A', false, true);
     Key(WXK_TAB, true);
-    EXPECT_EQ(StoreText(), L"A\n  B\nC\nD");
+    EXPECT_EQ(StoreText(), L"A\n  B\nC\nD\n\tE");
 }
 
 // The block's selection ends at the end of the program's last line, behind a tab whose width the
@@ -262,6 +263,14 @@ TEST_F(NcViewTest, NothingIsTypedWhileAJobRunsOrOnAMacroLibraryLine) {
     Type(L"abc\n");
     EXPECT_EQ(StoreText(), L"N1\nN2");
     EXPECT_EQ(view.GetBuffer()->GetUndoCount(), 0);
+    // Joining the next line to the macro-library line is refused; the caret stays where it was.
+    Key(WXK_DOWN);
+    ASSERT_EQ(Pos(view.GetCaretPosition()), Pos({0, 1}));
+    Key(WXK_BACK);
+    EXPECT_EQ(StoreText(), L"N1\nN2");
+    EXPECT_EQ(Pos(view.GetCaretPosition()), Pos({0, 1}));
+    EXPECT_EQ(view.GetBuffer()->GetUndoCount(), 0);
+    Key(WXK_UP);
     // A break point is no edit: it is set on a macro-library line too.
     Key(WXK_F9);
     EXPECT_EQ(store.IsBreakPoint(kChannel, 0, 0), 1);
@@ -527,6 +536,32 @@ TEST_F(NcViewTest, MovementKeepsTheDesiredColumnAndHomeToggles) {
     EXPECT_EQ(view.GetCaretPosition().column, 15) << "one NC word: the letters and their number";
     Key(WXK_LEFT, false, true);
     EXPECT_EQ(view.GetCaretPosition().column, 2);
+}
+
+// The keypad's keys with Num Lock off are the same keys to the editor as the main block's.
+TEST_F(NcViewTest, KeypadKeysMoveAndDeleteAsTheMainKeysDo) {
+    CNcView& view = OpenView("ABCDEF\nGHIJKL\nMNOPQR\n");
+    struct Case {
+        int key;
+        bool shift;
+        NcPos caret;
+    };
+    const Case moves[] = {
+        {WXK_NUMPAD_RIGHT, false, {1, 0}},    {WXK_NUMPAD_DOWN, false, {1, 1}},
+        {WXK_NUMPAD_END, false, {6, 1}},      {WXK_NUMPAD_LEFT, false, {5, 1}},
+        {WXK_NUMPAD_UP, false, {5, 0}},       {WXK_NUMPAD_HOME, false, {0, 0}},
+        {WXK_NUMPAD_PAGEDOWN, false, {0, 2}}, {WXK_NUMPAD_PAGEUP, false, {0, 0}},
+        {WXK_NUMPAD_RIGHT, true, {1, 0}},
+    };
+    for (const Case& c : moves) {
+        Key(c.key, c.shift);
+        EXPECT_EQ(Pos(view.GetCaretPosition()), Pos(c.caret)) << "key " << c.key;
+    }
+    EXPECT_TRUE(view.HasSelection()) << "Shift with a keypad arrow extends the selection";
+    Key(WXK_NUMPAD_DELETE);
+    EXPECT_EQ(StoreText(), L"BCDEF\nGHIJKL\nMNOPQR");
+    Key(WXK_NUMPAD_INSERT);
+    EXPECT_TRUE(view.IsOverwrite());
 }
 
 TEST_F(NcViewTest, OverwriteModeReplacesAndEnterOnlyMovesAboveTheLastLine) {
