@@ -60,7 +60,13 @@ struct SetSlotList {
 SetSlotList g_blockSlots;
 SetSlotList g_snapshotSlots;
 
+ReadAheadCommandHook g_readAheadHook = nullptr;
+
 } // namespace
+
+void SetReadAheadCommandHook(ReadAheadCommandHook hook) {
+    g_readAheadHook = hook;
+}
 
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
@@ -708,8 +714,10 @@ void NoteBlockCodes() {
 void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
     if (d->modalGroup) RememberModalCommand(d->modalGroup, g, d);
     NcInterpState& s = GetNcInterpState();
-    s.commandCode = d->row >= 0 ? NcCommandTable[d->row].code : 0;
+    const int32_t code = d->row >= 0 ? NcCommandTable[d->row].code : 0;
+    s.commandCode = code;
     d->handler(g, d);
+    if (g_readAheadHook && GetNcRunState().RunMode == 1204) g_readAheadHook(g, d, code);
     s.commandCode = 0;
     g_state.blockFlags |= 0x10;
 }

@@ -79,6 +79,12 @@ void NoteSetSlot(const NcWordSlot* slot);
 // Copies the word table and points every chain link of the copy into the copy.
 void CopyBlockState(NcWordTable& destination, const NcWordTable& source);
 
+// While blocks are read ahead a command's handler does nothing; a look-ahead that must still know
+// what some command does to the blocks after it installs this, and it is called after each handler
+// of a block read ahead with the command's code (null: none).
+using ReadAheadCommandHook = void (*)(NcAddressGroup* group, NcCommandDef* def, int32_t code);
+void SetReadAheadCommandHook(ReadAheadCommandHook hook);
+
 // Runs the canned-cycle group's current command, else the motion group's. The handler's result,
 // or 0 when none ran.
 int RunPendingModalHandler();

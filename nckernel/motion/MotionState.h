@@ -66,6 +66,16 @@ struct CompensationState {
     // The axes of LookaheadCancelPoint that hold the point (bit 0 X, 1 Y, 2 Z): the plane's two,
     // a plane coordinate of 0 included.
     int32_t LookaheadCancelAxes = 0;
+    // Origin settings and local offsets read ahead between the element executed and the next one:
+    // the block of each and the shift it gives program points. The next element is read where it
+    // will run and kept in the frame of the element executed until those blocks have run.
+    struct FrameShift {
+        int32_t block = 0;
+        double shift[3] = {};
+    };
+    static constexpr int kFrameShifts = 8;
+    FrameShift frameShifts[kFrameShifts];
+    int16_t frameShiftCount = 0;
 };
 
 inline constexpr int32_t kLookaheadCancelPointStored = 0x10000;
