@@ -216,6 +216,10 @@ void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeW
     g_interceptorWritesCompensated = interceptor != nullptr && writeWhileCompensated;
 }
 
+bool MotionRecordInterceptorInstalled() {
+    return g_interceptor != nullptr;
+}
+
 void SetCompensationPassThrough(bool on) {
     g_passThrough = on;
 }

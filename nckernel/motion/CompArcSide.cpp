@@ -167,7 +167,7 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
 }
 
 void AdvanceOffsetRing() {
-    TakeFrameShiftsRun();
+    TakeFrameChangesRun();
     OffsetVector* ring = GetCompensationState().OffsetVectorRing;
     ring[0] = ring[2];
     ring[1] = ring[3];

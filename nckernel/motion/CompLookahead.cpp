@@ -2,8 +2,11 @@
 // mode, where the move handlers only describe their element, until the next element is known.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -12,9 +15,11 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
+#include <cmath>
 #include <cwchar>
 #include <utility>
 #include <vector>
@@ -121,98 +126,184 @@ bool g_inLookahead = false;
 
 // Command codes of the frame commands whose words are the command's, not a move.
 constexpr int32_t kSetCoordinate = 1200, kSetOrigin = 1201, kLocalOffset = 1252;
-bool TurnsFrame(int32_t code) {
-    return (code >= 1210 && code <= 1211) || (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
+bool FrameCommand(int32_t code) {
+    return code == kSetCoordinate || code == kSetOrigin || code == kLocalOffset || (code >= 1210 && code <= 1211) ||
+           (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
 }
 
-void MovePlanePoints(OffsetVector& v, double du, double dv) {
-    v.px += du;
-    v.py += dv;
-    if (v.recordCode != 403) {
-        v.cx += du;
-        v.cy += dv;
-    }
+using FrameChange = CompensationState::FrameChange;
+
+bool IsShiftOnly(const FrameChange& f) {
+    return f.m[0] == 1.0 && f.m[1] == 0.0 && f.m[2] == 0.0 && f.m[3] == 1.0;
+}
+
+void MapPoint(const FrameChange& f, double& u, double& v) {
+    const double a = u, b = v;
+    u = f.m[0] * a + f.m[1] * b + f.t[0];
+    v = f.m[2] * a + f.m[3] * b + f.t[1];
+}
+
+void MapRecord(const FrameChange& f, OffsetVector& r) {
+    MapPoint(f, r.px, r.py);
+    if (r.recordCode != 403) MapPoint(f, r.cx, r.cy);
+    if (IsShiftOnly(f)) return;
+    const double vx = r.vx, vy = r.vy;
+    r.vx = f.m[0] * vx + f.m[1] * vy;
+    r.vy = f.m[2] * vx + f.m[3] * vy;
+    r.angle = std::atan2(r.vy, r.vx);
+    if (r.angle < 0.0) r.angle += 2.0 * kPi;
+}
+
+// second after first.
+FrameChange Then(const FrameChange& first, const FrameChange& second) {
+    FrameChange r;
+    r.m[0] = second.m[0] * first.m[0] + second.m[1] * first.m[2];
+    r.m[1] = second.m[0] * first.m[1] + second.m[1] * first.m[3];
+    r.m[2] = second.m[2] * first.m[0] + second.m[3] * first.m[2];
+    r.m[3] = second.m[2] * first.m[1] + second.m[3] * first.m[3];
+    r.t[0] = second.m[0] * first.t[0] + second.m[1] * first.t[1] + second.t[0];
+    r.t[1] = second.m[2] * first.t[0] + second.m[3] * first.t[1] + second.t[1];
+    return r;
+}
+
+// The maps taken are turns and shifts (determinant 1), whose inverse is the transpose.
+FrameChange Inverse(const FrameChange& f) {
+    FrameChange r;
+    r.m[0] = f.m[0], r.m[1] = f.m[2], r.m[2] = f.m[1], r.m[3] = f.m[3];
+    r.t[0] = -(r.m[0] * f.t[0] + r.m[1] * f.t[1]);
+    r.t[1] = -(r.m[2] * f.t[0] + r.m[3] * f.t[1]);
+    return r;
+}
+
+// What a frame command read ahead changes until the look-ahead ends.
+struct FrameKept {
+    bool kept = false;
+    ChannelState channel;
+    RotationParameters rotation;
+} g_frameKept;
+
+// The records of a frame command taken while reading ahead go nowhere but into the frames.
+void TakeFrameRecord(int code, const double* values, int motionKind, int pathClass) {
+    const int kind = code / 100;
+    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
+        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
 }
 
 // A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting or local offset is taken here as well, in a state the look-ahead puts back, so that the
-// moves after it are read where they will run; the shift it gives program points is noted with
-// its block for the compensation. Rotation, scaling and mirror image wait for their turn.
+// setting, a local offset or a plane rotation is taken here as well, in a state the look-ahead
+// puts back, so that the moves after it are read where they will run; the map it gives program
+// points is noted with its block for the compensation. A frame that is no turn or shift in the
+// plane (scaling, mirror image, a spatial rotation) is given back: it waits for its turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
-    if (purpose != 1207 && purpose != 1209) return;
-    const bool shiftCommand = code == kSetCoordinate || code == kSetOrigin || code == kLocalOffset;
-    if (!shiftCommand && !TurnsFrame(code)) return;
-    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
-    // put back: it waits for its turn as well.
-    const bool shifts =
-        shiftCommand && def && def->handler && std::wcscmp(def->options[0], L"OSP") != 0;
+    if ((purpose != 1207 && purpose != 1209) || !FrameCommand(code)) return;
     ModalMotionSuppressed() = 1;
-    if (!shifts) return;
-    const double* p = ProgramPosition();
-    const double before[3] = {p[0], p[1], p[2]};
+    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
+    // put back; a record capture in progress keeps its records.
+    if (!def || !def->handler || MotionRecordInterceptorInstalled()) return;
+    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+    if (!g_frameKept.kept) {
+        g_frameKept.channel = CurrentChannelState();
+        g_frameKept.rotation = GetRotationParameters();
+        g_frameKept.kept = true;
+    }
     static ChannelState channel;
     channel = CurrentChannelState();
+    const RotationParameters rotation = GetRotationParameters();
+    const CoordinateState coords = GetCoordinateState();
+    const NcPositionState positions = GetNcPositionState();
+    const MotionReplayState replay = GetMotionReplayState();
+    const PlaneAxes a = PlaneAxesOf(ActivePlane());
+    // Three program points of the plane and one off it, as the machine sees them before.
+    double q[4][3], machine[4][3];
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k)
+            q[i][k] = ProgramPosition()[k];
+        if (i == 1) q[i][a.u] += 1.0;
+        if (i == 2) q[i][a.v] += 1.0;
+        if (i == 3) q[i][a.w] += 1.0;
+        ProgramToMachinePosition(q[i][0], q[i][1], q[i][2], machine[i], nullptr, nullptr);
+    }
     NcRunState& run = GetNcRunState();
-    run.RunMode = 1203; // writes no records
+    const bool passThrough = CompensationPassThrough();
+    run.RunMode = 1201;
+    SetMotionRecordInterceptor(TakeFrameRecord);
+    SetCompensationPassThrough(true);
     def->handler(group, def);
+    SetCompensationPassThrough(passThrough);
+    SetMotionRecordInterceptor(nullptr);
     run.RunMode = 1204;
-    CurrentChannelState() = channel;
+    GetMotionReplayState() = replay;
     ModalMotionSuppressed() = 1;
-    if (purpose != 1207) return;
-    CompensationState& c = GetCompensationState();
-    const int32_t block = GetRunControlState().currentBlockNumber;
-    if (c.frameShiftCount == CompensationState::kFrameShifts) {
-        // Full: the last entry takes this shift too and waits for this block.
-        CompensationState::FrameShift& last = c.frameShifts[c.frameShiftCount - 1];
-        last.block = block;
-        for (int i = 0; i < 3; ++i)
-            last.shift[i] += p[i] - before[i];
+    double n[4][3];
+    for (int i = 0; i < 4; ++i)
+        MachineToProgramPosition(machine[i][0], machine[i][1], machine[i][2], n[i], nullptr, nullptr);
+    FrameChange f;
+    f.m[0] = n[1][a.u] - n[0][a.u], f.m[2] = n[1][a.v] - n[0][a.v];
+    f.m[1] = n[2][a.u] - n[0][a.u], f.m[3] = n[2][a.v] - n[0][a.v];
+    const double off[3] = {n[3][a.u] - n[0][a.u], n[3][a.v] - n[0][a.v], n[3][a.w] - n[0][a.w]};
+    const bool rigid = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 &&
+                       std::fabs(f.m[0] * f.m[0] + f.m[2] * f.m[2] - 1.0) < 1e-9;
+    const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
+                         std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 && std::fabs(off[2] - 1.0) < 1e-9;
+    if (!rigid || !inPlane) {
+        CurrentChannelState() = channel;
+        GetRotationParameters() = rotation;
+        GetCoordinateState() = coords;
+        GetNcPositionState() = positions;
         return;
     }
-    CompensationState::FrameShift& f = c.frameShifts[c.frameShiftCount++];
-    f.block = block;
-    for (int i = 0; i < 3; ++i)
-        f.shift[i] = p[i] - before[i];
+    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12) f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
+    f.t[0] = n[0][a.u] - (f.m[0] * q[0][a.u] + f.m[1] * q[0][a.v]);
+    f.t[1] = n[0][a.v] - (f.m[2] * q[0][a.u] + f.m[3] * q[0][a.v]);
+    if (purpose != 1207) return;
+    CompensationState& c = GetCompensationState();
+    f.block = GetRunControlState().currentBlockNumber;
+    if (c.frameChangeCount == CompensationState::kFrameChanges) {
+        // Full: the last entry takes this change too and waits for this block.
+        FrameChange& last = c.frameChanges[c.frameChangeCount - 1];
+        const int32_t block = f.block;
+        last = Then(last, f);
+        last.block = block;
+        return;
+    }
+    c.frameChanges[c.frameChangeCount++] = f;
 }
 
-// The next element was read in the frame of the blocks after the shifts: for the corner with the
-// element executed it is put into that element's frame.
+// The next element was read in the frame of the blocks after the frame commands: for the corner
+// with the element executed it is put into that element's frame.
 void KeepNextInExecutedFrame() {
     CompensationState& c = GetCompensationState();
-    const PlaneAxes p = PlaneAxesOf(ActivePlane());
-    double du = 0.0, dv = 0.0;
-    for (int i = 0; i < c.frameShiftCount; ++i) {
-        du += c.frameShifts[i].shift[p.u];
-        dv += c.frameShifts[i].shift[p.v];
-    }
+    if (c.frameChangeCount == 0) return;
+    FrameChange all = c.frameChanges[0];
+    for (int i = 1; i < c.frameChangeCount; ++i)
+        all = Then(all, c.frameChanges[i]);
+    const FrameChange back = Inverse(all);
     for (int r = 2; r < 4; ++r)
-        if (c.OffsetVectorRing[r].filled) MovePlanePoints(c.OffsetVectorRing[r], -du, -dv);
+        if (c.OffsetVectorRing[r].filled) MapRecord(back, c.OffsetVectorRing[r]);
 }
 
 } // namespace
 
-void TakeFrameShiftsRun() {
+void TakeFrameChangesRun() {
     CompensationState& c = GetCompensationState();
-    if (c.frameShiftCount == 0) return;
+    if (c.frameChangeCount == 0) return;
     const int32_t now = GetRunControlState().currentBlockNumber;
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     int kept = 0;
-    for (int i = 0; i < c.frameShiftCount; ++i) {
-        const CompensationState::FrameShift f = c.frameShifts[i];
+    for (int i = 0; i < c.frameChangeCount; ++i) {
+        const FrameChange f = c.frameChanges[i];
         if (f.block >= now) {
-            c.frameShifts[kept++] = f;
+            c.frameChanges[kept++] = f;
             continue;
         }
-        const double du = f.shift[p.u], dv = f.shift[p.v];
-        c.CompMoveRecord[p.u] += du;
-        c.CompMoveRecord[p.v] += dv;
-        MovePlanePoints(c.lastEmitted, du, dv);
-        if (c.DeferredLink) MovePlanePoints(*c.DeferredLink, du, dv);
+        MapPoint(f, c.CompMoveRecord[p.u], c.CompMoveRecord[p.v]);
+        MapRecord(f, c.lastEmitted);
+        if (c.DeferredLink) MapRecord(f, *c.DeferredLink);
         for (int r = 2; r < 4; ++r)
-            if (c.OffsetVectorRing[r].filled) MovePlanePoints(c.OffsetVectorRing[r], du, dv);
+            if (c.OffsetVectorRing[r].filled) MapRecord(f, c.OffsetVectorRing[r]);
     }
-    c.frameShiftCount = static_cast<int16_t>(kept);
+    c.frameChangeCount = static_cast<int16_t>(kept);
 }
 
 void NoteLookaheadElement() {
@@ -235,11 +326,16 @@ void ReadLookaheadKeepingState(int32_t purpose) {
     // number once it is done, and the blocks read ahead run from the stack after it.
     int32_t& current = GetRunControlState().currentBlockNumber;
     const int32_t executing = current;
-    // The frame shifts are read again with the blocks (those that have run were taken before).
-    if (purpose == 1207) GetCompensationState().frameShiftCount = 0;
+    // The frame changes are read again with the blocks (those that have run were taken before).
+    if (purpose == 1207) GetCompensationState().frameChangeCount = 0;
     SetReadAheadCommandHook(ReadFrameCommandAhead);
     StackLookaheadBlocks(purpose, executing);
     SetReadAheadCommandHook(nullptr);
+    if (g_frameKept.kept) {
+        CurrentChannelState() = g_frameKept.channel;
+        GetRotationParameters() = g_frameKept.rotation;
+        g_frameKept.kept = false;
+    }
     current = executing;
     g_inLookahead = false;
     Restore(saved);

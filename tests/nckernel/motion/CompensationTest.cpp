@@ -639,6 +639,7 @@ TEST_F(CompensationTest, FrameShiftReadAheadBetweenCompensatedMoves) {
     Define(L"SET_ORIGIN", L"G92");
     Define(L"SELECT_WORK52", L"G52");
     Define(L"ROTATE_ON", L"G68");
+    Define(L"ROTATE_CANCEL", L"G69");
     SetDiameterOffset(1, false, 5.0);
     const std::vector<P2> start = {{-10, -10}, {-5, 0}, {-5, 45}};
     const struct {
@@ -659,6 +660,9 @@ TEST_F(CompensationTest, FrameShiftReadAheadBetweenCompensatedMoves) {
         {"G92 X0 Y0\nZ-4.\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 5}, {35, 5}, {35, -40}, {-40, -50}}},
         // A rotation by nothing leaves the frame; its centre words are no move.
         {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{35, 45}, {35, 0}, {-10, -10}}},
+        // The rest of the contour written turned by -90 degrees about (0, 40): the corner (35, 45) of
+        // the work is (-5, 75) there, the end (35, 0) of the last side is (40, 75).
+        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 75}, {40, 75}, {-10, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
