@@ -216,8 +216,12 @@ void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeW
     g_interceptorWritesCompensated = interceptor != nullptr && writeWhileCompensated;
 }
 
-bool MotionRecordInterceptorInstalled() {
-    return g_interceptor != nullptr;
+MotionRecordInterceptor CurrentMotionRecordInterceptor() {
+    return g_interceptor;
+}
+
+bool InterceptorWritesWhileCompensated() {
+    return g_interceptorWritesCompensated;
 }
 
 void SetCompensationPassThrough(bool on) {

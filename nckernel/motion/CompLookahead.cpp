@@ -127,8 +127,8 @@ bool g_inLookahead = false;
 // Command codes of the frame commands whose words are the command's, not a move.
 constexpr int32_t kSetCoordinate = 1200, kSetOrigin = 1201, kLocalOffset = 1252;
 bool FrameCommand(int32_t code) {
-    return code == kSetCoordinate || code == kSetOrigin || code == kLocalOffset || (code >= 1210 && code <= 1211) ||
-           (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
+    return code == kSetCoordinate || code == kSetOrigin || code == kLocalOffset ||
+           (code >= 1210 && code <= 1211) || (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
 }
 
 using FrameChange = CompensationState::FrameChange;
@@ -198,9 +198,12 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
     if ((purpose != 1207 && purpose != 1209) || !FrameCommand(code)) return;
     ModalMotionSuppressed() = 1;
+    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
+    // that reaches the corner: no frame command can be taken from there.
+    if (purpose != 1207) return;
     // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
-    // put back; a record capture in progress keeps its records.
-    if (!def || !def->handler || MotionRecordInterceptorInstalled()) return;
+    // put back.
+    if (!def || !def->handler) return;
     if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
     if (!g_frameKept.kept) {
         g_frameKept.channel = CurrentChannelState();
@@ -225,13 +228,16 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         ProgramToMachinePosition(q[i][0], q[i][1], q[i][2], machine[i], nullptr, nullptr);
     }
     NcRunState& run = GetNcRunState();
+    // A record capture in progress (a lathe cycle's contour) does not see these records either.
     const bool passThrough = CompensationPassThrough();
+    const MotionRecordInterceptor capture = CurrentMotionRecordInterceptor();
+    const bool captureWrites = InterceptorWritesWhileCompensated();
     run.RunMode = 1201;
     SetMotionRecordInterceptor(TakeFrameRecord);
     SetCompensationPassThrough(true);
     def->handler(group, def);
     SetCompensationPassThrough(passThrough);
-    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordInterceptor(capture, captureWrites);
     run.RunMode = 1204;
     GetMotionReplayState() = replay;
     ModalMotionSuppressed() = 1;
@@ -245,7 +251,8 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     const bool rigid = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 &&
                        std::fabs(f.m[0] * f.m[0] + f.m[2] * f.m[2] - 1.0) < 1e-9;
     const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
-                         std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 && std::fabs(off[2] - 1.0) < 1e-9;
+                         std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
+                         std::fabs(off[2] - 1.0) < 1e-9;
     if (!rigid || !inPlane) {
         CurrentChannelState() = channel;
         GetRotationParameters() = rotation;
@@ -253,10 +260,10 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         GetNcPositionState() = positions;
         return;
     }
-    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12) f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
+    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
+        f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
     f.t[0] = n[0][a.u] - (f.m[0] * q[0][a.u] + f.m[1] * q[0][a.v]);
     f.t[1] = n[0][a.v] - (f.m[2] * q[0][a.u] + f.m[3] * q[0][a.v]);
-    if (purpose != 1207) return;
     CompensationState& c = GetCompensationState();
     f.block = GetRunControlState().currentBlockNumber;
     if (c.frameChangeCount == CompensationState::kFrameChanges) {

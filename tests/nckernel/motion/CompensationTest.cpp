@@ -630,39 +630,44 @@ TEST_F(CompensationTest, OffsetAlongTheProgrammedVector) {
     }
 }
 
-// An origin setting or a local offset between two compensated moves: the look-ahead reads the move
-// after it where it runs, not the setting's words as a move, so the corner before the setting is
-// the contour's corner in the work, and the path goes on in the new frame from where the tool
-// stands. The contour is the rectangle 0..30 x 0..40 of the work, offset by 5 on the left:
-// (-5, 45), (35, 45), (35, 0); the points cut after the setting are written in its frame.
-TEST_F(CompensationTest, FrameShiftReadAheadBetweenCompensatedMoves) {
+// An origin setting, a local offset or a plane rotation between two compensated moves: the
+// look-ahead reads the move after it where it runs, not the command's words as a move, so the
+// corner before the command is the contour's corner in the work, and the path goes on in the new
+// frame from where the tool stands. The contour is mostly the rectangle 0..30 x 0..40 of the work,
+// offset by 5 on the left: (-5, 45), (35, 45), (35, 0); the points cut after the command are
+// written in its frame.
+TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
     Define(L"SET_ORIGIN", L"G92");
     Define(L"SELECT_WORK52", L"G52");
     Define(L"ROTATE_ON", L"G68");
     Define(L"ROTATE_CANCEL", L"G69");
     SetDiameterOffset(1, false, 5.0);
-    const std::vector<P2> start = {{-10, -10}, {-5, 0}, {-5, 45}};
+    const std::vector<P2> start = {{-10, -10}, {-5, 0}};
     const struct {
         const char* rest;
-        std::vector<P2> after; // the cut after the corner (-5, 45)
+        std::vector<P2> after; // the cut after the start-up
     } cases[] = {
         // The work's (0, 40) becomes (0, 0).
-        {"G92 X0 Y0\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{35, 5}, {35, -40}, {-40, -50}}},
+        {"G92 X0 Y0\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 45}, {35, 5}, {35, -40}, {-40, -50}}},
         // The frame lies 10 along X from the work's: X20. is the work's 30.
-        {"G52 X10.\nX20.\nY0\nG40 X-20. Y-10.\n", {{25, 45}, {25, 0}, {-20, -10}}},
+        {"G52 X10.\nX20.\nY0\nG40 X-20. Y-10.\n", {{-5, 45}, {25, 45}, {25, 0}, {-20, -10}}},
         // Distances after a shift along Y start from the tool's place in the new frame.
-        {"G52 Y5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.\n", {{35, 40}, {35, -5}, {-10, -10}}},
+        {"G52 Y5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.\n", {{-5, 45}, {35, 40}, {35, -5}, {-10, -10}}},
         // An arc after the setting: its offset start (0, 45) of the work is (0, 5) in the new frame.
-        {"G92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n", {{0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+        {"G92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
+         {{-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+        // An arc before the setting: the line after it goes on from the arc's offset end.
+        {"G2 X10. Y50. I10.\nG92 X0 Y0\nG1 X20.\nG40 X30. Y-10.\n", {{-5, 40}, {10, 55}, {20, 5}, {30, -10}}},
         // A plunge before the setting keeps the vector in the old frame, one after it in the new.
         {"Z-4.\nG92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
-         {{-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
-        {"G92 X0 Y0\nZ-4.\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 5}, {35, 5}, {35, -40}, {-40, -50}}},
+         {{-5, 45}, {-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+        {"G92 X0 Y0\nZ-4.\nX30.\nY-40.\nG40 X-40. Y-50.\n",
+         {{-5, 45}, {-5, 5}, {35, 5}, {35, -40}, {-40, -50}}},
         // A rotation by nothing leaves the frame; its centre words are no move.
-        {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{35, 45}, {35, 0}, {-10, -10}}},
+        {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
         // The rest of the contour written turned by -90 degrees about (0, 40): the corner (35, 45) of
         // the work is (-5, 75) there, the end (35, 0) of the last side is (40, 75).
-        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 75}, {40, 75}, {-10, -10}}},
+        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, 75}, {40, 75}, {-10, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
