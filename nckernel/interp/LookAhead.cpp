@@ -267,14 +267,20 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 }
             }
             if (endFlag == -1) {
-                // The last block of the text is read once.
+                // The last block of the text is read once, unless it takes the cursor elsewhere: a
+                // subprogram's return at the end of the text goes on after its call.
                 in.lookAheadNodeActive = 0;
+                const int64_t moves = b.cursorMoves;
                 ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
                                    nullptr);
-                found = (purpose == 1208 && (HasWord(L'A') || HasWord(L'U') || HasWord(L'W') ||
-                                             HasWord(L'X') || HasWord(L'Z'))) ||
-                        (purpose == 1210 && HasG80());
-                break;
+                found =
+                    (purpose == 1208 &&
+                     (HasWord(L'A') || HasWord(L'U') || HasWord(L'W') || HasWord(L'X') || HasWord(L'Z'))) ||
+                    (purpose == 1210 && HasG80()) ||
+                    (purpose == 1207 && (s.result == 1 || GetNcInterpreterState().radiusCompCode == 1441)) ||
+                    (purpose == 1209 && s.purpose1209Result[0] == 1);
+                if (found || b.cursorMoves == moves) break;
+                continue;
             }
         }
         in.lookAheadNodeActive = s.current != nullptr;
