@@ -228,11 +228,12 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         ProgramToMachinePosition(q[i][0], q[i][1], q[i][2], machine[i], nullptr, nullptr);
     }
     NcRunState& run = GetNcRunState();
-    // A record capture in progress (a lathe cycle's contour) does not see these records either.
+    // The command runs silently, as in the reset's scan: its messages come when its block runs. A
+    // record capture in progress (a lathe cycle's contour) does not see its records either.
     const bool passThrough = CompensationPassThrough();
     const MotionRecordInterceptor capture = CurrentMotionRecordInterceptor();
     const bool captureWrites = InterceptorWritesWhileCompensated();
-    run.RunMode = 1201;
+    run.RunMode = 1205;
     SetMotionRecordInterceptor(TakeFrameRecord);
     SetCompensationPassThrough(true);
     def->handler(group, def);

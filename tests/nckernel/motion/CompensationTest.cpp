@@ -678,6 +678,12 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         want.insert(want.end(), c.after.begin(), c.after.end());
         ExpectPath(want);
     }
+    // A command read ahead and refused tells so once, when its block runs: a turn about no axis.
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG68 X0 Y0 I0 J0 K0 R30.\nX30.\nY0\n"
+        "G40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2083), 1);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 0}, {-10, -10}});
     // A setting right after the start-up: G92 X10. Y10. puts the work's (0, 0) at (10, 10).
     ResetCoordinateState();
     Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nG92 X10. Y10.\nY50.\nX40.\nY10.\nG40 X0 "
