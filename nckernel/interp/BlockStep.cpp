@@ -68,6 +68,19 @@ void SetReadAheadCommandHook(ReadAheadCommandHook hook) {
     g_readAheadHook = hook;
 }
 
+bool IsFrameCommandCode(int32_t code) {
+    return code == 1200 || code == 1201 || code == 1252 || (code >= 1210 && code <= 1211) ||
+           (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
+}
+
+bool BlockHasFrameCommand() {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && d->row >= 0 && IsFrameCommandCode(NcCommandTable[d->row].code))
+                return true;
+    return false;
+}
+
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
     if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;

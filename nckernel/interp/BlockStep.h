@@ -85,6 +85,12 @@ void CopyBlockState(NcWordTable& destination, const NcWordTable& source);
 using ReadAheadCommandHook = void (*)(NcAddressGroup* group, NcCommandDef* def, int32_t code);
 void SetReadAheadCommandHook(ReadAheadCommandHook hook);
 
+// The commands that set the coordinate frame and whose axis words are their own, no move: origin
+// settings, the local offset, rotation, scaling and mirror image.
+bool IsFrameCommandCode(int32_t code);
+// True when a command of the current block is one of those (also after a scan that ran nothing).
+bool BlockHasFrameCommand();
+
 // Runs the canned-cycle group's current command, else the motion group's. The handler's result,
 // or 0 when none ran.
 int RunPendingModalHandler();

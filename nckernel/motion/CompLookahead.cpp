@@ -124,12 +124,7 @@ void Restore(const SavedInterpreter& s) {
 
 bool g_inLookahead = false;
 
-// Command codes of the frame commands whose words are the command's, not a move.
-constexpr int32_t kSetCoordinate = 1200, kSetOrigin = 1201, kLocalOffset = 1252;
-bool FrameCommand(int32_t code) {
-    return code == kSetCoordinate || code == kSetOrigin || code == kLocalOffset ||
-           (code >= 1210 && code <= 1211) || (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
-}
+constexpr int32_t kSetOrigin = 1201;
 
 using FrameChange = CompensationState::FrameChange;
 
@@ -196,7 +191,7 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
 // plane (scaling, mirror image, a spatial rotation) is given back: it waits for its turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
-    if ((purpose != 1207 && purpose != 1209) || !FrameCommand(code)) return;
+    if ((purpose != 1207 && purpose != 1209) || !IsFrameCommandCode(code)) return;
     ModalMotionSuppressed() = 1;
     // The corner of a chamfer or rounding is read ahead from the block's start, before the move
     // that reaches the corner: no frame command can be taken from there.
