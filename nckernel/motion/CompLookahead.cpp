@@ -5,6 +5,7 @@
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -19,6 +20,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <utility>
@@ -124,7 +126,7 @@ void Restore(const SavedInterpreter& s) {
 
 bool g_inLookahead = false;
 
-constexpr int32_t kSetOrigin = 1201;
+constexpr int32_t kSetOrigin = 1201, kSelectWork54 = 1254, kSelectWork59 = 1259;
 
 using FrameChange = CompensationState::FrameChange;
 
@@ -175,6 +177,7 @@ struct FrameKept {
     bool kept = false;
     ChannelState channel;
     RotationParameters rotation;
+    double workSelection[4] = {};
 } g_frameKept;
 
 // The records of a frame command taken while reading ahead go nowhere but into the frames.
@@ -191,8 +194,10 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
 // plane (scaling, mirror image, a spatial rotation) is given back: it waits for its turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
-    if ((purpose != 1207 && purpose != 1209) || !IsFrameCommandCode(code)) return;
-    ModalMotionSuppressed() = 1;
+    // A work selection's axis words are a move, in the system it selects.
+    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
+    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
+    if (!workSelection) ModalMotionSuppressed() = 1;
     // The corner of a chamfer or rounding is read ahead from the block's start, before the move
     // that reaches the corner: no frame command can be taken from there.
     if (purpose != 1207) return;
@@ -200,11 +205,15 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     // put back.
     if (!def || !def->handler) return;
     if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+    double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
         g_frameKept.channel = CurrentChannelState();
         g_frameKept.rotation = GetRotationParameters();
+        std::copy_n(selection, 4, g_frameKept.workSelection);
         g_frameKept.kept = true;
     }
+    double selectionBefore[4];
+    std::copy_n(selection, 4, selectionBefore);
     static ChannelState channel;
     channel = CurrentChannelState();
     const RotationParameters rotation = GetRotationParameters();
@@ -236,7 +245,7 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     SetMotionRecordInterceptor(capture, captureWrites);
     run.RunMode = 1204;
     GetMotionReplayState() = replay;
-    ModalMotionSuppressed() = 1;
+    if (!workSelection) ModalMotionSuppressed() = 1;
     double n[4][3];
     for (int i = 0; i < 4; ++i)
         MachineToProgramPosition(machine[i][0], machine[i][1], machine[i][2], n[i], nullptr, nullptr);
@@ -254,6 +263,7 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         GetRotationParameters() = rotation;
         GetCoordinateState() = coords;
         GetNcPositionState() = positions;
+        std::copy_n(selectionBefore, 4, selection);
         return;
     }
     if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
@@ -296,7 +306,8 @@ void TakeFrameChangesRun() {
     int kept = 0;
     for (int i = 0; i < c.frameChangeCount; ++i) {
         const FrameChange f = c.frameChanges[i];
-        if (f.block >= now) {
+        // A block's frame command runs before its move.
+        if (f.block > now) {
             c.frameChanges[kept++] = f;
             continue;
         }
@@ -337,6 +348,7 @@ void ReadLookaheadKeepingState(int32_t purpose) {
     if (g_frameKept.kept) {
         CurrentChannelState() = g_frameKept.channel;
         GetRotationParameters() = g_frameKept.rotation;
+        std::copy_n(g_frameKept.workSelection, 4, GetNcInterpreterState().workSelection);
         g_frameKept.kept = false;
     }
     current = executing;

@@ -684,6 +684,18 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         "G40 X-10. Y-10.\nM30\n");
     EXPECT_EQ(CountMessages(-2083), 1);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 0}, {-10, -10}});
+    // G55 lies 10 along X and 5 along Y from G54: the work's (30, 40) is (20, 35) there.
+    for (int i = 0; i < 3; ++i)
+        WorkCoordinateTable()[3].offset[i] = i == 0 ? 10.0 : i == 1 ? 5.0 : 0.0;
+    for (const char* selection : {"G55\nX20.", "G55 X20."}) {
+        SCOPED_TRACE(selection);
+        ResetCoordinateState();
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG54 G41 D1 X0 Y0 F500\nY40.\n") + selection +
+            "\nY-5.\nG40 X-20. Y-15.\nG54\nM30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {25, 40}, {25, -5}, {-20, -15}});
+    }
+    ResetWorkCoordinateTable();
     // A setting right after the start-up: G92 X10. Y10. puts the work's (0, 0) at (10, 10).
     ResetCoordinateState();
     Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nG92 X10. Y10.\nY50.\nX40.\nY10.\nG40 X0 "
