@@ -188,10 +188,11 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
 }
 
 // A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting, a local offset or a plane rotation is taken here as well, in a state the look-ahead
-// puts back, so that the moves after it are read where they will run; the map it gives program
-// points is noted with its block for the compensation. A frame that is no turn or shift in the
-// plane (scaling, mirror image, a spatial rotation) is given back: it waits for its turn.
+// setting, a local offset, a work selection or a plane rotation is taken here as well, in a state
+// the look-ahead puts back, so that the moves after it are read where they will run; the map it
+// gives program points is noted with its block for the compensation. A frame that is no turn or
+// shift in the plane (scaling, mirror image, a spatial rotation) is given back: it waits for its
+// turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
     // A work selection's axis words are a move, in the system it selects.
@@ -201,9 +202,9 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     // The corner of a chamfer or rounding is read ahead from the block's start, before the move
     // that reaches the corner: no frame command can be taken from there.
     if (purpose != 1207) return;
+    if (!def || !def->handler) return;
     // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
     // put back.
-    if (!def || !def->handler) return;
     if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
     double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
