@@ -60,7 +60,26 @@ struct SetSlotList {
 SetSlotList g_blockSlots;
 SetSlotList g_snapshotSlots;
 
+ReadAheadCommandHook g_readAheadHook = nullptr;
+
 } // namespace
+
+void SetReadAheadCommandHook(ReadAheadCommandHook hook) {
+    g_readAheadHook = hook;
+}
+
+bool IsFrameCommandCode(int32_t code) {
+    return code == 1200 || code == 1201 || code == 1252 || (code >= 1210 && code <= 1211) ||
+           (code >= 1220 && code <= 1223) || (code >= 1230 && code <= 1232);
+}
+
+bool BlockHasFrameCommand() {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && d->row >= 0 && IsFrameCommandCode(NcCommandTable[d->row].code))
+                return true;
+    return false;
+}
 
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
@@ -708,8 +727,10 @@ void NoteBlockCodes() {
 void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
     if (d->modalGroup) RememberModalCommand(d->modalGroup, g, d);
     NcInterpState& s = GetNcInterpState();
-    s.commandCode = d->row >= 0 ? NcCommandTable[d->row].code : 0;
+    const int32_t code = d->row >= 0 ? NcCommandTable[d->row].code : 0;
+    s.commandCode = code;
     d->handler(g, d);
+    if (g_readAheadHook && GetNcRunState().RunMode == 1204) g_readAheadHook(g, d, code);
     s.commandCode = 0;
     g_state.blockFlags |= 0x10;
 }

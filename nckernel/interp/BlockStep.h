@@ -79,6 +79,18 @@ void NoteSetSlot(const NcWordSlot* slot);
 // Copies the word table and points every chain link of the copy into the copy.
 void CopyBlockState(NcWordTable& destination, const NcWordTable& source);
 
+// While blocks are read ahead a command's handler does nothing; a look-ahead that must still know
+// what some command does to the blocks after it installs this, and it is called after each handler
+// of a block read ahead with the command's code (null: none).
+using ReadAheadCommandHook = void (*)(NcAddressGroup* group, NcCommandDef* def, int32_t code);
+void SetReadAheadCommandHook(ReadAheadCommandHook hook);
+
+// The commands that set the coordinate frame and whose axis words are their own, no move: origin
+// settings, the local offset, rotation, scaling and mirror image.
+bool IsFrameCommandCode(int32_t code);
+// True when a command of the current block is one of those (also after a scan that ran nothing).
+bool BlockHasFrameCommand();
+
 // Runs the canned-cycle group's current command, else the motion group's. The handler's result,
 // or 0 when none ran.
 int RunPendingModalHandler();

@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -17,11 +18,13 @@
 namespace {
 
 // The guard of every call and return command: quiet on blocks from the look-ahead stack and on
-// the kernel's own text.
-bool Ignored(bool macroCall) {
+// the kernel's own text. The look-ahead made the call when it read the block: its copy on the stack
+// calls nothing, and the words of an argument-taking call stay its arguments, no move of the block.
+bool Ignored(const NcCommandDef* def, bool macroCall = false) {
     NcInterpState& s = GetNcInterpState();
     if (s.lookAheadNodeActive) {
         if (macroCall) s.callMetDuringLookAhead = 1;
+        if (def != nullptr && def->argumentFlag != 0) GetBlockStepState().motionPresent = 1;
         return true;
     }
     return GetNcRunState().RunMode == 1203;
@@ -31,7 +34,7 @@ using CncCall = void (CNC::*)(NcAddressGroup*, NcCommandDef*);
 
 // The installed evaluator receives the event; otherwise the live controller object's operation runs.
 int Dispatch(int event, CncCall operation, NcAddressGroup* group, NcCommandDef* def, bool macroCall = false) {
-    if (Ignored(macroCall)) return 0;
+    if (Ignored(def, macroCall)) return 0;
     if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
         evaluator(static_cast<uint64_t>(event), nullptr, nullptr, 0, group, def, nullptr);
         return 1;
@@ -56,7 +59,7 @@ int OnCmd_CALL_MODAL_G661(NcAddressGroup* g, NcCommandDef* d) {
     return Dispatch(6024, &CNC::StartModalCallG661, g, d);
 }
 int OnCmd_CALL_CANCEL_G67(NcAddressGroup* g, NcCommandDef* d) {
-    if (Ignored(false)) return 0;
+    if (Ignored(d)) return 0;
     if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
         evaluator(6026, nullptr, nullptr, 0, g, d, nullptr);
         return 1;
@@ -72,12 +75,12 @@ int OnCmd_CALLBYT(NcAddressGroup* g, NcCommandDef* d) {
     return Dispatch(6073, &CNC::CallMacroByT, g, d);
 }
 int OnCmd_END_SUBPRO_M99(NcAddressGroup* g, NcCommandDef* d) {
-    if (Ignored(false)) return 0;
+    if (Ignored(d)) return 0;
     CncEndSubprogram(g, d);
     return 1;
 }
 int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
-    if (Ignored(false)) return 0;
+    if (Ignored(d)) return 0;
     CncCallByGM(g, d);
     return 1;
 }
@@ -85,7 +88,7 @@ int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
 namespace {
 
 int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
-    if (Ignored(false)) return 0;
+    if (Ignored(d)) return 0;
     CncCallMacroProgram(code, g, d);
     return 1;
 }

@@ -89,6 +89,13 @@ bool HasWord(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark != 0;
 }
 
+// The next axis word of purpose 1208: the axis words of a frame command (G50 or G92 X Z on a
+// lathe) are the command's, no move; its block is passed over.
+bool HoldsNextAxisWord() {
+    return (HasWord(L'A') || HasWord(L'U') || HasWord(L'W') || HasWord(L'X') || HasWord(L'Z')) &&
+           !BlockHasFrameCommand();
+}
+
 bool HasG80() {
     for (const NcWordSlot* s = &GetNcWordTable().slots[NcWordSlotIndex(L'G')]; s; s = s->next)
         if (s->setMark && s->value == 80.0) return true;
@@ -267,14 +274,18 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 }
             }
             if (endFlag == -1) {
-                // The last block of the text is read once.
+                // The last block of the text is read once, unless it takes the cursor elsewhere: a
+                // subprogram's return at the end of the text goes on after its call.
                 in.lookAheadNodeActive = 0;
+                const int64_t moves = b.cursorMoves;
                 ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
                                    nullptr);
-                found = (purpose == 1208 && (HasWord(L'A') || HasWord(L'U') || HasWord(L'W') ||
-                                             HasWord(L'X') || HasWord(L'Z'))) ||
-                        (purpose == 1210 && HasG80());
-                break;
+                found =
+                    (purpose == 1208 && HoldsNextAxisWord()) || (purpose == 1210 && HasG80()) ||
+                    (purpose == 1207 && (s.result == 1 || GetNcInterpreterState().radiusCompCode == 1441)) ||
+                    (purpose == 1209 && s.purpose1209Result[0] == 1);
+                if (found || b.cursorMoves == moves) break;
+                continue;
             }
         }
         in.lookAheadNodeActive = s.current != nullptr;
@@ -288,7 +299,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
             if (!stop) CheckUnusableCompBlock(s, blockPosition);
             break;
         case 1208:
-            stop = HasWord(L'A') || HasWord(L'U') || HasWord(L'W') || HasWord(L'X') || HasWord(L'Z');
+            stop = HoldsNextAxisWord();
             break;
         case 1209:
             stop = s.purpose1209Result[0] == 1;

@@ -216,6 +216,14 @@ void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeW
     g_interceptorWritesCompensated = interceptor != nullptr && writeWhileCompensated;
 }
 
+MotionRecordInterceptor CurrentMotionRecordInterceptor() {
+    return g_interceptor;
+}
+
+bool InterceptorWritesWhileCompensated() {
+    return g_interceptorWritesCompensated;
+}
+
 void SetCompensationPassThrough(bool on) {
     g_passThrough = on;
 }

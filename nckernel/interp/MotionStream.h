@@ -59,6 +59,9 @@ void ApplyRecordToConsumer(int kind, int motionKind, int pathClass);
 // writeWhileCompensated, written as usual (a finishing contour cut along its compensated path).
 using MotionRecordInterceptor = void (*)(int code, const double* values, int motionKind, int pathClass);
 void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor, bool writeWhileCompensated = false);
+// The interceptor installed (null: none) and whether it lets records through while compensated.
+MotionRecordInterceptor CurrentMotionRecordInterceptor();
+bool InterceptorWritesWhileCompensated();
 // Lets intercepted records through while radius compensation is engaged.
 void SetCompensationPassThrough(bool on);
 bool CompensationPassThrough();

@@ -167,6 +167,7 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
 }
 
 void AdvanceOffsetRing() {
+    TakeFrameChangesRun();
     OffsetVector* ring = GetCompensationState().OffsetVectorRing;
     ring[0] = ring[2];
     ring[1] = ring[3];

@@ -2,8 +2,12 @@
 // mode, where the move handlers only describe their element, until the next element is known.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/RotationFrame.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -11,9 +15,14 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MillingCorners.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -117,7 +126,200 @@ void Restore(const SavedInterpreter& s) {
 
 bool g_inLookahead = false;
 
+constexpr int32_t kSetOrigin = 1201, kSelectWork54 = 1254, kSelectWork59 = 1259;
+
+using FrameChange = CompensationState::FrameChange;
+
+bool IsShiftOnly(const FrameChange& f) {
+    return f.m[0] == 1.0 && f.m[1] == 0.0 && f.m[2] == 0.0 && f.m[3] == 1.0;
+}
+
+void MapPoint(const FrameChange& f, double& u, double& v) {
+    const double a = u, b = v;
+    u = f.m[0] * a + f.m[1] * b + f.t[0];
+    v = f.m[2] * a + f.m[3] * b + f.t[1];
+}
+
+void MapRecord(const FrameChange& f, OffsetVector& r) {
+    MapPoint(f, r.px, r.py);
+    if (r.recordCode != 403) MapPoint(f, r.cx, r.cy);
+    if (IsShiftOnly(f)) return;
+    const double vx = r.vx, vy = r.vy;
+    r.vx = f.m[0] * vx + f.m[1] * vy;
+    r.vy = f.m[2] * vx + f.m[3] * vy;
+    r.angle = std::atan2(r.vy, r.vx);
+    if (r.angle < 0.0) r.angle += 2.0 * kPi;
+}
+
+// second after first.
+FrameChange Then(const FrameChange& first, const FrameChange& second) {
+    FrameChange r;
+    r.m[0] = second.m[0] * first.m[0] + second.m[1] * first.m[2];
+    r.m[1] = second.m[0] * first.m[1] + second.m[1] * first.m[3];
+    r.m[2] = second.m[2] * first.m[0] + second.m[3] * first.m[2];
+    r.m[3] = second.m[2] * first.m[1] + second.m[3] * first.m[3];
+    r.t[0] = second.m[0] * first.t[0] + second.m[1] * first.t[1] + second.t[0];
+    r.t[1] = second.m[2] * first.t[0] + second.m[3] * first.t[1] + second.t[1];
+    return r;
+}
+
+// The maps taken are turns and shifts (determinant 1), whose inverse is the transpose.
+FrameChange Inverse(const FrameChange& f) {
+    FrameChange r;
+    r.m[0] = f.m[0], r.m[1] = f.m[2], r.m[2] = f.m[1], r.m[3] = f.m[3];
+    r.t[0] = -(r.m[0] * f.t[0] + r.m[1] * f.t[1]);
+    r.t[1] = -(r.m[2] * f.t[0] + r.m[3] * f.t[1]);
+    return r;
+}
+
+// What a frame command read ahead changes until the look-ahead ends.
+struct FrameKept {
+    bool kept = false;
+    ChannelState channel;
+    RotationParameters rotation;
+    double workSelection[4] = {};
+} g_frameKept;
+
+// The records of a frame command taken while reading ahead go nowhere but into the frames.
+void TakeFrameRecord(int code, const double* values, int motionKind, int pathClass) {
+    const int kind = code / 100;
+    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
+        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
+}
+
+// A frame command read ahead does nothing until its turn, and its words are no move. An origin
+// setting, a local offset, a work selection or a plane rotation is taken here as well, in a state
+// the look-ahead puts back, so that the moves after it are read where they will run; the map it
+// gives program points is noted with its block for the compensation. A frame that is no turn or
+// shift in the plane (scaling, mirror image, a spatial rotation) is given back: it waits for its
+// turn.
+void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
+    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
+    // A work selection's axis words are a move, in the system it selects.
+    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
+    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
+    if (!workSelection) ModalMotionSuppressed() = 1;
+    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
+    // that reaches the corner: no frame command can be taken from there.
+    if (purpose != 1207) return;
+    if (!def || !def->handler) return;
+    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
+    // put back.
+    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+    double(&selection)[4] = GetNcInterpreterState().workSelection;
+    if (!g_frameKept.kept) {
+        g_frameKept.channel = CurrentChannelState();
+        g_frameKept.rotation = GetRotationParameters();
+        std::copy_n(selection, 4, g_frameKept.workSelection);
+        g_frameKept.kept = true;
+    }
+    double selectionBefore[4];
+    std::copy_n(selection, 4, selectionBefore);
+    static ChannelState channel;
+    channel = CurrentChannelState();
+    const RotationParameters rotation = GetRotationParameters();
+    const CoordinateState coords = GetCoordinateState();
+    const NcPositionState positions = GetNcPositionState();
+    const MotionReplayState replay = GetMotionReplayState();
+    const PlaneAxes a = PlaneAxesOf(ActivePlane());
+    // Three program points of the plane and one off it, as the machine sees them before.
+    double q[4][3], machine[4][3];
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k)
+            q[i][k] = ProgramPosition()[k];
+        if (i == 1) q[i][a.u] += 1.0;
+        if (i == 2) q[i][a.v] += 1.0;
+        if (i == 3) q[i][a.w] += 1.0;
+        ProgramToMachinePosition(q[i][0], q[i][1], q[i][2], machine[i], nullptr, nullptr);
+    }
+    NcRunState& run = GetNcRunState();
+    // The command runs silently, as in the reset's scan: its messages come when its block runs. A
+    // record capture in progress (a lathe cycle's contour) does not see its records either.
+    const bool passThrough = CompensationPassThrough();
+    const MotionRecordInterceptor capture = CurrentMotionRecordInterceptor();
+    const bool captureWrites = InterceptorWritesWhileCompensated();
+    run.RunMode = 1205;
+    SetMotionRecordInterceptor(TakeFrameRecord);
+    SetCompensationPassThrough(true);
+    def->handler(group, def);
+    SetCompensationPassThrough(passThrough);
+    SetMotionRecordInterceptor(capture, captureWrites);
+    run.RunMode = 1204;
+    GetMotionReplayState() = replay;
+    if (!workSelection) ModalMotionSuppressed() = 1;
+    double n[4][3];
+    for (int i = 0; i < 4; ++i)
+        MachineToProgramPosition(machine[i][0], machine[i][1], machine[i][2], n[i], nullptr, nullptr);
+    FrameChange f;
+    f.m[0] = n[1][a.u] - n[0][a.u], f.m[2] = n[1][a.v] - n[0][a.v];
+    f.m[1] = n[2][a.u] - n[0][a.u], f.m[3] = n[2][a.v] - n[0][a.v];
+    const double off[3] = {n[3][a.u] - n[0][a.u], n[3][a.v] - n[0][a.v], n[3][a.w] - n[0][a.w]};
+    const bool rigid = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 &&
+                       std::fabs(f.m[0] * f.m[0] + f.m[2] * f.m[2] - 1.0) < 1e-9;
+    const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
+                         std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
+                         std::fabs(off[2] - 1.0) < 1e-9;
+    if (!rigid || !inPlane) {
+        CurrentChannelState() = channel;
+        GetRotationParameters() = rotation;
+        GetCoordinateState() = coords;
+        GetNcPositionState() = positions;
+        std::copy_n(selectionBefore, 4, selection);
+        return;
+    }
+    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
+        f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
+    f.t[0] = n[0][a.u] - (f.m[0] * q[0][a.u] + f.m[1] * q[0][a.v]);
+    f.t[1] = n[0][a.v] - (f.m[2] * q[0][a.u] + f.m[3] * q[0][a.v]);
+    CompensationState& c = GetCompensationState();
+    f.block = GetRunControlState().currentBlockNumber;
+    if (c.frameChangeCount == CompensationState::kFrameChanges) {
+        // Full: the last entry takes this change too and waits for this block.
+        FrameChange& last = c.frameChanges[c.frameChangeCount - 1];
+        const int32_t block = f.block;
+        last = Then(last, f);
+        last.block = block;
+        return;
+    }
+    c.frameChanges[c.frameChangeCount++] = f;
+}
+
+// The next element was read in the frame of the blocks after the frame commands: for the corner
+// with the element executed it is put into that element's frame.
+void KeepNextInExecutedFrame() {
+    CompensationState& c = GetCompensationState();
+    if (c.frameChangeCount == 0) return;
+    FrameChange all = c.frameChanges[0];
+    for (int i = 1; i < c.frameChangeCount; ++i)
+        all = Then(all, c.frameChanges[i]);
+    const FrameChange back = Inverse(all);
+    for (int r = 2; r < 4; ++r)
+        if (c.OffsetVectorRing[r].filled) MapRecord(back, c.OffsetVectorRing[r]);
+}
+
 } // namespace
+
+void TakeFrameChangesRun() {
+    CompensationState& c = GetCompensationState();
+    if (c.frameChangeCount == 0) return;
+    const int32_t now = GetRunControlState().currentBlockNumber;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    int kept = 0;
+    for (int i = 0; i < c.frameChangeCount; ++i) {
+        const FrameChange f = c.frameChanges[i];
+        // A block's frame command runs before its move.
+        if (f.block > now) {
+            c.frameChanges[kept++] = f;
+            continue;
+        }
+        MapPoint(f, c.CompMoveRecord[p.u], c.CompMoveRecord[p.v]);
+        MapRecord(f, c.lastEmitted);
+        if (c.DeferredLink) MapRecord(f, *c.DeferredLink);
+        for (int r = 2; r < 4; ++r)
+            if (c.OffsetVectorRing[r].filled) MapRecord(f, c.OffsetVectorRing[r]);
+    }
+    c.frameChangeCount = static_cast<int16_t>(kept);
+}
 
 void NoteLookaheadElement() {
     const CompensationState& c = GetCompensationState();
@@ -139,12 +341,23 @@ void ReadLookaheadKeepingState(int32_t purpose) {
     // number once it is done, and the blocks read ahead run from the stack after it.
     int32_t& current = GetRunControlState().currentBlockNumber;
     const int32_t executing = current;
+    // The frame changes are read again with the blocks (those that have run were taken before).
+    if (purpose == 1207) GetCompensationState().frameChangeCount = 0;
+    SetReadAheadCommandHook(ReadFrameCommandAhead);
     StackLookaheadBlocks(purpose, executing);
+    SetReadAheadCommandHook(nullptr);
+    if (g_frameKept.kept) {
+        CurrentChannelState() = g_frameKept.channel;
+        GetRotationParameters() = g_frameKept.rotation;
+        std::copy_n(g_frameKept.workSelection, 4, GetNcInterpreterState().workSelection);
+        g_frameKept.kept = false;
+    }
     current = executing;
     g_inLookahead = false;
     Restore(saved);
     // The words put back are not in the block step's list of set slots.
     ForgetBlockSlotLists();
+    if (purpose == 1207) KeepNextInExecutedFrame();
 }
 
 void ReadCompensationLookahead() {

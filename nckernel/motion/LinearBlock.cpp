@@ -270,6 +270,7 @@ void CompLineInProgress(int kind, int pathClass) {
     OffsetVector* ring = c.OffsetVectorRing;
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     if (c.CompHoldVector) {
+        TakeFrameChangesRun();
         PutAuxPoint(c.CompMoveRecord);
         OffsetVector held = c.lastEmitted;
         held.px = c.CompMoveRecord[6 + p.u];
@@ -325,6 +326,7 @@ void CompLineInProgress(int kind, int pathClass) {
 
 int CompLineCancel(int kind, int pathClass) {
     CompensationState& c = GetCompensationState();
+    TakeFrameChangesRun();
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     PutAuxPoint(c.CompMoveRecord);
     double du = c.CompMoveRecord[6 + p.u] - c.CompMoveRecord[p.u];

@@ -66,6 +66,18 @@ struct CompensationState {
     // The axes of LookaheadCancelPoint that hold the point (bit 0 X, 1 Y, 2 Z): the plane's two,
     // a plane coordinate of 0 included.
     int32_t LookaheadCancelAxes = 0;
+    // Frame commands read ahead between the element executed and the next one (origin settings,
+    // local offsets, plane rotations): the block of each and the map it gives program points of the
+    // plane, q' = m q + t. The next element is read where it will run and kept in the frame of the
+    // element executed until those blocks have run.
+    struct FrameChange {
+        int32_t block = 0;
+        double m[4] = {1.0, 0.0, 0.0, 1.0}; // row by row
+        double t[2] = {};
+    };
+    static constexpr int kFrameChanges = 8;
+    FrameChange frameChanges[kFrameChanges];
+    int16_t frameChangeCount = 0;
 };
 
 inline constexpr int32_t kLookaheadCancelPointStored = 0x10000;

@@ -354,6 +354,7 @@ void EmitVectorChain(const OffsetVector* first, int motionKind, int pathClass) {
 void EmitDeferredLink(int) {
     CompensationState& c = GetCompensationState();
     if (c.DeferredLink == nullptr) return;
+    TakeFrameChangesRun();
     const OffsetVector link = *c.DeferredLink;
     c.DeferredLink = nullptr;
     PutAuxPoint(c.CompMoveRecord);

@@ -70,3 +70,7 @@ void ReadCompensationLookahead();
 void ReadLookaheadKeepingState(int32_t purpose);
 // For the look-ahead handlers: ends the look-ahead once the next element is known or cancelled.
 void NoteLookaheadElement();
+// The frame commands read ahead (origin settings, local offsets, plane rotations) whose blocks have
+// run before the executing one move what was kept in the frame before them into the frame in force:
+// the tool point, the last emitted vector, a pending link and the next element read ahead.
+void TakeFrameChangesRun();

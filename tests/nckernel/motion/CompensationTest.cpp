@@ -630,4 +630,78 @@ TEST_F(CompensationTest, OffsetAlongTheProgrammedVector) {
     }
 }
 
+// An origin setting, a local offset or a plane rotation between two compensated moves: the
+// look-ahead reads the move after it where it runs, not the command's words as a move, so the
+// corner before the command is the contour's corner in the work, and the path goes on in the new
+// frame from where the tool stands. The contour is mostly the rectangle 0..30 x 0..40 of the work,
+// offset by 5 on the left: (-5, 45), (35, 45), (35, 0); the points cut after the command are
+// written in its frame.
+TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
+    Define(L"SET_ORIGIN", L"G92");
+    Define(L"SELECT_WORK52", L"G52");
+    Define(L"ROTATE_ON", L"G68");
+    Define(L"ROTATE_CANCEL", L"G69");
+    SetDiameterOffset(1, false, 5.0);
+    const std::vector<P2> start = {{-10, -10}, {-5, 0}};
+    const struct {
+        const char* rest;
+        std::vector<P2> after; // the cut after the start-up
+    } cases[] = {
+        // The work's (0, 40) becomes (0, 0).
+        {"G92 X0 Y0\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 45}, {35, 5}, {35, -40}, {-40, -50}}},
+        // The frame lies 10 along X from the work's: X20. is the work's 30.
+        {"G52 X10.\nX20.\nY0\nG40 X-20. Y-10.\n", {{-5, 45}, {25, 45}, {25, 0}, {-20, -10}}},
+        // Distances after a shift along Y start from the tool's place in the new frame.
+        {"G52 Y5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.\n", {{-5, 45}, {35, 40}, {35, -5}, {-10, -10}}},
+        // An arc after the setting: its offset start (0, 45) of the work is (0, 5) in the new frame.
+        {"G92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
+         {{-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+        // An arc before the setting: the line after it goes on from the arc's offset end.
+        {"G2 X10. Y50. I10.\nG92 X0 Y0\nG1 X20.\nG40 X30. Y-10.\n", {{-5, 40}, {10, 55}, {20, 5}, {30, -10}}},
+        // A plunge before the setting keeps the vector in the old frame, one after it in the new.
+        {"Z-4.\nG92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
+         {{-5, 45}, {-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+        {"G92 X0 Y0\nZ-4.\nX30.\nY-40.\nG40 X-40. Y-50.\n",
+         {{-5, 45}, {-5, 5}, {35, 5}, {35, -40}, {-40, -50}}},
+        // A rotation by nothing leaves the frame; its centre words are no move.
+        {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
+        // The rest of the contour written turned by -90 degrees about (0, 40): the corner (35, 45) of
+        // the work is (-5, 75) there, the end (35, 0) of the last side is (40, 75).
+        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, 75}, {40, 75}, {-10, -10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        ResetCoordinateState();
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\n") + c.rest + "M30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        std::vector<P2> want = start;
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        ExpectPath(want);
+    }
+    // A command read ahead and refused tells so once, when its block runs: a turn about no axis.
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG68 X0 Y0 I0 J0 K0 R30.\nX30.\nY0\n"
+        "G40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2083), 1);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 0}, {-10, -10}});
+    // G55 lies 10 along X and 5 along Y from G54: the work's (30, 40) is (20, 35) there.
+    for (int i = 0; i < 3; ++i)
+        WorkCoordinateTable()[3].offset[i] = i == 0 ? 10.0 : i == 1 ? 5.0 : 0.0;
+    for (const char* selection : {"G55\nX20.", "G55 X20."}) {
+        SCOPED_TRACE(selection);
+        ResetCoordinateState();
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG54 G41 D1 X0 Y0 F500\nY40.\n") + selection +
+            "\nY-5.\nG40 X-20. Y-15.\nG54\nM30\n");
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {25, 40}, {25, -5}, {-20, -15}});
+    }
+    ResetWorkCoordinateTable();
+    // A setting right after the start-up: G92 X10. Y10. puts the work's (0, 0) at (10, 10).
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nG92 X10. Y10.\nY50.\nX40.\nY10.\nG40 X0 "
+        "Y0\nM30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {5, 55}, {45, 55}, {45, 10}, {0, 0}});
+}
+
 } // namespace

@@ -791,6 +791,18 @@ TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
     }
 }
 
+// A frame command between the chamfered move and the next one: its words are no move, so the
+// chamfer joins the move after it. After G92 the corner (10, 0) of the work is (0, 0) there.
+TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    RunCases(*this, {{"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nY10.",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}}},
+                     {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R0\nY10.",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}});
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);

@@ -23,7 +23,7 @@ std::string TurningMachine(const char* option) {
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
            "L_CHAMFER_OSP G75\nL_FILLET_OSP G76\nI_AXIS I\nK_AXIS K\nR_AXIS R\nFEEDRATE F\n"
-           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\n";
+           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\nSET_ORIGIN G50\n";
 }
 
 // The arc records (code, end Z, end X, centre Z, centre X) besides the straight ones.
@@ -126,6 +126,14 @@ TEST_F(TurningCornerTest, CommaChamferAndRadius) {
     RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nZ-30.\nM30\n");
     ExpectCuts({{18, 0}, {20, -30}});
     ExpectArc(1012, -2, 20, -2, 18);
+}
+
+// A G50 between the chamfered move and the next one: its words set the origin, no move, so the
+// chamfer still runs 2 along the Z move; after it the work's X40 Z0 is X0 Z0, radius 0.
+TEST_F(TurningCornerTest, OriginSettingBeforeTheNextMove) {
+    Load("sturn");
+    Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG50 X0 Z0\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {0, -30}});
 }
 
 // "fturn" hands the comma requests of a lathe to the milling processor in the Z-X plane: the same
