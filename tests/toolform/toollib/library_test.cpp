@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "toolfiles.h"
@@ -316,4 +317,50 @@ TEST(ToolLibrary, LoadAndSaveReportTheLastLine) {
         EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 2) << c.text;
         EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("out.lib").c_str()), c.save) << c.text;
     }
+}
+
+// Holder entries without values: a combined holder's line has none, and a standard holder whose line
+// had too few keeps none. The save skipped every entry without a value array, so their names and
+// kinds were gone after the next save and load.
+TEST(ToolLibrary, HolderEntriesWithoutValuesAreWrittenBack) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("holders.lib"), "/H COMBINE_HOLDER #stack\r\n"
+                                          "/H STD_HOLDER 40 #short\r\n"
+                                          "/H TAPER_HOLDER 30 50\r\n"
+                                          "/H STD_HOLDER 40 100 #collet\r\n");
+    Library lib(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("holders.lib").c_str()), 0);
+    // A combination taken in from a tool file arrives as an entry with a kind and a name only.
+    tagLibList* added = qxlAddLibraryList(lib.get(), 5);
+    ASSERT_NE(added, nullptr);
+    added->holder->type = kHolderCombine;
+    std::wcscpy(added->holder->name, L"from file");
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), "/H COMBINE_HOLDER   #stack\r\n"
+                                                  "/H STD_HOLDER   #short\r\n"
+                                                  "/H TAPER_HOLDER  \r\n"
+                                                  "/H STD_HOLDER  40.0000 100.0000 #collet\r\n"
+                                                  "/H COMBINE_HOLDER   #from file\r\n");
+
+    Library back(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    ASSERT_EQ(qxlGetLibraryDataCnt(back.get()), 5);
+    const struct {
+        long number;
+        int32_t type;
+        const wchar_t* name;
+        bool values;
+    } cases[] = {{1, kHolderCombine, L"stack", false},
+                 {2, kHolderStd, L"short", false},
+                 {3, kHolderTaper, L"", false},
+                 {4, kHolderStd, L"collet", true},
+                 {5, kHolderCombine, L"from file", false}};
+    for (const auto& c : cases) {
+        const tagHolderData* h = qxlGetLibraryList(back.get(), c.number)->holder;
+        ASSERT_NE(h, nullptr) << c.number;
+        EXPECT_EQ(h->type, c.type) << c.number;
+        EXPECT_STREQ(h->name, c.name) << c.number;
+        EXPECT_EQ(h->params != nullptr, c.values) << c.number;
+    }
+    EXPECT_DOUBLE_EQ(qxlGetLibraryList(back.get(), 4)->holder->length, 100);
 }
