@@ -260,9 +260,15 @@ long ReadLibHolderLine(tagHolderData* h, std::wstring& line) {
     return 0;
 }
 
+// The outline's rows up to its last non-empty one: an empty row between points is part of it, the
+// empty rows after the last point (a dialog's whole array, a reader's padding) are not.
 void WritePoints(std::wstring& out, const double* p, int count, int first) {
-    for (int i = first; i + 2 < count; i += 3) {
-        if (i > first && std::fabs(p[i]) < 1e-10 && std::fabs(p[i + 1]) < 1e-10) break;
+    if (!p) return;
+    int end = first + 3;
+    for (int i = first; i + 2 < count; i += 3)
+        if (std::fabs(p[i]) >= 1e-10 || std::fabs(p[i + 1]) >= 1e-10 || std::fabs(p[i + 2]) > 1e-10)
+            end = i + 3;
+    for (int i = first; i + 2 < count && i < end; i += 3) {
         WriteLibraryText(out, L" X%.4lfZ%.4lf", p[i], p[i + 1]);
         if (std::fabs(p[i + 2]) > 1e-10) WriteLibraryText(out, L" R%.4lf", p[i + 2]);
     }
