@@ -260,9 +260,15 @@ long ReadLibHolderLine(tagHolderData* h, std::wstring& line) {
     return 0;
 }
 
+// The outline's rows up to its last non-empty one: an empty row between points is part of it, the
+// empty rows after the last point (a dialog's whole array, a reader's padding) are not.
 void WritePoints(std::wstring& out, const double* p, int count, int first) {
-    for (int i = first; i + 2 < count; i += 3) {
-        if (i > first && std::fabs(p[i]) < 1e-10 && std::fabs(p[i + 1]) < 1e-10) break;
+    if (!p) return;
+    int end = first + 3;
+    for (int i = first; i + 2 < count; i += 3)
+        if (std::fabs(p[i]) >= 1e-10 || std::fabs(p[i + 1]) >= 1e-10 || std::fabs(p[i + 2]) > 1e-10)
+            end = i + 3;
+    for (int i = first; i + 2 < count && i < end; i += 3) {
         WriteLibraryText(out, L" X%.4lfZ%.4lf", p[i], p[i + 1]);
         if (std::fabs(p[i + 2]) > 1e-10) WriteLibraryText(out, L" R%.4lf", p[i + 2]);
     }
@@ -370,7 +376,9 @@ long WriteHolder(std::wstring& out, const tagHolderData& h) {
     WriteLibraryText(out, L"%c%c %s  ", L'/', L'H', qxl_holderdeflang[row].word);
     const double* p = h.params;
     auto at = [&](int i) { return i < h.paramCount ? p[i] : 0.0; };
-    switch (h.type) {
+    // Without a value array (a combined holder, a standard one read from a line with too few values)
+    // the line holds the word and the name, which the reader takes back as they were.
+    switch (p ? h.type : 0) {
     case kHolderStd:
         WriteLibraryText(out, L"%.4lf %.4lf", at(0), at(1));
         break;
@@ -562,13 +570,13 @@ long qxlSaveLibrary(tagLibrary* library, const wchar_t* path) {
     const std::wstring folder = toollib::FolderOf(path, folderStatus);
     std::wstring out;
     // Like the load, the status of the last entry: a tool entry without a pack counts, holder and
-    // attachment entries count only when they are written.
+    // attachment entries count only when they have a record to write.
     long last = 0;
     for (const tagLibList* e : oldestFirst) {
         if (library->kind == 1) {
             last = e->tool ? WriteTool(out, *e->tool) : -1001;
         } else if (library->kind == 2) {
-            if (e->holder && e->holder->params) last = WriteHolder(out, *e->holder);
+            if (e->holder) last = WriteHolder(out, *e->holder);
         } else if (e->attachment && FindDefLangCode(qxl_attachdeflang, e->attachment->kind) >= 0) {
             WriteLibraryText(out, L"%c%c ", L'/', L'A');
             last = toollib::WriteAttachDef(out, *e->attachment, folder.c_str());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "toolfiles.h"
@@ -316,4 +317,103 @@ TEST(ToolLibrary, LoadAndSaveReportTheLastLine) {
         EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 2) << c.text;
         EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("out.lib").c_str()), c.save) << c.text;
     }
+}
+
+// Holder entries without values: a combined holder's line has none, and a standard holder whose line
+// had too few keeps none. The save skipped every entry without a value array, so their names and
+// kinds were gone after the next save and load.
+TEST(ToolLibrary, HolderEntriesWithoutValuesAreWrittenBack) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("holders.lib"), "/H COMBINE_HOLDER #stack\r\n"
+                                          "/H STD_HOLDER 40 #short\r\n"
+                                          "/H TAPER_HOLDER 30 50\r\n"
+                                          "/H STD_HOLDER 40 100 #collet\r\n");
+    Library lib(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("holders.lib").c_str()), 0);
+    // A combination taken in from a tool file arrives as an entry with a kind and a name only.
+    tagLibList* added = qxlAddLibraryList(lib.get(), 5);
+    ASSERT_NE(added, nullptr);
+    added->holder->type = kHolderCombine;
+    std::wcscpy(added->holder->name, L"from file");
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), "/H COMBINE_HOLDER   #stack\r\n"
+                                                  "/H STD_HOLDER   #short\r\n"
+                                                  "/H TAPER_HOLDER  \r\n"
+                                                  "/H STD_HOLDER  40.0000 100.0000 #collet\r\n"
+                                                  "/H COMBINE_HOLDER   #from file\r\n");
+
+    Library back(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    ASSERT_EQ(qxlGetLibraryDataCnt(back.get()), 5);
+    const struct {
+        long number;
+        int32_t type;
+        const wchar_t* name;
+        bool values;
+    } cases[] = {{1, kHolderCombine, L"stack", false},
+                 {2, kHolderStd, L"short", false},
+                 {3, kHolderTaper, L"", false},
+                 {4, kHolderStd, L"collet", true},
+                 {5, kHolderCombine, L"from file", false}};
+    for (const auto& c : cases) {
+        const tagHolderData* h = qxlGetLibraryList(back.get(), c.number)->holder;
+        ASSERT_NE(h, nullptr) << c.number;
+        EXPECT_EQ(h->type, c.type) << c.number;
+        EXPECT_STREQ(h->name, c.name) << c.number;
+        EXPECT_EQ(h->params != nullptr, c.values) << c.number;
+    }
+    EXPECT_DOUBLE_EQ(qxlGetLibraryList(back.get(), 4)->holder->length, 100);
+}
+
+// User outlines come from the dialogs as whole arrays: empty rows may stand between the points and
+// after the last one. The save ended an outline at its first empty row after the first, so the rows
+// below it were lost; the empty rows after the last point are no part of it.
+TEST(ToolLibrary, UserOutlinesKeepTheirRowsPastAnEmptyOne) {
+    ScratchFolder dir;
+    Library holders(qxlCreateLibrary(2));
+    tagLibList* h = qxlAddLibraryList(holders.get(), 1);
+    ASSERT_NE(h, nullptr);
+    h->holder->type = kHolderUser;
+    std::wcscpy(h->holder->name, L"u");
+    const double rows[18] = {10, 0, 0, 0, 0, 0, 25, 40, 5, 15, 90, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(qxlSetHolderParam(h->holder, kHolderUser, rows, 18), 0);
+    ASSERT_EQ(qxlSaveLibrary(holders.get(), dir.Wide("holders.lib").c_str()), 0);
+    const std::string holderLine =
+        "/H USER_HOLDER   X10.0000Z0.0000 X0.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000 #u\r\n";
+    EXPECT_EQ(ReadBytes(dir.Narrow("holders.lib")), holderLine);
+    Library holdersBack(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(holdersBack.get(), dir.Wide("holders.lib").c_str()), 0);
+    tagHolderData* hb = qxlGetLibraryList(holdersBack.get(), 1)->holder;
+    ASSERT_NE(hb, nullptr);
+    ASSERT_GE(hb->paramCount, 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_DOUBLE_EQ(hb->params[i], rows[i]) << i;
+    ASSERT_EQ(qxlUpdateHolderData(hb), 0);
+    EXPECT_DOUBLE_EQ(hb->diameter, 25);
+    EXPECT_DOUBLE_EQ(hb->length, 90);
+    // The padding the reader leaves after the points is not written as rows: a second save is the same.
+    ASSERT_EQ(qxlSaveLibrary(holdersBack.get(), dir.Wide("again.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("again.lib")), holderLine);
+
+    Library tools(qxlCreateLibrary(1));
+    tagLibList* t = qxlAddLibraryList(tools.get(), 1);
+    ASSERT_NE(t, nullptr);
+    t->tool->type = kToolUserDef;
+    const double profile[4 + 18] = {0, 0, 30, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 6, 60, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(qxlSetToolParam(t->tool, kToolUserDef, profile, 22), 0);
+    ASSERT_EQ(qxlSaveLibrary(tools.get(), dir.Wide("tools.lib").c_str()), 0);
+    const std::string toolLine =
+        "/T USERDEFTOOL  30.0000  X0.0000Z0.0000 X4.0000Z0.0000 X0.0000Z0.0000 X6.0000Z60.0000\r\n";
+    EXPECT_EQ(ReadBytes(dir.Narrow("tools.lib")), toolLine);
+    Library toolsBack(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(toolsBack.get(), dir.Wide("tools.lib").c_str()), 0);
+    const tagToolData* tb = Tool(toolsBack.get(), 1);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_DOUBLE_EQ(tb->params[0], 12); // twice the widest row
+    EXPECT_DOUBLE_EQ(tb->params[1], 60); // the last row's height
+    ASSERT_GE(tb->paramCount, 16);
+    for (int i = 4; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(tb->params[i], profile[i]) << i;
+    ASSERT_EQ(qxlSaveLibrary(toolsBack.get(), dir.Wide("again.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("again.lib")), toolLine);
 }
