@@ -243,6 +243,25 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
 
 namespace {
 
+// An arc or circle seen from below (extrusion -Z) is given in its own system, whose x axis is the
+// world's -x (the arbitrary-axis algorithm): a point (x, y, z) of it lies at (-x, y, -z), and its arc
+// turns clockwise seen from above. It is put into the world's XY plane, as every user of the elements
+// (outlines, profiles, hole patterns) takes their coordinates; its arc keeps the sweep it had.
+void PlaceSeenFromBelow(EntityState& st) {
+    if (st.kind != WF_ARC && st.kind != WF_CIRCLE) return;
+    const qxpos& n = st.normal;
+    if (std::fabs(n.x) >= 1e-4 || std::fabs(n.y) >= 1e-4 || std::fabs(n.z + 1.0) >= 1e-4) return;
+    st.v[0] = 0.0 - st.v[0];
+    st.v[2] = 0.0 - st.v[2];
+    if (st.kind == WF_ARC) {
+        const double start = 180.0 - st.v[5], end = 180.0 - st.v[4];
+        const double turns = std::floor(start / 360.0);
+        st.v[4] = start - 360.0 * turns;
+        st.v[5] = end - 360.0 * turns;
+    }
+    st.normal = {0.0, 0.0, 1.0};
+}
+
 long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
     if (st.kind != WF_LINE && st.kind != WF_ARC && st.kind != WF_CIRCLE) return 0;
     const bool* h = st.have;
@@ -251,6 +270,7 @@ long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
     if (st.kind == WF_ARC) complete = complete && h[3] && h[4] && h[5];
     if (st.kind == WF_CIRCLE) complete = complete && h[3];
     if (!complete) return kFormatError;
+    PlaceSeenFromBelow(st);
     int32_t color = st.color;
     if (!st.haveColor) color = workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
     return AddDxfElement(st, st.kind, st.v, st.normal, color) ? 0 : kFormatError;

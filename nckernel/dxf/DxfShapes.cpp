@@ -26,6 +26,17 @@ constexpr double kMaxOutlineIntervals = 65536.0;
 constexpr auto RealOf = DxfRealOf;
 constexpr auto IntOf = DxfIntOf;
 
+// Polyline flag bits (group 70).
+constexpr int32_t kClosedFlag = 1;
+constexpr int32_t k3dPolylineFlag = 8;
+constexpr int32_t kMeshFlags = 16 | 64;
+
+// A flag word is 16 bits: a value beyond them sets no flags (read saturated, it would set them all).
+int32_t FlagsOf(const std::wstring* text) {
+    const int32_t v = IntOf(text, 0);
+    return v >= 0 && v <= 0xFFFF ? v : 0;
+}
+
 void ReadPoint(const CDxfItemBase& e, int32_t code, qxpos& p) {
     p.x = RealOf(e.First(code), p.x);
     p.y = RealOf(e.First(code + 10), p.y);
@@ -459,9 +470,11 @@ int64_t CDxfPolyline::Work(int64_t) const {
     return std::max<int64_t>(1, static_cast<int64_t>(vertices.size() + 2 * segments.size()));
 }
 
-void CDxfPolyline::BuildSegments() {
+void CDxfPolyline::BuildSegments(bool closed) {
     for (size_t i = 1; i < vertices.size(); ++i)
         segments.push_back(std::make_unique<CDxfLine>(vertices[i - 1], vertices[i]));
+    // Two vertices already give the whole outline: closing them would draw their segment twice.
+    if (closed && vertices.size() > 2) segments.push_back(std::make_unique<CDxfLine>(vertices.back(), vertices.front()));
 }
 
 void CDxfLwPolyline::Init() {
@@ -473,7 +486,8 @@ void CDxfLwPolyline::Init() {
 
 int32_t CDxfLwPolyline::Read(const CDxfEntity& e) {
     vertexCount = IntOf(e.First(90), 0);
-    outlineMode = IntOf(e.First(70), 0) == 1 ? 2 : 3;
+    // Closed by its bit alone: other bits (128, the line-type pattern) leave the outline as it is.
+    outlineMode = (FlagsOf(e.First(70)) & kClosedFlag) != 0 ? 2 : 3;
     const double elevation = RealOf(e.First(38), 0.0);
     // A count beyond the entity's own groups cannot name real vertices: it is bounded by them so that
     // a hostile count cannot exhaust memory.
@@ -778,20 +792,25 @@ std::unique_ptr<CDxfShape> CDxfShapeCreator::Create(const CDxfEntity& entity, co
     else if (name == L"INSERT")
         shape = std::make_unique<CDxfInsert>();
     else if (name == L"POLYLINE") {
-        if (IntOf(entity.First(70), -1) != 8 || entity.First(70) == nullptr) return nullptr;
+        // 3-D polylines only, open or closed; 2-D polylines and meshes are not drawn.
+        const int32_t flags = FlagsOf(entity.First(70));
+        if (entity.First(70) == nullptr || (flags & k3dPolylineFlag) == 0 || (flags & kMeshFlags) != 0)
+            return nullptr;
         DropSequence();
         auto* polyline = new CDxfPolyline();
         m_sequence = new CDxfSequenceShape(polyline);
+        m_sequence->closed = (flags & kClosedFlag) != 0;
         polyline->Init();
         if (polyline->Read(entity) == 1) polyline->ReadAttributes(entity);
         return nullptr;
     } else if (name == L"SEQEND") {
         if (!m_sequence) return nullptr;
         std::unique_ptr<CDxfPolyline> polyline(m_sequence->polyline);
+        const bool closed = m_sequence->closed;
         delete m_sequence;
         m_sequence = nullptr;
         if (!polyline->IsValid()) return nullptr;
-        polyline->BuildSegments();
+        polyline->BuildSegments(closed);
         return polyline;
     } else {
         AddVertex(entity);

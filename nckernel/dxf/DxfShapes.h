@@ -164,8 +164,9 @@ public:
     int32_t Find(CDxfShapeFinder& finder) const override;
     int32_t Write(CQxFile& file, int32_t flat) const override;
     int64_t Work(int64_t limit) const override;
-    // One line per pair of neighbouring vertices; no closing segment.
-    void BuildSegments();
+    // One line per pair of neighbouring vertices, and for a closed polyline of three or more
+    // vertices one from the last back to the first.
+    void BuildSegments(bool closed = false);
 
     std::vector<qxpos> vertices;
     std::vector<std::unique_ptr<CDxfShape>> segments;
@@ -286,6 +287,8 @@ public:
     explicit CDxfSequenceShape(CDxfPolyline* p) : polyline(p) {}
     virtual ~CDxfSequenceShape() { polyline = nullptr; }
     CDxfPolyline* polyline;
+    // The POLYLINE's closed flag: its segments close when the sequence ends.
+    bool closed = false;
 };
 
 // Turns entities into shapes: one creator follows a POLYLINE sequence across a run of entities.

@@ -75,13 +75,16 @@ void ExpectEntitiesFixture(tagWireframe* list, bool withMap) {
     EXPECT_EQ(v[2]->kind, WF_LINE);
     for (tagWireframe* e : v)
         EXPECT_EQ(e->direction, WF_CCW);
+    // The arc about (1, 2) from 30 to 120 degrees is seen from below: in the world it runs from 60 to
+    // 150 degrees about (-1, 2).
     const tagWireframe& arc = *v[0];
-    EXPECT_EQ(arc.v[0], 1.0);
+    EXPECT_EQ(arc.v[0], -1.0);
+    EXPECT_EQ(arc.v[1], 2.0);
     EXPECT_EQ(arc.v[2], 0.0);
     EXPECT_EQ(arc.v[3], 3.0);
-    EXPECT_EQ(arc.v[4], 30.0);
-    EXPECT_EQ(arc.v[5], 120.0);
-    EXPECT_EQ(arc.normal.z, -1.0);
+    EXPECT_EQ(arc.v[4], 60.0);
+    EXPECT_EQ(arc.v[5], 150.0);
+    EXPECT_EQ(arc.normal.z, 1.0);
     EXPECT_EQ(arc.layer, withMap ? 2 : 0);
     EXPECT_EQ(arc.color, 2); // no group 62: the colour of layer "HIDDEN" (DXF 5)
     EXPECT_EQ(arc.dxfColor, 0);
@@ -230,6 +233,60 @@ TEST_F(DxfFiles, StructuralErrorsAreReported) {
     EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, nullptr), -5);
     EXPECT_EQ(slBuildWireFrameDXF(nullptr, nullptr, fixture.data()), -1);
     EXPECT_TRUE(TempFolderEmpty());
+}
+
+// Arcs and circles seen from below (extrusion -Z, common in mirrored drawings) are drawn in their own
+// system, whose x axis is the world's -x and whose arcs turn clockwise seen from above: they are read
+// into the world's XY plane, where the outlines and profiles built from the elements take them.
+TEST_F(DxfFiles, ArcsAndCirclesSeenFromBelowAreReadWhereTheyAreDrawn) {
+    const double c75 = 3 * std::cos(75 * M_PI / 180), s75 = 3 * std::sin(75 * M_PI / 180);
+    const double c10 = 2 * std::cos(10 * M_PI / 180), s10 = 2 * std::sin(10 * M_PI / 180);
+    const double h = 1.5 * std::sqrt(3.0);
+    const struct {
+        const char* name;
+        const char* entity;
+        double cx, cy, cz, r;
+        double sx, sy, ex, ey, mx, my; // world start, end and middle of the arc, counter-clockwise
+        double nz;
+    } cases[] = {
+        {"circle from below", "0|CIRCLE|8|0|10|2.5|20|-1.5|30|4|40|1|210|0|220|0|230|-1|", -2.5, -1.5, -4, 1, 0, 0, 0,
+         0, 0, 0, 1},
+        // Entity points at 30 degrees (3.598, 3.5), 75 and 120 degrees (-0.5, 4.598) about (1, 2).
+        {"arc from below", "0|ARC|8|0|10|1|20|2|40|3|50|30|51|120|230|-1|", -1, 2, 0, 3, 0.5, 2 + h, -1 - h, 3.5,
+         -1 - c75, 2 + s75, 1},
+        // Through 0 in its own system: from 350 to 10 degrees; in the world from 170 to 190.
+        {"arc through 0 from below", "0|ARC|8|0|10|0|20|0|40|2|50|350|51|10|230|-1|", 0, 0, 0, 2, -c10, s10, -c10, -s10,
+         -2, 0, 1},
+        // A whole turn stays one: its middle lies opposite its ends.
+        {"whole arc from below", "0|ARC|8|0|10|0|20|0|40|2|50|0|51|360|230|-1|", 0, 0, 0, 2, -2, 0, -2, 0, 2, 0, 1},
+        {"arc from above", "0|ARC|8|0|10|1|20|2|40|3|50|30|51|120|230|1|", 1, 2, 0, 3, 1 + h, 3.5, -0.5, 2 + h,
+         1 + c75, 2 + s75, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(m_dir / "below.dxf", Lines("0|SECTION|2|ENTITIES|") + Lines(c.entity) + Lines("0|ENDSEC|0|EOF|"));
+        std::wstring path = Path("below.dxf");
+        List target(slCreateWireFrame());
+        ASSERT_EQ(slBuildWireFrameDXF(target.get(), nullptr, path.data()), 0);
+        tagWireframe* e = target.get();
+        ASSERT_EQ(e->next, nullptr);
+        EXPECT_NEAR(e->v[0], c.cx, 1e-12);
+        EXPECT_NEAR(e->v[1], c.cy, 1e-12);
+        EXPECT_NEAR(e->v[2], c.cz, 1e-12);
+        EXPECT_EQ(e->v[3], c.r);
+        EXPECT_EQ(e->direction, WF_CCW);
+        EXPECT_EQ(e->normal.z, c.nz);
+        if (e->kind != WF_ARC) continue;
+        const qxpos s = Start(e), t = End(e);
+        EXPECT_NEAR(s.x, c.sx, 1e-6);
+        EXPECT_NEAR(s.y, c.sy, 1e-6);
+        EXPECT_NEAR(t.x, c.ex, 1e-6);
+        EXPECT_NEAR(t.y, c.ey, 1e-6);
+        qxpos m{};
+        ASSERT_EQ(slGetWireframeMidlePoint(e, &m), 0);
+        EXPECT_NEAR(m.x, c.mx, 1e-6);
+        EXPECT_NEAR(m.y, c.my, 1e-6);
+    }
 }
 
 TEST_F(DxfFiles, ColourNumbersBeyondTheIntegerRangeAreTakenByMagnitude) {

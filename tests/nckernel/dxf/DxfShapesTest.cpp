@@ -152,12 +152,12 @@ TEST_F(DxfShapesTest, PolylineSequencesAndLightweightPolylines) {
         Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "0"}, {20, "0"}, {30, "0"}}) + vertex33 +
         Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "1"}, {20, "0"}, {30, "1"}}) +
         Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "1"}, {20, "1"}, {30, "2"}}) + Groups({{0, "SEQEND"}, {8, "P"}}) +
-        // Closed and mesh polylines are not kept; their vertices and end change nothing.
-        Groups({{0, "POLYLINE"}, {8, "P"}, {70, "9"}}) +
+        // 2-D polylines are not kept; their vertices and end change nothing.
+        Groups({{0, "POLYLINE"}, {8, "P"}, {70, "0"}}) +
         Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "5"}}) + Groups({{0, "SEQEND"}, {8, "P"}}) +
         Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {70, "1"}, {38, "12.5"}, {10, "0"}, {20, "0"}, {10, "4"},
                 {20, "0"}, {10, "4"}, {20, "3"}}) +
-        Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {70, "129"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"},
+        Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {70, "128"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"},
                 {10, "4"}, {20, "3"}}) +
         Groups({{0, "SPLINE"}, {8, "P"}}) + Groups({{0, "TEXT"}, {8, "P"}});
     ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
@@ -333,6 +333,49 @@ TEST_F(DxfShapesTest, AnExtrudedLightweightPolylineBoxesWhereItIsDrawn) {
     ASSERT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
     ExpectPoint(min, -20, 0, -3);
     ExpectPoint(max, -10, 5, -3);
+}
+
+// Polyline flags are bits: 1 closes the outline whatever else is set (128 continues the line-type
+// pattern through the vertices), 8 makes a 3-D polyline, a mesh (16, 64) is not drawn.
+TEST_F(DxfShapesTest, PolylineFlagsAreReadBitByBit) {
+    const struct {
+        const char* flags;
+        size_t segments; // 0: no shape
+    } lightweight[] = {{"1", 3}, {"129", 3}, {"128", 2}, {"0", 2}, {"4294967297", 2}},
+      sequence[] = {{"8", 2}, {"9", 3}, {"137", 3}, {"136", 2}, {"25", 0}, {"73", 0}, {"1", 0}};
+    for (const auto& c : lightweight) {
+        SCOPED_TRACE(std::string("LWPOLYLINE ") + c.flags);
+        ASSERT_EQ(Load(LayerTable({"P"}) + Entities(Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {70, c.flags},
+                                                             {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"},
+                                                             {20, "3"}}))),
+                  0);
+        const auto segments = FindAll(Layer(L"P"), 0);
+        ASSERT_EQ(segments.size(), c.segments);
+        ExpectPoint(segments.back().points[1], c.segments == 3 ? 0 : 4, c.segments == 3 ? 0 : 3, 0);
+    }
+    for (const auto& c : sequence) {
+        SCOPED_TRACE(std::string("POLYLINE ") + c.flags);
+        const std::string body = Groups({{0, "POLYLINE"}, {8, "P"}, {70, c.flags}}) +
+                                 Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "0"}, {20, "0"}, {30, "1"}}) +
+                                 Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "4"}, {20, "0"}, {30, "2"}}) +
+                                 Groups({{0, "VERTEX"}, {8, "P"}, {70, "32"}, {10, "4"}, {20, "3"}, {30, "3"}}) +
+                                 Groups({{0, "SEQEND"}, {8, "P"}});
+        ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
+        CDxfLayer* p = m_ctrl->FindLayer(L"P");
+        if (c.segments == 0) {
+            // A layer left without shapes is not kept.
+            EXPECT_TRUE(p == nullptr || p->shapes.empty());
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->shapes.size(), 1u);
+        const auto segments = FindAll(*p, 0);
+        ASSERT_EQ(segments.size(), c.segments);
+        if (c.segments != 3) continue;
+        // The closing segment runs from the last vertex back to the first.
+        ExpectPoint(segments[2].points[0], 4, 3, 3);
+        ExpectPoint(segments[2].points[1], 0, 0, 1);
+    }
 }
 
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
