@@ -1,5 +1,6 @@
 // The application object's project services and number format.
 #include "simstudio/project/PrjSerializeManager.h"
+#include "simstudio/project/PrjSerializer.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/SimstudioApp.h"
@@ -53,6 +54,13 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     SetProjectPath(result >= 0 ? fallback : std::wstring());
     if (result >= 0) guiApplyPrjInterface();
     return result;
+}
+
+void CSimstudioApp::ApplyPendingProject() {
+    constexpr std::int32_t kAxisSection = 2;
+    std::lock_guard<std::mutex> hold(m_projectMutex);
+    if (!m_pProject) return;
+    if (CQxPrjSerializer* axis = m_pProject->Serializer(kAxisSection)) axis->ApplyPending();
 }
 
 std::int32_t CSimstudioApp::SaveProject(const std::wstring& path, std::int32_t kind) {
