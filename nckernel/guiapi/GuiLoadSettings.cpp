@@ -4,6 +4,7 @@
 
 #include "common/QxFormat.h"
 #include "nckernel/guiapi/GuiCutColours.h"
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -76,7 +77,8 @@ const std::wstring& LoadOptOutputName() {
 }
 
 void guiSetLoadOptFilePath(const std::wstring& path) {
-    g_optFile = path.substr(0, 259);
+    // A name cut to the slot would send the output to another file: refused, the file kept.
+    if (FitsPathSlot(path)) g_optFile = path;
 }
 
 long guiGetLoadOptSetting(tagGUIPackParams* pack) {

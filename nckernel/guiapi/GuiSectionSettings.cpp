@@ -1,5 +1,6 @@
 #include "nckernel/GuiSectionSettings.h"
 
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/SectionSettings.h"
 #include "platform/Utf16.h"
 
@@ -26,7 +27,6 @@ struct CollateSettings {
 
 constexpr std::size_t kLabelChars[4] = {63, 7, 7, 7};
 constexpr std::size_t kSeparatorChars = 7;
-constexpr std::size_t kPathChars = 259;
 
 SectionSettings& Section() {
     static SectionSettings settings;
@@ -85,6 +85,9 @@ void guiSetSectionInfo(tagGUIPackParams* pack) {
 }
 
 void guiSetSectionOut(int32_t kind, const wchar_t* path) {
+    // A file name cut to the slot would send the section to another file: the call is refused and
+    // the kind and file stay as they were.
+    if (!FitsPathSlot(path ? std::wstring(path) : std::wstring())) return;
     Section().kind = kind;
     Section().path = TakeWide(path, kPathChars);
 }

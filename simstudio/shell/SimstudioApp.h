@@ -77,6 +77,10 @@ public:
     std::wstring FormatNumber(double value, bool trim) const;
     // Reads a project; on failure the default project of the data folder. The reader's result.
     std::int32_t LoadProject(const std::wstring& path);
+    // The axis section's finishing step of the last load (old start points, fifteen-axis work
+    // offsets from the older layout): it needs the project's machine, so it runs once that and the
+    // project's programs are in.
+    void ApplyPendingProject();
     // Writes the current state as a project with this edition's writer tag.
     std::int32_t SaveProject(const std::wstring& path, std::int32_t kind);
     void SetProjectPath(const std::wstring& path);

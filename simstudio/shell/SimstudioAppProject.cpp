@@ -1,5 +1,6 @@
 // The application object's project services and number format.
 #include "simstudio/project/PrjSerializeManager.h"
+#include "simstudio/project/PrjSerializer.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/SimstudioApp.h"
@@ -46,13 +47,22 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
             text = platform::WideFromUtf8(simstudiores::LoadString(kTextCannotRead)) + L"\n" + path;
         DoMessageBox(text);
     }
+    // The default project is the kernel's defaults under the default path: no file is read, so a
+    // missing or unreadable default file cannot leave the program without a project.
     const std::wstring fallback = DefaultProjectPath();
     m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
-    result = m_pProject->Load(fallback, false);
+    result = m_pProject->Load(fallback, true);
     hold.unlock();
     SetProjectPath(result >= 0 ? fallback : std::wstring());
     if (result >= 0) guiApplyPrjInterface();
     return result;
+}
+
+void CSimstudioApp::ApplyPendingProject() {
+    constexpr std::int32_t kAxisSection = 2;
+    std::lock_guard<std::mutex> hold(m_projectMutex);
+    if (!m_pProject) return;
+    if (CQxPrjSerializer* axis = m_pProject->Serializer(kAxisSection)) axis->ApplyPending();
 }
 
 std::int32_t CSimstudioApp::SaveProject(const std::wstring& path, std::int32_t kind) {

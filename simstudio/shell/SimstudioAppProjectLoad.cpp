@@ -50,6 +50,7 @@ void CAppProjectLoad::AfterMachineLoad() {
 
 void CAppProjectLoad::AfterProjectLoad(bool loadFiles) {
     m_frame.AfterProjectLoad(loadFiles);
+    m_app.ApplyPendingProject();
 }
 
 void CAppProjectLoad::SetProjectContinuation(int state) {

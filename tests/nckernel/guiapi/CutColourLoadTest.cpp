@@ -1,12 +1,14 @@
-// Cut colours and their feed bands, the band colour reaching the per-move cut, and the cutting-load
-// tool list and load-optimisation settings.
+// Cut colours and their feed bands, the band colour reaching the per-move cut, the cutting-load
+// tool list and load-optimisation settings, and the section output file.
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slcolor.h"
+#include "nckernel/GuiSectionSettings.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/SectionSettings.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "toolform/qxltoollib.h"
@@ -21,6 +23,7 @@
 #include <tuple>
 #include <vector>
 #include <iterator>
+#include <memory>
 
 using namespace stockslots;
 
@@ -355,9 +358,21 @@ TEST_F(LoadToolListTest, LoadOptimisationSettings) {
     EXPECT_EQ(PackPathAt(out, 0), L"/tmp/opt.nc");
     EXPECT_EQ(out.bFlag[0], 0);
 
-    guiSetLoadOptFilePath(std::wstring(300, L'a'));
-    guiGetLoadOptSetting(&out);
-    EXPECT_EQ(PackPathAt(out, 0), std::wstring(259, L'a'));
+    // A name that does not fit the 260-unit slot with its terminator is refused, not cut (a cut
+    // name is another file). Units are UTF-16: 130 characters outside the BMP take 260.
+    const struct {
+        std::wstring name;
+        bool taken;
+    } names[] = {{std::wstring(259, L'a'), true},
+                 {std::wstring(260, L'b'), false},
+                 {std::wstring(300, L'c'), false},
+                 {std::wstring(130, L'\U0001F600'), false},
+                 {std::wstring(129, L'\U0001F600') + L"d", true}};
+    for (const auto& n : names) {
+        guiSetLoadOptFilePath(L"/tmp/opt.nc");
+        guiSetLoadOptFilePath(n.name);
+        EXPECT_EQ(LoadOptOutputName(), n.taken ? n.name : L"/tmp/opt.nc") << n.name.size();
+    }
 
     guiSetLoadPerSpin(1);
     guiSetLoadOnlyMax(1);
@@ -369,4 +384,27 @@ TEST_F(LoadToolListTest, LoadOptimisationSettings) {
     GetNcMachineSettings().lathe = 0;
     GetCuttingLoadTotals() = CuttingLoadTotals{};
     guiSetLoadOptFilePath(L"");
+}
+
+// The section output file: a name that does not fit the slot is refused with its kind, and the
+// kind and file stored before stay.
+TEST(SectionOutput, ANameTooLongForTheSlotIsRefused) {
+    const struct {
+        std::wstring name;
+        bool taken;
+    } names[] = {{std::wstring(259, L's'), true},
+                 {std::wstring(260, L't'), false},
+                 {std::wstring(130, L'\U0001F600'), false},
+                 {std::wstring(129, L'\U0001F600') + L"u", true},
+                 {L"", true}};
+    for (const auto& n : names) {
+        ResetSectionSettings();
+        guiSetSectionOut(2, L"/tmp/section.txt");
+        guiSetSectionOut(3, n.name.c_str());
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetSectionInfo(pack.get());
+        EXPECT_EQ(PackIntSlot(*pack, 0), n.taken ? 3 : 2) << n.name.size();
+        EXPECT_EQ(PackPathAt(*pack, 0), n.taken ? n.name : L"/tmp/section.txt") << n.name.size();
+    }
+    ResetSectionSettings();
 }

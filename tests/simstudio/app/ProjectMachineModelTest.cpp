@@ -4,7 +4,9 @@
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/SimstudioApp.h"
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiPackParams.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +25,6 @@ struct ProjectFolder {
     ProjectFolder() {
         root = fs::temp_directory_path() / ("prj-model-" + std::to_string(::getpid()));
         fs::create_directories(root / "data");
-        // The first work on the coarsest level: the model's load does not depend on its grid.
-        WriteCoarseDefaultProject(root / "data");
     }
     ~ProjectFolder() {
         std::error_code ec;
@@ -80,6 +80,31 @@ TEST(AppProjectModel, TheSampleProjectLoadsTheMachinesModel) {
     wchar_t name[256] = {};
     EXPECT_EQ(guiGetVmMachineName(name), 0);
     EXPECT_EQ(std::wstring(name), L"Vertical mill 3 axis");
+    app.Run();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A project that holds work offsets only in the older nine-value layout (no fifteen-axis lines)
+// gets them on the machine's axes once its machine is loaded: G54 is X 100, Y -20, Z 7.5 after the
+// load, not zero.
+TEST(AppProjectModel, OlderWorkOffsetsReachTheMachinesAxesAfterTheLoad) {
+    ProjectFolder folder;
+    const fs::path project = WriteSampleProject(folder.root / "p", true);
+    std::ofstream(project, std::ios::binary | std::ios::app)
+        << ".setting.WORK5SYS[0] 2 316 G54\r\n.W5SV 100 -20 7.5 0 0 0 0 0 0\r\n";
+    RecordedOutput out;
+    CSimstudioApp app(out, folder.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    while (frame->Job() || frame->Queue().Size() > 0)
+        ASSERT_TRUE(frame->PumpOnce(100));
+    ASSERT_EQ(app.ProjectPath(), project.wstring());
+    tagGUIPackParams pack{};
+    guiGetWorkCoordOffset(2, pack);
+    EXPECT_EQ(pack.dValue[0], 100.0);
+    EXPECT_EQ(pack.dValue[1], -20.0);
+    EXPECT_EQ(pack.dValue[2], 7.5);
     app.Run();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
