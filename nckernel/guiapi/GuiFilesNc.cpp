@@ -16,6 +16,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/TextHelpers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/views/StatusItems.h"
@@ -127,7 +128,11 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path) {
     const std::wstring p = WideOrEmpty(path);
     return Guarded(-1996, kOriginOpenNc, p, [&]() -> long {
         if (!FitsPathSlot(p)) return -5;
-        return type == 1 ? LoadProgramText(p) : OpenProgramForRun(p);
+        if (type == 1) return LoadProgramText(p);
+        // The store's text that indexes the buffer keeps its lines before another program takes
+        // the buffer; a file the loader refuses leaves the buffer as it is.
+        if (CheckProgramLoad(p) == 0) CNcDataObjectOld::ReleaseBuffer();
+        return OpenProgramForRun(p);
     });
 }
 

@@ -178,9 +178,9 @@ TEST_F(RoundTripTest, AnEndOfTextByteLosesNothingThatFollowsIt) {
 }
 
 // A program opened for running without the store takes the buffer that a slot's text was indexing:
-// that text is gone, and the slot must not take the other program for its own. Nothing of it is
-// written over the slot's file, however the slot is brought up to date first.
-TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreIsNeverWrittenAsTheSlotsText) {
+// the slot keeps its own text and writes it as it would have without the other program, however
+// the slot is brought up to date first; the other program is never taken for the slot's.
+TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreLeavesTheSlotsTextToSave) {
     const std::string bytes = "O1\r\nG0X1\r\nM30\r\n";
     const std::wstring other = WriteFile("b.nc", "O2\r\nM30\r\n");
     tagGUIPackParams pack;
@@ -211,13 +211,20 @@ TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreIsNeverWrittenAsTheSlotsText) 
         SCOPED_TRACE(c.name);
         const std::wstring path = WriteFile("a.nc", bytes);
         WriteFile("a.nc.more", "O3\r\nM99\r\n");
+        // What the slot writes when nothing else is opened.
+        ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+        if (c.refreshFirst) store.LoadMaclib(true);
+        ASSERT_EQ(c.write(store, path), 0);
+        const std::string expected = ReadBytes(path);
+        const std::vector<std::wstring> expectedLines = Lines();
+
+        WriteFile("a.nc", bytes);
         ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
         ASSERT_EQ(guiFileOpenNc(0, 0, other.c_str()), 0);
         if (c.refreshFirst) store.LoadMaclib(true);
-        EXPECT_NE(c.write(store, path), 0);
-        EXPECT_EQ(ReadBytes(path), bytes);
-        std::wstring line;
-        EXPECT_FALSE(store.GetLine(0, 0, 0, line) && line == L"O2");
+        EXPECT_EQ(c.write(store, path), 0);
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(Lines(), expectedLines);
     }
 }
 
