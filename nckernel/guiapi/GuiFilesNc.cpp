@@ -80,6 +80,7 @@ long WriteProgramTextFile(const std::wstring& path) {
     for (wchar_t& c : text) {
         if (IsBlockEnd(c)) c = L'\n';
     }
+    RestoreReservedChars(text);
     CQxFile file(932);
     if (!file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) return -4;
     // CQxFile writes a temporary sibling and moves it onto the file at Close: a failed write leaves

@@ -169,6 +169,8 @@ std::vector<std::wstring> ReadProgramLines(CQxFile& file) {
     while (file.ReadLine(line)) {
         // A line the file ends without a line feed keeps its CR, as text mode leaves a CR alone.
         if (!file.IsEof() && !line.empty() && line.back() == L'\r') line.pop_back();
+        for (wchar_t& c : line)
+            if (IsReservedTextChar(c)) c = static_cast<wchar_t>(kReservedCharStandIn + c);
         lines.push_back(line);
     }
     // The end-of-file mark: the first one after the last character of text.
@@ -198,7 +200,7 @@ int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to) {
     int64_t out = from;
     for (int64_t i = from; i < to; ++i) {
         if (text[i] == L'\r' && i + 1 < to && text[i + 1] == L'\n') continue;
-        text[out++] = text[i];
+        text[out++] = IsReservedTextChar(text[i]) ? static_cast<wchar_t>(kReservedCharStandIn + text[i]) : text[i];
     }
     int64_t last = out;
     while (last > from && EndsNoText(text[last - 1]))
@@ -206,6 +208,11 @@ int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to) {
     for (int64_t i = last; i < out; ++i)
         if (text[i] == kEndOfFileMark) return i;
     return out;
+}
+
+void RestoreReservedChars(std::wstring& text) {
+    for (wchar_t& c : text)
+        if (IsReservedCharStandIn(c)) c = static_cast<wchar_t>(c - kReservedCharStandIn);
 }
 
 long CheckProgramFile(const std::wstring& path) {
