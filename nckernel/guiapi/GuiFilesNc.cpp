@@ -86,6 +86,12 @@ long WriteProgramTextFile(const std::wstring& path) {
     // CQxFile writes a temporary sibling and moves it onto the file at Close: a failed write leaves
     // the old file whole.
     file.WriteString(text.c_str());
+    // A character without a code in the code page (a byte that did not decode at load) would be
+    // written as the code page's substitute: the file would no longer hold the program.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        return -5;
+    }
     return file.Close() ? 0 : -4;
 }
 

@@ -235,6 +235,24 @@ TEST_F(FrameFilesTest, FailedSaveLeavesTheFileItWouldReplace) {
     EXPECT_EQ(GetKernelPath(5, 0), source);
 }
 
+// Bytes that code page 932 does not decode load as a substitute character, which has no code to be
+// written back: a save would put another byte in their place, so it is refused and the file stays.
+TEST_F(FrameFilesTest, SaveRefusesAProgramWhoseBytesDidNotDecode) {
+    for (const std::string bytes : {"G00 X\x80\r\n", "(\xa0)\r\nM30\r\n", "G0\xfd\r\n", "M30\r\n\x81"}) {
+        SCOPED_TRACE(bytes);
+        const std::wstring source = WriteFile("undecoded.nc", bytes);
+        ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+        EXPECT_EQ(guiFileSaveNc(0, source.c_str()), -5);
+        EXPECT_EQ(ReadBytes(source), bytes);
+        ASSERT_NE(Last(), nullptr);
+        EXPECT_EQ(Last()->code, -1997);
+        const std::wstring copy = (m_dir / "undecoded-copy.nc").wstring();
+        EXPECT_EQ(guiFileSaveNc(0, copy.c_str()), -5);
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(GetKernelPath(5, 0), source);
+    }
+}
+
 TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {
     const bool wasInUse = MachineModelInUse();
     MachineModelInUse() = false;
