@@ -80,6 +80,24 @@ long WriteProgramTextFile(const std::wstring& path) {
     for (wchar_t& c : text) {
         if (IsBlockEnd(c)) c = L'\n';
     }
+    // The loader joined every continued line to the block before it with a space: that space
+    // becomes the line end again. Any other character before a continuation belongs to the text
+    // and stays, with the line end put in front of the continuation, as the store writes it.
+    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+    if (cont.on != 0 && cont.character != 0) {
+        std::wstring split;
+        split.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i >= 1 && text[i] == cont.character && split.back() != L'\n') {
+                if (split.back() == L' ')
+                    split.back() = L'\n';
+                else
+                    split += L'\n';
+            }
+            split += text[i];
+        }
+        text.swap(split);
+    }
     RestoreReservedChars(text);
     CQxFile file(932);
     if (!file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) return -4;
