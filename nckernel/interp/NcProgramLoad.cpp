@@ -417,6 +417,8 @@ long LoadProgramText(const std::wstring& path) {
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
+    // The appended macro libraries go from behind the text, and a level could return into them.
+    ResetSubprogramStack();
     if (path.empty()) return 0;
     if (const long check = CheckProgramLoad(path); check != 0) return check;
     CQxFile file(932);
