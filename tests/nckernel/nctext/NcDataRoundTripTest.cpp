@@ -237,6 +237,23 @@ TEST_F(RoundTripTest, ControlBytesTheBufferReservesStayCharactersOfTheirLines) {
     GetDncWordTable() = DncWordTable();
 }
 
+// Such a byte typed or pasted into a line is a character of it as well.
+TEST_F(RoundTripTest, ControlBytesEditedIntoALineStayCharactersOfIt) {
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "a text that keeps its own lines" : "a text that indexes the buffer");
+        ASSERT_EQ(store.Load(0, 0, WriteFile("e.nc", "O1\r\nM30\r\n").c_str(), 0), 0);
+        // Another program opened for running leaves the text its own lines.
+        if (own) ASSERT_EQ(guiFileOpenNc(0, 0, WriteFile("other.nc", "O2\r\n").c_str()), 0);
+        ASSERT_EQ(store.SetLineText(0, 0, 0, L"X\x01Y\x02Z"), 1);
+        ASSERT_EQ(store.InsertLine(0, 0, 1, L"\x03W"), 1);
+        EXPECT_EQ(store.IsBreakPoint(0, 0, 0), 0);
+        EXPECT_EQ(SaveBytes(), "X\x01Y\x02Z\r\n\x03W\r\nM30\r\n");
+        std::vector<std::wstring> lines = Lines();
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        EXPECT_EQ(lines.size(), 3u);
+    }
+}
+
 // A program opened for running without the store takes the buffer that a slot's text was indexing:
 // the slot keeps its own text and writes it as it would have without the other program, however
 // the slot is brought up to date first; the other program is never taken for the slot's.
