@@ -420,10 +420,20 @@ long LoadProgramText(const std::wstring& path) {
     // The appended macro libraries go from behind the text, and a level could return into them.
     ResetSubprogramStack();
     if (path.empty()) return 0;
-    if (const long check = CheckProgramLoad(path); check != 0) return check;
+    // The appending loader reports under a place of its own: an open failure as case 1, no room as
+    // case 2, unreadable text as case 3.
+    constexpr long kAppendPlace = 63;
+    if (path.size() > kProgramPathMax) {
+        PostLoadError(path, kAppendPlace | 1 << 24);
+        return -5;
+    }
+    if (const long check = CheckProgramFile(path); check != 0) {
+        PostLoadError(path, kAppendPlace | (check == -9003 ? 3 : 1) << 24);
+        return check;
+    }
     CQxFile file(932);
     if (!OpenProgramFile(file, path)) {
-        PostLoadError(path, 159 | 1 << 24);
+        PostLoadError(path, kAppendPlace | 1 << 24);
         return -5;
     }
     // The text goes behind the program text; appended macro libraries are dropped and come back
@@ -434,7 +444,7 @@ long LoadProgramText(const std::wstring& path) {
     if (w == 1) b.Data()[0] = 0;
     const int64_t from = w;
     GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(path.c_str())) + 512000);
-    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, 159);
+    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, kAppendPlace);
     if (status == -9003) return status;
     file.Close();
     AppendLineFeedIfMissing(w);
