@@ -16,6 +16,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/TextHelpers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/views/StatusItems.h"
@@ -79,11 +80,36 @@ long WriteProgramTextFile(const std::wstring& path) {
     for (wchar_t& c : text) {
         if (IsBlockEnd(c)) c = L'\n';
     }
+    // The loader joined every continued line to the block before it with a space: that space
+    // becomes the line end again. Any other character before a continuation belongs to the text
+    // and stays, with the line end put in front of the continuation, as the store writes it.
+    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+    if (cont.on != 0 && cont.character != 0) {
+        std::wstring split;
+        split.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i >= 1 && text[i] == cont.character && split.back() != L'\n') {
+                if (split.back() == L' ')
+                    split.back() = L'\n';
+                else
+                    split += L'\n';
+            }
+            split += text[i];
+        }
+        text.swap(split);
+    }
+    RestoreReservedChars(text);
     CQxFile file(932);
     if (!file.Open(path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) return -4;
     // CQxFile writes a temporary sibling and moves it onto the file at Close: a failed write leaves
     // the old file whole.
     file.WriteString(text.c_str());
+    // A character without a code in the code page (a byte that did not decode at load) would be
+    // written as the code page's substitute: the file would no longer hold the program.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        return -5;
+    }
     return file.Close() ? 0 : -4;
 }
 
@@ -127,7 +153,11 @@ long guiFileOpenNc(long, wchar_t type, const wchar_t* path) {
     const std::wstring p = WideOrEmpty(path);
     return Guarded(-1996, kOriginOpenNc, p, [&]() -> long {
         if (!FitsPathSlot(p)) return -5;
-        return type == 1 ? LoadProgramText(p) : OpenProgramForRun(p);
+        if (type == 1) return LoadProgramText(p);
+        // The store's text that indexes the buffer keeps its lines before another program takes
+        // the buffer; a file the loader refuses leaves the buffer as it is.
+        if (CheckProgramLoad(p) == 0) CNcDataObjectOld::ReleaseBuffer();
+        return OpenProgramForRun(p);
     });
 }
 

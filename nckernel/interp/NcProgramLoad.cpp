@@ -170,6 +170,8 @@ std::vector<std::wstring> ReadProgramLines(CQxFile& file) {
     while (file.ReadLine(line)) {
         // A line the file ends without a line feed keeps its CR, as text mode leaves a CR alone.
         if (!file.IsEof() && !line.empty() && line.back() == L'\r') line.pop_back();
+        for (wchar_t& c : line)
+            if (IsReservedTextChar(c)) c = static_cast<wchar_t>(kReservedCharStandIn + c);
         lines.push_back(line);
     }
     // The end-of-file mark: the first one after the last character of text.
@@ -199,7 +201,7 @@ int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to) {
     int64_t out = from;
     for (int64_t i = from; i < to; ++i) {
         if (text[i] == L'\r' && i + 1 < to && text[i + 1] == L'\n') continue;
-        text[out++] = text[i];
+        text[out++] = IsReservedTextChar(text[i]) ? static_cast<wchar_t>(kReservedCharStandIn + text[i]) : text[i];
     }
     int64_t last = out;
     while (last > from && EndsNoText(text[last - 1]))
@@ -207,6 +209,11 @@ int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to) {
     for (int64_t i = last; i < out; ++i)
         if (text[i] == kEndOfFileMark) return i;
     return out;
+}
+
+void RestoreReservedChars(std::wstring& text) {
+    for (wchar_t& c : text)
+        if (IsReservedCharStandIn(c)) c = static_cast<wchar_t>(c - kReservedCharStandIn);
 }
 
 long CheckProgramFile(const std::wstring& path) {
@@ -411,11 +418,23 @@ long LoadProgramText(const std::wstring& path) {
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
+    // The appended macro libraries go from behind the text, and a level could return into them.
+    ResetSubprogramStack();
     if (path.empty()) return 0;
-    if (const long check = CheckProgramLoad(path); check != 0) return check;
+    // The appending loader reports under a place of its own: an open failure as case 1, no room as
+    // case 2, unreadable text as case 3.
+    constexpr long kAppendPlace = 63;
+    if (path.size() > kProgramPathMax) {
+        PostLoadError(path, kAppendPlace | 1 << 24);
+        return -5;
+    }
+    if (const long check = CheckProgramFile(path); check != 0) {
+        PostLoadError(path, kAppendPlace | (check == -9003 ? 3 : 1) << 24);
+        return check;
+    }
     CQxFile file(932);
     if (!OpenProgramFile(file, path)) {
-        PostLoadError(path, 159 | 1 << 24);
+        PostLoadError(path, kAppendPlace | 1 << 24);
         return -5;
     }
     // The text goes behind the program text; appended macro libraries are dropped and come back
@@ -426,7 +445,7 @@ long LoadProgramText(const std::wstring& path) {
     if (w == 1) b.Data()[0] = 0;
     const int64_t from = w;
     GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(path.c_str())) + 512000);
-    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, 159);
+    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, kAppendPlace);
     if (status == -9003) return status;
     file.Close();
     AppendLineFeedIfMissing(w);

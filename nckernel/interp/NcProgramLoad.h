@@ -30,10 +30,19 @@ class CQxFile;
 // Opens the file so (false when it does not exist or cannot be opened).
 bool OpenProgramFile(CQxFile& file, const std::wstring& path);
 // The rest of a file opened so as lines: CR LF or LF ends a line, a CR alone stays; an end-of-file
-// mark and what follows it are dropped.
+// mark and what follows it are dropped; bytes 0x01 to 0x03 come as their stand-ins.
 std::vector<std::wstring> ReadProgramLines(CQxFile& file);
-// Program text read in binary in [from, to): CR LF pairs become LF in place and an end-of-file mark
-// ends the text. The new end.
+// Bytes 0x01 to 0x03 of a file would be block ends in the buffer (0x01 a break point too): the
+// readers take them as the control pictures U+2401 to U+2403, which code page 932 never yields, and
+// the program writers give the bytes back, so that a load and a save leave the file as it was.
+constexpr wchar_t kReservedCharStandIn = 0x2400;
+inline bool IsReservedTextChar(wchar_t c) { return c >= 0x0001 && c <= 0x0003; }
+inline bool IsReservedCharStandIn(wchar_t c) { return c >= kReservedCharStandIn + 1 && c <= kReservedCharStandIn + 3; }
+// The bytes again in text that is about to be written as a program file.
+void RestoreReservedChars(std::wstring& text);
+
+// Program text read in binary in [from, to): CR LF pairs become LF in place, bytes 0x01 to 0x03
+// their stand-ins, and an end-of-file mark ends the text. The new end.
 int64_t FinishProgramText(wchar_t* text, int64_t from, int64_t to);
 
 // Appends the MACLIB libraries behind the main text. 0, -5, -9003 or -1050.

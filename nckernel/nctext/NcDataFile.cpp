@@ -276,6 +276,10 @@ long CNcData::WriteData(const wchar_t* path) {
     }
     std::wstring text;
     bool wroteAny = false;
+    const auto write = [&file](std::wstring chars) {
+        RestoreReservedChars(chars);
+        file.WriteString(chars.c_str());
+    };
     for (int64_t line = 0; line < end; ++line) {
         if (line == separator) continue;
         const auto asLoaded = fileLines.find(line);
@@ -289,7 +293,7 @@ long CNcData::WriteData(const wchar_t* path) {
                 // Joining put a space before the continuation character; any other character
                 // before it belongs to the text and is kept.
                 const size_t keep = text[p - 1] == L' ' ? p - 1 : p;
-                file.WriteString((text.substr(0, keep) + L"\n").c_str());
+                write(text.substr(0, keep) + L"\n");
                 wroteAny = true;
                 text.erase(0, p);
             }
@@ -297,7 +301,7 @@ long CNcData::WriteData(const wchar_t* path) {
             continue;
         }
         if (m_obj->HasLineFeed(line)) text += L'\n';
-        file.WriteString(text.c_str());
+        write(text);
         wroteAny = wroteAny || !text.empty();
     }
     for (size_t i = 0; i < flags.size(); ++i) {

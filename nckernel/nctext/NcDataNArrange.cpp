@@ -6,6 +6,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/nctext/NcDataChannel.h"
@@ -138,7 +139,11 @@ private:
         if (!oldNumber) Put(c);
     }
 
-    void Put(wchar_t c) { m_out.WriteChar(&c); }
+    // The work file is a program file: the bytes the buffer reserves go back as they were read.
+    void Put(wchar_t c) {
+        if (IsReservedCharStandIn(c)) c = static_cast<wchar_t>(c - kReservedCharStandIn);
+        m_out.WriteChar(&c);
+    }
 
     const NArrangeSetting& m_s;
     std::wstring m_pnum;

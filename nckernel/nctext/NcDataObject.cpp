@@ -1,5 +1,6 @@
 #include "nckernel/nctext/NcDataObject.h"
 
+#include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 
 #include <algorithm>
@@ -9,10 +10,14 @@ namespace {
 // The store whose lines index the buffer now.
 CNcDataObjectOld* g_bufferIndexer = nullptr;
 
-// Cuts a line's new text at the first line feed or NUL, as the buffer would.
+// Cuts a line's new text at the first line feed or NUL, as the buffer would. The other characters
+// that end a block in the buffer come as their stand-ins, as the loader reads them.
 std::wstring LineText(const std::wstring& text) {
     const size_t cut = text.find_first_of(std::wstring(L"\n\0", 2));
-    return cut == std::wstring::npos ? text : text.substr(0, cut);
+    std::wstring line = cut == std::wstring::npos ? text : text.substr(0, cut);
+    for (wchar_t& c : line)
+        if (IsReservedTextChar(c)) c = static_cast<wchar_t>(kReservedCharStandIn + c);
+    return line;
 }
 
 } // namespace
@@ -222,9 +227,8 @@ int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text) {
     const int64_t start = GetLinePtr(line);
     if (b.mainEnd == kNoTextPos || start > b.mainEnd) return 0; // macro-library text is not editable
     if (old != -1 && !TextNode(line)) return 0;
-    size_t cut = text.find_first_of(std::wstring(L"\n\0", 2));
-    if (cut == std::wstring::npos) cut = text.size();
-    const int64_t added = static_cast<int64_t>(cut);
+    std::wstring chars = LineText(text);
+    const int64_t added = static_cast<int64_t>(chars.size());
     // Make room first, so that a failed growth leaves the old text in place.
     if (!EnsureTextRoom(added + 1)) return 0;
     wchar_t e = 0x0A;
@@ -232,7 +236,6 @@ int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text) {
         e = b.Data()[start + old];
         if (e == 0 || DeleteNcTextChars(start, start + old + 1) != 0) return 0;
     }
-    std::wstring chars = text.substr(0, cut);
     chars += e;
     if (!InsertNcTextChars(start, chars.data(), static_cast<int64_t>(chars.size()))) return 0;
     node->length = static_cast<int32_t>(added);

@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportCells.h"
@@ -233,6 +234,47 @@ TEST_F(FrameFilesTest, FailedSaveLeavesTheFileItWouldReplace) {
     EXPECT_EQ(ReadBytes(target), "OLD\n");
     EXPECT_EQ(Last()->code, -1997);
     EXPECT_EQ(GetKernelPath(5, 0), source);
+}
+
+// The loader joins a continued line to the block before it; the save gives the file its lines back.
+TEST_F(FrameFilesTest, SavedProgramSplitsTheBlocksTheLoaderJoined) {
+    SetContinuedBlock(L'&');
+    const struct {
+        std::string bytes;
+        std::string saved; // empty: the bytes themselves
+    } cases[] = {
+        {"X1\r\n&Y2\r\nM30\r\n", ""},
+        {"X1\r\n&Y2\r\n&Z3\r\nM30\r\n", ""},
+        {"&X1\r\nM30\r\n", ""},
+        // One written inside a line starts a line of its own, and every character is kept.
+        {"G1X2&Y3\r\n", "G1X2\r\n&Y3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_EQ(guiFileOpenNc(0, 0, WriteFile("cont.nc", c.bytes).c_str()), 0);
+        const std::wstring copy = (m_dir / "cont-copy.nc").wstring();
+        ASSERT_EQ(guiFileSaveNc(0, copy.c_str()), 0);
+        EXPECT_EQ(ReadBytes(copy), c.saved.empty() ? c.bytes : c.saved);
+    }
+    GetContinuedBlockSetting() = ContinuedBlockSetting();
+}
+
+// Bytes that code page 932 does not decode load as a substitute character, which has no code to be
+// written back: a save would put another byte in their place, so it is refused and the file stays.
+TEST_F(FrameFilesTest, SaveRefusesAProgramWhoseBytesDidNotDecode) {
+    for (const std::string bytes : {"G00 X\x80\r\n", "(\xa0)\r\nM30\r\n", "G0\xfd\r\n", "M30\r\n\x81"}) {
+        SCOPED_TRACE(bytes);
+        const std::wstring source = WriteFile("undecoded.nc", bytes);
+        ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+        EXPECT_EQ(guiFileSaveNc(0, source.c_str()), -5);
+        EXPECT_EQ(ReadBytes(source), bytes);
+        ASSERT_NE(Last(), nullptr);
+        EXPECT_EQ(Last()->code, -1997);
+        const std::wstring copy = (m_dir / "undecoded-copy.nc").wstring();
+        EXPECT_EQ(guiFileSaveNc(0, copy.c_str()), -5);
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(GetKernelPath(5, 0), source);
+    }
 }
 
 TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {

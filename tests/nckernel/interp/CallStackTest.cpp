@@ -257,6 +257,19 @@ TEST_F(CallStackTest, LoadingAProgramEmptiesTheCallStack) {
     EXPECT_EQ(GetNcPositionState().program[0], 1.0);
 }
 
+// A file appended to the text drops the macro libraries the levels may return into: the stack goes
+// with them, as at a load.
+TEST_F(CallStackTest, AppendingAProgramTextEmptiesTheCallStack) {
+    Load("M98 P2000\nM02\nO2000\nG91 G01 X5. F100\nM00\nG01 X5.\nM99\n");
+    contexec();
+    ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
+    ASSERT_EQ(LoadProgramText(WriteFile("more.nc", "O3000\nM99\n")), 0);
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(GetNcInterpreterState().subprogramNesting, 0);
+    EXPECT_EQ(GetCallStackState().levels[0].kind, 0);
+    EXPECT_EQ(GetCallStackState().levels[0].returnPosition, CallLevel{}.returnPosition);
+}
+
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
     Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
     // The reset scan runs the calls once too; the count is the run's.

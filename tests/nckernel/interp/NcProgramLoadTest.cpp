@@ -86,6 +86,35 @@ TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText) {
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"");
 }
 
+// The message a refused file leads to names the loader and the case: the program loader reports
+// every refusal of its file check as one case, the appending loader an open and a read failure.
+TEST_F(LoaderTest, RefusedFilesRecordTheLoadersOrigin) {
+    const std::wstring missing = (m_dir / "missing.nc").wstring();
+    const std::wstring nul = WriteFile("nul.nc", std::string("G0\0X1\n", 6));
+    const struct {
+        const char* name;
+        long (*load)(const std::wstring&);
+        const std::wstring& path;
+        long status;
+        long origin;
+    } cases[] = {
+        {"load, missing", LoadNcProgram, missing, -5, 159 | 5 << 24},
+        {"load, NUL", LoadNcProgram, nul, -9003, 159 | 5 << 24},
+        {"append, missing", LoadProgramText, missing, -5, 0x100003f},
+        {"append, NUL", LoadProgramText, nul, -9003, 0x300003f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadText("KEEP\n");
+        EXPECT_EQ(c.load(c.path), c.status);
+        ASSERT_GT(PostNcMessage(-1996, c.status, 1, 1), 0);
+        const NcMessageCause* cause = GetLastPostedMessage()->msg.cause;
+        ASSERT_NE(cause, nullptr);
+        EXPECT_EQ(cause->savedOrigin, c.origin);
+        EXPECT_EQ(std::wstring(cause->savedText), c.path);
+    }
+}
+
 // What is not a regular file is no program: a folder reads as empty, and a named pipe would hold
 // the open until a writer came. The pipe's writer comes after a while only to free a reader that
 // blocked.

@@ -6,8 +6,10 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -177,10 +179,85 @@ TEST_F(RoundTripTest, AnEndOfTextByteLosesNothingThatFollowsIt) {
     EXPECT_EQ(SaveBytes(), "O1\r\nO2\x1a\r\nM99\r\n");
 }
 
+// The buffer ends blocks at 0x01, 0x02 and 0x03 as well as at a line feed, and takes 0x01 for a
+// break point: such bytes of a file are characters of its lines, and a program opened and saved,
+// by the store or through the GUI API, keeps them where they were.
+TEST_F(RoundTripTest, ControlBytesTheBufferReservesStayCharactersOfTheirLines) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t lines;
+    } cases[] = {
+        {"inside a line", "X\x01Y\x02Z\x03W\r\n", 1},
+        {"lines of their own", "O1\r\n\x01\r\n\x02\r\n\x03\r\nM30\r\n", 5},
+        {"at the ends of lines", "G0X1\x01\r\nG1Y2\x03\r\nM30\x02", 3},
+    };
+    const std::wstring saved = (m_dir / "gui.nc").wstring();
+    for (const bool dnc : {false, true}) {
+        // With the DNC table in use the file is read line by line.
+        GetDncWordTable() = DncWordTable();
+        if (dnc) {
+            ASSERT_GE(AddDncWord(L"M06", L"M98P9006", false), 0);
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dnc ? ", line by line" : ""));
+            const std::wstring path = WriteFile("c.nc", c.bytes);
+            ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+            std::vector<std::wstring> lines = Lines();
+            if (!lines.empty() && lines.back().empty()) lines.pop_back();
+            EXPECT_EQ(lines.size(), c.lines);
+            for (size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(store.IsBreakPoint(0, 0, static_cast<int64_t>(i)), 0) << i;
+            // The loaded text ends its last line.
+            const std::string lastEnded = c.bytes.back() == '\n' ? c.bytes : c.bytes + "\r\n";
+            EXPECT_EQ(SaveBytes(), lastEnded);
+
+            ASSERT_EQ(guiFileOpenNc(0, 0, path.c_str()), 0);
+            const NcTextBuffer& b = GetNcTextBuffer();
+            EXPECT_EQ(std::count_if(b.Data() + 1, b.Data() + b.mainEnd, [](wchar_t ch) { return IsBlockEnd(ch); }),
+                      static_cast<std::ptrdiff_t>(c.lines));
+            ASSERT_EQ(guiFileSaveNc(0, saved.c_str()), 0);
+            EXPECT_EQ(ReadBytes(saved), lastEnded);
+
+            // Renumbering goes through a work file and loads it again.
+            tagGUIPackParams pack;
+            std::memset(&pack, 0, sizeof pack);
+            store.GetNArrange(&pack);
+            store.SetNArrange(&pack);
+            ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+            ASSERT_EQ(store.DoNArrange(0, 0), 0);
+            EXPECT_EQ(store.GetLineCount(0, 0), static_cast<int64_t>(Lines().size()));
+            const std::string renumbered = SaveBytes();
+            for (const char reserved : {'\x01', '\x02', '\x03'})
+                EXPECT_EQ(std::count(renumbered.begin(), renumbered.end(), reserved),
+                          std::count(c.bytes.begin(), c.bytes.end(), reserved));
+            EXPECT_EQ(std::count(renumbered.begin(), renumbered.end(), '\n'), static_cast<std::ptrdiff_t>(c.lines));
+        }
+    }
+    GetDncWordTable() = DncWordTable();
+}
+
+// Such a byte typed or pasted into a line is a character of it as well.
+TEST_F(RoundTripTest, ControlBytesEditedIntoALineStayCharactersOfIt) {
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "a text that keeps its own lines" : "a text that indexes the buffer");
+        ASSERT_EQ(store.Load(0, 0, WriteFile("e.nc", "O1\r\nM30\r\n").c_str(), 0), 0);
+        // Another program opened for running leaves the text its own lines.
+        if (own) ASSERT_EQ(guiFileOpenNc(0, 0, WriteFile("other.nc", "O2\r\n").c_str()), 0);
+        ASSERT_EQ(store.SetLineText(0, 0, 0, L"X\x01Y\x02Z"), 1);
+        ASSERT_EQ(store.InsertLine(0, 0, 1, L"\x03W"), 1);
+        EXPECT_EQ(store.IsBreakPoint(0, 0, 0), 0);
+        EXPECT_EQ(SaveBytes(), "X\x01Y\x02Z\r\n\x03W\r\nM30\r\n");
+        std::vector<std::wstring> lines = Lines();
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        EXPECT_EQ(lines.size(), 3u);
+    }
+}
+
 // A program opened for running without the store takes the buffer that a slot's text was indexing:
-// that text is gone, and the slot must not take the other program for its own. Nothing of it is
-// written over the slot's file, however the slot is brought up to date first.
-TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreIsNeverWrittenAsTheSlotsText) {
+// the slot keeps its own text and writes it as it would have without the other program, however
+// the slot is brought up to date first; the other program is never taken for the slot's.
+TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreLeavesTheSlotsTextToSave) {
     const std::string bytes = "O1\r\nG0X1\r\nM30\r\n";
     const std::wstring other = WriteFile("b.nc", "O2\r\nM30\r\n");
     tagGUIPackParams pack;
@@ -211,13 +288,20 @@ TEST_F(RoundTripTest, AProgramOpenedBehindTheStoreIsNeverWrittenAsTheSlotsText) 
         SCOPED_TRACE(c.name);
         const std::wstring path = WriteFile("a.nc", bytes);
         WriteFile("a.nc.more", "O3\r\nM99\r\n");
+        // What the slot writes when nothing else is opened.
+        ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
+        if (c.refreshFirst) store.LoadMaclib(true);
+        ASSERT_EQ(c.write(store, path), 0);
+        const std::string expected = ReadBytes(path);
+        const std::vector<std::wstring> expectedLines = Lines();
+
+        WriteFile("a.nc", bytes);
         ASSERT_EQ(store.Load(0, 0, path.c_str(), 0), 0);
         ASSERT_EQ(guiFileOpenNc(0, 0, other.c_str()), 0);
         if (c.refreshFirst) store.LoadMaclib(true);
-        EXPECT_NE(c.write(store, path), 0);
-        EXPECT_EQ(ReadBytes(path), bytes);
-        std::wstring line;
-        EXPECT_FALSE(store.GetLine(0, 0, 0, line) && line == L"O2");
+        EXPECT_EQ(c.write(store, path), 0);
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(Lines(), expectedLines);
     }
 }
 
