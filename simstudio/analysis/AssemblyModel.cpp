@@ -194,8 +194,12 @@ void CAssemModel::PasteItem() {
 }
 
 void CAssemModel::AddFourJigs() {
-    std::wstring path = m_host.StartFolder() + L"jig.stl";
-    if (path.size() > 259) path.resize(259);
+    const std::wstring path = m_host.StartFolder() + L"jig.stl";
+    // Cut to the kernel's 259 units, the path would name another model file.
+    if (platform::Utf16Length(path) > 259) {
+        m_host.ShowMessageDialog();
+        return;
+    }
     struct Place {
         double x, y, angle;
     };

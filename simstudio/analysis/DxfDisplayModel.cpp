@@ -1,5 +1,7 @@
 #include "simstudio/analysis/DxfDisplayModel.h"
 
+#include "platform/Utf16.h"
+
 #include "simstudio/analysis/DxfNumberText.h"
 
 #include <cmath>
@@ -147,8 +149,12 @@ void DxfDisplayModel::Load() {
     std::wstring path;
     bool allLayers = false;
     if (!m_host.RunFileDialog(path, allLayers)) return;
-    if (path.size() > kPathChars) path.resize(kPathChars);
     if (path.empty()) return;
+    // Cut to the field, the path would name another file, which would be loaded in its place.
+    if (platform::Utf16Length(path) > kPathChars) {
+        m_host.ShowMessageDialog();
+        return;
+    }
     m_host.StartLoadJob(path, allLayers);
 }
 

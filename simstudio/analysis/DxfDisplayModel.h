@@ -17,6 +17,8 @@ public:
     // failed.
     virtual bool StartLoadJob(const std::wstring& /*path*/, bool /*allLayers*/) { return false; }
     virtual void RefreshMessagePane() {}
+    // The kernel's message list (CSimstudioApp::ShowMessageDialog).
+    virtual void ShowMessageDialog() {}
     // The kernel view number of the frame's active child frame, -1 without one.
     virtual int ActiveViewNumber() { return -1; }
     virtual void RepaintActiveView() {}

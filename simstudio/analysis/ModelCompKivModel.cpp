@@ -26,6 +26,11 @@ std::unique_ptr<tagGUIPackParams> ClearedPack() {
     return pack;
 }
 
+// The slot's units before its end: a longer path cut to them would name another file.
+bool FitsPathSlot(const std::wstring& path) {
+    return platform::Utf16Length(path) <= 259;
+}
+
 void CopyPath(char16_t* to, const std::wstring& path) {
     platform::PutUtf16(to, 260, path);
 }
@@ -72,7 +77,7 @@ void ModelCompKivModel::Init() {
         auto design = ClearedPack();
         design->lValue[4] = 1;
         CopyPath(design->szPath[0], path);
-        if (m_kernel.guiSetDesignModelComp(design.get()) != 0)
+        if (!FitsPathSlot(path) || m_kernel.guiSetDesignModelComp(design.get()) != 0)
             m_view.ShowMessageDialog();
         else
             m_designIsWork = design->bFlag[0];
@@ -355,7 +360,7 @@ void ModelCompKivModel::BrowseDesign() {
     auto pack = ClearedPack();
     pack->lValue[4] = 1;
     CopyPath(pack->szPath[0], *chosen);
-    if (m_kernel.guiSetDesignModelComp(pack.get()) != 0) {
+    if (!FitsPathSlot(*chosen) || m_kernel.guiSetDesignModelComp(pack.get()) != 0) {
         m_view.ShowMessageDialog();
     } else {
         m_view.SetText(kDesignPath, *chosen);

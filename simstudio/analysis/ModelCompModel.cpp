@@ -25,6 +25,11 @@ std::unique_ptr<tagGUIPackParams> Cleared() {
     return pack;
 }
 
+// The slot's units before its end: a longer path cut to them would name another file.
+bool FitsPathSlot(const std::wstring& path) {
+    return platform::Utf16Length(path) <= 259;
+}
+
 void CopyPath(char16_t* to, const std::wstring& path) {
     platform::PutUtf16(to, 260, path);
 }
@@ -101,7 +106,7 @@ void ModelCompModel::Init() {
 long ModelCompModel::SendReference(bool withPath) {
     auto pack = Cleared();
     const std::wstring path = m_view.GetText(kPath);
-    if (withPath && !path.empty()) {
+    if (withPath && !path.empty() && FitsPathSlot(path)) {
         pack->lValue[4] = 1;
         CopyPath(pack->szPath[0], path);
     }
@@ -117,7 +122,7 @@ void ModelCompModel::Browse() {
         const auto chosen = m_view.ChooseFile(4, true, current, false);
         if (!chosen) return;
         auto pack = Cleared();
-        if (m_kernel.guiLoadModelInfo(chosen->c_str(), pack.get()) != 0) {
+        if (!FitsPathSlot(*chosen) || m_kernel.guiLoadModelInfo(chosen->c_str(), pack.get()) != 0) {
             m_view.ShowMessageDialog();
             return;
         }
@@ -126,6 +131,10 @@ void ModelCompModel::Browse() {
     }
     const auto chosen = m_view.ChooseFile(12, true, current, true);
     if (!chosen) return;
+    if (!FitsPathSlot(*chosen)) {
+        m_view.ShowMessageDialog();
+        return;
+    }
     m_view.SetText(kPath, *chosen);
     auto pack = Cleared();
     pack->lValue[4] = 1;
@@ -138,7 +147,7 @@ bool ModelCompModel::Start() {
     const std::wstring path = m_view.GetText(kPath);
     const double tol1 = ModelCompTextToDouble(m_view.GetText(kTol1));
     const double tol2 = ModelCompTextToDouble(m_view.GetText(kTol2));
-    if (path.empty() || (m_solid && (tol1 > m_limit1 || tol2 > m_limit2))) {
+    if (path.empty() || !FitsPathSlot(path) || (m_solid && (tol1 > m_limit1 || tol2 > m_limit2))) {
         m_view.MessageBox(Res(kInvalidInput), ModelCompBoxIcon::kError);
         return false;
     }

@@ -13,6 +13,8 @@ using namespace section_info;
 namespace {
 
 constexpr std::size_t kFieldChars = 256;
+// The path slot's units before its end.
+constexpr std::size_t kPathChars = 259;
 
 std::wstring Res(std::uint32_t id) {
     return platform::WideFromUtf8(simstudiores::LoadString(id));
@@ -90,9 +92,19 @@ void SectionInfoModel::Compute() {
         m_view.MessageBox(Res(kCoincide), ModelCompBoxIcon::kError);
         return;
     }
+    const long kind = m_view.SelectedKind();
+    std::wstring path = m_view.GetText(kPath);
+    // Cut to the slot, the path would name another file, which the kernel would write instead.
+    if (platform::Utf16Length(path) > kPathChars) {
+        const bool writesFile = kind != 1 && kind != 4;
+        if (writesFile) {
+            m_view.ShowMessageDialog();
+            return;
+        }
+        path.clear();
+    }
     auto pack = std::make_unique<tagGUIPackParams>();
     std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
-    const long kind = m_view.SelectedKind();
     PackIntSlot(*pack, 0) = static_cast<std::int32_t>(kind);
     PackIntSlot(*pack, 1) = static_cast<std::int32_t>(ModelCompTextToLong(m_view.GetText(kCount)));
     pack->dValueEx[0] = x1;
@@ -101,7 +113,7 @@ void SectionInfoModel::Compute() {
     pack->dValueEx[4] = y2;
     for (int i = 0; i < 4; ++i)
         ToPack(pack->szText[i], 256, m_view.GetText(kTexts[i]));
-    ToPack(pack->szPath[0], 260, m_view.GetText(kPath));
+    platform::PutUtf16(pack->szPath[0], kPathChars + 1, path);
     m_kernel.guiSetSectionInfo(pack.get());
     const long result = m_kernel.guiCalcSectionInfo();
     if (result < 0) {

@@ -62,9 +62,15 @@ void BatchCycle::OnBatchRead() {
         m_host.Post(kClose, 0, 0);
         return;
     }
-    m_host.guiSetBatchPathName(m_runner->BatchPath().substr(0, 259).c_str());
+    // Cut to what the kernel keeps, the path would name another batch file and its folder.
+    const bool fits = FitsKernelPath(m_runner->BatchPath());
+    if (fits) {
+        m_host.guiSetBatchPathName(m_runner->BatchPath().c_str());
+    } else {
+        m_runner->PostBatchMessage(kErrFileNotOpened, m_runner->BatchPath());
+    }
     m_runner->Clear();
-    const bool ready = m_runner->ReadFile() == 1 && m_runner->ParseAll() == 1;
+    const bool ready = fits && m_runner->ReadFile() == 1 && m_runner->ParseAll() == 1;
     if (ready) {
         m_started = true;
         // What a project load or an earlier batch left in the list is not this batch's.

@@ -98,8 +98,7 @@ int CBCSectionCommand::Parse() {
     if (ArgCount() < least) return Refuse();
     m_kind = kind;
     std::size_t next = 0;
-    if (hasFile && !ReadPath(next++, 0, m_output)) return Refuse();
-    m_output = m_output.substr(0, 260);
+    if (hasFile && (!ReadPath(next++, 0, m_output) || !FitsKernelPath(m_output))) return Refuse();
     if (!ReadBatchReal(Arg(next), m_start.x) || !ReadBatchReal(Arg(next + 1), m_start.y) ||
         !ReadBatchReal(Arg(next + 2), m_end.x) || !ReadBatchReal(Arg(next + 3), m_end.y))
         return Refuse();

@@ -17,6 +17,12 @@ std::wstring Kept(const std::wstring& text, size_t characters) {
     return text.size() > characters ? text.substr(0, characters) : text;
 }
 
+// A path the program keeps in 259 units: a longer one, cut, would name another file or program, so
+// it is not taken.
+bool FitsPath(const std::wstring& path) {
+    return platform::Utf16Length(path) <= 259;
+}
+
 void CopyToSlot(char16_t* slot, size_t capacity, const std::wstring& text) {
     platform::PutUtf16(slot, capacity, text);
 }
@@ -64,9 +70,9 @@ bool CEnvFile::Load(int language) {
     } kSwitches[] = {{L"PrjNoUpdate", 0, 0x1}, {L"PrjSaveOldType", 0, 0x20}, {L"SaveEachWatch", 1, 0x2}};
     for (const auto& s : kSwitches)
         if (Int(doc, C, s.key, s.missing) == 1) v.CommonFlags |= s.bit;
-    if (const std::wstring editor = Text(doc, C, L"TextEditor"); !editor.empty()) {
+    if (const std::wstring editor = Text(doc, C, L"TextEditor"); !editor.empty() && FitsPath(editor)) {
         v.CommonFlags |= 0x4;
-        v.TextEditor = Kept(editor, 259);
+        v.TextEditor = editor;
     }
     if (Int(doc, C, L"PrjLoadDefault", 0) == 1) v.CommonFlags |= 0x8;
     if (Int(doc, C, L"DisableAnimation", 0) == 1) v.CommonFlags |= 0x80;
@@ -298,7 +304,7 @@ bool CEnvFile::Load(int language) {
 
     // Group 19: work and jig library.
     if (Int(doc, C, L"WrkJigLIBMch", 1) == 0) v.WrkJigLIBMch = 0;
-    if (const std::wstring t = Text(doc, C, L"WrkJigLIBPath"); !t.empty()) v.WrkJigLIBPath = Kept(t, 259);
+    if (const std::wstring t = Text(doc, C, L"WrkJigLIBPath"); !t.empty() && FitsPath(t)) v.WrkJigLIBPath = t;
     if (Int(doc, C, L"ProcessTableSetting", 0) == 1) v.ProcessTableSetting = 1;
 
     // Group 20: kernel switches of the simulation.

@@ -262,7 +262,10 @@ int IndexHeadModel::Register(long number) {
     UpdatePreview(true);
     if (number <= 0) number = std::wcstol(m_view.NumberText().c_str(), nullptr, 10);
     TakeFields();
-    if ((NeedsPath1(m_kind) && m_paths[0].empty()) || (NeedsPath2(m_kind) && m_paths[1].empty())) {
+    // Cut to the slot, a path would name another shape file: it has to be chosen again.
+    const auto unfit = [](const std::wstring& path) { return platform::Utf16Length(path) > 259; };
+    if ((NeedsPath1(m_kind) && m_paths[0].empty()) || (NeedsPath2(m_kind) && m_paths[1].empty()) ||
+        unfit(m_paths[0]) || unfit(m_paths[1])) {
         m_view.ShowError(ToolString(kPathMissing));
         return -1;
     }

@@ -3,6 +3,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiToolLib.h"
 #include "nckernel/GuiToolView.h"
+#include "platform/Utf16.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
@@ -18,7 +19,12 @@ namespace {
 constexpr std::uint32_t kAllKinds = 20243;
 constexpr std::uint32_t kIndexHead = 20255, kUniversalHead = 20235, kStdAttachment = 20072;
 constexpr std::uint32_t kAskDelete = 40012, kAskDeleteAll = 40063, kImported = 40083;
-constexpr int kMaxPath = 259;
+constexpr std::size_t kMaxPath = 259;
+
+// Cut to the kernel's units, a longer path would name another library file.
+bool FitsKernelPath(const std::wstring& path) {
+    return platform::Utf16Length(path) <= kMaxPath;
+}
 
 struct CodeText {
     long code;
@@ -376,7 +382,10 @@ void LibToolTabModel::OpenLibrary() {
     if (m_library == kLibTools && !QuerySaveLibrary()) return;
     std::optional<std::wstring> path = m_view.ChooseFile(false, PathKind(m_library));
     if (!path) return;
-    if (path->size() > kMaxPath) path->resize(kMaxPath);
+    if (!FitsKernelPath(*path)) {
+        m_view.ShowMessageDialog();
+        return;
+    }
     m_view.SetRedraw(false);
     if (m_kernel.guiLoadToolLib(m_library, path->c_str(), 3) < 0)
         m_view.ShowMessageDialog();
@@ -391,7 +400,10 @@ void LibToolTabModel::OpenLibrary() {
 void LibToolTabModel::SaveLibraryAs() {
     std::optional<std::wstring> path = m_view.ChooseFile(true, PathKind(m_library));
     if (!path) return;
-    if (path->size() > kMaxPath) path->resize(kMaxPath);
+    if (!FitsKernelPath(*path)) {
+        m_view.ShowMessageDialog();
+        return;
+    }
     m_view.SetRedraw(false);
     if (m_kernel.guiSaveToolLib(m_library, path->c_str()) != 0) {
         m_view.ShowMessageDialog();
@@ -614,8 +626,7 @@ bool LibraryModifiedFlags::QuerySave(
     if (answer != LibAnswer::kYes || !chooseSaveFile) return true;
     std::optional<std::wstring> path = chooseSaveFile(LibToolTabModel::PathKind(library));
     if (!path) return true;
-    if (path->size() > kMaxPath) path->resize(kMaxPath);
-    if (kernel.guiSaveToolLib(library, path->c_str()) != 0) {
+    if (!FitsKernelPath(*path) || kernel.guiSaveToolLib(library, path->c_str()) != 0) {
         if (showMessages) showMessages();
     } else {
         // The saved file becomes the library's file.

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kOhCaption = 564, kOhSelectCaption = 319;
 constexpr std::uint32_t kOhAppliedText = 40068;
 constexpr long kOhToolItem = 3;
-constexpr int kOhMaxPathChars = 260;
+constexpr std::size_t kOhMaxPathChars = 260;
 constexpr int kOhToolNumberSlot = 1, kOhKindSlot = 2, kOhColourSlot = 3, kOhHolderSlot = 7, kOhLengthSlot = 39;
 const wchar_t* const kOhMillimetres = L"(mm)";
 
@@ -296,8 +296,8 @@ void OptHolderModel::OnFileButton() {
         m_view.SetPreviewRedraw(k, false);
     if (std::optional<std::wstring> chosen = m_view.ChooseDataFile()) {
         std::wstring path = std::move(*chosen);
-        if (path.size() > kOhMaxPathChars) path.resize(kOhMaxPathChars);
-        if (m_kernel.guiFileOpenHop(path.c_str()) < 0) {
+        // Cut, the path would name another data file: refused as the kernel refuses a file.
+        if (platform::Utf16Length(path) > kOhMaxPathChars || m_kernel.guiFileOpenHop(path.c_str()) < 0) {
             m_view.ShowMessageDialog();
             path.clear();
         }

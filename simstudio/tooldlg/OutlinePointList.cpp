@@ -1,5 +1,6 @@
 #include "simstudio/tooldlg/OutlinePointList.h"
 
+#include "platform/Utf16.h"
 #include "simstudio/tooldlg/ToolMillControls.h"
 
 #include <algorithm>
@@ -159,6 +160,11 @@ bool OutlinePointList::Delete(const std::vector<int>& selected) {
 bool ImportOutlineDxf(OutlineDxfCalls& kernel, OutlinePointList& rows, long kind, long maxElements,
                       const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer,
                       const std::function<void()>& showMessages) {
+    // The kernel keeps the drawing's path in 259 units: a path cut to them would name another file.
+    if (platform::Utf16Length(path) > 259) {
+        if (showMessages) showMessages();
+        return false;
+    }
     bool ok = kernel.guiBeginGetPosDXF(maxElements) == 0;
     ok = ok && kernel.guiReadDxfFile(path.c_str()) == 0;
     long layer = 0;

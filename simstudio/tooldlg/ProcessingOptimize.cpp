@@ -5,6 +5,7 @@
 #include "nckernel/GuiPackParams.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
@@ -56,6 +57,10 @@ std::wstring Limited(std::wstring path) {
     if (path.size() > CProcessingOptimize::kMaxPathChars - 1)
         path.resize(CProcessingOptimize::kMaxPathChars - 1);
     return path;
+}
+
+bool FitsPath(const std::wstring& path) {
+    return platform::Utf16Length(path) <= CProcessingOptimize::kMaxPathChars - 1;
 }
 
 } // namespace
@@ -267,7 +272,8 @@ void CProcessingOptimize::OnSaveToolFile() {
     if (!m_pView || !m_pView->ChooseSaveFile(kToolFileKind, WithSuffix(m_strProjectToolFile, m_strSuffix),
                                              m_strProjectToolFile, chosen))
         return;
-    chosen = Limited(chosen);
+    // Cut, the path would name another file, which the copy would replace.
+    if (!FitsPath(chosen)) return;
     platform::CopyFileReplace(m_strToolFile, chosen);
     m_aSavedPaths.push_back(chosen);
 }
@@ -277,7 +283,7 @@ void CProcessingOptimize::OnSaveReport() {
     if (!m_pView || !m_pView->ChooseSaveFile(kCsvFileKind, WithExtension(m_strProjectToolFile, L".csv"),
                                              m_strProjectToolFile, chosen))
         return;
-    chosen = Limited(chosen);
+    if (!FitsPath(chosen)) return;
     platform::CopyFileReplace(m_strReportFile, chosen);
     m_aSavedPaths.push_back(chosen);
     if (!m_pView->AskYesNo(Text(kSavedReport) + L"\n" + Text(kOpenNow))) return;

@@ -157,7 +157,7 @@ bool ToolHolderParamModel::ImportDxf(const std::wstring& path, const std::functi
     OutlineDxfCalls* dxf = m_kernel.DxfCalls();
     bool ok = false;
     if (dxf != nullptr)
-        ok = ImportOutlineDxf(*dxf, m_outline, m_kind, kOutlineDxfElements, path.substr(0, 260), chooseLayer,
+        ok = ImportOutlineDxf(*dxf, m_outline, m_kind, kOutlineDxfElements, path, chooseLayer,
                               [this] { m_window.ShowMessageDialog(); });
     else
         m_window.ShowMessageDialog();

@@ -128,7 +128,7 @@ void ToolMillUserParamModel::OnRowsChanged(long) {
 }
 
 bool ToolMillUserParamModel::ImportDxf(const std::wstring& path, const std::function<bool(long& layer)>& chooseLayer) {
-    const bool ok = ImportOutlineDxf(m_points, m_rows, m_kind, kMillOutlineDxfElements, path.substr(0, 260),
+    const bool ok = ImportOutlineDxf(m_points, m_rows, m_kind, kMillOutlineDxfElements, path,
                                      chooseLayer, [this] { m_window.ShowMessageDialog(); });
     SendToPreview(true);
     return ok;

@@ -1,9 +1,10 @@
 #include "simstudio/tooldlg/ToolSettingLibModel.h"
 
 #include "nckernel/GuiToolView.h"
+#include "platform/Utf16.h"
 
 namespace {
-constexpr int kMaxPath = 259;
+constexpr std::size_t kMaxPath = 259;
 }
 
 ToolSettingLibModel::ToolSettingLibModel(LibToolCalls& kernel, ToolSettingLibView& view, long channel,
@@ -77,7 +78,11 @@ void ToolSettingLibModel::OpenLibrary() {
     if (m_host.querySaveLibrary && !m_host.querySaveLibrary(m_library)) return;
     std::optional<std::wstring> path = m_view.ChooseFile(false, LibToolTabModel::PathKind(m_library));
     if (!path) return;
-    if (path->size() > kMaxPath) path->resize(kMaxPath);
+    // Cut to the kernel's units, a longer path would name another library file.
+    if (platform::Utf16Length(*path) > kMaxPath) {
+        m_view.ShowMessageDialog();
+        return;
+    }
     m_view.SetRedraw(false);
     m_list.ResetCursor();
     if (m_kernel.guiLoadToolLib(m_library, path->c_str(), ViewFlags()) < 0)

@@ -3,6 +3,7 @@
 #include "simstudio/workui/SetWrkJigModel.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "platform/Utf16.h"
 
 #include <memory>
 
@@ -10,9 +11,9 @@ namespace {
 
 constexpr std::size_t kPathChars = 259;
 
-std::wstring Cut(std::wstring s) {
-    if (s.size() > kPathChars) s.resize(kPathChars);
-    return s;
+// Cut to the kernel's units, a path would name another file: the work file would be written over it.
+bool FitsKernelPath(const std::wstring& path) {
+    return platform::Utf16Length(path) <= kPathChars;
 }
 
 } // namespace
@@ -31,12 +32,13 @@ long WjConversionShapeKind(long openMode) {
 long SetWrkJigModel::StartConversion() {
     const long shapeKind = WjConversionShapeKind(m_conversion.openMode);
     long result = -1;
-    if (shapeKind != 0 && !m_conversion.workPath.empty()) {
+    if (shapeKind != 0 && !m_conversion.workPath.empty() && FitsKernelPath(m_conversion.sourcePath) &&
+        FitsKernelPath(m_conversion.workPath)) {
         WjConvertJob job;
         job.shapeKind = static_cast<std::int32_t>(shapeKind);
         job.itemIndex = static_cast<std::int32_t>(m_conversion.itemIndex);
-        job.sourcePath = Cut(m_conversion.sourcePath);
-        job.workPath = Cut(m_conversion.workPath);
+        job.sourcePath = m_conversion.sourcePath;
+        job.workPath = m_conversion.workPath;
         result = m_view.StartConvertJob(job);
     }
     if (result != 0) {
@@ -87,7 +89,7 @@ void SetWrkJigModel::OnConvertDone(long result) {
     CWrkJigChuckDlg& page = *Current().m_pages[static_cast<std::size_t>(index)];
     auto record = std::make_unique<tagWrkJigInterface>();
     page.StoreItem(*record);
-    WjSetRecordText(record->wrkfile, kWorkPathLen, Cut(m_conversion.workPath), kWjPathChars);
+    WjSetRecordText(record->wrkfile, kWorkPathLen, m_conversion.workPath, kWjPathChars);
     record->hasWrkfile = 1;
     page.LoadItem(*record, false);
     page.m_bModified = 1;

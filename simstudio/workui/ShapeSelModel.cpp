@@ -282,6 +282,12 @@ void ShapeSelModel::OnPathEdited(int row, int item, const std::wstring& path) {
     if (row < 0 || row >= kShapeKindCount) return;
     std::vector<ShapeItem>& group = Group(row);
     if (item < 0 || item >= static_cast<int>(group.size())) return;
+    // Cut to the slot, the path would name another shape file: the former one stays.
+    if (platform::Utf16Length(path) > static_cast<std::size_t>(kPathChars)) {
+        m_view.ShowMessageDialog();
+        m_view.RefreshItem(row, item);
+        return;
+    }
     group[static_cast<std::size_t>(item)].path = path;
     RebuildPreview(row);
 }

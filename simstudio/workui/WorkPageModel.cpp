@@ -77,9 +77,7 @@ void WorkPageModel::UpdateSource() {
         }
         m_bFromFile = 0;
     } else {
-        std::wstring path = m_view.StockFileText();
-        if (path.size() > kWjPathChars) path.resize(kWjPathChars);
-        LoadStockFileInfo(path);
+        LoadStockFileInfo(m_view.StockFileText());
         m_bFromFile = 1;
     }
     EnableControls();
@@ -95,6 +93,11 @@ long WorkPageModel::LoadStockFileInfo(const std::wstring& path) {
     m_boxMin = {0, 0, 0};
     m_boxMax = {0, 0, 0};
     if (path.empty()) return -1;
+    // Cut to the record's units, the path would name another stock file.
+    if (platform::Utf16Length(path) > static_cast<std::size_t>(kWjPathChars)) {
+        m_view.ShowMessageDialog();
+        return -1;
+    }
     auto pack = ClearedPack();
     const long result = m_kernel.guiLoadModelInfo(path.c_str(), pack.get());
     if (result != 0) {

@@ -99,6 +99,9 @@ bool DxfEnvHost::StartLoadJob(const std::wstring& path, bool allLayers) {
 void DxfEnvHost::RefreshMessagePane() {
     if (m_env.refreshMessagePane) m_env.refreshMessagePane();
 }
+void DxfEnvHost::ShowMessageDialog() {
+    if (m_env.showMessageDialog) m_env.showMessageDialog();
+}
 int DxfEnvHost::ActiveViewNumber() {
     return m_env.activeViewNumber ? m_env.activeViewNumber() : -1;
 }

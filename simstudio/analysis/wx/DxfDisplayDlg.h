@@ -41,6 +41,7 @@ public:
     bool RunFileDialog(std::wstring& path, bool& allLayers) override;
     bool StartLoadJob(const std::wstring& path, bool allLayers) override;
     void RefreshMessagePane() override;
+    void ShowMessageDialog() override;
     int ActiveViewNumber() override;
     void RepaintActiveView() override;
     void DialogClosed() override;

@@ -1,5 +1,6 @@
 #include "simstudio/settings/wx/EnvSetting.h"
 
+#include "platform/Utf16.h"
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
@@ -249,7 +250,11 @@ void CEnvSetting::OnOK() {
         SettingsPageEnv& env = GetSettingsPageEnv();
         if (EnvValues* values = env.envFile.values) {
             values->NcExt = extensions.substr(0, kExtensionChars);
-            values->TextEditor = editor.substr(0, kEditorChars);
+            // Cut, the editor's path would name another program: the former editor stays.
+            if (platform::Utf16Length(editor) <= kEditorChars)
+                values->TextEditor = editor;
+            else
+                m_commonFlags = (m_commonFlags & ~kBitOwnEditor) | (values->CommonFlags & kBitOwnEditor);
             values->CommonFlags = m_commonFlags;
             CEnvFile file(env.envFile);
             file.SaveEnvironment();

@@ -1,5 +1,6 @@
 #include "simstudio/settings/wx/LibrarySetting.h"
 
+#include "platform/Utf16.h"
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
@@ -118,15 +119,21 @@ void CLibrarySetting::OnOK() {
     SettingsPageEnv& env = GetSettingsPageEnv();
     if (FindWindow(kIdFolderMode) && env.envFile.values) {
         EnvValues& v = *env.envFile.values;
+        int32_t mode = 0;
+        std::wstring path;
         if (IsControlChecked(this, kIdFolderMode)) {
-            v.WrkJigLIBMch = 1;
-            std::wstring folder = PathEdit(this, kIdFolder)->GetValue().ToStdWstring();
-            if (!EndsWithSeparator(folder)) folder += L'/';
+            mode = 1;
+            path = PathEdit(this, kIdFolder)->GetValue().ToStdWstring();
+            if (!EndsWithSeparator(path)) path += L'/';
             // The per-user data folder is the default: it is kept as an empty path.
-            v.WrkJigLIBPath = folder == env.envFile.dataFolder ? std::wstring() : folder.substr(0, kPathChars);
+            if (path == env.envFile.dataFolder) path.clear();
         } else {
-            v.WrkJigLIBMch = 0;
-            v.WrkJigLIBPath = PathEdit(this, kIdFile)->GetValue().ToStdWstring().substr(0, kPathChars);
+            path = PathEdit(this, kIdFile)->GetValue().ToStdWstring();
+        }
+        // Cut, the path would name another folder or library file: the former location stays.
+        if (platform::Utf16Length(path) <= kPathChars) {
+            v.WrkJigLIBMch = mode;
+            v.WrkJigLIBPath = path;
         }
         CEnvFile file(env.envFile);
         file.SaveLibrary();

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/settings/KernelCalls.h"
+#include "platform/Utf16.h"
 #include "simstudio/settings/wx/SettingsPageEnv.h"
 #include "simstudio/uikit/wx/QxControls.h"
 #include "simstudio/uikit/wx/QxListCtrlEx.h"
@@ -198,9 +199,16 @@ void CPrjSetting::OnBrowseMasterModel() {
     SetMasterModelOfSelectedWork(AskPath(start));
 }
 
+namespace {
+// Cut to the kernel's units, a model path would name another file: it is not taken.
+bool FitsKernelPath(const std::wstring& path) {
+    return platform::Utf16Length(path) <= CPrjSetting::kPathChars;
+}
+} // namespace
+
 void CPrjSetting::SetMasterModelOfSelectedWork(const std::wstring& path) {
     const int selection = m_works->GetSelection();
-    if (path.empty() || selection == wxNOT_FOUND) return;
+    if (path.empty() || !FitsKernelPath(path) || selection == wxNOT_FOUND) return;
     const auto work = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_works->GetClientData(static_cast<unsigned>(selection))));
     bool found = false;
     // One record per work: a file chosen again for a work replaces its record's path.
@@ -220,7 +228,8 @@ void CPrjSetting::OnListDblClick(long row) {
 }
 
 void CPrjSetting::SetMasterModelOfRow(long row, const std::wstring& path) {
-    if (path.empty() || row < 0 || static_cast<std::size_t>(row) >= m_files.size()) return;
+    if (path.empty() || !FitsKernelPath(path) || row < 0 || static_cast<std::size_t>(row) >= m_files.size())
+        return;
     m_files[static_cast<std::size_t>(row)].path = path;
     m_list->Refresh();
 }
@@ -237,8 +246,8 @@ void CPrjSetting::OnBrowseMachineModel() {
 }
 
 void CPrjSetting::SetMachineModelFile(const std::wstring& path) {
-    if (path.empty()) return;
-    m_machineModelFile = path.substr(0, kPathChars);
+    if (path.empty() || !FitsKernelPath(path)) return;
+    m_machineModelFile = path;
     static_cast<CQxFilePathEdit*>(FindWindow(kIdMachineModelPath))->SetPathText(m_machineModelFile);
 }
 

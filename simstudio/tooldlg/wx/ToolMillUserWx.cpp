@@ -151,7 +151,7 @@ void RunOutlineDxfButton(wxWindow* owner, const std::function<void(const std::ws
     const bool shift = wxGetKeyState(WXK_SHIFT);
     CQxFileDialog dialog(true, owner, kOutlineDxfFileKind, 2, false, -1, false);
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return;
-    import(dialog.m_aPaths.front().substr(0, 260), shift);
+    import(dialog.m_aPaths.front(), shift);
 }
 
 CToolMillUserParam::CToolMillUserParam(wxWindow* parent, ToolPageOwner& owner, ToolMillCalls& kernel,

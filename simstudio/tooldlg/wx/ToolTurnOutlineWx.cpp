@@ -267,5 +267,5 @@ void CToolTurnOutlineGrid::ImportDxf() {
     const bool shift = wxGetKeyState(WXK_SHIFT);
     CQxFileDialog dialog(true, &m_dialog, kDxfFileKind, 2, false, -1, false);
     if (dialog.DoModal() != wxID_OK || dialog.m_aPaths.empty()) return;
-    ImportDxfFile(dialog.m_aPaths.front().substr(0, 260), shift);
+    ImportDxfFile(dialog.m_aPaths.front(), shift);
 }

@@ -65,6 +65,12 @@ std::wstring CombinedEntry(const std::wstring& description, const std::wstring& 
     return description + L"(*." + a + L";*." + b + L")|*." + a + L";*." + b + L"|";
 }
 
+// Cut to the slot's 259 units, a path would name another file or folder.
+bool FitsPathSlot(const std::wstring& path) {
+    return platform::Utf16Length(path) <= 259;
+}
+
+// A path that does not fit goes as no path.
 void FillPathPack(tagGUIPackParams& pack, int kind, int slot, int count, const std::wstring& path) {
     pack = tagGUIPackParams{};
     pack.lValue[0] = 3;
@@ -72,7 +78,7 @@ void FillPathPack(tagGUIPackParams& pack, int kind, int slot, int count, const s
     PackIntSlot(pack, 0) = kind;
     PackIntSlot(pack, 1) = slot;
     PackIntSlot(pack, 2) = count;
-    platform::PutUtf16(pack.szPath[0], path);
+    if (FitsPathSlot(path)) platform::PutUtf16(pack.szPath[0], path);
 }
 
 std::wstring PackPath(const tagGUIPackParams& pack) {
@@ -241,7 +247,8 @@ void CQxFileDialog::InitFolderFromKernel() {
 
 int CQxFileDialog::SetKernelPathName() {
     KernelCalls* kernel = Settings().kernel;
-    if (!m_bChosen || !kernel) return 0;
+    // The kernel would remember another file for the kind than the one chosen.
+    if (!m_bChosen || !kernel || !FitsPathSlot(m_aPaths.front())) return 0;
     const tagGUIPackParams copy = m_pack;
     kernel->guiSetPathName(copy);
     return 1;
@@ -411,6 +418,7 @@ void CQxFileDialog::RememberFolder(const std::wstring& folder) {
     const QxFileDialogSlots& state = QxFileDialogSlotState();
     const wchar_t last = folder.back();
     const std::wstring withSeparator = last == L'/' || last == L'\\' ? folder : folder + L"/";
+    if (!FitsPathSlot(withSeparator)) return;
     tagGUIPackParams pack{};
     FillPathPack(pack, state.kind, state.slot, 1, withSeparator);
     kernel->guiSetDirName(pack);

@@ -239,10 +239,18 @@ TEST_F(DxfModelTest, LoadingStartsTheJobOnlyForAChosenPath) {
     host.dialogPath = L"";
     dialog.Load();
     EXPECT_TRUE(host.jobs.empty());
-    host.dialogPath = std::wstring(300, L'x');
+    // The kernel's field holds 259 UTF-16 units: a longer path would be cut to another file's name.
+    host.dialogPath = std::wstring(259, L'x');
     dialog.Load();
     ASSERT_EQ(host.jobs.size(), 1u);
     EXPECT_EQ(host.jobs[0], std::wstring(259, L'x') + L"+");
+    EXPECT_EQ(host.messageDialogs, 0);
+    for (const std::wstring& over : {std::wstring(260, L'x'), std::wstring(258, L'x') + L"\U0001F600"}) {
+        host.dialogPath = over;
+        dialog.Load();
+    }
+    EXPECT_EQ(host.jobs.size(), 1u);
+    EXPECT_EQ(host.messageDialogs, 2);
 }
 
 TEST_F(DxfModelTest, ALoadDisablesTheDialogAndOnlyASuccessfulOneRefreshesTheLists) {

@@ -4,6 +4,7 @@
 #include "simstudio/analysis/NcAssemblyCalls.h"
 
 #include "nckernel/GuiAssembly.h"
+#include "platform/Utf16.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
@@ -46,7 +47,8 @@ struct Host : AssemblyHost {
     bool SaveFileByAddIn(const std::wstring&, std::wstring&) override { return false; }
     bool BatchMode() override { return false; }
     void RedrawViews() override {}
-    std::wstring StartFolder() override { return L"/opt/sim/"; }
+    std::wstring StartFolder() override { return startFolder; }
+    std::wstring startFolder = L"/opt/sim/";
     int messages = 0;
     bool shapeAnswer = true;
     bool chooseAnswer = false;
@@ -150,6 +152,30 @@ TEST_F(KernelAssembly, FourJigsInModeTwoAndTheirLabels) {
     EXPECT_EQ(pack->dValueEx[1], -70);
     EXPECT_EQ(pack->dValue[0], 135);
     EXPECT_EQ(PackIntSlot(*pack, 2), 2);
+}
+
+// The jigs' model path goes whole or not at all: cut to the kernel's 259 units it would name
+// another file.
+TEST_F(KernelAssembly, FourJigsNeedTheirWholeModelPath) {
+    for (const std::size_t units : {259u, 260u}) {
+        SCOPED_TRACE(units);
+        guiTermAssem();
+        Host jigs;
+        View tree;
+        // "jig.stl" after the folder; the folder ends in a character beyond U+FFFF (two units).
+        jigs.startFolder = L"/" + std::wstring(units - 1 - 2 - 1 - 7, L'f') + L"\U0001F600/";
+        CAssemModel model(kernel, jigs, tree, 2, 3);
+        model.OnInitDialog();
+        model.OnCommand(kCmdFourJigs);
+        const bool fits = units == 259;
+        EXPECT_EQ(tree.labels.size(), fits ? 4u : 0u);
+        EXPECT_EQ(jigs.messages, fits ? 0 : 1);
+        if (!fits) continue;
+        auto pack = Pack();
+        PackIntSlot(*pack, 0) = 0;
+        ASSERT_EQ(guiGetListAssem(pack.get()), 1);
+        EXPECT_EQ(platform::GetUtf16(pack->szPath[0]), jigs.startFolder + L"jig.stl");
+    }
 }
 
 TEST_F(KernelAssembly, AddMoveCopyPasteAndDeleteInModeOne) {

@@ -354,6 +354,21 @@ TEST_F(ModelCompKivTest, ARefusedDesignKeepsThePath) {
     EXPECT_EQ(view.messageDialogs, 1);
 }
 
+// Cut to its slot's 259 UTF-16 units the design path would name another model file.
+TEST_F(ModelCompKivTest, ADesignPathTheSlotCannotHoldIsRefused) {
+    Init();
+    const std::size_t before = kernel.designCalls.size();
+    view.chosen = std::wstring(258, L'd') + L"\U0001F600"; // 260 units
+    model.BrowseDesign();
+    EXPECT_EQ(view.texts[kDesignPath], L"design.stl");
+    EXPECT_EQ(view.messageDialogs, 1);
+    EXPECT_EQ(kernel.designCalls.size(), before);
+    view.chosen = std::wstring(257, L'd') + L"\U0001F600"; // 259 units
+    model.BrowseDesign();
+    EXPECT_EQ(view.texts[kDesignPath], *view.chosen);
+    EXPECT_EQ(view.messageDialogs, 1);
+}
+
 TEST_F(ModelCompKivTest, RubberBandFillsTheBoxAndRestoresTheSwitches) {
     Init();
     view.SetChecked(kAreaBox, true);

@@ -4,6 +4,8 @@
 
 #include "ModelCompFakes.h"
 
+#include "platform/Utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +25,7 @@ public:
         pack->bFlag[2] = locked;
     }
     long guiSetDesignModelComp(tagGUIPackParams* pack) override {
-        designs.push_back({pack->lValue[4], pack->lValue[6], pack->dValueEx[20]});
+        designs.push_back({pack->lValue[4], pack->lValue[6], pack->dValueEx[20], platform::GetUtf16(pack->szPath[0])});
         return 0;
     }
     void guiSetTolModelComp(tagGUIPackParams* pack) override {
@@ -49,6 +51,7 @@ public:
     struct Design {
         long path, reference;
         double z;
+        std::wstring file;
     };
     struct File {
         long id, mode;
@@ -134,6 +137,48 @@ TEST(ModelCompSolid, TolerancesUpToTheirLimits) {
     EXPECT_FALSE(model.Start());
     EXPECT_EQ(view.boxes.size(), 2u);
     EXPECT_EQ(view.comparisons, 1);
+}
+
+// The design path goes whole or not at all: cut to its slot's 259 UTF-16 units it would name
+// another model file.
+TEST(ModelCompSolid, ADesignPathTheSlotCannotHoldIsRefused) {
+    StKernel kernel;
+    StView view;
+    ModelCompModel model(kernel, view, true, 4);
+    model.Init();
+    const std::wstring longest = std::wstring(257, L'd') + L"\U0001F600"; // 259 units
+    const std::wstring over = std::wstring(258, L'd') + L"\U0001F600";    // 260 units
+    view.texts[kPath] = over;
+    EXPECT_FALSE(model.Start());
+    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_TRUE(kernel.designs.empty());
+    EXPECT_EQ(view.comparisons, 0);
+    view.files = {over};
+    model.Browse();
+    EXPECT_EQ(view.texts[kPath], over) << "the chosen file is not taken";
+    EXPECT_EQ(view.messageDialogs, 1);
+    view.texts[kPath] = longest;
+    EXPECT_TRUE(model.Start());
+    ASSERT_EQ(kernel.designs.size(), 1u);
+    EXPECT_EQ(kernel.designs[0].file, longest);
+}
+
+TEST(ModelCompTurn, AChosenDesignPathTheSlotCannotHoldIsRefused) {
+    StKernel kernel;
+    StView view;
+    ModelCompModel model(kernel, view, false, 4);
+    model.Init();
+    const std::size_t before = kernel.designs.size();
+    view.texts[kPath] = L"kept.dxf";
+    view.files = {std::wstring(258, L'd') + L"\U0001F600", std::wstring(259, L'd')};
+    model.Browse();
+    EXPECT_EQ(view.texts[kPath], L"kept.dxf");
+    EXPECT_EQ(view.messageDialogs, 1);
+    EXPECT_EQ(kernel.designs.size(), before);
+    model.Browse();
+    EXPECT_EQ(view.texts[kPath], std::wstring(259, L'd'));
+    ASSERT_EQ(kernel.designs.size(), before + 1);
+    EXPECT_EQ(kernel.designs.back().file, std::wstring(259, L'd'));
 }
 
 TEST(ModelCompSolid, LockedSettingsAndTheWorkModelJob) {

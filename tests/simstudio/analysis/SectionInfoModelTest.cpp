@@ -2,6 +2,8 @@
 // enable rules, coinciding points, and the pack as the kernel reads it by byte offsets.
 #include "simstudio/analysis/SectionInfoModel.h"
 
+#include "platform/Utf16.h"
+
 #include "ModelCompFakes.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,33 @@ TEST_F(SectionInfoTest, ComputeSendsThePackAndShowsTheCount) {
     EXPECT_EQ(view.boxes.size(), 1u);
     model.Destroyed();
     EXPECT_EQ(kernel.terms, 1);
+}
+
+// The output path goes whole or not at all: cut to its slot it would name another file. The slot
+// counts UTF-16 units, so a character beyond U+FFFF takes two.
+TEST_F(SectionInfoTest, AnOutputPathTheSlotCannotHoldIsRefused) {
+    model.Init();
+    view.texts[kEndX] = L"10";
+    const std::wstring longest = std::wstring(257, L'p') + L"\U0001F600"; // 259 units
+    const std::wstring over = std::wstring(258, L'p') + L"\U0001F600";    // 260 units
+    const auto sentPath = [&] {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(kernel.sent.get());
+        return platform::GetUtf16(reinterpret_cast<const char16_t*>(bytes + 17184), 260);
+    };
+    view.selected = 1; // a file section
+    view.texts[kPath] = longest;
+    model.Compute();
+    ASSERT_EQ(kernel.sets, 1);
+    EXPECT_EQ(sentPath(), longest);
+    view.texts[kPath] = over;
+    model.Compute();
+    EXPECT_EQ(kernel.sets, 1) << "nothing computed into another file";
+    EXPECT_EQ(view.messageDialogs, 1);
+    view.selected = 0; // a printed section writes no file: it goes without the path
+    model.Compute();
+    ASSERT_EQ(kernel.sets, 2);
+    EXPECT_EQ(sentPath(), L"");
+    EXPECT_EQ(view.messageDialogs, 1);
 }
 
 } // namespace

@@ -93,6 +93,31 @@ TEST_F(BatchCycleRun, StockOutputsFollowTheFileExtension) {
     EXPECT_TRUE(host.Called("saveArgs(0,0)"));
 }
 
+// The kernel keeps the batch path in 260 units with its end: a longer one would name another batch
+// file and folder, so the batch does not start and the log says it could not open the file.
+TEST_F(BatchCycleRun, ABatchPathTheKernelWouldCutDoesNotStart) {
+    const std::size_t folder = dir.string().size() + 1;
+    ASSERT_LT(folder, 100u);
+    for (const std::size_t length : {259u, 260u}) {
+        SCOPED_TRACE(length);
+        host.calls.clear();
+        host.log.clear();
+        const std::string name =
+            std::string(150, 'd') + "/" + std::string(length - folder - 151 - 4, 'j') + ".bat";
+        const std::wstring path = Path(name);
+        ASSERT_EQ(path.size(), length);
+        BatchCycle run{host};
+        Write(name, "PRINT x\n");
+        run.OnBatchStart(path, path);
+        host.Drive(run);
+        const bool fits = length == 259;
+        EXPECT_EQ(run.ExitStatus(), fits ? 0 : 4);
+        EXPECT_EQ(host.Called("guiSetBatchPathName(" + RecordingHost::Text(path) + ")"), fits);
+        EXPECT_EQ(host.Only({"guiSetBatchPathName"}).size(), fits ? 1u : 0u);
+        EXPECT_EQ(Logged(L"#-3"), !fits);
+    }
+}
+
 struct FailCase {
     const char* lines;
     const char* call;

@@ -315,6 +315,10 @@ TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
         {"SAVEWORK " + deep + "a.wrk", 1},
         {"SAVEWORK " + deep + "long-name-of-a-model-file.wrk", 2},
         {"SAVEWORKEX 2 " + deep + "long-name-of-a-model-file.stl", 2},
+        // The section file: the longest path the kernel keeps whole, and one unit more.
+        {"FSZ " + deep + "abcd.txt 0 0 100 0 5 a b c d", 1},
+        {"FSZ " + deep + "abcde.txt 0 0 100 0 5 a b c d", 2},
+        {"ISZ " + deep + "abcde.igs 0 0 100 0 5", 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(c.line + "\n"), c.state == 1 ? 1 : 0) << c.line;

@@ -1,5 +1,7 @@
 #include "SettingsFakes.h"
 
+#include "platform/Utf8.h"
+
 #include <cmath>
 
 namespace {
@@ -106,6 +108,26 @@ TEST(EnvFileLoad, ValuesRangesAndNameMatching) {
     EXPECT_TRUE(f.kernel.Called("guiSetViewShowSize(12,2,0)"));
     EXPECT_EQ(f.kernel.time.mode, 3);
     EXPECT_EQ(PackIntSlot(f.kernel.packs["sim24"], 0), 0x18);
+}
+
+// The editor and the library folder are kept in 259 units: a longer one, cut, would name another
+// program or folder, so it is not taken; the longest that fits is taken whole.
+TEST(EnvFileLoad, PathsLongerThanTheirFieldAreNotTaken) {
+    for (const std::size_t length : {259u, 260u}) {
+        SCOPED_TRACE(length);
+        EnvFixture f;
+        const std::string editor = "/" + std::string(length - 1, 'e');
+        const std::string folder = "/" + std::string(length - 1, 'l');
+        WriteBytes(f.SettingsPath(),
+                   SettingsXml({{"common", {{"TextEditor", editor}, {"WrkJigLIBPath", folder}}}}));
+        const EnvValues before = f.values;
+        CEnvFile file(f.Context());
+        ASSERT_TRUE(file.Load(0));
+        const bool fits = length == 259;
+        EXPECT_EQ(f.values.TextEditor, fits ? platform::WideFromUtf8(editor) : before.TextEditor);
+        EXPECT_EQ((f.values.CommonFlags & 0x4u) != 0, fits);
+        EXPECT_EQ(f.values.WrkJigLIBPath, fits ? platform::WideFromUtf8(folder) : before.WrkJigLIBPath);
+    }
 }
 
 TEST(EnvFileLoad, WindowRectNeedsFourFields) {

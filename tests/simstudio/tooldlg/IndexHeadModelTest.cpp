@@ -1,5 +1,6 @@
 // The attachment dialog's logic over a recording kernel: the pack layout of each kind, the value
 // checks, the number rules of both modes and what a store tells the application.
+#include "platform/Utf16.h"
 #include "nckernel/GuiPackParams.h"
 #include "simstudio/tooldlg/IndexHeadModel.h"
 #include "simstudio/tooldlg/ToolListOpen.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -280,6 +282,27 @@ TEST(IndexHead, ShapeFilesAreRequiredByHeadsButNotByFileAttachments) {
     EXPECT_EQ(universal.model.Register(0), 0);
     HeadDialog file(false, 0x10000001, {});
     EXPECT_EQ(file.model.Register(0), 0);
+}
+
+// A shape file path is kept in 259 UTF-16 units: a longer one, cut, would name another file, so it
+// has to be chosen again; the longest that fits is stored whole.
+TEST(IndexHead, AShapeFilePathLongerThanItsSlotIsNotStored) {
+    const std::wstring longest = L"/" + std::wstring(256, L's') + L"\U0001F600";
+    HeadDialog over(false, 0x20000008, {10, 20, 0});
+    over.view.path1 = longest + L"x";
+    over.view.path2 = L"/b.stl";
+    EXPECT_EQ(over.model.Register(0), -1);
+    EXPECT_EQ(over.view.errors, std::vector<std::wstring>{ToolString(40021)});
+    EXPECT_EQ(std::count_if(over.kernel.log.begin(), over.kernel.log.end(),
+                            [](const std::string& call) { return call.rfind("add", 0) == 0; }),
+              0);
+    HeadDialog fits(false, 0x20000008, {10, 20, 0});
+    fits.view.path1 = longest;
+    fits.view.path2 = L"/b.stl";
+    EXPECT_EQ(fits.model.Register(0), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    fits.model.StoreToPack(*pack);
+    EXPECT_EQ(platform::GetUtf16(pack->szPath[0]), longest);
 }
 
 TEST(IndexHead, LibraryModeNumbersAndClosing) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace libfake;
 
 namespace {
@@ -204,12 +206,39 @@ TEST(LibToolTab, ToolTabAsksBeforeOpeningWhenModifiedAndCancelKeepsTheLibrary) {
     EXPECT_TRUE(tab.view.fileDialogs.empty());
     // No: opens without saving; a successful load clears the flag.
     tab.view.answers = {LibAnswer::kNo};
-    tab.view.files = {std::wstring(300, L'p')};
+    tab.view.files = {std::wstring(259, L'p')};
     tab.model.OpenLibrary();
     ASSERT_EQ(tab.view.fileDialogs.size(), 1u);
     EXPECT_EQ(tab.view.fileDialogs[0], std::make_pair(false, 19));
-    EXPECT_EQ(tab.kernel.loadedPaths.back().size(), 259u);
+    EXPECT_EQ(tab.kernel.loadedPaths, std::vector<std::wstring>{std::wstring(259, L'p')});
     EXPECT_FALSE(tab.model.Modified());
+}
+
+// The kernel keeps 259 UTF-16 units of a library path: a longer one, cut, would name another
+// library file, so it is neither opened nor saved to.
+TEST(LibToolTab, ALibraryPathTheKernelWouldCutIsRefused) {
+    const std::wstring over = std::wstring(258, L'p') + L"\U0001F600"; // 260 units
+    LibTab tab(kLibHolders, {{1, 100001, L"h", 30, 60}});
+    tab.model.ItemStored();
+    tab.view.files = {over};
+    tab.model.OpenLibrary();
+    tab.view.files = {over};
+    tab.model.SaveLibraryAs();
+    EXPECT_EQ(tab.view.fileDialogs.size(), 2u);
+    EXPECT_TRUE(tab.kernel.loadedPaths.empty());
+    EXPECT_EQ(std::count(tab.kernel.log.begin(), tab.kernel.log.end(), "save 2"), 0);
+    EXPECT_EQ(tab.view.messageLists, 2);
+    EXPECT_TRUE(tab.model.Modified());
+
+    LibraryModifiedFlags flags;
+    flags.Set(3);
+    int messages = 0;
+    EXPECT_TRUE(flags.QuerySave(
+        3, tab.kernel, [](std::uint32_t) { return LibAnswer::kYes; },
+        [&](int) -> std::optional<std::wstring> { return over; }, [&] { ++messages; }));
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(flags.IsSet(3));
+    EXPECT_EQ(std::count(tab.kernel.log.begin(), tab.kernel.log.end(), "save 3"), 0);
 }
 
 TEST(LibToolTab, OtherTabsOpenWithoutAskingAndAFailedLoadKeepsTheFlag) {

@@ -286,6 +286,23 @@ TEST_F(OptHolderTest, ReportFollowsOnlyAnAcceptedSelectionWithTheMargin) {
     EXPECT_EQ(kernel.Count("margin 2.500000"), 1);
 }
 
+// The data file's path holds 260 UTF-16 units: a longer one, cut, would name another file and is
+// refused as the kernel refuses a file; the longest goes whole.
+TEST_F(OptHolderTest, ADataFilePathTooLongForItsFieldIsRefused) {
+    Open();
+    const std::wstring longest = L"/" + std::wstring(257, L'h') + L"\U0001F600"; // 260 units
+    view.chosenFile = L"/" + std::wstring(258, L'h') + L"\U0001F600";
+    model->OnFileButton();
+    EXPECT_EQ(kernel.Count("open"), 0);
+    EXPECT_EQ(view.messageLists, 1);
+    EXPECT_EQ(view.path, L"");
+    view.chosenFile = longest;
+    model->OnFileButton();
+    EXPECT_EQ(kernel.Count("open"), 1);
+    EXPECT_EQ(view.messageLists, 1);
+    EXPECT_EQ(view.path, longest);
+}
+
 TEST_F(OptHolderTest, DataFileTheKernelRefusesEmptiesThePathAndRefillsFromTheKernel) {
     Open();
     view.chosenFile = L"/data/bad.hop";

@@ -226,6 +226,27 @@ TEST(OutlinePointList, ADrawingsOutlineReplacesEveryRow) {
     }
 }
 
+// The kernel keeps the drawing's path in 259 UTF-16 units: a longer path is not read, as a cut one
+// would name another drawing; the longest that fits goes whole.
+TEST(OutlinePointList, ADrawingPathTheKernelWouldCutIsNotRead) {
+    const std::wstring longest = std::wstring(257, L'd') + L"\U0001F600"; // 259 units
+    const std::wstring over = std::wstring(258, L'd') + L"\U0001F600";    // 260 units
+    OutlinePointList list = Filled(kMillOutlineRows, 5);
+    const std::vector<double> before = Xs(list);
+    FakeDxf refused;
+    refused.outline = {1, 1, 0};
+    int messages = 0;
+    EXPECT_FALSE(ImportOutlineDxf(refused, list, 90012, 45, over, {}, [&] { ++messages; }));
+    EXPECT_TRUE(refused.calls.empty());
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(Xs(list), before);
+    FakeDxf read;
+    read.outline = {1, 1, 0};
+    EXPECT_TRUE(ImportOutlineDxf(read, list, 90012, 45, longest, {}, [&] { ++messages; }));
+    EXPECT_EQ(read.path, longest);
+    EXPECT_EQ(messages, 1);
+}
+
 TEST(OutlinePointList, ARefusedDrawingKeepsTheRowsAndShowsTheKernelsMessages) {
     const struct {
         const char* failAt;

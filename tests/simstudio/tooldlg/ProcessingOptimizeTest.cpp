@@ -259,6 +259,29 @@ TEST_F(ProcessingOptimizeTest, SaveCommandsCopyTheResultsToTheChosenFiles) {
     EXPECT_FALSE(fs::exists(dir / "job" / "kept.tol"));
 }
 
+// Cut to 259 units, a chosen path would name another file, which the copy would replace: nothing is
+// written for it, and the longest path that fits is written whole.
+TEST_F(ProcessingOptimizeTest, ASaveToAPathTooLongIsNotWrittenElsewhere) {
+    ASSERT_EQ(dialog->WriteResults(), 0);
+    dialog->SetState(3);
+    const std::wstring folder = platform::WideFromUtf8((dir / "job" / std::string(100, 'f')).string()) + L"/";
+    ASSERT_LT(folder.size(), 240u);
+    fs::create_directories(Local(folder));
+    for (const std::size_t units : {260u, 259u}) {
+        SCOPED_TRACE(units);
+        const std::wstring name = std::wstring(units - folder.size() - 4, L'k');
+        view.chosen = folder + name + L".tol";
+        dialog->OnSaveToolFile();
+        view.chosen = folder + name + L".csv";
+        dialog->OnSaveReport();
+        const bool fits = units == 259;
+        EXPECT_EQ(fs::exists(Local(folder + name + L".tol")), fits);
+        EXPECT_EQ(fs::exists(Local(folder + name + L".csv")), fits);
+        EXPECT_FALSE(fs::exists(Local(folder + name + L".to"))) << "cut to another name";
+        EXPECT_FALSE(fs::exists(Local(folder + name + L".cs")));
+    }
+}
+
 // The procedure's own files are copied and deleted, never a file of the user's: a project whose tool
 // file is the last results' copy keeps it, and a result file the user saved over stays at the end.
 TEST_F(ProcessingOptimizeTest, CopiesAndDeletionsLeaveTheUsersFilesAlone) {

@@ -150,6 +150,14 @@ TEST(ToolSettingLib, OpeningAnotherFileGoesThroughTheOpenersQuestion) {
     EXPECT_EQ(b.kernel.log.back(), "load 2 1");
     EXPECT_EQ(cleared, std::vector<long>{2});
     EXPECT_EQ(b.view.path, L"/tmp/h2.lib");
+
+    // Cut to the kernel's 259 UTF-16 units, a longer path would name another library file.
+    const std::size_t loads = b.kernel.loadedPaths.size();
+    b.view.files = {std::wstring(258, L'p') + L"\U0001F600"};
+    b.model.OpenLibrary();
+    EXPECT_EQ(b.kernel.loadedPaths.size(), loads);
+    EXPECT_EQ(b.view.messageLists, 2);
+    EXPECT_EQ(cleared, std::vector<long>{2});
 }
 
 TEST(ToolSettingLib, ClosingFreesTheViewAndSavesNothing) {

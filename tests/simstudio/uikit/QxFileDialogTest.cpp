@@ -6,6 +6,7 @@
 #include "simstudio/uikit/wx/QxFileDialog.h"
 
 #include "simstudio/settings/KernelCalls.h"
+#include "platform/Utf16.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -305,6 +306,23 @@ TEST_F(FileDialogFixture, ChosenPathsFillTheResultsAndThePathPack) {
     ASSERT_EQ(kernel.remembered.size(), 1u);
     EXPECT_EQ(FileDialogPackPath(kernel.remembered[0]), L"/nc/a.nc");
     EXPECT_EQ(PackIntSlot(kernel.remembered[0], 2), 3);
+}
+
+// The kernel keeps 259 UTF-16 units of the path: a longer one, cut, would make it remember another
+// file, so it is handed nothing; the longest that fits goes whole.
+TEST_F(FileDialogFixture, AChosenPathTheKernelWouldCutIsNotRemembered) {
+    const std::wstring longest = L"/" + std::wstring(256, L'n') + L"\U0001F600"; // 259 units
+    ComposedFileDialog over(true, nullptr, 5, 0, false, -1, false);
+    over.TakeChosenPaths({longest + L"x"});
+    EXPECT_EQ(over.m_aPaths.front(), longest + L"x") << "the caller still sees what was chosen";
+    EXPECT_EQ(FileDialogPackPath(over.m_pack), L"");
+    EXPECT_EQ(over.SetKernelPathName(), 0);
+    EXPECT_TRUE(kernel.remembered.empty());
+    ComposedFileDialog fits(true, nullptr, 5, 0, false, -1, false);
+    fits.TakeChosenPaths({longest});
+    EXPECT_EQ(fits.SetKernelPathName(), 1);
+    ASSERT_EQ(kernel.remembered.size(), 1u);
+    EXPECT_EQ(platform::GetUtf16(kernel.remembered[0].szPath[0]), longest);
 }
 
 TEST_F(FileDialogFixture, ToolkitDialogGetsTheComposedSettingsAndCancelLeavesNoResult) {

@@ -69,12 +69,23 @@ TEST_F(SetWrkJigConvert, EachModeStartsItsShapeKindsJobAfterLoadingWithNoPageSho
     }
 }
 
-TEST_F(SetWrkJigConvert, PathsAreCutToWhatTheKernelTakes) {
-    const std::wstring longPath = L"/" + std::wstring(400, L'p');
-    ASSERT_TRUE(Open({2, 0, longPath, longPath}));
-    ASSERT_EQ(view->jobs.size(), 1u);
-    EXPECT_EQ(view->jobs[0].workPath.size(), 259u);
-    EXPECT_EQ(view->jobs[0].sourcePath.size(), 259u);
+// The kernel takes 259 UTF-16 units of a path: a longer one, cut, would name another file, and the
+// work file would be written over it, so no job starts.
+TEST_F(SetWrkJigConvert, PathsTheKernelWouldCutStartNoJob) {
+    const std::wstring longest = L"/" + std::wstring(256, L'p') + L"\U0001F600"; // 259 units
+    const std::wstring over = L"/" + std::wstring(257, L'p') + L"\U0001F600";    // 260 units
+    const struct {
+        std::wstring work, source;
+        bool starts;
+    } cases[] = {{longest, longest, true}, {over, L"/cad/a.stl", false}, {L"/w/a.wrk", over, false}};
+    for (const auto& c : cases) {
+        Open({2, 0, c.work, c.source});
+        ASSERT_EQ(view->jobs.size(), c.starts ? 1u : 0u);
+        EXPECT_EQ(view->cancelled, c.starts ? 0 : 1);
+        if (!c.starts) continue;
+        EXPECT_EQ(view->jobs[0].workPath, c.work);
+        EXPECT_EQ(view->jobs[0].sourcePath, c.source);
+    }
 }
 
 TEST_F(SetWrkJigConvert, ABadModeAnEmptyWorkPathOrARefusedJobClosesTheDialog) {

@@ -2,6 +2,8 @@
 // build after a kind change and the release of the preview view.
 #include "simstudio/workui/ShapeSelFakes.h"
 
+#include "platform/Utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,16 +187,25 @@ TEST(ShapeSel, GetShapeOfStepCarriesTheDeflections) {
     EXPECT_FALSE(f.view.shown[0]);
 }
 
-TEST(ShapeSel, LongPathsAreCutToTheSlot) {
+// The slot holds 259 UTF-16 units: a longer path, cut, would name another shape file, so it is not
+// taken; the longest that fits goes whole.
+TEST(ShapeSel, PathsLongerThanTheSlotAreNotTaken) {
     ShapeSelFixture f;
     auto in = ShapePack(shape_kind::kStl, 13);
+    SetPath(*in, 0, L"/data/part.stl");
     ASSERT_EQ(f.model.SetShape(in.get()), 0);
-    const std::wstring longPath(300, L'a');
-    f.model.OnPathEdited(11, 0, longPath);
+    const std::size_t builds = f.kernel.builds.size();
+    f.model.OnPathEdited(11, 0, std::wstring(258, L'a') + L"\U0001F600");
+    EXPECT_EQ(f.view.messageDialogs, 1);
+    EXPECT_EQ(f.kernel.builds.size(), builds);
     auto out = Pack();
     ASSERT_EQ(f.model.GetShape(out.get()), 0);
-    EXPECT_EQ(Path(*out, 0), std::wstring(259, L'a'));
-    EXPECT_EQ(Path(f.kernel.builds.back(), 0), std::wstring(259, L'a'));
+    EXPECT_EQ(Path(*out, 0), L"/data/part.stl");
+    const std::wstring longest = std::wstring(257, L'a') + L"\U0001F600";
+    f.model.OnPathEdited(11, 0, longest);
+    ASSERT_EQ(f.model.GetShape(out.get()), 0);
+    EXPECT_EQ(platform::GetUtf16(out->szPath[0]), longest);
+    EXPECT_EQ(f.view.messageDialogs, 1);
 }
 
 TEST(ShapeSel, OnlyAKindChangeRebuildsAndNotifies) {

@@ -329,6 +329,25 @@ TEST(WorkPage, StockFileGivesTheReferenceBoxAndAFailureKeepsThePage) {
     EXPECT_TRUE(g.view().sent.empty());
 }
 
+// The record keeps 259 UTF-16 units of the stock file: a longer path, cut, would name another file.
+TEST(WorkPage, AStockFilePathTheRecordCannotHoldIsNotTaken) {
+    const std::wstring longest = L"/" + std::wstring(256, L's') + L"\U0001F600"; // 259 units
+    WorkFixture f(work_mode::kKiv);
+    f.Load(Shape(wj_shape::kBox));
+    f.view().chosenFile = L"/" + std::wstring(257, L's') + L"\U0001F600";
+    f.page.BrowseStockFile();
+    EXPECT_EQ(f.view().messages, 1);
+    EXPECT_TRUE(f.page.m_strStockFile.empty());
+    EXPECT_TRUE(f.view().sent.empty());
+    f.view().chosenFile = longest;
+    EXPECT_EQ(f.page.BrowseStockFile(), 1);
+    EXPECT_EQ(f.view().messages, 1);
+    EXPECT_EQ(f.page.m_strStockFile, longest);
+    tagWrkJigInterface record{};
+    f.page.StoreItem(record);
+    EXPECT_EQ(WjRecordText(record.wrkfile, kWorkPathLen), longest);
+}
+
 TEST(WorkPage, RevolvedStockWarningStillTakesTheFile) {
     WorkFixture f(work_mode::kKiv);
     f.Load(Shape(wj_shape::kBox));

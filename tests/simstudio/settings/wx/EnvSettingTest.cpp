@@ -82,15 +82,20 @@ TEST_F(EnvSettingFixture, ExtensionsAreNormalisedAndTheEditorFallsBackToNotepad)
     EXPECT_EQ(read.NcExt, L"nc:txt");
     EXPECT_EQ(read.TextEditor, L"notepad.exe");
 
-    // A chosen editor is kept, and an overlong one is cut to 259 characters.
+    // A chosen editor is kept whole up to 259 UTF-16 units; a longer one, cut, would name another
+    // program, so the former editor stays.
     values.CommonFlags = 0x04;
     values.TextEditor = L"/usr/bin/gedit";
     auto* again = Open(new CEnvSetting);
     EXPECT_TRUE(Radio(again, 1271)->GetValue());
     EXPECT_EQ(static_cast<wxTextCtrl*>(again->FindWindow(1023))->GetValue(), "/usr/bin/gedit");
-    static_cast<wxTextCtrl*>(again->FindWindow(1023))->ChangeValue(wxString('e', 300));
+    static_cast<wxTextCtrl*>(again->FindWindow(1023))->ChangeValue(wxString(std::wstring(258, L'e') + L"\U0001F600"));
     again->OnOK();
-    EXPECT_EQ(values.TextEditor.size(), 259u);
+    EXPECT_EQ(values.TextEditor, L"/usr/bin/gedit");
+    EXPECT_EQ(values.CommonFlags & 0x04u, 0x04u);
+    static_cast<wxTextCtrl*>(again->FindWindow(1023))->ChangeValue(wxString(std::wstring(257, L'e') + L"\U0001F600"));
+    again->OnOK();
+    EXPECT_EQ(values.TextEditor, std::wstring(257, L'e') + L"\U0001F600");
     // Back to notepad: the bit goes, the editor is notepad again.
     auto* third = Open(new CEnvSetting);
     Radio(third, 1270)->SetValue(true);

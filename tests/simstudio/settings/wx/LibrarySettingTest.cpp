@@ -59,6 +59,24 @@ TEST_F(LibrarySettingFixture, LocationIsSavedAsTheModeAndPath) {
     }
 }
 
+// The location is kept in 259 UTF-16 units: a longer one, cut, would name another folder or file,
+// so the former location stays; the longest that fits is saved whole.
+TEST_F(LibrarySettingFixture, ALocationTooLongForItsFieldIsNotSaved) {
+    const std::wstring longest = L"/" + std::wstring(256, L'l') + L"\U0001F600";
+    for (const std::wstring& typed : {longest + L"x", longest}) {
+        values.WrkJigLIBMch = 1;
+        values.WrkJigLIBPath = L"/srv/lib/";
+        auto* page = Open(new CLibrarySetting);
+        Radio(page, 2429)->SetValue(true);
+        Path(page, 2432)->ChangeValue(wxString(typed));
+        page->OnOK();
+        const bool fits = typed == longest;
+        EXPECT_EQ(values.WrkJigLIBMch, fits ? 0 : 1);
+        EXPECT_EQ(values.WrkJigLIBPath, fits ? longest : L"/srv/lib/");
+        page->Destroy();
+    }
+}
+
 TEST_F(LibrarySettingFixture, ModeEnablesItsOwnRow) {
     values.WrkJigLIBMch = 0;
     values.WrkJigLIBPath = L"/srv/lib.wjl";

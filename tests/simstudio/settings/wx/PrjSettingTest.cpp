@@ -112,13 +112,19 @@ TEST_F(PrjSettingFixture, ChoosingAFileForAWorkReplacesItsRecord) {
     page->OnRemoveRow();
     ASSERT_EQ(page->m_files.size(), 2u);
     EXPECT_EQ(page->m_files[0].path, L"/m/five2.stl");
-    page->SetMachineModelFile(std::wstring(300, L'x'));
+    // Cut to the kernel's 259 UTF-16 units a path would name another file: it is not taken.
+    const std::wstring over = std::wstring(258, L'x') + L"\U0001F600", longest = std::wstring(259, L'x');
+    page->SetMasterModelOfRow(1, over);
+    works->SetSelection(1);
+    page->SetMasterModelOfSelectedWork(over);
+    page->SetMachineModelFile(longest);
+    page->SetMachineModelFile(over);
     page->OnOK();
     const tagGUIPackParams out = Stored(*page);
     EXPECT_EQ(Path(out, 0), L"");
     EXPECT_EQ(Path(out, 2), L"/m/two.stl");
     EXPECT_EQ(Path(out, 5), L"/m/five2.stl");
-    EXPECT_EQ(Path(out, 8).size(), 259u);
+    EXPECT_EQ(Path(out, 8), longest);
 }
 
 TEST_F(PrjSettingFixture, EditionsDisableTheirControls) {
