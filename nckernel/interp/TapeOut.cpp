@@ -7,6 +7,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStartup.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/OptimizationWindow.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -286,10 +287,13 @@ bool OpenTapeOutFile() {
 }
 
 void WriteTapeOutLine(const std::wstring& line) {
+    // The program's own bytes go out, not the buffer's stand-ins for the bytes it reserves.
+    std::wstring out = line + L"\n";
+    RestoreReservedChars(out);
     if (OpenTapeOutFile()) {
-        g_file->WriteString((line + L"\n").c_str());
+        g_file->WriteString(out.c_str());
     }
-    if (GetNcKernelSettings().mdbgTrace) WritePartTrace(line + L"\n");
+    if (GetNcKernelSettings().mdbgTrace) WritePartTrace(out);
 }
 
 bool IsTapeOutFileOpen() {

@@ -5,6 +5,7 @@
 
 #include "nckernel/GuiSettings.h"
 #include "nckernel/interp/KernelStartup.h"
+#include "nckernel/interp/NcProgramLoad.h"
 
 #include <filesystem>
 #include <iterator>
@@ -108,6 +109,13 @@ TEST_F(TapeOutTest, BlocksAreWrittenWithoutRemovedWordsAndLoneNumbers) {
     Block(L"");
     Block(L"G01X1.\r\n");
     EXPECT_EQ(OutputLines(), (Lines{" (CHANGE)", "M7", "0.5", "", "G01X1."}));
+}
+
+// Bytes 0x01-0x03 of the program are held in the buffer as stand-in characters: the output writes the
+// program's own bytes back, not the code page's substitute for the stand-in.
+TEST_F(TapeOutTest, ReservedBytesOfTheProgramGoOutAsTheyWereRead) {
+    Block(std::wstring(L"G01X1.(A") + wchar_t(kReservedCharStandIn + 1) + L"B" + wchar_t(kReservedCharStandIn + 3) + L")");
+    EXPECT_EQ(OutputLines(), (Lines{std::string("G01X1.(A\x01" "B\x03)")}));
 }
 
 TEST_F(TapeOutTest, LongBlockIsWrittenWhole) {
