@@ -522,6 +522,7 @@ void FinishMachineFile() {
             s.macroScale[letter] = factor;
     }
     CncInitDialect();
+    if (s.modalCallByRefGiven) s.modalCallByRefOn = s.modalCallByRef;
     CreateAxisLimitCheckers();
     ResetSimulationState();
     CncResetDialect();
