@@ -6,6 +6,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
@@ -200,6 +201,7 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 namespace {
 
+constexpr int kSiemensControllerId = 28;
 constexpr int kSwitchWorkPiecePositioning = 5; // WKP
 constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
 constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
@@ -214,10 +216,12 @@ constexpr int kIntegerLc2Number = 19;          // LC2_NUM
 
 // The H value along the tool axis, turned by the rotary axes into machine coordinates: the
 // programmed vector stays (0, 0, H), the channel's offset in effect is the turned one.
-void SetTurnedLengthOffset(double h) {
+void SetTurnedLengthOffset(double h, const double* added = nullptr) {
     ToolOffsetState& o = GetToolOffsetState();
     const double vector[3] = {0.0, 0.0, h};
     double mapped[3] = {vector[0], vector[1], vector[2]};
+    for (int i = 0; added != nullptr && i < 3; ++i)
+        mapped[i] += added[i];
     MapToolVector(mapped);
     ChannelState& k = CurrentChannelState();
     for (int i = 0; i < 3; ++i) {
@@ -340,7 +344,9 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
     CheckLengthOffsetWords();
     LengthCompMode() = 1511;
-    SetTurnedLengthOffset(o.HValue);
+    // Siemens carries the lathe tool offset in the same D word: it turns with the length.
+    const bool siemens = GetControllerSelection().controllerId == kSiemensControllerId;
+    SetTurnedLengthOffset(o.HValue, siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
     return 0;

@@ -5,10 +5,12 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
@@ -103,6 +105,33 @@ TEST_F(TurnedLengthCompTest, LengthAlongTheTurnedToolAxis) {
         EXPECT_EQ(CountMessages(-6025), 0) << "the H word counts as given";
         EXPECT_STREQ(GetMotionStatusTexts().lengthComp, L"G43.1");
     }
+}
+
+// A lathe tool offset in force, as a T word leaves it.
+int SetLatheToolOffset(NcAddressGroup*, NcCommandDef*) {
+    double* v = GetLatheOffsetState().LatheToolOffsetVector;
+    v[0] = 5.0, v[1] = 2.0, v[2] = 3.0;
+    return 0;
+}
+
+// On Siemens the lathe tool offset joins the length before the head turns them; elsewhere the
+// length alone turns.
+TEST_F(TurnedLengthCompTest, SiemensTurnsTheLatheOffsetWithTheLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    NcCommandDef* m50 = Define(L"OPTIONAL_STOP", L"M50");
+    ASSERT_NE(m50, nullptr);
+    m50->handler = SetLatheToolOffset;
+    const int kept = GetControllerSelection().controllerId;
+    for (const auto& [id, channel] : {std::pair<int, std::vector<double>>{28, {123, 2, -5}}, {0, {120, 0, 0}}}) {
+        SCOPED_TRACE(id);
+        GetControllerSelection().controllerId = id;
+        Run("G0 X0 Y0 Z100.\nM50\nG43.1 H1\nM30\n");
+        const ToolOffsetState& o = GetToolOffsetState();
+        EXPECT_EQ(Vec(o.LengthOffsetVector), (std::vector<double>{0, 0, 120}));
+        EXPECT_EQ(Vec(o.ActiveLengthOffset), channel);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), channel);
+    }
+    GetControllerSelection().controllerId = kept;
 }
 
 TEST_F(TurnedLengthCompTest, WithoutAnyNumberTheWordIsMissing) {
