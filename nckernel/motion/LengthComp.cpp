@@ -131,6 +131,11 @@ void MoveMachineByLengthChangeIfIncremental() {
         MachinePosition()[i] = machine[i];
 }
 
+// The machine gives a pivot length (the reader's "none" value otherwise).
+bool PivotLengthGiven() {
+    return std::fabs(GetNcMachineSettings().pivotLength - -999999.999999) > 1e-10;
+}
+
 } // namespace
 
 bool ApplyNewLengthAlongOffsetAxis() {
@@ -186,6 +191,9 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         break;
     }
     default:
+        // Any other mode letter keeps the vector, unless the length is counted from the pivot.
+        if (def != nullptr && def->FindOption(L"+PIVOT") != 0 && PivotLengthGiven())
+            v[0] = v[1] = 0.0, v[2] = h + GetNcMachineSettings().pivotLength;
         break;
     }
     for (int i = 0; i < 3; ++i)
@@ -234,9 +242,7 @@ void SetTurnedLengthOffset(double h, const double* added = nullptr) {
 // The tool length counted from the head's pivot: the machine's pivot length joins H when the
 // machine gives a pivot and the mode's switch asks for it.
 double LengthWithPivot(double h, int pivotSwitch) {
-    const double pivot = GetNcMachineSettings().pivotLength;
-    const bool pivotGiven = std::fabs(pivot - -999999.999999) > 1e-10;
-    return machineSwitches[pivotSwitch] && pivotGiven ? h + pivot : h;
+    return machineSwitches[pivotSwitch] && PivotLengthGiven() ? h + GetNcMachineSettings().pivotLength : h;
 }
 
 // The position record and the work position follow the new offset; the H word is done.
@@ -346,7 +352,9 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     LengthCompMode() = 1511;
     // Siemens carries the lathe tool offset in the same D word: it turns with the length.
     const bool siemens = GetControllerSelection().controllerId == kSiemensControllerId;
-    SetTurnedLengthOffset(o.HValue, siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
+    const bool pivot = def != nullptr && def->FindOption(L"+pivot") != 0 && PivotLengthGiven();
+    SetTurnedLengthOffset(pivot ? o.HValue + GetNcMachineSettings().pivotLength : o.HValue,
+                          siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
     return 0;

@@ -232,6 +232,30 @@ TEST_F(TurnedLengthCompTest, PivotLengthJoinsTheFiveAxisLength) {
     }
 }
 
+// The "+pivot" option word counts the length from the machine's pivot, when the machine gives one.
+TEST_F(TurnedLengthCompTest, PivotOptionCountsTheLengthFromThePivot) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    ASSERT_NE(Define(L"LENGTH_COMP2_ON", L"G43.2", L"+pivot"), nullptr);
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.7", L"+PIVOT"), nullptr);
+    struct Case {
+        const char* block;
+        bool pivotGiven;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.2 H1", true, {0, 0, 270}}, {"G43.2 H1", false, {0, 0, 120}}, {"G43.1 H1", true, {0, 0, 120}},
+        {"G43.7 H1", true, {0, 0, 270}}, {"G43.7 H1", false, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.block << (c.pivotGiven ? " pivot" : ""));
+        GetNcMachineSettings().pivotLength = c.pivotGiven ? 150.0 : -999999.999999;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        GetNcMachineSettings().pivotLength = -999999.999999;
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        if (c.block[4] != '7')
+            EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{c.vector[2], 0, 0}));
+    }
+}
+
 TEST_F(TurnedLengthCompTest, CancelClearsTheFiveAxisRecordsAndTheAdditionalAxisOffsets) {
     NcMachineAxes& axes = GetNcMachineAxes();
     axes.axes[6].letter = L'W';
