@@ -12,6 +12,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -162,6 +163,19 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const wchar_t mode = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
     const double h = o.HValue;
+    if (def != nullptr && def->FindOption(L"TC") != 0) {
+        // The turret's tool offset, turned to the block's B angle or the machine's, is the length.
+        LengthCompMode() = 1510;
+        double b = GetCoordinateState().RotaryMachinePosition[1];
+        if (const NcWordSlot* bw = MotionWord(L'B'); bw != nullptr && !IsBadWord(bw)) b = bw->value;
+        const int turret = CurrentToolChannel();
+        ToolChannelRecord* rec = GetToolChannel(turret);
+        int flag = 0;
+        ApplyToolOffsetOptions(turret, def, rec != nullptr ? rec->current.tool : nullptr, b, o.HNumber, o.HNumber,
+                               &flag, sign);
+        WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
+        return 0;
+    }
     double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
     double axisOf[3] = {};
     switch (mode) {

@@ -5,11 +5,13 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -254,6 +256,43 @@ TEST_F(TurnedLengthCompTest, PivotOptionCountsTheLengthFromThePivot) {
         if (c.block[4] != '7')
             EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{c.vector[2], 0, 0}));
     }
+}
+
+// G43 with "TC" applies the turret tool offset of the H row at the B angle in place of a length.
+TEST_F(TurnedLengthCompTest, TurretOffsetOptionAppliesTheLatheRow) {
+    // The B word names the angle.
+    std::wstring addresses = kMillAddresses;
+    addresses.replace(0, 4, L"G3.1");
+    addresses.insert(addresses.find(L'/'), L"B4.3");
+    DeclareMachine(addresses.c_str());
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.6", L"TC"), nullptr);
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.8", L"TC", L"ROT"), nullptr);
+    const int32_t keptPoint = GetNcMachineSettings().controlPoint;
+    GetNcMachineSettings().controlPoint = 1; // machine zero point
+    struct Case {
+        const char* block;
+        std::vector<double> shift;
+    } cases[] = {
+        {"G43.6 H3", {4, 0, 10}},
+        {"G43.8 H3 B90.", {10, 0, -4}}, // turned by -B about Y
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        *LatheOffsetCell(3, LatheColumn::XGeometry) = 4.0;
+        *LatheOffsetCell(3, LatheColumn::ZGeometry) = 10.0;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1510);
+        const double* v = GetLatheOffsetState().LatheToolOffsetVector;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[i], c.shift[i], 1e-9) << i;
+    }
+    *LatheOffsetCell(3, LatheColumn::XGeometry) = 0.0;
+    *LatheOffsetCell(3, LatheColumn::ZGeometry) = 0.0;
+    GetNcMachineSettings().controlPoint = keptPoint;
+    // The turret's frame keeps its tool offset over a reset.
+    const double zero[3] = {};
+    SetLengthShift(zero);
+    SetFrameToolOffset(CurrentToolChannel(), zero);
 }
 
 TEST_F(TurnedLengthCompTest, CancelClearsTheFiveAxisRecordsAndTheAdditionalAxisOffsets) {
