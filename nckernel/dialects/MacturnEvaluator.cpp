@@ -23,6 +23,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
@@ -95,6 +96,9 @@ void SetUp() {
     // G15 H selects this dialect's entries (not through the previous controller's selection).
     SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     SetUpMacturnStatements();
+    // Each MODIN run starts from its block's arguments unless the machine file asks for them by
+    // reference (applied after this set-up).
+    GetNcMachineSettings().modalCallByRefOn = false;
 }
 
 void DestroyLatheCycle() {
@@ -319,6 +323,20 @@ void MakeHeldReturn() {
     EndSubprogram();
 }
 
+// The entry that ran belongs to the innermost level with a running entry (a MODIN made inside the
+// called program may have opened a level above it since).
+int RunningModalLevelIndex() {
+    const MacturnModalStack& stack = *g_state.modal;
+    int m = stack.index;
+    while (m > 0 && stack.levels[m].remaining >= stack.levels[m].count)
+        --m;
+    return m;
+}
+
+MacturnModalLevel& RunningModalLevel() {
+    return g_state.modal->levels[RunningModalLevelIndex()];
+}
+
 void EndSubprogram() {
     const int entered = GetCallDepth();
     if (HoldReturnOfCallingBlock(entered)) return;
@@ -334,6 +352,12 @@ void EndSubprogram() {
     MacroVariableStorage& vars = GetMacroVariableStorage();
     auto scratch = std::make_unique<vardats[]>(kLocalVariableCount);
     std::copy(std::begin(vars.locals), std::end(vars.locals), scratch.get());
+    if (modal && GetNcMachineSettings().modalCallByRefOn) {
+        // By reference: the locals the run leaves are what the entry's next run starts from.
+        MacturnModalLevel& running = RunningModalLevel();
+        if (running.remaining < running.count)
+            std::copy(std::begin(vars.locals), std::end(vars.locals), running.entries[running.remaining].locals);
+    }
     if (ReturnFromSubprogram() != 0) return;
     const int d = GetCallDepth();
     CallLevel& level = GetCallStackState().levels[d];
@@ -359,12 +383,8 @@ void EndSubprogram() {
         return;
     }
     // The MODIN entry that ran waits for the next move again.
-    // The entry that ran belongs to the innermost level with a running entry (a MODIN made inside
-    // the called program may have opened a level above it since).
     MacturnModalStack& stack = *g_state.modal;
-    int m = stack.index;
-    while (m > 0 && stack.levels[m].remaining >= stack.levels[m].count)
-        --m;
+    const int m = RunningModalLevelIndex();
     if (stack.levels[m].remaining < stack.levels[m].count) ++stack.levels[m].remaining;
     if (stack.top > m) stack.index = m + 1;
     MakeHeldReturn();

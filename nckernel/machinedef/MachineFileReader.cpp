@@ -26,6 +26,7 @@
 #include "nckernel/machinedef/MachineFileNumbers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/PointMarker.h"
+#include "nckernel/views/StatusItems.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
@@ -522,6 +523,7 @@ void FinishMachineFile() {
             s.macroScale[letter] = factor;
     }
     CncInitDialect();
+    if (s.modalCallByRefGiven) s.modalCallByRefOn = s.modalCallByRef;
     CreateAxisLimitCheckers();
     ResetSimulationState();
     CncResetDialect();
@@ -565,6 +567,11 @@ void FinishMachineFile() {
         entry = {};
     FinishKinematicsForDefinition(s.multiAxisGiven);
     RelabelPointMarkers();
+    // The status panel prints positions and angles with the file's digits.
+    StatusItemSettings& status = GetStatusItemSettings();
+    status.positionFormat = s.statusFormat;
+    status.signedFormat = s.statusFormatSigned;
+    status.angleFormat = s.statusFormatRotary;
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -71,6 +71,10 @@ struct NcMachineSettings {
     int32_t callWarningMargin = 999999;
     bool modalCallByRefGiven = false;
     bool modalCallByRef = true;
+    // The switch the dialects read: the OSP dialect clears it when it starts, and a CALLMODALBYREF
+    // line then sets it once the file is read. When on, a MODIN program's locals at its return
+    // become the arguments its next run starts from.
+    bool modalCallByRefOn = true;
     bool macroScalesGiven = false;
     double macroScale[26] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 

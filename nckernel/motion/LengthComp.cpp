@@ -6,11 +6,13 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -130,6 +132,11 @@ void MoveMachineByLengthChangeIfIncremental() {
         MachinePosition()[i] = machine[i];
 }
 
+// The machine gives a pivot length (the reader's "none" value otherwise).
+bool PivotLengthGiven() {
+    return std::fabs(GetNcMachineSettings().pivotLength - -999999.999999) > 1e-10;
+}
+
 } // namespace
 
 bool ApplyNewLengthAlongOffsetAxis() {
@@ -156,6 +163,19 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const wchar_t mode = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
     const double h = o.HValue;
+    if (def != nullptr && def->FindOption(L"TC") != 0) {
+        // The turret's tool offset, turned to the block's B angle or the machine's, is the length.
+        LengthCompMode() = 1510;
+        double b = GetCoordinateState().RotaryMachinePosition[1];
+        if (const NcWordSlot* bw = MotionWord(L'B'); bw != nullptr && !IsBadWord(bw)) b = bw->value;
+        const int turret = CurrentToolChannel();
+        ToolChannelRecord* rec = GetToolChannel(turret);
+        int flag = 0;
+        ApplyToolOffsetOptions(turret, def, rec != nullptr ? rec->current.tool : nullptr, b, o.HNumber, o.HNumber,
+                               &flag, sign);
+        WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
+        return 0;
+    }
     double v[3] = {o.LengthOffsetVector[0], o.LengthOffsetVector[1], o.LengthOffsetVector[2]};
     double axisOf[3] = {};
     switch (mode) {
@@ -185,6 +205,9 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         break;
     }
     default:
+        // Any other mode letter keeps the vector, unless the length is counted from the pivot.
+        if (def != nullptr && def->FindOption(L"+PIVOT") != 0 && PivotLengthGiven())
+            v[0] = v[1] = 0.0, v[2] = h + GetNcMachineSettings().pivotLength;
         break;
     }
     for (int i = 0; i < 3; ++i)
@@ -200,6 +223,7 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 namespace {
 
+constexpr int kSiemensControllerId = 28;
 constexpr int kSwitchWorkPiecePositioning = 5; // WKP
 constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
 constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
@@ -214,10 +238,12 @@ constexpr int kIntegerLc2Number = 19;          // LC2_NUM
 
 // The H value along the tool axis, turned by the rotary axes into machine coordinates: the
 // programmed vector stays (0, 0, H), the channel's offset in effect is the turned one.
-void SetTurnedLengthOffset(double h) {
+void SetTurnedLengthOffset(double h, const double* added = nullptr) {
     ToolOffsetState& o = GetToolOffsetState();
     const double vector[3] = {0.0, 0.0, h};
     double mapped[3] = {vector[0], vector[1], vector[2]};
+    for (int i = 0; added != nullptr && i < 3; ++i)
+        mapped[i] += added[i];
     MapToolVector(mapped);
     ChannelState& k = CurrentChannelState();
     for (int i = 0; i < 3; ++i) {
@@ -230,9 +256,7 @@ void SetTurnedLengthOffset(double h) {
 // The tool length counted from the head's pivot: the machine's pivot length joins H when the
 // machine gives a pivot and the mode's switch asks for it.
 double LengthWithPivot(double h, int pivotSwitch) {
-    const double pivot = GetNcMachineSettings().pivotLength;
-    const bool pivotGiven = std::fabs(pivot - -999999.999999) > 1e-10;
-    return machineSwitches[pivotSwitch] && pivotGiven ? h + pivot : h;
+    return machineSwitches[pivotSwitch] && PivotLengthGiven() ? h + GetNcMachineSettings().pivotLength : h;
 }
 
 // The position record and the work position follow the new offset; the H word is done.
@@ -340,7 +364,11 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
     CheckLengthOffsetWords();
     LengthCompMode() = 1511;
-    SetTurnedLengthOffset(o.HValue);
+    // Siemens carries the lathe tool offset in the same D word: it turns with the length.
+    const bool siemens = GetControllerSelection().controllerId == kSiemensControllerId;
+    const bool pivot = def != nullptr && def->FindOption(L"+pivot") != 0 && PivotLengthGiven();
+    SetTurnedLengthOffset(pivot ? o.HValue + GetNcMachineSettings().pivotLength : o.HValue,
+                          siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
     return 0;

@@ -1,5 +1,8 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/RunControl.h"
+
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -42,5 +45,36 @@ TEST_F(MachineFileTest, MissingLibraryFailsItsLine) {
         EXPECT_EQ(Load(machine), -3);
         EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(machine, "MACLIB"));
         EXPECT_TRUE(GetNcTextBuffer().maclibPaths.empty());
+    }
+}
+
+// An OSP machine: each MODIN run starts from its block's arguments, or, with CALLMODALBYREF on,
+// from the locals the last run left.
+TEST_F(MachineFileTest, ModalCallByReferenceKeepsTheLocalsOfTheLastRun) {
+    const std::string base = "MACHINE osp_mill\nMACRO OSP7000\n"
+                             "ADDRESS G3.1M3.0X5.4Y5.4Z5.4F5.3N5.0O4.0P5.3Q4.0%/\n"
+                             "X_AXIS X 1 +GX\nY_AXIS Y 2 +GY\nZ_AXIS Z 3 +GZ\n"
+                             "RAPID_MOVE G00\nCUTTING_MOVE G01\nREWIND_STOP M30\nPROGRAM_NUMBER O\n";
+    const std::string program = "VC1=0\nMODIN OA PA=2\nG01 X1. F100\nG01 X2.\nG01 X3.\nMODOUT\nM30\n"
+                                "OA\nVC1=VC1+PA\nPA=PA+1\nRTS\n";
+    const struct {
+        const char* line;
+        double vc1;
+    } cases[] = {
+        {"", 2 + 2 + 2},
+        {"CALLMODALBYREF 0\n", 2 + 2 + 2},
+        {"CALLMODALBYREF 1\n", 2 + 3 + 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(Load(base + c.line), 0) << GetNcMachineFileReader().lineCounter;
+        ASSERT_EQ(LoadNcProgram(WriteFile("modin.nc", program)), 0);
+        treset_sw(0);
+        ResetTextCursor();
+        contexec();
+        vardats v;
+        ASSERT_NE(GetActiveCnc(), nullptr);
+        ASSERT_TRUE(GetActiveCnc()->GetVariableForDisplay(&v, 1));
+        EXPECT_DOUBLE_EQ(v.value, c.vc1);
     }
 }

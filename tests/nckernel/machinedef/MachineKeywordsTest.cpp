@@ -14,6 +14,7 @@
 #include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/views/StatusItems.h"
 
 #include <algorithm>
 #include <atomic>
@@ -317,5 +318,29 @@ TEST_F(MachineFileTest, ToolChangeAreaIsTurnedWithTheWorkTable) {
             turned = turned || std::fabs(s.toolChangeArea[i] - (corners[i] - 1e-4)) > 1e-6;
         }
         EXPECT_TRUE(turned); // the table's posture moves this box
+    }
+}
+
+// The status panel takes its position, signed and angle formats from the file's digit lines; a
+// file without them gives four places again.
+TEST_F(MachineFileTest, StatusDigitLinesSetThePanelFormats) {
+    const struct {
+        const char* lines;
+        const wchar_t* position;
+        const wchar_t* sign;
+        const wchar_t* angle;
+    } cases[] = {
+        {"SETSTATUS_LINE 2\nSETSTATUS_ROT 3", L"%.2lf", L"%+.2lf", L"%.3lf"},
+        {"SETSTATUS_LINE 3", L"%.3lf", L"%+.3lf", L"%.4lf"},
+        {"SETSTATUS_ROT 1", L"%.4lf", L"%+.4lf", L"%.2lf"},
+        {"", L"%.4lf", L"%+.4lf", L"%.4lf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Load(MillWith(c.lines)), 0);
+        const StatusItemSettings& s = GetStatusItemSettings();
+        EXPECT_EQ(s.positionFormat, c.position);
+        EXPECT_EQ(s.signedFormat, c.sign);
+        EXPECT_EQ(s.angleFormat, c.angle);
     }
 }

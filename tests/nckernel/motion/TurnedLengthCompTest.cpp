@@ -5,10 +5,14 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
@@ -103,6 +107,33 @@ TEST_F(TurnedLengthCompTest, LengthAlongTheTurnedToolAxis) {
         EXPECT_EQ(CountMessages(-6025), 0) << "the H word counts as given";
         EXPECT_STREQ(GetMotionStatusTexts().lengthComp, L"G43.1");
     }
+}
+
+// A lathe tool offset in force, as a T word leaves it.
+int SetLatheToolOffset(NcAddressGroup*, NcCommandDef*) {
+    double* v = GetLatheOffsetState().LatheToolOffsetVector;
+    v[0] = 5.0, v[1] = 2.0, v[2] = 3.0;
+    return 0;
+}
+
+// On Siemens the lathe tool offset joins the length before the head turns them; elsewhere the
+// length alone turns.
+TEST_F(TurnedLengthCompTest, SiemensTurnsTheLatheOffsetWithTheLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    NcCommandDef* m50 = Define(L"OPTIONAL_STOP", L"M50");
+    ASSERT_NE(m50, nullptr);
+    m50->handler = SetLatheToolOffset;
+    const int kept = GetControllerSelection().controllerId;
+    for (const auto& [id, channel] : {std::pair<int, std::vector<double>>{28, {123, 2, -5}}, {0, {120, 0, 0}}}) {
+        SCOPED_TRACE(id);
+        GetControllerSelection().controllerId = id;
+        Run("G0 X0 Y0 Z100.\nM50\nG43.1 H1\nM30\n");
+        const ToolOffsetState& o = GetToolOffsetState();
+        EXPECT_EQ(Vec(o.LengthOffsetVector), (std::vector<double>{0, 0, 120}));
+        EXPECT_EQ(Vec(o.ActiveLengthOffset), channel);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), channel);
+    }
+    GetControllerSelection().controllerId = kept;
 }
 
 TEST_F(TurnedLengthCompTest, WithoutAnyNumberTheWordIsMissing) {
@@ -201,6 +232,67 @@ TEST_F(TurnedLengthCompTest, PivotLengthJoinsTheFiveAxisLength) {
         EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{c.length, 0, 0}));
         EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{c.length, 0, 0}));
     }
+}
+
+// The "+pivot" option word counts the length from the machine's pivot, when the machine gives one.
+TEST_F(TurnedLengthCompTest, PivotOptionCountsTheLengthFromThePivot) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    ASSERT_NE(Define(L"LENGTH_COMP2_ON", L"G43.2", L"+pivot"), nullptr);
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.7", L"+PIVOT"), nullptr);
+    struct Case {
+        const char* block;
+        bool pivotGiven;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.2 H1", true, {0, 0, 270}}, {"G43.2 H1", false, {0, 0, 120}}, {"G43.1 H1", true, {0, 0, 120}},
+        {"G43.7 H1", true, {0, 0, 270}}, {"G43.7 H1", false, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.block << (c.pivotGiven ? " pivot" : ""));
+        GetNcMachineSettings().pivotLength = c.pivotGiven ? 150.0 : -999999.999999;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        GetNcMachineSettings().pivotLength = -999999.999999;
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        if (c.block[4] != '7')
+            EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{c.vector[2], 0, 0}));
+    }
+}
+
+// G43 with "TC" applies the turret tool offset of the H row at the B angle in place of a length.
+TEST_F(TurnedLengthCompTest, TurretOffsetOptionAppliesTheLatheRow) {
+    // The B word names the angle.
+    std::wstring addresses = kMillAddresses;
+    addresses.replace(0, 4, L"G3.1");
+    addresses.insert(addresses.find(L'/'), L"B4.3");
+    DeclareMachine(addresses.c_str());
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.6", L"TC"), nullptr);
+    ASSERT_NE(Define(L"LENGTH_COMP_ON", L"G43.8", L"TC", L"ROT"), nullptr);
+    const int32_t keptPoint = GetNcMachineSettings().controlPoint;
+    GetNcMachineSettings().controlPoint = 1; // machine zero point
+    struct Case {
+        const char* block;
+        std::vector<double> shift;
+    } cases[] = {
+        {"G43.6 H3", {4, 0, 10}},
+        {"G43.8 H3 B90.", {10, 0, -4}}, // turned by -B about Y
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        *LatheOffsetCell(3, LatheColumn::XGeometry) = 4.0;
+        *LatheOffsetCell(3, LatheColumn::ZGeometry) = 10.0;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1510);
+        const double* v = GetLatheOffsetState().LatheToolOffsetVector;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[i], c.shift[i], 1e-9) << i;
+    }
+    *LatheOffsetCell(3, LatheColumn::XGeometry) = 0.0;
+    *LatheOffsetCell(3, LatheColumn::ZGeometry) = 0.0;
+    GetNcMachineSettings().controlPoint = keptPoint;
+    // The turret's frame keeps its tool offset over a reset.
+    const double zero[3] = {};
+    SetLengthShift(zero);
+    SetFrameToolOffset(CurrentToolChannel(), zero);
 }
 
 TEST_F(TurnedLengthCompTest, CancelClearsTheFiveAxisRecordsAndTheAdditionalAxisOffsets) {
