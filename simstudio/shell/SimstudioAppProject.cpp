@@ -47,11 +47,9 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
             text = platform::WideFromUtf8(simstudiores::LoadString(kTextCannotRead)) + L"\n" + path;
         DoMessageBox(text);
     }
-    // The default project is the kernel's defaults under the default path: no file is read, so a
-    // missing or unreadable default file cannot leave the program without a project.
     const std::wstring fallback = DefaultProjectPath();
     m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
-    result = m_pProject->Load(fallback, true);
+    result = m_pProject->Load(fallback, false);
     hold.unlock();
     SetProjectPath(result >= 0 ? fallback : std::wstring());
     if (result >= 0) guiApplyPrjInterface();

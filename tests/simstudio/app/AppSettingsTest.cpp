@@ -42,6 +42,8 @@ struct SettingsScratch {
                ("app-settings-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(SettingsFolder());
         fs::create_directories(root / "run");
+        // The first work on the coarsest level: nothing here looks at its grid.
+        WriteCoarseDefaultProject(root / "data");
     }
     ~SettingsScratch() {
         std::error_code ec;

@@ -48,11 +48,14 @@ std::string ReadAll(const fs::path& path) {
 }
 
 struct Scratch {
-    Scratch() {
+    // `coarseWork`: the user's default project puts the first work on the coarsest level, so that the
+    // resets of a start build it cheaply; off for tests that check the figures of a cut stock.
+    explicit Scratch(bool coarseWork = true) {
         root = fs::temp_directory_path() /
                ("app-start-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(root / "data");
         fs::create_directories(root / "run");
+        if (coarseWork) WriteCoarseDefaultProject(root / "data");
     }
     ~Scratch() {
         std::error_code ec;
@@ -442,18 +445,20 @@ TEST(AppProject, SaveWritesTheEditionTagAndAMissingProjectLoadsTheDefault) {
         std::getline(std::ifstream(fs::path(defaultPath)), firstLine);
         EXPECT_NE(firstLine.find(c.tag), std::string::npos) << firstLine;
 
-        // The default project is the kernel's defaults under the default path: what a file of that
-        // name holds is not read, and without one the default project is still taken.
+        // The default project is the user's file: what it holds is taken.
         std::ofstream(fs::path(defaultPath), std::ios::binary | std::ios::app)
             << ".setting.WORK5SYS[0] 5 316 FromDefaultFile\r\n";
         const std::wstring missing = (scratch.root / "nowhere.prjx").wstring();
-        for (bool withFile : {true, false}) {
-            if (!withFile) fs::remove(fs::path(defaultPath));
-            EXPECT_GE(app.LoadProject(missing), 0) << withFile;
-            EXPECT_EQ(app.ProjectPath(), defaultPath) << withFile;
-            EXPECT_EQ(app.ProjectFolder(), (productFolder / c.folder).wstring() + L"/") << withFile;
-            EXPECT_NE(guiGetWorkCoordName(5), L"FromDefaultFile") << withFile;
-        }
+        EXPECT_GE(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), defaultPath);
+        EXPECT_EQ(guiGetWorkCoordName(5), L"FromDefaultFile");
+        EXPECT_EQ(app.ProjectFolder(), (productFolder / c.folder).wstring() + L"/");
+
+        // Without a default project the current project is none at all.
+        fs::remove(fs::path(defaultPath));
+        EXPECT_LT(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), L"");
+        EXPECT_EQ(app.ProjectFolder(), L"/");
         EXPECT_EQ(app.ExitInstance(), 0);
     }
 }
@@ -554,7 +559,7 @@ double StlVolume(const std::string& bytes) {
 // The sample batch job, headless from the command line: the box stock is cut by the sample
 // program and the outputs are written beside the batch file.
 TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
-    Scratch scratch; // the cut stock's figures are checked on the standard grid
+    Scratch scratch(false); // the cut stock's figures are checked on the standard grid
     for (const char* folder : {"machines", "tools", "nc", "batch"})
         fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
     const std::string batch = (scratch.root / "batch" / "demo.bat").string();

@@ -25,6 +25,8 @@ struct ProjectFolder {
     ProjectFolder() {
         root = fs::temp_directory_path() / ("prj-model-" + std::to_string(::getpid()));
         fs::create_directories(root / "data");
+        // The first work on the coarsest level: the model's load does not depend on its grid.
+        WriteCoarseDefaultProject(root / "data");
     }
     ~ProjectFolder() {
         std::error_code ec;

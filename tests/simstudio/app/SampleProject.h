@@ -1,5 +1,5 @@
 // A project of the sample machine, tools and program in a folder of its own, for the program's
-// start-up tests.
+// start-up tests, and a default project that only coarsens the program's first work.
 #pragma once
 
 #include <filesystem>
@@ -25,4 +25,12 @@ inline std::filesystem::path WriteSampleProject(const std::filesystem::path& fol
            ".tolfiles1 \"tools/sample.tol\"\r\n.operation.lastncdata_open ON\r\n"
         << (coarseWork ? kCoarseWorkLines : "");
     return project;
+}
+
+// The Vorn edition's default project under `dataHome` (the program's XDG data folder), which a start
+// without a named project loads: it only puts work 0 on the coarsest level.
+inline void WriteCoarseDefaultProject(const std::filesystem::path& dataHome) {
+    const std::filesystem::path folder = dataHome / "Orvane Technology" / "MILVOX" / "Vorn";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "default.prjx", std::ios::binary) << kProjectHeader << kCoarseWorkLines;
 }
