@@ -11,6 +11,7 @@
 #include "nckernel/coords/Planes.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/PlaneCycles.h"
 #include "nckernel/interp/SwivelFrame.h"
