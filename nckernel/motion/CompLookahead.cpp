@@ -188,25 +188,10 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
         ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
 }
 
-// A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting, a local offset, a work selection, a plane rotation or an even scaling is taken here as
-// well, in a state the look-ahead puts back, so that the moves after it are read where they will
-// run; the map it gives program points is noted with its block for the compensation. A frame that
-// changes the contour's shape or leaves the plane (an uneven scaling, a mirror image, a spatial
-// rotation) is given back: it waits for its turn.
-void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
-    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
-    // A work selection's axis words are a move, in the system it selects.
-    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
-    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
-    if (!workSelection) ModalMotionSuppressed() = 1;
-    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
-    // that reaches the corner: no frame command can be taken from there.
-    if (purpose != 1207) return;
-    if (!def || !def->handler) return;
-    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
-    // put back.
-    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+// Runs a frame command read ahead by the compensation in a state the look-ahead puts back, and
+// notes the map it gives program points of the plane; a map that is no turn, shift or even scaling
+// in the plane is given back at once.
+template <class Command> void TakeFrameAhead(Command command, bool workSelection) {
     double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
         g_frameKept.channel = CurrentChannelState();
@@ -242,7 +227,7 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     run.RunMode = 1205;
     SetMotionRecordInterceptor(TakeFrameRecord);
     SetCompensationPassThrough(true);
-    def->handler(group, def);
+    command();
     SetCompensationPassThrough(passThrough);
     SetMotionRecordInterceptor(capture, captureWrites);
     run.RunMode = 1204;
@@ -259,11 +244,13 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     // in program units scales with it. A scaling also leaves the tool's place along the plane's
     // normal, which the compensation keeps unmapped.
     const double scale = std::hypot(f.m[0], f.m[2]);
-    const bool similar = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 && scale > 1e-9;
+    const bool similar =
+        std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 && scale > 1e-9;
     const bool rigid = similar && std::fabs(scale - 1.0) < 1e-9;
     const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
                          std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
-                         std::fabs(off[2] - scale) < 1e-9 && (rigid || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
+                         std::fabs(off[2] - scale) < 1e-9 &&
+                         (rigid || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
     if (!similar || !inPlane) {
         CurrentChannelState() = channel;
         GetRotationParameters() = rotation;
@@ -287,6 +274,28 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         return;
     }
     c.frameChanges[c.frameChangeCount++] = f;
+}
+
+// A frame command read ahead does nothing until its turn, and its words are no move. An origin
+// setting, a local offset, a work selection, a plane rotation or an even scaling is taken here as
+// well, in a state the look-ahead puts back, so that the moves after it are read where they will
+// run; the map it gives program points is noted with its block for the compensation. A frame that
+// changes the contour's shape or leaves the plane (an uneven scaling, a mirror image, a spatial
+// rotation) is given back: it waits for its turn.
+void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
+    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
+    // A work selection's axis words are a move, in the system it selects.
+    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
+    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
+    if (!workSelection) ModalMotionSuppressed() = 1;
+    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
+    // that reaches the corner: no frame command can be taken from there.
+    if (purpose != 1207) return;
+    if (!def || !def->handler) return;
+    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
+    // put back.
+    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+    TakeFrameAhead([group, def] { def->handler(group, def); }, workSelection);
 }
 
 // The next element was read in the frame of the blocks after the frame commands: for the corner
@@ -324,6 +333,15 @@ void TakeFrameChangesRun() {
             if (c.OffsetVectorRing[r].filled) MapRecord(f, c.OffsetVectorRing[r]);
     }
     c.frameChangeCount = static_cast<int16_t>(kept);
+}
+
+bool CompensationTakesFramesAhead() {
+    return g_inLookahead && RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
+}
+
+void TakeFrameStatementAhead(void (*apply)(void*), void* context) {
+    if (!CompensationTakesFramesAhead()) return;
+    TakeFrameAhead([apply, context] { apply(context); }, false);
 }
 
 void NoteLookaheadElement() {
