@@ -674,7 +674,13 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         // X15. Y20. runs along the work's Y40 to its X30, and the tool stays 5 off the work, 2.5 in
         // the frame: the corners (35, 45) and (35, 0) are (17.5, 22.5) and (17.5, 0). After G50 the
         // cancel runs to the work's (-10, -10).
-        {"G51 X0 Y0 P2\nX15. Y20.\nY0\nG50\nG40 X-10. Y-10.\n", {{-5, 45}, {17.5, 22.5}, {17.5, 0}, {-10, -10}}},
+        {"G51 X0 Y0 P2\nX15. Y20.\nY0\nG50\nG40 X-10. Y-10.\n",
+         {{-5, 45}, {17.5, 22.5}, {17.5, 0}, {-10, -10}}},
+        // Doubled about the tool's (0, 40): the half circle over the work's (30, 40) of radius 30 joins
+        // the side at X0 without a corner, the tool runs 5 outside it to the work's (65, 40), (32.5, 40)
+        // in the frame, and down the side at the work's X60 to (65, 0), (32.5, 20) there.
+        {"G51 X0 Y40. P2\nG2 X30. Y40. I15.\nG1 Y20.\nG50\nG40 X70. Y-10.\n",
+         {{-5, 40}, {32.5, 40}, {32.5, 20}, {70, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
