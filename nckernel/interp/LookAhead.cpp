@@ -268,6 +268,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 fresh->textPosition = position;
                 fresh->blockNumber = rc.currentBlockNumber;
                 fresh->mark = 0;
+                fresh->callHeldMotion = 0;
                 Append(fresh);
             } else {
                 if (firstUnstacked < 0) firstUnstacked = position;
