@@ -19,6 +19,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -174,6 +175,13 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kArot:
     case kRots:
     case kArots:
+        // Read ahead for the compensation the statement is taken with its words, so that the moves
+        // after it are read in its frame; its block is still kept for its turn.
+        if (CompensationTakesFramesAhead()) {
+            SetFrameMode(code);
+            result = 6000;
+            return keywordLength;
+        }
         if (DeferredToItsTurn(result)) return whole;
         SetFrameMode(code);
         result = 6000;
@@ -402,6 +410,8 @@ void EndFrameTranslation() {
         table.slots[NcWordSlotIndex(L"XYZ"[i])] = kept[i];
 }
 
+void ApplyFrameStatement(const FrameStatementState& frame);
+
 } // namespace
 
 void EmitPendingFrame() {
@@ -410,8 +420,25 @@ void EmitPendingFrame() {
             GetBlockStepState().blockFlags |= 0x10;
         g_deferredBlock = -1;
     }
-    const FrameStatementState frame = g_frame;
+    FrameStatementState frame = g_frame;
     g_frame = FrameStatementState{};
+    if (frame.mode == 0) return;
+    if (GetNcRunState().RunMode == 1204) {
+        // Only the compensation's look-ahead takes a frame statement ahead of its turn; the state it
+        // changes goes back when the look-ahead ends, this flag at once.
+        GetBlockStepState().blockFlags |= 0x20;
+        const bool rotated = g_frameRotated;
+        TakeFrameStatementAhead([](void* f) { ApplyFrameStatement(*static_cast<FrameStatementState*>(f)); },
+                                &frame);
+        g_frameRotated = rotated;
+        return;
+    }
+    ApplyFrameStatement(frame);
+}
+
+namespace {
+
+void ApplyFrameStatement(const FrameStatementState& frame) {
     if (frame.mode & (kFramePlaneAngles | kFrameAngles)) {
         // ROT and ROTS replace the whole frame, its translation too (AROT and AROTS add to it).
         if (!frame.additive) EndFrameTranslation();
@@ -461,3 +488,5 @@ void EmitPendingFrame() {
         g_frameRotated = false;
     }
 }
+
+} // namespace

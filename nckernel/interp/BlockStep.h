@@ -34,7 +34,8 @@ using BlockHook = int (*)(NcAddressGroup* group, NcCommandDef* def);
 
 // Per-block and configuration state of the step.
 struct BlockStepState {
-    uint32_t blockFlags = 0; // 0x01 dialect result 12, 0x10 a handler ran
+    // 0x01 dialect result 12, 0x10 a handler ran, 0x20 a block read ahead is kept whole for its turn
+    uint32_t blockFlags = 0;
     int16_t motionPresent = 0;
     int16_t writtenWithoutValue[6] = {}; // U V W X Y Z
     BlockHook preBlockHook = nullptr;

@@ -6,8 +6,10 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
@@ -19,15 +21,33 @@ namespace {
 
 // The guard of every call and return command: quiet on blocks from the look-ahead stack and on
 // the kernel's own text. The look-ahead made the call when it read the block: its copy on the stack
-// calls nothing, and the words of an argument-taking call stay its arguments, no move of the block.
+// calls nothing, and the words of an argument-taking call stay its arguments, no move of the block,
+// where the call took them (a modal call by code of some controllers leaves them a move).
 bool Ignored(const NcCommandDef* def, bool macroCall = false) {
     NcInterpState& s = GetNcInterpState();
     if (s.lookAheadNodeActive) {
         if (macroCall) s.callMetDuringLookAhead = 1;
-        if (def != nullptr && def->argumentFlag != 0) GetBlockStepState().motionPresent = 1;
+        const LookAheadNode* node = GetLookAheadState().current;
+        if (def != nullptr && def->argumentFlag != 0 && node != nullptr && node->callHeldMotion != 0)
+            GetBlockStepState().motionPresent = 1;
         return true;
     }
     return GetNcRunState().RunMode == 1203;
+}
+
+// A call made while its block is read ahead: its copy on the stack holds the block's motion as
+// the call did.
+void NoteCallReadAhead() {
+    if (GetNcRunState().RunMode != 1204) return;
+    if (LookAheadNode* node = FindStackedBlock(GetRunControlState().currentBlockNumber))
+        node->callHeldMotion = GetBlockStepState().motionPresent;
+}
+
+// Runs a call that Ignored let through.
+template <class Call> int Called(Call call) {
+    call();
+    NoteCallReadAhead();
+    return 1;
 }
 
 using CncCall = void (CNC::*)(NcAddressGroup*, NcCommandDef*);
@@ -35,13 +55,14 @@ using CncCall = void (CNC::*)(NcAddressGroup*, NcCommandDef*);
 // The installed evaluator receives the event; otherwise the live controller object's operation runs.
 int Dispatch(int event, CncCall operation, NcAddressGroup* group, NcCommandDef* def, bool macroCall = false) {
     if (Ignored(def, macroCall)) return 0;
-    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
-        evaluator(static_cast<uint64_t>(event), nullptr, nullptr, 0, group, def, nullptr);
-        return 1;
-    }
-    CNC* cnc = GetActiveCnc();
-    if (cnc != nullptr && cnc->Valid != 0) (cnc->*operation)(group, def);
-    return 1;
+    return Called([&] {
+        if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+            evaluator(static_cast<uint64_t>(event), nullptr, nullptr, 0, group, def, nullptr);
+            return;
+        }
+        CNC* cnc = GetActiveCnc();
+        if (cnc != nullptr && cnc->Valid != 0) (cnc->*operation)(group, def);
+    });
 }
 
 } // namespace
@@ -60,13 +81,14 @@ int OnCmd_CALL_MODAL_G661(NcAddressGroup* g, NcCommandDef* d) {
 }
 int OnCmd_CALL_CANCEL_G67(NcAddressGroup* g, NcCommandDef* d) {
     if (Ignored(d)) return 0;
-    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
-        evaluator(6026, nullptr, nullptr, 0, g, d, nullptr);
-        return 1;
-    }
-    CNC* cnc = GetActiveCnc();
-    if (cnc != nullptr && cnc->Valid != 0) cnc->CancelModalCall();
-    return 1;
+    return Called([&] {
+        if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+            evaluator(6026, nullptr, nullptr, 0, g, d, nullptr);
+            return;
+        }
+        CNC* cnc = GetActiveCnc();
+        if (cnc != nullptr && cnc->Valid != 0) cnc->CancelModalCall();
+    });
 }
 int OnCmd_MODALCALL2BYGM(NcAddressGroup* g, NcCommandDef* d) {
     return Dispatch(6063, &CNC::StartModalCallByCode, g, d);
@@ -81,16 +103,14 @@ int OnCmd_END_SUBPRO_M99(NcAddressGroup* g, NcCommandDef* d) {
 }
 int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
     if (Ignored(d)) return 0;
-    CncCallByGM(g, d);
-    return 1;
+    return Called([&] { CncCallByGM(g, d); });
 }
 
 namespace {
 
 int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
     if (Ignored(d)) return 0;
-    CncCallMacroProgram(code, g, d);
-    return 1;
+    return Called([&] { CncCallMacroProgram(code, g, d); });
 }
 
 } // namespace

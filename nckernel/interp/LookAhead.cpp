@@ -210,7 +210,10 @@ long ReadLookaheadBlock(int32_t code, wchar_t* text, LookAheadNode* node) {
     }
     if (node == nullptr) {
         if (LookAheadNode* stacked = FindStackedBlock(counter)) {
-            if ((st.blockFlags & 0x10) && rest != nullptr)
+            // A statement taken ahead with its words runs again in its turn, from the block's start.
+            if (st.blockFlags & 0x20)
+                KeepText(*stacked, text);
+            else if ((st.blockFlags & 0x10) && rest != nullptr)
                 KeepText(*stacked, rest);
             else
                 KeepEndOnly(*stacked, text); // consumed by the look-ahead: runs later as an empty block
@@ -265,6 +268,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 fresh->textPosition = position;
                 fresh->blockNumber = rc.currentBlockNumber;
                 fresh->mark = 0;
+                fresh->callHeldMotion = 0;
                 Append(fresh);
             } else {
                 if (firstUnstacked < 0) firstUnstacked = position;

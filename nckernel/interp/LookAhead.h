@@ -15,6 +15,8 @@ struct LookAheadNode {
     // A block longer than the node's text stays where it is in the program text (not cut).
     const wchar_t* longText = nullptr;
     int16_t mark = 0;
+    // The call the block made when it was read ahead took the block's words as its arguments.
+    int16_t callHeldMotion = 0;
     int32_t blockNumber = 0;
 
     wchar_t* Text() { return longText ? const_cast<wchar_t*>(longText) : text; }

@@ -163,10 +163,11 @@ FrameChange Then(const FrameChange& first, const FrameChange& second) {
     return r;
 }
 
-// The maps taken are turns and shifts (determinant 1), whose inverse is the transpose.
+// The maps taken are turns, shifts and even scalings: their determinant is never zero.
 FrameChange Inverse(const FrameChange& f) {
     FrameChange r;
-    r.m[0] = f.m[0], r.m[1] = f.m[2], r.m[2] = f.m[1], r.m[3] = f.m[3];
+    const double det = f.m[0] * f.m[3] - f.m[1] * f.m[2];
+    r.m[0] = f.m[3] / det, r.m[1] = -f.m[1] / det, r.m[2] = -f.m[2] / det, r.m[3] = f.m[0] / det;
     r.t[0] = -(r.m[0] * f.t[0] + r.m[1] * f.t[1]);
     r.t[1] = -(r.m[2] * f.t[0] + r.m[3] * f.t[1]);
     return r;
@@ -187,25 +188,10 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
         ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
 }
 
-// A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting, a local offset, a work selection or a plane rotation is taken here as well, in a state
-// the look-ahead puts back, so that the moves after it are read where they will run; the map it
-// gives program points is noted with its block for the compensation. A frame that is no turn or
-// shift in the plane (scaling, mirror image, a spatial rotation) is given back: it waits for its
-// turn.
-void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
-    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
-    // A work selection's axis words are a move, in the system it selects.
-    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
-    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
-    if (!workSelection) ModalMotionSuppressed() = 1;
-    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
-    // that reaches the corner: no frame command can be taken from there.
-    if (purpose != 1207) return;
-    if (!def || !def->handler) return;
-    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
-    // put back.
-    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+// Runs a frame command read ahead by the compensation in a state the look-ahead puts back, and
+// notes the map it gives program points of the plane; a map that is no turn, shift or even scaling
+// in the plane is given back at once.
+template <class Command> void TakeFrameAhead(Command command, bool workSelection) {
     double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
         g_frameKept.channel = CurrentChannelState();
@@ -241,7 +227,7 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     run.RunMode = 1205;
     SetMotionRecordInterceptor(TakeFrameRecord);
     SetCompensationPassThrough(true);
-    def->handler(group, def);
+    command();
     SetCompensationPassThrough(passThrough);
     SetMotionRecordInterceptor(capture, captureWrites);
     run.RunMode = 1204;
@@ -254,12 +240,18 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
     f.m[0] = n[1][a.u] - n[0][a.u], f.m[2] = n[1][a.v] - n[0][a.v];
     f.m[1] = n[2][a.u] - n[0][a.u], f.m[3] = n[2][a.v] - n[0][a.v];
     const double off[3] = {n[3][a.u] - n[0][a.u], n[3][a.v] - n[0][a.v], n[3][a.w] - n[0][a.w]};
-    const bool rigid = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 &&
-                       std::fabs(f.m[0] * f.m[0] + f.m[2] * f.m[2] - 1.0) < 1e-9;
+    // A turn and shift, or a scaling alike along all axes: the contour keeps its shape and the offset
+    // in program units scales with it. A scaling also leaves the tool's place along the plane's
+    // normal, which the compensation keeps unmapped.
+    const double scale = std::hypot(f.m[0], f.m[2]);
+    const bool similar =
+        std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 && scale > 1e-9;
+    const bool rigid = similar && std::fabs(scale - 1.0) < 1e-9;
     const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
                          std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
-                         std::fabs(off[2] - 1.0) < 1e-9;
-    if (!rigid || !inPlane) {
+                         std::fabs(off[2] - scale) < 1e-9 &&
+                         (rigid || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
+    if (!similar || !inPlane) {
         CurrentChannelState() = channel;
         GetRotationParameters() = rotation;
         GetCoordinateState() = coords;
@@ -282,6 +274,28 @@ void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t cod
         return;
     }
     c.frameChanges[c.frameChangeCount++] = f;
+}
+
+// A frame command read ahead does nothing until its turn, and its words are no move. An origin
+// setting, a local offset, a work selection, a plane rotation or an even scaling is taken here as
+// well, in a state the look-ahead puts back, so that the moves after it are read where they will
+// run; the map it gives program points is noted with its block for the compensation. A frame that
+// changes the contour's shape or leaves the plane (an uneven scaling, a mirror image, a spatial
+// rotation) is given back: it waits for its turn.
+void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
+    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
+    // A work selection's axis words are a move, in the system it selects.
+    const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
+    if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
+    if (!workSelection) ModalMotionSuppressed() = 1;
+    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
+    // that reaches the corner: no frame command can be taken from there.
+    if (purpose != 1207) return;
+    if (!def || !def->handler) return;
+    // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
+    // put back.
+    if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
+    TakeFrameAhead([group, def] { def->handler(group, def); }, workSelection);
 }
 
 // The next element was read in the frame of the blocks after the frame commands: for the corner
@@ -319,6 +333,15 @@ void TakeFrameChangesRun() {
             if (c.OffsetVectorRing[r].filled) MapRecord(f, c.OffsetVectorRing[r]);
     }
     c.frameChangeCount = static_cast<int16_t>(kept);
+}
+
+bool CompensationTakesFramesAhead() {
+    return g_inLookahead && RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
+}
+
+void TakeFrameStatementAhead(void (*apply)(void*), void* context) {
+    if (!CompensationTakesFramesAhead()) return;
+    TakeFrameAhead([apply, context] { apply(context); }, false);
 }
 
 void NoteLookaheadElement() {

@@ -279,4 +279,41 @@ TEST_F(CompensatedStatementTest, SiemensModalCallReadAheadDrillsInItsTurn) {
     }
 }
 
+// The rectangle 0..30 x 0..40 of the work with a frame statement after its side at X0, offset by 5
+// on the left: the look-ahead reads the move after the statement in the statement's frame, so the
+// corner (-5, 45) is the contour's and the tool runs on to the work's (35, 45) and (35, 0), written
+// in the new frame. TRANS Y40. puts the zero at the work's (0, 40), where X30. Y0. ends at its X30;
+// AROT RPL=-90 turns the frame about the work's zero, the work's (30, 40) being (-40, 30) there.
+TEST_F(CompensatedStatementTest, SiemensFrameReadAheadShapesTheCornerBeforeIt) {
+    ASSERT_EQ(LoadMachineFile(WriteFile("compensated.mch", MillFor("SIEMENS")).c_str()), 0);
+    DiameterOffsetTable().geometry[0] = 5;
+    const struct {
+        const char* rest;
+        std::vector<std::pair<double, double>> after; // the cut after the corner (-5, 45)
+    } cases[] = {
+        {"TRANS Y40.\nG1 X30. Y0.\nG1 Y-40.\nG40 G1 X-10. Y-50.\n", {{35, 5}, {35, -40}, {-10, -50}}},
+        {"ATRANS Y40.\nG1 X30.\nG1 Y-40.\nG40 G1 X-10. Y-50.\n", {{35, 5}, {35, -40}, {-10, -50}}},
+        {"AROT RPL=-90\nG1 X-40. Y30.\nG1 X0\nG40 G1 X10. Y-10.\n", {{-45, 35}, {0, 35}, {10, -10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\nG1 Y40.\n") + c.rest + "M30\n");
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        std::vector<std::pair<double, double>> want = {{-5, 0}, {-5, 45}};
+        want.insert(want.end(), c.after.begin(), c.after.end());
+        std::vector<std::pair<double, double>> cut;
+        for (const auto& r : Records())
+            if (r.code == 403 && r.motionKind == 3) cut.emplace_back(r.values[0], r.values[1]);
+        ASSERT_EQ(cut.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(cut[i].first, want[i].first, 1e-9) << "point " << i;
+            EXPECT_NEAR(cut[i].second, want[i].second, 1e-9) << "point " << i;
+        }
+        // The statement took effect in its turn as well: the cancel ends at the work's (-10, -10).
+        EXPECT_NEAR(MachinePosition()[0], -10, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], -10, 1e-9);
+        Run("TRANS\nM30\n");
+    }
+}
+
 } // namespace

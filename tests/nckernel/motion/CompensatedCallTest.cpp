@@ -21,7 +21,9 @@ const char* kCallMill = "MACHINE   compensated_call_mill\nMACRO     FANUC_CNC\n"
                         "RAPID_MOVE      G00\nCUTTING_MOVE    G01\nSELECT_ABS      G90\nSELECT_INCR     G91\n"
                         "RADIUS_COMP_CANCEL  G40\nRADIUS_COMP_LEFT    G41\nREWIND_STOP     M30\n"
                         "FEEDRATE        F\nSET_CUTTER_DIAMETER_OFFSET  D\nCALL_SUBPRO_M98 M98\n"
-                        "END_SUBPRO M99\nPROGRAM_NUMBER O\nCALL_SUBPRO_G65 G65\n";
+                        "END_SUBPRO M99\nPROGRAM_NUMBER O\nCALL_SUBPRO_G65 G65\n"
+                        "CALLP9010 G100\nCALLBYGM G120 O9120\nCALLP9020 M120\nCALLP9001 M121\n"
+                        "MODALCALL2BYGM G130 O9130\n";
 
 using CompensatedCallTest = HeidenhainKernel;
 
@@ -36,11 +38,20 @@ TEST_F(CompensatedCallTest, ContourThroughACalledProgram) {
     const struct {
         const char* call;
         const char* side;
-    } cases[] = {{"M98 P100", "X30."}, {"G65 P100 A30.", "X#1"}};
+        const char* program;
+    } cases[] = {{"M98 P100", "X30.", "O100"},
+                 {"G65 P100 A30.", "X#1", "O100"},
+                 // The calls by code take their arguments as G65 does.
+                 {"G100 A30.", "X#1", "O9010"},
+                 {"G120 A30.", "X#1", "O9120"},
+                 {"M120 A30.", "X#1", "O9020"},
+                 {"M121", "X30.", "O9001"},
+                 // A modal call by code does nothing on this controller: the block's words are its move.
+                 {"G130 X30.\nM98 P100", "", "O100"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         Run(std::string("G0 X-10. Y-10.\nG41 D1 G1 X0. Y0. F100.\nY40.\n") + c.call +
-            "\nY0\nG40 G1 X-10. Y-10.\nM30\nO100\n" + c.side + "\nM99\n");
+            "\nY0\nG40 G1 X-10. Y-10.\nM30\n" + c.program + "\n" + c.side + "\nM99\n");
         EXPECT_EQ(Codes(), std::vector<long>{});
         std::vector<std::pair<double, double>> cut;
         int turns = 0;

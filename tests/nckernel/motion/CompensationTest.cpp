@@ -641,6 +641,8 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
     Define(L"SELECT_WORK52", L"G52");
     Define(L"ROTATE_ON", L"G68");
     Define(L"ROTATE_CANCEL", L"G69");
+    Define(L"SCALE_ON", L"G51", L"1");
+    Define(L"SCALE_CANCEL", L"G50");
     SetDiameterOffset(1, false, 5.0);
     const std::vector<P2> start = {{-10, -10}, {-5, 0}};
     const struct {
@@ -668,6 +670,17 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         // The rest of the contour written turned by -90 degrees about (0, 40): the corner (35, 45) of
         // the work is (-5, 75) there, the end (35, 0) of the last side is (40, 75).
         {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, 75}, {40, 75}, {-10, -10}}},
+        // The rest written half size about the work's zero: the tool's (0, 40) is (0, 20) there,
+        // X15. Y20. runs along the work's Y40 to its X30, and the tool stays 5 off the work, 2.5 in
+        // the frame: the corners (35, 45) and (35, 0) are (17.5, 22.5) and (17.5, 0). After G50 the
+        // cancel runs to the work's (-10, -10).
+        {"G51 X0 Y0 P2\nX15. Y20.\nY0\nG50\nG40 X-10. Y-10.\n",
+         {{-5, 45}, {17.5, 22.5}, {17.5, 0}, {-10, -10}}},
+        // Doubled about the tool's (0, 40): the half circle over the work's (30, 40) of radius 30 joins
+        // the side at X0 without a corner, the tool runs 5 outside it to the work's (65, 40), (32.5, 40)
+        // in the frame, and down the side at the work's X60 to (65, 0), (32.5, 20) there.
+        {"G51 X0 Y40. P2\nG2 X30. Y40. I15.\nG1 Y20.\nG50\nG40 X70. Y-10.\n",
+         {{-5, 40}, {32.5, 40}, {32.5, 20}, {70, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
