@@ -31,9 +31,12 @@ const PrjKernelApi& CurrentPrjKernelApi() {
 std::wstring PackPath(const tagGUIPackParams& pack, int slot) {
     return FromUnits(pack.szPath[slot], 260);
 }
+bool FitsPackPath(const std::wstring& path) {
+    return platform::Utf16Length(path) < 260;
+}
 void SetPackPath(tagGUIPackParams& pack, int slot, const std::wstring& text) {
     // A path cut to the slot would name another file: one that does not fit goes as no path.
-    ToUnits(pack.szPath[slot], 260, platform::Utf16Length(text) < 260 ? text : std::wstring());
+    ToUnits(pack.szPath[slot], 260, FitsPackPath(text) ? text : std::wstring());
 }
 std::wstring PackText(const tagGUIPackParams& pack, int slot) {
     return FromUnits(pack.szText[slot], 256);

@@ -171,6 +171,8 @@ const PrjKernelApi& CurrentPrjKernelApi();
 
 // Pack text helpers (the pack holds 16-bit text).
 std::wstring PackPath(const tagGUIPackParams& pack, int slot);
+// Whether a path fits the kernel's 259-character path slots (counted in UTF-16 units).
+bool FitsPackPath(const std::wstring& path);
 // A path that does not fit the slot's 259 characters is written as no path, never cut.
 void SetPackPath(tagGUIPackParams& pack, int slot, const std::wstring& text);
 std::wstring PackText(const tagGUIPackParams& pack, int slot);

@@ -212,7 +212,9 @@ void CQxPrjSrOptim::ApplyState() {
     api.guiSetLoadPerSpin(m_loadPerSpin);
     api.guiSetLoadOnlyMax(m_loadOnlyMax);
     api.guiSetOptfsPitch_mpr(m_pitchFPerRev);
-    api.guiSetLoadOptFilePath(m_outputFile);
+    // The kernel refuses a name that does not fit and keeps the one it holds, which may be another
+    // project's: such a name goes as no name, the kernel's default place.
+    api.guiSetLoadOptFilePath(FitsPackPath(m_outputFile) ? m_outputFile : std::wstring());
     api.guiSetLoadOptSaveNcDir(m_saveNcDir);
 }
 

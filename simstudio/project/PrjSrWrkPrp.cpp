@@ -45,7 +45,9 @@ void CQxPrjSrWrkPrp::CollectState() {
 }
 
 void CQxPrjSrWrkPrp::ApplyState() {
-    Api().guiSetSectionOut(m_sectionMode, m_sectionFile);
+    // The kernel refuses the whole call for a file name that does not fit, the mode with it: such a
+    // name goes as no name.
+    Api().guiSetSectionOut(m_sectionMode, FitsPackPath(m_sectionFile) ? m_sectionFile : std::wstring());
     Api().guiSetSectionString(m_leader, m_separator, m_continuation, m_terminator);
     tagGUIPackParams pack{};
     SetPackText(pack, 0, m_delimiters.substr(0, 7));

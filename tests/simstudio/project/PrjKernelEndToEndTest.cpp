@@ -6,10 +6,12 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiPostures.h"
+#include "nckernel/GuiSectionSettings.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiStatus.h"
 #include "nckernel/GuiWork.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 #include "simstudio/project/PrjKernelBinding.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +282,50 @@ TEST(PrjKernelEndToEnd, EverySectionIsOnAndTheSettingAndOptimisationValuesGoThro
     EXPECT_NE(body.find(".setting.thickness 2.500000\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".operation.optim_maxf 1234.500000\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".path.safemon"), std::string::npos) << body;
+    guiTermDll();
+}
+
+// The kernel refuses an output name longer than its slot and keeps what it holds: a project with such
+// a name must not leave the previous project's file in force (its run would write over it), nor lose
+// the line's other values.
+TEST(PrjKernelEndToEnd, AnOutputNameTooLongForTheKernelLeavesNoEarlierName) {
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    testfiles::ScratchDir scratch;
+    const std::string root = platform::NativePath(W(scratch.Root()));
+    const auto load = [&](const std::string& name, const std::string& optName, const std::string& sectionName) {
+        const auto path = scratch.Path(name);
+        testfiles::WriteBytes(path, prjtest::kHeader21 + ".property.sectionfile \"" + sectionName +
+                                        "\"\r\n.property.sectionout 2\r\n.operation.cFileName_Opt \"" + optName +
+                                        "\"\r\n");
+        CQxPrjSerializeManager loader(&api);
+        return loader.Load(path.wstring(), false);
+    };
+    const auto kernelNames = [] {
+        tagGUIPackParams opt{};
+        guiGetLoadOptSetting(&opt);
+        tagGUIPackParams section{};
+        guiGetSectionInfo(&section);
+        return std::make_pair(PackPath(opt, 0), PackPath(section, 0));
+    };
+    ASSERT_EQ(load("short.prjx", root + "/first.opt", root + "/first.sec"), 0);
+    ASSERT_EQ(kernelNames(), std::make_pair(W(scratch.Root()) + L"/first.opt", W(scratch.Root()) + L"/first.sec"));
+
+    // 259 units fit the slot; one more does not, counted in UTF-16 units (a non-BMP letter is two).
+    const std::string fill = root + "/" + std::string(250 - root.size(), 'a');
+    const std::string fitting = fill + "12345678";
+    ASSERT_EQ(platform::Utf16Length(W(fitting)), 259u);
+    const std::string tooLong = fill + "1234567\xF0\x9D\x90\x80"; // U+1D400
+    ASSERT_EQ(platform::Utf16Length(W(tooLong)), 260u);
+    ASSERT_EQ(load("long.prjx", tooLong, tooLong), 0);
+    EXPECT_EQ(kernelNames(), std::make_pair(std::wstring(), std::wstring()));
+    tagGUIPackParams section{};
+    guiGetSectionInfo(&section);
+    EXPECT_EQ(PackIntSlot(section, 0), 2) << "the file's output kind, not the kernel's default 1";
+
+    ASSERT_EQ(load("fitting.prjx", fitting, fitting), 0);
+    EXPECT_EQ(kernelNames(), std::make_pair(W(fitting), W(fitting)));
     guiTermDll();
 }
 
