@@ -832,6 +832,10 @@ int RunStandardRapid() {
     return d && d->handler ? d->handler(nullptr, nullptr) : 0;
 }
 
+void ClearBlockWords() {
+    ClearBlock();
+}
+
 wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     BlockStepState& st = g_state;
     const NcRunState& run = GetNcRunState();

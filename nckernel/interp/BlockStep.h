@@ -73,6 +73,8 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text);
 // For code that sets word slots outside the scan (a handler filling in words, the compensation
 // look-ahead putting a block's words back): the next clear and snapshot sweep the whole tables.
 void ForgetBlockSlotLists();
+// Clears the words and command marks of the block just read.
+void ClearBlockWords();
 // Records a slot set outside the scanner (a command writing a word into its block), so that the
 // block's end clears it.
 void NoteSetSlot(const NcWordSlot* slot);

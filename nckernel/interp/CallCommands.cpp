@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -123,6 +124,23 @@ int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
     }
 SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
 #undef SIM_CALL_HANDLER
+
+int BlockCallCommand() {
+#define SIM_CALL_HANDLER(name) OnCmd_##name,
+    static const NcCommandHandler calls[] = {OnCmd_CALL_SUBPRO_G65, OnCmd_CALL_SUBPRO_M98,
+                                             OnCmd_CALL_MODAL_G66,  OnCmd_CALL_MODAL_G661,
+                                             OnCmd_CALL_CANCEL_G67, OnCmd_MODALCALL2BYGM,
+                                             OnCmd_CALLBYT,         OnCmd_END_SUBPRO_M99,
+                                             OnCmd_CALLBYGM,        SIM_CALL_HANDLERS(SIM_CALL_HANDLER)};
+#undef SIM_CALL_HANDLER
+    int found = 0;
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && d->handler != nullptr &&
+                std::find(std::begin(calls), std::end(calls), d->handler) != std::end(calls))
+                found = std::max(found, d->argumentFlag != 0 ? 2 : 1);
+    return found;
+}
 
 // The code table is the machine settings' rows that the machine file's CALLBYGM and CALLBYG_BAND
 // lines write, the rows the Siemens and Heidenhain calls by code read as well.

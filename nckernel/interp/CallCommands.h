@@ -33,6 +33,10 @@ int OnCmd_CALLBYGM(NcAddressGroup* group, NcCommandDef* def);
 SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
 #undef SIM_CALL_HANDLER
 
+// Whether the block just read holds a call, modal call or return command: 0 none, 1 one, 2 one that
+// takes the block's words as its arguments.
+int BlockCallCommand();
+
 // A row of the call-code table: the machine file's CALLBYGM and CALLBYG_BAND lines, held in the
 // machine settings (at most 1024 rows).
 struct CallCodeEntry {

@@ -1,6 +1,7 @@
 #include "nckernel/interp/LookAhead.h"
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -83,6 +84,23 @@ void Append(LookAheadNode* n) {
     while (t->next)
         t = t->next;
     t->next = n;
+}
+
+// Takes the newest node off the stack back into the free pool.
+void DropLast(LookAheadNode* n) {
+    LookAheadState& s = *g_state;
+    if (s.stack == n) {
+        s.stack = nullptr;
+    } else {
+        LookAheadNode* t = s.stack;
+        while (t != nullptr && t->next != n)
+            t = t->next;
+        if (t == nullptr) return;
+        t->next = nullptr;
+    }
+    n->next = s.freeList;
+    s.freeList = n;
+    GetNcExecutionPosition().lookAheadNonEmpty = s.stack != nullptr;
 }
 
 bool HasWord(wchar_t letter) {
@@ -244,8 +262,21 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
     // The first block read from the text that found no free node: the text is read again from
     // there once the stack is used up.
     int64_t firstUnstacked = -1;
+    // A scan makes no call and no return, and the stacked copy of such a block would not make it
+    // either: the scan stops before the block, which is read from the text again in its turn. The
+    // words of a call that takes them as its arguments are no next move.
+    LookAheadNode* fresh = nullptr;
+    auto stopsBeforeCall = [&](int64_t position) {
+        const int call = purpose == 1208 ? BlockCallCommand() : 0;
+        if (call == 0) return false;
+        if (call == 2) ClearBlockWords();
+        if (fresh != nullptr) DropLast(fresh);
+        if (firstUnstacked < 0) firstUnstacked = position;
+        return true;
+    };
     for (int i = 0; i < kLookAheadNodes; ++i) {
         s.current = nullptr;
+        fresh = nullptr;
         ++number;
         wchar_t* text = nullptr;
         int64_t blockPosition = -1;
@@ -262,7 +293,8 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
             text = NextStackedBlockFromText(&endFlag, &position);
             if (text == nullptr) break;
             blockPosition = position;
-            if (LookAheadNode* fresh = TakeFreeNode()) {
+            fresh = TakeFreeNode();
+            if (fresh != nullptr) {
                 const int copied = KeepText(*fresh, text);
                 if (Tracing()) PostTraceLine(L"-stacked-->%ld>%ls\n", GetMessageWordText(), copied);
                 fresh->textPosition = position;
@@ -284,6 +316,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
                 const int64_t moves = b.cursorMoves;
                 ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
                                    nullptr);
+                if (stopsBeforeCall(blockPosition)) break;
                 found =
                     (purpose == 1208 && HoldsNextAxisWord()) || (purpose == 1210 && HasG80()) ||
                     (purpose == 1207 && (s.result == 1 || GetNcInterpreterState().radiusCompCode == 1441)) ||
@@ -296,6 +329,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
         if (purpose == 1207) GetBlockStepState().zeroMove = 0;
         ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
                            s.current);
+        if (s.current == nullptr && stopsBeforeCall(blockPosition)) break;
         bool stop = false;
         switch (purpose) {
         case 1207:

@@ -803,6 +803,23 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
                       {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}});
 }
 
+// A call or a return between the corner and its next move: the corner read-ahead makes the call
+// and reads on in the called program (or after the return) as the run will, and the called moves
+// run once, in their turn.
+TEST_F(MillingCornerTest, CallOrReturnBeforeTheNextMove) {
+    std::string machine = CornerMill("FANUC_CNC", "fmill") +
+                          "CALL_SUBPRO_M98 M98\nEND_SUBPRO M99\nPROGRAM_NUMBER O\nCALL_SUBPRO_G65 G65\n";
+    machine.replace(machine.find("D3.0"), 4, "D3.0O4.0P5.3");
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_call_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    const std::vector<Cut> cornered = {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}};
+    RunCases(*this, {{"G17 G90 G01 X10. ,C2. F100\nM98 P100\nM30\nO100\nY10.\nM99", cornered},
+                     {"G17 G90 G01 X10. ,C2. F100\nG65 P100 A10.\nM30\nO100\nY#1\nM99", cornered},
+                     {"G17 G90 G01 F100\nM98 P100\nY10.\nM30\nO100\nX10. ,C2.\nM99", cornered},
+                     {"G17 G90 G01 X10. ,C2. F100\nM98 P100\nX0\nM30\nO100\nY10.\nM99",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}, {kLine, 0, 10, 0}}}});
+}
+
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.program);

@@ -15,7 +15,7 @@ namespace {
 
 std::string TurningMachine(const char* option) {
     return std::string("MACHINE corner_lathe\nMACRO FANUC_T\nLATHE DIA\n"
-                       "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0,1.0%/\n"
+                       "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0O4.0P5.3,1.0%/\n"
                        "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
                        "MODAL_GROUP_INTERPOLATION 1\n"
                        "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
@@ -23,7 +23,8 @@ std::string TurningMachine(const char* option) {
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
            "L_CHAMFER_OSP G75\nL_FILLET_OSP G76\nI_AXIS I\nK_AXIS K\nR_AXIS R\nFEEDRATE F\n"
-           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\nSET_ORIGIN G50\n";
+           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\nSET_ORIGIN G50\n"
+           "CALL_SUBPRO_M98 M98\nEND_SUBPRO M99\nPROGRAM_NUMBER O\nCALL_SUBPRO_G65 G65\n";
 }
 
 // The arc records (code, end Z, end X, centre Z, centre X) besides the straight ones.
@@ -242,6 +243,31 @@ TEST_F(TurningCornerTest, LWordCorners) {
     const long before = CountMessages(-2050);
     Run("G18 G90 G00 X10. Z0\nG01 X18. ,R5. F0.2\nX38. Z10.\nM30\n");
     EXPECT_EQ(CountMessages(-2050) - before, 1);
+}
+
+// A corner whose next block lies beyond a call or a return: the corner read-ahead sees no move
+// past it, as at a program end, so the line is cut whole; the call and the return still run once,
+// in their turn, and the moves after them follow.
+TEST_F(TurningCornerTest, CallOrReturnAfterACorner) {
+    Load("sturn");
+    const struct {
+        const char* program;
+        std::vector<std::array<double, 2>> cuts;
+    } cases[] = {
+        {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nM98 P100\nM30\nO100\nW-5.\nM99\n", {{20, 0}, {20, -5}}},
+        {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nM98 P100\nZ-30.\nM30\nO100\nW-5.\nM99\n",
+         {{20, 0}, {20, -5}, {20, -30}}},
+        // The words of a macro call are its arguments: its A is no angle of a next move.
+        {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG65 P100 A5.\nM30\nO100\nW-#1\nM99\n", {{20, 0}, {20, -5}}},
+        {"G18 G90 G00 X0 Z0\nM98 P100\nZ-30.\nM30\nO100\nG01 X40. ,C2. F0.2\nM99\n", {{20, 0}, {20, -30}}},
+        {"G18 G90 G00 X0 Z0\nM98 P100\nZ-30.\nM30\nO100\nG01 X40. ,C2. F0.2\nM99\nM30\n",
+         {{20, 0}, {20, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectCuts(c.cuts);
+    }
 }
 
 } // namespace
