@@ -1,6 +1,8 @@
 // DXF input: the LAYER table into a layer map and the LINE, ARC, CIRCLE and SPLINE entities of the
-// ENTITIES section into wireframe elements. Files whose lines end with carriage returns alone are read
-// through a private temporary copy with line feeds, which is removed whatever the outcome.
+// ENTITIES section into wireframe elements; LWPOLYLINEs and 2-D POLYLINEs become their lines and arcs
+// (a bulge is the tangent of a quarter of the arc's angle, positive counter-clockwise). Files whose lines
+// end with carriage returns alone are read through a private temporary copy with line feeds, which is
+// removed whatever the outcome.
 #include "cutsolid/slwireframe.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
@@ -129,6 +132,21 @@ bool ReadCoordinate(const std::wstring& text, double& out) {
     return true;
 }
 
+// Kinds of the entities read into lines and arcs, beside the element kinds.
+constexpr uint16_t kLwPolyline = 0x100;
+constexpr uint16_t kPolyline = 0x200;
+constexpr uint16_t kVertex = 0x400;
+
+// POLYLINE flags of 3-D polylines and meshes (not read), and the VERTEX flag of a spline frame's control
+// point (not on the curve).
+constexpr long kPolyline3dOrMesh = 8 | 16 | 64;
+constexpr long kFrameControlPoint = 16;
+
+struct PolyVertex {
+    double x = 0, y = 0, bulge = 0;
+    bool haveX = false, haveY = false, haveBulge = false;
+};
+
 // Entity being read.
 struct EntityState {
     uint16_t kind = 0;
@@ -142,6 +160,16 @@ struct EntityState {
     int32_t color = 0;
     int32_t dxfColor = 0;
     bool haveColor = false;
+    // Polylines and vertices: the vertices (a VERTEX entity fills the first), flags, elevation and the
+    // vertex count of group 90; a POLYLINE's layer name missing from the map is an error only when the
+    // polyline is read.
+    std::vector<PolyVertex> vertices;
+    long flags = 0;
+    bool haveFlags = false;
+    double elevation = 0;
+    bool haveElevation = false;
+    long count = -1;
+    bool layerUnknown = false;
 };
 
 // Per-thread reader state: the pending list of elements made while reading entities.
@@ -243,23 +271,31 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
 
 namespace {
 
-// An arc or circle seen from below (extrusion -Z) is given in its own system, whose x axis is the
-// world's -x (the arbitrary-axis algorithm): a point (x, y, z) of it lies at (-x, y, -z), and its arc
-// turns clockwise seen from above. It is put into the world's XY plane, as every user of the elements
-// (outlines, profiles, hole patterns) takes their coordinates; its arc keeps the sweep it had.
-void PlaceSeenFromBelow(EntityState& st) {
-    if (st.kind != WF_ARC && st.kind != WF_CIRCLE) return;
-    const qxpos& n = st.normal;
+// An entity seen from below (extrusion -Z) is given in its own system, whose x axis is the world's -x
+// (the arbitrary-axis algorithm): a point (x, y, z) of it lies at (-x, y, -z), and its arc turns clockwise
+// seen from above. Its arcs, circles and polyline segments are put into the world's XY plane, as every
+// user of the elements (outlines, profiles, hole patterns) takes their coordinates; an arc keeps the sweep
+// it had. A LINE entity is given in the world already and does not come here.
+void PlaceSeenFromBelow(uint16_t kind, double* v, qxpos& n) {
     if (std::fabs(n.x) >= 1e-4 || std::fabs(n.y) >= 1e-4 || std::fabs(n.z + 1.0) >= 1e-4) return;
-    st.v[0] = 0.0 - st.v[0];
-    st.v[2] = 0.0 - st.v[2];
-    if (st.kind == WF_ARC) {
-        const double start = 180.0 - st.v[5], end = 180.0 - st.v[4];
+    v[0] = 0.0 - v[0];
+    v[2] = 0.0 - v[2];
+    if (kind == WF_LINE) {
+        v[3] = 0.0 - v[3];
+        v[5] = 0.0 - v[5];
+    } else if (kind == WF_ARC) {
+        const double start = 180.0 - v[5], end = 180.0 - v[4];
         const double turns = std::floor(start / 360.0);
-        st.v[4] = start - 360.0 * turns;
-        st.v[5] = end - 360.0 * turns;
+        v[4] = start - 360.0 * turns;
+        v[5] = end - 360.0 * turns;
     }
-    st.normal = {0.0, 0.0, 1.0};
+    n = {0.0, 0.0, 1.0};
+}
+
+// Without group 62 an entity takes its layer's colour (0 without a map).
+int32_t EntityColour(const EntityState& st, const tagLayerMap* workMap) {
+    if (st.haveColor) return st.color;
+    return workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
 }
 
 long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
@@ -270,10 +306,115 @@ long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
     if (st.kind == WF_ARC) complete = complete && h[3] && h[4] && h[5];
     if (st.kind == WF_CIRCLE) complete = complete && h[3];
     if (!complete) return kFormatError;
-    PlaceSeenFromBelow(st);
-    int32_t color = st.color;
-    if (!st.haveColor) color = workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
-    return AddDxfElement(st, st.kind, st.v, st.normal, color) ? 0 : kFormatError;
+    if (st.kind != WF_LINE) PlaceSeenFromBelow(st.kind, st.v, st.normal);
+    return AddDxfElement(st, st.kind, st.v, st.normal, EntityColour(st, workMap)) ? 0 : kFormatError;
+}
+
+// The segments of a polyline in vertex order (closed: also from the last vertex back to the first), in
+// the polyline's own system at its elevation: a line, or for a bulge b the arc of angle 4 atan |b| that
+// turns counter-clockwise for b > 0, stored counter-clockwise from its start angle to its end angle as an
+// ARC is. A segment between two equal vertices has no direction and is left out.
+long AddPolylineSegments(const EntityState& st, const tagLayerMap* workMap) {
+    const size_t n = st.vertices.size();
+    if (n < 2) return 0;
+    const bool closed = (st.flags & 1) != 0;
+    const int32_t color = EntityColour(st, workMap);
+    const double z = st.elevation;
+    const size_t segments = closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        const PolyVertex& a = st.vertices[i];
+        const PolyVertex& b = st.vertices[(i + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double chord = std::hypot(dx, dy);
+        if (!(chord > 1e-10)) continue;
+        uint16_t kind = WF_LINE;
+        double v[6] = {a.x, a.y, z, b.x, b.y, z};
+        if (a.bulge != 0.0) {
+            const double k = a.bulge;
+            // The centre lies off the chord's middle, to the left of its direction by c (1 - k²) / 4k.
+            const double off = chord * (1.0 - k * k) / (4.0 * k);
+            const double cx = (a.x + b.x) / 2.0 - dy / chord * off;
+            const double cy = (a.y + b.y) / 2.0 + dx / chord * off;
+            const double from = WfAngleDeg(a.x - cx, a.y - cy), to = WfAngleDeg(b.x - cx, b.y - cy);
+            kind = WF_ARC;
+            v[0] = cx;
+            v[1] = cy;
+            v[3] = chord * (1.0 + k * k) / (4.0 * std::fabs(k));
+            v[4] = k > 0.0 ? from : to;
+            v[5] = k > 0.0 ? to : from;
+        }
+        qxpos normal = st.normal;
+        PlaceSeenFromBelow(kind, v, normal);
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[3])) return kFormatError;
+        if (!AddDxfElement(st, kind, v, normal, color)) return kFormatError;
+    }
+    return 0;
+}
+
+// The end of a polyline or vertex entity. A 2-D POLYLINE opens its vertex sequence in seq; its VERTEXes
+// are added to it; 3-D polylines and meshes are not read.
+long EndPolylineEntity(EntityState& st, const tagLayerMap* workMap, EntityState& seq, bool& sequenceOpen) {
+    if (st.kind == kVertex) {
+        if (!sequenceOpen) return 0;
+        const PolyVertex& p = st.vertices.empty() ? PolyVertex{} : st.vertices.front();
+        if (!p.haveX || !p.haveY) return kFormatError;
+        if ((st.flags & kFrameControlPoint) == 0) seq.vertices.push_back(p);
+        return 0;
+    }
+    if (st.kind == kPolyline && (st.flags & kPolyline3dOrMesh) != 0) return 0;
+    if (!st.haveLayer || st.layerUnknown) return kFormatError;
+    if (st.kind == kPolyline) {
+        seq = st;
+        sequenceOpen = true;
+        return 0;
+    }
+    for (const PolyVertex& p : st.vertices)
+        if (!p.haveY) return kFormatError;
+    if (st.count >= 0 && static_cast<size_t>(st.count) != st.vertices.size()) return kFormatError;
+    return AddPolylineSegments(st, workMap);
+}
+
+// A group of an LWPOLYLINE (10 and 20 per vertex, 42 its bulge, 38 elevation, 70 flags, 90 vertex
+// count), a POLYLINE (30 elevation, 70 flags) or a VERTEX (10, 20, 42, 70). 0, a code, or 1 for a group
+// that is not one of these.
+long ReadPolylineGroup(EntityState& st, const std::wstring& code, const std::wstring& value, bool cut) {
+    const bool lw = st.kind == kLwPolyline, vertex = st.kind == kVertex;
+    auto number = [&](double& out) { return !cut && ReadCoordinate(value, out) ? 0L : kFormatError; };
+    if ((lw || vertex) && Is(code, L"10")) {
+        if (lw || st.vertices.empty()) st.vertices.emplace_back();
+        PolyVertex& p = st.vertices.back();
+        if (p.haveX) return kFormatError;
+        p.haveX = true;
+        return number(p.x);
+    }
+    if ((lw || vertex) && (Is(code, L"20") || Is(code, L"42"))) {
+        if (vertex && st.vertices.empty()) st.vertices.emplace_back();
+        if (st.vertices.empty()) return kFormatError;
+        PolyVertex& p = st.vertices.back();
+        bool& have = Is(code, L"20") ? p.haveY : p.haveBulge;
+        if (have) return kFormatError;
+        have = true;
+        return number(Is(code, L"20") ? p.y : p.bulge);
+    }
+    if ((lw && Is(code, L"38")) || (st.kind == kPolyline && Is(code, L"30"))) {
+        if (st.haveElevation) return kFormatError;
+        st.haveElevation = true;
+        return number(st.elevation);
+    }
+    if (Is(code, L"70") || (lw && Is(code, L"90"))) {
+        if (cut) return kFormatError;
+        const long v = std::wcstol(value.c_str(), nullptr, 10);
+        if (Is(code, L"90")) {
+            if (st.count >= 0) return kFormatError;
+            st.count = std::max(0L, v);
+            return 0;
+        }
+        if (st.haveFlags) return kFormatError;
+        st.haveFlags = true;
+        st.flags = v;
+        return 0;
+    }
+    return 1;
 }
 
 // Reads the fit points of a spline after its group 70. Returns 0, a code, or 1 when a group 0 ended the
@@ -323,6 +464,10 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
         if (!file.ReadValue(2, value)) return kFormatError;
     } while (!Is(value, L"ENTITIES"));
     EntityState st;
+    // The 2-D POLYLINE whose VERTEX entities are being read; it ends at its SEQEND or, without one, at
+    // the next other entity or the end of the section.
+    EntityState seq;
+    bool sequenceOpen = false;
     bool open = false;
     std::wstring code;
     bool codeReady = false;
@@ -331,12 +476,26 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
         codeReady = false;
         if (Is(code, L"0")) {
             if (open) {
-                const long rc = CheckAndAdd(st, workMap);
+                const bool polyline = st.kind == kLwPolyline || st.kind == kPolyline || st.kind == kVertex;
+                const long rc =
+                    polyline ? EndPolylineEntity(st, workMap, seq, sequenceOpen) : CheckAndAdd(st, workMap);
                 if (rc != 0) return rc;
             }
             st = EntityState{};
             open = false;
             if (!file.ReadValue(1, value)) return kFormatError;
+            if (sequenceOpen && Is(value, L"VERTEX")) {
+                st.kind = kVertex;
+                open = true;
+                continue;
+            }
+            if (sequenceOpen) {
+                sequenceOpen = false;
+                const long rc = AddPolylineSegments(seq, workMap);
+                seq = EntityState{};
+                if (rc != 0) return rc;
+                if (Is(value, L"SEQEND")) continue;
+            }
             if (Is(value, L"ENDSEC")) return 0;
             open = true;
             if (Is(value, L"LINE"))
@@ -347,16 +506,30 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
                 st.kind = WF_CIRCLE;
             else if (Is(value, L"SPLINE"))
                 st.kind = WF_SPLINE;
+            else if (Is(value, L"LWPOLYLINE"))
+                st.kind = kLwPolyline;
+            else if (Is(value, L"POLYLINE"))
+                st.kind = kPolyline;
             else
                 open = false;
             continue;
         }
         if (!file.ReadValue(1, value)) return kFormatError;
         if (!open) continue;
+        const bool polyline = st.kind == kLwPolyline || st.kind == kPolyline || st.kind == kVertex;
+        if (polyline) {
+            const long rc = ReadPolylineGroup(st, code, value, file.LastWasCut());
+            if (rc <= 0) {
+                if (rc < 0) return rc;
+                continue;
+            }
+            // A vertex takes its polyline's layer, colour and normal.
+            if (st.kind == kVertex) continue;
+        }
         static const wchar_t* const kSlots[6][2] = {{L"10", L"10"}, {L"20", L"20"}, {L"30", L"30"},
                                                     {L"11", L"40"}, {L"21", L"50"}, {L"31", L"51"}};
         int slot = -1;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6 && !polyline; ++i)
             if (Is(code, kSlots[i][0]) || Is(code, kSlots[i][1])) slot = i;
         const bool used = slot >= 0 || Is(code, L"8") || Is(code, L"62") || Is(code, L"210") ||
                           Is(code, L"220") || Is(code, L"230");
@@ -371,6 +544,10 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             if (haveMap) {
                 const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap),
                                                     const_cast<wchar_t*>(value.c_str()));
+                if (n < 0 && st.kind == kPolyline) {
+                    st.layerUnknown = true;
+                    continue;
+                }
                 if (n < 0) return kFormatError;
                 st.layerEntry = n;
                 st.layer = callerMap ? workMap[n].number : 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -210,6 +211,18 @@ TEST_F(DxfFiles, StructuralErrorsAreReported) {
         {"arc with a NaN normal", "0|ARC|8|A|10|0|20|0|40|1|50|0|51|90|230|NAN|0|ENDSEC|", -2000},
         {"spline with an infinite fit point",
          "0|SPLINE|8|A|70|0|74|2|11|0|21|0|31|0|11|1|21|INFINITY|31|0|0|ENDSEC|", -2000},
+        {"polyline on a layer not in the table", "0|LWPOLYLINE|8|B|10|0|20|0|10|1|20|0|0|ENDSEC|", -2000},
+        {"polyline without a layer", "0|LWPOLYLINE|10|0|20|0|10|1|20|0|0|ENDSEC|", -2000},
+        {"polyline vertex without y", "0|LWPOLYLINE|8|A|10|0|20|0|10|1|0|ENDSEC|", -2000},
+        {"polyline vertex with two y", "0|LWPOLYLINE|8|A|10|0|20|0|20|1|10|1|20|0|0|ENDSEC|", -2000},
+        {"bulge before the first vertex", "0|LWPOLYLINE|8|A|42|1|10|0|20|0|10|1|20|0|0|ENDSEC|", -2000},
+        {"polyline with fewer vertices than its count", "0|LWPOLYLINE|8|A|90|3|10|0|20|0|10|1|20|0|0|ENDSEC|",
+         -2000},
+        {"polyline with a NaN bulge", "0|LWPOLYLINE|8|A|10|0|20|0|42|nan|10|1|20|0|0|ENDSEC|", -2000},
+        {"POLYLINE on a layer not in the table",
+         "0|POLYLINE|8|B|70|0|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|0|0|SEQEND|0|ENDSEC|", -2000},
+        {"VERTEX without y", "0|POLYLINE|8|A|70|1|0|VERTEX|8|A|10|0|0|SEQEND|0|ENDSEC|", -2000},
+        {"end of file inside a POLYLINE", "0|POLYLINE|8|A|70|1|0|VERTEX|8|A|10|0|20|0|", -2000},
     };
     for (const BadDxf& c : cases) {
         WriteBytes(m_dir / "bad.dxf",
@@ -287,6 +300,155 @@ TEST_F(DxfFiles, ArcsAndCirclesSeenFromBelowAreReadWhereTheyAreDrawn) {
         EXPECT_NEAR(m.x, c.mx, 1e-6);
         EXPECT_NEAR(m.y, c.my, 1e-6);
     }
+}
+
+// One element expected from a polyline, in file order: a line from s to e, or an arc about c of radius
+// r stored counter-clockwise from s to e through m; z is the height of its points (arcs: of the centre).
+struct Piece {
+    uint16_t kind;
+    double sx, sy, ex, ey, z;
+    double cx = 0, cy = 0, r = 0, mx = 0, my = 0;
+};
+
+Piece LinePiece(double sx, double sy, double ex, double ey, double z = 0) {
+    return {WF_LINE, sx, sy, ex, ey, z};
+}
+
+Piece ArcPiece(double sx, double sy, double ex, double ey, double cx, double cy, double r, double mx, double my,
+               double z = 0) {
+    return {WF_ARC, sx, sy, ex, ey, z, cx, cy, r, mx, my};
+}
+
+void ExpectPieces(tagWireframe* list, const std::vector<Piece>& pieces) {
+    auto v = Elements(list);
+    ASSERT_EQ(v.size(), pieces.size());
+    std::reverse(v.begin(), v.end()); // the list stands in reverse file order
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE("element " + std::to_string(i));
+        const Piece& p = pieces[i];
+        tagWireframe* e = v[i];
+        ASSERT_EQ(e->kind, p.kind);
+        EXPECT_EQ(e->direction, WF_CCW);
+        const qxpos s = Start(e), t = End(e);
+        EXPECT_NEAR(s.x, p.sx, 1e-9);
+        EXPECT_NEAR(s.y, p.sy, 1e-9);
+        EXPECT_NEAR(t.x, p.ex, 1e-9);
+        EXPECT_NEAR(t.y, p.ey, 1e-9);
+        EXPECT_NEAR(e->v[2], p.z, 1e-12);
+        if (p.kind == WF_LINE) {
+            EXPECT_NEAR(e->v[5], p.z, 1e-12);
+            continue;
+        }
+        EXPECT_NEAR(e->v[0], p.cx, 1e-9);
+        EXPECT_NEAR(e->v[1], p.cy, 1e-9);
+        EXPECT_NEAR(e->v[3], p.r, 1e-9);
+        qxpos m{};
+        ASSERT_EQ(slGetWireframeMidlePoint(e, &m), 0);
+        EXPECT_NEAR(m.x, p.mx, 1e-9);
+        EXPECT_NEAR(m.y, p.my, 1e-9);
+    }
+}
+
+// Polylines become their lines and arcs. A bulge is the tangent of a quarter of the segment's arc angle,
+// positive for an arc turning counter-clockwise from the vertex to the next one: 1 is a half circle,
+// tan 22.5° a quarter. Every expected point is worked out by hand from the vertices.
+TEST_F(DxfFiles, PolylinesBecomeLinesAndArcs) {
+    const double q = std::sqrt(2.0); // the quarter arc's middle lies 2 (1 - 1/√2) inside its chord's ends
+    const struct {
+        const char* name;
+        const char* entities;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        // A tool's bottom corner rounded with radius 2.
+        {"corner with a quarter arc",
+         "0|LWPOLYLINE|8|0|90|4|70|0|10|0|20|0|10|8|20|0|42|0.4142135623730950|10|10|20|2|10|10|20|20|",
+         {LinePiece(0, 0, 8, 0), ArcPiece(8, 0, 10, 2, 8, 2, 2, 8 + q, 2 - q), LinePiece(10, 2, 10, 20)}},
+        // Clockwise from (0, 0) to (4, 0) over the top: stored counter-clockwise from (4, 0).
+        {"clockwise half circle", "0|LWPOLYLINE|8|0|10|0|20|0|42|-1|10|4|20|0|",
+         {ArcPiece(4, 0, 0, 0, 2, 0, 2, 2, 2)}},
+        // Clockwise a quarter from (0, 0) to (2, 2): about (2, 0), right of the chord.
+        {"clockwise quarter arc", "0|LWPOLYLINE|8|0|10|0|20|0|42|-0.4142135623730950|10|2|20|2|",
+         {ArcPiece(2, 2, 0, 0, 2, 0, 2, 2 - q, q)}},
+        // A bulge above 1 turns more than half a circle: three quarters from (0, 0) to (2, 2), about (2, 0)
+        // right of the chord, through (2 + √2, -√2).
+        {"three quarter arc", "0|LWPOLYLINE|8|0|10|0|20|0|42|2.414213562373095|10|2|20|2|",
+         {ArcPiece(0, 0, 2, 2, 2, 0, 2, 2 + q, -q)}},
+        // Closed (flag bit 1): the last vertex's bulge rounds the closing segment.
+        {"closed slot", "0|LWPOLYLINE|8|0|90|4|70|1|10|0|20|0|10|10|20|0|42|1|10|10|20|4|10|0|20|4|42|1|",
+         {LinePiece(0, 0, 10, 0), ArcPiece(10, 0, 10, 4, 10, 2, 2, 12, 2), LinePiece(10, 4, 0, 4),
+          ArcPiece(0, 4, 0, 0, 0, 2, 2, -2, 2)}},
+        {"closed with the linetype bit beside", "0|LWPOLYLINE|8|0|70|129|10|0|20|0|10|5|20|0|10|0|20|5|",
+         {LinePiece(0, 0, 5, 0), LinePiece(5, 0, 0, 5), LinePiece(0, 5, 0, 0)}},
+        {"linetype bit alone is open", "0|LWPOLYLINE|8|0|70|128|10|0|20|0|10|5|20|0|10|0|20|5|",
+         {LinePiece(0, 0, 5, 0), LinePiece(5, 0, 0, 5)}},
+        // The closing vertex repeated: the closing segment has no length and is left out.
+        {"closed with its first vertex repeated", "0|LWPOLYLINE|8|0|70|1|10|0|20|0|10|5|20|0|10|0|20|5|10|0|20|0|",
+         {LinePiece(0, 0, 5, 0), LinePiece(5, 0, 0, 5), LinePiece(0, 5, 0, 0)}},
+        // Seen from below at elevation 5: its own (x, y, z) lies at (-x, y, -z) in the world, and the arc
+        // from (1, 0) to (3, 0) below its chord runs clockwise there, from (-1, 0) to (-3, 0).
+        {"seen from below", "0|LWPOLYLINE|8|0|38|5|10|1|20|0|42|1|10|3|20|0|10|3|20|2|210|0|220|0|230|-1|",
+         {ArcPiece(-3, 0, -1, 0, -2, 0, 1, -2, -1, -5), LinePiece(-3, 0, -3, 2, -5)}},
+        // The slot again as a 2-D POLYLINE at elevation 2, its vertices on a layer of their own.
+        {"2-D POLYLINE",
+         "0|POLYLINE|8|0|66|1|70|1|10|0|20|0|30|2|0|VERTEX|8|0|10|0|20|0|0|VERTEX|8|0|10|10|20|0|42|1|"
+         "0|VERTEX|8|X|10|10|20|4|30|9|0|VERTEX|8|0|10|0|20|4|42|1|0|SEQEND|8|0|",
+         {LinePiece(0, 0, 10, 0, 2), ArcPiece(10, 0, 10, 4, 10, 2, 2, 12, 2, 2), LinePiece(10, 4, 0, 4, 2),
+          ArcPiece(0, 4, 0, 0, 0, 2, 2, -2, 2, 2)}},
+        // A spline-fit polyline: the frame's control point (vertex flag 16) is not on the curve.
+        {"spline-fit POLYLINE",
+         "0|POLYLINE|8|0|70|4|0|VERTEX|8|0|10|5|20|5|70|16|0|VERTEX|8|0|10|0|20|0|70|8|"
+         "0|VERTEX|8|0|10|1|20|0|70|8|0|SEQEND|",
+         {LinePiece(0, 0, 1, 0)}},
+        // Without its SEQEND the polyline ends at the next entity.
+        {"POLYLINE without SEQEND",
+         "0|POLYLINE|8|0|70|0|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|0|0|LINE|8|0|10|5|20|5|11|6|21|6|",
+         {LinePiece(0, 0, 1, 0), LinePiece(5, 5, 6, 6)}},
+        // 3-D polylines and meshes stay unread, their vertices too.
+        {"3-D POLYLINE",
+         "0|POLYLINE|8|0|70|8|0|VERTEX|8|0|10|0|20|0|30|1|70|32|0|VERTEX|8|0|10|1|20|0|30|0|70|32|0|SEQEND|"
+         "0|LINE|8|0|10|5|20|5|11|6|21|6|",
+         {LinePiece(5, 5, 6, 6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(m_dir / "poly.dxf",
+                   Lines("0|SECTION|2|ENTITIES|") + Lines(c.entities) + Lines("0|ENDSEC|0|EOF|"));
+        std::wstring path = Path("poly.dxf");
+        List target(slCreateWireFrame());
+        ASSERT_EQ(slBuildWireFrameDXF(target.get(), nullptr, path.data()), 0);
+        ExpectPieces(target.get(), c.pieces);
+        for (tagWireframe* e : Elements(target.get()))
+            EXPECT_EQ(e->normal.z, std::strstr(c.entities, "230") ? 1.0 : 0.0);
+    }
+}
+
+// Polyline elements carry the polyline's layer and colour as other entities do; a vertex's own layer
+// and colour do not count, even a layer missing from the table.
+TEST_F(DxfFiles, PolylineElementsTakeThePolylinesLayerAndColour) {
+    const std::string text =
+        "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|0|62|7|0|LAYER|2|A|62|1|0|ENDTAB|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|LWPOLYLINE|8|A|10|0|20|0|10|1|20|0|"
+        "0|LWPOLYLINE|8|A|62|3|10|0|20|1|10|1|20|1|"
+        "0|POLYLINE|8|A|62|5|70|0|0|VERTEX|8|0|62|1|10|0|20|2|0|VERTEX|8|X|10|1|20|2|0|SEQEND|8|0|"
+        "0|ENDSEC|0|EOF|";
+    WriteBytes(m_dir / "layers.dxf", Lines(text.c_str()));
+    std::wstring path = Path("layers.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 3u);
+    const struct {
+        double y;
+        int color, dxfColor;
+    } expected[] = {{2, 2, 5}, {1, 1, 3}, {0, 6, 0}}; // reverse file order; DXF 1, 3, 5 are palette 6, 1, 2
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i]->layer, 1) << i;
+        EXPECT_EQ(v[i]->v[1], expected[i].y) << i;
+        EXPECT_EQ(v[i]->color, expected[i].color) << i;
+        EXPECT_EQ(v[i]->dxfColor, expected[i].dxfColor) << i;
+    }
+    slDestroyLayerMap(map);
 }
 
 TEST_F(DxfFiles, ColourNumbersBeyondTheIntegerRangeAreTakenByMagnitude) {

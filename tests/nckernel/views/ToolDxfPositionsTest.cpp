@@ -156,6 +156,28 @@ TEST_F(ToolDxfTest, ArcsCarryTheirSignedRadius) {
     EXPECT_EQ(q[0].r, -5.0);
 }
 
+// The ball-nosed tool drawn as one closed polyline, its tip a half circle of bulge 1: the tip hands
+// out its radius as the ARC does (a bulge drawn straight would hand out a flat tip, radius 0).
+TEST_F(ToolDxfTest, PolylineBulgesHandOutTheirRadius) {
+    const std::string lw = "0|LWPOLYLINE|8|TOOL|90|4|70|1|10|5|20|50|10|-5|20|50|10|-5|20|10|42|1|10|5|20|10|";
+    const std::string old = "0|POLYLINE|8|TOOL|66|1|70|1|0|VERTEX|8|TOOL|10|5|20|50|0|VERTEX|8|TOOL|10|-5|20|50|"
+                            "0|VERTEX|8|TOOL|10|-5|20|10|42|1|0|VERTEX|8|TOOL|10|5|20|10|0|SEQEND|8|TOOL|";
+    for (const std::string& entities : {lw, old}) {
+        SCOPED_TRACE(entities.substr(0, 12));
+        guiEndGetPosDXF();
+        Read(Drawing(entities));
+        ASSERT_EQ(guiLoadDxfPosForTool(kDxfUserHolder, 1), 0);
+        const std::vector<Triple> p = Points(kDxfUserHolder);
+        ASSERT_EQ(p.size(), 2u);
+        EXPECT_NEAR(p[0].x, 5, 1e-9);
+        EXPECT_NEAR(p[0].y, -40, 1e-9);
+        EXPECT_NEAR(p[0].r, 5.0, 1e-12);
+        EXPECT_NEAR(p[1].x, 5, 1e-9);
+        EXPECT_NEAR(p[1].y, 0, 1e-9);
+        EXPECT_EQ(p[1].r, 0.0);
+    }
+}
+
 // The element limit: a chain of exactly the limit is taken, one more fails and frees the drawing.
 TEST_F(ToolDxfTest, ElementLimitIsInclusive) {
     Read(FlatTool());
