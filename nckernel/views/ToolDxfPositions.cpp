@@ -77,11 +77,12 @@ long LoadToolDxfPositions(long kind, long layer) {
     slChangRotOneLineWireFrame(chain, WF_CCW);
     if (slClipWirframe(chain, kClipAtXAxis, 0, kChainTolerance) < 0) return FailAndFree(kNoClip, 0x0400018C);
     if (ElementCount(chain) > g_import.maxElements) return FailAndFree(kTooManyElements, 0x0500018C);
-    // The outline hangs from its highest point, which becomes y = 0.
+    // The outline stands on its lowest point, which becomes y = 0: the tool's profile rises from its
+    // tip and the holder's from the tool's top, and the tool check refuses heights below -1.
     qxpos maximum{}, minimum{};
     slGetMinMaxWireFrame(&maximum, &minimum, chain);
-    slSetWirefarmeBegin(chain, maximum);
-    slTransWireFrame(chain, qxpos{0, -maximum.y, 0});
+    slSetWirefarmeBegin(chain, minimum);
+    slTransWireFrame(chain, qxpos{0, -minimum.y, 0});
     return 0;
 }
 

@@ -106,29 +106,50 @@ protected:
     }
 };
 
-// The right half of the tool hangs from its top: the top edge lies at y = 0 and the outline stops
-// where it comes back to the axis.
-TEST_F(ToolDxfTest, MillToolOutlineHangsFromItsTop) {
+// The right half of the tool stands on its tip: the bottom edge lies at y = 0 and the outline stops
+// where it comes back to the axis at the top.
+TEST_F(ToolDxfTest, MillToolOutlineStandsOnItsTip) {
     Read(FlatTool());
     ASSERT_EQ(guiLoadDxfPosForTool(kDxfUserMillTool, 1), 0);
-    double top = -1e9;
+    double bottom = 1e9;
     for (tagWireframe* e = GetToolDxfImport().wireframe; e; e = e->next) {
         qxpos s{}, t{};
         slGetWireframePoint(e, &s, &t);
-        top = std::max({top, s.y, t.y});
+        bottom = std::min({bottom, s.y, t.y});
         EXPECT_LE(std::max(s.x, t.x), 5 + 1e-9) << "the stray line of layer 0 is not taken";
         EXPECT_GE(std::min(s.x, t.x), -1e-9) << "the half left of the axis is clipped";
     }
-    EXPECT_NEAR(top, 0.0, 1e-9);
+    EXPECT_NEAR(bottom, 0.0, 1e-9);
     // Corner at the bottom, corner at the top; the top edge's end on the axis is not handed out.
     const std::vector<Triple> p = Points(kDxfUserMillTool);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_NEAR(p[0].x, 5, 1e-9);
-    EXPECT_NEAR(p[0].y, -50, 1e-9);
+    EXPECT_NEAR(p[0].y, 0, 1e-9);
     EXPECT_EQ(p[0].r, 0.0);
     EXPECT_NEAR(p[1].x, 5, 1e-9);
-    EXPECT_NEAR(p[1].y, 0, 1e-9);
+    EXPECT_NEAR(p[1].y, 50, 1e-9);
     EXPECT_EQ(p[1].r, 0.0);
+}
+
+// The imported outline is one the tool library accepts as a user-defined tool's profile: heights rise
+// from the tip and reach the cutting-edge length (an outline hung below y = 0 is refused with -332).
+TEST_F(ToolDxfTest, ImportedOutlinePassesTheToolCheck) {
+    Read(FlatTool());
+    ASSERT_EQ(guiLoadDxfPosForTool(kDxfUserMillTool, 1), 0);
+    std::vector<udefps> profile;
+    for (const Triple& t : Points(kDxfUserMillTool)) {
+        profile.push_back({0, static_cast<float>(t.x)});
+        profile.push_back({0, static_cast<float>(t.y)});
+        if (t.r != 0) profile.push_back({82, static_cast<float>(t.r)});
+    }
+    tagToolList tool;
+    tool.kind = L'T';
+    tool.type = kToolUserDef;
+    tool.diameter = tool.shankdia = 10;
+    tool.length = 50;
+    qxlPackUdefPrm(&tool, profile.data(), static_cast<long>(profile.size()));
+    tool.edgelength = 30;
+    EXPECT_EQ(qxlChkMillParams(&tool), 0);
 }
 
 // An arc of the outline hands out its radius signed by its turning sense.
@@ -143,10 +164,10 @@ TEST_F(ToolDxfTest, ArcsCarryTheirSignedRadius) {
     const std::vector<Triple> p = Points(kDxfUserHolder);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_NEAR(p[0].x, 5, 1e-9);
-    EXPECT_NEAR(p[0].y, -40, 1e-9);
+    EXPECT_NEAR(p[0].y, 5, 1e-9);
     EXPECT_EQ(p[0].r, 5.0);
     EXPECT_NEAR(p[1].x, 5, 1e-9);
-    EXPECT_NEAR(p[1].y, 0, 1e-9);
+    EXPECT_NEAR(p[1].y, 45, 1e-9);
     EXPECT_EQ(p[1].r, 0.0);
     // The same arc turned the other way hands out minus its radius.
     for (tagWireframe* e = GetToolDxfImport().wireframe; e; e = e->next)
@@ -170,10 +191,10 @@ TEST_F(ToolDxfTest, PolylineBulgesHandOutTheirRadius) {
         const std::vector<Triple> p = Points(kDxfUserHolder);
         ASSERT_EQ(p.size(), 2u);
         EXPECT_NEAR(p[0].x, 5, 1e-9);
-        EXPECT_NEAR(p[0].y, -40, 1e-9);
+        EXPECT_NEAR(p[0].y, 5, 1e-9);
         EXPECT_NEAR(p[0].r, 5.0, 1e-12);
         EXPECT_NEAR(p[1].x, 5, 1e-9);
-        EXPECT_NEAR(p[1].y, 0, 1e-9);
+        EXPECT_NEAR(p[1].y, 45, 1e-9);
         EXPECT_EQ(p[1].r, 0.0);
     }
 }
