@@ -77,12 +77,14 @@ long LoadToolDxfPositions(long kind, long layer) {
     slChangRotOneLineWireFrame(chain, WF_CCW);
     if (slClipWirframe(chain, kClipAtXAxis, 0, kChainTolerance) < 0) return FailAndFree(kNoClip, 0x0400018C);
     if (ElementCount(chain) > g_import.maxElements) return FailAndFree(kTooManyElements, 0x0500018C);
-    // The outline stands on its lowest point, which becomes y = 0: the tool's profile rises from its
-    // tip and the holder's from the tool's top, and the tool check refuses heights below -1.
+    // A tool's or holder's outline stands on its lowest point, which becomes y = 0: the tool's profile
+    // rises from its tip and the holder's from the tool's top, and the tool check refuses heights below
+    // -1. The second insert form, which hands out minus the heights, hangs from its highest point.
     qxpos maximum{}, minimum{};
     slGetMinMaxWireFrame(&maximum, &minimum, chain);
-    slSetWirefarmeBegin(chain, minimum);
-    slTransWireFrame(chain, qxpos{0, -minimum.y, 0});
+    const qxpos corner = kind == kDxfUserBiteAlt ? maximum : minimum;
+    slSetWirefarmeBegin(chain, corner);
+    slTransWireFrame(chain, qxpos{0, -corner.y, 0});
     return 0;
 }
 

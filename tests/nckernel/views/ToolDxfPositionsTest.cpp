@@ -131,6 +131,19 @@ TEST_F(ToolDxfTest, MillToolOutlineStandsOnItsTip) {
     EXPECT_EQ(p[1].r, 0.0);
 }
 
+// The second insert form hands out minus the drawing's heights as its x: its outline still hangs
+// from its highest point, so that they come out positive (the start points of all but the last element).
+TEST_F(ToolDxfTest, SecondInsertFormHangsFromItsTop) {
+    Read(FlatTool());
+    ASSERT_EQ(guiLoadDxfPosForTool(kDxfUserBiteAlt, 1), 0);
+    const std::vector<Triple> p = Points(kDxfUserBiteAlt);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_NEAR(p[0].x, 50, 1e-9);
+    EXPECT_NEAR(p[0].y, 0, 1e-9);
+    EXPECT_NEAR(p[1].x, 50, 1e-9);
+    EXPECT_NEAR(p[1].y, 5, 1e-9);
+}
+
 // The imported outline is one the tool library accepts as a user-defined tool's profile: heights rise
 // from the tip and reach the cutting-edge length (an outline hung below y = 0 is refused with -332).
 TEST_F(ToolDxfTest, ImportedOutlinePassesTheToolCheck) {
