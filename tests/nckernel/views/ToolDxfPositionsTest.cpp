@@ -196,8 +196,10 @@ TEST_F(ToolDxfTest, PolylineBulgesHandOutTheirRadius) {
     const std::string lw = "0|LWPOLYLINE|8|TOOL|90|4|70|1|10|5|20|50|10|-5|20|50|10|-5|20|10|42|1|10|5|20|10|";
     const std::string old = "0|POLYLINE|8|TOOL|66|1|70|1|0|VERTEX|8|TOOL|10|5|20|50|0|VERTEX|8|TOOL|10|-5|20|50|"
                             "0|VERTEX|8|TOOL|10|-5|20|10|42|1|0|VERTEX|8|TOOL|10|5|20|10|0|SEQEND|8|TOOL|";
-    for (const std::string& entities : {lw, old}) {
-        SCOPED_TRACE(entities.substr(0, 12));
+    // Drawn the other way round, the tip's bulge is -1: the outline still turns counter-clockwise.
+    const std::string clockwise = "0|LWPOLYLINE|8|TOOL|70|1|10|5|20|10|42|-1|10|-5|20|10|10|-5|20|50|10|5|20|50|";
+    for (const std::string& entities : {lw, old, clockwise}) {
+        SCOPED_TRACE(entities);
         guiEndGetPosDXF();
         Read(Drawing(entities));
         ASSERT_EQ(guiLoadDxfPosForTool(kDxfUserHolder, 1), 0);
