@@ -95,7 +95,9 @@ TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesWithoutEnd) {
         EXPECT_EQ(slBuildBrepCone(cone, c.d, c.h, 8, 1, {0, 0, 0}), -201);
         EXPECT_EQ(cone->fcnt, 0);
         EXPECT_LT(slBuildBrepCylinder(cylinder, c.d, c.d, c.h, 1, 8, {0, 0, 0}), 0);
-        if (!std::isfinite(c.d)) EXPECT_LT(slBuildBrepSphere(sphere, c.d, 8, 8, 1, {0, 0, 0}), 0);
+        if (!std::isfinite(c.d)) {
+            EXPECT_LT(slBuildBrepSphere(sphere, c.d, 8, 8, 1, {0, 0, 0}), 0);
+        }
     }
 }
 
