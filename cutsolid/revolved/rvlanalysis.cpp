@@ -41,8 +41,8 @@ double VolumeTerm(const tagRvlForms* f) {
 }
 
 // Every element, the last one included: a profile that closes along the axis gets nothing from its
-// closing run anyway, and one that starts elsewhere (a drawing started on an arc, a tube closing along
-// its bore) would otherwise lose that element's band.
+// closing run anyway, and one that closes elsewhere (a drawing whose list ends on an arc piece, a tube
+// closing along its bore) would otherwise lose that element's band.
 template <class F> void ForAllElements(const tagRvls* rvl, F f) {
     if (rvl == nullptr) return;
     for (const tagRvlForms* e = rvl->forms; e != nullptr; e = e->next)
