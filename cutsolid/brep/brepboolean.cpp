@@ -57,17 +57,28 @@ double Tolerance(const tagMinMax3& c) {
     return 1e-7 * std::fmax(1.0, d);
 }
 
-long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common) {
+// `nested`: a solid wholly inside the other without any crossing is combined too (the union is then the
+// outer one, the intersection the inner one, and a difference keeps the inner one as a cavity); the
+// retries leave it off, since a destination moved inside the source there had touched its surface.
+long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common, bool nested) {
     BRBbindbrep bind{};
     if (const long rc = brbBuildBindBrep(&bind, src, dst)) return rc;
     const double tol = Tolerance(common);
     Crossings crossings;
     if (const long rc = FindCrossings(src, bind, common, tol, crossings)) return rc;
     if (crossings.pierces.empty()) {
+        // Each part's first vertex against the other part's facets in the bound tables.
+        const bool srcInside = bind.vcnt > 0 && PointInFacets(src, bind.fcnt, src->fcnt, src->vtbl[0].pos) == 1;
+        const bool dstInside = !srcInside && src->vcnt > bind.vcnt &&
+                               PointInFacets(src, 0, bind.fcnt, src->vtbl[bind.vcnt].pos) == 1;
+        const bool combine = nested && ((operation == 1 && srcInside) ||
+                                        ((operation == 2 || operation == 3) && dstInside));
+        // Result 0 as for any boolean without crossing; the source stays as it was when this fails.
+        if (combine && CombineBound(bind, Crossings{}, operation, tol) == 0) return 0;
         // The destination was never changed (it may be a moved copy without a save area).
         slRestoreBrep(src);
-        // No crossing: a source wholly inside the destination leaves nothing of a difference.
-        if (operation == 2 && src->vcnt > 0 && brPointInBrep(src->vtbl[0].pos, dst) == 1) slResetBrep(src);
+        // A source wholly inside the destination leaves nothing of a difference.
+        if (operation == 2 && srcInside) slResetBrep(src);
         return 0;
     }
     if (crossings.pierces.size() > kMaxCrossings) return -206;
@@ -162,7 +173,7 @@ long KeepUnlessTouching(tagBreps* src, const tagBreps* dst, int attempt, double 
     if (rc == 0) rc = Perturbed(away, dst, attempt, tol, call, true, nullptr);
     if (rc == 0) {
         tagMinMax3 near{};
-        rc = slGetCross3DMinMaxD(&near, &src->minmax, &away->minmax) ? Run(src, away, 2, near) : 0;
+        rc = slGetCross3DMinMaxD(&near, &src->minmax, &away->minmax) ? Run(src, away, 2, near, false) : 0;
     }
     const bool touching =
         rc == 0 && src->fcnt > 0 && !(away->vcnt > 0 && brPointInBrep(away->vtbl[0].pos, src) == 1);
@@ -230,7 +241,7 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     long rc;
     try {
         const double sourceVolume = slVolumeBrep(src);
-        rc = Run(src, dst, operation, common);
+        rc = Run(src, dst, operation, common, true);
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
         // stitch into a sound solid are taken again with the destination moved by a hair.
         for (int attempt = 0; attempt < kPerturbAttempts && (rc == kLoopNotClosed || rc == kCutFailed);
@@ -246,7 +257,7 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
             if (rc == 0) {
                 tagMinMax3 near{};
                 rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
-                         ? Run(src, moved, operation, near)
+                         ? Run(src, moved, operation, near, false)
                          : 0;
             }
             // No crossing left, with the moved destination inside the source: it touched the source's

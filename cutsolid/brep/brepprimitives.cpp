@@ -41,6 +41,10 @@ qxpos Unit(const qxpos& v) {
     return {s.x / l, s.y / l, s.z / l};
 }
 
+bool Positive(double size) {
+    return size > 0 && std::isfinite(size);
+}
+
 // Boxes and plane normals of a freshly built solid.
 long Finish(tagBreps* brep) {
     brSetMinMax(brep);
@@ -153,8 +157,9 @@ long slBuildBrepBox(tagBreps* brep, double dx, double dy, double dz, long color,
 
 long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisions, long color, qxpos origin) {
     if (!brep) return -1;
-    // The revolution takes any profile; a size without end would give a solid of no real corners.
-    if (!std::isfinite(diameter) || !std::isfinite(height)) return -201;
+    // A size below zero turns the profile round and the solid inside out; one without end gives no real
+    // corners.
+    if (!Positive(diameter) || !Positive(height)) return -201;
     const double r = diameter / 2;
     const tagRvlForms profile[3] = {
         Line({0, 0, 0}, {r, 0, 0}, {0, 0, -1}, {0, 0, -1}, color),
@@ -167,6 +172,7 @@ long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisi
 
 long slBuildBrepSphere(tagBreps* brep, double diameter, long segments, long divisions, long color, qxpos origin) {
     if (!brep) return -1;
+    if (!Positive(diameter)) return -201;
     const double r = diameter / 2;
     std::vector<tagRvlForms> profile;
     profile.reserve(static_cast<size_t>(segments > 0 ? segments + 1 : 8));
@@ -183,6 +189,9 @@ long slBuildBrepSphere(tagBreps* brep, double diameter, long segments, long divi
 
 long slBuildBrepCylinder(tagBreps* brep, double a, double b, double c, long color, long divisions, qxpos origin) {
     if (!brep) return -1;
+    // One end may close to a point (a cone), not both.
+    const bool end = std::isfinite(a) && std::isfinite(b) && a >= 0 && b >= 0 && (a > 0 || b > 0);
+    if (!end || !Positive(c)) return -201;
     return BuildThroughRvl(brep, RVL_BUILD_FRUSTUM, a, b, c, nullptr, color, divisions, origin);
 }
 

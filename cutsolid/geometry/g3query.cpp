@@ -88,8 +88,13 @@ long slG3SolLSegXPlane(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol) {
         sol->code = 0;
         return 0;
     }
-    SLg3sol hit;
+    SLg3sol hit{};
     slG3SolLineXPlane(&s->line, p, &hit);
+    // Ends on either side of the band's edge, yet too near parallel for a crossing point.
+    if (hit.code == 0) {
+        sol->code = 0;
+        return 0;
+    }
     sol->code = int32_t(ls + 8 * le);
     sol->x = hit.x;
     sol->y = hit.y;

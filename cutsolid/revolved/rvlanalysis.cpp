@@ -40,10 +40,12 @@ double VolumeTerm(const tagRvlForms* f) {
     return dz > 0 ? v : -v;
 }
 
-// Every element except the last: the last one closes the profile, normally along the axis.
-template <class F> void ForAllButLast(const tagRvls* rvl, F f) {
+// Every element, the last one included: a profile that closes along the axis gets nothing from its
+// closing run anyway, and one that closes elsewhere (a drawing whose list ends on an arc piece, a tube
+// closing along its bore) would otherwise lose that element's band.
+template <class F> void ForAllElements(const tagRvls* rvl, F f) {
     if (rvl == nullptr) return;
-    for (const tagRvlForms* e = rvl->forms; e != nullptr && e->next != nullptr; e = e->next)
+    for (const tagRvlForms* e = rvl->forms; e != nullptr; e = e->next)
         f(e);
 }
 
@@ -99,13 +101,13 @@ double slLengthRvl(tagRvls* rvl) {
 
 double slVolumeRvl(tagRvls* rvl) {
     double sum = 0;
-    ForAllButLast(rvl, [&](const tagRvlForms* f) { sum += VolumeTerm(f); });
+    ForAllElements(rvl, [&](const tagRvlForms* f) { sum += VolumeTerm(f); });
     return kPi * sum;
 }
 
 qxpos slGravityRvl(tagRvls* rvl) {
     double moment = 0, sum = 0;
-    ForAllButLast(rvl, [&](const tagRvlForms* f) {
+    ForAllElements(rvl, [&](const tagRvlForms* f) {
         const double v = VolumeTerm(f);
         moment += (f->start.z + f->end.z) / 2 * v;
         sum += v;
@@ -117,7 +119,7 @@ qxpos slGravityRvl(tagRvls* rvl) {
 
 double slSurfaceRvl(tagRvls* rvl) {
     double sum = 0;
-    ForAllButLast(rvl, [&](const tagRvlForms* f) {
+    ForAllElements(rvl, [&](const tagRvlForms* f) {
         const double x0 = f->start.x, x1 = f->end.x, dz = f->end.z - f->start.z;
         if (std::fabs(dz) < kFlat)
             sum += std::fabs(x0 * x0 - x1 * x1);

@@ -236,6 +236,11 @@ long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wch
     try {
         switch (kind) {
         case RVL_BUILD_FRUSTUM:
+            // A size below zero turns the outline round or puts it beyond the axis.
+            if (a < 0 || b < 0 || c < 0) {
+                rc = -101;
+                break;
+            }
             BuildFrustum(a, b, c, colour);
             if (RvlAppendDropped()) rc = -6;
             break;

@@ -31,16 +31,20 @@ bool CutFacetMeridian(const qxpos v[3], bool cut[3], qxpos at[3]) {
     if (!(len > 0)) return false;
     qxpos plane{n.y / len, -n.x / len, 0};
     if (std::fabs(n.x / len) < 1e-10 && std::fabs(n.y / len) < 1e-10) {
-        // Across the axis: only a facet that the axis passes strictly inside.
+        // Across the axis: only a facet that the axis meets. The axis on an edge counts too: a face
+        // centred on the axis is split along a diagonal through it, and the chords of that diagonal
+        // stay at the corner radius, so without the section the face would never reach the axis.
         int sign = 0;
         for (int i = 0; i < 3; ++i) {
             const qxpos& a = v[i];
             const qxpos& b = v[(i + 1) % 3];
             const double c = (b.x - a.x) * (-a.y) - (b.y - a.y) * (-a.x);
             const int s = c > 0 ? 1 : (c < 0 ? -1 : 0);
-            if (s == 0 || (sign != 0 && s != sign)) return false;
+            if (s == 0) continue;
+            if (sign != 0 && s != sign) return false;
             sign = s;
         }
+        if (sign == 0) return false;
         plane = {0, -1, 0};
     }
     int count = 0;

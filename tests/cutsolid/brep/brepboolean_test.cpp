@@ -193,33 +193,63 @@ TEST(BrepBoolean, BoxesApartTouchNothing) {
 }
 
 TEST(BrepBoolean, NestedSolidsWithoutCrossing) {
+    // No surface crosses the other, yet the result is not always the source: the outer solid for a union,
+    // the inner one for an intersection, nothing or a cavity for a difference. The result code stays 0.
+    enum Result { kSource, kEmpty, kOuter, kInner, kCavity };
     struct Case {
         const char* name;
         long op;
         bool sourceInside;
-        bool emptied;
+        Result result;
     } cases[] = {
-        {"source inside, difference", 2, true, true},
-        {"source inside, union", 1, true, false},
-        {"source inside, intersection", 3, true, false},
-        {"destination inside, difference", 2, false, false},
+        {"source inside, difference", 2, true, kEmpty},
+        {"source inside, union", 1, true, kOuter},
+        {"source inside, intersection", 3, true, kSource},
+        {"destination inside, difference", 2, false, kCavity},
+        {"destination inside, union", 1, false, kSource},
+        {"destination inside, intersection", 3, false, kInner},
     };
+    const double outer = 1000, inner = 4.8 * 6.5 * 3.5; // [0, 10]^3 and [2.3, 7.1] x [1.7, 8.2] x [3.1, 6.6]
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Solid a, b;
-        MakeBox(a, c.sourceInside ? qxpos{2, 2, 2} : qxpos{0, 0, 0},
-                c.sourceInside ? qxpos{8, 8, 8} : qxpos{10, 10, 10});
-        MakeBox(b, c.sourceInside ? qxpos{0, 0, 0} : qxpos{2, 2, 2},
-                c.sourceInside ? qxpos{10, 10, 10} : qxpos{8, 8, 8});
+        const qxpos lo{2.3, 1.7, 3.1}, hi{7.1, 8.2, 6.6};
+        MakeBox(a, c.sourceInside ? lo : qxpos{0, 0, 0}, c.sourceInside ? hi : qxpos{10, 10, 10});
+        MakeBox(b, c.sourceInside ? qxpos{0, 0, 0} : lo, c.sourceInside ? qxpos{10, 10, 10} : hi);
         const Snapshot sa(a), sb(b);
         EXPECT_EQ(slBooleanBrep(a, b, c.op, nullptr), 0);
-        if (c.emptied) {
+        EXPECT_TRUE(sb.Same(b));
+        switch (c.result) {
+        case kSource:
+            EXPECT_TRUE(sa.Same(a));
+            break;
+        case kEmpty:
             EXPECT_EQ(a->fcnt, 0);
             EXPECT_EQ(a->vcnt, 0);
-        } else {
-            EXPECT_TRUE(sa.Same(a));
+            break;
+        case kOuter:
+        case kInner:
+            ExpectSound(a);
+            EXPECT_NEAR(Volume(a), c.result == kOuter ? outer : inner, 1e-9);
+            EXPECT_EQ(a->fcnt, b->fcnt);
+            break;
+        case kCavity:
+            // Two closed shells, the inner one turned inside out: V - E + F = 2 + 2.
+            ExpectSound(a, -1);
+            EXPECT_NEAR(Volume(a), outer - inner, 1e-9);
+            EXPECT_EQ(a->fcnt, 2 * b->fcnt);
+            EXPECT_EQ(brPointInBrep({4, 4, 4}, a), 0);
+            EXPECT_EQ(brPointInBrep({1, 1, 1}, a), 1);
+            {
+                // A later cut from the top opens the cavity: only its part above the cavity is new.
+                Solid hole;
+                MakeBox(hole, {4.1, 4.4, 5.2}, {5.3, 5.6, 12});
+                ASSERT_EQ(slBooleanBrep(a, hole, 2, nullptr), 1);
+                ExpectSound(a);
+                EXPECT_NEAR(Volume(a), outer - inner - 1.2 * 1.2 * 3.4, 1e-9);
+            }
+            break;
         }
-        EXPECT_TRUE(sb.Same(b));
     }
 }
 

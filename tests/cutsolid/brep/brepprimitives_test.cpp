@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "brepfixtures.h"
 #include "cutsolid/slbrep.h"
@@ -94,7 +95,48 @@ TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesWithoutEnd) {
         EXPECT_EQ(slBuildBrepCone(cone, c.d, c.h, 8, 1, {0, 0, 0}), -201);
         EXPECT_EQ(cone->fcnt, 0);
         EXPECT_LT(slBuildBrepCylinder(cylinder, c.d, c.d, c.h, 1, 8, {0, 0, 0}), 0);
-        if (!std::isfinite(c.d)) EXPECT_LT(slBuildBrepSphere(sphere, c.d, 8, 8, 1, {0, 0, 0}), 0);
+        if (!std::isfinite(c.d)) {
+            EXPECT_LT(slBuildBrepSphere(sphere, c.d, 8, 8, 1, {0, 0, 0}), 0);
+        }
+    }
+}
+
+// A size below zero turned the revolved profile round and built the solid inside out (a negative
+// volume); like the box, the revolved primitives refuse sizes that give no solid.
+TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesThatAreNotPositive) {
+    const struct {
+        const char* name;
+        double d, h;
+    } cones[] = {{"negative height", 8, -6}, {"negative diameter", -8, 6}, {"zero height", 8, 0},
+                 {"zero diameter", 0, 6}};
+    for (const auto& c : cones) {
+        SCOPED_TRACE(c.name);
+        Solid cone;
+        EXPECT_EQ(slBuildBrepCone(cone, c.d, c.h, 8, 1, {0, 0, 0}), -201);
+        EXPECT_EQ(cone->fcnt, 0);
+    }
+    for (const double d : {-10.0, 0.0}) {
+        SCOPED_TRACE(d);
+        Solid sphere;
+        EXPECT_EQ(slBuildBrepSphere(sphere, d, 12, 8, 1, {0, 0, 0}), -201);
+        EXPECT_EQ(sphere->fcnt, 0);
+    }
+    const struct {
+        const char* name;
+        double top, bottom, height;
+    } cylinders[] = {{"negative height", 10, 10, -5}, {"negative top", -10, 10, 5},
+                     {"negative bottom", 10, -10, 5}, {"zero height", 10, 10, 0}, {"no diameter", 0, 0, 5}};
+    for (const auto& c : cylinders) {
+        SCOPED_TRACE(c.name);
+        Solid cylinder;
+        EXPECT_EQ(slBuildBrepCylinder(cylinder, c.top, c.bottom, c.height, 1, 8, {0, 0, 0}), -201);
+        EXPECT_EQ(cylinder->fcnt, 0);
+    }
+    // A frustum to a point either way is a cone.
+    for (const auto& ends : {std::pair{0.0, 10.0}, std::pair{10.0, 0.0}}) {
+        Solid cone;
+        ASSERT_EQ(slBuildBrepCylinder(cone, ends.first, ends.second, 6, 1, 8, {0, 0, 0}), 0);
+        EXPECT_NEAR(slVolumeBrep(cone), InscribedArea(5, 8) * 6 / 3, 1e-9);
     }
 }
 

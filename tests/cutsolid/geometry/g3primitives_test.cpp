@@ -142,6 +142,23 @@ TEST_F(G3, SegmentCrossingCodes) {
     EXPECT_EQ(s.code, 0);
 }
 
+TEST_F(G3, SegmentAlongTheEdgeOfTheToleranceBandDoesNotCross) {
+    // Rising by 4e-11 across the edge of the band: on the plane at one end, above it at the other, and
+    // too near parallel for a crossing point. No crossing, and the point is left as it was.
+    SLg3plane p;
+    slG3BuildPlane3Vrtx(&p, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+    const SLg3lseg band = seg(-0.1, -0.1, 1e-4 - 2e-11, 0.3, 0.3, 1e-4 + 2e-11);
+    const SLg3lseg through = seg(0.2, 0.2, -1, 0.2, 0.2, 1);
+    SLg3sol s{};
+    ASSERT_EQ(slG3SolLSegXPlane(&through, &p, &s), 0);
+    EXPECT_EQ(s.code, 17);
+    s = {7, 9, 9, 9};
+    ASSERT_EQ(slG3SolLSegXPlane(&band, &p, &s), 0);
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.x, 9);
+    EXPECT_EQ(s.z, 9);
+}
+
 TEST_F(G3, LineOfTwoPlanes) {
     SLg3plane z0, x0, tilted;
     slG3BuildPlane1Nrm1Vrtx(&z0, 0, 0, 1, 0, 0, 0);

@@ -42,6 +42,10 @@ TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
          80},
         // Cone r 3, h 4: its side is a band of slant 5.
         {"cone", {{0, 0}, {3, 0}, {0, 4}}, 12 * kAnaPi, 2, 24 * kAnaPi, 12},
+        // Bore r 2 through r 5, h 10: the last element, the bore, takes its cylinder out.
+        {"tube", {{2, 0}, {5, 0}, {5, 10}, {2, 10}}, 210 * kAnaPi, 5, (21 + 100 + 21 + 40) * kAnaPi, 26},
+        // The cylinder started at its upper rim closes along its side, which still counts.
+        {"cylinder from its upper rim", {{5, 10}, {0, 10}, {0, 0}, {5, 0}}, 250 * kAnaPi, 5, 150 * kAnaPi, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,22 +59,6 @@ TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
         EXPECT_NEAR(slSurfaceRvl(s), c.surface, 1e-9);
         EXPECT_NEAR(slLengthRvl(s), c.length, 1e-9);
     }
-}
-
-TEST(RvlAnalysis, LastElementIsLeftOutOfTheMassProperties) {
-    // The cylinder started at its upper rim: the side closes the profile and is not counted, only the
-    // two discs are; the length counts every element.
-    SolidPtr s;
-    SetPolygon(s, {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
-    EXPECT_NEAR(slVolumeRvl(s), 0.0, 1e-12);
-    EXPECT_NEAR(slSurfaceRvl(s), 50 * kAnaPi, 1e-9);
-    EXPECT_NEAR(slLengthRvl(s), 30, 1e-12);
-    // Started at the bottom rim the side is counted again, the closing disc is not.
-    SolidPtr t;
-    SetPolygon(t, {{5, 0}, {5, 10}, {0, 10}, {0, 0}});
-    EXPECT_NEAR(slVolumeRvl(t), 250 * kAnaPi, 1e-9);
-    EXPECT_NEAR(slSurfaceRvl(t), 125 * kAnaPi, 1e-9);
-    EXPECT_NEAR(slGravityRvl(t).z, 5, 1e-12);
 }
 
 TEST(RvlAnalysis, NullAndEmptySolidsGiveNeutralResults) {

@@ -57,6 +57,14 @@ TEST(RvlBuild, FrustumIsFourLinesWithPositiveOrientation) {
     // An unknown kind builds nothing and succeeds.
     EXPECT_EQ(slBuildRvl(rvl, 77, 1, 1, 1, nullptr, 0), 0);
     EXPECT_EQ(rvl->forms, nullptr);
+    // A size below zero would turn the outline round (or put it beyond the axis): refused like the
+    // cone primitive's, with no profile left.
+    const double bad[][3] = {{10, 20, -5}, {-10, 20, 5}, {10, -20, 5}};
+    for (const auto& s : bad) {
+        SolidPtr refused;
+        EXPECT_EQ(slBuildRvl(refused, RVL_BUILD_FRUSTUM, s[0], s[1], s[2], nullptr, 1), -101);
+        EXPECT_EQ(refused->forms, nullptr);
+    }
 }
 
 TEST(RvlBuild, OpenFileProfileIsClosedThroughTheOriginAndReversed) {

@@ -114,4 +114,31 @@ TEST(BrepToRvl, TurnedShaftGivesItsProfileBack) {
     slDestroyFacet(mesh);
 }
 
+TEST(BrepToRvl, BoxOnTheAxisIsSolidToTheAxis) {
+    // The top and bottom faces are split along a diagonal through the axis: the section of those faces
+    // must still reach the axis, or the profile comes out as a tube from r = 10 to the corners. Turned
+    // by 45 degrees the diagonal lies in the cutting plane itself.
+    for (const double turn : {0.0, 45.0, 30.0}) {
+        SCOPED_TRACE(turn);
+        tagBreps* b = slCreateBrep();
+        ASSERT_EQ(slBuildBrepBox(b, 20, 20, 10, 1, qxpos{0, 0, 5}), 0);
+        const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        for (int32_t i = 0; i < b->vcnt; ++i) {
+            qxpos& p = b->vtbl[i].pos;
+            p = {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
+        }
+        rvltest::SolidPtr rvl;
+        ASSERT_EQ(slCnvBrepToRvl(rvl, b, 0), 0);
+        bool closed = false;
+        const double rmax = 10 * std::sqrt(2.0);
+        EXPECT_NEAR(LoopArea(rvl->forms, closed), rmax * 10, 1e-3);
+        EXPECT_TRUE(closed);
+        double rmin = 1e9;
+        for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+            rmin = std::fmin(rmin, std::fmin(f->start.x, f->end.x));
+        EXPECT_NEAR(rmin, 0, 1e-9);
+        slDestroyBrep(b);
+    }
+}
+
 } // namespace

@@ -189,6 +189,18 @@ TEST(RvlWireframe, HalfDiscInEitherPlaneKeepsItsArcOnTheCircle) {
         EXPECT_NEAR(s.xmin, 0, 1e-9);
         EXPECT_NEAR(s.zmin, -10, 1e-9);
         EXPECT_NEAR(s.zmax, 10, 1e-9);
+        // From the XY plane the profile starts on the diameter and ends on the last arc piece: the ball
+        // inscribed in the sphere through the fifteen chords of 12 degrees, every band counted whichever
+        // element closes the list.
+        double chords = 0;
+        for (int k = 0; k < 15; ++k) {
+            const double a0 = k * kWireframePi / 15, a1 = (k + 1) * kWireframePi / 15;
+            const double x0 = 10 * std::sin(a0), x1 = 10 * std::sin(a1);
+            chords += 10 * (std::cos(a0) - std::cos(a1)) * (x0 * x0 + x0 * x1 + x1 * x1) / 3;
+        }
+        if (c.plane == 100) EXPECT_NE(Elements(rvl->forms).back()->kind, RVL_LINE);
+        EXPECT_NEAR(slVolumeRvl(rvl), kWireframePi * chords, 1e-9 * chords);
+        EXPECT_NEAR(slGravityRvl(rvl).z, 0, 1e-9);
     }
 }
 
