@@ -498,6 +498,32 @@ TEST_F(StockCutTest, HolderIsCheckedOnTheArcsFirstSegment) {
     GetParamFields().flags[kFieldArcCuts] = 0;
 }
 
+// An arc cut whole counts as a cut like a straight one: a tool that asks to stop on a hit stops once,
+// with or without the holder check.
+TEST_F(StockCutTest, ArcThatCutsStopsAToolThatAsksForIt) {
+    GetParamFields().flags[kFieldArcCuts] = 1;
+    MountTool(kFlat10, 1);
+    tagToolList* tool = ActiveToolCurrentChannel();
+    for (const bool holderCheck : {false, true}) {
+        SCOPED_TRACE(holderCheck);
+        GetStockCutOptions().holderCheck = holderCheck;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+        const int before = CountMessages(-7907);
+        tool->stoponhit = 1;
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv = StockMoveInfo{};
+        mv.arcKind = 5;
+        mv.arcStart = qxpos{50, 70, -5};
+        mv.arcEnd = qxpos{50, 30, -5};
+        mv.arcCentre = qxpos{50, 50, -5};
+        EXPECT_NE(Cut(50, 70, -5, 50, 30, -5, kStockMoveCut), 0);
+        mv = StockMoveInfo{};
+        EXPECT_EQ(CountMessages(-7907), before + 1);
+        EXPECT_EQ(tool->stoponhit, 0);
+    }
+    GetParamFields().flags[kFieldArcCuts] = 0;
+}
+
 TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     wchar_t date[64];
     guiBatchGetDate(date, 64);
