@@ -31,6 +31,8 @@ struct BassCollision {
     std::future<BassCollisionResult> future;
     bool resultStored = false;
     bool subtractionQueued = false;
+    bool cutHere = false; // a contact cut on the caller's thread, its removal in `removed`
+    int32_t removed = 0;
     BassSubtractResult* slot = nullptr; // the queued subtraction's status, on contact
     tagfacets* set = nullptr;
     tagSLm4x4s matrix{};
@@ -102,6 +104,42 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
     FinishCheck(h, stock, ticket);
 }
 
+// The tests and cut of a check with no worker to run them: on the caller's thread, at once. Nothing
+// queued can run ahead of it, so the stock as it stands is the stock the check must see; a contact
+// is cut as the synchronous path cuts it.
+void CheckOnCallerThread(BassCollision* h, SLbass* stock, double tolerance) {
+    tagSLm4x4s r;
+    slM4x4pConcate(&r, &h->matrix, &stock->mPostureInv);
+    const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
+                                     : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
+                                                                             : nullptr;
+    long rc = -601;
+    bool contact = false, stale = false;
+    try {
+        if (root) rc = CollectStockCandidates(h->set, &r, root, h->candidates, tolerance);
+        for (size_t i = 0; rc == 0 && i < h->candidates.size(); ++i) {
+            uint8_t changed = 0;
+            const long t = TestStockCandidate(stock, &h->candidates[i], tolerance, &changed);
+            stale = stale || changed != 0;
+            if (t > 0) {
+                contact = true;
+                break;
+            }
+            if (t < 0) rc = t;
+        }
+    } catch (const std::exception& e) {
+        rc = dynamic_cast<const std::bad_alloc*>(&e) ? -6 : -1;
+    } catch (...) {
+        rc = -1;
+    }
+    h->candidates.clear();
+    if (contact && rc == 0) {
+        h->cutHere = true;
+        h->removed = slSubtBass(stock, h->set, &h->matrix);
+    }
+    BassCollisionSetResult(h, contact, stale, static_cast<int32_t>(rc));
+}
+
 void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket) {
     BassThreadPool& pool = BassThreadPool::Instance();
     // The set is placed as the synchronous set query and the subtraction queued on a contact place
@@ -170,8 +208,10 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
             // The candidates are read from the stock tree; build and fit it on first use, before any
             // job reads it, from the boards as the cuts already queued leave them.
             BassThreadPool& pool = BassThreadPool::Instance();
+            // Without workers nothing queued could ever run: a queued check would never answer.
+            const bool workers = pool.GetSize() > 0;
             if (stock->pExt && !stock->pExt->pAabbTree) {
-                pool.Wait();
+                if (workers) pool.Wait();
                 const long built = slBuildAABBTreeModelBass(stock);
                 // A stock whose tree the build refuses is checked against a stand-in leaf; one
                 // without any material cannot be met at all.
@@ -185,6 +225,10 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
                 }
             }
             FitOwedStockTree(stock);
+            if (!workers) {
+                CheckOnCallerThread(h, stock, tolerance);
+                return h;
+            }
             const std::uint64_t ticket = pool.PushSerialTarget();
             pool.Push(
                 [h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });
@@ -205,6 +249,7 @@ long slBassCollisionGet(BassCollision* handle, bool& stale) {
     const int32_t cut = handle->slot ? slBassSubtractGetResult(*handle->slot) : 0;
     if (r.status != 0) return r.status;
     if (!r.contact) return 0;
+    if (handle->cutHere) return handle->removed < 0 ? handle->removed : handle->removed > 0 ? 1 : 2;
     if (!handle->slot) return 2;
     if (cut < 0) return cut;
     return cut > 0 ? 1 : 2;

@@ -248,6 +248,19 @@ long MoveCutColour(const tagToolList* tool) {
     return tool != nullptr ? tool->cutcolor : 0;
 }
 
+// A move that counted as a cut stops a tool that asks for it, once.
+long StopOnHit(StockCutContext& ctx, long cut) {
+    if (cut != 0 && ctx.tool != nullptr && ctx.tool->stoponhit != 0) {
+        // The alarm log takes the tool's text; the move's word is the message's detail.
+        const std::wstring tool = ToolNumberText(ctx.tool->number);
+        SetMessageAdditionalText(tool);
+        SetMessageWord(g_move.line);
+        PostNcMessage(kStopOnHit, 0, kCutOrigin, 0, tool.c_str());
+        ctx.tool->stoponhit = 0;
+    }
+    return cut;
+}
+
 } // namespace
 
 long MillCutMove(StockCutContext& ctx) {
@@ -273,10 +286,11 @@ long MillCutMove(StockCutContext& ctx) {
             if (r < 0) PostCutterFailure(r, 0);
             cut = 1;
         }
-        return cut;
+        // The arc's further segments are checked one by one; its first one is checked here, by
+        // the straight cutter, which removes nothing for the arc flags (no 0x2).
     }
     const bool full = (flags & 0x3) == 0x3;
-    if ((flags & 0x5800) == 0 && !full) return 0;
+    if ((flags & 0x5800) == 0 && !full) return StopOnHit(ctx, cut);
 
     int16_t axial = 0;
     const long kind = ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
@@ -334,15 +348,7 @@ long MillCutMove(StockCutContext& ctx) {
             Raise(g_latches.kind10[slot]);
         }
     }
-    if (cut != 0 && ctx.tool != nullptr && ctx.tool->stoponhit != 0) {
-        // The alarm log takes the tool's text; the move's word is the message's detail.
-        const std::wstring tool = ToolNumberText(ctx.tool->number);
-        SetMessageAdditionalText(tool);
-        SetMessageWord(g_move.line);
-        PostNcMessage(kStopOnHit, 0, kCutOrigin, 0, tool.c_str());
-        ctx.tool->stoponhit = 0;
-    }
-    return cut;
+    return StopOnHit(ctx, cut);
 }
 
 long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t moveCode) {

@@ -582,6 +582,42 @@ TEST(StockCollision, AContactWhoseCutCannotBeQueuedAnswersAndRetiresItsTicket) {
     slBassThreadPoolTerm();
 }
 
+// With no worker a queued check could never run: it is answered on the caller's thread, and a buried
+// part is cut there as the synchronous path cuts it. The plate has no tree yet: Push builds it.
+TEST(StockCollision, WithoutWorkersAChecksIsAnsweredAtOnce) {
+    slBassThreadPoolTerm();
+    struct Run {
+        Plate p;
+        double before = 0, after = 0;
+        long clear = -99, buried = -99;
+        bool staleClear = true;
+        std::atomic<bool> done{false};
+    };
+    // Left to a thread of its own and bounded: a check that waits for a worker would never return.
+    auto run = std::make_shared<Run>();
+    std::thread([run] {
+        run->before = slVolumeBass(run->p.s);
+        for (const auto& [at, out] : {std::pair{qxpos{5, 5, 7}, &run->clear}, std::pair{qxpos{5, 5, 3}, &run->buried}}) {
+            tagfacets* cube = UnitCube();
+            const tagSLm4x4s w = At(at.x, at.y, at.z);
+            BassCollision* h = slBassCollisionPush(run->p.s, &cube, &w, 0.0);
+            bool stale = true;
+            *out = slBassCollisionGet(h, stale);
+            if (out == &run->clear) run->staleClear = stale;
+            slBassCollisionDestroy(h);
+        }
+        run->after = slVolumeBass(run->p.s);
+        run->done = true;
+    }).detach();
+    for (int i = 0; i < 2000 && !run->done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(run->done) << "a check without workers never answered";
+    EXPECT_EQ(run->clear, 0);
+    EXPECT_FALSE(run->staleClear);
+    EXPECT_EQ(run->buried, 1);
+    EXPECT_NEAR(run->before - run->after, 1.0, 0.05);
+}
+
 TEST(StockCollision, StaleCellsAreReportedAfterACut) {
     slBassThreadPoolInit(2);
     Plate p;

@@ -452,6 +452,78 @@ TEST_F(StockCutTest, WholeArcIsCutAtItsMachinePlace) {
     EXPECT_NEAR(removed[0], removed[1], area * pitch);
 }
 
+// With the holder check an arc is cut whole with its first segment, and that segment is checked as
+// its further ones are. A 10 mm end mill 15 mm out of a 40 mm holder runs a clockwise quarter arc of
+// radius 14.14 (one segment) down at Z -20 beside the box's X 0 side: the holder (Z -5 up, radius
+// 20) reaches X x + 20 on the segment and x + 24.14 on the arc, while the cutter (radius 5) stays
+// clear of the box either way. Only the holder that reaches into the box raises the holder latch and
+// takes its part out of the box.
+TEST_F(StockCutTest, HolderIsCheckedOnTheArcsFirstSegment) {
+    GetStockCutOptions().holderCheck = true;
+    GetParamFields().flags[kFieldArcCuts] = 1;
+    MountTool("T1 FLAT 10 15 10 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    struct Case {
+        const char* what;
+        double x;
+        bool hits;
+    } cases[] = {{"holder clear of the box", -30, false}, {"holder into the box", -10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBlockStockLatches();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+        const double before = Volume(0);
+        const double z = -20;
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv = StockMoveInfo{};
+        mv.arcKind = 5;
+        mv.arcStart = qxpos{c.x, 60, z};
+        mv.arcEnd = qxpos{c.x, 40, z};
+        mv.arcCentre = qxpos{c.x - 10, 50, z};
+        mv.arcSegment = 0;
+        StockCutContext ctx;
+        ctx.moveCode = kStockMoveCut;
+        ctx.start = mv.arcStart;
+        ctx.tool = ActiveToolCurrentChannel();
+        EXPECT_EQ(ComputeCutFlags(ctx, false), 0x1025);
+        const long r = Cut(c.x, 60, z, c.x, 40, z, kStockMoveCut);
+        mv = StockMoveInfo{};
+        EXPECT_EQ(GetStockCutLatches().holder[0], c.hits ? 1 : 0);
+        EXPECT_EQ(r != 0, c.hits);
+        if (c.hits) {
+            EXPECT_LT(Volume(0), before);
+        } else {
+            EXPECT_DOUBLE_EQ(Volume(0), before);
+        }
+    }
+    GetParamFields().flags[kFieldArcCuts] = 0;
+}
+
+// An arc cut whole counts as a cut like a straight one: a tool that asks to stop on a hit stops once,
+// with or without the holder check.
+TEST_F(StockCutTest, ArcThatCutsStopsAToolThatAsksForIt) {
+    GetParamFields().flags[kFieldArcCuts] = 1;
+    MountTool(kFlat10, 1);
+    tagToolList* tool = ActiveToolCurrentChannel();
+    for (const bool holderCheck : {false, true}) {
+        SCOPED_TRACE(holderCheck);
+        GetStockCutOptions().holderCheck = holderCheck;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+        const int before = CountMessages(-7907);
+        tool->stoponhit = 1;
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv = StockMoveInfo{};
+        mv.arcKind = 5;
+        mv.arcStart = qxpos{50, 70, -5};
+        mv.arcEnd = qxpos{50, 30, -5};
+        mv.arcCentre = qxpos{50, 50, -5};
+        EXPECT_NE(Cut(50, 70, -5, 50, 30, -5, kStockMoveCut), 0);
+        mv = StockMoveInfo{};
+        EXPECT_EQ(CountMessages(-7907), before + 1);
+        EXPECT_EQ(tool->stoponhit, 0);
+    }
+    GetParamFields().flags[kFieldArcCuts] = 0;
+}
+
 TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     wchar_t date[64];
     guiBatchGetDate(date, 64);
