@@ -13,9 +13,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,56 @@ TEST_F(DxfShapesTest, InsertsAndExtrudedArcsGiveWorldCoordinates) {
     ASSERT_EQ(parts.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
     ExpectPoint(min, 9, 0, 0, 1e-9);
     ExpectPoint(max, 11, 3, 0, 1e-9);
+}
+
+// An array reference repeats BOLT in 3 columns 10 apart and 2 rows 20 apart; the grid turns with the
+// reference (90 degrees) and is not scaled by it (factor 2). Copy (c, r) of the block point (1, 0, 0)
+// lies at (100, 0, 0) + (0, 2, 0) + c (0, 10, 0) + r (-20, 0, 0).
+TEST_F(DxfShapesTest, AnArrayReferenceRepeatsItsBlockOverATurnedGrid) {
+    const std::string body =
+        Groups({{0, "INSERT"}, {8, "P"}, {2, "BOLT"}, {10, "100"}, {41, "2"}, {42, "2"}, {50, "90"}, {70, "3"},
+                {71, "2"}, {44, "10"}, {45, "20"}}) +
+        // Counts below one give one copy; from below the grid's x axis points along the world's -x.
+        Groups({{0, "INSERT"}, {8, "Q"}, {2, "BOLT"}, {70, "0"}, {71, "-4"}, {44, "10"}}) +
+        Groups({{0, "INSERT"}, {8, "R"}, {2, "BOLT"}, {70, "2"}, {44, "10"}, {230, "-1"}});
+    ASSERT_EQ(Load(LayerTable({"P", "Q", "R"}) + kBlocks + Entities(body)), 0);
+    CDxfLayer& p = Layer(L"P");
+    const auto circles = FindAll(p, 2);
+    const double expected[][2] = {{100, 2}, {100, 12}, {100, 22}, {80, 2}, {80, 12}, {80, 22}};
+    ASSERT_EQ(circles.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ExpectPoint(circles[i].centre, expected[i][0], expected[i][1], 0, 1e-9);
+    }
+    EXPECT_EQ(FindAll(p, 0).size(), 6u);
+    // The box spans every copy: the circle of radius 1 about each centre and the line from the
+    // insertion point up to (100, 2).
+    qxpos min{}, max{};
+    ASSERT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
+    ExpectPoint(min, 79, 0, 0, 0.01);
+    ExpectPoint(max, 101, 23, 0, 0.01);
+    // The picking names count every copy's shapes, as the finders do.
+    CDxfSelectionShapeFinder pick(12);
+    EXPECT_EQ(p.shapes[0]->Find(pick), 1);
+    ASSERT_EQ(pick.results.size(), 1u);
+    ExpectPoint(pick.results[0].points[1], 80, 22, 0, 1e-9);
+
+    const auto single = FindAll(Layer(L"Q"), 2);
+    ASSERT_EQ(single.size(), 1u);
+    ExpectPoint(single[0].centre, 1, 0, 0);
+    const auto mirrored = FindAll(Layer(L"R"), 2);
+    ASSERT_EQ(mirrored.size(), 2u);
+    ExpectPoint(mirrored[0].centre, -1, 0, 0);
+    ExpectPoint(mirrored[1].centre, -11, 0, 0);
+}
+
+// An array of a billion copies named in a few bytes is refused like any other drawing beyond the
+// budget, without walking its copies.
+TEST_F(DxfShapesTest, AHugeArrayReferenceIsRefused) {
+    const std::string body =
+        Groups({{0, "INSERT"}, {8, "P"}, {2, "BOLT"}, {70, "32767"}, {71, "32767"}, {44, "1"}, {45, "1"}});
+    EXPECT_EQ(Load(LayerTable({"P"}) + kBlocks + Entities(body)), CDxfReader::kMalformed);
+    EXPECT_TRUE(m_ctrl->layers.empty());
 }
 
 TEST_F(DxfShapesTest, ABlockInsertingItselfStops) {
