@@ -255,6 +255,30 @@ TEST_F(DxfShapesTest, PolylineSequencesAndLightweightPolylines) {
     EXPECT_FALSE(FindSelectedDxfShape(p, 8, none));
 }
 
+// An entity naming its layer in another case than the table is on that layer; where the table holds
+// both spellings each keeps its own entities.
+TEST_F(DxfShapesTest, LayerNamesIgnoreCase) {
+    const std::string text = LayerTable({"Holes", "Slot", "SLOT"}) +
+                             Entities(Groups({{0, "CIRCLE"}, {8, "HOLES"}, {10, "1"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "holes"}, {10, "2"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "SLOT"}, {10, "3"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "Slot"}, {10, "4"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "HOLE"}, {10, "5"}, {40, "1"}}));
+    ASSERT_EQ(Load(text), 0);
+    ASSERT_EQ(m_ctrl->layers.size(), 3u);
+    const struct {
+        const wchar_t* layer;
+        std::vector<double> xs;
+    } cases[] = {{L"Holes", {1, 2}}, {L"Slot", {4}}, {L"SLOT", {3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.layer, c.layer + std::wcslen(c.layer)));
+        const auto circles = FindAll(Layer(c.layer), 2);
+        ASSERT_EQ(circles.size(), c.xs.size());
+        for (size_t i = 0; i < circles.size(); ++i)
+            EXPECT_EQ(circles[i].centre.x, c.xs[i]);
+    }
+}
+
 TEST_F(DxfShapesTest, LayersOfTheTableAreKeptOrDropped) {
     const std::string text = LayerTable({"0", "HOLES"}) +
                              Entities(Groups({{0, "CIRCLE"}, {8, "HOLES"}, {40, "1"}}) +
