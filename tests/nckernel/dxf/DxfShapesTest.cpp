@@ -704,7 +704,9 @@ TEST_F(DxfShapesTest, PickNamesFollowTheDrawingOrder) {
                              Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {10, "0"}, {20, "0"}, {10, "4"},
                                      {20, "0"}, {10, "4"}, {20, "3"}}) +
                              Groups({{0, "CIRCLE"}, {8, "P"}, {10, "5"}, {20, "5"}, {40, "1"}}) +
-                             Groups({{0, "INSERT"}, {8, "P"}, {2, "TWO"}, {10, "-3"}, {20, "-3"}});
+                             // Two copies of the block, 4 apart.
+                             Groups({{0, "INSERT"}, {8, "P"}, {2, "TWO"}, {10, "-3"}, {20, "-3"}, {70, "2"},
+                                     {44, "4"}});
     ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(body)), 0);
     CDxfLayer& p = Layer(L"P");
 
@@ -736,14 +738,18 @@ TEST_F(DxfShapesTest, PickNamesFollowTheDrawingOrder) {
     platform::GlReleaseCurrent();
     platform::GlDeleteContext(context);
     platform::GlDestroySurface(surface);
-    EXPECT_EQ(names, (std::vector<GLuint>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(DxfPickCounter(), 6);
+    EXPECT_EQ(names, (std::vector<GLuint>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(DxfPickCounter(), 8);
 
-    // The same numbers select the same shapes: 6 is the block's second line, moved by the insert.
+    // The same numbers select the same shapes: 6 is the block's second line, moved by the insert,
+    // and 8 that line of the second copy.
     DxfShapeInfo info;
     ASSERT_TRUE(FindSelectedDxfShape(p, 6, info));
     ExpectPoint(info.points[0], -3, -3, 0);
     ExpectPoint(info.points[1], -3, -2, 0);
+    ASSERT_TRUE(FindSelectedDxfShape(p, 8, info));
+    ExpectPoint(info.points[0], 1, -3, 0);
+    ExpectPoint(info.points[1], 1, -2, 0);
     ASSERT_TRUE(FindSelectedDxfShape(p, 4, info));
     EXPECT_EQ(info.kind, 2);
 }
