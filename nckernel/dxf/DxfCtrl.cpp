@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <typeinfo>
 
 namespace {
@@ -33,6 +34,12 @@ static_assert(CDxfInsert::kMaxExpansions >= CDxfCtrl::kMaxDrawingWork,
 
 constexpr auto RealOf = DxfRealOf;
 constexpr auto IntOf = DxfIntOf;
+
+bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towupper(static_cast<wint_t>(x)) == std::towupper(static_cast<wint_t>(y));
+           });
+}
 
 // The slot of a shape's exact class among the counters; -1 for classes counted nowhere.
 int CounterSlot(const CDxfShape& s) {
@@ -194,7 +201,15 @@ int32_t CDxfCtrl::Load(const CDxfReader& reader, int32_t keepEmptyLayers) {
     CDxfShapeCreator creator;
     for (const CDxfEntity& entity : model.sections.entities.GetCollection(0).items) {
         const std::wstring* layerName = entity.First(8);
-        CDxfLayer* layer = FindLayer(layerName ? *layerName : std::wstring());
+        const std::wstring name = layerName ? *layerName : std::wstring();
+        CDxfLayer* layer = FindLayer(name);
+        // DXF layer names ignore case: an entity may name its layer otherwise than the table does.
+        // The exact spelling still comes first, so a table holding two spellings keeps them apart.
+        if (!layer) {
+            const auto same = std::find_if(layers.begin(), layers.end(),
+                                           [&](const auto& l) { return SameNameIgnoringCase(l->name, name); });
+            if (same != layers.end()) layer = same->get();
+        }
         if (!layer) continue;
         std::unique_ptr<CDxfShape> shape = creator.Create(entity, &blockShapes);
         if (shape) work += shape->Work(kMaxDrawingWork - work);

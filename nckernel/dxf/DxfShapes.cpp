@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -587,6 +588,8 @@ void CDxfInsert::Init() {
     normal = {0, 0, 1};
     xScale = yScale = zScale = 1.0;
     rotation = 0.0;
+    columns = rows = 1;
+    columnSpacing = rowSpacing = 0.0;
     block = nullptr;
 }
 
@@ -598,6 +601,10 @@ int32_t CDxfInsert::Read(const CDxfEntity& e) {
     zScale = RealOf(e.First(43), zScale);
     ReadPoint(e, 210, normal);
     rotation = RealOf(e.First(50), rotation);
+    columns = IntOf(e.First(70), columns);
+    rows = IntOf(e.First(71), rows);
+    columnSpacing = RealOf(e.First(44), columnSpacing);
+    rowSpacing = RealOf(e.First(45), rowSpacing);
     BuildPlacement();
     return 1;
 }
@@ -626,6 +633,18 @@ void CDxfInsert::BuildPlacement() {
     placement = slM4x4Concate(slM4x4Concate(slM4x4Concate(b, s), r), t);
     const CDxfCoordSysConvert convert(normal);
     if (!convert.isIdentity) placement = slM4x4Concate(placement, *convert.entityToWorld);
+    // The array turns with the reference but is not scaled by it.
+    m_columnStep = convert.ToWorld(qxpos{columnSpacing * r.m[0][0], columnSpacing * r.m[0][1], 0});
+    m_rowStep = convert.ToWorld(qxpos{rowSpacing * r.m[1][0], rowSpacing * r.m[1][1], 0});
+}
+
+tagSLm4x4s CDxfInsert::CopyPlacement(int32_t column, int32_t row) const {
+    tagSLm4x4s m = placement;
+    const double c = column, w = row;
+    m.m[3][0] += c * m_columnStep.x + w * m_rowStep.x;
+    m.m[3][1] += c * m_columnStep.y + w * m_rowStep.y;
+    m.m[3][2] += c * m_columnStep.z + w * m_rowStep.z;
+    return m;
 }
 
 void CDxfInsert::ResolveBlock(const CDxfBlockShapeCtrl* blocks) {
@@ -636,12 +655,16 @@ void CDxfInsert::ResolveBlock(const CDxfBlockShapeCtrl* blocks) {
 
 void CDxfInsert::DrawBlock(void (CDxfShape::*draw)() const) const {
     const NestingGuard guard;
-    if (!block || !guard.Ok()) return;
-    glPushMatrix();
-    glMultMatrixd(&placement.m[0][0]);
-    for (const auto& s : block->shapes)
-        (s.get()->*draw)();
-    glPopMatrix();
+    if (!block || block->shapes.empty() || !guard.Ok()) return;
+    for (int32_t row = 0; row < Rows(); ++row)
+        for (int32_t column = 0; column < Columns(); ++column) {
+            const tagSLm4x4s m = CopyPlacement(column, row);
+            glPushMatrix();
+            glMultMatrixd(&m.m[0][0]);
+            for (const auto& s : block->shapes)
+                (s.get()->*draw)();
+            glPopMatrix();
+        }
 }
 
 void CDxfInsert::Draw() const {
@@ -655,13 +678,30 @@ void CDxfInsert::DrawPick() const {
 int32_t CDxfInsert::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const {
     const NestingGuard guard;
     if (!block || !guard.Ok()) return 0;
-    return block->GetMinMax(slM4x4Concate(placement, m), min, max);
+    if (block->GetMinMax(slM4x4Concate(placement, m), min, max) != 1) return 0;
+    // The copies lie on a grid placed by one affine map: the corner copies bound them all.
+    const int32_t lastColumn = Columns() - 1, lastRow = Rows() - 1;
+    const std::pair<int32_t, int32_t> corners[3] = {{lastColumn, 0}, {0, lastRow}, {lastColumn, lastRow}};
+    for (const auto& [column, row] : corners) {
+        if (column == 0 && row == 0) continue;
+        qxpos lo = min, hi = max;
+        block->GetMinMax(slM4x4Concate(CopyPlacement(column, row), m), lo, hi);
+        Widen(min, max, lo, hi);
+    }
+    return 1;
 }
 
 int32_t CDxfInsert::Find(CDxfShapeFinder& finder) const {
     const NestingGuard guard;
-    if (!block || !guard.Ok()) return 0;
-    return block->FindTransformed(finder, placement);
+    if (!block || block->shapes.empty() || !guard.Ok()) return 0;
+    int32_t any = 0;
+    for (int32_t row = 0; row < Rows(); ++row)
+        for (int32_t column = 0; column < Columns(); ++column) {
+            if (block->FindTransformed(finder, CopyPlacement(column, row)) != 1) continue;
+            if (finder.stop == 1) return 1;
+            any = 1;
+        }
+    return any;
 }
 
 int64_t CDxfInsert::Work(int64_t limit) const {
@@ -669,11 +709,15 @@ int64_t CDxfInsert::Work(int64_t limit) const {
     const NestingGuard guard;
     int64_t work = 1;
     if (!block || !guard.Ok()) return work;
+    int64_t copy = 0;
     for (const auto& s : block->shapes) {
-        work += s->Work(limit - work);
-        if (work > limit) break;
+        copy += s->Work(limit - work - copy);
+        if (work + copy > limit) break;
     }
-    return work;
+    // Every copy costs what the first does; the product saturates past the limit.
+    const int64_t copies = int64_t{Columns()} * Rows();
+    if (copies > 1 && copy > 0 && copies > (limit - work) / copy) return limit + 1;
+    return work + copies * copy;
 }
 
 int32_t CDxfInsert::GetShapeInfo(DxfShapeInfo& info) const {

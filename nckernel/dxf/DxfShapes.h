@@ -270,15 +270,27 @@ public:
     qxpos normal{0, 0, 1};
     double xScale = 1.0, yScale = 1.0, zScale = 1.0;
     double rotation = 0.0;
+    // An array reference (groups 70 and 71) repeats the block in columns and rows, 44 and 45 apart
+    // along the reference's turned x and y axes, unscaled; a count below 1 is one copy.
+    int32_t columns = 1, rows = 1;
+    double columnSpacing = 0.0, rowSpacing = 0.0;
     const CDxfBlockShape* block = nullptr;
+    // The placement of the first copy (column 0, row 0).
     tagSLm4x4s placement{};
 
+    // The placement of the copy in that column and row.
+    tagSLm4x4s CopyPlacement(int32_t column, int32_t row) const;
+
 private:
-    // The block's shapes drawn (or drawn for picking) under the placement.
+    // The block's shapes drawn (or drawn for picking) under the placement of every copy.
     void DrawBlock(void (CDxfShape::*draw)() const) const;
     // Scale, rotation, insertion point and extrusion, applied after the resolved block's base point
-    // has been moved to the origin.
+    // has been moved to the origin; and the world steps from one column and one row to the next.
     void BuildPlacement();
+    int32_t Columns() const { return columns > 1 ? columns : 1; }
+    int32_t Rows() const { return rows > 1 ? rows : 1; }
+
+    qxpos m_columnStep{0, 0, 0}, m_rowStep{0, 0, 0};
 };
 
 // A POLYLINE being assembled from its VERTEX entities; the polyline is not owned.

@@ -13,9 +13,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,56 @@ TEST_F(DxfShapesTest, InsertsAndExtrudedArcsGiveWorldCoordinates) {
     ExpectPoint(max, 11, 3, 0, 1e-9);
 }
 
+// An array reference repeats BOLT in 3 columns 10 apart and 2 rows 20 apart; the grid turns with the
+// reference (90 degrees) and is not scaled by it (factor 2). Copy (c, r) of the block point (1, 0, 0)
+// lies at (100, 0, 0) + (0, 2, 0) + c (0, 10, 0) + r (-20, 0, 0).
+TEST_F(DxfShapesTest, AnArrayReferenceRepeatsItsBlockOverATurnedGrid) {
+    const std::string body =
+        Groups({{0, "INSERT"}, {8, "P"}, {2, "BOLT"}, {10, "100"}, {41, "2"}, {42, "2"}, {50, "90"}, {70, "3"},
+                {71, "2"}, {44, "10"}, {45, "20"}}) +
+        // Counts below one give one copy; from below the grid's x axis points along the world's -x.
+        Groups({{0, "INSERT"}, {8, "Q"}, {2, "BOLT"}, {70, "0"}, {71, "-4"}, {44, "10"}}) +
+        Groups({{0, "INSERT"}, {8, "R"}, {2, "BOLT"}, {70, "2"}, {44, "10"}, {230, "-1"}});
+    ASSERT_EQ(Load(LayerTable({"P", "Q", "R"}) + kBlocks + Entities(body)), 0);
+    CDxfLayer& p = Layer(L"P");
+    const auto circles = FindAll(p, 2);
+    const double expected[][2] = {{100, 2}, {100, 12}, {100, 22}, {80, 2}, {80, 12}, {80, 22}};
+    ASSERT_EQ(circles.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ExpectPoint(circles[i].centre, expected[i][0], expected[i][1], 0, 1e-9);
+    }
+    EXPECT_EQ(FindAll(p, 0).size(), 6u);
+    // The box spans every copy: the circle of radius 1 about each centre and the line from the
+    // insertion point up to (100, 2).
+    qxpos min{}, max{};
+    ASSERT_EQ(p.shapes[0]->GetMinMax(IdentityMatrix(), min, max), 1);
+    ExpectPoint(min, 79, 0, 0, 0.01);
+    ExpectPoint(max, 101, 23, 0, 0.01);
+    // The picking names count every copy's shapes, as the finders do.
+    CDxfSelectionShapeFinder pick(12);
+    EXPECT_EQ(p.shapes[0]->Find(pick), 1);
+    ASSERT_EQ(pick.results.size(), 1u);
+    ExpectPoint(pick.results[0].points[1], 80, 22, 0, 1e-9);
+
+    const auto single = FindAll(Layer(L"Q"), 2);
+    ASSERT_EQ(single.size(), 1u);
+    ExpectPoint(single[0].centre, 1, 0, 0);
+    const auto mirrored = FindAll(Layer(L"R"), 2);
+    ASSERT_EQ(mirrored.size(), 2u);
+    ExpectPoint(mirrored[0].centre, -1, 0, 0);
+    ExpectPoint(mirrored[1].centre, -11, 0, 0);
+}
+
+// An array of a billion copies named in a few bytes is refused like any other drawing beyond the
+// budget, without walking its copies.
+TEST_F(DxfShapesTest, AHugeArrayReferenceIsRefused) {
+    const std::string body =
+        Groups({{0, "INSERT"}, {8, "P"}, {2, "BOLT"}, {70, "32767"}, {71, "32767"}, {44, "1"}, {45, "1"}});
+    EXPECT_EQ(Load(LayerTable({"P"}) + kBlocks + Entities(body)), CDxfReader::kMalformed);
+    EXPECT_TRUE(m_ctrl->layers.empty());
+}
+
 TEST_F(DxfShapesTest, ABlockInsertingItselfStops) {
     ASSERT_EQ(Load(LayerTable({"P"}) + kBlocks + Entities(Groups({{0, "INSERT"}, {8, "P"}, {2, "LOOP"}}))), 0);
     CDxfLayer& p = Layer(L"P");
@@ -201,6 +253,30 @@ TEST_F(DxfShapesTest, PolylineSequencesAndLightweightPolylines) {
     }
     DxfShapeInfo none;
     EXPECT_FALSE(FindSelectedDxfShape(p, 8, none));
+}
+
+// An entity naming its layer in another case than the table is on that layer; where the table holds
+// both spellings each keeps its own entities.
+TEST_F(DxfShapesTest, LayerNamesIgnoreCase) {
+    const std::string text = LayerTable({"Holes", "Slot", "SLOT"}) +
+                             Entities(Groups({{0, "CIRCLE"}, {8, "HOLES"}, {10, "1"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "holes"}, {10, "2"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "SLOT"}, {10, "3"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "Slot"}, {10, "4"}, {40, "1"}}) +
+                                      Groups({{0, "CIRCLE"}, {8, "HOLE"}, {10, "5"}, {40, "1"}}));
+    ASSERT_EQ(Load(text), 0);
+    ASSERT_EQ(m_ctrl->layers.size(), 3u);
+    const struct {
+        const wchar_t* layer;
+        std::vector<double> xs;
+    } cases[] = {{L"Holes", {1, 2}}, {L"Slot", {4}}, {L"SLOT", {3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.layer, c.layer + std::wcslen(c.layer)));
+        const auto circles = FindAll(Layer(c.layer), 2);
+        ASSERT_EQ(circles.size(), c.xs.size());
+        for (size_t i = 0; i < circles.size(); ++i)
+            EXPECT_EQ(circles[i].centre.x, c.xs[i]);
+    }
 }
 
 TEST_F(DxfShapesTest, LayersOfTheTableAreKeptOrDropped) {
@@ -628,7 +704,9 @@ TEST_F(DxfShapesTest, PickNamesFollowTheDrawingOrder) {
                              Groups({{0, "LWPOLYLINE"}, {8, "P"}, {90, "3"}, {10, "0"}, {20, "0"}, {10, "4"},
                                      {20, "0"}, {10, "4"}, {20, "3"}}) +
                              Groups({{0, "CIRCLE"}, {8, "P"}, {10, "5"}, {20, "5"}, {40, "1"}}) +
-                             Groups({{0, "INSERT"}, {8, "P"}, {2, "TWO"}, {10, "-3"}, {20, "-3"}});
+                             // Two copies of the block, 4 apart.
+                             Groups({{0, "INSERT"}, {8, "P"}, {2, "TWO"}, {10, "-3"}, {20, "-3"}, {70, "2"},
+                                     {44, "4"}});
     ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(body)), 0);
     CDxfLayer& p = Layer(L"P");
 
@@ -660,14 +738,18 @@ TEST_F(DxfShapesTest, PickNamesFollowTheDrawingOrder) {
     platform::GlReleaseCurrent();
     platform::GlDeleteContext(context);
     platform::GlDestroySurface(surface);
-    EXPECT_EQ(names, (std::vector<GLuint>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(DxfPickCounter(), 6);
+    EXPECT_EQ(names, (std::vector<GLuint>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(DxfPickCounter(), 8);
 
-    // The same numbers select the same shapes: 6 is the block's second line, moved by the insert.
+    // The same numbers select the same shapes: 6 is the block's second line, moved by the insert,
+    // and 8 that line of the second copy.
     DxfShapeInfo info;
     ASSERT_TRUE(FindSelectedDxfShape(p, 6, info));
     ExpectPoint(info.points[0], -3, -3, 0);
     ExpectPoint(info.points[1], -3, -2, 0);
+    ASSERT_TRUE(FindSelectedDxfShape(p, 8, info));
+    ExpectPoint(info.points[0], 1, -3, 0);
+    ExpectPoint(info.points[1], 1, -2, 0);
     ASSERT_TRUE(FindSelectedDxfShape(p, 4, info));
     EXPECT_EQ(info.kind, 2);
 }

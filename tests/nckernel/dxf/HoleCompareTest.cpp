@@ -262,6 +262,35 @@ TEST_F(HoleCompareTest, ACentreOnSeveralChosenLayersIsOneCentre) {
     }
 }
 
+// A bolt circle drawn once as a block and placed as an array of 2 columns 30 apart and 2 rows 40 apart:
+// every drilled hole finds its copy, and the copy left without a hole is reported.
+TEST_F(HoleCompareTest, EveryCopyOfAnArrayReferenceIsACentre) {
+    tagHole* c = Drill(10, 50, m_drill);
+    tagHole* b = Drill(40, 10, m_drill);
+    tagHole* a = Drill(10, 10, m_drill);
+    a->index = 1, b->index = 2, c->index = 3;
+    const std::string block = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nHOLE\n 10\n0\n 20\n0\n 30\n0\n" +
+                              Circle("0", 0, 0, 3) + "  0\nENDBLK\n  0\nENDSEC\n";
+    const std::string array = "  0\nINSERT\n  8\nHOLES\n  2\nHOLE\n 10\n10\n 20\n10\n 30\n0\n"
+                              " 70\n2\n 71\n2\n 44\n30\n 45\n40\n";
+    std::string text = Dxf({"HOLES"}, array);
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    ASSERT_NE(text.find(entities), std::string::npos);
+    text.insert(text.find(entities), block);
+    const std::vector<long> layers = Load(text, {L"HOLES"});
+    CQxHoleCompare compare;
+    compare.Init(1);
+    compare.SetCurrentHoleDir(0, -1);
+    ASSERT_EQ(compare.Exec(layers), 0);
+    EXPECT_EQ(compare.GetErrorCount(), 1);
+    ExpectRows(Rows(compare),
+               {{0, 0, true, {10, 10, 0}, 1},
+                {1, 1, true, {40, 10, 0}, 2},
+                {2, 2, true, {10, 50, 0}, 3},
+                {-1, 3, false, {40, 50, 0}, 4}},
+               0);
+}
+
 // Refused arguments leave the state as it was: the tolerance, the direction, the error count of the
 // last comparison and its rows.
 TEST_F(HoleCompareTest, BadArgumentsAreAnsweredByTheirResults) {
