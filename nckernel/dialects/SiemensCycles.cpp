@@ -7,6 +7,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/cycles/DrillCycle.h"
@@ -379,7 +380,11 @@ void RunSwivelCycle() {
         return;
     }
     if ((g_swivelState & kSwivelCancel) != 0) {
-        CancelFrameMirrorRotation();
+        // Only the swivel's rotation ends: a mirror image or a scaling in force stays.
+        NcCommandDef cancel;
+        cancel.value = 800.0;
+        std::wcscpy(cancel.options[0], L"feature");
+        OnCmd_ROTATE_CANCEL(FindAddressGroup(L'G'), &cancel);
         g_swivelState &= ~kSwivelActive;
     } else {
         ApplySwivelRecord();

@@ -7,6 +7,7 @@
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/motion/StatusTexts.h"
 
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/dialects/SiemensDialect.h"
@@ -629,6 +630,19 @@ TEST_F(SiemensSwivelReplayTest, SwivelOffReturnsToTheWorkFrameWithoutAJump) {
     ExpectNear3(ProgramPosition(), {10, 0, 0});
     ExpectNear3(MachinePosition(), {10, 0, 0});
     EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}}));
+}
+
+// The swivel's cancel ends its rotation only: a mirror image programmed before the swivel still
+// reflects the moves after the cancel.
+TEST_F(SiemensSwivelReplayTest, SwivelOffKeepsAMirrorImage) {
+    testmachine::Define(L"MIRROR_ON", L"G51.1", OnCmd_MIRROR_ON);
+    RunFromAbove("G51.1 X0\nG01 X10. Y0 Z50.\nCYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nCYCLE800()\n"
+                 "G01 X10. Y5. Z20.");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    ASSERT_FALSE(ToolPath().empty());
+    EXPECT_EQ(ToolPath().back(), (std::vector<double>{-10, 5, 20}));
+    ExpectNear3(MachinePosition(), {-10, 5, 20});
 }
 
 } // namespace
