@@ -661,6 +661,23 @@ TEST_F(SiemensTest, SubprogramEndInTheMainProgramEndsTheRun) {
     EXPECT_LE(R(1), 40.0);
 }
 
+// The end of the main program while another program was started: the dialect's own message, once.
+TEST_F(SiemensTest, SubprogramEndInAProgramThatWasNotStarted) {
+    ClearMessageList(0);
+    Moved().clear();
+    ASSERT_EQ(LoadNcProgram(WriteFile("dialect.nc", "G01 X1\nM17\nG01 X2\nM30\n")), 0);
+    treset_sw(0);
+    ResetTextCursor();
+    NcProgramNaming& naming = GetNcProgramNaming();
+    naming.startNumber = 5;
+    naming.startName = L"OTHER";
+    contexec();
+    EXPECT_EQ(Codes(), (std::vector<long>{-2510}));
+    EXPECT_EQ(Origins(), (std::vector<int32_t>{438}));
+    EXPECT_EQ(FirstWord(), L"M17");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
+}
+
 TEST_F(SiemensTest, CallOfAMissingProgram) {
     RunFresh("NOSUCH\nG01 X1\nM30\n");
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
