@@ -526,6 +526,10 @@ TEST_F(SiemensTest, RepeatSections) {
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=2\nG01 X=R1\nM30\n", 3, {3}},
         {"R1=0\nGOTOF START\nLA1: R1=R1+1\nENDLABEL:\nR1=R1+100\nSTART: REPEAT LA1 P=2\nG01 X=R1\nM30\n", 2, {2}},
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1\nM30\n", 2, {}},
+        // The count is the number of passes the REPEAT makes; one pass at the least.
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=1\nG01 X=R1\nM30\n", 2, {2}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=0\nG01 X=R1\nM30\n", 2, {2}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=-3\nG01 X=R1\nM30\n", 2, {2}},
         // A section-end label may begin with P: it is no count word.
         {"R1=0\nLA1: R1=R1+1\nPEND: G01 X=R1\nG01 X20\nREPEAT LA1 PEND P=2\nM30\n", 3, {1, 20, 2, 3}},
     };
