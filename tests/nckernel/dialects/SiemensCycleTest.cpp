@@ -300,6 +300,31 @@ TEST_F(SiemensCycleTest, ModalCallOfAProgramRunsAtEveryHoleOfAPattern) {
                                                       {25, 0, 10}, {25, 0, -1}, {25, 0, 10}, {99, 0, 10}}));
 }
 
+// The program the modal call runs at a hole places the tool on a pattern of its own: the outer
+// pattern's next holes still follow its return.
+TEST_F(SiemensCycleTest, PatternInsideTheProgramOfAHoleKeepsTheOuterHoles) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    GetNcProgramNaming().pnumAddress = L"O";
+    Run("R1=0\nMCALL SPOT\nHOLES1(0,0,0,5,10,3)\nMCALL\nG0 X99.\nM30\n"
+        "OSPOT\nR1=R1+1\nHOLES1(0,50,0,1,1,2)\nM17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 3.0);
+    std::vector<std::pair<double, double>> path;
+    for (const CycleRecord& r : Lines())
+        path.emplace_back(r.values[0], r.values[1]);
+    ExpectPoints(path, {{5, 0}, {1, 50}, {2, 50}, {15, 0}, {1, 50}, {2, 50}, {25, 0}, {1, 50}, {2, 50}, {99, 50}});
+    // A pattern that follows a paused one waits for the paused one's holes.
+    Run("R1=0\nMCALL SPOT\nHOLES1(0,0,0,5,10,2)\nHOLES1(0,-50,0,1,1,2)\nMCALL\nG0 X99.\nM30\n"
+        "OSPOT\nR1=R1+1\nM17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 4.0);
+    path.clear();
+    for (const CycleRecord& r : Lines())
+        path.emplace_back(r.values[0], r.values[1]);
+    ExpectPoints(path, {{5, 0}, {15, 0}, {1, -50}, {2, -50}, {99, -50}});
+}
+
 TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
     Run("G91\nCYCLE81(10,0,2,-20)");
     EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 2, -20, 2, 10}));
