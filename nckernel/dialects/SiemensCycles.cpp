@@ -337,7 +337,8 @@ void RunDrillingCycle() {
     const double depth = depthDigit == 1 ? -d[4] : depthDigit == 2 ? d[3] - d[1] : !Tiny(d[4]) ? -d[4] : d[3] - d[1];
     PlaneCycleRecord record;
     record.cycleNumber = n;
-    record.retractKind = 5;
+    // The reaming cycle leaves the hole at its retract feed; the others at rapid.
+    record.retractKind = n == 85 ? 3 : 5;
     record.surface = d[1];
     record.clearance = d[2];
     record.depth = depth;

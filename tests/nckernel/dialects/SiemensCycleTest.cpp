@@ -176,6 +176,12 @@ TEST_F(SiemensCycleTest, ReamingCycleFeedsInWithItsOwnFeed) {
     // Its retract feed holds for the cycle only: no later cycle of the run returns at it.
     EXPECT_DOUBLE_EQ(GetDrillCycleState().returnRate, 0.0);
     EXPECT_EQ(HolesAt(-20).size(), 1u);
+    // It leaves the hole at its retract feed, then rapids to the return plane.
+    EXPECT_EQ(Kinds(), (std::vector<int>{3, 95, 5, 3, 3, 5}));
+    std::vector<double> feeds;
+    for (const CycleRecord& r : Records())
+        if (r.code == 6101) feeds.push_back(r.values[0]);
+    EXPECT_EQ(feeds, (std::vector<double>{300, 150, 500, 150}));
 }
 
 // The same mill with a G-code boring cycle that feeds back out of the hole.
@@ -194,8 +200,10 @@ TEST_F(SiemensFeedReturnTest, ALaterFeedReturnCycleKeepsItsOwnFeed) {
         std::vector<double> feeds; // every feed put in force, in order
     } cases[] = {
         {"alone", "", {300, 200}},
-        {"after a reaming cycle", "CYCLE85(10,0,2,-20,,,150,500)\n", {300, 150, 200}},
-        {"after two", "CYCLE85(10,0,2,-20,,,150,500)\nCYCLE85(10,0,2,-20,,,120,700)\n", {300, 150, 120, 200}},
+        // Each reaming cycle leaves its hole at its own retract feed.
+        {"after a reaming cycle", "CYCLE85(10,0,2,-20,,,150,500)\n", {300, 150, 500, 150, 200}},
+        {"after two", "CYCLE85(10,0,2,-20,,,150,500)\nCYCLE85(10,0,2,-20,,,120,700)\n",
+         {300, 150, 500, 150, 120, 700, 120, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
