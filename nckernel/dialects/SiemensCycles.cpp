@@ -337,8 +337,9 @@ void RunDrillingCycle() {
     const double depth = depthDigit == 1 ? -d[4] : depthDigit == 2 ? d[3] - d[1] : !Tiny(d[4]) ? -d[4] : d[3] - d[1];
     PlaneCycleRecord record;
     record.cycleNumber = n;
-    // The reaming cycle leaves the hole at its retract feed; the others at rapid.
-    record.retractKind = n == 85 ? 3 : 5;
+    // The taps and the reamer leave the hole at feed (the reamer at its own retract feed), as the
+    // kernel's cycles of those numbers do; the others at rapid.
+    record.retractKind = n == 84 || n == 85 || n == 840 ? 3 : 5;
     record.surface = d[1];
     record.clearance = d[2];
     record.depth = depth;

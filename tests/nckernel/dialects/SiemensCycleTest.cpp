@@ -134,6 +134,25 @@ TEST_F(SiemensCycleTest, DrillingCyclesReachTheirDepthAndLeaveToTheReturnPlane) 
     }
 }
 
+// The taps and the reamer leave the hole at feed, as the kernel's own cycles of those numbers do; the
+// drills and the boring bar with its oriented stop at rapid.
+TEST_F(SiemensCycleTest, TapsAndReamerLeaveTheHoleAtFeed) {
+    const struct {
+        const char* program;
+        int retract;
+    } cases[] = {
+        {"CYCLE81(10,0,2,-20)", 5},  {"CYCLE82(10,0,2,-20)", 5}, {"CYCLE83(10,0,2,-20)", 5},
+        {"CYCLE84(10,0,2,-20)", 3},  {"CYCLE85(10,0,2,-20)", 3}, {"CYCLE86(10,0,2,-20)", 5},
+        {"CYCLE840(10,0,2,-20)", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G1 F100\nG0 X0\n") + c.program);
+        EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 50, 2, -20, 2, 10}));
+        EXPECT_EQ(Kinds(), (std::vector<int>{5, 5, 95, 5, 3, c.retract, 5}));
+    }
+}
+
 TEST_F(SiemensCycleTest, CycleDrillsWhereTheToolStandsAndOnlyOnce) {
     Run("G0 X15. Y-4.\nCYCLE81(10,0,2,-20)\nG0 X30.\n");
     EXPECT_EQ(HolesAt(-20), (std::vector<std::pair<double, double>>{{15, -4}}));
