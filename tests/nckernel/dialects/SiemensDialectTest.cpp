@@ -176,6 +176,11 @@ TEST_F(SiemensTest, ValueStatementsGiveAddressWordsTheirValue) {
     RunFresh("R1=4\nG01 X=R1+5 Y=R1*2\nG01 X=R1 Y10\nG01 X=(R1-1)*2 Y=-R1\nM30\n");
     EXPECT_EQ(Moved(), (Moves{{9, 8}, {4, 10}, {6, -4}}));
     EXPECT_TRUE(Codes().empty());
+    // The next address may follow the expression without a blank; names and numbers that hold
+    // digits (ATAN2, 2EX1) do not end it.
+    RunFresh("R1=4\nG01 X=R1Y10\nG01 X=R1*2Y=R1\nG01 X=10Y=-R1\nG01 X=ATAN2(1,1)Y=2EX1\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{4, 10}, {8, 4}, {10, -4}, {45, 20}}));
+    EXPECT_TRUE(Codes().empty());
 }
 
 // A T word given a text selects the tool with that comment in the channel's magazine.
