@@ -7,6 +7,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/CoordinateRotation.h"
 #include "nckernel/coords/FrameRotation.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/cycles/DrillCycle.h"
@@ -100,9 +101,44 @@ struct PatternResume {
     int depth = -1; // -1: the pattern is not paused
 };
 PatternResume g_resume;
+// Patterns paused at a hole while the program called there starts a pattern of its own, innermost
+// last: each takes its turn again once the pattern started above it is done.
+struct PausedPattern {
+    HolePatternRecord record;
+    std::vector<PatternPoint> points;
+    int32_t planeCode = 0;
+    PatternResume resume;
+};
+std::vector<PausedPattern> g_paused;
 
 bool PatternPaused() {
     return g_pattern.pending != 0 && g_resume.depth >= 0;
+}
+
+void PausePattern() {
+    const PatternPointList& list = GetPatternPoints();
+    PausedPattern p;
+    p.record = g_pattern;
+    p.points.assign(list.points.begin(), list.points.begin() + std::min<size_t>(list.points.size(), list.count));
+    p.planeCode = list.planeCode;
+    p.resume = g_resume;
+    g_paused.push_back(std::move(p));
+}
+
+// The pattern in hand is done: the one it paused (with its holes) is in hand again.
+void ResumePausedPattern() {
+    if (g_pattern.pending != 0 || g_paused.empty()) return;
+    PausedPattern& p = g_paused.back();
+    g_pattern = p.record;
+    g_resume = p.resume;
+    PatternPointList& list = GetPatternPoints();
+    list.count = 0;
+    for (const PatternPoint& point : p.points) {
+        if (list.points.size() <= static_cast<size_t>(list.count)) list.points.emplace_back();
+        list.points[static_cast<size_t>(list.count++)] = point;
+    }
+    list.planeCode = p.planeCode;
+    g_paused.pop_back();
 }
 
 // Blocks read ahead (or only scanned) are read again when they run: what they ask for is dropped.
@@ -301,7 +337,9 @@ void RunDrillingCycle() {
     const double depth = depthDigit == 1 ? -d[4] : depthDigit == 2 ? d[3] - d[1] : !Tiny(d[4]) ? -d[4] : d[3] - d[1];
     PlaneCycleRecord record;
     record.cycleNumber = n;
-    record.retractKind = 5;
+    // The taps and the reamer leave the hole at feed (the reamer at its own retract feed), as the
+    // kernel's cycles of those numbers do; the others at rapid.
+    record.retractKind = n == 84 || n == 85 || n == 840 ? 3 : 5;
     record.surface = d[1];
     record.clearance = d[2];
     record.depth = depth;
@@ -379,7 +417,11 @@ void RunSwivelCycle() {
         return;
     }
     if ((g_swivelState & kSwivelCancel) != 0) {
-        CancelFrameMirrorRotation();
+        // Only the swivel's rotation ends: a mirror image or a scaling in force stays.
+        NcCommandDef cancel;
+        cancel.value = 800.0;
+        std::wcscpy(cancel.options[0], L"feature");
+        OnCmd_ROTATE_CANCEL(FindAddressGroup(L'G'), &cancel);
         g_swivelState &= ~kSwivelActive;
     } else {
         ApplySwivelRecord();
@@ -409,6 +451,8 @@ void ApplySwivelRecord() {
 }
 
 void ParseHolePatternArguments(int kind) {
+    // A program called at a hole of a paused pattern starts its own: the paused one waits for it.
+    if (PatternPaused() && GetCallDepth() > g_resume.depth) PausePattern();
     g_pattern = HolePatternRecord{};
     const int* table = kind == 801 ? kCycle801 : kind == 10001 ? kHoles1 : kHoles2;
     StoreArguments(table, g_pattern.d, g_pattern.i, &g_pattern.s0, 1);
@@ -469,9 +513,15 @@ void RunHolePattern() {
     const int32_t kind = g_pattern.pending;
     g_pattern.pending = 0;
     g_resume = PatternResume{};
-    if (ReadAhead()) return;
+    if (ReadAhead()) {
+        ResumePausedPattern();
+        return;
+    }
     const PatternPointList& list = GetPatternPoints();
-    if (list.count <= from) return;
+    if (list.count <= from) {
+        ResumePausedPattern();
+        return;
+    }
     const int depth = GetCallDepth();
     const int previous = ActivePlane();
     const int plane = PlaneOfPatternCode(list.planeCode);
@@ -512,6 +562,7 @@ void RunHolePattern() {
     }
     coordinates.IncrementalMode = keptDistance;
     if (ActivePlane() != previous) SelectPlane(previous, nullptr, nullptr);
+    ResumePausedPattern();
 }
 
 void ResetSiemensCycles() {
@@ -523,10 +574,12 @@ void ResetSiemensCycles() {
     g_swivelState = 0;
     g_pattern = HolePatternRecord{};
     g_resume = PatternResume{};
+    g_paused.clear();
 }
 
 void FreeSiemensCycles() {
     g_arguments = CycleArguments{};
+    g_paused.clear();
     PatternPointList& list = GetPatternPoints();
     list.points.clear();
     list.count = 0;

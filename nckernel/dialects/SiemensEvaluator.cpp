@@ -93,6 +93,22 @@ int FindAssignmentWord(const std::wstring& s, size_t& length) {
     return 0;
 }
 
+// The letter at i goes on a name (ATAN2, $TC_DP1, the X of 2EX1): it starts no new word. After the
+// digits of a number or of an R parameter (R1Y10) it does.
+bool InsideName(const std::wstring& s, size_t i) {
+    const wchar_t before = s[i - 1];
+    if (IsLetter(before) || before == L'_') return true;
+    if (!IsDigitChar(before)) return false;
+    size_t k = i - 1;
+    while (k > 0 && IsNameChar(s[k - 1]))
+        --k;
+    if (IsDigitChar(s[k])) return false;
+    if (s[k] != L'R' || (k > 0 && s[k - 1] == L'$')) return true;
+    for (size_t j = k + 1; j < i; ++j)
+        if (!IsDigitChar(s[j])) return true;
+    return false;
+}
+
 // Where the expression that starts s[0] ends: before the next address word or assignment.
 size_t FindExpressionEnd(const std::wstring& s, wchar_t commentMark) {
     const size_t n = s.size();
@@ -105,7 +121,7 @@ size_t FindExpressionEnd(const std::wstring& s, wchar_t commentMark) {
         }
         if (quoted) continue;
         if (commentMark != 0 && c == commentMark) return n;
-        if (i > 0 && IsNameChar(s[i - 1])) continue; // only a word's first letter starts a new word
+        if (i > 0 && InsideName(s, i)) continue;
         size_t length = 0;
         if (FindAssignmentWord(s.substr(i), length) != 0) return i;
         if (!IsCapitalLetter(c) || c == L'R') continue;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 namespace {
@@ -459,8 +460,9 @@ void PushPendingRepeat() {
     NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
     if (p.setMark != 0) {
         p.setMark = 0;
-        if (!(p.value >= 1.0 && p.value <= 2147483647.0)) return; // no pass to run
-        e.count = static_cast<int32_t>(p.value);
+        // The section runs once whatever the count below 1: the count falls at its end first.
+        const double v = std::isfinite(p.value) ? std::trunc(p.value) : 1.0;
+        e.count = v >= 2147483647.0 ? INT32_MAX : v <= 1.0 ? 1 : static_cast<int32_t>(v);
     }
     if (Level().count >= kSiemensOpenStructures) {
         PostSiemensMessage(-2505, kSiemensOrigin);

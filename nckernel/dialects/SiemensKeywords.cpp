@@ -22,6 +22,7 @@
 #include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -269,6 +270,22 @@ long CallSubprogramByName(const std::wstring& raw, int flags, long count) {
     return 0;
 }
 
+namespace {
+
+// A subprogram end with no caller ends the run; reached in a program other than the one started,
+// the dialect reports it.
+void EndMainProgram() {
+    GetRunControlState().stopRequest = 1;
+    NoteMainProgramEnd();
+    const NcProgramNaming& naming = GetNcProgramNaming();
+    const bool started = naming.namingMode != 0 ? naming.programName == naming.startName
+                                                : std::fabs(naming.programNumber - naming.startNumber) <= 1e-4 ||
+                                                      naming.startNumber == -999999.999999;
+    if (!started) PostSiemensMessage(-2510, kSiemensOrigin);
+}
+
+} // namespace
+
 void EndSiemensSubprogram() {
     const int entered = GetCallDepth();
     const bool modal = EnteredByModalCall(entered);
@@ -294,6 +311,10 @@ void EndSiemensSubprogram() {
             return;
         }
         own.returnPending = 0;
+    }
+    if (entered < 1) {
+        EndMainProgram();
+        return;
     }
     // The program's structures end with it: left open by a return from inside them, they would
     // fill the level for the programs called at its depth later.

@@ -7,6 +7,7 @@
 #include "nckernel/dialects/StatusFormatter.h"
 #include "nckernel/motion/StatusTexts.h"
 
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/dialects/SiemensDialect.h"
@@ -133,6 +134,25 @@ TEST_F(SiemensCycleTest, DrillingCyclesReachTheirDepthAndLeaveToTheReturnPlane) 
     }
 }
 
+// The taps and the reamer leave the hole at feed, as the kernel's own cycles of those numbers do; the
+// drills and the boring bar with its oriented stop at rapid.
+TEST_F(SiemensCycleTest, TapsAndReamerLeaveTheHoleAtFeed) {
+    const struct {
+        const char* program;
+        int retract;
+    } cases[] = {
+        {"CYCLE81(10,0,2,-20)", 5},  {"CYCLE82(10,0,2,-20)", 5}, {"CYCLE83(10,0,2,-20)", 5},
+        {"CYCLE84(10,0,2,-20)", 3},  {"CYCLE85(10,0,2,-20)", 3}, {"CYCLE86(10,0,2,-20)", 5},
+        {"CYCLE840(10,0,2,-20)", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G1 F100\nG0 X0\n") + c.program);
+        EXPECT_EQ(Axis(2), (std::vector<double>{50, 50, 50, 2, -20, 2, 10}));
+        EXPECT_EQ(Kinds(), (std::vector<int>{5, 5, 95, 5, 3, c.retract, 5}));
+    }
+}
+
 TEST_F(SiemensCycleTest, CycleDrillsWhereTheToolStandsAndOnlyOnce) {
     Run("G0 X15. Y-4.\nCYCLE81(10,0,2,-20)\nG0 X30.\n");
     EXPECT_EQ(HolesAt(-20), (std::vector<std::pair<double, double>>{{15, -4}}));
@@ -175,6 +195,12 @@ TEST_F(SiemensCycleTest, ReamingCycleFeedsInWithItsOwnFeed) {
     // Its retract feed holds for the cycle only: no later cycle of the run returns at it.
     EXPECT_DOUBLE_EQ(GetDrillCycleState().returnRate, 0.0);
     EXPECT_EQ(HolesAt(-20).size(), 1u);
+    // It leaves the hole at its retract feed, then rapids to the return plane.
+    EXPECT_EQ(Kinds(), (std::vector<int>{3, 95, 5, 3, 3, 5}));
+    std::vector<double> feeds;
+    for (const CycleRecord& r : Records())
+        if (r.code == 6101) feeds.push_back(r.values[0]);
+    EXPECT_EQ(feeds, (std::vector<double>{300, 150, 500, 150}));
 }
 
 // The same mill with a G-code boring cycle that feeds back out of the hole.
@@ -193,8 +219,10 @@ TEST_F(SiemensFeedReturnTest, ALaterFeedReturnCycleKeepsItsOwnFeed) {
         std::vector<double> feeds; // every feed put in force, in order
     } cases[] = {
         {"alone", "", {300, 200}},
-        {"after a reaming cycle", "CYCLE85(10,0,2,-20,,,150,500)\n", {300, 150, 200}},
-        {"after two", "CYCLE85(10,0,2,-20,,,150,500)\nCYCLE85(10,0,2,-20,,,120,700)\n", {300, 150, 120, 200}},
+        // Each reaming cycle leaves its hole at its own retract feed.
+        {"after a reaming cycle", "CYCLE85(10,0,2,-20,,,150,500)\n", {300, 150, 500, 150, 200}},
+        {"after two", "CYCLE85(10,0,2,-20,,,150,500)\nCYCLE85(10,0,2,-20,,,120,700)\n",
+         {300, 150, 500, 150, 120, 700, 120, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +325,31 @@ TEST_F(SiemensCycleTest, ModalCallOfAProgramRunsAtEveryHoleOfAPattern) {
     EXPECT_EQ(path, (std::vector<std::vector<double>>{{5, 0, 50}, {5, 0, -1}, {5, 0, 10},
                                                       {15, 0, 10}, {15, 0, -1}, {15, 0, 10},
                                                       {25, 0, 10}, {25, 0, -1}, {25, 0, 10}, {99, 0, 10}}));
+}
+
+// The program the modal call runs at a hole places the tool on a pattern of its own: the outer
+// pattern's next holes still follow its return.
+TEST_F(SiemensCycleTest, PatternInsideTheProgramOfAHoleKeepsTheOuterHoles) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    GetNcProgramNaming().pnumAddress = L"O";
+    Run("R1=0\nMCALL SPOT\nHOLES1(0,0,0,5,10,3)\nMCALL\nG0 X99.\nM30\n"
+        "OSPOT\nR1=R1+1\nHOLES1(0,50,0,1,1,2)\nM17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 3.0);
+    std::vector<std::pair<double, double>> path;
+    for (const CycleRecord& r : Lines())
+        path.emplace_back(r.values[0], r.values[1]);
+    ExpectPoints(path, {{5, 0}, {1, 50}, {2, 50}, {15, 0}, {1, 50}, {2, 50}, {25, 0}, {1, 50}, {2, 50}, {99, 50}});
+    // A pattern that follows a paused one waits for the paused one's holes.
+    Run("R1=0\nMCALL SPOT\nHOLES1(0,0,0,5,10,2)\nHOLES1(0,-50,0,1,1,2)\nMCALL\nG0 X99.\nM30\n"
+        "OSPOT\nR1=R1+1\nM17");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(GetRParameter(1), 4.0);
+    path.clear();
+    for (const CycleRecord& r : Lines())
+        path.emplace_back(r.values[0], r.values[1]);
+    ExpectPoints(path, {{5, 0}, {15, 0}, {1, -50}, {2, -50}, {99, -50}});
 }
 
 TEST_F(SiemensCycleTest, CyclesAndPatternsAreAbsoluteInIncrementalMode) {
@@ -629,6 +682,19 @@ TEST_F(SiemensSwivelReplayTest, SwivelOffReturnsToTheWorkFrameWithoutAJump) {
     ExpectNear3(ProgramPosition(), {10, 0, 0});
     ExpectNear3(MachinePosition(), {10, 0, 0});
     EXPECT_EQ(ToolPath(), (std::vector<std::vector<double>>{{0, 0, 50}, {10, 0, 0}}));
+}
+
+// The swivel's cancel ends its rotation only: a mirror image programmed before the swivel still
+// reflects the moves after the cancel.
+TEST_F(SiemensSwivelReplayTest, SwivelOffKeepsAMirrorImage) {
+    testmachine::Define(L"MIRROR_ON", L"G51.1", OnCmd_MIRROR_ON);
+    RunFromAbove("G51.1 X0\nG01 X10. Y0 Z50.\nCYCLE800(0,\"TABLE\",0,57,0,0,0,0,90,0,0,0,0,0)\nCYCLE800()\n"
+                 "G01 X10. Y5. Z20.");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(CurrentChannelState().rotationActive, 0);
+    ASSERT_FALSE(ToolPath().empty());
+    EXPECT_EQ(ToolPath().back(), (std::vector<double>{-10, 5, 20}));
+    ExpectNear3(MachinePosition(), {-10, 5, 20});
 }
 
 } // namespace

@@ -176,6 +176,11 @@ TEST_F(SiemensTest, ValueStatementsGiveAddressWordsTheirValue) {
     RunFresh("R1=4\nG01 X=R1+5 Y=R1*2\nG01 X=R1 Y10\nG01 X=(R1-1)*2 Y=-R1\nM30\n");
     EXPECT_EQ(Moved(), (Moves{{9, 8}, {4, 10}, {6, -4}}));
     EXPECT_TRUE(Codes().empty());
+    // The next address may follow the expression without a blank; names and numbers that hold
+    // digits (ATAN2, 2EX1) do not end it.
+    RunFresh("R1=4\nG01 X=R1Y10\nG01 X=R1*2Y=R1\nG01 X=10Y=-R1\nG01 X=ATAN2(1,1)Y=2EX1\nM30\n");
+    EXPECT_EQ(Moved(), (Moves{{4, 10}, {8, 4}, {10, -4}, {45, 20}}));
+    EXPECT_TRUE(Codes().empty());
 }
 
 // A T word given a text selects the tool with that comment in the channel's magazine.
@@ -526,6 +531,10 @@ TEST_F(SiemensTest, RepeatSections) {
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=2\nG01 X=R1\nM30\n", 3, {3}},
         {"R1=0\nGOTOF START\nLA1: R1=R1+1\nENDLABEL:\nR1=R1+100\nSTART: REPEAT LA1 P=2\nG01 X=R1\nM30\n", 2, {2}},
         {"R1=0\nLA1: R1=R1+1\nREPEAT LA1\nM30\n", 2, {}},
+        // The count is the number of passes the REPEAT makes; one pass at the least.
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=1\nG01 X=R1\nM30\n", 2, {2}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=0\nG01 X=R1\nM30\n", 2, {2}},
+        {"R1=0\nLA1: R1=R1+1\nREPEAT LA1 P=-3\nG01 X=R1\nM30\n", 2, {2}},
         // A section-end label may begin with P: it is no count word.
         {"R1=0\nLA1: R1=R1+1\nPEND: G01 X=R1\nG01 X20\nREPEAT LA1 PEND P=2\nM30\n", 3, {1, 20, 2, 3}},
     };
@@ -659,6 +668,23 @@ TEST_F(SiemensTest, SubprogramEndInTheMainProgramEndsTheRun) {
     RunFresh("SELF\nM30\nOSELF\nR1=R1+1\nSELF\nM17\n");
     EXPECT_FALSE(Codes().empty());
     EXPECT_LE(R(1), 40.0);
+}
+
+// The end of the main program while another program was started: the dialect's own message, once.
+TEST_F(SiemensTest, SubprogramEndInAProgramThatWasNotStarted) {
+    ClearMessageList(0);
+    Moved().clear();
+    ASSERT_EQ(LoadNcProgram(WriteFile("dialect.nc", "G01 X1\nM17\nG01 X2\nM30\n")), 0);
+    treset_sw(0);
+    ResetTextCursor();
+    NcProgramNaming& naming = GetNcProgramNaming();
+    naming.startNumber = 5;
+    naming.startName = L"OTHER";
+    contexec();
+    EXPECT_EQ(Codes(), (std::vector<long>{-2510}));
+    EXPECT_EQ(Origins(), (std::vector<int32_t>{438}));
+    EXPECT_EQ(FirstWord(), L"M17");
+    EXPECT_EQ(MovedX(), (std::vector<double>{1}));
 }
 
 TEST_F(SiemensTest, CallOfAMissingProgram) {
