@@ -740,10 +740,6 @@ bool CNCFanucBase::AssignVariable(long number, vardats& value) {
             break;
         }
     }
-    if (SetVariable(&value, number)) return true;
-    if (QuietUnassignable) return false;
-    // #0, read-only and unmapped numbers take no value.
-    SetMessageWordText(L"#" + std::to_wstring(number));
-    PostNcMessage(-2506, 0, MessageSite, 0);
-    return false;
+    // #0, read-only and unmapped numbers take no value; the assignment drops it without a message.
+    return SetVariable(&value, number);
 }

@@ -237,8 +237,6 @@ public:
     // A value written as one bracketed variable ([#1]) takes the variable's state too, so a vacant
     // one gives no value (the dialect evaluators but the older members); otherwise it gives 0.
     bool ReadsBracketedVariable = false;
-    // An assignment to a number no table takes (read-only, unknown) is dropped without -2506.
-    bool QuietUnassignable = false;
     // The macro-dialect family tells its call sites apart by an index in bits 24-31 of the origin.
     bool IndexedMessages = false;
     long SiteWithIndex(long index) const { return MessageSite | (IndexedMessages ? index << 24 : 0); }

@@ -200,7 +200,7 @@ bool FanucDialect::SetVariable(vardats* value, long number) {
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
     if (target == VariableTarget::None) {
-        // Read-only and unknown numbers take nothing; the assignment reports it (-2506).
+        // Read-only and unknown numbers take nothing, silently.
         value->state = 0;
         value->value = 0.0;
         return false;

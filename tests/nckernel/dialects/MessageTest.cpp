@@ -260,10 +260,12 @@ TEST_F(ExtendedTest, ThirtyIObjectPutsPcodeVariablesBeforeTheOffsets) {
     EXPECT_EQ(Var(8570).value, 1);
     EXPECT_EQ(Var(10001).state, 1);
     EXPECT_EQ(Var(10001).value, 0);
-    // FANUC_CNC has no switch variable.
+    // FANUC_CNC has no switch variable: the write is dropped without a message.
     Select(L"FANUC_CNC", 0);
+    ClearMessageList(0);
     Run("#8570=1\nM30\n");
-    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(8570).state, 0);
 }
 
 } // namespace
