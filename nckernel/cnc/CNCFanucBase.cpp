@@ -19,6 +19,7 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/StatementText.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -679,7 +680,8 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
     const auto recorded = [&](CNCSystemVariables* set) {
         if (set == nullptr || !set->ReadVariable(number, *value)) return false;
-        if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+        if (Recorder.RecordingEnabled && !CollectingBlockVariables)
+            Recorder.RecordRead(value->value, set->FormatVariableName(number));
         if (!MdbgQuietReads::Active()) MdbgRegisterStackVar(number, set->FormatVariableName(number).c_str());
         return true;
     };
@@ -693,6 +695,33 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
     value->value = 0.0;
     value->attribute = 0;
     return false;
+}
+
+void CNCFanucBase::CollectBlockVariables(const wchar_t* block) {
+    if (block == nullptr || block[0] == 0) return;
+    wchar_t copy[512] = {};
+    CopyUntilDelimiter(copy, block, L"\n\x01\x02\x03");
+    const int length = static_cast<int>(std::wcslen(copy));
+    const wchar_t mark = static_cast<wchar_t>(GetMacroExpressionDialect().variableChar);
+    NcRunState& run = GetNcRunState();
+    for (int i = 0; i < length; ++i) {
+        if (copy[i] != mark && copy[i] != L'[') continue;
+        // Evaluated quietly: a faulty expression here is the block's to report when it runs. The
+        // variables the evaluation reads (#1 of #[#1+2]) register themselves.
+        MacroExprResult r;
+        const int32_t wasSilent = run.silentEvaluation;
+        run.silentEvaluation = 1;
+        CollectingBlockVariables = true;
+        EvaluateExpressionText(r, copy + i, length - i, 1.0, 0);
+        CollectingBlockVariables = false;
+        run.silentEvaluation = wasSilent;
+        if (r.error == 0 && r.variableNumber >= 0) {
+            wchar_t name[256];
+            std::swprintf(name, 256, L"%lc%.5ld", static_cast<wint_t>(mark), static_cast<long>(r.variableNumber));
+            MdbgRegisterStackVar(r.variableNumber, name);
+        }
+        if (r.endPosition > 0) i += r.endPosition;
+    }
 }
 
 bool CNCFanucBase::GetVariableForDisplay(vardats* value, long number) {
