@@ -194,7 +194,7 @@ std::unique_ptr<CQxVariableView> ProgramAlarmView(double* stored, long code, int
             SetMessageWord(GetNcTextBuffer().currentBlockPos);
             PostNcMessage(code, 0, site, 0);
             *stored = 0.0;
-            GetRunControlState().stopRequest = 1;
+            CNCFanucBase::StopForProgramAlarm();
             return true;
         });
 }
@@ -378,6 +378,14 @@ void CNCFanucBase::CreateVariableSets() {
     SystemVariables->SortFilters();
     SystemVariables->PruneFilters();
     CreateExtraVariables();
+}
+
+void CNCFanucBase::StopForProgramAlarm() {
+    NcRunState& run = GetNcRunState();
+    if (run.RunMode == 1205)
+        run.PreRunAbort = 1;
+    else
+        GetRunControlState().stopRequest = 1;
 }
 
 void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {

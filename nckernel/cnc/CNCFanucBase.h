@@ -96,6 +96,9 @@ public:
     bool ListCommonVariables(tagMDBGVar* range) override;
     bool ListSystemVariables(tagMDBGVar* range) override;
     long CountLocalVariables() override { return LocalVariables ? LocalVariables->GetTotalCount() : 0; }
+    // After a program alarm (#3000, #3006): the totals pre-run of a reset ends through its own
+    // flag, any other run stops after the block.
+    static void StopForProgramAlarm();
     // Lists the variables a block's text refers to in the macro debugger's block variables.
     void CollectBlockVariables(const wchar_t* block) override;
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;

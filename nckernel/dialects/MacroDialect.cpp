@@ -213,7 +213,7 @@ bool MacroDialect::CheckAlarmCell(double& cell, long number, long code) {
     }
     PostNcMessage(code, 0, Place, 0);
     cell = 0.0;
-    GetRunControlState().stopRequest = 1;
+    StopForProgramAlarm();
     return true;
 }
 
