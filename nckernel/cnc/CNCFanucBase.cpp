@@ -19,6 +19,7 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/StatementText.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -193,7 +194,7 @@ std::unique_ptr<CQxVariableView> ProgramAlarmView(double* stored, long code, int
             SetMessageWord(GetNcTextBuffer().currentBlockPos);
             PostNcMessage(code, 0, site, 0);
             *stored = 0.0;
-            GetRunControlState().stopRequest = 1;
+            CNCFanucBase::StopForProgramAlarm();
             return true;
         });
 }
@@ -377,6 +378,14 @@ void CNCFanucBase::CreateVariableSets() {
     SystemVariables->SortFilters();
     SystemVariables->PruneFilters();
     CreateExtraVariables();
+}
+
+void CNCFanucBase::StopForProgramAlarm() {
+    NcRunState& run = GetNcRunState();
+    if (run.RunMode == 1205)
+        run.PreRunAbort = 1;
+    else
+        GetRunControlState().stopRequest = 1;
 }
 
 void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
@@ -679,7 +688,8 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
     const auto recorded = [&](CNCSystemVariables* set) {
         if (set == nullptr || !set->ReadVariable(number, *value)) return false;
-        if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+        if (Recorder.RecordingEnabled && !CollectingBlockVariables)
+            Recorder.RecordRead(value->value, set->FormatVariableName(number));
         if (!MdbgQuietReads::Active()) MdbgRegisterStackVar(number, set->FormatVariableName(number).c_str());
         return true;
     };
@@ -693,6 +703,33 @@ bool CNCFanucBase::GetVariable(vardats* value, long number) {
     value->value = 0.0;
     value->attribute = 0;
     return false;
+}
+
+void CNCFanucBase::CollectBlockVariables(const wchar_t* block) {
+    if (block == nullptr || block[0] == 0) return;
+    wchar_t copy[512] = {};
+    CopyUntilDelimiter(copy, block, L"\n\x01\x02\x03");
+    const int length = static_cast<int>(std::wcslen(copy));
+    const wchar_t mark = static_cast<wchar_t>(GetMacroExpressionDialect().variableChar);
+    NcRunState& run = GetNcRunState();
+    for (int i = 0; i < length; ++i) {
+        if (copy[i] != mark && copy[i] != L'[') continue;
+        // Evaluated quietly: a faulty expression here is the block's to report when it runs. The
+        // variables the evaluation reads (#1 of #[#1+2]) register themselves.
+        MacroExprResult r;
+        const int32_t wasSilent = run.silentEvaluation;
+        run.silentEvaluation = 1;
+        CollectingBlockVariables = true;
+        EvaluateExpressionText(r, copy + i, length - i, 1.0, 0);
+        CollectingBlockVariables = false;
+        run.silentEvaluation = wasSilent;
+        if (r.error == 0 && r.variableNumber >= 0) {
+            wchar_t name[256];
+            std::swprintf(name, 256, L"%lc%.5ld", static_cast<wint_t>(mark), static_cast<long>(r.variableNumber));
+            MdbgRegisterStackVar(r.variableNumber, name);
+        }
+        if (r.endPosition > 0) i += r.endPosition;
+    }
 }
 
 bool CNCFanucBase::GetVariableForDisplay(vardats* value, long number) {
@@ -740,10 +777,6 @@ bool CNCFanucBase::AssignVariable(long number, vardats& value) {
             break;
         }
     }
-    if (SetVariable(&value, number)) return true;
-    if (QuietUnassignable) return false;
-    // #0, read-only and unmapped numbers take no value.
-    SetMessageWordText(L"#" + std::to_wstring(number));
-    PostNcMessage(-2506, 0, MessageSite, 0);
-    return false;
+    // #0, read-only and unmapped numbers take no value; the assignment drops it without a message.
+    return SetVariable(&value, number);
 }

@@ -96,6 +96,11 @@ public:
     bool ListCommonVariables(tagMDBGVar* range) override;
     bool ListSystemVariables(tagMDBGVar* range) override;
     long CountLocalVariables() override { return LocalVariables ? LocalVariables->GetTotalCount() : 0; }
+    // After a program alarm (#3000, #3006): the totals pre-run of a reset ends through its own
+    // flag, any other run stops after the block.
+    static void StopForProgramAlarm();
+    // Lists the variables a block's text refers to in the macro debugger's block variables.
+    void CollectBlockVariables(const wchar_t* block) override;
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
     void** GetCycleData() override { return &LatheCycle; }
@@ -237,8 +242,8 @@ public:
     // A value written as one bracketed variable ([#1]) takes the variable's state too, so a vacant
     // one gives no value (the dialect evaluators but the older members); otherwise it gives 0.
     bool ReadsBracketedVariable = false;
-    // An assignment to a number no table takes (read-only, unknown) is dropped without -2506.
-    bool QuietUnassignable = false;
+    // Set while a block's text is scanned for the debugger: those reads are not the program's.
+    bool CollectingBlockVariables = false;
     // The macro-dialect family tells its call sites apart by an index in bits 24-31 of the origin.
     bool IndexedMessages = false;
     long SiteWithIndex(long index) const { return MessageSite | (IndexedMessages ? index << 24 : 0); }

@@ -200,7 +200,7 @@ bool FanucDialect::SetVariable(vardats* value, long number) {
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
     if (target == VariableTarget::None) {
-        // Read-only and unknown numbers take nothing; the assignment reports it (-2506).
+        // Read-only and unknown numbers take nothing, silently.
         value->state = 0;
         value->value = 0.0;
         return false;
@@ -221,7 +221,7 @@ void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t rec
         PostNcMessage(code, 0, MessageSite, 0);
         cell = 0.0;
         // The program's alarm ends the run, and the restart scan with it.
-        GetRunControlState().stopRequest = 1;
+        StopForProgramAlarm();
     };
     if (std::fabs(Alarm3000) >= 1e-10) alarm(Alarm3000, -2099, L"#3000");
     if (Data.check3006 && GetNcMachineSettings().stopOnAlarm3006 && std::fabs(Stop3006) >= 1e-10)

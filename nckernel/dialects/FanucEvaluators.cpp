@@ -141,6 +141,9 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
     case 7015:
         if (Handles(d, kEvLength)) d.SuppressLengthOffsetWord();
         return 0;
+    case 7020:
+        if (Handles(d, kEvCalls)) d.CollectBlockVariables(text);
+        return 0;
     case 7016:
         // The members that offer hole details say so in the caller's short.
         if (Handles(d, kEvHoleDetail) && text != nullptr) *reinterpret_cast<int16_t*>(text) = 1;

@@ -107,7 +107,6 @@ MacroDialect::MacroDialect(MacroMember member) : Member(member), Place(PlaceOf(m
     MessageSite = Place;
     IfAlarmSite = 0;
     Valid = 1;
-    QuietUnassignable = true;
     ReadsBracketedVariable = true;
     const bool meldas = IsMeldas(member);
     // Only the Meldas members tell their call sites apart by an index in the origin.
@@ -214,7 +213,7 @@ bool MacroDialect::CheckAlarmCell(double& cell, long number, long code) {
     }
     PostNcMessage(code, 0, Place, 0);
     cell = 0.0;
-    GetRunControlState().stopRequest = 1;
+    StopForProgramAlarm();
     return true;
 }
 

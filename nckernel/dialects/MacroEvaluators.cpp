@@ -95,6 +95,9 @@ int64_t RunMacroEvent(MacroDialect& d, int32_t code, wchar_t* text, void* data, 
     case 7014:
         d.SelectWork(group, def);
         return 0;
+    case 7020:
+        d.CollectBlockVariables(text);
+        return 0;
     case 7021:
     case 7022:
     case 7023:

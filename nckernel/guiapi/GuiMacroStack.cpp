@@ -6,6 +6,7 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr double kChangeTolerance = 1e-10;
-// The dialect forgets the block's variables it keeps for the debugger.
-constexpr int32_t kEventResetStackVars = 7020;
 
 struct StackList {
     tagMDBGStack list;
@@ -93,6 +92,19 @@ void ReadVariable(long number, int16_t& state, double& value) {
     CncReadVariable(&v, number);
     state = v.state != 0 ? 1 : 0;
     value = state != 0 ? v.value : 0.0;
+}
+
+// The block the run takes next: the first block read ahead, else the block at the execution
+// cursor; none once the main program has ended.
+const wchar_t* NextBlockText() {
+    if (LookAheadNode* node = FindStackedBlock(-1)) return node->Text();
+    if (AtMainProgramEnd()) return nullptr;
+    return BlockPointer(GetNcTextBuffer().execBlockStart);
+}
+
+// The dialect lists the variables of the block that runs next, with their values before it.
+void ListNextBlockVariables() {
+    CncResetMacroStackVars(NextBlockText());
 }
 
 bool Changed(int16_t oldState, double oldValue, int16_t state, double value) {
@@ -184,7 +196,7 @@ tagMDBGStackVar* guiGetMacroStackVars() {
 void guiResetMacroStackVars() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     ClearStackVars();
-    CncMacroVarEvent(kEventResetStackVars, nullptr);
+    ListNextBlockVariables();
 }
 
 long MdbgRegisterStackVar(long number, const wchar_t* name) {
@@ -239,7 +251,7 @@ void MdbgUpdateStackVars() {
         if (Changed(n->previousState, n->previousValue, n->state, n->value)) n->flags |= 0x04;
         link = &n->next;
     }
-    CncMacroVarEvent(kEventResetStackVars, nullptr);
+    ListNextBlockVariables();
 }
 
 void MdbgRefreshLists(bool markChanges, bool post) {

@@ -118,6 +118,13 @@ void CncMacroVarEvent(int32_t event, void* enumerator) {
     if (Evaluator() != nullptr) Send(event, nullptr, nullptr, 0, nullptr, nullptr, enumerator);
 }
 
+void CncResetMacroStackVars(const wchar_t* blockText) {
+    if (Evaluator() != nullptr)
+        Send(7020, const_cast<wchar_t*>(blockText));
+    else if (CNC* cnc = LiveObject())
+        cnc->CollectBlockVariables(blockText);
+}
+
 void CncEndSubprogram(NcAddressGroup* group, NcCommandDef* def) {
     if (Evaluator() != nullptr) {
         Send(6060, nullptr, nullptr, 0, group, def);

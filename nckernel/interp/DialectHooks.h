@@ -18,6 +18,8 @@ wchar_t* CncParseStatement(wchar_t* text, NcStatementResult* result, int letterP
 void CncEndBlock();
 void CncReadVariable(vardats* value, long number);
 void CncMacroVarEvent(int32_t event, void* enumerator);
+// Lists the variables the block text refers to in the macro debugger's block variables (event 7020).
+void CncResetMacroStackVars(const wchar_t* blockText);
 void CncEndSubprogram(NcAddressGroup* group, NcCommandDef* def);
 void CncCallByGM(NcAddressGroup* group, NcCommandDef* def);
 void CncCallMacroProgram(int32_t code, NcAddressGroup* group, NcCommandDef* def);

@@ -46,6 +46,8 @@ struct NcRunState {
     int32_t RunMode = 0; // 1201 continuous, 1202 single block
     int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
+    // Set to end the totals pre-run of a reset (run mode 1205); the pre-run clears it.
+    int16_t PreRunAbort = 0;
 };
 
 // Where execution stands: a pending call-level stop, a look-ahead block, or the current block.

@@ -46,6 +46,7 @@ void RunTotalsPreRun() {
 
     GetMoveTotals().minimumArcRadius = 999999.999999;
     run.RunMode = 1205;
+    run.PreRunAbort = 0;
     offsets.ToolCompEnabled = 0;
     rc.stopRequest = 0;
     rc.programEnd = 0;
@@ -73,7 +74,9 @@ void RunTotalsPreRun() {
         // A loop that no longer moves would run without end where the controller has no loop guard.
         idle = rc.progressDone != measured ? 0 : idle + 1;
         measured = rc.progressDone;
-        if (endFlag == -1 || rc.stopRequest || rc.programEnd || GetUserStopRequest().load() != 0) break;
+        if (endFlag == -1 || rc.stopRequest || rc.programEnd || run.PreRunAbort != 0 ||
+            GetUserStopRequest().load() != 0)
+            break;
     }
 
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
@@ -92,6 +95,7 @@ void RunTotalsPreRun() {
     GetUserStopRequest().store(0);
     offsets.ToolCompEnabled = savedComp;
     run.RunMode = savedMode;
+    run.PreRunAbort = 0;
     SetMotionRecordConsumer(savedConsumer);
     ResetTextCursor();
     CloseAutoToolFile();

@@ -118,8 +118,16 @@ TEST_F(FanucMacroTest, ModalAndPositionVariables) {
     for (const auto& [number, value] : written)
         EXPECT_EQ(Value(number), value) << number;
     EXPECT_TRUE(Codes().empty());
-    Run("#4109=1\n#5021=1\n#4115=1\nM30\n"); // read-only
-    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+    // Read-only: the write is dropped without a message and the variable reads as before.
+    ClearMessageList(0);
+    Run("#111=#4109\n#112=#5021\n#113=#4115\n#4109=1\n#5021=1\n#4115=1\n"
+        "#121=#4109\n#122=#5021\n#123=#4115\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    for (long i = 0; i < 3; ++i) {
+        EXPECT_EQ(Var(121 + i).state, 1) << i;
+        EXPECT_EQ(Value(121 + i), Value(111 + i)) << i;
+    }
+    EXPECT_NE(Value(122), 1.0);
 }
 
 // A machine that declares the machine model's own axes numbers the position variables by axis: X, Y,
@@ -181,8 +189,14 @@ TEST_F(FanucMacroTest, PositionVariablesByAxis) {
         }
     }
     ClearMessageList(0);
+    // The positions are read-only: writes change nothing and post nothing.
     Run("#5004=1\n#100001=1\n#151101=1\nM30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+    EXPECT_TRUE(Codes().empty());
+    for (const long number : {5004L, 100001L, 151101L}) {
+        vardats v;
+        ASSERT_TRUE(Cnc().GetVariable(&v, number)) << number;
+        EXPECT_NE(v.value, 1.0) << number;
+    }
 
     // Without the model's own axes the position variables are X, Y, Z alone, X still as a diameter.
     axes.axes[5] = NcAxisRecord{};
@@ -229,10 +243,16 @@ TEST_F(FanucMacroTest, StopMessageVariable) {
     EXPECT_TRUE(MovedX().empty());
 }
 
-TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {
-    Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
-    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+// #0, a read-only variable and a number no table holds take nothing, without a message; the
+// program goes on.
+TEST_F(FanucMacroTest, WritesNothingCanTakeAreDroppedSilently) {
+    Run("#0=5\n#4001=1\n#99999=1\n#2=#4001\n#1=1\nM30\n");
+    EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Value(1), 1);
+    EXPECT_EQ(Var(0).state, 0);
+    EXPECT_EQ(Var(99999).state, 0);
+    EXPECT_EQ(Var(2).state, 1);
+    EXPECT_NE(Value(2), 1.0) << "#4001 keeps its modal G code";
 }
 
 TEST_F(FanucMacroTest, LoopsAndJumps) {

@@ -111,10 +111,12 @@ TEST_F(FanucOffsetTest, WorkOffsetColumnsFollowTheMachineAxes) {
     EXPECT_EQ(table[3].offset[2], 5);          // G55 Z
     EXPECT_EQ(table[4].offset[5], 6);          // G56 C
     EXPECT_EQ(Var(5222).value, 2);
-    for (const char* write : {"#5224=1.", "#5229=1.", "#5524=1.", "#101004=1.", "#2801=1."}) {
+    // Numbers beyond the offsets are no variables: a write is dropped without a message.
+    for (const long number : {5224L, 5229L, 5524L, 101004L, 2801L}) {
         ClearMessageList(0);
-        Run(std::string(write) + "\nM30\n");
-        EXPECT_EQ(Codes(), std::vector<long>{-2506}) << write;
+        Run("#" + std::to_string(number) + "=1.\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << number;
+        EXPECT_EQ(Var(number).state, 0) << number;
     }
     EXPECT_EQ(Var(5224).state, 0);
     axes = saved;
@@ -146,17 +148,20 @@ TEST_F(FanucOffsetTest, FurtherWorkOffsetNumbers) {
         EXPECT_TRUE(Codes().empty());
     }
     // Columns past the ninth (the sixth of a fixture) are no variables.
-    for (const char* write : {"#100310=1.", "#5527=1."}) {
+    for (const long number : {100310L, 5527L}) {
         ClearMessageList(0);
-        Run(std::string(write) + "\nM30\n");
-        EXPECT_EQ(Codes(), std::vector<long>{-2506}) << write;
+        Run("#" + std::to_string(number) + "=1.\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << number;
+        EXPECT_EQ(Var(number).state, 0) << number;
     }
     Select(L"FANUC15", 0, {});
     ResetWorkCoordinateTable();
     ClearMessageList(0);
     Run("#15021=2.\n#14001=1.\nM30\n");
     EXPECT_EQ(WorkCoordinateTable()[309].fixtureOffset[0], 2);
-    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(14001).state, 0);
+    EXPECT_EQ(WorkCoordinateTable()[8].offset[0], 0);
 }
 
 // Set-up names the work systems and marks the G54.2 entries as fixture entries, keeping their X, Y
@@ -228,8 +233,10 @@ TEST_F(FanucOffsetTest, MirrorImageVariable) {
         EXPECT_EQ(Var(2).value, 1);
         EXPECT_EQ(Var(3).value, 5);
         EXPECT_EQ(Var(4).state, 0);
-        Run("#" + n + "=2\nM30\n");
-        EXPECT_EQ(Codes(), std::vector<long>{-2506});
+        ClearMessageList(0);
+        Run("#" + n + "=2\n#1=#" + n + "\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << "read-only: dropped without a message";
+        EXPECT_NE(Var(1).value, 2);
     }
 }
 
@@ -312,7 +319,8 @@ TEST_F(FanucOffsetTest, ExtendedDiameterOffsetsReplaceTheG541Numbers) {
     Select(L"FANUC_CNC", 0, {L"M98H"});
     Run("G10 L12 P1 R3.\n#1=#16001\n#14001=1.\nM30\n");
     EXPECT_EQ(Var(1).value, 3);
-    EXPECT_EQ(Codes(), std::vector<long>{-2506}); // #14001 is no variable
+    EXPECT_TRUE(Codes().empty()); // #14001 is no variable: the write is dropped
+    EXPECT_EQ(Var(14001).state, 0);
     EXPECT_EQ(WorkCoordinateTable()[8].offset[0], 0);
 }
 

@@ -56,19 +56,27 @@ protected:
     platform::QueueNotificationSink m_sink;
 };
 
+// After each step the list keeps the variables the block just run used, with their values before
+// and after it, and lists those the next block refers to with their values before it runs.
 TEST_F(MacroDebugRefreshTest, ABlocksVariablesAreFlaggedChangedAfterThatBlockOnly) {
     Load("#1=5.\n#2=#1+1.\n#1=#1\nG01 X1.\nM30\n");
-    EXPECT_EQ(guiGetMacroStackVars()->head, nullptr) << "the reset leaves no block variables";
+    auto vars = BlockVars();
+    ASSERT_EQ(vars.size(), 1u) << "the reset lists the first block's variables";
+    EXPECT_EQ(vars[L"#00001"].state, 0);
+    EXPECT_EQ(vars[L"#00001"].flags, 0x41);
 
     blockexec();
     EXPECT_EQ(m_sink.RemoveAll(1528), 1u) << "each step posts one refresh";
-    auto vars = BlockVars();
-    ASSERT_EQ(vars.size(), 1u);
+    vars = BlockVars();
+    ASSERT_EQ(vars.size(), 2u);
     ASSERT_EQ(vars.count(L"#00001"), 1u);
     EXPECT_EQ(vars[L"#00001"].flags & 0x4, 0x4);
     EXPECT_EQ(vars[L"#00001"].previousState, 0) << "null before the block";
     EXPECT_EQ(vars[L"#00001"].state, 1);
     EXPECT_EQ(vars[L"#00001"].value, 5.0);
+    ASSERT_EQ(vars.count(L"#00002"), 1u) << "the next block's variable, before it runs";
+    EXPECT_EQ(vars[L"#00002"].flags, 0x41);
+    EXPECT_EQ(vars[L"#00002"].state, 0);
     const tagMDBGVar* locals = guiGetMacroLocal();
     ASSERT_NE(LocalItem(locals, 1), nullptr);
     ASSERT_NE(LocalItem(locals, 2), nullptr);
@@ -92,13 +100,35 @@ TEST_F(MacroDebugRefreshTest, ABlocksVariablesAreFlaggedChangedAfterThatBlockOnl
     EXPECT_EQ(vars[L"#00001"].flags & 0x4, 0);
     EXPECT_EQ(LocalItem(locals, 2)->flags & 0x4, 0) << "flagged after its own block only";
 
-    // A block without variables leaves the list empty.
+    // A block without variables, followed by none, leaves the list empty.
     blockexec();
     EXPECT_EQ(guiGetMacroStackVars()->head, nullptr);
 }
 
+// The controller object lists what a block's text refers to: lone variables, the variables an
+// expression reads (the #2 of #[#2+1]) and the variable it designates, never a comment's or the
+// next line's.
+TEST_F(MacroDebugRefreshTest, TheObjectListsTheVariablesABlockRefersTo) {
+    Load("#2=6.\nM30\n");
+    blockexec();
+    guiResetMacroStackVars();
+    EXPECT_EQ(guiGetMacroStackVars()->head, nullptr) << "nothing runs after M30";
+    Cnc().CollectBlockVariables(L"G01 X#1 Y#[#2+1] (#9) Z[#3*2] F#[1+]\n#4=1.");
+    auto vars = BlockVars();
+    std::vector<std::wstring> names;
+    for (const auto& [name, v] : vars)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"#00001", L"#00002", L"#00003", L"#00007"}));
+    EXPECT_EQ(vars[L"#00002"].value, 6.0);
+    EXPECT_TRUE(Codes().empty()) << "a faulty expression is scanned quietly";
+    guiResetMacroStackVars();
+    Cnc().CollectBlockVariables(nullptr);
+    Cnc().CollectBlockVariables(L"");
+    EXPECT_EQ(guiGetMacroStackVars()->head, nullptr);
+}
+
 TEST_F(MacroDebugRefreshTest, WatchEntriesAreEvaluatedAgainAfterEachBlock) {
-    Load("#1=5.\n#2=1.\n#1=7.\nM30\n");
+    Load("#1=5.\n#2=1.\n#3=1.\n#1=7.\nM30\n");
     const size_t messagesBefore = Codes().size();
     guiInitMacroWatch(0);
     guiSetValueMacroWatch(0, -1, L"#1+1");
@@ -119,6 +149,8 @@ TEST_F(MacroDebugRefreshTest, WatchEntriesAreEvaluatedAgainAfterEachBlock) {
     EXPECT_EQ(sum.value, 6.0);
     EXPECT_EQ(sum.flags & 0x4, 0);
     EXPECT_EQ(BlockVars().count(L"#00001"), 0u);
+    blockexec();
+    EXPECT_EQ(sum.flags & 0x4, 0);
     blockexec();
     EXPECT_EQ(sum.value, 8.0);
     EXPECT_EQ(sum.flags & 0x4, 0x4);
@@ -207,16 +239,18 @@ TEST_F(MacroDebugRefreshTest, TheEvaluatorRegistersItsBlocksVariablesToo) {
     Load("#1=5.\n#2=#1+1.\nM30\n");
     blockexec();
     auto vars = BlockVars();
-    ASSERT_EQ(vars.size(), 1u);
-    EXPECT_EQ(vars[L"#1"].flags & 0x4, 0x4);
-    EXPECT_EQ(vars[L"#1"].value, 5.0);
+    ASSERT_EQ(vars.size(), 2u);
+    EXPECT_EQ(vars[L"#00001"].flags & 0x4, 0x4);
+    EXPECT_EQ(vars[L"#00001"].value, 5.0);
+    EXPECT_EQ(vars[L"#00002"].flags, 0x41) << "the evaluator lists the next block's variables too";
+    EXPECT_EQ(vars[L"#00002"].state, 0);
     blockexec();
     vars = BlockVars();
     ASSERT_EQ(vars.size(), 2u);
-    EXPECT_EQ(vars[L"#1"].flags & 0x4, 0);
-    EXPECT_EQ(vars[L"#2"].flags & 0x4, 0x4);
-    EXPECT_EQ(vars[L"#2"].previousState, 0);
-    EXPECT_EQ(vars[L"#2"].value, 6.0);
+    EXPECT_EQ(vars[L"#00001"].flags & 0x4, 0);
+    EXPECT_EQ(vars[L"#00002"].flags & 0x4, 0x4);
+    EXPECT_EQ(vars[L"#00002"].previousState, 0);
+    EXPECT_EQ(vars[L"#00002"].value, 6.0);
 }
 
 } // namespace

@@ -17,6 +17,9 @@ TEST_F(MacroRecorderTest, WritesEveryTimeReadsOncePerBlock) {
     // The left side of an assignment is read too; the two reads of the second block count once.
     EXPECT_EQ(r.references.at(L"#00100").size(), 4u);
     EXPECT_EQ(r.accesses.at(L"#00100").size(), 6u);
+    // The debugger's look at the next block's variables after each block is no read of the program.
+    ASSERT_EQ(r.references.count(L"#00102"), 1u);
+    EXPECT_EQ(r.references.at(L"#00102").size(), 1u);
     EXPECT_EQ(r.blocks.size(), 4u);
     ASSERT_FALSE(r.calls.empty());
     EXPECT_EQ(r.calls.front().name, L"main");

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{100, 4}, {1, 2}}, {}},
         Case{"ReturnFromInsideALoop", "#100=0\nM98P9030\nM98P9030\nG65P9030\nG65P9030\n", {{100, 4}}, {}},
         Case{"ReadOnlyVariablesKeepTheirValues", "G01X1.F100\n#4001=5\n#5001=7\n#100=#4001\n#101=#5001\n",
-             {{100, 1}, {101, 1}}, {-2506, -2506}},
+             {{100, 1}, {101, 1}}, {}},
         Case{"ReturnWaitsForTheMoveCall", "#100=0\nG66P9019A1.\nM98P9032\nG67\nG01X2.\n#101=1\n",
              {{100, 1}, {101, 1}}, {}},
         Case{"LoopInsideMacro", "#1=7\nG65P9016\n#101=#1\n", {{100, 3}, {101, 7}}, {}}),
@@ -234,7 +234,7 @@ TEST_F(MemberProgramTest, MembersReadTheirOwnForms) {
         {L"MELDAS500L", "#100=5\nIF[1EQ1]#100=6\nM30\n", 6, {}},
         {L"FANUC_T", "#100=0\nM98P123\nN5#100=#100+10\nN6M30\nO123\n#100=#100+1\nM99P6\n", 1, {}},
         {L"FANUC30i", "#8570=1\n#10000=5\n#100=#10000\nM30\n", 5, {}},
-        {L"FANUC30i", "#8570=1\n#10000=5\n#8570=0\n#10000=7\n#100=#10000\nM30\n", 0, {-2506}},
+        {L"FANUC30i", "#8570=1\n#10000=5\n#8570=0\n#10000=7\n#100=#10000\nM30\n", 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);

@@ -65,6 +65,23 @@ TEST_F(MessageTest, AlarmVariableStopsTheRunOnce) {
     EXPECT_TRUE(Moved().empty());
 }
 
+// The reset's totals pre-run ends at the program's alarm, on the evaluators as on the controller
+// object: the length it measures stops there, and the flag that ended it is cleared again.
+TEST_F(MessageTest, AlarmVariableEndsTheResetsPreRun) {
+    for (const wchar_t* row : {L"FANUC_CNC", L"MELDAS_M"}) {
+        for (const int classic : {1, 0}) {
+            SCOPED_TRACE(classic);
+            SCOPED_TRACE(row);
+            Select(row, classic);
+            ClearMessageList(0);
+            Run("G01 X2. F100.\n#3000=1\nG01 X50.\nM30\n");
+            EXPECT_NEAR(GetRunControlState().progressTotal, 2.0, 1e-9);
+            EXPECT_EQ(GetNcRunState().PreRunAbort, 0);
+            EXPECT_EQ(Codes(), std::vector<long>{-2099}) << "the pre-run is silent; the run posts once";
+        }
+    }
+}
+
 // On the controller object too: only a value that is not zero raises the alarm, which quotes the
 // block that wrote it, whatever the size of the value.
 TEST_F(MessageTest, AlarmVariableOnTheControllerObject) {
@@ -260,10 +277,12 @@ TEST_F(ExtendedTest, ThirtyIObjectPutsPcodeVariablesBeforeTheOffsets) {
     EXPECT_EQ(Var(8570).value, 1);
     EXPECT_EQ(Var(10001).state, 1);
     EXPECT_EQ(Var(10001).value, 0);
-    // FANUC_CNC has no switch variable.
+    // FANUC_CNC has no switch variable: the write is dropped without a message.
     Select(L"FANUC_CNC", 0);
+    ClearMessageList(0);
     Run("#8570=1\nM30\n");
-    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(8570).state, 0);
 }
 
 } // namespace

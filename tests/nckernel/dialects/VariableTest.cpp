@@ -273,15 +273,16 @@ TEST_F(VariableTest, NonVolatileRangeDependsOnTheMember) {
     EXPECT_EQ(GetMacroVariableStorage().nonVolatile[0].value, 2);
 }
 
-// An assignment to #0, to a read-only number or to one no table holds is an alarm on the
-// evaluators as on the controller object, and the run goes on with the value stored nowhere.
-TEST_F(VariableTest, WritesNothingCanTakeAreAlarms) {
+// An assignment to #0, to a read-only number or to one no table holds is dropped without a message
+// on the evaluators as on the controller object, and the run goes on with the value stored nowhere.
+TEST_F(VariableTest, WritesNothingCanTakeAreDroppedSilently) {
     for (const wchar_t* row : {L"FANUC_CNC", L"FANUC_16M", L"FANUC_0M", L"FANUC_T", L"FANUC30i"}) {
         SCOPED_TRACE(row);
         ClearMessageList(0);
         Select(row);
         Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
-        EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(99999).state, 0);
         EXPECT_EQ(Var(1).value, 1);
         EXPECT_EQ(Var(0).state, 0);
         EXPECT_NE(Var(4001).value, 1);
