@@ -140,6 +140,9 @@ void MapPoint(const FrameChange& f, double& u, double& v) {
     v = f.m[2] * a + f.m[3] * b + f.t[1];
 }
 
+// A mirror image runs an arc the other way round on the other side of it: the record keeps its
+// direction code, which the corner rules read with the side in force to tell whether the offset lies
+// outside or inside the arc, and that does not change.
 void MapRecord(const FrameChange& f, OffsetVector& r) {
     MapPoint(f, r.px, r.py);
     if (r.recordCode != 403) MapPoint(f, r.cx, r.cy);
@@ -163,7 +166,7 @@ FrameChange Then(const FrameChange& first, const FrameChange& second) {
     return r;
 }
 
-// The maps taken are turns, shifts and even scalings: their determinant is never zero.
+// The maps taken are turns, mirror images, shifts and even scalings: their determinant is never zero.
 FrameChange Inverse(const FrameChange& f) {
     FrameChange r;
     const double det = f.m[0] * f.m[3] - f.m[1] * f.m[2];
@@ -189,8 +192,8 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
 }
 
 // Runs a frame command read ahead by the compensation in a state the look-ahead puts back, and
-// notes the map it gives program points of the plane; a map that is no turn, shift or even scaling
-// in the plane is given back at once.
+// notes the map it gives program points of the plane; a map that is no turn, mirror image, shift or
+// even scaling in the plane is given back at once.
 template <class Command> void TakeFrameAhead(Command command, bool workSelection) {
     double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
@@ -240,17 +243,22 @@ template <class Command> void TakeFrameAhead(Command command, bool workSelection
     f.m[0] = n[1][a.u] - n[0][a.u], f.m[2] = n[1][a.v] - n[0][a.v];
     f.m[1] = n[2][a.u] - n[0][a.u], f.m[3] = n[2][a.v] - n[0][a.v];
     const double off[3] = {n[3][a.u] - n[0][a.u], n[3][a.v] - n[0][a.v], n[3][a.w] - n[0][a.w]};
-    // A turn and shift, or a scaling alike along all axes: the contour keeps its shape and the offset
-    // in program units scales with it. A scaling also leaves the tool's place along the plane's
-    // normal, which the compensation keeps unmapped.
+    // A turn and shift, a mirror image, or a scaling alike along all axes: the contour keeps its
+    // shape and the offset in program units scales with it. A mirror image in the plane turns the
+    // contour's sense with it, and with it the side the offset lies on as the machine sees it. A
+    // scaling, and a negative one that also reverses the plane's normal, leaves the tool's place
+    // along the normal, which the compensation keeps unmapped.
     const double scale = std::hypot(f.m[0], f.m[2]);
-    const bool similar =
-        std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 && scale > 1e-9;
+    const bool turned = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9;
+    const bool mirrored = std::fabs(f.m[0] + f.m[3]) < 1e-9 && std::fabs(f.m[1] - f.m[2]) < 1e-9;
+    const bool similar = (turned || mirrored) && scale > 1e-9;
     const bool rigid = similar && std::fabs(scale - 1.0) < 1e-9;
+    const bool normalKept = std::fabs(off[2] - scale) < 1e-9;
+    const bool normalReversed = std::fabs(off[2] + scale) < 1e-9;
     const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
                          std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
-                         std::fabs(off[2] - scale) < 1e-9 &&
-                         (rigid || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
+                         (normalKept || normalReversed) &&
+                         ((rigid && normalKept) || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
     if (!similar || !inPlane) {
         CurrentChannelState() = channel;
         GetRotationParameters() = rotation;
@@ -277,11 +285,12 @@ template <class Command> void TakeFrameAhead(Command command, bool workSelection
 }
 
 // A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting, a local offset, a work selection, a plane rotation or an even scaling is taken here as
-// well, in a state the look-ahead puts back, so that the moves after it are read where they will
-// run; the map it gives program points is noted with its block for the compensation. A frame that
-// changes the contour's shape or leaves the plane (an uneven scaling, a mirror image, a spatial
-// rotation) is given back: it waits for its turn.
+// setting, a local offset, a work selection, a plane rotation, a mirror image in the plane or an even
+// scaling is taken here as well, in a state the look-ahead puts back, so that the moves after it are
+// read where they will run; the map it gives program points is noted with its block for the
+// compensation. A frame that changes the contour's shape or leaves the plane (an uneven scaling, a
+// spatial rotation, a mirror image of the normal axis away from the tool) is given back: it waits
+// for its turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
     // A work selection's axis words are a move, in the system it selects.
