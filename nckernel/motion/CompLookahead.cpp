@@ -267,7 +267,8 @@ template <class Command> void TakeFrameAhead(Command command, bool workSelection
         std::copy_n(selectionBefore, 4, selection);
         return;
     }
-    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
+    // A turn by next to nothing is none (a mirror image of the second axis starts the same way).
+    if (turned && std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
         f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
     f.t[0] = n[0][a.u] - (f.m[0] * q[0][a.u] + f.m[1] * q[0][a.v]);
     f.t[1] = n[0][a.v] - (f.m[2] * q[0][a.u] + f.m[3] * q[0][a.v]);

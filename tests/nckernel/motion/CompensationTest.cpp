@@ -737,6 +737,13 @@ TEST_F(CompensationTest, MirrorImageReadAheadBetweenCompensatedMoves) {
         "G40 X-10. Y-10.\nM30\n");
     EXPECT_EQ(CompAlarms(), 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {5, 35}, {5, 0}, {-10, -10}});
+    // Mirrored about the work's Y30 the tool's (0, 40) is (0, 20): X30. runs along the top, 5 below
+    // it (Y25 of the frame), and Y60. down the work's X30 side, 5 inside it.
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG51.1 Y30.\nX30.\nY60.\nG50.1 Y0\n"
+        "G40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {25, 25}, {25, 60}, {-10, -10}});
     // An arc after the mirror: G2 from the frame's (30, 40) about (30, 55) is the work's arc from
     // (0, 40) about (0, 55), turning the other way, and the tool runs 5 outside it, on a circle of
     // radius 20. Coming up the offset line X-5 the tool meets that circle at Y 55 - sqrt(375) and goes
