@@ -388,14 +388,20 @@ void TakeFrameChangesRun() {
     c.frameChangeCount = static_cast<int16_t>(kept);
 }
 
-bool CompensationTakesFramesAhead() {
-    return g_inLookahead && RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
+bool ReadAheadTakesFrames() {
+    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
+    return g_inLookahead && RunMode() == 1204 && (purpose == 1207 || purpose == 1209);
 }
 
 void TakeFrameStatementAhead(void (*apply)(void*), void* context) {
-    if (!CompensationTakesFramesAhead()) return;
+    if (!ReadAheadTakesFrames()) return;
+    const auto command = [apply, context] { apply(context); };
+    if (GetNcInterpState().lookAheadPurpose == 1209) {
+        TakeCornerFrameAhead(command, false);
+        return;
+    }
     FrameChange f;
-    if (TakeFrameAhead([apply, context] { apply(context); }, false, f)) NoteCompFrameChange(f);
+    if (TakeFrameAhead(command, false, f)) NoteCompFrameChange(f);
 }
 
 void NoteLookaheadElement() {

@@ -824,6 +824,17 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
                       {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
 }
 
+// A SIEMENS frame statement between the chamfered move and the next one frames that move as the
+// frame commands do. TRANS X10. puts the zero at the corner; AROT RPL=90 turns the frame about the
+// work's zero, where the corner is (0, -10) and X10. Y-10. the work's (10, 10).
+TEST_F(MillingCornerTest, SiemensFrameStatementBeforeTheNextMove) {
+    Use("SIEMENS", "");
+    RunCases(*this, {{"G17 G90 G01 X10. CHR=2 F100\nTRANS X10.\nX6. Y8.",
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                     {"G17 G90 G01 X10. CHR=2 F100\nAROT RPL=90\nX10. Y-10.",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}}}});
+}
+
 // A call or a return between the corner and its next move: the corner read-ahead makes the call
 // and reads on in the called program (or after the return) as the run will, and the called moves
 // run once, in their turn.
