@@ -824,6 +824,23 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
                       {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
 }
 
+// Under cutter compensation: the contour written from the chamfered corner's new origin is cut as
+// the same contour written in one frame, its points after the setting 40 lower.
+TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30. Y40.\nY0\nG40 X-10. Y-10.");
+    std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    for (size_t i = 3; i < want.size(); ++i)
+        want[i].y -= 40.0;
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG92 X0 Y0\nX30. Y0\nY-40.\n"
+               "G40 X-10. Y-50.");
+    ExpectPath(want);
+}
+
 // A SIEMENS frame statement between the chamfered move and the next one frames that move as the
 // frame commands do. TRANS X10. puts the zero at the corner; AROT RPL=90 turns the frame about the
 // work's zero, where the corner is (0, -10) and X10. Y-10. the work's (10, 10).
