@@ -176,9 +176,9 @@ int RunSiemensKeywordStatement(int code, int keywordLength, const std::wstring& 
     case kArot:
     case kRots:
     case kArots:
-        // Read ahead for the compensation the statement is taken with its words, so that the moves
-        // after it are read in its frame; its block is still kept for its turn.
-        if (CompensationTakesFramesAhead()) {
+        // Read ahead for the compensation or a corner the statement is taken with its words, so that
+        // the moves after it are read in its frame; its block is still kept for its turn.
+        if (ReadAheadTakesFrames()) {
             SetFrameMode(code);
             result = 6000;
             return keywordLength;

@@ -139,6 +139,14 @@ int BlockCallCommand() {
             if (d->blockMark != 0 && d->handler != nullptr &&
                 std::find(std::begin(calls), std::end(calls), d->handler) != std::end(calls))
                 found = std::max(found, d->argumentFlag != 0 ? 2 : 1);
+    // A dialect statement that calls or returns (MACTURN CALL, MODIN, MODOUT, RTS) leaves the
+    // command to run after its block's words; the words of a macro call are its arguments.
+    const NcCommandHandler hook = GetBlockStepState().postBlockHook;
+    if (hook != nullptr && std::find(std::begin(calls), std::end(calls), hook) != std::end(calls)) {
+        const bool arguments =
+            hook == OnCmd_CALL_SUBPRO_G65 || hook == OnCmd_CALL_MODAL_G66 || hook == OnCmd_CALL_MODAL_G661;
+        found = std::max(found, arguments ? 2 : 1);
+    }
     return found;
 }
 

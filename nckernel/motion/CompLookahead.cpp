@@ -140,6 +140,9 @@ void MapPoint(const FrameChange& f, double& u, double& v) {
     v = f.m[2] * a + f.m[3] * b + f.t[1];
 }
 
+// A mirror image runs an arc the other way round on the other side of it: the record keeps its
+// direction code, which the corner rules read with the side in force to tell whether the offset lies
+// outside or inside the arc, and that does not change.
 void MapRecord(const FrameChange& f, OffsetVector& r) {
     MapPoint(f, r.px, r.py);
     if (r.recordCode != 403) MapPoint(f, r.cx, r.cy);
@@ -163,7 +166,7 @@ FrameChange Then(const FrameChange& first, const FrameChange& second) {
     return r;
 }
 
-// The maps taken are turns, shifts and even scalings: their determinant is never zero.
+// The maps taken are turns, mirror images, shifts and even scalings: their determinant is never zero.
 FrameChange Inverse(const FrameChange& f) {
     FrameChange r;
     const double det = f.m[0] * f.m[3] - f.m[1] * f.m[2];
@@ -189,9 +192,9 @@ void TakeFrameRecord(int code, const double* values, int motionKind, int pathCla
 }
 
 // Runs a frame command read ahead by the compensation in a state the look-ahead puts back, and
-// notes the map it gives program points of the plane; a map that is no turn, shift or even scaling
-// in the plane is given back at once.
-template <class Command> void TakeFrameAhead(Command command, bool workSelection) {
+// notes the map it gives program points of the plane; a map that is no turn, mirror image, shift or
+// even scaling in the plane is given back at once (false).
+template <class Command> bool TakeFrameAhead(Command command, bool workSelection, FrameChange& f) {
     double(&selection)[4] = GetNcInterpreterState().workSelection;
     if (!g_frameKept.kept) {
         g_frameKept.channel = CurrentChannelState();
@@ -236,66 +239,116 @@ template <class Command> void TakeFrameAhead(Command command, bool workSelection
     double n[4][3];
     for (int i = 0; i < 4; ++i)
         MachineToProgramPosition(machine[i][0], machine[i][1], machine[i][2], n[i], nullptr, nullptr);
-    FrameChange f;
+    f = FrameChange{};
     f.m[0] = n[1][a.u] - n[0][a.u], f.m[2] = n[1][a.v] - n[0][a.v];
     f.m[1] = n[2][a.u] - n[0][a.u], f.m[3] = n[2][a.v] - n[0][a.v];
     const double off[3] = {n[3][a.u] - n[0][a.u], n[3][a.v] - n[0][a.v], n[3][a.w] - n[0][a.w]};
-    // A turn and shift, or a scaling alike along all axes: the contour keeps its shape and the offset
-    // in program units scales with it. A scaling also leaves the tool's place along the plane's
-    // normal, which the compensation keeps unmapped.
+    // A turn and shift, a mirror image, or a scaling alike along all axes: the contour keeps its
+    // shape and the offset in program units scales with it. A mirror image in the plane turns the
+    // contour's sense with it, and with it the side the offset lies on as the machine sees it. A
+    // scaling, and a negative one that also reverses the plane's normal, leaves the tool's place
+    // along the normal, which the compensation keeps unmapped.
     const double scale = std::hypot(f.m[0], f.m[2]);
-    const bool similar =
-        std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9 && scale > 1e-9;
+    const bool turned = std::fabs(f.m[0] - f.m[3]) < 1e-9 && std::fabs(f.m[1] + f.m[2]) < 1e-9;
+    const bool mirrored = std::fabs(f.m[0] + f.m[3]) < 1e-9 && std::fabs(f.m[1] - f.m[2]) < 1e-9;
+    const bool similar = (turned || mirrored) && scale > 1e-9;
     const bool rigid = similar && std::fabs(scale - 1.0) < 1e-9;
+    const bool normalKept = std::fabs(off[2] - scale) < 1e-9;
+    const bool normalReversed = std::fabs(off[2] + scale) < 1e-9;
     const bool inPlane = std::fabs(n[1][a.w] - n[0][a.w]) < 1e-9 && std::fabs(n[2][a.w] - n[0][a.w]) < 1e-9 &&
                          std::fabs(off[0]) < 1e-9 && std::fabs(off[1]) < 1e-9 &&
-                         std::fabs(off[2] - scale) < 1e-9 &&
-                         (rigid || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
+                         (normalKept || normalReversed) &&
+                         ((rigid && normalKept) || std::fabs(n[0][a.w] - q[0][a.w]) < 1e-9);
     if (!similar || !inPlane) {
         CurrentChannelState() = channel;
         GetRotationParameters() = rotation;
         GetCoordinateState() = coords;
         GetNcPositionState() = positions;
         std::copy_n(selectionBefore, 4, selection);
-        return;
+        return false;
     }
-    if (std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
+    // A turn by next to nothing is none (a mirror image of the second axis starts the same way).
+    if (turned && std::fabs(f.m[0] - 1.0) < 1e-12 && std::fabs(f.m[2]) < 1e-12)
         f.m[0] = f.m[3] = 1.0, f.m[1] = f.m[2] = 0.0;
     f.t[0] = n[0][a.u] - (f.m[0] * q[0][a.u] + f.m[1] * q[0][a.v]);
     f.t[1] = n[0][a.v] - (f.m[2] * q[0][a.u] + f.m[3] * q[0][a.v]);
-    CompensationState& c = GetCompensationState();
     f.block = GetRunControlState().currentBlockNumber;
+    return true;
+}
+
+// Notes a frame change taken ahead for the compensation, with its block.
+void NoteCompFrameChange(const FrameChange& f) {
+    CompensationState& c = GetCompensationState();
     if (c.frameChangeCount == CompensationState::kFrameChanges) {
         // Full: the last entry takes this change too and waits for this block.
         FrameChange& last = c.frameChanges[c.frameChangeCount - 1];
-        const int32_t block = f.block;
         last = Then(last, f);
-        last.block = block;
+        last.block = f.block;
         return;
     }
     c.frameChanges[c.frameChangeCount++] = f;
 }
 
+// A frame command between a chamfered or rounded move and the move after it runs when the tool
+// has reached the corner: taken from the corner, it gives the frame the next move is read in, from
+// the corner as that frame sees it.
+template <class Command> void TakeCornerFrameAhead(Command command, bool workSelection) {
+    CornerLookaheadPair& pair = GetCornerLookaheadPair();
+    std::copy_n(pair.from, 3, ProgramPosition());
+    FrameChange f;
+    if (!TakeFrameAhead(command, workSelection, f)) return;
+    const PlaneAxes a = PlaneAxesOf(ActivePlane());
+    MapPoint(f, pair.from[a.u], pair.from[a.v]);
+    pair.frame = pair.framed ? Then(pair.frame, f) : f;
+    pair.framed = 1;
+}
+
 // A frame command read ahead does nothing until its turn, and its words are no move. An origin
-// setting, a local offset, a work selection, a plane rotation or an even scaling is taken here as
-// well, in a state the look-ahead puts back, so that the moves after it are read where they will
-// run; the map it gives program points is noted with its block for the compensation. A frame that
-// changes the contour's shape or leaves the plane (an uneven scaling, a mirror image, a spatial
-// rotation) is given back: it waits for its turn.
+// setting, a local offset, a work selection, a plane rotation, a mirror image in the plane or an even
+// scaling is taken here as well, in a state the look-ahead puts back, so that the moves after it are
+// read where they will run; the map it gives program points is noted with its block for the
+// compensation. A frame that changes the contour's shape or leaves the plane (an uneven scaling, a
+// spatial rotation, a mirror image of the normal axis away from the tool) is given back: it waits
+// for its turn.
 void ReadFrameCommandAhead(NcAddressGroup* group, NcCommandDef* def, int32_t code) {
     const int32_t purpose = GetNcInterpState().lookAheadPurpose;
     // A work selection's axis words are a move, in the system it selects.
     const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
     if ((purpose != 1207 && purpose != 1209) || (!IsFrameCommandCode(code) && !workSelection)) return;
     if (!workSelection) ModalMotionSuppressed() = 1;
-    // The corner of a chamfer or rounding is read ahead from the block's start, before the move
-    // that reaches the corner: no frame command can be taken from there.
-    if (purpose != 1207) return;
     if (!def || !def->handler) return;
     // The OSP origin setting moves the work zero in the work table, which the look-ahead does not
     // put back.
     if (code == kSetOrigin && std::wcscmp(def->options[0], L"OSP") == 0) return;
-    TakeFrameAhead([group, def] { def->handler(group, def); }, workSelection);
+    const auto command = [group, def] { def->handler(group, def); };
+    if (purpose == 1209) {
+        TakeCornerFrameAhead(command, workSelection);
+        return;
+    }
+    FrameChange f;
+    if (TakeFrameAhead(command, workSelection, f)) NoteCompFrameChange(f);
+}
+
+// The next element of a corner was read in the frame of the blocks after the frame commands: for
+// the corner it is put into the frame of the chamfered move, as it runs there (a mirror image runs
+// an arc the other way round). Its corner and an arc's centre stay noted as the move will read
+// them.
+void KeepCornerNextInItsFrame() {
+    CornerLookaheadPair& pair = GetCornerLookaheadPair();
+    if (!pair.framed || !pair.found) return;
+    const PlaneAxes a = PlaneAxesOf(pair.plane);
+    std::copy_n(pair.from, 3, pair.runCorner);
+    pair.runCentre[0] = pair.start.cx, pair.runCentre[1] = pair.start.cy;
+    const FrameChange back = Inverse(pair.frame);
+    const bool mirrored = back.m[0] * back.m[3] - back.m[1] * back.m[2] < 0.0;
+    for (OffsetVector* r : {&pair.start, &pair.end}) {
+        MapRecord(back, *r);
+        if (mirrored && IsArcCode(r->recordCode)) {
+            r->recordCode = ArcRecordCode(pair.plane, r->moveCode != 5020);
+            r->moveCode = r->moveCode == 5020 ? 5021 : 5020;
+        }
+    }
+    MapPoint(back, pair.from[a.u], pair.from[a.v]);
 }
 
 // The next element was read in the frame of the blocks after the frame commands: for the corner
@@ -335,13 +388,20 @@ void TakeFrameChangesRun() {
     c.frameChangeCount = static_cast<int16_t>(kept);
 }
 
-bool CompensationTakesFramesAhead() {
-    return g_inLookahead && RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
+bool ReadAheadTakesFrames() {
+    const int32_t purpose = GetNcInterpState().lookAheadPurpose;
+    return g_inLookahead && RunMode() == 1204 && (purpose == 1207 || purpose == 1209);
 }
 
 void TakeFrameStatementAhead(void (*apply)(void*), void* context) {
-    if (!CompensationTakesFramesAhead()) return;
-    TakeFrameAhead([apply, context] { apply(context); }, false);
+    if (!ReadAheadTakesFrames()) return;
+    const auto command = [apply, context] { apply(context); };
+    if (GetNcInterpState().lookAheadPurpose == 1209) {
+        TakeCornerFrameAhead(command, false);
+        return;
+    }
+    FrameChange f;
+    if (TakeFrameAhead(command, false, f)) NoteCompFrameChange(f);
 }
 
 void NoteLookaheadElement() {
@@ -381,6 +441,7 @@ void ReadLookaheadKeepingState(int32_t purpose) {
     // The words put back are not in the block step's list of set slots.
     ForgetBlockSlotLists();
     if (purpose == 1207) KeepNextInExecutedFrame();
+    if (purpose == 1209) KeepCornerNextInItsFrame();
 }
 
 void ReadCompensationLookahead() {

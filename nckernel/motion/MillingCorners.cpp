@@ -375,8 +375,8 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
         next.centre = {g_pair.start.cx + moved.x, g_pair.start.cy + moved.y};
         next.radius = std::hypot(g_pair.start.px - g_pair.start.cx, g_pair.start.py - g_pair.start.cy);
         g_slotB.arcFollows = 1;
-        g_slotB.centre[0] = g_pair.start.cx;
-        g_slotB.centre[1] = g_pair.start.cy;
+        g_slotB.centre[0] = g_pair.framed ? g_pair.runCentre[0] : g_pair.start.cx;
+        g_slotB.centre[1] = g_pair.framed ? g_pair.runCentre[1] : g_pair.start.cy;
     }
     g_slotB.offsetFollows = g_pair.offsetGiven;
     std::copy(g_pair.offsetEnd, g_pair.offsetEnd + 3, g_slotB.offsetEnd);
@@ -437,7 +437,7 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     // The next block is programmed from the corner, whichever distance mode it and this one use.
     ++g_running.count;
     for (int i = 0; i < 3; ++i)
-        g_running.point[i] = programmed[i];
+        g_running.point[i] = g_pair.framed ? g_pair.runCorner[i] : programmed[i];
     return 2;
 }
 

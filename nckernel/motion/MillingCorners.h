@@ -76,6 +76,13 @@ struct CornerLookaheadPair {
     // and its end lies by these differences from the programmed one.
     int16_t offsetGiven = 0;
     double offsetEnd[3] = {};
+    // Frame commands read before the next move: the map they give program points of the plane. The
+    // element and the corner are then kept in the frame of the chamfered move, and runCorner and
+    // runCentre hold the corner and an arc's centre as the next move reads them.
+    int16_t framed = 0;
+    CompensationState::FrameChange frame;
+    double runCorner[3] = {};
+    double runCentre[2] = {};
 };
 CornerLookaheadPair& GetCornerLookaheadPair();
 

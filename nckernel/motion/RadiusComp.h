@@ -74,10 +74,11 @@ void NoteLookaheadElement();
 // run before the executing one move what was kept in the frame before them into the frame in force:
 // the tool point, the last emitted vector, a pending link and the next element read ahead.
 void TakeFrameChangesRun();
-// Whether the compensation is reading ahead for its next element, where a frame statement of a
-// dialect is taken as the frame commands are (TakeFrameStatementAhead) rather than kept for its turn.
-bool CompensationTakesFramesAhead();
+// Whether the compensation is reading ahead for its next element, or a chamfer or rounding for the
+// move after its corner, where a frame statement of a dialect is taken as the frame commands are
+// (TakeFrameStatementAhead) rather than kept for its turn.
+bool ReadAheadTakesFrames();
 // Runs apply(context), a frame statement read ahead, in a state the look-ahead puts back, and notes
-// the map it gives program points for the compensation; nothing outside the compensation's
-// look-ahead.
+// the map it gives program points for the compensation or the corner; nothing outside those
+// look-aheads.
 void TakeFrameStatementAhead(void (*apply)(void*), void* context);

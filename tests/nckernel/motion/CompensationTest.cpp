@@ -681,6 +681,10 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         // in the frame, and down the side at the work's X60 to (65, 0), (32.5, 20) there.
         {"G51 X0 Y40. P2\nG2 X30. Y40. I15.\nG1 Y20.\nG50\nG40 X70. Y-10.\n",
          {{-5, 40}, {32.5, 40}, {32.5, 20}, {70, -10}}},
+        // Scaled by -1 about the work's (15, 20), a half turn in the plane: the tool's (0, 40) is (30, 0)
+        // there, X0 runs to the work's (30, 40) and Y40. down to (30, 0); the contour keeps its sense
+        // and the corners (35, 45) and (35, 0) of the work are (-5, -5) and (-5, 40) in the frame.
+        {"G51 X15. Y20. P-1\nX0\nY40.\nG50\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, -5}, {-5, 40}, {-10, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
@@ -715,6 +719,41 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         "Y0\nM30\n");
     EXPECT_EQ(CompAlarms(), 0);
     ExpectPath({{-10, -10}, {-5, 0}, {5, 55}, {45, 55}, {45, 10}, {0, 0}});
+}
+
+// A mirror image between two compensated moves: the moves after it are read in the mirrored frame,
+// and the mirror turns the contour's sense, so the offset on the frame's left lies on the other side
+// as the machine sees it.
+TEST_F(CompensationTest, MirrorImageReadAheadBetweenCompensatedMoves) {
+    DeclareMachine(L"G2.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
+    Define(L"MIRROR_ON", L"G51.1");
+    Define(L"MIRROR_CANCEL", L"G50.1");
+    SetDiameterOffset(1, false, 5.0);
+    // Mirrored about the work's X15, where the tool's (0, 40) is (30, 40): X0 runs along the top to
+    // the work's X30 and Y0 down its side, now 5 below the top and 5 inside the side. The corner at
+    // (0, 40) is where the offset lines X-5 and Y35 meet, (-5, 35); the frame's (5, 35) and (5, 0)
+    // are the work's (25, 35) and (25, 0), and the cancel runs to the work's (-10, -10).
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG51.1 X15.\nX0\nY0\nG50.1 X0\n"
+        "G40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {5, 35}, {5, 0}, {-10, -10}});
+    // Mirrored about the work's Y30 the tool's (0, 40) is (0, 20): X30. runs along the top, 5 below
+    // it (Y25 of the frame), and Y60. down the work's X30 side, 5 inside it.
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG51.1 Y30.\nX30.\nY60.\nG50.1 Y0\n"
+        "G40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {25, 25}, {25, 60}, {-10, -10}});
+    // An arc after the mirror: G2 from the frame's (30, 40) about (30, 55) is the work's arc from
+    // (0, 40) about (0, 55), turning the other way, and the tool runs 5 outside it, on a circle of
+    // radius 20. Coming up the offset line X-5 the tool meets that circle at Y 55 - sqrt(375) and goes
+    // round from there (the circle's other crossing, higher up, lies beyond the arc's start), to the
+    // arc's offset end (30, 75) of the frame and on along the tangent line.
+    ResetCoordinateState();
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nG51.1 X15.\nG2 X30. Y70. J15.\n"
+        "G1 X50.\nG50.1 X0\nG40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 55.0 - std::sqrt(375.0)}, {30, 75}, {50, 75}, {-10, -10}});
 }
 
 } // namespace

@@ -791,16 +791,65 @@ TEST_F(MillingCornerTest, OffsetArcAfterACornerRunsAboutItsOffsetCentre) {
     }
 }
 
-// A frame command between the chamfered move and the next one: its words are no move, so the
-// chamfer joins the move after it. After G92 the corner (10, 0) of the work is (0, 0) there.
+// A frame command between the chamfered move and the next one: its words are no move, and the move
+// after it is read in its frame, from the corner as that frame sees it; the chamfer joins the move
+// as it runs in the work. After G92 the corner (10, 0) of the work is (0, 0) there. The points cut
+// after the command are written in its frame.
 TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
-    const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\n";
+    const std::string machine =
+        CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
+    const double h = std::sqrt(1.0 - 0.98 * 0.98);
     RunCases(*this, {{"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nY10.",
                       {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}}},
                      {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R0\nY10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}}});
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+                     // X6. Y8. from the corner runs along (0.6, 0.8) in the work too.
+                     {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nX6. Y8.",
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                     // Turned by 90 degrees about the corner, X20. Y0 runs up the work's X10.
+                     {"G17 G90 G01 X10. ,C2. F100\nG68 X10. Y0 R90.\nX20. Y0",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 20, 0, 0}}},
+                     // Mirrored about Y5 the corner is (10, 10) and X16. Y18. the work's (16, -8).
+                     {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nX16. Y18.",
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                     // Distances count from the corner as the frame sees it.
+                     {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG91 X6. Y8.",
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                     // The counter-clockwise arc about (20, 10) of the mirrored frame is the work's
+                     // clockwise arc about (20, 0), leaving the corner up the work's Y: the chamfer
+                     // ends on it 2 from the corner, at angle acos(-0.98) about its centre.
+                     {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG03 X20. Y0 I10.",
+                      {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
+}
+
+// Under cutter compensation: the contour written from the chamfered corner's new origin is cut as
+// the same contour written in one frame, its points after the setting 40 lower.
+TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30. Y40.\nY0\nG40 X-10. Y-10.");
+    std::vector<Cut> want = Path();
+    ASSERT_EQ(want.size(), 6u);
+    for (size_t i = 3; i < want.size(); ++i)
+        want[i].y -= 40.0;
+    RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG92 X0 Y0\nX30. Y0\nY-40.\n"
+               "G40 X-10. Y-50.");
+    ExpectPath(want);
+}
+
+// A SIEMENS frame statement between the chamfered move and the next one frames that move as the
+// frame commands do. TRANS X10. puts the zero at the corner; AROT RPL=90 turns the frame about the
+// work's zero, where the corner is (0, -10) and X10. Y-10. the work's (10, 10).
+TEST_F(MillingCornerTest, SiemensFrameStatementBeforeTheNextMove) {
+    Use("SIEMENS", "");
+    RunCases(*this, {{"G17 G90 G01 X10. CHR=2 F100\nTRANS X10.\nX6. Y8.",
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                     {"G17 G90 G01 X10. CHR=2 F100\nAROT RPL=90\nX10. Y-10.",
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}}}});
 }
 
 // A call or a return between the corner and its next move: the corner read-ahead makes the call

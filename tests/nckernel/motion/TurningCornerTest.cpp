@@ -13,13 +13,13 @@
 
 namespace {
 
-std::string TurningMachine(const char* option) {
-    return std::string("MACHINE corner_lathe\nMACRO FANUC_T\nLATHE DIA\n"
-                       "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0O4.0P5.3,1.0%/\n"
-                       "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
-                       "MODAL_GROUP_INTERPOLATION 1\n"
-                       "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
-                       "RAPID_MOVE G00\nCUTTING_MOVE G01 ") +
+std::string TurningMachine(const char* option, const char* controller = "FANUC_T") {
+    return std::string("MACHINE corner_lathe\nMACRO ") + controller + "\nLATHE DIA\n" +
+           "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0O4.0P5.3,1.0%/\n"
+           "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
+           "MODAL_GROUP_INTERPOLATION 1\n"
+           "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
+           "RAPID_MOVE G00\nCUTTING_MOVE G01 " +
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
            "L_CHAMFER_OSP G75\nL_FILLET_OSP G76\nI_AXIS I\nK_AXIS K\nR_AXIS R\nFEEDRATE F\n"
@@ -43,8 +43,8 @@ void KeepCornerRecords(int kind, int motionKind, int pathClass) {
 
 class TurningCornerTest : public LatheKernelTest {
 protected:
-    void Load(const char* option) {
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("corner_lathe.mch", TurningMachine(option))), 0);
+    void Load(const char* option, const char* controller = "FANUC_T") {
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("corner_lathe.mch", TurningMachine(option, controller))), 0);
         SetMotionRecordConsumer(KeepCornerRecords);
     }
     static void ExpectArc(double code, double ez, double ex, double cz, double cx) {
@@ -262,6 +262,27 @@ TEST_F(TurningCornerTest, CallOrReturnAfterACorner) {
         {"G18 G90 G00 X0 Z0\nM98 P100\nZ-30.\nM30\nO100\nG01 X40. ,C2. F0.2\nM99\n", {{20, 0}, {20, -30}}},
         {"G18 G90 G00 X0 Z0\nM98 P100\nZ-30.\nM30\nO100\nG01 X40. ,C2. F0.2\nM99\nM30\n",
          {{20, 0}, {20, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectCuts(c.cuts);
+    }
+}
+
+// A call or a return the dialect reads in its own statements (MACTURN CALL and RTS) after a corner:
+// the corner read-ahead stops before it as before a call command, the line is cut whole, and the
+// called program runs once, in its turn (its copy read ahead called nothing, and its move was lost),
+// with the move after the call following it.
+TEST_F(TurningCornerTest, DialectCallOrReturnAfterACorner) {
+    Load("mturn", "MACTURN");
+    const struct {
+        const char* program;
+        std::vector<std::array<double, 2>> cuts;
+    } cases[] = {
+        {"G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nCALL O100\nZ-30.\nM30\nO100\nW-5.\nRTS\n",
+         {{20, 0}, {20, -5}, {20, -30}}},
+        {"G18 G90 G00 X0 Z0\nCALL O100\nZ-30.\nM30\nO100\nG01 X40. ,C2. F0.2\nRTS\n", {{20, 0}, {20, -30}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
