@@ -382,6 +382,10 @@ long NcKernelShell::guiGetPrjLoadFile(long kind, long index, std::wstring& path,
     return result;
 }
 
+long NcKernelShell::guiApplyPrjInterface() {
+    return ::guiApplyPrjInterface();
+}
+
 long NcKernelShell::guiVmIsManualMoved() {
     return ::guiVmIsManualMoved();
 }
