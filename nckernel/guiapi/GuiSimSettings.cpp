@@ -11,6 +11,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -99,6 +100,7 @@ struct RunSettingDefaults {
     int32_t modelMemory = 0;
     bool loadPerRevolution = false, loadMaximumOnly = false;
     int16_t saveInNcFolder = 0;
+    std::wstring optimisedOutput;
     int16_t m00NoStop = 0;
 };
 RunSettingDefaults g_runDefaults;
@@ -110,7 +112,7 @@ void CaptureSimSettingsDefaults() {
     g_optimDefaults = g_optim;
     const CuttingLoadTotals& load = GetCuttingLoadTotals();
     g_runDefaults = {guiGetMdlMemSize(), load.perRevolution, load.maximumOnly, LoadOptSaveInNcFolder(),
-                     GetRunControlState().m00NoStop};
+                     LoadOptOutputName(), GetRunControlState().m00NoStop};
 }
 
 void ResetSimSettingsToDefaults() {
@@ -121,6 +123,8 @@ void ResetSimSettingsToDefaults() {
     load.perRevolution = g_runDefaults.loadPerRevolution;
     load.maximumOnly = g_runDefaults.loadMaximumOnly;
     LoadOptSaveInNcFolder() = g_runDefaults.saveInNcFolder;
+    // A project that names no optimised output must not write to the one the previous project named.
+    guiSetLoadOptFilePath(g_runDefaults.optimisedOutput);
     GetRunControlState().m00NoStop = g_runDefaults.m00NoStop;
     SetOpSkipProjectValue(0);
     GetRunControlState().optionalStopSwitch = 0;

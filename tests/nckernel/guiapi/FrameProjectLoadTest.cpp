@@ -9,6 +9,7 @@
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -221,6 +222,7 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
     guiSetLoadPerSpin(perRevolution ? 0 : 1);
     guiSetLoadOnlyMax(maximumOnly ? 0 : 1);
     guiSetLoadOptSaveNcDir(before.bFlag[0] ? 0 : 1);
+    guiSetLoadOptFilePath(L"/previous/project/optimised.nc");
     GetRunControlState().optionalStopSwitch = 1;
 
     EXPECT_EQ(guiInitLoadPrj(), 0);
@@ -232,6 +234,7 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
     tagGUIPackParams after{};
     ASSERT_EQ(guiGetLoadOptSetting(&after), 0);
     EXPECT_EQ(after.bFlag[0], before.bFlag[0]);
+    EXPECT_EQ(PackPathAt(after, 0), PackPathAt(before, 0)) << "the optimised output of the previous project";
     EXPECT_EQ(GetRunControlState().optionalStopSwitch, 0);
 }
 
