@@ -1,6 +1,7 @@
 // The bracket around a project load and the files a project names.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiSettings.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -210,6 +211,9 @@ long guiInitLoadPrj() {
         ResetKernelPaths();
         g_masterMsf.clear();
         ResetSimSettingsToDefaults();
+        // Among the machine settings the project sets: the start positions' source follows the
+        // project that names it, not the one before.
+        guiSetInitialToolFromM(0);
         for (int list = 0; list <= 3; ++list) {
             UnloadWorkJigItems(list);
             FreeWorkJigList(list);

@@ -1,6 +1,7 @@
 // The project bracket's resets and completions: tool channels, work recorder and hole list emptied for
 // the new project, the tool colour it cannot draw dropped, and the command line's work model applied.
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
@@ -240,8 +241,8 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
 }
 
 // The project's switches that live outside the settings records also start again: the thread and
-// DXF display switches (groups 5 and 17), the project group 17, the message switches of group 24 and
-// the plot-out settings. The message stamps of group 24 belong to the settings file and stay.
+// DXF display switches (groups 5 and 17), the project group 17, the message switches of group 24,
+// the plot-out settings and the M code the initial tool is taken from. The message stamps of group 24 belong to the settings file and stay.
 TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartValues) {
     FrameKernel kernel(kFieldVorn);
     ASSERT_EQ(kernel.initResult, 0);
@@ -275,6 +276,7 @@ TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartVal
     guiSetPlotOutSetting(&out);
     ASSERT_EQ(word(5) & 0x8000, 0x8000u);
     ASSERT_EQ(word(17) & 0xFE, 0xFE & ~project);
+    guiSetInitialToolFromM(6);
 
     EXPECT_EQ(guiInitLoadPrj(), 0);
     EXPECT_EQ(word(5) & 0x8000, thread);
@@ -282,6 +284,7 @@ TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartVal
     EXPECT_EQ(word(24) & 0x3, messages & 0x3);
     EXPECT_EQ(word(24) & 0x1C, (0x1F & ~messages) & 0x1C) << "the settings file's message stamps";
     EXPECT_EQ(plot(), plotted);
+    EXPECT_EQ(guiGetInitialToolFromM(), 0) << "the start positions' source of the project before";
     // The settings file's stamps as they were, for the tests after this one.
     set(24, messages, 0x1F);
 }
