@@ -39,8 +39,10 @@
 #include "common/SaturatingCast.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -220,7 +222,12 @@ long guiInitLoadPrj() {
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
-        GetDxfDisplay().UnloadAll();
+        // The drawings, their three-view planes and their placement belong to the old project: a
+        // drawing of the new one must not be placed where the old one was.
+        GetDxfDisplay().Clear();
+        DxfDisplaySettings& dxf = GetDxfDisplaySettings();
+        dxf.translation = qxpos{0, 0, 0};
+        std::fill(std::begin(dxf.rotation), std::end(dxf.rotation), 0.0);
         InvalidateDxfDisplayLists();
         ResetModelCompSettings();
         ResetSectionSettings();

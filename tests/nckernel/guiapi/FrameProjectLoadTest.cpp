@@ -2,6 +2,7 @@
 // the new project, the tool colour it cannot draw dropped, and the command line's work model applied.
 
 #include "nckernel/GuiAxes.h"
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
@@ -242,7 +243,7 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
 
 // The project's switches that live outside the settings records also start again: the thread and
 // DXF display switches (groups 5 and 17), the project group 17, the message switches of group 24,
-// the plot-out settings and the M code the initial tool is taken from. The message stamps of group 24 belong to the settings file and stay.
+// the plot-out settings, the M code the initial tool is taken from and the DXF drawings' placement. The message stamps of group 24 belong to the settings file and stay.
 TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartValues) {
     FrameKernel kernel(kFieldVorn);
     ASSERT_EQ(kernel.initResult, 0);
@@ -277,6 +278,8 @@ TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartVal
     ASSERT_EQ(word(5) & 0x8000, 0x8000u);
     ASSERT_EQ(word(17) & 0xFE, 0xFE & ~project);
     guiSetInitialToolFromM(6);
+    guiBuildMcDxfDisplay(qxpos{1, 2, 3}, qxpos{0, 0, 30});
+    ASSERT_EQ(guiGetDxfDisplayRot().z, 30.0);
 
     EXPECT_EQ(guiInitLoadPrj(), 0);
     EXPECT_EQ(word(5) & 0x8000, thread);
@@ -285,6 +288,9 @@ TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartVal
     EXPECT_EQ(word(24) & 0x1C, (0x1F & ~messages) & 0x1C) << "the settings file's message stamps";
     EXPECT_EQ(plot(), plotted);
     EXPECT_EQ(guiGetInitialToolFromM(), 0) << "the start positions' source of the project before";
+    EXPECT_EQ(guiGetDxfDisplayTrans().x, 0.0) << "the DXF placement of the project before";
+    EXPECT_EQ(guiGetDxfDisplayTrans().z, 0.0);
+    EXPECT_EQ(guiGetDxfDisplayRot().z, 0.0);
     // The settings file's stamps as they were, for the tests after this one.
     set(24, messages, 0x1F);
 }
