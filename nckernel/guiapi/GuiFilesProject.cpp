@@ -1,6 +1,7 @@
 // The bracket around a project load and the files a project names.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiAxes.h"
 #include "nckernel/GuiSettings.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -38,8 +39,10 @@
 #include "common/SaturatingCast.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -210,13 +213,21 @@ long guiInitLoadPrj() {
         ResetKernelPaths();
         g_masterMsf.clear();
         ResetSimSettingsToDefaults();
+        // Among the machine settings the project sets: the start positions' source follows the
+        // project that names it, not the one before.
+        guiSetInitialToolFromM(0);
         for (int list = 0; list <= 3; ++list) {
             UnloadWorkJigItems(list);
             FreeWorkJigList(list);
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
-        GetDxfDisplay().UnloadAll();
+        // The drawings, their three-view planes and their placement belong to the old project: a
+        // drawing of the new one must not be placed where the old one was.
+        GetDxfDisplay().Clear();
+        DxfDisplaySettings& dxf = GetDxfDisplaySettings();
+        dxf.translation = qxpos{0, 0, 0};
+        std::fill(std::begin(dxf.rotation), std::end(dxf.rotation), 0.0);
         InvalidateDxfDisplayLists();
         ResetModelCompSettings();
         ResetSectionSettings();

@@ -11,11 +11,15 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/views/ViewDraw.h"
 #include "nckernel/workactions/MachineModel.h"
 
 namespace {
@@ -99,7 +103,13 @@ struct RunSettingDefaults {
     int32_t modelMemory = 0;
     bool loadPerRevolution = false, loadMaximumOnly = false;
     int16_t saveInNcFolder = 0;
+    std::wstring optimisedOutput;
     int16_t m00NoStop = 0;
+    // Switches of the settings groups kept in the kernel's and the views' records.
+    uint32_t group17 = 0, group24 = 0;
+    int16_t threadShow = 0, dxfShow = 0;
+    int32_t plotLineWidth = 1;
+    int16_t plotBlack = 0;
 };
 RunSettingDefaults g_runDefaults;
 
@@ -109,8 +119,20 @@ void CaptureSimSettingsDefaults() {
     g_simDefaults = g_sim;
     g_optimDefaults = g_optim;
     const CuttingLoadTotals& load = GetCuttingLoadTotals();
-    g_runDefaults = {guiGetMdlMemSize(), load.perRevolution, load.maximumOnly, LoadOptSaveInNcFolder(),
-                     GetRunControlState().m00NoStop};
+    const ViewLayerSwitches& views = GetViewLayerSwitches();
+    const PlotOutSettings& plot = GetPlotOutSettings();
+    g_runDefaults = {guiGetMdlMemSize(),
+                     load.perRevolution,
+                     load.maximumOnly,
+                     LoadOptSaveInNcFolder(),
+                     LoadOptOutputName(),
+                     GetRunControlState().m00NoStop,
+                     GetNcKernelSettings().simFlags17,
+                     GetNcKernelSettings().messFlags24,
+                     views.thread,
+                     views.dxf,
+                     plot.lineWidthFactor,
+                     plot.black};
 }
 
 void ResetSimSettingsToDefaults() {
@@ -121,7 +143,22 @@ void ResetSimSettingsToDefaults() {
     load.perRevolution = g_runDefaults.loadPerRevolution;
     load.maximumOnly = g_runDefaults.loadMaximumOnly;
     LoadOptSaveInNcFolder() = g_runDefaults.saveInNcFolder;
+    // A project that names no optimised output must not write to the one the previous project named.
+    guiSetLoadOptFilePath(g_runDefaults.optimisedOutput);
     GetRunControlState().m00NoStop = g_runDefaults.m00NoStop;
+    // The project switches of groups 5, 17 and 24 and the plot-out settings: a project without their
+    // lines must not take them from the project before. The message stamps of group 24 (0x4, 0x8,
+    // 0x10) are the settings file's and stay.
+    NcKernelSettings& kernel = GetNcKernelSettings();
+    kernel.simFlags17 = g_runDefaults.group17;
+    constexpr uint32_t kProjectMessageSwitches = 0x3;
+    kernel.messFlags24 = (kernel.messFlags24 & ~kProjectMessageSwitches) | (g_runDefaults.group24 & kProjectMessageSwitches);
+    ViewLayerSwitches& views = GetViewLayerSwitches();
+    views.thread = g_runDefaults.threadShow;
+    views.dxf = g_runDefaults.dxfShow;
+    PlotOutSettings& plot = GetPlotOutSettings();
+    plot.lineWidthFactor = g_runDefaults.plotLineWidth;
+    plot.black = g_runDefaults.plotBlack;
     SetOpSkipProjectValue(0);
     GetRunControlState().optionalStopSwitch = 0;
 }

@@ -32,6 +32,19 @@ std::wstring WithoutQuotes(const std::wstring& line) {
     return out;
 }
 
+// The reader has no escape for a double quote: it only opens or closes a quoted run and is never part
+// of a token. A value holding one anywhere but as its enclosing pair would come back as another text
+// (a path would name another file) or not parse at all.
+bool ReadsBack(const std::wstring& value) {
+    const size_t first = value.find(L'"');
+    if (first == std::wstring::npos) return true;
+    return first == 0 && value.size() >= 2 && value.find(L'"', 1) == value.size() - 1;
+}
+
+bool ValuesReadBack(const PrjStrings& values) {
+    return std::all_of(values.begin(), values.end(), ReadsBack);
+}
+
 } // namespace
 
 CQxPrjSerializeManager::CQxPrjSerializeManager(const PrjKernelApi* api)
@@ -233,12 +246,14 @@ int32_t CQxPrjSerializeManager::WriteBody(CQxFile& file) {
         if (!serializer) continue;
         for (const auto& item : serializer->Items()) {
             if (!item) continue;
+            if (!ValuesReadBack(item->values)) m_unreadableValue = true;
             PrjStrings parts{m_commandMap.Entry(item->id).keyword};
             parts.insert(parts.end(), item->values.begin(), item->values.end());
             const std::wstring line = JoinTokens(parts);
             if (!line.empty()) writeLine(line);
             for (const auto& sub : item->subItems) {
                 if (!sub) continue;
+                if (!ValuesReadBack(sub->values)) m_unreadableValue = true;
                 PrjStrings subParts{m_commandMap.Entry(sub->id).keyword};
                 subParts.insert(subParts.end(), sub->values.begin(), sub->values.end());
                 writeLine(JoinTokens(subParts));
@@ -340,6 +355,7 @@ int32_t CQxPrjSerializeManager::Save(const std::wstring& path, int32_t major, in
     FormatProjectHeader(header, major, minor, stamp);
     file.WriteString(header.c_str());
     m_marksWritten = CountMarks(header);
+    m_unreadableValue = false;
     int32_t result = ExchangeAll();
     if (result == 0) result = WriteBody(file);
     if (result == 0) result = TermSave(true);
@@ -351,7 +367,7 @@ int32_t CQxPrjSerializeManager::Save(const std::wstring& path, int32_t major, in
     }
     // A character the code page has no code for would be read back as another one (a path would
     // name another file). Marks of bytes that were undecodable when read lose nothing more.
-    if (file.GetSubstitutionCount() > m_marksWritten) {
+    if (m_unreadableValue || file.GetSubstitutionCount() > m_marksWritten) {
         file.Discard();
         SetErrorText(kTextCannotOpen);
         return -1;

@@ -81,6 +81,8 @@ private:
     int32_t m_highestFormat = 0;
     // Marks of undecodable bytes in the text of the current save (see Save).
     size_t m_marksWritten = 0;
+    // A value of the current save that the reader would not give back (see WriteBody).
+    bool m_unreadableValue = false;
 };
 
 class CQxPrjSerializeManagerEx : public CQxPrjSerializeManager {

@@ -249,9 +249,8 @@ std::wstring MakeRelativePath(const std::wstring& path, const wchar_t* folder) {
 }
 
 void WritePathToken(PrjTokenList& list, const std::wstring& path, const wchar_t* folder) {
-    std::wstring value = folder ? MakeRelativePath(path, folder) : path;
-    for (wchar_t& c : value)
-        if (c == L'"') c = L'\'';
+    // A double quote in the path is kept: the save refuses the line rather than name another file.
+    const std::wstring value = folder ? MakeRelativePath(path, folder) : path;
     PrjTokenAt(list, 0) = L"\"" + value + L"\"";
 }
 

@@ -54,6 +54,7 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
                 if (channel == 0) UpdateWatchedFile(2);
             }
         LoadProjectNcFiles();
+        m_kernel.guiApplyPrjInterface();
         const long model = m_kernel.guiGetPrjLoadFile(kMachineModelFile, 0, path, m_strProjectPath);
         if (model == 0) {
             // The model the project names stays its master.

@@ -4,11 +4,13 @@
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/Utf16.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
 namespace {
 constexpr long kMachineModelFile = 7;
+// The kernel's path fields hold 259 UTF-16 units: a longer path, cut, would name another file.
 constexpr std::size_t kMaxPath = 259;
 // The kernel's message list takes texts of at most 256 characters with the terminator.
 constexpr std::size_t kMaxMessageText = 255;
@@ -30,7 +32,7 @@ std::wstring WithExtension(const std::wstring& path, const wchar_t* extension) {
 } // namespace
 
 long CMainFrame::LoadMachineModel(const std::wstring& path) {
-    if (path.size() > kMaxPath) return -1;
+    if (platform::Utf16Length(path) > kMaxPath) return -1;
     const wchar_t* file = path.empty() ? nullptr : path.c_str();
     bool compatible = false;
     if (file != nullptr) {
@@ -107,7 +109,7 @@ long CMainFrame::SaveMachineModelAs(bool& cancelled) {
     std::wstring chosen;
     cancelled = !m_pWindow || !m_pWindow->ChooseMachineModelSaveFile(proposed, chosen) || chosen.empty();
     if (cancelled) return 0;
-    if (chosen.size() > kMaxPath) return -1;
+    if (platform::Utf16Length(chosen) > kMaxPath) return -1;
     const long result = m_kernel.guiVmSave(chosen.c_str(), static_cast<long>(m_nVmSaveWord));
     if (result != 0) {
         ShowMessageDialog();

@@ -133,8 +133,10 @@ std::wstring NcKernelShell::KernelPath(long kind, long index) {
 }
 
 namespace {
-// A pack of the path table: kind and index 0, the path cut to the pack's field.
+// A pack of the path table: kind and index 0 and the path; null for a path longer than the pack's
+// field holds, which cut would name another file and start the kind's dialogs in another folder.
 std::unique_ptr<tagGUIPackParams> PathPack(long kind, const std::wstring& path) {
+    if (platform::Utf16Length(path) >= kPathBuffer) return nullptr;
     auto pack = std::make_unique<tagGUIPackParams>();
     pack->lValue[8] = static_cast<std::int32_t>(kind);
     pack->lValue[9] = 0;
@@ -144,11 +146,11 @@ std::unique_ptr<tagGUIPackParams> PathPack(long kind, const std::wstring& path) 
 } // namespace
 
 void NcKernelShell::SetKernelPath(long kind, const std::wstring& path) {
-    ::guiSetPathName(*PathPack(kind, path));
+    if (const auto pack = PathPack(kind, path)) ::guiSetPathName(*pack);
 }
 
 void NcKernelShell::SetKernelFolder(long kind, const std::wstring& path) {
-    ::guiSetDirName(*PathPack(kind, path));
+    if (const auto pack = PathPack(kind, path)) ::guiSetDirName(*pack);
 }
 
 void NcKernelShell::guiInitPathName() {
@@ -380,6 +382,10 @@ long NcKernelShell::guiGetPrjLoadFile(long kind, long index, std::wstring& path,
     const long result = ::guiGetPrjLoadFile(kind, index, buffer, project.c_str());
     path = result == 0 ? std::wstring(buffer) : std::wstring();
     return result;
+}
+
+long NcKernelShell::guiApplyPrjInterface() {
+    return ::guiApplyPrjInterface();
 }
 
 long NcKernelShell::guiVmIsManualMoved() {

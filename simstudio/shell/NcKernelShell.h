@@ -84,6 +84,7 @@ public:
     std::int16_t guiGetOpSkip(long index) override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;
+    long guiApplyPrjInterface() override;
     long guiVmIsManualMoved() override;
     long guiLoadVmAxisVal() override;
     void guiVmSetManualMoved(long flag) override;

@@ -75,6 +75,9 @@ public:
     // The file of a kind the project names, resolved against the project: 0 with the path set, 1 when
     // the kind's default applies, another value when there is none.
     virtual long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) = 0;
+    // The DXF drawings the loaded project names, loaded and placed as it stored them (0, or -1 when
+    // one did not load).
+    virtual long guiApplyPrjInterface() = 0;
 
     // The machine model's moved-by-hand mark (-1 without a model) and the posture from before the move.
     virtual long guiVmIsManualMoved() = 0;

@@ -6,7 +6,6 @@
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 
-#include "nckernel/GuiDxfDisplay.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
@@ -34,8 +33,6 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     if (result >= 0) {
         hold.unlock();
         SetProjectPath(path);
-        // The DXF drawings the project names are loaded once the project is in.
-        guiApplyPrjInterface();
         return result;
     }
     // Without a named project the default one is simply taken. A named one that opened but did not
@@ -52,7 +49,6 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     result = m_pProject->Load(fallback, false);
     hold.unlock();
     SetProjectPath(result >= 0 ? fallback : std::wstring());
-    if (result >= 0) guiApplyPrjInterface();
     return result;
 }
 

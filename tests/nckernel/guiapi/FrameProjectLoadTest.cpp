@@ -1,14 +1,18 @@
 // The project bracket's resets and completions: tool channels, work recorder and hole list emptied for
 // the new project, the tool colour it cannot draw dropped, and the command line's work model applied.
 
+#include "nckernel/GuiAxes.h"
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiViews.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -221,6 +225,7 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
     guiSetLoadPerSpin(perRevolution ? 0 : 1);
     guiSetLoadOnlyMax(maximumOnly ? 0 : 1);
     guiSetLoadOptSaveNcDir(before.bFlag[0] ? 0 : 1);
+    guiSetLoadOptFilePath(L"/previous/project/optimised.nc");
     GetRunControlState().optionalStopSwitch = 1;
 
     EXPECT_EQ(guiInitLoadPrj(), 0);
@@ -232,7 +237,62 @@ TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValu
     tagGUIPackParams after{};
     ASSERT_EQ(guiGetLoadOptSetting(&after), 0);
     EXPECT_EQ(after.bFlag[0], before.bFlag[0]);
+    EXPECT_EQ(PackPathAt(after, 0), PackPathAt(before, 0)) << "the optimised output of the previous project";
     EXPECT_EQ(GetRunControlState().optionalStopSwitch, 0);
+}
+
+// The project's switches that live outside the settings records also start again: the thread and
+// DXF display switches (groups 5 and 17), the project group 17, the message switches of group 24,
+// the plot-out settings, the M code the initial tool is taken from and the DXF drawings' placement. The message stamps of group 24 belong to the settings file and stay.
+TEST(FrameProjectLoadDefaults, ProjectSwitchesKeptElsewhereReturnToTheirStartValues) {
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    const auto word = [](long group) {
+        tagGUIPackParams pack{};
+        guiGetSimSetting(group, &pack);
+        return static_cast<uint32_t>(pack.lValue[8]);
+    };
+    const auto set = [](long group, uint32_t bits, uint32_t mask) {
+        tagGUIPackParams pack{};
+        pack.lValue[8] = static_cast<int32_t>(bits);
+        pack.lValue[9] = static_cast<int32_t>(mask);
+        guiSetSimSetting(group, &pack, 0);
+    };
+    const auto plot = [] {
+        tagGUIPackParams pack{};
+        guiGetPlotOutSetting(&pack);
+        return std::make_pair(pack.lValue[8], pack.bFlag[0]);
+    };
+    const uint32_t thread = word(5) & 0x8000, project = word(17) & 0xFE, messages = word(24);
+    const auto plotted = plot();
+    ASSERT_EQ(thread, 0u);
+    ASSERT_EQ(project & 0x80, 0u) << "no DXF display at start";
+
+    set(5, 0x8000, 0x8000);
+    set(17, 0xFE & ~project, 0xFE);
+    set(24, 0x1F & ~messages, 0x1F);
+    tagGUIPackParams out{};
+    out.lValue[8] = plotted.first + 2;
+    out.bFlag[0] = plotted.second ? 0 : 1;
+    guiSetPlotOutSetting(&out);
+    ASSERT_EQ(word(5) & 0x8000, 0x8000u);
+    ASSERT_EQ(word(17) & 0xFE, 0xFE & ~project);
+    guiSetInitialToolFromM(6);
+    guiBuildMcDxfDisplay(qxpos{1, 2, 3}, qxpos{0, 0, 30});
+    ASSERT_EQ(guiGetDxfDisplayRot().z, 30.0);
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    EXPECT_EQ(word(5) & 0x8000, thread);
+    EXPECT_EQ(word(17) & 0xFE, project);
+    EXPECT_EQ(word(24) & 0x3, messages & 0x3);
+    EXPECT_EQ(word(24) & 0x1C, (0x1F & ~messages) & 0x1C) << "the settings file's message stamps";
+    EXPECT_EQ(plot(), plotted);
+    EXPECT_EQ(guiGetInitialToolFromM(), 0) << "the start positions' source of the project before";
+    EXPECT_EQ(guiGetDxfDisplayTrans().x, 0.0) << "the DXF placement of the project before";
+    EXPECT_EQ(guiGetDxfDisplayTrans().z, 0.0);
+    EXPECT_EQ(guiGetDxfDisplayRot().z, 0.0);
+    // The settings file's stamps as they were, for the tests after this one.
+    set(24, messages, 0x1F);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "simstudio/shell/SimstudioApp.h"
 
 #include "nckernel/GuiAxes.h"
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiPackParams.h"
 
@@ -142,6 +143,37 @@ TEST(AppProjectModel, AProjectThatDoesNotLoadIsReportedAndTheDefaultTaken) {
         const std::wstring shown = out.All().substr(before.size());
         EXPECT_EQ(shown, c.text + L"\n") << c.file;
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Reading a project only records the drawings it names: the frame's file step loads them, after the
+// project's tools and programs and never in a batch run.
+TEST(AppProjectModel, ReadingAProjectLeavesItsDrawingsToTheFilesStep) {
+    ProjectFolder folder;
+    RecordedOutput out;
+    CSimstudioApp app(out, folder.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    app.Run();
+    std::ofstream(folder.root / "d.dxf", std::ios::binary)
+        << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\nA\n 70\n0\n 62\n7\n"
+           "  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n10\n 21\n0\n 31\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    const fs::path project = folder.root / "drawing.prjx";
+    std::ofstream(project, std::ios::binary)
+        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ 27.0 2025-01-06(mon) 00:05\r\n"
+        << ".option.dxfdrawing_show ON\r\n.setting.InitDxfShow ON\r\n.dxffile \"d.dxf\" 0\r\n";
+    ASSERT_GE(app.LoadProject(project.wstring()), 0);
+    ASSERT_EQ(app.ProjectPath(), project.wstring());
+    const auto loadedFiles = [] {
+        tagGUIPackParams pack{};
+        guiGetDxfDisplaySetting(3, &pack);
+        return pack.lValue[8];
+    };
+    EXPECT_EQ(loadedFiles(), 0);
+    // The drawing is there to be loaded: the step that applies the project's drawings takes it.
+    EXPECT_EQ(guiApplyPrjInterface(), 0);
+    EXPECT_EQ(loadedFiles(), 1);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

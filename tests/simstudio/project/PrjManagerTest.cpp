@@ -277,7 +277,8 @@ TEST_F(PrjManagerTest, AVersionOfNoFileClassIsRefused) {
 
 // The file is in code page 932: a path or name with a character it has no code for would come back
 // as another text, so such a save fails and keeps the old project; Japanese text travels unchanged.
-TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject) {
+// A path with a double quote fails the same way: the reader can never give it back.
+TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
     const struct {
         std::wstring machine;
         bool saves;
@@ -288,6 +289,9 @@ TEST_F(PrjManagerTest, TextsTheCodePageCannotHoldFailTheSaveAndKeepTheOldProject
         // A file-system name's byte that is no UTF-8 (U+DC80..U+DCFF): written as a code-page byte it
         // would read back as another character, or as half of one.
         {L"C:\\m" + std::wstring(1, static_cast<wchar_t>(0xDC83)) + L".mch", false},
+        {L"/home/u/\"big\" mill.mch", false},
+        {L"/home/u/a\"b.mch", false},
+        {L"/home/u/it's mill.mch", true},
     };
     const auto path = dir.Path("cp.prjx");
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";

@@ -18,6 +18,7 @@
 #include "nckernel/GuiWork.h"
 #include "nckernel/NcDataManager.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,34 @@ TEST(KernelEndToEnd, IndexHeadSaveThatWritesNoFileIsAFailure) {
     EXPECT_EQ(kernel.guiSaveIdxFile((dir / "new.idx").wstring().c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "new.idx"));
     std::filesystem::remove_all(dir);
+    guiTermDll();
+}
+
+// The kernel remembers a file and its folder for each kind; its dialogs start there. A path longer
+// than the pack holds (counted in UTF-16 units: a letter beyond U+FFFF takes two) is not handed over
+// cut: the kernel keeps what it had, and the next dialog opens where the last one did.
+TEST(KernelEndToEnd, KernelPathsAndFoldersAreNeverCut) {
+    StartKernel();
+    NcKernelShell kernel;
+    constexpr long kModel = 7;
+    const auto folder = [] {
+        tagGUIPackParams pack{};
+        pack.lValue[8] = kModel;
+        return guiGetDirName(&pack) == 0 ? platform::GetUtf16(pack.szPath[0]) : std::wstring();
+    };
+    const std::wstring fitting = L"/" + std::wstring(250, L'f') + L"/a.msfx";
+    ASSERT_EQ(platform::Utf16Length(fitting), 258u);
+    kernel.SetKernelFolder(kModel, fitting);
+    kernel.SetKernelPath(kModel, fitting);
+    ASSERT_EQ(folder(), L"/" + std::wstring(250, L'f') + L"/");
+    ASSERT_EQ(kernel.KernelPath(kModel, 0), fitting);
+
+    const std::wstring tooLong = L"/" + std::wstring(240, L'g') + std::wstring(6, L'\U0001D400') + L"/a.msfx";
+    ASSERT_EQ(platform::Utf16Length(tooLong), 260u);
+    kernel.SetKernelFolder(kModel, tooLong);
+    kernel.SetKernelPath(kModel, tooLong);
+    EXPECT_EQ(folder(), L"/" + std::wstring(250, L'f') + L"/");
+    EXPECT_EQ(kernel.KernelPath(kModel, 0), fitting);
     guiTermDll();
 }
 

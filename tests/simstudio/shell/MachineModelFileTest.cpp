@@ -251,6 +251,20 @@ TEST_F(VmFileTest, SaveAsProposesMsfxAndKeepsThePathWhenTheSaveFails) {
     }
 }
 
+// A path is measured in the UTF-16 units the kernel's fields hold (a letter beyond U+FFFF takes two):
+// one that does not fit is neither loaded nor saved to, and the model keeps its path.
+TEST_F(VmFileTest, PathsLongerThanTheKernelHoldsAreRefused) {
+    const std::wstring tooLong = L"/" + std::wstring(240, L'm') + std::wstring(6, L'\U0001D400') + L"/a.msfx";
+    ASSERT_LT(tooLong.size(), 259u);
+    kernel.kernelPaths[7] = L"/m/old.msfx";
+    EXPECT_EQ(frame.LoadMachineModel(tooLong), -1);
+    window.choice = tooLong;
+    EXPECT_EQ(frame.SaveMachineModelAs(), -1);
+    EXPECT_TRUE(kernel.vmCalls.empty());
+    EXPECT_EQ(kernel.kernelPaths[7], L"/m/old.msfx");
+    EXPECT_EQ(kernel.kernelFolders[7], L"");
+}
+
 // The save question comes only for a loaded, modified model; Yes saves, Cancel is passed on.
 // The end of a reset (also that of a project load) shows the model's error list once and empties it.
 TEST_F(VmFileTest, ResetEndShowsTheModelsErrorList) {

@@ -316,6 +316,9 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
                                                          L"attach"}));
     EXPECT_EQ(frame.StdBreakPointCommand(), 32842u) << "the lowest bit the kernel reports";
     EXPECT_EQ(kernel.breakPointsSet, (std::vector<int>{4}));
+    // The project's drawings come in once its tools and programs are loaded, before its model.
+    EXPECT_EQ(Count("apply dxf"), 2);
+    EXPECT_EQ(kernel.dxfAppliedAfter, (std::pair<std::size_t, std::size_t>{4, 0}));
 
     // Without files, or in a batch run, only the settings are read; a project without its own model
     // file takes the machine definition's.
@@ -330,8 +333,10 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
         kernel.projectFiles.erase({7, 0});
         kernel.projectFileResults[{7, 0}] = 1;
         frame.SetBatchWord(c.batch);
+        kernel.calls.clear();
         frame.AfterProjectLoad(c.files);
         EXPECT_EQ(kernel.loaded.size(), c.loads ? 4u : 0u) << c.batch;
+        EXPECT_EQ(Count("apply dxf"), c.loads ? 1 : 0) << c.batch;
         EXPECT_EQ(kernel.vmCalls, c.loads ? (std::vector<std::wstring>{L"load -", L"attach"})
                                           : std::vector<std::wstring>{})
             << c.batch;

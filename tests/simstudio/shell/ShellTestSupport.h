@@ -150,6 +150,13 @@ public:
         const auto result = projectFileResults.find({kind, index});
         return result != projectFileResults.end() ? result->second : -1;
     }
+    // The project's DXF drawings applied: logged, with how many files and model calls came before.
+    std::pair<std::size_t, std::size_t> dxfAppliedAfter{};
+    long guiApplyPrjInterface() override {
+        calls.push_back("apply dxf");
+        dxfAppliedAfter = {loaded.size(), vmCalls.size()};
+        return 0;
+    }
     // The machine model's moved-by-hand mark (-1: no model); every call logged in `calls`.
     long manualMoved = -1;
     long guiVmIsManualMoved() override { return manualMoved; }
