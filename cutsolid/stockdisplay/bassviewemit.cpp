@@ -101,6 +101,20 @@ unsigned long CompareRowColour(const tagBassView* v, const BassViewFace* f, cons
     return slBassCompGlColor(&rgb, &n);
 }
 
+// Depth of row i of a kinked face seen from above, from the kink row on. The face turns at the kink's exact
+// row (kinkRow plus its fraction), not at its whole row: turning at the whole row put the top face behind
+// its plane by the fraction times the vertical's depth step per row, a whole world step in a steep view.
+// Across the edge the nearer plane's depth would lie in front of the edge itself, so the row takes the
+// farther of the two planes (the vertical below the kink, the top face above it).
+float TopFaceDepth(const BassViewFace* f, int32_t i, float slope, float s2, float refRow, float refDepth,
+                   float nearest) {
+    const float kink = static_cast<float>(f->kinkRow + f->kinkFraction);
+    const float atKink = (kink - refRow) * slope + refDepth;
+    const float top = (i - kink) * s2 + atKink;
+    const float vertical = (i - refRow) * slope + refDepth;
+    return std::max(std::max(top, vertical), nearest);
+}
+
 void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32_t last) {
     const bool comparison = Comparing(v);
     if (comparison && v->comparePass == 1) return;
@@ -115,9 +129,6 @@ void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32
         base = refDepth;
     } else {
         if (f->kinked) {
-            // The climb up the cell's vertical stops at the kink's whole row, not at the kink itself,
-            // so a top face seen obliquely lies behind its plane by kinkFraction x (s2 - slope) - s2 / 2
-            // at a pixel's centre: about one row's depth, the same for every pixel of the face.
             const float kinkBase = (f->kinkRow - refRow) * (refRow > f->kinkRow ? s2 : slope) + refDepth;
             if (v->viewFromBelow == 0 && first <= f->kinkRow)
                 base = (first - refRow) * slope + refDepth;
@@ -128,6 +139,9 @@ void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32
         }
         base = std::max(base, static_cast<float>(v->imageMin[2]));
     }
+    // Seen from above, a kinked face climbs the cell's vertical from the reference corner and turns onto
+    // the top face at the kink.
+    const bool onTop = f->kinked && v->axisView == 0 && v->viewFromBelow == 0 && refRow <= f->kinkRow;
     const int32_t baseRow = BaseRow(v);
     bool haveColour = false;
     unsigned long colour = 0;
@@ -142,6 +156,8 @@ void FillBarFaceRows(tagBassView* v, const BassViewFace* f, int32_t first, int32
         } else if (f->kinked) {
             if (i < f->kinkRow)
                 depth = (i - first) * slope + base;
+            else if (onTop)
+                depth = TopFaceDepth(f, i, slope, s2, refRow, refDepth, static_cast<float>(v->imageMin[2]));
             else if (first > f->kinkRow)
                 depth = (i - f->kinkRow) * s2 + base;
             else

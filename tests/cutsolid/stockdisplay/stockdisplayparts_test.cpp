@@ -294,15 +294,18 @@ TEST(StockDisplayRows, ObliqueFacesTakeTheirDepthsFromTheReferenceAndTheKinkRow)
         double refRow, nearDepth;
         float depth[10];
     };
+    // Seen from above the face climbs the vertical from the reference (depth 0.5, -0.01 a row) to the kink at
+    // row 5.9 (depth 0.456) and runs on along the top face (0.002 / 0.25 = 0.008 a row): row 6 lies 0.1 row
+    // past the kink, 0.4568; the kink's own row 5 still lies on the vertical, 0.465.
     const Case cases[] = {
         {"top face seen from above", 0, false, true, 1, 8, 1.5, 0.0,
-         {u, u, u, u, u, u, 0.473f, 0.481f, 0.489f, u}},
+         {u, u, u, u, u, u, 0.4568f, 0.4648f, 0.4728f, u}},
         {"seen from below, reference above the kink", 1, false, true, 2, 9, 7.5, 0.0,
          {u, u, 0.504f, 0.496f, 0.488f, 0.48f, u, u, u, u}},
         {"seen from below, reference under the kink", 1, false, true, 2, 9, 1.5, 0.0,
          {u, u, 0.489f, 0.481f, 0.473f, 0.465f, u, u, u, u}},
         {"from above, rows on both sides of the kink", 0, true, true, 2, 8, 1.5, 0.0,
-         {u, u, 0.495f, 0.485f, 0.475f, 0.465f, 0.473f, 0.481f, 0.489f, u}},
+         {u, u, 0.495f, 0.485f, 0.475f, 0.465f, 0.4568f, 0.4648f, 0.4728f, u}},
         {"base behind the near depth", 0, true, false, 5, 6, 1.5, 0.49,
          {u, u, u, u, u, 0.49f, 0.48f, u, u, u}},
     };

@@ -223,6 +223,33 @@ TEST_F(StockView, GeometryBehindTheStockStaysHidden) {
     slEndDraw(view, 0);
 }
 
+// In a steep view a row of the image climbs several units up a cell's vertical side; the top face must still
+// lie at its plane, or geometry just below the surface (a tool dipping into the stock) shows through it.
+TEST_F(StockView, SteepViewKeepsTheTopFaceAtItsPlaneAndHidesWhatLiesJustBelow) {
+    Camera(-10, 0, -20);
+    Begin();
+    Triangle(48, 1, 0, 0); // two units below the top face
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    EXPECT_EQ(view->stockDrawMode, 1);
+    const Frame f = Read();
+    // The vertical's depth step per row is many times the top face's: the view is steep.
+    const qxpos low = Project({50, 50, 0}), high = Project({50, 50, 50});
+    const double verticalPerRow = std::fabs(high.z - low.z) / std::fabs(high.y - low.y);
+    const uint32_t top = Lit(stockview::kBlockColour, {0, 0, 1});
+    for (qxpos p : {qxpos{50, 40, 50}, qxpos{35, 28, 50}, qxpos{65, 30, 50}, qxpos{50, 65, 50}, qxpos{42, 50, 50}}) {
+        const qxpos w = Project(p);
+        const int x = static_cast<int>(w.x), y = static_cast<int>(w.y);
+        ASSERT_TRUE(x >= 0 && x < view->width && y >= 0 && y < view->height);
+        const double expected = stockview::PlaneDepth(x + 0.5, y + 0.5, 2, 50);
+        const double perRow = std::fabs(stockview::PlaneDepth(x + 0.5, y + 1.5, 2, 50) - expected);
+        ASSERT_GT(verticalPerRow, 10 * perRow);
+        EXPECT_TRUE(SameColour(f.At(x, y), top)) << p.x << "," << p.y << " got " << int(f.At(x, y)[0]) << " "
+                                                 << int(f.At(x, y)[1]) << " " << int(f.At(x, y)[2]);
+        EXPECT_NEAR(f.DepthAt(x, y), expected, perRow + DepthTolerance(view)) << p.x << "," << p.y;
+    }
+    slEndDraw(view, 0);
+}
+
 TEST_F(StockView, OneAndEightWorkersGiveTheSameImage) {
     stocktest::FacetsPtr tool = stockview::CutterBox({10, 20, 35}, {60, 45, 70});
     ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
