@@ -206,6 +206,13 @@ void ToLevel(const DrillAxes& axes, double point[3], double level, int moveType)
     Put(point, moveType, GetPathClassSettings().cycle);
 }
 
+// The taps, the reamer and the boring cycle that feeds out leave the hole at feed: a tap pulled out
+// at rapid strips its thread, a reamer marks the bore. The peck drills, whose return move serves
+// their S-point return, rapid out like every other drill.
+bool LeavesAtFeed(const DrillCycleRequest& r) {
+    return r.returnMoveType == 3 && r.cycleNumber != 83 && r.cycleNumber != 831;
+}
+
 // Approach, drilling, bottom shift, dwell and return of one hole from its marker; the level it ends at.
 double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
@@ -256,8 +263,8 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
         ToLevel(axes, point, level, 5);
         break;
     default:
-        // Back to the R level by rapid whatever the cycle (tapping too), then to the initial level.
-        ToLevel(axes, point, s.rLevel, 5);
+        // Back to the R level, then to the initial level by rapid.
+        ToLevel(axes, point, s.rLevel, LeavesAtFeed(r) ? 3 : 5);
         if (s.returnMode == kDrillReturnInitial) {
             level = s.initialLevel;
             ToLevel(axes, point, level, 5);

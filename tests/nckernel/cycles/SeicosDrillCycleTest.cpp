@@ -120,18 +120,21 @@ TEST_F(SeicosDrillTest, BottomShiftIsTakenBack) {
     }
 }
 
-// Every cycle leaves the bottom by rapid to the R level, tapping too; the marker tells the cycle.
-TEST_F(SeicosDrillTest, CyclesReturnToRByRapid) {
+// The taps, the reamer and the boring cycle 89 leave the bottom at feed to the R level; the drills,
+// the peck drills and the other boring cycles by rapid. The marker tells the cycle.
+TEST_F(SeicosDrillTest, CyclesLeaveTheHoleByTheirReturn) {
     const struct {
         const char* cycle;
         int mark;
-    } cases[] = {{"G81", 29}, {"G82", 30}, {"G83", 31},   {"G83.1", 67}, {"G84", 32},   {"G84.1", 68},
-                 {"G84.3", 70}, {"G85", 33}, {"G86", 34}, {"G88", 36},   {"G89", 37}};
+        int leave;
+    } cases[] = {{"G81", 29, 5},   {"G82", 30, 5},   {"G83", 31, 5}, {"G83.1", 67, 5}, {"G84", 32, 3},
+                 {"G84.1", 68, 3}, {"G84.2", 69, 3}, {"G84.3", 70, 3}, {"G85", 33, 3},   {"G86", 34, 5},
+                 {"G88", 36, 5},   {"G89", 37, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(SeicosHole(c.cycle));
         WantMoves want;
-        drilltest::AddHole(want, c.mark, 10, 10, 50, 2);
+        drilltest::AddHole(want, c.mark, 10, 10, 50, 2, c.leave);
         // The hole's bottom at -8 in place of -5.
         want[3][3] = -8;
         drilltest::ExpectCycleMoves(CycleMoves(), want);
@@ -173,9 +176,10 @@ TEST_F(SeicosDrillTest, PeckTravelOfTheSeicosQ) {
 // in force comes back after the cycle.
 TEST_F(SeicosDrillTest, PitchTappingFeed) {
     Run("G90 G00 X0 Y0 Z50.\nG01 X0 F100\nS1000 M03\nG99 G84.2 X10. Y10. Z-8. R2. F1.5\nG80\nG01 X20.\nM30\n");
-    // The 10 of the cut at 1500 per minute, the 10 of the last move (from the hole at X10) at 100.
+    // The 10 in and the 10 back out of the thread at 1500 per minute, the 10 of the last move (from
+    // the hole at X10) at 100.
     const MoveTotals& t = GetMoveTotals();
-    EXPECT_NEAR(t.cuttingTime, 10.0 / 1500.0 + 10.0 / 100.0, 1e-9);
+    EXPECT_NEAR(t.cuttingTime, 20.0 / 1500.0 + 10.0 / 100.0, 1e-9);
     EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 100.0);
 }
 
