@@ -255,6 +255,8 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
         ToLevel(axes, point, level, r.returnMoveType);
         break;
     case kDrillReturnMachineZero:
+        // Out of the hole first: the return to the reference is a rapid.
+        if (LeavesAtFeed(r)) ToLevel(axes, point, s.rLevel, 3);
         if (axes.extra >= 0) {
             level = ReturnToMachineZero(axes, point, false);
             break;

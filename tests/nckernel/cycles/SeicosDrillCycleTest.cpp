@@ -5,6 +5,7 @@
 #include "DrillTestKernel.h"
 
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/motion/CycleHelpers.h"
 
 #include <string>
 
@@ -198,6 +199,29 @@ TEST_F(SeicosDrillTest, RepeatCountFromL) {
     drilltest::ExpectCycleMoves(CycleMoves(), want);
     Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Z-8. R2. L0 F100\nG80\nM30\n");
     drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 0, 50}});
+}
+
+// The return to the machine reference is a rapid straight from the bottom; a tap or the reamer
+// first leaves the hole at feed to the R level.
+TEST_F(SeicosDrillTest, MachineZeroReturnLeavesTapsAtFeedFirst) {
+    const struct {
+        const char* cycle;
+        bool viaR;
+    } cases[] = {{"G81", false}, {"G84", true}, {"G85", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG297 ") + c.cycle + " X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+        const std::vector<drilltest::Move> moves = CycleMoves();
+        ASSERT_EQ(moves.size(), c.viaR ? 6u : 5u);
+        EXPECT_EQ(moves[3].kind, 3);
+        EXPECT_DOUBLE_EQ(moves[3].at[2], -8.0);
+        if (c.viaR) {
+            EXPECT_EQ(moves[4].kind, 3);
+            EXPECT_DOUBLE_EQ(moves[4].at[2], 2.0);
+        }
+        EXPECT_EQ(moves.back().kind, 5);
+        EXPECT_DOUBLE_EQ(moves.back().at[2], GetReferencePointInWork(58));
+    }
 }
 
 // The S-point return without an S point: -2087 at the SEICOS location, the level taken as 0.
