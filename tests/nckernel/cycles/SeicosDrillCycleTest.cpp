@@ -4,6 +4,8 @@
 
 #include "DrillTestKernel.h"
 
+#include "nckernel/GuiHoles.h"
+#include "nckernel/GuiReports.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/motion/CycleHelpers.h"
 
@@ -128,9 +130,9 @@ TEST_F(SeicosDrillTest, CyclesLeaveTheHoleByTheirReturn) {
         const char* cycle;
         int mark;
         int leave;
-    } cases[] = {{"G81", 29, 5},   {"G82", 30, 5},   {"G83", 31, 5}, {"G83.1", 67, 5}, {"G84", 32, 3},
-                 {"G84.1", 68, 3}, {"G84.2", 69, 3}, {"G84.3", 70, 3}, {"G85", 33, 3},   {"G86", 34, 5},
-                 {"G88", 36, 5},   {"G89", 37, 3}};
+    } cases[] = {{"G81", 29, 5}, {"G82", 30, 5},   {"G83", 31, 5},   {"G83.1", 67, 5},
+                 {"G84", 32, 3}, {"G84.1", 68, 3}, {"G84.2", 69, 3}, {"G84.3", 70, 3},
+                 {"G85", 33, 3}, {"G86", 34, 5},   {"G88", 36, 5},   {"G89", 37, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(SeicosHole(c.cycle));
@@ -199,6 +201,58 @@ TEST_F(SeicosDrillTest, RepeatCountFromL) {
     drilltest::ExpectCycleMoves(CycleMoves(), want);
     Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Z-8. R2. L0 F100\nG80\nM30\n");
     drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 0, 50}});
+}
+
+// With a second approach (R-5. R-2.: the level -7) the tap's cutting feed begins at -7: it feeds
+// back out to -7 along its cut, then rapids to R; the reamer alike, the drill G82 rapids out from the
+// bottom. Each leaves one hole in the hole list, the retract retracing the cut.
+TEST_F(SeicosDrillTest, FeedOutEndsWhereTheCuttingFeedBegan) {
+    const struct {
+        const char* cycle;
+        int mark;
+        bool feedOut;
+    } cases[] = {{"G84", 32, true}, {"G85", 33, true}, {"G82", 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        RunHoles(std::string("T1 M06\nG90 G00 X0 Y0 Z50.\nG99 ") + c.cycle +
+                 " X10. Y10. Z-8. R-5. R-2. F100\nG80\nM30\n");
+        WantMoves want{{5, 10, 10, 50},
+                       {static_cast<double>(c.mark), 10, 10, 50},
+                       {5, 10, 10, -5},
+                       {3, 10, 10, -7},
+                       {3, 10, 10, -8}};
+        if (c.feedOut) want.push_back({3, 10, 10, -7});
+        want.push_back({5, 10, 10, -5});
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+        guiInitHoleReport();
+        long count = -5;
+        ASSERT_EQ(guiGetHoleCount(0, &count), 0);
+        EXPECT_EQ(count, 1);
+    }
+}
+
+// The S-point return (Z30.) of a cycle whose return is a feed feeds out of the hole to R along its
+// cut, then rapids to the S point; the drill rapids there from the bottom. One hole each.
+TEST_F(SeicosDrillTest, SPointReturnAtFeedLeavesTheHoleAlongItsCut) {
+    const struct {
+        const char* cycle;
+        int mark;
+        bool fed;
+    } cases[] = {{"G84", 32, true}, {"G83 Q3.", 31, true}, {"G81", 29, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        RunHoles(std::string("T1 M06\nG90 G00 X0 Y0 Z50.\nG295 Z30.\nG296 ") + c.cycle +
+                 " X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+        WantMoves want{
+            {5, 10, 10, 50}, {static_cast<double>(c.mark), 10, 10, 50}, {5, 10, 10, 2}, {3, 10, 10, -8}};
+        if (c.fed) want.push_back({3, 10, 10, 2});
+        want.push_back({5, 10, 10, 30});
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+        guiInitHoleReport();
+        long count = -5;
+        ASSERT_EQ(guiGetHoleCount(0, &count), 0);
+        EXPECT_EQ(count, 1);
+    }
 }
 
 // The return to the machine reference is a rapid straight from the bottom; a tap or the reamer
