@@ -229,7 +229,8 @@ TEST_F(DrillCycleTurningTest, FaceAndSideCyclesLeaveTheHoleByTheirKind) {
         const char* cycle;
         int mark;
         int leave;
-    } cases[] = {{"G283", 31, 5}, {"G284", 32, 3}, {"G285", 33, 3}, {"G287", 35, 5}, {"G288", 36, 3}, {"G289", 37, 3}};
+    } cases[] = {{"G283", 31, 5}, {"G284", 32, 3}, {"G285", 33, 3},
+                 {"G287", 35, 5}, {"G288", 36, 3}, {"G289", 37, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cycle);
         const bool side = c.mark >= 35;

@@ -226,8 +226,9 @@ TEST_F(DrillCycleMovesTest, BackBoringInTheRLevelModeLeavesForTheInitialLevel) {
         "X30.\n"
         "G80\n"
         "M30\n");
-    const WantMoves want = {{5, 10, 10, 50}, {35, 10, 10, 50}, {5, 10, 10, -20}, {3, 10, 10, -5}, {5, 10, 10, 50},
-                            {5, 30, 10, 50}, {35, 30, 10, 50}, {5, 30, 10, -20}, {3, 30, 10, -5}, {5, 30, 10, 50}};
+    const WantMoves want = {{5, 10, 10, 50}, {35, 10, 10, 50}, {5, 10, 10, -20}, {3, 10, 10, -5},
+                            {5, 10, 10, 50}, {5, 30, 10, 50},  {35, 30, 10, 50}, {5, 30, 10, -20},
+                            {3, 30, 10, -5}, {5, 30, 10, 50}};
     ExpectCycleMoves(CycleMoves(), want);
 }
 
