@@ -123,8 +123,10 @@ int RunTurningCycle(int number, NcAddressGroup* group, NcCommandDef* def) {
         int16_t recordType, returnMove, flags;
         bool pecks;
     };
-    static const TurningRow rows[] = {{83, 31, 5, 1, true},  {84, 32, 3, 1, false}, {85, 33, 3, 1, false},
-                                      {87, 35, 5, 3, true},  {88, 36, 5, 3, false}, {89, 37, 3, 3, false}};
+    // Side drilling, tapping and boring mirror the face cycles: the side tap leaves its thread at
+    // feed like the face tap.
+    static const TurningRow rows[] = {{83, 31, 5, 1, true}, {84, 32, 3, 1, false}, {85, 33, 3, 1, false},
+                                      {87, 35, 5, 3, true}, {88, 36, 3, 3, false}, {89, 37, 3, 3, false}};
     const TurningRow* row = nullptr;
     for (const TurningRow& t : rows)
         if (t.number == number) row = &t;

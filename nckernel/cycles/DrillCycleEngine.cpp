@@ -35,14 +35,16 @@ double ReturnFromHole(const DrillCycleRequest& r, const DrillAxes& axes, double 
     default:
         break;
     }
-    // Back boring leaves the hole upwards from its bottom: no return to the R level, and in the R
-    // level mode the tool stays where it is, so that no move goes unrecorded.
+    // Back boring leaves the hole upwards from its bottom: no return to the R level, which lies
+    // below the work. It goes on to the initial level in the R level mode too: left at the top of
+    // the bore it would travel to the next hole through the work.
     double level = axes.extra >= 0 ? s.bottomLevel : point[axes.drill];
-    if (r.toolCheck == 0) {
+    const bool backBoring = r.toolCheck != 0;
+    if (!backBoring) {
         toRLevel();
         level = s.rLevel;
     }
-    if (s.returnMode == kDrillReturnInitial || r.returnToInitial == 1) {
+    if (s.returnMode == kDrillReturnInitial || r.returnToInitial == 1 || backBoring) {
         PutCycleLevel(axes, point, s.initialLevel, 5);
         level = s.initialLevel;
     }

@@ -52,8 +52,12 @@ void CutGrooves(bool face, double endX, double endZ, double step, double peck, d
             }
         }
         at(groove, peckEnd, kMoveLinear);
-        at(groove + relief, peckEnd, kRapid);
-        at(groove + relief, peckStart, kRapid);
+        // The relief backs away from the next groove, into the one already cut: a relief toward the
+        // step would rapid sideways into uncut material. A single groove takes it with its sign (the
+        // step direction is then the decreasing one).
+        const double relieved = groove - stepDir * relief;
+        at(relieved, peckEnd, kRapid);
+        at(relieved, peckStart, kRapid);
         if (single || step < kTolerance) break;
         groove += stepDir * step;
         if (stepDir * (stepEnd - groove) < kTolerance) {

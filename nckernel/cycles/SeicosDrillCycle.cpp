@@ -206,6 +206,13 @@ void ToLevel(const DrillAxes& axes, double point[3], double level, int moveType)
     Put(point, moveType, GetPathClassSettings().cycle);
 }
 
+// The taps, the reamer and the boring cycle that feeds out leave the hole at feed: a tap pulled out
+// at rapid strips its thread, a reamer marks the bore. The peck drills, whose return move serves
+// their S-point return, rapid out like every other drill.
+bool LeavesAtFeed(const DrillCycleRequest& r) {
+    return r.returnMoveType == 3 && r.cycleNumber != 83 && r.cycleNumber != 831;
+}
+
 // Approach, drilling, bottom shift, dwell and return of one hole from its marker; the level it ends at.
 double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point[3]) {
     DrillCycleState& s = GetDrillCycleState();
@@ -214,7 +221,8 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
     ToLevel(axes, point, s.rLevel, 5);
     // The second approach runs when its level lies away from R (a level left at R or at the initial
     // level by a block without D would be a zero or a backward feed).
-    if (std::fabs(f.secondLevel - s.rLevel) > 1e-10 && f.secondDistance != 0.0) {
+    const bool secondApproach = std::fabs(f.secondLevel - s.rLevel) > 1e-10 && f.secondDistance != 0.0;
+    if (secondApproach) {
         FeedRateState& feeds = GetFeedRateState();
         feeds.savedFeed = feeds.currentFeed;
         if (f.secondFeed != 0.0) ApplyCycleFeedWord(f.secondFeed, true);
@@ -237,17 +245,29 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
         Put(point, 5, cycle);
     }
     GetMoveTotals().dwellTime += r.dwell;
+    // A cycle that leaves at feed is out of the hole at the level where its cutting feed began: the
+    // second approach level when there is one. It feeds back along that cut only, so that the
+    // retract retraces the cut (no second hole in the hole list).
+    const bool feedOut = LeavesAtFeed(r);
+    const double exitLevel = secondApproach ? f.secondLevel : s.rLevel;
     double level = s.rLevel;
     switch (s.returnMode) {
-    case kDrillReturnSPoint:
+    case kDrillReturnSPoint: {
+        // A return at feed feeds out of the hole along its cut, then rapids on: fed the whole way,
+        // the feed from the bottom to the S point would enter the hole list as a second hole.
+        const bool fed = r.returnMoveType == 3;
+        if (fed) ToLevel(axes, point, exitLevel, 3);
         if (axes.extra >= 0) {
-            level = ReturnToSPoint(axes, point, r.returnMoveType, false);
+            level = ReturnToSPoint(axes, point, fed ? 5 : r.returnMoveType, false);
             break;
         }
         level = SPointLevel(axes);
-        ToLevel(axes, point, level, r.returnMoveType);
+        ToLevel(axes, point, level, fed ? 5 : r.returnMoveType);
         break;
+    }
     case kDrillReturnMachineZero:
+        // Out of the hole first: the return to the reference is a rapid.
+        if (feedOut) ToLevel(axes, point, exitLevel, 3);
         if (axes.extra >= 0) {
             level = ReturnToMachineZero(axes, point, false);
             break;
@@ -256,8 +276,9 @@ double DrillHole(const DrillCycleRequest& r, const DrillAxes& axes, double point
         ToLevel(axes, point, level, 5);
         break;
     default:
-        // Back to the R level by rapid whatever the cycle (tapping too), then to the initial level.
-        ToLevel(axes, point, s.rLevel, 5);
+        // Back to the R level, then to the initial level by rapid.
+        if (feedOut) ToLevel(axes, point, exitLevel, 3);
+        if (!feedOut || secondApproach) ToLevel(axes, point, s.rLevel, 5);
         if (s.returnMode == kDrillReturnInitial) {
             level = s.initialLevel;
             ToLevel(axes, point, level, 5);

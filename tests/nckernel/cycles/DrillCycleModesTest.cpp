@@ -221,6 +221,38 @@ TEST_F(DrillCycleTurningTest, SideDrillingWithRepeats) {
     ExpectCycleMoves(CycleMoves(), want);
 }
 
+// Face and side cycles leave the hole as they are: the drills by rapid, the taps and the boring
+// cycles at feed. Face along Z from Z5 (R1: the R level 4, bottom -10, back to the initial level);
+// side along X from X30 (R2: the R level 28, bottom 5, staying at R).
+TEST_F(DrillCycleTurningTest, FaceAndSideCyclesLeaveTheHoleByTheirKind) {
+    const struct {
+        const char* cycle;
+        int mark;
+        int leave;
+    } cases[] = {{"G283", 31, 5}, {"G284", 32, 3}, {"G285", 33, 3},
+                 {"G287", 35, 5}, {"G288", 36, 3}, {"G289", 37, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        const bool side = c.mark >= 35;
+        if (side) {
+            Run(std::string("G90 G00 X30. Y0 Z-5.\nG99 ") + c.cycle + " X5. R2. F100\nG80\nM30\n");
+            ExpectCycleMoves(CycleMoves(), WantMoves{{5, 30, 0, -5},
+                                                     {static_cast<double>(c.mark), 30, 0, -5},
+                                                     {5, 28, 0, -5},
+                                                     {3, 5, 0, -5},
+                                                     {static_cast<double>(c.leave), 28, 0, -5}});
+        } else {
+            Run(std::string("G90 G00 X0 Y0 Z5.\n") + c.cycle + " Z-10. R1. F100\nG80\nM30\n");
+            ExpectCycleMoves(CycleMoves(), WantMoves{{5, 0, 0, 5},
+                                                     {static_cast<double>(c.mark), 0, 0, 5},
+                                                     {5, 0, 0, 4},
+                                                     {3, 0, 0, -10},
+                                                     {static_cast<double>(c.leave), 0, 0, 4},
+                                                     {5, 0, 0, 5}});
+        }
+    }
+}
+
 // The turning dwell adds the machine's count (500) to P: int(1000 + 500) thousandths per hole, and
 // nothing without P.
 TEST_F(DrillCycleTurningTest, TurningDwellAddsTheMachineCount) {

@@ -218,6 +218,20 @@ TEST_F(DrillCycleMovesTest, BackBoringLeavesFromTheBottom) {
     EXPECT_EQ(CountMessages(-5054), 0);
 }
 
+// In the R level mode too back boring leaves the bore for the initial level: the R level lies below
+// the work and the top of the bore inside it, so the next hole is reached above the work.
+TEST_F(DrillCycleMovesTest, BackBoringInTheRLevelModeLeavesForTheInitialLevel) {
+    Run("G90 G00 X0 Y0 Z50.\n"
+        "G99 G87 X10. Y10. Z-5. R-20. F100\n"
+        "X30.\n"
+        "G80\n"
+        "M30\n");
+    const WantMoves want = {{5, 10, 10, 50}, {35, 10, 10, 50}, {5, 10, 10, -20}, {3, 10, 10, -5},
+                            {5, 10, 10, 50}, {5, 30, 10, 50},  {35, 30, 10, 50}, {5, 30, 10, -20},
+                            {3, 30, 10, -5}, {5, 30, 10, 50}};
+    ExpectCycleMoves(CycleMoves(), want);
+}
+
 // Without the "ijk" option the fine boring's shift words are positions no cycle axis uses; the plain
 // engine emits no shift move.
 TEST_F(DrillCycleMovesTest, FineBoringEmitsNoShiftMove) {

@@ -101,6 +101,40 @@ TEST_F(LatheGrooveCycleTest, RadiusProgrammedWordsAreRadii) {
     }
 }
 
+// The relief D1. at each groove's bottom backs away from the grooves still to cut: G74 from radius
+// 20 to 5 (I12.: grooves at 20, 14, 8, 5) relieves toward +X, from radius 5 to 20 (grooves at 5, 11,
+// 17, 20) toward -X; G75 stepping toward +Z (Z0 to Z10., grooves at 0, 5, 10) toward -Z.
+TEST_F(LatheGrooveCycleTest, ReliefBacksAwayFromTheNextGroove) {
+    const struct {
+        const char* program;
+        bool face;
+        std::vector<double> grooves;
+        double relief;
+    } cases[] = {
+        {"G00 X40. Z0\nG74 X10. Z-2. I12. K5. D1. F0.1\nM30\n", true, {20, 14, 8, 5}, 1.0},
+        {"G00 X10. Z0\nG74 X40. Z-2. I12. K5. D1. F0.1\nM30\n", true, {5, 11, 17, 20}, -1.0},
+        {"G00 X40. Z0\nG75 X36. Z10. I8. K5. D1. F0.1\nM30\n", false, {0, 5, 10}, -1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        const std::vector<lathetest::Record> r = StraightMovesAfter(1);
+        // The groove's last cut to the bottom, then the relief rapid along the step axis.
+        const int stepAxis = c.face ? 0 : 2;
+        const int peckAxis = c.face ? 2 : 0;
+        const double bottom = c.face ? -2.0 : 18.0;
+        std::vector<double> grooves;
+        for (size_t i = 0; i + 1 < r.size(); ++i) {
+            if (r[i].kind != 3 || std::fabs(r[i].at[peckAxis] - bottom) > 1e-9) continue;
+            grooves.push_back(r[i].at[stepAxis]);
+            EXPECT_EQ(r[i + 1].kind, 5);
+            EXPECT_NEAR(r[i + 1].at[stepAxis] - r[i].at[stepAxis], c.relief, 1e-9);
+            EXPECT_NEAR(r[i + 1].at[peckAxis], bottom, 1e-9);
+        }
+        EXPECT_EQ(grooves, c.grooves);
+    }
+}
+
 // The two-block form: R alone keeps the return amount and moves nothing; the second block then
 // pecks with it (Q5000: 5.0 in least increments). A second block without Q is refused.
 TEST_F(LatheGrooveCycleTest, TwoBlockReturnAmount) {

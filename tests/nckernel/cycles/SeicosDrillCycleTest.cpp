@@ -4,7 +4,10 @@
 
 #include "DrillTestKernel.h"
 
+#include "nckernel/GuiHoles.h"
+#include "nckernel/GuiReports.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/motion/CycleHelpers.h"
 
 #include <string>
 
@@ -120,18 +123,21 @@ TEST_F(SeicosDrillTest, BottomShiftIsTakenBack) {
     }
 }
 
-// Every cycle leaves the bottom by rapid to the R level, tapping too; the marker tells the cycle.
-TEST_F(SeicosDrillTest, CyclesReturnToRByRapid) {
+// The taps, the reamer and the boring cycle 89 leave the bottom at feed to the R level; the drills,
+// the peck drills and the other boring cycles by rapid. The marker tells the cycle.
+TEST_F(SeicosDrillTest, CyclesLeaveTheHoleByTheirReturn) {
     const struct {
         const char* cycle;
         int mark;
-    } cases[] = {{"G81", 29}, {"G82", 30}, {"G83", 31},   {"G83.1", 67}, {"G84", 32},   {"G84.1", 68},
-                 {"G84.3", 70}, {"G85", 33}, {"G86", 34}, {"G88", 36},   {"G89", 37}};
+        int leave;
+    } cases[] = {{"G81", 29, 5}, {"G82", 30, 5},   {"G83", 31, 5},   {"G83.1", 67, 5},
+                 {"G84", 32, 3}, {"G84.1", 68, 3}, {"G84.2", 69, 3}, {"G84.3", 70, 3},
+                 {"G85", 33, 3}, {"G86", 34, 5},   {"G88", 36, 5},   {"G89", 37, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cycle);
         Run(SeicosHole(c.cycle));
         WantMoves want;
-        drilltest::AddHole(want, c.mark, 10, 10, 50, 2);
+        drilltest::AddHole(want, c.mark, 10, 10, 50, 2, c.leave);
         // The hole's bottom at -8 in place of -5.
         want[3][3] = -8;
         drilltest::ExpectCycleMoves(CycleMoves(), want);
@@ -173,9 +179,10 @@ TEST_F(SeicosDrillTest, PeckTravelOfTheSeicosQ) {
 // in force comes back after the cycle.
 TEST_F(SeicosDrillTest, PitchTappingFeed) {
     Run("G90 G00 X0 Y0 Z50.\nG01 X0 F100\nS1000 M03\nG99 G84.2 X10. Y10. Z-8. R2. F1.5\nG80\nG01 X20.\nM30\n");
-    // The 10 of the cut at 1500 per minute, the 10 of the last move (from the hole at X10) at 100.
+    // The 10 in and the 10 back out of the thread at 1500 per minute, the 10 of the last move (from
+    // the hole at X10) at 100.
     const MoveTotals& t = GetMoveTotals();
-    EXPECT_NEAR(t.cuttingTime, 10.0 / 1500.0 + 10.0 / 100.0, 1e-9);
+    EXPECT_NEAR(t.cuttingTime, 20.0 / 1500.0 + 10.0 / 100.0, 1e-9);
     EXPECT_DOUBLE_EQ(GetFeedRateState().currentFeed, 100.0);
 }
 
@@ -194,6 +201,81 @@ TEST_F(SeicosDrillTest, RepeatCountFromL) {
     drilltest::ExpectCycleMoves(CycleMoves(), want);
     Run("G90 G00 X0 Y0 Z50.\nG99 G81 X10. Z-8. R2. L0 F100\nG80\nM30\n");
     drilltest::ExpectCycleMoves(CycleMoves(), WantMoves{{5, 10, 0, 50}});
+}
+
+// With a second approach (R-5. R-2.: the level -7) the tap's cutting feed begins at -7: it feeds
+// back out to -7 along its cut, then rapids to R; the reamer alike, the drill G82 rapids out from the
+// bottom. Each leaves one hole in the hole list, the retract retracing the cut.
+TEST_F(SeicosDrillTest, FeedOutEndsWhereTheCuttingFeedBegan) {
+    const struct {
+        const char* cycle;
+        int mark;
+        bool feedOut;
+    } cases[] = {{"G84", 32, true}, {"G85", 33, true}, {"G82", 30, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        RunHoles(std::string("T1 M06\nG90 G00 X0 Y0 Z50.\nG99 ") + c.cycle +
+                 " X10. Y10. Z-8. R-5. R-2. F100\nG80\nM30\n");
+        WantMoves want{{5, 10, 10, 50},
+                       {static_cast<double>(c.mark), 10, 10, 50},
+                       {5, 10, 10, -5},
+                       {3, 10, 10, -7},
+                       {3, 10, 10, -8}};
+        if (c.feedOut) want.push_back({3, 10, 10, -7});
+        want.push_back({5, 10, 10, -5});
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+        guiInitHoleReport();
+        long count = -5;
+        ASSERT_EQ(guiGetHoleCount(0, &count), 0);
+        EXPECT_EQ(count, 1);
+    }
+}
+
+// The S-point return (Z30.) of a cycle whose return is a feed feeds out of the hole to R along its
+// cut, then rapids to the S point; the drill rapids there from the bottom. One hole each.
+TEST_F(SeicosDrillTest, SPointReturnAtFeedLeavesTheHoleAlongItsCut) {
+    const struct {
+        const char* cycle;
+        int mark;
+        bool fed;
+    } cases[] = {{"G84", 32, true}, {"G83 Q3.", 31, true}, {"G81", 29, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        RunHoles(std::string("T1 M06\nG90 G00 X0 Y0 Z50.\nG295 Z30.\nG296 ") + c.cycle +
+                 " X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+        WantMoves want{
+            {5, 10, 10, 50}, {static_cast<double>(c.mark), 10, 10, 50}, {5, 10, 10, 2}, {3, 10, 10, -8}};
+        if (c.fed) want.push_back({3, 10, 10, 2});
+        want.push_back({5, 10, 10, 30});
+        drilltest::ExpectCycleMoves(CycleMoves(), want);
+        guiInitHoleReport();
+        long count = -5;
+        ASSERT_EQ(guiGetHoleCount(0, &count), 0);
+        EXPECT_EQ(count, 1);
+    }
+}
+
+// The return to the machine reference is a rapid straight from the bottom; a tap or the reamer
+// first leaves the hole at feed to the R level.
+TEST_F(SeicosDrillTest, MachineZeroReturnLeavesTapsAtFeedFirst) {
+    const struct {
+        const char* cycle;
+        bool viaR;
+    } cases[] = {{"G81", false}, {"G84", true}, {"G85", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        Run(std::string("G90 G00 X0 Y0 Z50.\nG297 ") + c.cycle + " X10. Y10. Z-8. R2. F100\nG80\nM30\n");
+        const std::vector<drilltest::Move> moves = CycleMoves();
+        ASSERT_EQ(moves.size(), c.viaR ? 6u : 5u);
+        EXPECT_EQ(moves[3].kind, 3);
+        EXPECT_DOUBLE_EQ(moves[3].at[2], -8.0);
+        if (c.viaR) {
+            EXPECT_EQ(moves[4].kind, 3);
+            EXPECT_DOUBLE_EQ(moves[4].at[2], 2.0);
+        }
+        EXPECT_EQ(moves.back().kind, 5);
+        EXPECT_DOUBLE_EQ(moves.back().at[2], GetReferencePointInWork(58));
+    }
 }
 
 // The S-point return without an S point: -2087 at the SEICOS location, the level taken as 0.
