@@ -4,8 +4,10 @@
 // and tool-change times, and single block against a continuous run.
 
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/views/StatusItems.h"
@@ -183,6 +185,34 @@ TEST_F(MachiningTimeRunTest, RapidRampsPerAxis) {
         SCOPED_TRACE(c.target);
         const Totals t = RunContinuous(std::string("%\nO1\nG90 G00 ") + c.target + "\nM30\n%\n");
         EXPECT_NEAR(t.rapidTime, c.time, 1e-12);
+    }
+}
+
+// The move kind says what a move is (5 rapid, 3 cutting, other kinds neither), the path class which
+// totals it may join (2 rapid, 3 cutting, 4 either): 100 in X at 10000 is 0.01 min of rapid, at
+// F100 one minute of cutting.
+TEST_F(MachiningTimeRunTest, KindAndPathClassDecideWhatAMoveCounts) {
+    UseMachine("vertical_mill_3axis.mch", "RAPIDRATE 10000 5000\n");
+    GetMotionReplayState().feed = 100.0;
+    const PathClassSettings& classes = GetPathClassSettings();
+    const struct {
+        int kind;
+        int pathClass;
+        bool rapid, cutting;
+    } cases[] = {
+        {5, classes.rapid, true, false}, {3, classes.feed, false, true}, {5, 4, true, false},
+        {3, 4, false, true},             {5, classes.feed, false, false}, {3, classes.rapid, false, false},
+        {2, 4, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", class " << c.pathClass);
+        const Totals before = ReadTotals();
+        AccumulateMoveStatistics(c.kind, c.pathClass, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        const Totals t = Added(before, ReadTotals());
+        EXPECT_NEAR(t.rapidLength, c.rapid ? 100.0 : 0.0, 1e-9);
+        EXPECT_NEAR(t.rapidTime, c.rapid ? 0.01 : 0.0, 1e-12);
+        EXPECT_NEAR(t.cuttingLength, c.cutting ? 100.0 : 0.0, 1e-9);
+        EXPECT_NEAR(t.cuttingTime, c.cutting ? 1.0 : 0.0, 1e-12);
     }
 }
 
