@@ -257,6 +257,13 @@ TEST_F(MachiningTimeRunTest, ReducedArcFeedShowsOnThePanelOnce) {
     EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), programmed);
     EXPECT_EQ(PendingFeedText(), L"");
     DestroyStatusRecord();
+    // Two reduced arcs in a row with no panel between: the programmed text still waits.
+    std::string twoArcs = program;
+    const std::string tail = "N7 G1 Y50.\nN8 G40 X70. Y60.";
+    twoArcs.replace(twoArcs.find(tail), tail.size(), "N65 G3 X50. Y40. I-10.\nN7 G1 X40.\nN8 G40 X30. Y50.");
+    RunContinuous(twoArcs);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), L"F250.000");
+    EXPECT_EQ(PendingFeedText(), programmed);
 }
 
 // A subprogram repeated three times counts three times; the same program block by block gives the
