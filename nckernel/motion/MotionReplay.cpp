@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -21,15 +22,19 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolLife.h"
+#include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/ProcessBreaks.h"
+#include "nckernel/views/StatusItems.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -181,6 +186,28 @@ void ArcTangentAt(double t, double r, double sweep, double spiralRate, double he
     out[p.w] = s * helixRate;
 }
 
+// The panel shows the feed the arc runs at, its letter and the number in seven characters, for one
+// update: the text it replaces waits as the pending feed text, which the panel puts back. Where the
+// text is still the reduced one shown last (a second arc before the panel came), the programmed
+// text already waits and is kept.
+std::wstring g_reducedFeedShown;
+
+void ShowReducedArcFeed(double feed) {
+    wchar_t* text = GetMotionStatusTexts().feed;
+    std::wstring& pending = PendingFeedText();
+    if (pending.empty() || g_reducedFeedShown != text) pending = text;
+    wchar_t number[8];
+    FormatShortNumber(number, feed);
+    const std::wstring shown = text[0] != 0 ? std::wstring(1, text[0]) + number : std::wstring();
+    std::wcsncpy(text, shown.c_str(), kStatusTextLength - 1);
+    text[kStatusTextLength - 1] = 0;
+    g_reducedFeedShown = text;
+    // A block cursor on a stop or end mark of the program store shows no block of its own.
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const wchar_t at = b.cursor >= 0 && static_cast<size_t>(b.cursor) < b.text.size() ? b.text[b.cursor] : 0;
+    if (RunMode() == 1201 && at != 1 && at != 2 && at != 3) MarkStatusItemChanged(kStatusFeedMode);
+}
+
 // "r_prc": on a compensated arc of radius R the tool centre keeps the contour's feed, E R / (D + R)
 // for an offset D (E (2D + R) / (D + R) for a negative one), not below the option's percentage of E.
 // An offset that cancels the radius leaves nothing to scale by: the feed is kept.
@@ -199,7 +226,9 @@ double ReducedArcFeed(double E) {
             G = E * (2.0 * D + R) / (D + R);
     }
     if (!(G > 0.0)) return E;
-    return std::fmax(E * m.ArcFeedMinPercent / 100.0, G);
+    const double reduced = std::fmax(E * m.ArcFeedMinPercent / 100.0, G);
+    ShowReducedArcFeed(reduced);
+    return reduced;
 }
 
 // A program-axis direction carried into the stock frame the line moves are measured in, as a unit

@@ -11,6 +11,7 @@
 namespace {
 
 MotionStatusTexts g_texts;
+std::wstring g_pendingFeed;
 
 } // namespace
 
@@ -20,6 +21,11 @@ MotionStatusTexts& GetMotionStatusTexts() {
 
 void ClearMotionStatusTexts() {
     g_texts = MotionStatusTexts{};
+    g_pendingFeed.clear();
+}
+
+std::wstring& PendingFeedText() {
+    return g_pendingFeed;
 }
 
 void WriteModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def, long fallback,

@@ -3,6 +3,8 @@
 // The status panel's texts of the moves, the machine functions, the compensation and the offset
 // words: each handler writes its modal text (address letter and number) and marks its item changed.
 
+#include <string>
+
 struct NcAddressGroup;
 struct NcCommandDef;
 
@@ -39,7 +41,12 @@ struct MotionStatusTexts {
 };
 
 MotionStatusTexts& GetMotionStatusTexts();
+// Clears the texts above and the pending feed text.
 void ClearMotionStatusTexts();
+
+// The feed text that waits to go back into the feed text of the panel: a feed shown for one update
+// (the reduced feed of a compensated arc) keeps the text it replaced here. Empty when none waits.
+std::wstring& PendingFeedText();
 
 // The modal text of a command into text: the word's letter (G without one) and the definition's
 // number, or fallback when it has none; marks item changed.

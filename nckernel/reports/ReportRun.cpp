@@ -272,8 +272,10 @@ void ClearReportData() {
         for (const tagToolList* t = m ? m->tools : nullptr; t; t = t->next)
             if (t->kind == L'T') ReportStatsOf(t->number).startZ = z;
     }
+    // The run's lengths go with its times: the tool report's distances are the run's since the clear.
     MoveTotals& totals = GetMoveTotals();
     totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
+    totals.rapidLength = totals.cuttingLength = totals.secondCuttingLength = 0.0;
     // The stops' share of that time goes with it.
     RunControlState& rc = GetRunControlState();
     rc.auxiliaryTime = 0.0;

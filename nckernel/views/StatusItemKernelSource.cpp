@@ -125,6 +125,13 @@ public:
         value = v.value;
         return true;
     }
+    std::wstring* PendingFeedText() const override {
+        // Status text 9 is the motion record's feed text: a waiting text goes back there as the
+        // panel takes it, so the next fill of the texts reads it again.
+        std::wstring& pending = ::PendingFeedText();
+        if (!pending.empty()) CopyText(GetMotionStatusTexts().feed, pending.c_str(), kStatusTextLength - 1);
+        return &pending;
+    }
     std::wstring TimeText(double minutes) const override {
         CTimeConvert convert;
         std::wstring out;

@@ -4,9 +4,13 @@
 // and tool-change times, and single block against a continuous run.
 
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/views/StatusItems.h"
 
@@ -184,6 +188,82 @@ TEST_F(MachiningTimeRunTest, RapidRampsPerAxis) {
         const Totals t = RunContinuous(std::string("%\nO1\nG90 G00 ") + c.target + "\nM30\n%\n");
         EXPECT_NEAR(t.rapidTime, c.time, 1e-12);
     }
+}
+
+// The move kind says what a move is (5 rapid, 3 cutting, other kinds neither), the path class which
+// totals it may join (2 rapid, 3 cutting, 4 either): 100 in X at 10000 is 0.01 min of rapid, at
+// F100 one minute of cutting.
+TEST_F(MachiningTimeRunTest, KindAndPathClassDecideWhatAMoveCounts) {
+    UseMachine("vertical_mill_3axis.mch", "RAPIDRATE 10000 5000\n");
+    GetMotionReplayState().feed = 100.0;
+    const PathClassSettings& classes = GetPathClassSettings();
+    const struct {
+        int kind;
+        int pathClass;
+        bool rapid, cutting;
+    } cases[] = {
+        {5, classes.rapid, true, false}, {3, classes.feed, false, true}, {5, 4, true, false},
+        {3, 4, false, true},             {5, classes.feed, false, false}, {3, classes.rapid, false, false},
+        {2, 4, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", class " << c.pathClass);
+        const Totals before = ReadTotals();
+        AccumulateMoveStatistics(c.kind, c.pathClass, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+        const Totals t = Added(before, ReadTotals());
+        EXPECT_NEAR(t.rapidLength, c.rapid ? 100.0 : 0.0, 1e-9);
+        EXPECT_NEAR(t.rapidTime, c.rapid ? 0.01 : 0.0, 1e-12);
+        EXPECT_NEAR(t.cuttingLength, c.cutting ? 100.0 : 0.0, 1e-9);
+        EXPECT_NEAR(t.cuttingTime, c.cutting ? 1.0 : 0.0, 1e-12);
+    }
+}
+
+// "r_prc" on the arc definition: the compensated arc of radius 5 with D 5 cuts at F500 x 5 / 10. The
+// panel's feed shows that feed once, the letter and seven characters of the number; the update after
+// shows the programmed text again, the one written last before the arc.
+TEST_F(MachiningTimeRunTest, ReducedArcFeedShowsOnThePanelOnce) {
+    UseMachine("vertical_mill_3axis.mch", "");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    const std::string program = "%\nO1\nG90 G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nN1 G41 D1 X0 Y0 F500\nN2 Y40.\n"
+                                "N3 X30.\nN4 Y20.\nN5 X50.\nN6 G3 X60. Y30. J10.\nN7 G1 Y50.\nN8 G40 X70. Y60.\n"
+                                "M30\n%\n";
+    RunContinuous(program);
+    const std::wstring programmed = GetMotionStatusTexts().feed;
+    EXPECT_EQ(programmed, L"F500.0000");
+    EXPECT_EQ(PendingFeedText(), L"");
+    for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+        if (d->value == 3.0) {
+            std::wcscpy(d->options[0], L"R_PRC");
+            std::wcscpy(d->options[1], L"0");
+        }
+    RunContinuous(program);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), L"F250.000");
+    EXPECT_EQ(PendingFeedText(), programmed);
+    // Before the panel came the program ran again at F700: the text that waits is that one.
+    std::string faster = program;
+    faster.replace(faster.find("F500"), 4, "F700");
+    RunContinuous(faster);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), L"F350.000");
+    EXPECT_EQ(PendingFeedText(), L"F700.0000");
+    RunContinuous(program);
+
+    ASSERT_EQ(GetStatusRecord(), nullptr);
+    StatusRecord* record = CreateStatusRecord();
+    const StatusItemCell& feed = record->cells[FindStatusItemByCode(11)];
+    UpdateStatusItemsQuiet();
+    EXPECT_EQ(std::wstring(feed.display), L"F250.000/G94");
+    UpdateStatusItemsQuiet();
+    EXPECT_EQ(std::wstring(feed.display), programmed + L"/G94");
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), programmed);
+    EXPECT_EQ(PendingFeedText(), L"");
+    DestroyStatusRecord();
+    // Two reduced arcs in a row with no panel between: the programmed text still waits.
+    std::string twoArcs = program;
+    const std::string tail = "N7 G1 Y50.\nN8 G40 X70. Y60.";
+    twoArcs.replace(twoArcs.find(tail), tail.size(), "N65 G3 X50. Y40. I-10.\nN7 G1 X40.\nN8 G40 X30. Y50.");
+    RunContinuous(twoArcs);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().feed), L"F250.000");
+    EXPECT_EQ(PendingFeedText(), programmed);
 }
 
 // A subprogram repeated three times counts three times; the same program block by block gives the

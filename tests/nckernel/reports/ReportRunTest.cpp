@@ -14,6 +14,7 @@
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/WordDuplication.h"
+#include "nckernel/reports/ReportRun.h"
 #include "nckernel/reports/ToolReport.h"
 
 #include <algorithm>
@@ -609,11 +610,18 @@ TEST_F(ReportRunTest, ClearReportForgetsTheRunsSoFar) {
     EXPECT_EQ(GetStockCutLatches().optimisationStop, 0);
     for (int tool : {1, 2, 10})
         EXPECT_EQ(ReportStatsOf(tool).startZ, z) << tool;
+    // So are the run's distances: the tool report's totals start again with its tools' figures.
+    const ReportRunStatistics cleared = ReadReportRunStatistics();
+    EXPECT_EQ(cleared.distance1, 0.0);
+    EXPECT_EQ(cleared.distance2, 0.0);
     // The tool report now lists no tool but the one mounted (its stretch restarts at the clear).
     ASSERT_EQ(WriteToolReport(), 0);
     const std::string text = ReadBytes(m_report);
     EXPECT_EQ(text.find("\r\nT01 "), std::string::npos);
     EXPECT_EQ(text.find("\r\nT10 "), std::string::npos);
+    // Label, a blank, the distance in sixteen characters.
+    EXPECT_NE(text.find("\r\nRapid distance           0.0000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nCutting distance           0.0000\r\n"), std::string::npos) << text;
 }
 
 } // namespace
