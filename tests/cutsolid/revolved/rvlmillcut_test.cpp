@@ -41,6 +41,32 @@ std::vector<std::array<double, 4>> Points(const tagRvls* rvl) {
 
 } // namespace
 
+// The grid covers its whole extent including the far borders: a point at the upper end of the axial
+// range or at the largest radius lies in a cell of its own, one beyond the whole pitches.
+TEST(MillCutRvl, GridCountsACellBeyondTheWholePitches) {
+    struct Case {
+        double zLow, zHigh, rMax, pitch;
+        int cols, rows;
+    } cases[] = {
+        {0, 10, 10, 1, 11, 11},     // whole pitches: one more cell for the border itself
+        {0, 10.5, 10.2, 1, 12, 12}, // a remainder: one for it and one for the border
+        {-5, 15, 7.5, 2.5, 9, 4},
+    };
+    for (const Case& k : cases) {
+        const CGrid2DBTR g(k.zLow, k.zHigh, k.rMax, k.pitch);
+        EXPECT_EQ(g.cols, k.cols) << k.zHigh;
+        EXPECT_EQ(g.rows, k.rows) << k.rMax;
+        EXPECT_EQ(g.size, k.cols * k.rows);
+        EXPECT_EQ(g.cells.size(), static_cast<size_t>(k.cols * k.rows));
+        EXPECT_EQ(g.colors.size(), g.cells.size());
+        EXPECT_DOUBLE_EQ(g.originZ, k.zLow);
+        EXPECT_EQ(g.originR, 0);
+        const std::vector<Cell> far = WalkCells(g, k.zHigh, k.rMax, k.zHigh, k.rMax);
+        ASSERT_EQ(far.size(), 1u);
+        EXPECT_TRUE(g.In(far[0].c, far[0].r)) << k.zHigh << " " << k.rMax;
+    }
+}
+
 TEST(MillCutRvl, WalkYieldsEdgeConnectedCellsOnce) {
     const CGrid2DBTR g(0, 10, 10, 1);
     struct Case {
