@@ -262,11 +262,14 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
             }
             // No crossing left, with the moved destination inside the source: it touched the source's
             // surface from inside (a pocket flush with a side) and was moved away from it, so that the
-            // difference would keep the pocket's material and the intersection lose the pocket. Another
+            // difference would keep the pocket's material and the intersection lose the pocket. Likewise
+            // a source flush inside the destination, for a union, would lose the destination. Another
             // direction takes it out through that face.
-            if (rc == 0 && operation != 1 && attempt + 1 < kPerturbAttempts && moved->vcnt > 0 &&
-                brPointInBrep(moved->vtbl[0].pos, src) == 1)
-                rc = kLoopNotClosed;
+            auto flushInside = [&] {
+                return operation == 1 ? src->vcnt > 0 && brPointInBrep(src->vtbl[0].pos, moved) == 1
+                                      : moved->vcnt > 0 && brPointInBrep(moved->vtbl[0].pos, src) == 1;
+            };
+            if (rc == 0 && attempt + 1 < kPerturbAttempts && flushInside()) rc = kLoopNotClosed;
             slDestroyBrep(moved);
             if (rc == 1 && operation == 2 &&
                 sourceVolume - slVolumeBrep(src) <= slSurfaceBrep(dst) * distance)

@@ -296,6 +296,33 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
+// A source inside the box [0, 10]^3 with a face flush with one of the box's faces: the union is the box,
+// the difference nothing and the intersection the source, as for a source wholly inside.
+TEST(BrepBoolean, SourceFlushInsideTheDestination) {
+    struct Case {
+        const char* name;
+        qxpos lo, hi;
+    } cases[] = {{"flush with +y", {3, 4, 3}, {9, 10, 6}},
+                 {"flush with +x", {5, 3, 1}, {10, 7, 9}},
+                 {"flush with +z", {1, 1, 4}, {7, 6, 10}},
+                 {"flush with -x", {0, 2, 3}, {4, 7, 8}}};
+    for (const Case& c : cases) {
+        const double own = (c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z);
+        for (long op : {1L, 2L, 3L}) {
+            SCOPED_TRACE(std::string(c.name) + " op " + std::to_string(op));
+            Solid a, b;
+            MakeBox(a, c.lo, c.hi);
+            MakeBox(b, {0, 0, 0}, {10, 10, 10});
+            const Snapshot sb(b);
+            EXPECT_GE(slBooleanBrep(a, b, op, nullptr), 0);
+            const double v = a->fcnt > 0 ? Volume(a) : 0;
+            EXPECT_NEAR(v, op == 1 ? 1000 : op == 2 ? 0 : own, 0.05);
+            if (a->fcnt > 0) ExpectSound(a);
+            EXPECT_TRUE(sb.Same(b));
+        }
+    }
+}
+
 // A tool that only touches the box from outside, on any side or along an edge, takes nothing from it:
 // the move that parts the faces in one plane must not push it into the box and take a skin off.
 TEST(BrepBoolean, SolidTouchingFromOutsideLeavesTheSourceWhole) {
