@@ -248,10 +248,13 @@ tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolylin
 
 namespace {
 
+// Every element ends where the next starts, the last where the first starts: the profile is closed.
 bool Connected(const tagRvlForms* first, double tol) {
-    for (const tagRvlForms* f = first; f != nullptr && f->next != nullptr; f = f->next)
-        if (std::fabs(f->end.z - f->next->start.z) > tol || std::fabs(f->end.x - f->next->start.x) > tol)
+    for (const tagRvlForms* f = first; f != nullptr; f = f->next) {
+        const tagRvlForms* n = f->next != nullptr ? f->next : first;
+        if (!(std::fabs(f->end.z - n->start.z) <= tol) || !(std::fabs(f->end.x - n->start.x) <= tol))
             return false;
+    }
     return true;
 }
 
@@ -340,6 +343,11 @@ long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch) {
     using namespace cutsolid::revolved;
     BassThreadPool::Instance().Wait();
     if (rvl == nullptr || rvl->forms == nullptr || stock == nullptr || !(pitch > 0)) return -1;
+    // A damaged profile would send the cell walks past the grid without end.
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        if (!std::isfinite(f->start.x) || !std::isfinite(f->start.z) || !std::isfinite(f->end.x) ||
+            !std::isfinite(f->end.z))
+            return -1;
     double pzMin = 1e300, pzMax = -1e300, pxMin = 1e300, pxMax = -1e300;
     for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next) {
         pzMin = std::min(pzMin, f->start.z);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -254,6 +255,47 @@ TEST(MillCutRvl, RefusesMissingArguments) {
     slDebugInfoBassGrid2D(0, text, 0);
     EXPECT_EQ(text[0], L'\0');
     slDebugInfoBassGrid2D(0, nullptr, 0);
+}
+
+// A damaged profile is refused before any cell is walked, and stays as it was: a coordinate that is not a
+// number, or a last element that does not come back to the first start (here far away, where walking
+// its cells would never end).
+TEST(MillCutRvl, DamagedProfileIsRefused) {
+    auto last = [](tagRvls* r) {
+        tagRvlForms* f = r->forms;
+        while (f->next != nullptr)
+            f = f->next;
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(tagRvls*)> damage;
+    } cases[] = {
+        {"last end z not a number", [&](tagRvls* r) { last(r)->end.z = NAN; }},
+        {"second start x not a number", [](tagRvls* r) { r->forms->next->start.x = NAN; }},
+        {"first start z not a number", [](tagRvls* r) { r->forms->start.z = NAN; }},
+        {"last end far along the axis", [&](tagRvls* r) { last(r)->end.z = 1e12; }},
+        {"last end a unit short of the first start", [&](tagRvls* r) { last(r)->end.z = 1; }},
+    };
+    SolidPtr solid;
+    rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+    SLbass* stock = slCreateBass();
+    ASSERT_EQ(slSetBassItems(stock, 1, 0.25), 0);
+    ASSERT_EQ(slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr profile;
+        rvltest::SetPolygon(profile, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+        c.damage(profile);
+        const auto before = Points(profile);
+        EXPECT_EQ(slApplyMillCutRvl(profile, stock, stock->dTileSize / 2), -1);
+        const auto after = Points(profile);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            for (size_t k = 0; k < 4; ++k)
+                if (!std::isnan(before[i][k])) EXPECT_EQ(after[i][k], before[i][k]) << i << " " << k;
+    }
+    slDestroyBass(stock);
 }
 
 // Cuts into a turned bar of radius 20 and height 40: what is milled all round the axis leaves the
