@@ -296,6 +296,48 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
+// A tool box [-3, 5] x [2, 7] x [3, 8] whose top edge along x at y = 2 holds an extra vertex, closed by a
+// flat facet (the two halves of the edge and the whole edge): a mesh such as a swept volume leaves. The
+// edge crosses the face x = 0 of [0, 10]^3, where the flat facet's edges pierce that face twice in one
+// point whichever way the tool is moved; the cut still takes [0, 5] x [2, 7] x [3, 8] and every facet
+// left from the tool keeps its colour.
+TEST(BrepBoolean, ToolWithAFlatFacetOnAnEdge) {
+    const qxpos lo{-3, 2, 3}, hi{5, 7, 8};
+    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const qxpos m{1.37, lo.y, hi.z}; // on the edge p4 - p5
+    Mesh mesh;
+    const int quads[5][4] = {{0, 3, 2, 1}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    for (const auto& q : quads) {
+        breptest::AddTriangle(mesh, p[q[0]], p[q[1]], p[q[2]], 5);
+        breptest::AddTriangle(mesh, p[q[0]], p[q[2]], p[q[3]], 5);
+    }
+    const qxpos side{0, -1, 0};
+    breptest::AddTriangle(mesh, p[4], m, p[6], 5);
+    breptest::AddTriangle(mesh, m, p[5], p[6], 5);
+    breptest::AddTriangle(mesh, p[4], p[6], p[7], 5);
+    breptest::AddTriangle(mesh, p[4], p[5], m, 5, &side); // no area: m lies on p4 - p5
+    Solid a, b;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    ASSERT_EQ(slCnvFacetToBrep(b, mesh), 0);
+    ASSERT_EQ(b->fcnt, 14);
+    const Snapshot sb(b);
+    ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
+    ExpectSound(a);
+    EXPECT_NEAR(Volume(a), 1000 - 5 * 5 * 5, 1e-9);
+    EXPECT_TRUE(sb.Same(b));
+    int fromTool = 0;
+    for (int32_t k = 0; k < a->fcnt; ++k) {
+        const int colour = brFacetColor(a->ftbl[k]);
+        EXPECT_TRUE(colour == 3 || colour == 5) << colour;
+        if (colour != 5) continue;
+        ++fromTool;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_LE(a->vtbl[a->ftbl[k].vrtx[j]].pos.x, 5 + 1e-9); // on the tool's walls inside the box
+    }
+    EXPECT_GE(fromTool, 10);
+}
+
 // A source inside the box [0, 10]^3 with a face flush with one of the box's faces: the union is the box,
 // the difference nothing and the intersection the source, as for a source wholly inside.
 TEST(BrepBoolean, SourceFlushInsideTheDestination) {
