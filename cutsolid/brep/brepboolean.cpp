@@ -332,18 +332,35 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     struct Destroy {
         void operator()(tagBreps* b) const { slDestroyBrep(b); }
     };
-    std::unique_ptr<tagBreps, Destroy> flat;
+    std::unique_ptr<tagBreps, Destroy> flat, flatSource;
     try {
         const double sourceVolume = slVolumeBrep(src);
         rc = Run(src, dst, operation, common, true);
-        // The destination that the retries move: without flat facets, which no move can part.
+        // Flat facets, which no move can part, are taken out of both solids before the retries: the
+        // source's tables are exchanged for the cleaned ones (its save area keeps the original), the
+        // destination's cleaned copy is what the retries move.
         const tagBreps* tool = dst;
+        bool srcFlat = false;
+        // A fresh copy of the cleaned source's tables in place of the source's.
+        auto cleanSource = [&]() -> long {
+            if (!srcFlat) return 0;
+            tagBreps* copy = slCreateBrep();
+            if (!copy) return -6;
+            const long copied = slCopyBrep(copy, flatSource.get());
+            if (copied == 0) SwapTables(src, copy);
+            slDestroyBrep(copy);
+            return copied;
+        };
         if (rc == kLoopNotClosed || rc == kCutFailed) {
+            RestoreBoth(src, dst);
             flat.reset(slCreateBrep());
-            if (flat && WithoutFlatFacets(dst, Tolerance(common), flat.get())) {
-                RestoreBoth(src, dst);
-                tool = flat.get();
-                rc = Run(src, flat.get(), operation, common, true);
+            flatSource.reset(slCreateBrep());
+            const bool dstFlat = flat && WithoutFlatFacets(dst, Tolerance(common), flat.get());
+            srcFlat = flatSource && WithoutFlatFacets(src, Tolerance(common), flatSource.get());
+            if (dstFlat) tool = flat.get();
+            if (dstFlat || srcFlat) {
+                const long cleaned = cleanSource();
+                rc = cleaned != 0 ? cleaned : Run(src, dstFlat ? flat.get() : dst, operation, common, true);
             }
         }
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
@@ -351,6 +368,10 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
         for (int attempt = 0; attempt < kPerturbAttempts && (rc == kLoopNotClosed || rc == kCutFailed);
              ++attempt) {
             RestoreBoth(src, dst);
+            if (const long cleaned = cleanSource()) {
+                rc = cleaned;
+                break;
+            }
             tagBreps* moved = slCreateBrep();
             if (!moved) {
                 rc = -6;

@@ -296,12 +296,10 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
-// A tool box [-3, 5] x [2, 7] x [3, 8] whose top edge along x at y = 2 holds an extra vertex, closed by a
-// flat facet (the two halves of the edge and the whole edge): a mesh such as a swept volume leaves. The
-// edge crosses the face x = 0 of [0, 10]^3, where the flat facet's edges pierce that face twice in one
-// point whichever way the tool is moved; the cut still takes [0, 5] x [2, 7] x [3, 8] and every facet
-// left from the tool keeps its colour.
-TEST(BrepBoolean, ToolWithAFlatFacetOnAnEdge) {
+// The box [-3, 5] x [2, 7] x [3, 8] in colour 5 whose top edge along x at y = 2 holds an extra vertex,
+// closed by a flat facet (the two halves of the edge and the whole edge), as a swept volume or an earlier
+// cut leaves it.
+void MakeBoxWithAFlatFacet(tagBreps* b) {
     const qxpos lo{-3, 2, 3}, hi{5, 7, 8};
     const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
@@ -317,25 +315,45 @@ TEST(BrepBoolean, ToolWithAFlatFacetOnAnEdge) {
     breptest::AddTriangle(mesh, m, p[5], p[6], 5);
     breptest::AddTriangle(mesh, p[4], p[6], p[7], 5);
     breptest::AddTriangle(mesh, p[4], p[5], m, 5, &side); // no area: m lies on p4 - p5
-    Solid a, b;
-    MakeBox(a, {0, 0, 0}, {10, 10, 10});
     ASSERT_EQ(slCnvFacetToBrep(b, mesh), 0);
     ASSERT_EQ(b->fcnt, 14);
-    const Snapshot sb(b);
-    ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
-    ExpectSound(a);
-    EXPECT_NEAR(Volume(a), 1000 - 5 * 5 * 5, 1e-9);
-    EXPECT_TRUE(sb.Same(b));
-    int fromTool = 0;
-    for (int32_t k = 0; k < a->fcnt; ++k) {
-        const int colour = brFacetColor(a->ftbl[k]);
-        EXPECT_TRUE(colour == 3 || colour == 5) << colour;
-        if (colour != 5) continue;
-        ++fromTool;
-        for (int j = 0; j < 3; ++j)
-            EXPECT_LE(a->vtbl[a->ftbl[k].vrtx[j]].pos.x, 5 + 1e-9); // on the tool's walls inside the box
+}
+
+// The flat facet's edge crosses the face x = 0 of the other solid, [0, 10]^3, where two of its sides
+// pierce that face in one point whichever way the tool is moved. The difference is still taken, either
+// way round, and the facets keep the colour of their solid: the tool takes [0, 5] x [2, 7] x [3, 8] out
+// of the box, or the box leaves [-3, 0] x [2, 7] x [3, 8] of the flat-faceted solid.
+TEST(BrepBoolean, FlatFacetOnAnEdgeOfEitherSolid) {
+    for (const bool inTool : {true, false}) {
+        SCOPED_TRACE(inTool ? "flat facet in the tool" : "flat facet in the stock");
+        Solid a, b;
+        MakeBoxWithAFlatFacet(inTool ? b : a);
+        MakeBox(inTool ? a : b, {0, 0, 0}, {10, 10, 10});
+        const Snapshot sb(b);
+        ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
+        ExpectSound(a);
+        EXPECT_NEAR(Volume(a), inTool ? 1000 - 5 * 5 * 5 : 3 * 5 * 5, 1e-9);
+        EXPECT_TRUE(sb.Same(b));
+        int colours[2] = {0, 0};
+        for (int32_t k = 0; k < a->fcnt; ++k) {
+            const int colour = brFacetColor(a->ftbl[k]);
+            ASSERT_TRUE(colour == 3 || colour == 5) << colour;
+            ++colours[colour == 5];
+            for (int j = 0; j < 3; ++j) {
+                const double x = a->vtbl[a->ftbl[k].vrtx[j]].pos.x;
+                if (inTool && colour == 5) {
+                    EXPECT_LE(x, 5 + 1e-9); // the tool's walls inside the box
+                } else if (!inTool) {
+                    EXPECT_LE(x, 1e-9); // what is left of the solid, closed by the box's face x = 0
+                    if (colour == 3) {
+                        EXPECT_GE(x, -1e-9);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(colours[0], 0);
+        EXPECT_GT(colours[1], 0);
     }
-    EXPECT_GE(fromTool, 10);
 }
 
 // A source inside the box [0, 10]^3 with a face flush with one of the box's faces: the union is the box,
