@@ -177,13 +177,14 @@ TEST(MillCutRvl, SpanOverTwoElementsGivesTheSecondBack) {
 
 // A turned stock of radius 20 and height 40 with a groove milled all round between z 15 and 25 down
 // to radius 15: the profile's outer side steps in over the groove and keeps radius 20 elsewhere.
-// Without the groove the profile stays as it was. The grid of the last stock is laid half a tile off
-// the axis, so the boards next to the axis cross its planes.
+// Without the groove the profile stays as it was. The grid of one stock is laid half a tile off the
+// axis, so the boards next to the axis cross its planes; the last profile is left open along the axis.
 TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
     struct Case {
-        bool groove, offAxis;
+        bool groove, offAxis, open;
     };
-    for (const Case k : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    for (const Case k : {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
+                         Case{true, false, true}}) {
         const bool groove = k.groove;
         SolidPtr solid, profile, ring;
         rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
@@ -207,12 +208,19 @@ TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
             ASSERT_GT(slSubtBass(stock, cutter, nullptr), 0);
             slDestroyFacets(cutter);
         }
+        if (k.open) {
+            tagRvlForms* f = profile->forms;
+            while (f->next->next != nullptr)
+                f = f->next;
+            slFreeRvlForm(f->next);
+            f->next = nullptr;
+        }
         const auto before = Points(profile);
         const double pitch = stock->dTileSize / 2;
         ASSERT_EQ(slApplyMillCutRvl(profile, stock, pitch), 0) << groove;
         const auto after = Points(profile);
-        // Closed and connected either way.
-        for (size_t i = 0; i < after.size(); ++i) {
+        // Connected (and closed, unless left open) either way.
+        for (size_t i = 0; i + (k.open ? 1 : 0) < after.size(); ++i) {
             const auto& a = after[i];
             const auto& b = after[(i + 1) % after.size()];
             EXPECT_NEAR(a[2], b[0], 1e-4);
@@ -258,8 +266,8 @@ TEST(MillCutRvl, RefusesMissingArguments) {
 }
 
 // A damaged profile is refused before any cell is walked, and stays as it was: a coordinate that is not a
-// number, or a last element that does not come back to the first start (here far away, where walking
-// its cells would never end).
+// number, or an end point beyond what the start points span (far away, walking its cells would never
+// end). A profile left open along the axis is not damaged: its groove is carried in.
 TEST(MillCutRvl, DamagedProfileIsRefused) {
     auto last = [](tagRvls* r) {
         tagRvlForms* f = r->forms;
@@ -275,7 +283,7 @@ TEST(MillCutRvl, DamagedProfileIsRefused) {
         {"second start x not a number", [](tagRvls* r) { r->forms->next->start.x = NAN; }},
         {"first start z not a number", [](tagRvls* r) { r->forms->start.z = NAN; }},
         {"last end far along the axis", [&](tagRvls* r) { last(r)->end.z = 1e12; }},
-        {"last end a unit short of the first start", [&](tagRvls* r) { last(r)->end.z = 1; }},
+        {"last end a unit beyond the profile", [&](tagRvls* r) { last(r)->end.x = -1; }},
     };
     SolidPtr solid;
     rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
@@ -293,7 +301,9 @@ TEST(MillCutRvl, DamagedProfileIsRefused) {
         ASSERT_EQ(after.size(), before.size());
         for (size_t i = 0; i < after.size(); ++i)
             for (size_t k = 0; k < 4; ++k)
-                if (!std::isnan(before[i][k])) EXPECT_EQ(after[i][k], before[i][k]) << i << " " << k;
+                if (!std::isnan(before[i][k])) {
+                    EXPECT_EQ(after[i][k], before[i][k]) << i << " " << k;
+                }
     }
     slDestroyBass(stock);
 }
