@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 #include "cutsolid/brep/brepboolean.h"
+#include "cutsolid/brep/brepconvert.h"
 #include "cutsolid/brep/brepinternal.h"
 #include "cutsolid/slgeometry.h"
 
@@ -85,6 +87,94 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common,
     if (operation < 1 || operation > 3) return kCutFailed;
     if (const long rc = CombineBound(bind, crossings, operation, tol)) return rc;
     return 1;
+}
+
+// A copy of `b` without its flat facets: a facet whose corner lies on the opposite side (thinner than `t`,
+// as where a vertex sits on an edge of a swept volume) and its neighbour across that side become two
+// facets from the corner to the neighbour's third vertex, covering the neighbour as before. The flat
+// facet's sides run on one line, so they would pierce a facet of the other solid twice in one point
+// however the solid is moved. False (nothing written) when there is none or the copy would not be sound.
+bool WithoutFlatFacets(const tagBreps* b, double t, tagBreps* out) {
+    BrepAttempt a;
+    for (int32_t k = 0; k < b->fcnt; ++k)
+        if (b->ftbl[k].mark & 1) a.facets.push_back(b->ftbl[k]);
+    a.vrtxs.assign(b->vtbl, b->vtbl + b->vcnt);
+    auto pos = [&](int32_t v) { return a.vrtxs[static_cast<size_t>(v)].pos; };
+    // The corner of facet f lying on its opposite side, or -1.
+    auto flatCorner = [&](const tagBrepFacets& f) {
+        for (int j = 0; j < 3; ++j) {
+            const qxpos v = pos(f.vrtx[j]), p = pos(f.vrtx[(j + 1) % 3]), q = pos(f.vrtx[(j + 2) % 3]);
+            const qxpos side = Sub(q, p), off = Sub(v, p);
+            const double len2 = Dot(side, side);
+            if (!(len2 > 0)) continue;
+            const double along = Dot(off, side) / len2, len = std::sqrt(len2);
+            const qxpos c = Cross(off, side);
+            if (along * len > t && (1 - along) * len > t && std::sqrt(Dot(c, c)) / len <= t) return j;
+        }
+        return -1;
+    };
+    auto hasEdge = [&](int32_t u, int32_t v) {
+        for (const tagBrepFacets& f : a.facets)
+            for (int j = 0; j < 3; ++j)
+                if ((f.vrtx[j] == u && f.vrtx[(j + 1) % 3] == v) ||
+                    (f.vrtx[j] == v && f.vrtx[(j + 1) % 3] == u))
+                    return true;
+        return false;
+    };
+    bool changed = false;
+    for (size_t guard = 0, k = 0; k < a.facets.size() && guard < 4 * a.facets.size() + 8; ++guard) {
+        const int j = flatCorner(a.facets[k]);
+        if (j < 0) {
+            ++k;
+            continue;
+        }
+        const int32_t v = a.facets[k].vrtx[j], p = a.facets[k].vrtx[(j + 1) % 3],
+                      q = a.facets[k].vrtx[(j + 2) % 3];
+        size_t n = a.facets.size();
+        int nj = 0;
+        for (size_t i = 0; i < a.facets.size() && n == a.facets.size(); ++i)
+            for (int s = 0; s < 3; ++s)
+                if (i != k && a.facets[i].vrtx[s] == q && a.facets[i].vrtx[(s + 1) % 3] == p) n = i, nj = s;
+        if (n == a.facets.size()) return false;
+        const tagBrepFacets neighbour = a.facets[n];
+        const int32_t d = neighbour.vrtx[(nj + 2) % 3];
+        if (d == v || hasEdge(v, d)) return false;
+        const qxpos nn = Cross(Sub(pos(neighbour.vrtx[1]), pos(neighbour.vrtx[0])),
+                               Sub(pos(neighbour.vrtx[2]), pos(neighbour.vrtx[0])));
+        const double nl = std::sqrt(Dot(nn, nn));
+        if (!(nl > 0)) return false;
+        auto piece = [&](int32_t c0, int32_t c1, int32_t c2) {
+            tagBrepFacets f = neighbour;
+            const int32_t corner[3] = {c0, c1, c2};
+            for (int i = 0; i < 3; ++i) {
+                f.vrtx[i] = corner[i];
+                int at = 0;
+                while (at < 3 && neighbour.vrtx[at] != corner[i])
+                    ++at;
+                const signed char w = neighbour.vnrm[i].w;
+                f.vnrm[i] = at < 3 ? neighbour.vnrm[at]
+                                   : tagNrm8s{static_cast<signed char>(std::lround(127 * nn.x / nl)),
+                                              static_cast<signed char>(std::lround(127 * nn.y / nl)),
+                                              static_cast<signed char>(std::lround(127 * nn.z / nl)), 0};
+                f.vnrm[i].w = w;
+            }
+            f.mark = 1;
+            return f;
+        };
+        a.facets[k] = piece(v, p, d);
+        a.facets[n] = piece(v, d, q);
+        changed = true;
+        k = 0;
+    }
+    if (!changed) return false;
+    BuildEdges(a);
+    if (PairEdges(a) != 0 || StoreAttempt(out, a) != 0 || brCHECKtopology(out) != nullptr) {
+        slResetBrep(out);
+        return false;
+    }
+    brSetMinMax(out);
+    brSetFacetPlaneUnitNrm(out);
+    return true;
 }
 
 constexpr int kPerturbAttempts = 10;
@@ -239,21 +329,56 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     if (const long rc = slSaveBrep(src)) return rc;
     if (const long rc = slSaveBrep(dst)) return rc;
     long rc;
+    struct Destroy {
+        void operator()(tagBreps* b) const { slDestroyBrep(b); }
+    };
+    std::unique_ptr<tagBreps, Destroy> flat, flatSource;
     try {
         const double sourceVolume = slVolumeBrep(src);
         rc = Run(src, dst, operation, common, true);
+        // Flat facets, which no move can part, are taken out of both solids before the retries: the
+        // source's tables are exchanged for the cleaned ones (its save area keeps the original), the
+        // destination's cleaned copy is what the retries move.
+        const tagBreps* tool = dst;
+        bool srcFlat = false;
+        // A fresh copy of the cleaned source's tables in place of the source's.
+        auto cleanSource = [&]() -> long {
+            if (!srcFlat) return 0;
+            tagBreps* copy = slCreateBrep();
+            if (!copy) return -6;
+            const long copied = slCopyBrep(copy, flatSource.get());
+            if (copied == 0) SwapTables(src, copy);
+            slDestroyBrep(copy);
+            return copied;
+        };
+        if (rc == kLoopNotClosed || rc == kCutFailed) {
+            RestoreBoth(src, dst);
+            flat.reset(slCreateBrep());
+            flatSource.reset(slCreateBrep());
+            const bool dstFlat = flat && WithoutFlatFacets(dst, Tolerance(common), flat.get());
+            srcFlat = flatSource && WithoutFlatFacets(src, Tolerance(common), flatSource.get());
+            if (dstFlat) tool = flat.get();
+            if (dstFlat || srcFlat) {
+                const long cleaned = cleanSource();
+                rc = cleaned != 0 ? cleaned : Run(src, dstFlat ? flat.get() : dst, operation, common, true);
+            }
+        }
         // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
         // stitch into a sound solid are taken again with the destination moved by a hair.
         for (int attempt = 0; attempt < kPerturbAttempts && (rc == kLoopNotClosed || rc == kCutFailed);
              ++attempt) {
             RestoreBoth(src, dst);
+            if (const long cleaned = cleanSource()) {
+                rc = cleaned;
+                break;
+            }
             tagBreps* moved = slCreateBrep();
             if (!moved) {
                 rc = -6;
                 break;
             }
             double distance = 0;
-            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load(), false, &distance);
+            rc = Perturbed(moved, tool, attempt, Tolerance(common), callCount.load(), false, &distance);
             if (rc == 0) {
                 tagMinMax3 near{};
                 rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
@@ -262,15 +387,18 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
             }
             // No crossing left, with the moved destination inside the source: it touched the source's
             // surface from inside (a pocket flush with a side) and was moved away from it, so that the
-            // difference would keep the pocket's material and the intersection lose the pocket. Another
+            // difference would keep the pocket's material and the intersection lose the pocket. Likewise
+            // a source flush inside the destination, for a union, would lose the destination. Another
             // direction takes it out through that face.
-            if (rc == 0 && operation != 1 && attempt + 1 < kPerturbAttempts && moved->vcnt > 0 &&
-                brPointInBrep(moved->vtbl[0].pos, src) == 1)
-                rc = kLoopNotClosed;
+            auto flushInside = [&] {
+                return operation == 1 ? src->vcnt > 0 && brPointInBrep(src->vtbl[0].pos, moved) == 1
+                                      : moved->vcnt > 0 && brPointInBrep(moved->vtbl[0].pos, src) == 1;
+            };
+            if (rc == 0 && attempt + 1 < kPerturbAttempts && flushInside()) rc = kLoopNotClosed;
             slDestroyBrep(moved);
             if (rc == 1 && operation == 2 &&
-                sourceVolume - slVolumeBrep(src) <= slSurfaceBrep(dst) * distance)
-                rc = KeepUnlessTouching(src, dst, attempt, Tolerance(common), callCount.load());
+                sourceVolume - slVolumeBrep(src) <= slSurfaceBrep(tool) * distance)
+                rc = KeepUnlessTouching(src, tool, attempt, Tolerance(common), callCount.load());
         }
     } catch (const std::bad_alloc&) {
         rc = -6;

@@ -17,10 +17,11 @@ namespace cutsolid::revolved {
 
 namespace {
 
-// Cells needed to cover a length, one more for a remainder.
+// Cells covering a length with its far border included (a point there lies in a cell of its own), one
+// more for a remainder.
 int32_t CellCount(double length, double pitch) {
     const double n = std::trunc(length / pitch);
-    return static_cast<int32_t>(n) + (std::fabs(length - n * pitch) >= 1e-10 ? 1 : 0);
+    return static_cast<int32_t>(n) + 1 + (std::fabs(length - n * pitch) >= 1e-10 ? 1 : 0);
 }
 
 double PhysicalMegabytes() {

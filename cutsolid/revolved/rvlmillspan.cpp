@@ -340,6 +340,13 @@ long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch) {
     using namespace cutsolid::revolved;
     BassThreadPool::Instance().Wait();
     if (rvl == nullptr || rvl->forms == nullptr || stock == nullptr || !(pitch > 0)) return -1;
+    // A damaged profile would send the cell walks past the grid without end: a coordinate that is not a
+    // number, or an end point beyond what the start points span (each element ends where the next one
+    // starts, the last on the first start or, left open along the axis, within the profile).
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        if (!std::isfinite(f->start.x) || !std::isfinite(f->start.z) || !std::isfinite(f->end.x) ||
+            !std::isfinite(f->end.z))
+            return -1;
     double pzMin = 1e300, pzMax = -1e300, pxMin = 1e300, pxMax = -1e300;
     for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next) {
         pzMin = std::min(pzMin, f->start.z);
@@ -347,6 +354,11 @@ long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch) {
         pxMin = std::min(pxMin, f->start.x);
         pxMax = std::max(pxMax, f->start.x);
     }
+    const double tol = rvl->subGrid;
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        if (f->end.z < pzMin - tol || f->end.z > pzMax + tol || f->end.x < pxMin - tol ||
+            f->end.x > pxMax + tol)
+            return -1;
     qxpos lo{}, hi{};
     slMinMaxBass(&lo, &hi, stock);
     const double zLow = std::min(lo.z, pzMin), zHigh = std::max(hi.z, pzMax);

@@ -296,6 +296,93 @@ TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
     }
 }
 
+// The box [-3, 5] x [2, 7] x [3, 8] in colour 5 whose top edge along x at y = 2 holds an extra vertex,
+// closed by a flat facet (the two halves of the edge and the whole edge), as a swept volume or an earlier
+// cut leaves it.
+void MakeBoxWithAFlatFacet(tagBreps* b) {
+    const qxpos lo{-3, 2, 3}, hi{5, 7, 8};
+    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const qxpos m{1.37, lo.y, hi.z}; // on the edge p4 - p5
+    Mesh mesh;
+    const int quads[5][4] = {{0, 3, 2, 1}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    for (const auto& q : quads) {
+        breptest::AddTriangle(mesh, p[q[0]], p[q[1]], p[q[2]], 5);
+        breptest::AddTriangle(mesh, p[q[0]], p[q[2]], p[q[3]], 5);
+    }
+    const qxpos side{0, -1, 0};
+    breptest::AddTriangle(mesh, p[4], m, p[6], 5);
+    breptest::AddTriangle(mesh, m, p[5], p[6], 5);
+    breptest::AddTriangle(mesh, p[4], p[6], p[7], 5);
+    breptest::AddTriangle(mesh, p[4], p[5], m, 5, &side); // no area: m lies on p4 - p5
+    ASSERT_EQ(slCnvFacetToBrep(b, mesh), 0);
+    ASSERT_EQ(b->fcnt, 14);
+}
+
+// The flat facet's edge crosses the face x = 0 of the other solid, [0, 10]^3, where two of its sides
+// pierce that face in one point whichever way the tool is moved. The difference is still taken, either
+// way round, and the facets keep the colour of their solid: the tool takes [0, 5] x [2, 7] x [3, 8] out
+// of the box, or the box leaves [-3, 0] x [2, 7] x [3, 8] of the flat-faceted solid.
+TEST(BrepBoolean, FlatFacetOnAnEdgeOfEitherSolid) {
+    for (const bool inTool : {true, false}) {
+        SCOPED_TRACE(inTool ? "flat facet in the tool" : "flat facet in the stock");
+        Solid a, b;
+        MakeBoxWithAFlatFacet(inTool ? b : a);
+        MakeBox(inTool ? a : b, {0, 0, 0}, {10, 10, 10});
+        const Snapshot sb(b);
+        ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
+        ExpectSound(a);
+        EXPECT_NEAR(Volume(a), inTool ? 1000 - 5 * 5 * 5 : 3 * 5 * 5, 1e-9);
+        EXPECT_TRUE(sb.Same(b));
+        int colours[2] = {0, 0};
+        for (int32_t k = 0; k < a->fcnt; ++k) {
+            const int colour = brFacetColor(a->ftbl[k]);
+            ASSERT_TRUE(colour == 3 || colour == 5) << colour;
+            ++colours[colour == 5];
+            for (int j = 0; j < 3; ++j) {
+                const double x = a->vtbl[a->ftbl[k].vrtx[j]].pos.x;
+                if (inTool && colour == 5) {
+                    EXPECT_LE(x, 5 + 1e-9); // the tool's walls inside the box
+                } else if (!inTool) {
+                    EXPECT_LE(x, 1e-9); // what is left of the solid, closed by the box's face x = 0
+                    if (colour == 3) {
+                        EXPECT_GE(x, -1e-9);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(colours[0], 0);
+        EXPECT_GT(colours[1], 0);
+    }
+}
+
+// A source inside the box [0, 10]^3 with a face flush with one of the box's faces: the union is the box,
+// the difference nothing and the intersection the source, as for a source wholly inside.
+TEST(BrepBoolean, SourceFlushInsideTheDestination) {
+    struct Case {
+        const char* name;
+        qxpos lo, hi;
+    } cases[] = {{"flush with +y", {3, 4, 3}, {9, 10, 6}},
+                 {"flush with +x", {5, 3, 1}, {10, 7, 9}},
+                 {"flush with +z", {1, 1, 4}, {7, 6, 10}},
+                 {"flush with -x", {0, 2, 3}, {4, 7, 8}}};
+    for (const Case& c : cases) {
+        const double own = (c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z);
+        for (long op : {1L, 2L, 3L}) {
+            SCOPED_TRACE(std::string(c.name) + " op " + std::to_string(op));
+            Solid a, b;
+            MakeBox(a, c.lo, c.hi);
+            MakeBox(b, {0, 0, 0}, {10, 10, 10});
+            const Snapshot sb(b);
+            EXPECT_GE(slBooleanBrep(a, b, op, nullptr), 0);
+            const double v = a->fcnt > 0 ? Volume(a) : 0;
+            EXPECT_NEAR(v, op == 1 ? 1000 : op == 2 ? 0 : own, 0.05);
+            if (a->fcnt > 0) ExpectSound(a);
+            EXPECT_TRUE(sb.Same(b));
+        }
+    }
+}
+
 // A tool that only touches the box from outside, on any side or along an edge, takes nothing from it:
 // the move that parts the faces in one plane must not push it into the box and take a skin off.
 TEST(BrepBoolean, SolidTouchingFromOutsideLeavesTheSourceWhole) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -40,6 +41,32 @@ std::vector<std::array<double, 4>> Points(const tagRvls* rvl) {
 }
 
 } // namespace
+
+// The grid covers its whole extent including the far borders: a point at the upper end of the axial
+// range or at the largest radius lies in a cell of its own, one beyond the whole pitches.
+TEST(MillCutRvl, GridCountsACellBeyondTheWholePitches) {
+    struct Case {
+        double zLow, zHigh, rMax, pitch;
+        int cols, rows;
+    } cases[] = {
+        {0, 10, 10, 1, 11, 11},     // whole pitches: one more cell for the border itself
+        {0, 10.5, 10.2, 1, 12, 12}, // a remainder: one for it and one for the border
+        {-5, 15, 7.5, 2.5, 9, 4},
+    };
+    for (const Case& k : cases) {
+        const CGrid2DBTR g(k.zLow, k.zHigh, k.rMax, k.pitch);
+        EXPECT_EQ(g.cols, k.cols) << k.zHigh;
+        EXPECT_EQ(g.rows, k.rows) << k.rMax;
+        EXPECT_EQ(g.size, k.cols * k.rows);
+        EXPECT_EQ(g.cells.size(), static_cast<size_t>(k.cols * k.rows));
+        EXPECT_EQ(g.colors.size(), g.cells.size());
+        EXPECT_DOUBLE_EQ(g.originZ, k.zLow);
+        EXPECT_EQ(g.originR, 0);
+        const std::vector<Cell> far = WalkCells(g, k.zHigh, k.rMax, k.zHigh, k.rMax);
+        ASSERT_EQ(far.size(), 1u);
+        EXPECT_TRUE(g.In(far[0].c, far[0].r)) << k.zHigh << " " << k.rMax;
+    }
+}
 
 TEST(MillCutRvl, WalkYieldsEdgeConnectedCellsOnce) {
     const CGrid2DBTR g(0, 10, 10, 1);
@@ -150,13 +177,14 @@ TEST(MillCutRvl, SpanOverTwoElementsGivesTheSecondBack) {
 
 // A turned stock of radius 20 and height 40 with a groove milled all round between z 15 and 25 down
 // to radius 15: the profile's outer side steps in over the groove and keeps radius 20 elsewhere.
-// Without the groove the profile stays as it was. The grid of the last stock is laid half a tile off
-// the axis, so the boards next to the axis cross its planes.
+// Without the groove the profile stays as it was. The grid of one stock is laid half a tile off the
+// axis, so the boards next to the axis cross its planes; the last profile is left open along the axis.
 TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
     struct Case {
-        bool groove, offAxis;
+        bool groove, offAxis, open;
     };
-    for (const Case k : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+    for (const Case k : {Case{false, false, false}, Case{true, false, false}, Case{true, true, false},
+                         Case{true, false, true}}) {
         const bool groove = k.groove;
         SolidPtr solid, profile, ring;
         rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
@@ -180,12 +208,19 @@ TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
             ASSERT_GT(slSubtBass(stock, cutter, nullptr), 0);
             slDestroyFacets(cutter);
         }
+        if (k.open) {
+            tagRvlForms* f = profile->forms;
+            while (f->next->next != nullptr)
+                f = f->next;
+            slFreeRvlForm(f->next);
+            f->next = nullptr;
+        }
         const auto before = Points(profile);
         const double pitch = stock->dTileSize / 2;
         ASSERT_EQ(slApplyMillCutRvl(profile, stock, pitch), 0) << groove;
         const auto after = Points(profile);
-        // Closed and connected either way.
-        for (size_t i = 0; i < after.size(); ++i) {
+        // Connected (and closed, unless left open) either way.
+        for (size_t i = 0; i + (k.open ? 1 : 0) < after.size(); ++i) {
             const auto& a = after[i];
             const auto& b = after[(i + 1) % after.size()];
             EXPECT_NEAR(a[2], b[0], 1e-4);
@@ -228,6 +263,49 @@ TEST(MillCutRvl, RefusesMissingArguments) {
     slDebugInfoBassGrid2D(0, text, 0);
     EXPECT_EQ(text[0], L'\0');
     slDebugInfoBassGrid2D(0, nullptr, 0);
+}
+
+// A damaged profile is refused before any cell is walked, and stays as it was: a coordinate that is not a
+// number, or an end point beyond what the start points span (far away, walking its cells would never
+// end). A profile left open along the axis is not damaged: its groove is carried in.
+TEST(MillCutRvl, DamagedProfileIsRefused) {
+    auto last = [](tagRvls* r) {
+        tagRvlForms* f = r->forms;
+        while (f->next != nullptr)
+            f = f->next;
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(tagRvls*)> damage;
+    } cases[] = {
+        {"last end z not a number", [&](tagRvls* r) { last(r)->end.z = NAN; }},
+        {"second start x not a number", [](tagRvls* r) { r->forms->next->start.x = NAN; }},
+        {"first start z not a number", [](tagRvls* r) { r->forms->start.z = NAN; }},
+        {"last end far along the axis", [&](tagRvls* r) { last(r)->end.z = 1e12; }},
+        {"last end a unit beyond the profile", [&](tagRvls* r) { last(r)->end.x = -1; }},
+    };
+    SolidPtr solid;
+    rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+    SLbass* stock = slCreateBass();
+    ASSERT_EQ(slSetBassItems(stock, 1, 0.25), 0);
+    ASSERT_EQ(slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr profile;
+        rvltest::SetPolygon(profile, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
+        c.damage(profile);
+        const auto before = Points(profile);
+        EXPECT_EQ(slApplyMillCutRvl(profile, stock, stock->dTileSize / 2), -1);
+        const auto after = Points(profile);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            for (size_t k = 0; k < 4; ++k)
+                if (!std::isnan(before[i][k])) {
+                    EXPECT_EQ(after[i][k], before[i][k]) << i << " " << k;
+                }
+    }
+    slDestroyBass(stock);
 }
 
 // Cuts into a turned bar of radius 20 and height 40: what is milled all round the axis leaves the

@@ -229,7 +229,8 @@ TEST(ArcBrep, FullCircleClearOfTheAxis) {
 }
 // The tool reaching across the arc axis (R = 2 below the cutter radius 3): tool, clipped sweep and tool are
 // subtracted one after the other. Their walls meet on the walls already cut, which the subtraction
-// resolves with its drift retry (up to 0.08), so the volumes are checked to about 1 %: a full circle
+// resolves with the tool moved by a hair (or, failing that, by its drift retry of up to 0.08), so the
+// volumes are checked to about 1 %: a full circle
 // leaves the disc of radius R + 3 (between its chord polygon and its circle), and a quarter cut
 // clockwise is the mirror image of one cut counter-clockwise.
 TEST(ArcBrep, ToolAcrossTheArcAxis) {
