@@ -61,6 +61,10 @@ constexpr double kBandSurface = 70 * 70 - 60 * 60 + 240 * 5;
 constexpr double kSlot = 10 * 100 * 5;
 constexpr double kSlotSurface = 10 * 100 + 2 * 100 * 5;
 
+// A full circle of T1 on radius 20, 5 deep: the ring between radii 15 and 25, its floor and walls.
+constexpr double kRing = kPi * (25 * 25 - 15 * 15) * 5;
+constexpr double kRingSurface = kPi * (25 * 25 - 15 * 15) + 2 * kPi * (25 + 15) * 5;
+
 const std::vector<std::array<double, 2>> kThreeHoles = {{20, 20}, {50, 20}, {80, 20}};
 
 const HandWorkedRun kRuns[] = {
@@ -71,49 +75,89 @@ const HandWorkedRun kRuns[] = {
      "G41 D1 X60. Y10.\nG03 X50. Y20. R10.\n"
      "G01 X20.\nY80.\nX80.\nY20.\nX50.\n"
      "G03 X40. Y10. R10.\nG40 G01 X30. Y0.\nG00 Z50.\nM30\n",
-     kBandBox, kBand, kBandSurface, {30, 0, 50}, {}, {}},
+     kBandBox,
+     kBand,
+     kBandSurface,
+     {30, 0, 50},
+     {},
+     {}},
     {"Fanuc subprogram called three times by M98 L3, each call one slot 20 further in Y",
      Machine::SampleMill,
      "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\n"
      "G00 X-10. Y0 Z5.\nM98 P1000 L3\nG90 G00 Z50.\nM30\n"
      "O1000\nG91 G00 Y20.\nG90 G01 Z-5. F500\nX110.\nG00 Z5.\nX-10.\nM99\n",
-     kBox, 3 * kSlot, 3 * kSlotSurface, {-10, 60, 50}, {}, {}},
+     kBox,
+     3 * kSlot,
+     3 * kSlotSurface,
+     {-10, 60, 50},
+     {},
+     {}},
     {"Fanuc G65 whose A and B arguments drive a WHILE loop: B slots from Y=A every 20",
      Machine::MillWithMacroWords,
      "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\n"
      "G65 P2000 A25. B2.\nG00 Z50.\nM30\n"
      "O2000\n#10=0\nWHILE[#10LT#2]DO1\nG00 X-10. Y[#1+#10*20.] Z5.\nG01 Z-5. F500\nX110.\nG00 Z5.\n"
      "#10=#10+1\nEND1\nM99\n",
-     kBox, 2 * kSlot, 2 * kSlotSurface, {110, 45, 50}, {}, {}},
+     kBox,
+     2 * kSlot,
+     2 * kSlotSurface,
+     {110, 45, 50},
+     {},
+     {}},
     // The plunge check takes the drill for an end mill plunging into the stock: one alarm a hole.
     {"Fanuc G99 G83 pecks of three holes, back to R after each",
      Machine::MillWithMacroWords,
      "O0001\nG90 G54 G17 G40 G80\nT10 M06\nS1500 M03 M08\nG00 X20. Y20. Z20.\n"
      "G99 G83 X20. Y20. Z-10. R2. Q3. F100\nX50.\nX80.\nG80\nM30\n",
-     kBox, 3 * kDrilledHole, 3 * kHoleSurface, {80, 20, 2}, kThreeHoles, {-5010, -5010, -5010}},
+     kBox,
+     3 * kDrilledHole,
+     3 * kHoleSurface,
+     {80, 20, 2},
+     kThreeHoles,
+     {-5010, -5010, -5010}},
     {"Heidenhain full circle about CC from a straight plunge",
      Machine::Heidenhain,
      "BEGIN PGM P1 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\nL X+50 Y+30 R0 FMAX\nL Z-5 R0 F500\n"
      "CC X+50 Y+50\nC X+50 Y+30 DR+\nL Z+50 R0 FMAX\nEND PGM P1 MM\n",
-     kBox, kPi * (25 * 25 - 15 * 15) * 5, kPi * (25 * 25 - 15 * 15) + 2 * kPi * 40 * 5, {50, 30, 50}, {}, {}},
+     kBox,
+     kRing,
+     kRingSurface,
+     {50, 30, 50},
+     {},
+     {}},
     {"Heidenhain outline with RL: the radius is the called tool's",
      Machine::Heidenhain,
      "BEGIN PGM P3 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\nL X+70 Y+0 R0 FMAX\nL Z-5 R0 F500\n"
      "L X+50 Y+20 RL\nL X+20 Y+20\nL X+20 Y+80\nL X+80 Y+80\nL X+80 Y+20\nL X+50 Y+20\n"
      "L X+40 Y+0 R0\nL Z+50 R0 FMAX\nEND PGM P3 MM\n",
-     kBandBox, kBand, kBandSurface, {40, 0, 50}, {}, {}},
+     kBandBox,
+     kBand,
+     kBandSurface,
+     {40, 0, 50},
+     {},
+     {}},
     {"Heidenhain CYCL DEF 200 called by M99 at three points",
      Machine::Heidenhain,
      "BEGIN PGM P2 MM\nTOOL CALL 10 Z S1500\nL Z+20 R0 FMAX M3\n"
      "CYCL DEF 200 DRILLING ~\nQ200=2 ;SAFETY CLEARANCE ~\nQ201=-10 ;DEPTH ~\nQ206=100 ;FEED ~\n"
      "Q202=3 ;PLUNGING DEPTH ~\nQ210=0 ~\nQ203=+0 ;SURFACE ~\nQ204=20 ;2ND CLEARANCE ~\nQ211=0\n"
      "L X+20 Y+20 R0 FMAX M99\nL X+50 Y+20 R0 FMAX M99\nL X+80 Y+20 R0 FMAX M99\nEND PGM P2 MM\n",
-     kBox, 3 * kDrilledHole, 3 * kHoleSurface, {80, 20, 20}, kThreeHoles, {-5010, -5010, -5010}},
+     kBox,
+     3 * kDrilledHole,
+     3 * kHoleSurface,
+     {80, 20, 20},
+     kThreeHoles,
+     {-5010, -5010, -5010}},
     {"Siemens R parameters in MCALL CYCLE81 and in an axis word",
      Machine::Siemens,
      "T10 M06\nS1500 M03 F100\nR1=20 R2=-10 R3=30\nG0 X20. Y20. Z20.\nMCALL CYCLE81(R1,0,2,R2)\n"
      "X20. Y20.\nX=R3+20\nX80.\nMCALL\nG0 Z50.\nM30\n",
-     kBox, 3 * kDrilledHole, 3 * kHoleSurface, {80, 20, 50}, kThreeHoles, {-5010, -5010, -5010}},
+     kBox,
+     3 * kDrilledHole,
+     3 * kHoleSurface,
+     {80, 20, 50},
+     kThreeHoles,
+     {-5010, -5010, -5010}},
 };
 
 class HandWorkedRunTest : public NcKernelTest {
@@ -136,10 +180,13 @@ protected:
         case Machine::SampleMill:
             return sample;
         case Machine::MillWithMacroWords: {
-            // The sample mill with the peck depth Q, the macro arguments A and B and the return levels
-            // of the canned cycles.
-            std::string text = std::regex_replace(ReadBytes(sample), std::regex("R5\\.4F5\\.3"), "Q5.4R5.4A5.4B5.4F5.3");
-            text += "\nMODAL_GROUP 10 G98 G99\nMC_CYCLE_RETURN_TO_INITIAL G98\nMC_CYCLE_RETURN_TO_RPOINT G99\n";
+            // The sample mill with the peck depth Q, the macro arguments A and B, the return levels of
+            // the canned cycles and the local coordinate system.
+            std::string text =
+                std::regex_replace(ReadBytes(sample), std::regex("R5\\.4F5\\.3"), "Q5.4R5.4A5.4B5.4F5.3");
+            text +=
+                "\nMODAL_GROUP 10 G98 G99\nMC_CYCLE_RETURN_TO_INITIAL G98\nMC_CYCLE_RETURN_TO_RPOINT G99\n"
+                "SELECT_WORK52 G52\n";
             return WriteFile("mill_macro.mch", text);
         }
         case Machine::Heidenhain:
@@ -219,6 +266,51 @@ TEST_F(HandWorkedRunTest, EachRunCutsEndsAndListsWhatWasWorkedOutByHand) {
             EXPECT_NEAR(holes[i][1], c.holes[i][1], 1e-9) << "hole " << i;
         }
         EXPECT_EQ(Alarms(), c.alarms);
+    }
+}
+
+// A local coordinate system shifts the program inside the work coordinates the stock stands in: the
+// slot programmed from (0, 20) to (40, 20) under a shift of (50, 50) runs from (50, 70) to (90, 70),
+// inside the box over X45-100 Y60-80: (40 x 10 + pi 5^2) x 5. Without the shift it would run outside.
+TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
+    GTEST_SKIP() << "the stock cut takes the program point turned by the program transform only "
+                    "(ProgramToStockPoint, nckernel/guiapi/StockSlotCoords.cpp): the local offset of G52 "
+                    "and of the Heidenhain datum shift moves the machine but never reaches the stock, "
+                    "and the motion records (4703 after a shift) carry no local offset a replay could "
+                    "apply";
+    const std::array<double, 6> box = {55, 20, 50, 45, 60, -50};
+    const double slot = (40 * 10 + kPi * 25) * 5;
+    const double surface = 40 * 10 + kPi * 25 + (2 * 40 + 2 * kPi * 5) * 5;
+    const HandWorkedRun runs[] = {
+        {"Fanuc G52",
+         Machine::MillWithMacroWords,
+         "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\nG52 X50. Y50.\n"
+         "G00 X0 Y20. Z5.\nG01 Z-5. F500\nX40.\nG00 Z50.\nM30\n",
+         box,
+         slot,
+         surface,
+         {90, 70, 50},
+         {},
+         {}},
+        {"Heidenhain datum shift",
+         Machine::Heidenhain,
+         "BEGIN PGM P4 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\n"
+         "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+50\nCYCL DEF 7.2 Y+50\n"
+         "L X+0 Y+20 R0 FMAX\nL Z-5 R0 F500\nL X+40\nL Z+50 R0 FMAX\nEND PGM P4 MM\n",
+         box,
+         slot,
+         surface,
+         {90, 70, 50},
+         {},
+         {}},
+    };
+    for (const HandWorkedRun& c : runs) {
+        SCOPED_TRACE(c.what);
+        const double removed = RunCase(c);
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        EXPECT_NEAR(removed, c.removed, c.surface * GetStockSlot(0)->bass->dTileSize);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(MachinePosition()[i], c.end[static_cast<size_t>(i)], 1e-9) << "axis " << i;
     }
 }
 
