@@ -274,10 +274,10 @@ TEST_F(HandWorkedRunTest, EachRunCutsEndsAndListsWhatWasWorkedOutByHand) {
 // inside the box over X45-100 Y60-80: (40 x 10 + pi 5^2) x 5. Without the shift it would run outside.
 TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
     GTEST_SKIP() << "the stock cut takes the program point turned by the program transform only "
-                    "(ProgramToStockPoint, nckernel/guiapi/StockSlotCoords.cpp): the local offset of G52 "
-                    "and of the Heidenhain datum shift moves the machine but never reaches the stock, "
-                    "and the motion records (4703 after a shift) carry no local offset a replay could "
-                    "apply";
+                    "(ProgramToStockPoint, nckernel/guiapi/StockSlotCoords.cpp): the local offset of G52, "
+                    "of the Heidenhain datum shift and of Siemens TRANS moves the machine but never reaches "
+                    "the stock, and the motion records (4703 after a shift) carry no local offset a replay "
+                    "could apply";
     const std::array<double, 6> box = {55, 20, 50, 45, 60, -50};
     const double slot = (40 * 10 + kPi * 25) * 5;
     const double surface = 40 * 10 + kPi * 25 + (2 * 40 + 2 * kPi * 5) * 5;
@@ -297,6 +297,15 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
          "BEGIN PGM P4 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\n"
          "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+50\nCYCL DEF 7.2 Y+50\n"
          "L X+0 Y+20 R0 FMAX\nL Z-5 R0 F500\nL X+40\nL Z+50 R0 FMAX\nEND PGM P4 MM\n",
+         box,
+         slot,
+         surface,
+         {90, 70, 50},
+         {},
+         {}},
+        {"Siemens TRANS",
+         Machine::Siemens,
+         "T1 M06\nS3000 M03 F500\nTRANS X50. Y50.\nG0 X0. Y20. Z5.\nG1 Z-5.\nX40.\nG0 Z50.\nM30\n",
          box,
          slot,
          surface,
