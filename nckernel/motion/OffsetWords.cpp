@@ -186,6 +186,8 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {
+        // Number 0 has no length: a G43 of the same block or a later one must not take the old one.
+        o.HValue = 0.0;
         if (LengthCompMode() != 1520) {
             OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
             GetMotionStatusTexts().lengthComp[0] = 0;

@@ -157,6 +157,40 @@ TEST_F(OffsetsTest, ZeroHNumberCancelsLengthCompensation) {
     EXPECT_EQ(GetNcPositionState().machine[2], 20.0);
 }
 
+// Tool length 100 in H1: where the machine's Z stands after each block, worked out by hand. A zero
+// H number takes no length, whether it comes alone, with G43 (either order) or G44.
+TEST_F(OffsetsTest, MachineZAcrossLengthWords) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    Define(L"LENGTH_COMP_ON", L"G44", L"A-");
+    struct Case {
+        const char* program;
+        double machine_z;
+        int mode;
+    } cases[] = {
+        {"G43 H1 Z10.\n", 110.0, 1510},
+        {"H1 G43 Z10.\n", 110.0, 1510},
+        {"G43 Z10. H1\n", 110.0, 1510},
+        {"G44 H1 Z10.\n", -90.0, 1510},
+        {"G43 H1 Z10.\nG49 Z10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nG43 H0 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nH0 G43 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nG44 H0 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nH0 Z10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nH0\nZ10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nG44 H1 Z10.\n", -90.0, 1510},
+        {"G43 H0 Z10.\n", 10.0, 1510},
+        {"H1\nG43 Z10.\n", 110.0, 1510},
+        {"H1\nH0\nG43 Z10.\n", 10.0, 1510},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G0 X0 Y0 Z200.\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcPositionState().program[2], 10.0, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+        EXPECT_EQ(LengthCompMode(), c.mode);
+    }
+}
+
 TEST_F(OffsetsTest, ZeroDNumberCancelsRadiusCompensation) {
     ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
     Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nX20.\nD0 X30.\nM30\n");
