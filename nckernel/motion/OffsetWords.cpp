@@ -180,7 +180,9 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     const wchar_t letter = group ? group->letter : L'H';
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr || IsBadWord(w) || w->value < 0.0) return 0;
-    const int n = SaturatingTrunc<int>(w->value);
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    // "set_tno": the length offset of a tool is the one of its own number, whatever the word says.
+    const int n = GetToolOffsetState().SetLOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
     const int limit = OffsetLimit();
     if (n >= limit) PostBlockMessage(-6026, 212, 2);
     o.HNumber = n;
@@ -195,7 +197,6 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         WriteLengthOffsetStatus(letter, n);
         return 0;
     }
-    const int32_t tool = GetActiveToolState().ActiveToolNumber;
     if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && n != tool) PostBlockMessage(-6020, 212, 1);
     if (n >= limit) return 0;
     if (letter == L'H') {

@@ -10,6 +10,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/ToolProfileRings.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/support/NonAsciiPartFiles.h"
@@ -229,6 +230,27 @@ TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {
     Run("T2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
     EXPECT_EQ(GetToolOffsetState().DValue, 5.5);
     EXPECT_EQ(GetCompensationState().CompOffsetAmount, 5.5);
+}
+
+// "set_tno": the H word of a mounted tool selects the offset of the tool's own number; without a
+// tool the word's number stands.
+TEST_F(ToolChangeTest, LengthOffsetNumberFromTheTool) {
+    // What the reader leaves for NC_PARAM SETL_OFFSET set_tno.
+    constexpr int kSetLOffsetInteger = 14;
+    const int32_t kept = machineIntegers[kSetLOffsetInteger];
+    machineIntegers[kSetLOffsetInteger] = 3;
+    ApplyMachineMotionSettings();
+    machineIntegers[kSetLOffsetInteger] = kept;
+    ASSERT_EQ(GetToolOffsetState().SetLOffsetMode, 3);
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 50.0));
+    Run("G0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HNumber, 1);
+    EXPECT_NEAR(GetNcPositionState().machine[2], 110.0, 1e-9);
+    Run("T2 M06\nG0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HNumber, 2);
+    EXPECT_EQ(GetToolOffsetState().HValue, 50.0);
+    EXPECT_NEAR(GetNcPositionState().machine[2], 60.0, 1e-9);
 }
 
 // A tool record whose type word is no number decodes as a missing tool, never as a wild cast.
