@@ -4,6 +4,7 @@
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -170,6 +171,10 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
 
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
+    // Under M98H the H word of an M98 block is the sequence the call jumps to.
+    if (const NcWordSlot* m = MotionWord(L'M');
+        m != nullptr && !IsBadWord(m) && m->value == 98.0 && IsControllerOption(L"m98h"))
+        return 0;
     // The dialect may take the word for something else (an H word in a G22 block under M98H).
     CncSuppressLengthOffsetWord(group, def);
     if (SkipLengthOffset() != 0) {
