@@ -43,6 +43,12 @@ void WriteLengthOffsetStatus(wchar_t letter, int n) {
     NoteStatusItemChanged(kStatusLengthComp);
 }
 
+bool BlockHasG(double value) {
+    for (const NcWordSlot* w = MotionWord(L'G'); w != nullptr && w->setMark; w = w->next)
+        if (std::fabs(w->value - value) < 1e-10) return true;
+    return false;
+}
+
 int OffsetLimit() {
     return GetToolOffsetState().ExtendedOffsets ? 10000 : 2000;
 }
@@ -188,6 +194,8 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
     // "set_tno": the length offset of a tool is the one of its own number, whatever the word says.
     const int n = GetToolOffsetState().SetLOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
+    // G57 H901 and up select a work system (the Tosnuc form), no length offset.
+    if (n > 899 && BlockHasG(57.0)) return 0;
     const int limit = OffsetLimit();
     if (n >= limit) PostBlockMessage(-6026, 212, 2);
     o.HNumber = n;

@@ -191,6 +191,24 @@ TEST_F(OffsetsTest, MachineZAcrossLengthWords) {
     }
 }
 
+// G57 H901 to H999 name a work system of their own (the Tosnuc form): the H word is no length offset
+// there, while H899 with G57 still is one.
+TEST_F(OffsetsTest, WorkSystemHWordOfG57IsNoLengthOffset) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    ASSERT_TRUE(SetLengthOffset(899, false, 20.0));
+    ASSERT_TRUE(SetLengthOffset(901, false, 5.0));
+    Define(L"IGNORE", L"G57");
+    const struct {
+        const char* block;
+        double machine_z;
+    } cases[] = {{"G57 H901\n", 110.0}, {"G57 H899\n", 30.0}, {"H901\n", 15.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 X0 Y0 Z200.\nG43 H1 Z10.\n") + c.block + "G0 Z10.\nM30\n");
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+    }
+}
+
 TEST_F(OffsetsTest, ZeroDNumberCancelsRadiusCompensation) {
     ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
     Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nX20.\nD0 X30.\nM30\n");
