@@ -11,6 +11,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CompCommands.h"
@@ -46,6 +47,20 @@ void WriteLengthOffsetStatus(wchar_t letter, int n) {
 bool BlockHasG(double value) {
     for (const NcWordSlot* w = MotionWord(L'G'); w != nullptr && w->setMark; w = w->next)
         if (std::fabs(w->value - value) < 1e-10) return true;
+    return false;
+}
+
+constexpr int32_t kTosnucMId = 11;
+
+// TOSNUC_M: the words of a data-input block (and, for H, of a five-axis work selection) are that
+// command's arguments.
+bool BlockRunsOnTosnucM(bool workSelection) {
+    if (GetControllerSelection().controllerId != kTosnucMId) return false;
+    for (const NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && (d->handler == OnCmd_PRGRAMMABLE_DATA_INPUT ||
+                                      (workSelection && d->handler == OnCmd_SELECT_WORK5X)))
+                return true;
     return false;
 }
 
@@ -97,7 +112,7 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     CompensationState& c = GetCompensationState();
     const wchar_t letter = group ? group->letter : L'D';
     NcWordSlot* w = MotionWord(letter);
-    if (w == nullptr) return 0;
+    if (w == nullptr || BlockRunsOnTosnucM(false)) return 0;
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
     int n = 0;
     if (o.SetDOffsetMode == 3 && tool >= 1) {
@@ -176,7 +191,7 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
 }
 
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
-    if (RunMode() == 1204) return 0;
+    if (RunMode() == 1204 || BlockRunsOnTosnucM(true)) return 0;
     // Under M98H the H word of an M98 block is the sequence the call jumps to.
     if (const NcWordSlot* m = MotionWord(L'M');
         m != nullptr && !IsBadWord(m) && m->value == 98.0 && IsControllerOption(L"m98h"))
