@@ -7,11 +7,13 @@
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CompCommands.h"
@@ -20,6 +22,8 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +66,20 @@ bool BlockRunsOnTosnucM(bool workSelection) {
                                       (workSelection && d->handler == OnCmd_SELECT_WORK5X)))
                 return true;
     return false;
+}
+
+// "set_length" / "set_length+pivot": the offset of a mounted mill is its length below the holder plus
+// the holder's, and the machine's pivot length with "+pivot" when the machine gives one.
+void SetLengthFromMountedMill(int n) {
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    constexpr int32_t kMillTypes = 90000;
+    if (tool == nullptr || tool->kind != L'T' || tool->type <= kMillTypes) return;
+    tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+    const tagHolderList* holder = magazine != nullptr ? qxlGetHolderList(magazine, tool->holderid) : nullptr;
+    double length = (holder != nullptr ? holder->length : 0.0) + tool->length;
+    const double pivot = GetNcMachineSettings().pivotLength;
+    if (GetToolOffsetState().SetLOffsetMode == 2 && std::fabs(pivot - -999999.999999) > 1e-10) length += pivot;
+    GetOffsetTables().length.geometry[n - 1] = length;
 }
 
 int OffsetLimit() {
@@ -213,6 +231,7 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (n > 899 && BlockHasG(57.0)) return 0;
     const int limit = OffsetLimit();
     if (n >= limit) PostBlockMessage(-6026, 212, 2);
+    if ((o.SetLOffsetMode == 1 || o.SetLOffsetMode == 2) && n > 0 && n < limit) SetLengthFromMountedMill(n);
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {

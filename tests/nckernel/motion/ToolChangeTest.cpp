@@ -502,6 +502,41 @@ TEST_F(ToolShapeTest, ToolsKeepTheLowestZTheyReached) {
     EXPECT_EQ(t2->lowestZ, start);
 }
 
+// "set_length": the H word's offset becomes the mounted mill's length with its holder, and with
+// "set_length+pivot" the machine's pivot length on top; without a tool the table stays.
+TEST_F(ToolShapeTest, LengthOffsetFromTheToolAndHolder) {
+    tagToolMagazine* magazine = ToolChannelMagazine(0);
+    ASSERT_NE(magazine, nullptr);
+    const tagToolList* t1 = qxlExistToolList(magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    const tagHolderList* holder = qxlGetHolderList(magazine, t1->holderid);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(holder->length, 0.0);
+    ASSERT_EQ(t1->length, 50.0);
+    const double gauge = holder->length + 50.0;
+    struct Case {
+        int mode;
+        const char* tool;
+        double pivot, h;
+    } cases[] = {
+        {1, "", 15.0, 3.0}, // first: no tool mounted yet
+        {1, "T1 M06\n", 15.0, gauge},
+        {2, "T1 M06\n", 15.0, gauge + 15.0},
+        {2, "T1 M06\n", -999999.999999, gauge}, // the machine gives no pivot length
+        {0, "T1 M06\n", 15.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GetToolOffsetState().SetLOffsetMode = c.mode;
+        GetNcMachineSettings().pivotLength = c.pivot;
+        ASSERT_TRUE(SetLengthOffset(1, false, 3.0));
+        Run(std::string(c.tool) + "G0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+        EXPECT_NEAR(GetToolOffsetState().HValue, c.h, 1e-9);
+        EXPECT_NEAR(LengthOffsetOf(1, false), c.h, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], 10.0 + c.h, 1e-9);
+    }
+}
+
 // With the machine's station-length extension the mounted tool's profile runs on to its station's
 // length: one more row above the holder, or -7908 when the length lies inside the profile.
 TEST_F(ToolShapeTest, ProfileRunsOnToTheStationLength) {
