@@ -155,6 +155,9 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     }
     o.DNumber = n;
     o.DWordGiven = 1;
+    const int compState = RadiusCompMode();
+    if (o.CheckDNumberIsTool && n != 0 && compState != 1440 && compState != 1441 && n != tool)
+        PostBlockMessage(-6021, 139, 1);
     if (n < 1 || n >= limit) {
         WriteCutterOffsetStatus(letter, n);
         return 0;

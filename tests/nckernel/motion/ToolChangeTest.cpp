@@ -253,6 +253,18 @@ TEST_F(ToolChangeTest, LengthOffsetNumberFromTheTool) {
     EXPECT_NEAR(GetNcPositionState().machine[2], 60.0, 1e-9);
 }
 
+// With the D-number check on, a D word that changes the offset while compensation is active must
+// name the mounted tool's number.
+TEST_F(ToolChangeTest, CutterOffsetNumberOtherThanTheToolUnderCompensation) {
+    for (int16_t check : {0, 1}) {
+        SCOPED_TRACE(check);
+        GetToolOffsetState().CheckDNumberIsTool = check;
+        ClearMessageList(0);
+        Run("T1 M06\nG0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nD2 X20.\nD1 X25.\nG40 X30.\nD2\nM30\n");
+        EXPECT_EQ(CountMessages(-6021), check) << "only D2 under compensation";
+    }
+}
+
 // A tool record whose type word is no number decodes as a missing tool, never as a wild cast.
 TEST_F(ToolChangeTest, UnusableToolWordsDecodeAsMissingTool) {
     GetNcRunState().RunMode = 1202;
