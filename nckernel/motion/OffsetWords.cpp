@@ -245,6 +245,9 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
             GetMotionStatusTexts().lengthComp[0] = 0;
         }
         WriteLengthOffsetStatus(letter, n);
+        // The Siemens D0 names no cutting edge: its radius goes as well.
+        if (letter == L'D' && GetControllerSelection().controllerId == kSiemensControllerId)
+            OnCmd_SET_CUTTER_DIAMETER_OFFSET(group, def);
         return 0;
     }
     if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && n != tool) PostBlockMessage(-6020, 212, 1);
