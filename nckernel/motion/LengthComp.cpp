@@ -198,10 +198,19 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         int axis = -1;
         for (int i = 0; i < 3 && axis < 0; ++i)
             if (HasMotionWord(static_cast<wchar_t>(L'X' + i))) axis = i;
-        if (axis < 0) return 0;
-        if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
-        v[axis] = sign * h;
-        axisOf[axis] = sign;
+        if (axis >= 0) {
+            if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
+            v[axis] = sign * h;
+            axisOf[axis] = sign;
+            break;
+        }
+        // An additional axis carries the length in its own offset; the vector stays.
+        wchar_t added = 0;
+        for (wchar_t letter : {L'U', L'V', L'W'})
+            if (added == 0 && HasMotionWord(letter)) added = letter;
+        if (added == 0) return 0;
+        for (NcAxisRecord& a : GetNcMachineAxes().axes)
+            if (a.letter == added) a.offset[0] = sign * h;
         break;
     }
     default:

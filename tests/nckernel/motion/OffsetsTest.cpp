@@ -209,6 +209,43 @@ TEST_F(OffsetsTest, WorkSystemHWordOfG57IsNoLengthOffset) {
     }
 }
 
+// Mode "C" puts the length on the axis whose word the block gives: X, Y or Z in the vector, an
+// additional U, V or W axis in its own offset; with none of them nothing changes.
+TEST_F(OffsetsTest, LengthOnTheAxisOfTheBlocksWord) {
+    DeclareMachine(L"G2.0M2.0X4.3Y4.3Z4.3W4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
+    Define(L"LENGTH_COMP_ON", L"G45", L"C");
+    Define(L"LENGTH_COMP_ON", L"G46", L"C-");
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+        double w;
+        int mode;
+    } cases[] = {
+        {"G45 H1 Y5.", {0, 120, 0}, 0, 1510},
+        {"G46 H1 X5.", {-120, 0, 0}, 0, 1510},
+        {"G45 H1 Z5. Y5.", {0, 120, 0}, 0, 1510},
+        {"G45 H1 W5.", {0, 0, 0}, 120, 1510},
+        {"G46 H1 W5.", {0, 0, 0}, -120, 1510},
+        {"G45 H1", {0, 0, 0}, 0, 1520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        NcMachineAxes& axes = GetNcMachineAxes();
+        const wchar_t letters[4] = {L'X', L'Y', L'Z', L'W'};
+        for (int i = 0; i < 4; ++i) {
+            axes.axes[i].letter = letters[i];
+            axes.axes[i].direction = i < 3 ? 2 * i : 4;
+            axes.axes[i].offset[0] = 0.0;
+        }
+        Run(std::string(c.block) + "\nM30\n");
+        const double* v = GetToolOffsetState().LengthOffsetVector;
+        EXPECT_EQ((std::vector<double>{v[0], v[1], v[2]}), c.vector);
+        EXPECT_EQ(GetNcMachineAxes().axes[3].offset[0], c.w);
+        EXPECT_EQ(LengthCompMode(), c.mode);
+    }
+}
+
 TEST_F(OffsetsTest, ZeroDNumberCancelsRadiusCompensation) {
     ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
     Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nX20.\nD0 X30.\nM30\n");
