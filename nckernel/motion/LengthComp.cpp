@@ -479,6 +479,14 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteFormattedModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
+    if (def != nullptr && def->FindOption(L"on") != 0) {
+        // The machine's cancel leaves the length along the turned tool axis in force.
+        NcAddressGroup g;
+        g.letter = L'G';
+        NcCommandDef alongTool;
+        alongTool.value = 43.1;
+        OnCmd_LENGTH_COMP2_ON(&g, &alongTool);
+    }
     return 0;
 }
 
