@@ -68,6 +68,24 @@ TEST_F(LengthWearTest, WearCountsOnlyWithTheOption) {
     }
 }
 
+// What the program writes into the offsets is what the H word then takes: G10 L10/L11 and the
+// system variables of the H geometry and wear reach the same cells.
+TEST_F(LengthWearTest, ProgramWrittenOffsetsAreTheOnesTheMoveTakes) {
+    const char* writers[] = {
+        "G10 L10 P1 R40.\nG10 L11 P1 R0.25\n",
+        "#11001=40.\n#10001=0.25\n",
+        "G10 L10 P1 R30.\nG91 G10 L10 P1 R10.\nG90 G10 L11 P1 R0.25\n",
+    };
+    for (const char* w : writers) {
+        SCOPED_TRACE(w);
+        Mill("SET_CUTTER_LENGTH_OFFSET    H ofs_m");
+        Run(std::string("%\nO0001\n") + w + "G90 G00 X0 Y0 Z100.\nG43 H1 Z10.\nM30\n%\n");
+        EXPECT_NEAR(GetToolOffsetState().HValue, 40.25, 1e-12);
+        EXPECT_NEAR(MachinePosition()[2], 50.25, 1e-9);
+        samplemill::TearDown();
+    }
+}
+
 // Under M98H the H word of an M98 block names the sequence to call, not a length offset: the
 // offset of H1 stays in force through the call and after it.
 TEST_F(LengthWearTest, HWordOfAnM98CallIsNoLengthOffsetUnderM98h) {
