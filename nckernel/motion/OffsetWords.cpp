@@ -48,8 +48,9 @@ void WriteLengthOffsetStatus(wchar_t letter, int n) {
     NoteStatusItemChanged(kStatusLengthComp);
 }
 
-bool BlockHasG(double value) {
-    for (const NcWordSlot* w = MotionWord(L'G'); w != nullptr && w->setMark; w = w->next)
+// Any word of the letter in the block (a block may hold several G or M words) has the value.
+bool BlockHasWord(wchar_t letter, double value) {
+    for (const NcWordSlot* w = MotionWord(letter); w != nullptr && w->setMark; w = w->next)
         if (std::fabs(w->value - value) < 1e-10) return true;
     return false;
 }
@@ -214,9 +215,7 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204 || BlockRunsOnTosnucM(true)) return 0;
     // Under M98H the H word of an M98 block is the sequence the call jumps to.
-    if (const NcWordSlot* m = MotionWord(L'M');
-        m != nullptr && !IsBadWord(m) && m->value == 98.0 && IsControllerOption(L"m98h"))
-        return 0;
+    if (BlockHasWord(L'M', 98.0) && IsControllerOption(L"m98h")) return 0;
     // The dialect may take the word for something else (an H word in a G22 block under M98H).
     CncSuppressLengthOffsetWord(group, def);
     if (SkipLengthOffset() != 0) {
@@ -231,7 +230,7 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     // "set_tno": the length offset of a tool is the one of its own number, whatever the word says.
     const int n = GetToolOffsetState().SetLOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
     // G57 H901 and up select a work system (the Tosnuc form), no length offset.
-    if (n > 899 && BlockHasG(57.0)) return 0;
+    if (n > 899 && BlockHasWord(L'G', 57.0)) return 0;
     const int limit = OffsetLimit();
     if (n >= limit) PostBlockMessage(-6026, 212, 2);
     if ((o.SetLOffsetMode == 1 || o.SetLOffsetMode == 2) && n > 0 && n < limit) SetLengthFromMountedMill(n);

@@ -91,17 +91,21 @@ TEST_F(LengthWearTest, ProgramWrittenOffsetsAreTheOnesTheMoveTakes) {
 TEST_F(LengthWearTest, HWordOfAnM98CallIsNoLengthOffsetUnderM98h) {
     const struct {
         const char* macro;
+        const char* call;
         double z;
     } cases[] = {
-        {"MACRO     FANUC_CNC M98H", 10.0 + 50.0},
-        {"MACRO     FANUC_CNC", 10.0 + 7.0},
+        {"MACRO     FANUC_CNC M98H", "M98 H20", 10.0 + 50.0},
+        {"MACRO     FANUC_CNC M98H", "M08 M98 H20", 10.0 + 50.0},
+        {"MACRO     FANUC_CNC", "M98 H20", 10.0 + 7.0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
         SCOPED_TRACE(c.macro);
         Mill("SET_CUTTER_LENGTH_OFFSET    H", c.macro);
         ASSERT_TRUE(SetLengthOffset(1, true, 0.0));
         ASSERT_TRUE(SetLengthOffset(20, false, 7.0));
-        Run("%\nO0001\nG90 G00 X0 Y0 Z100.\nG43 H1 Z10.\nM98 H20\nG0 Z10.\nM30\nN20 G0 Z20.\nM99\n%\n");
+        Run(std::string("%\nO0001\nG90 G00 X0 Y0 Z100.\nG43 H1 Z10.\n") + c.call +
+            "\nG0 Z10.\nM30\nN20 G0 Z20.\nM99\n%\n");
         EXPECT_NEAR(MachinePosition()[2], c.z, 1e-9);
         samplemill::TearDown();
     }
