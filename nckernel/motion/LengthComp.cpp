@@ -198,10 +198,19 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
         int axis = -1;
         for (int i = 0; i < 3 && axis < 0; ++i)
             if (HasMotionWord(static_cast<wchar_t>(L'X' + i))) axis = i;
-        if (axis < 0) return 0;
-        if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
-        v[axis] = sign * h;
-        axisOf[axis] = sign;
+        if (axis >= 0) {
+            if (!o.TalSwitch) v[0] = v[1] = v[2] = 0.0;
+            v[axis] = sign * h;
+            axisOf[axis] = sign;
+            break;
+        }
+        // An additional axis carries the length in its own offset; the vector stays.
+        wchar_t added = 0;
+        for (wchar_t letter : {L'U', L'V', L'W'})
+            if (added == 0 && HasMotionWord(letter)) added = letter;
+        if (added == 0) return 0;
+        for (NcAxisRecord& a : GetNcMachineAxes().axes)
+            if (a.letter == added) a.offset[0] = sign * h;
         break;
     }
     default:
@@ -470,6 +479,14 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteFormattedModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
+    if (def != nullptr && def->FindOption(L"on") != 0) {
+        // The machine's cancel leaves the length along the turned tool axis in force.
+        NcAddressGroup g;
+        g.letter = L'G';
+        NcCommandDef alongTool;
+        alongTool.value = 43.1;
+        OnCmd_LENGTH_COMP2_ON(&g, &alongTool);
+    }
     return 0;
 }
 

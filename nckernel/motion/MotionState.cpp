@@ -78,6 +78,7 @@ void ApplyMachineMotionSettings() {
     constexpr int kTalSwitch = 10;
     constexpr int kSetDWearSwitch = 45;
     constexpr int kArcTurnLimitInteger = 12;
+    constexpr int kSetLOffsetInteger = 14;
     constexpr int kSetPOffsetInteger = 15;
     constexpr int kSetPWearSwitch = 46;
     const int32_t mode = machineIntegers[kSetDOffsetInteger];
@@ -88,6 +89,8 @@ void ApplyMachineMotionSettings() {
     g_moves.ArcTurnLimit = machineIntegers[kArcTurnLimitInteger];
     // DIMENSION's third value, doubled (0.1 without it), is the radius mismatch an arc may have.
     g_moves.ArcRadiusTolerance = GetNcMachineSettings().dimension3;
+    const int32_t lengthMode = machineIntegers[kSetLOffsetInteger];
+    g_offsets.SetLOffsetMode = lengthMode >= 1 && lengthMode <= 3 ? lengthMode : 0;
     const int32_t positionMode = machineIntegers[kSetPOffsetInteger];
     g_offsets.SetPOffsetMode = positionMode >= 1 && positionMode <= 3 ? positionMode : 0;
     g_offsets.SetPWear = machineSwitches[kSetPWearSwitch] != 0 ? 1 : 0;

@@ -99,6 +99,7 @@ struct ToolOffsetState {
     int16_t TalSwitch = 0;      // "TAL": an H change keeps length compensation on
     int32_t SetDOffsetMode = 0; // "SETD_OFFSET": 1 set_radius, 2 set_auto_radius, 3 set_tno, 101 set_rad001
     int16_t SetDWear = 0;       // "SETD_WEAR"
+    int32_t SetLOffsetMode = 0; // "SETL_OFFSET": 1 set_length, 2 set_length+pivot, 3 set_tno
     int32_t SetPOffsetMode = 0; // "SETP_OFFSET": 1 set_radius, 2 set_auto_radius, 3 set_tno
     int16_t SetPWear = 0;       // "SETP_WEAR"
     int32_t PositionOffsetNumber = 0;

@@ -4,12 +4,16 @@
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CompCommands.h"
@@ -18,6 +22,8 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +46,41 @@ void WriteLengthOffsetStatus(wchar_t letter, int n) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteLengthWordStatus(t.lengthOffsetWord, t.lengthOffset, letter, n, GetToolOffsetState().HValue);
     NoteStatusItemChanged(kStatusLengthComp);
+}
+
+// Any word of the letter in the block (a block may hold several G or M words) has the value.
+bool BlockHasWord(wchar_t letter, double value) {
+    for (const NcWordSlot* w = MotionWord(letter); w != nullptr && w->setMark; w = w->next)
+        if (std::fabs(w->value - value) < 1e-10) return true;
+    return false;
+}
+
+constexpr int32_t kTosnucMId = 11;
+
+// TOSNUC_M: the words of a data-input block (and, for H, of a five-axis work selection) are that
+// command's arguments.
+bool BlockRunsOnTosnucM(bool workSelection) {
+    if (GetControllerSelection().controllerId != kTosnucMId) return false;
+    for (const NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && (d->handler == OnCmd_PRGRAMMABLE_DATA_INPUT ||
+                                      (workSelection && d->handler == OnCmd_SELECT_WORK5X)))
+                return true;
+    return false;
+}
+
+// "set_length" / "set_length+pivot": the offset of a mounted mill is its length below the holder plus
+// the holder's, and the machine's pivot length with "+pivot" when the machine gives one.
+void SetLengthFromMountedMill(int n) {
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    constexpr int32_t kMillTypes = 90000;
+    if (tool == nullptr || tool->kind != L'T' || tool->type <= kMillTypes) return;
+    tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+    const tagHolderList* holder = magazine != nullptr ? qxlGetHolderList(magazine, tool->holderid) : nullptr;
+    double length = (holder != nullptr ? holder->length : 0.0) + tool->length;
+    const double pivot = GetNcMachineSettings().pivotLength;
+    if (GetToolOffsetState().SetLOffsetMode == 2 && std::fabs(pivot - -999999.999999) > 1e-10) length += pivot;
+    GetOffsetTables().length.geometry[n - 1] = length;
 }
 
 int OffsetLimit() {
@@ -90,7 +131,7 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     CompensationState& c = GetCompensationState();
     const wchar_t letter = group ? group->letter : L'D';
     NcWordSlot* w = MotionWord(letter);
-    if (w == nullptr) return 0;
+    if (w == nullptr || BlockRunsOnTosnucM(false)) return 0;
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
     int n = 0;
     if (o.SetDOffsetMode == 3 && tool >= 1) {
@@ -115,6 +156,9 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     }
     o.DNumber = n;
     o.DWordGiven = 1;
+    const int compState = RadiusCompMode();
+    if (o.CheckDNumberIsTool && n != 0 && compState != 1440 && compState != 1441 && n != tool)
+        PostBlockMessage(-6021, 139, 1);
     if (n < 1 || n >= limit) {
         WriteCutterOffsetStatus(letter, n);
         return 0;
@@ -169,7 +213,9 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
 }
 
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
-    if (RunMode() == 1204) return 0;
+    if (RunMode() == 1204 || BlockRunsOnTosnucM(true)) return 0;
+    // Under M98H the H word of an M98 block is the sequence the call jumps to.
+    if (BlockHasWord(L'M', 98.0) && IsControllerOption(L"m98h")) return 0;
     // The dialect may take the word for something else (an H word in a G22 block under M98H).
     CncSuppressLengthOffsetWord(group, def);
     if (SkipLengthOffset() != 0) {
@@ -180,20 +226,29 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     const wchar_t letter = group ? group->letter : L'H';
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr || IsBadWord(w) || w->value < 0.0) return 0;
-    const int n = SaturatingTrunc<int>(w->value);
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    // "set_tno": the length offset of a tool is the one of its own number, whatever the word says.
+    const int n = GetToolOffsetState().SetLOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
+    // G57 H901 and up select a work system (the Tosnuc form), no length offset.
+    if (n > 899 && BlockHasWord(L'G', 57.0)) return 0;
     const int limit = OffsetLimit();
     if (n >= limit) PostBlockMessage(-6026, 212, 2);
+    if ((o.SetLOffsetMode == 1 || o.SetLOffsetMode == 2) && n > 0 && n < limit) SetLengthFromMountedMill(n);
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {
+        // Number 0 has no length: a G43 of the same block or a later one must not take the old one.
+        o.HValue = 0.0;
         if (LengthCompMode() != 1520) {
             OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
             GetMotionStatusTexts().lengthComp[0] = 0;
         }
         WriteLengthOffsetStatus(letter, n);
+        // The Siemens D0 names no cutting edge: its radius goes as well.
+        if (letter == L'D' && GetControllerSelection().controllerId == kSiemensControllerId)
+            OnCmd_SET_CUTTER_DIAMETER_OFFSET(group, def);
         return 0;
     }
-    const int32_t tool = GetActiveToolState().ActiveToolNumber;
     if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && n != tool) PostBlockMessage(-6020, 212, 1);
     if (n >= limit) return 0;
     if (letter == L'H') {

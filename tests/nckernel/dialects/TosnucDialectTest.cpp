@@ -17,6 +17,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisWords.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 
 #include <cmath>
 #include <string>
@@ -552,6 +554,30 @@ TEST_F(TosnucTest, Tosnuc520SubprogramsWithoutStatements) {
         EvaluateTosnuc520(6000, block.data() + 1, &r, 0, nullptr, nullptr, nullptr));
     EXPECT_EQ(at, nullptr);
     EXPECT_EQ(r.code, 0);
+}
+
+// On TOSNUC_M the H and D words of a data-input block are its arguments: they select no offset.
+// TOSNUC600 takes them as offset words as well.
+TEST_F(TosnucTest, DataInputWordsSelectNoOffsetOnTosnucM) {
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    testmachine::Define(L"SET_CUTTER_DIAMETER_OFFSET", L"D", OnCmd_SET_CUTTER_DIAMETER_OFFSET);
+    const struct {
+        const wchar_t* row;
+        const char* program;
+        int32_t h, d;
+    } cases[] = {
+        {L"TOSNUC_M", "G58 R1.5 H3\nG58 R2. D4\nM30\n", 0, 0},
+        {L"TOSNUC_M", "G58 R1.5 H3\nH5\nD4\nM30\n", 5, 4},
+        {L"TOSNUC600", "G58 R1.5 H3\nG58 R2. D4\nM30\n", 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        GetToolOffsetState() = ToolOffsetState{};
+        RunOn(c.row, c.program);
+        EXPECT_EQ(GetToolOffsetState().HNumber, c.h);
+        EXPECT_EQ(GetToolOffsetState().DNumber, c.d);
+    }
+    EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[2], 1.5) << "the data input itself still runs";
 }
 
 TEST_F(TosnucTest, DataInputOfOffsetsAndWorkOffsets) {

@@ -50,4 +50,20 @@ TEST_F(EdgeOffsetWordTest, SiemensEdgeGivesLengthAndRadius) {
     }
 }
 
+// Siemens D0 selects no cutting edge: neither its length nor its radius stays in force.
+TEST_F(EdgeOffsetWordTest, SiemensEdgeZeroDropsLengthAndRadius) {
+    testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"D", OnCmd_SET_CUTTER_LENGTH_OFFSET);
+    Select(L"SIEMENS");
+    LengthOffsetTable().geometry[1] = 100.0;
+    DiameterOffsetTable().geometry[1] = 4.0;
+    Run("G01 X10 D2\nD0\nM30\n");
+    const ToolOffsetState& o = GetToolOffsetState();
+    EXPECT_EQ(o.HNumber, 0);
+    EXPECT_EQ(o.HValue, 0.0);
+    EXPECT_EQ(LengthCompMode(), 1520);
+    EXPECT_EQ(o.DNumber, 0);
+    DestroyControllerObject();
+    GetControllerSelection().installedEvaluator = nullptr;
+}
+
 } // namespace

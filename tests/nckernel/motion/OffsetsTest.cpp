@@ -157,6 +157,95 @@ TEST_F(OffsetsTest, ZeroHNumberCancelsLengthCompensation) {
     EXPECT_EQ(GetNcPositionState().machine[2], 20.0);
 }
 
+// Tool length 100 in H1: where the machine's Z stands after each block, worked out by hand. A zero
+// H number takes no length, whether it comes alone, with G43 (either order) or G44.
+TEST_F(OffsetsTest, MachineZAcrossLengthWords) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    Define(L"LENGTH_COMP_ON", L"G44", L"A-");
+    struct Case {
+        const char* program;
+        double machine_z;
+        int mode;
+    } cases[] = {
+        {"G43 H1 Z10.\n", 110.0, 1510},
+        {"H1 G43 Z10.\n", 110.0, 1510},
+        {"G43 Z10. H1\n", 110.0, 1510},
+        {"G44 H1 Z10.\n", -90.0, 1510},
+        {"G43 H1 Z10.\nG49 Z10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nG43 H0 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nH0 G43 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nG44 H0 Z10.\n", 10.0, 1510},
+        {"G43 H1 Z10.\nH0 Z10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nH0\nZ10.\n", 10.0, 1520},
+        {"G43 H1 Z10.\nG44 H1 Z10.\n", -90.0, 1510},
+        {"G43 H0 Z10.\n", 10.0, 1510},
+        {"H1\nG43 Z10.\n", 110.0, 1510},
+        {"H1\nH0\nG43 Z10.\n", 10.0, 1510},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string("G90 G0 X0 Y0 Z200.\n") + c.program + "M30\n");
+        EXPECT_NEAR(GetNcPositionState().program[2], 10.0, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+        EXPECT_EQ(LengthCompMode(), c.mode);
+    }
+}
+
+// G57 H901 to H999 name a work system of their own (the Tosnuc form): the H word is no length offset
+// there, while H899 with G57 still is one.
+TEST_F(OffsetsTest, WorkSystemHWordOfG57IsNoLengthOffset) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    ASSERT_TRUE(SetLengthOffset(899, false, 20.0));
+    ASSERT_TRUE(SetLengthOffset(901, false, 5.0));
+    Define(L"IGNORE", L"G57");
+    const struct {
+        const char* block;
+        double machine_z;
+    } cases[] = {{"G57 H901\n", 110.0}, {"G57 H899\n", 30.0}, {"H901\n", 15.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 X0 Y0 Z200.\nG43 H1 Z10.\n") + c.block + "G0 Z10.\nM30\n");
+        EXPECT_NEAR(GetNcPositionState().machine[2], c.machine_z, 1e-9);
+    }
+}
+
+// Mode "C" puts the length on the axis whose word the block gives: X, Y or Z in the vector, an
+// additional U, V or W axis in its own offset; with none of them nothing changes.
+TEST_F(OffsetsTest, LengthOnTheAxisOfTheBlocksWord) {
+    DeclareMachine(L"G2.0M2.0X4.3Y4.3Z4.3W4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
+    Define(L"LENGTH_COMP_ON", L"G45", L"C");
+    Define(L"LENGTH_COMP_ON", L"G46", L"C-");
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+        double w;
+        int mode;
+    } cases[] = {
+        {"G45 H1 Y5.", {0, 120, 0}, 0, 1510},
+        {"G46 H1 X5.", {-120, 0, 0}, 0, 1510},
+        {"G45 H1 Z5. Y5.", {0, 120, 0}, 0, 1510},
+        {"G45 H1 W5.", {0, 0, 0}, 120, 1510},
+        {"G46 H1 W5.", {0, 0, 0}, -120, 1510},
+        {"G45 H1", {0, 0, 0}, 0, 1520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        NcMachineAxes& axes = GetNcMachineAxes();
+        const wchar_t letters[4] = {L'X', L'Y', L'Z', L'W'};
+        for (int i = 0; i < 4; ++i) {
+            axes.axes[i].letter = letters[i];
+            axes.axes[i].direction = i < 3 ? 2 * i : 4;
+            axes.axes[i].offset[0] = 0.0;
+        }
+        Run(std::string(c.block) + "\nM30\n");
+        const double* v = GetToolOffsetState().LengthOffsetVector;
+        EXPECT_EQ((std::vector<double>{v[0], v[1], v[2]}), c.vector);
+        EXPECT_EQ(GetNcMachineAxes().axes[3].offset[0], c.w);
+        EXPECT_EQ(LengthCompMode(), c.mode);
+    }
+}
+
 TEST_F(OffsetsTest, ZeroDNumberCancelsRadiusCompensation) {
     ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
     Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nX20.\nD0 X30.\nM30\n");

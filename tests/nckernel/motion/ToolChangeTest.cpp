@@ -10,6 +10,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/ToolProfileRings.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/support/NonAsciiPartFiles.h"
@@ -229,6 +230,39 @@ TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {
     Run("T2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
     EXPECT_EQ(GetToolOffsetState().DValue, 5.5);
     EXPECT_EQ(GetCompensationState().CompOffsetAmount, 5.5);
+}
+
+// "set_tno": the H word of a mounted tool selects the offset of the tool's own number; without a
+// tool the word's number stands.
+TEST_F(ToolChangeTest, LengthOffsetNumberFromTheTool) {
+    // What the reader leaves for NC_PARAM SETL_OFFSET set_tno.
+    constexpr int kSetLOffsetInteger = 14;
+    const int32_t kept = machineIntegers[kSetLOffsetInteger];
+    machineIntegers[kSetLOffsetInteger] = 3;
+    ApplyMachineMotionSettings();
+    machineIntegers[kSetLOffsetInteger] = kept;
+    ASSERT_EQ(GetToolOffsetState().SetLOffsetMode, 3);
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 50.0));
+    Run("G0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HNumber, 1);
+    EXPECT_NEAR(GetNcPositionState().machine[2], 110.0, 1e-9);
+    Run("T2 M06\nG0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HNumber, 2);
+    EXPECT_EQ(GetToolOffsetState().HValue, 50.0);
+    EXPECT_NEAR(GetNcPositionState().machine[2], 60.0, 1e-9);
+}
+
+// With the D-number check on, a D word that changes the offset while compensation is active must
+// name the mounted tool's number.
+TEST_F(ToolChangeTest, CutterOffsetNumberOtherThanTheToolUnderCompensation) {
+    for (int16_t check : {0, 1}) {
+        SCOPED_TRACE(check);
+        GetToolOffsetState().CheckDNumberIsTool = check;
+        ClearMessageList(0);
+        Run("T1 M06\nG0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nD2 X20.\nD1 X25.\nG40 X30.\nD2\nM30\n");
+        EXPECT_EQ(CountMessages(-6021), check) << "only D2 under compensation";
+    }
 }
 
 // A tool record whose type word is no number decodes as a missing tool, never as a wild cast.
@@ -478,6 +512,41 @@ TEST_F(ToolShapeTest, ToolsKeepTheLowestZTheyReached) {
     ResetToolLifeCounters(magazine);
     EXPECT_EQ(t1->lowestZ, start);
     EXPECT_EQ(t2->lowestZ, start);
+}
+
+// "set_length": the H word's offset becomes the mounted mill's length with its holder, and with
+// "set_length+pivot" the machine's pivot length on top; without a tool the table stays.
+TEST_F(ToolShapeTest, LengthOffsetFromTheToolAndHolder) {
+    tagToolMagazine* magazine = ToolChannelMagazine(0);
+    ASSERT_NE(magazine, nullptr);
+    const tagToolList* t1 = qxlExistToolList(magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    const tagHolderList* holder = qxlGetHolderList(magazine, t1->holderid);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(holder->length, 0.0);
+    ASSERT_EQ(t1->length, 50.0);
+    const double gauge = holder->length + 50.0;
+    struct Case {
+        int mode;
+        const char* tool;
+        double pivot, h;
+    } cases[] = {
+        {1, "", 15.0, 3.0}, // first: no tool mounted yet
+        {1, "T1 M06\n", 15.0, gauge},
+        {2, "T1 M06\n", 15.0, gauge + 15.0},
+        {2, "T1 M06\n", -999999.999999, gauge}, // the machine gives no pivot length
+        {0, "T1 M06\n", 15.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GetToolOffsetState().SetLOffsetMode = c.mode;
+        GetNcMachineSettings().pivotLength = c.pivot;
+        ASSERT_TRUE(SetLengthOffset(1, false, 3.0));
+        Run(std::string(c.tool) + "G0 X0 Y0 Z200.\nG43 H1 Z10.\nM30\n");
+        EXPECT_NEAR(GetToolOffsetState().HValue, c.h, 1e-9);
+        EXPECT_NEAR(LengthOffsetOf(1, false), c.h, 1e-9);
+        EXPECT_NEAR(GetNcPositionState().machine[2], 10.0 + c.h, 1e-9);
+    }
 }
 
 // With the machine's station-length extension the mounted tool's profile runs on to its station's

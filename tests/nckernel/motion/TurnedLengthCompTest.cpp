@@ -109,6 +109,19 @@ TEST_F(TurnedLengthCompTest, LengthAlongTheTurnedToolAxis) {
     }
 }
 
+// A cancel defined with "on" switches the length along the turned tool axis on at once.
+TEST_F(TurnedLengthCompTest, CancelWithOnLeavesTheTurnedLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    Define(L"LENGTH_COMP_CANCEL", L"G49.1", L"on");
+    Run("G0 X0 Y0 Z100.\nG43 H1 Z100.\nG49.1\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1511);
+    EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{120, 0, 0}));
+    EXPECT_STREQ(GetMotionStatusTexts().lengthComp, L"G43.1");
+    Run("G0 X0 Y0 Z100.\nG43 H1 Z100.\nG49\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{0, 0, 0}));
+}
+
 // A lathe tool offset in force, as a T word leaves it.
 int SetLatheToolOffset(NcAddressGroup*, NcCommandDef*) {
     double* v = GetLatheOffsetState().LatheToolOffsetVector;
