@@ -66,8 +66,27 @@ void Remove(CQxXML& doc, const std::wstring& section, const std::wstring& key) {
     doc.DeleteKey(section.c_str(), key.c_str());
 }
 
+bool Storable(const std::wstring& text) {
+    for (const wchar_t c : text) {
+        const auto u = static_cast<std::uint32_t>(c);
+        if ((u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return false;
+    }
+    return true;
+}
+
+unsigned& UnstoredValues() {
+    thread_local unsigned count = 0;
+    return count;
+}
+
 void Put(CQxXML& doc, const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     if (section.empty()) return;
+    // Written as U+FFFD, a path from a non-UTF-8 file name would name another file at the next start;
+    // the last value the file could hold is the better one to keep.
+    if (!Storable(value)) {
+        ++UnstoredValues();
+        return;
+    }
     Remove(doc, section, key);
     if (!value.empty()) doc.SetString(section.c_str(), key.c_str(), value.c_str());
 }

@@ -73,7 +73,8 @@ public:
     // Start-up read of the whole file; false when an existing file cannot be parsed.
     bool Load(int language);
 
-    // Savers: true when the document loaded and was written (the file stays whole otherwise).
+    // Savers: true when the document loaded and was written (the file stays whole otherwise); false
+    // also when a value the UTF-8 file cannot hold kept its stored key while the others were written.
     bool SaveEnvironment();
     bool SaveCutHistoryReport();
     bool SaveProcessReport();

@@ -20,7 +20,8 @@ std::wstring Text(CQxXML& doc, const std::wstring& section, const std::wstring& 
 int32_t Int(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t defaultValue);
 // Removes every key of the name (a saver's first step for each key); nothing for an empty section.
 void Remove(CQxXML& doc, const std::wstring& section, const std::wstring& key);
-// Removes the key, then sets it to the text when the text is not empty.
+// Removes the key, then sets it to the text when the text is not empty. A text the UTF-8 file cannot
+// hold (a file name's byte escape, any other surrogate) leaves the key as it was and is counted.
 void Put(CQxXML& doc, const std::wstring& section, const std::wstring& key, const std::wstring& value);
 void PutInt(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t value);
 // "%s%02ld%02ld", "%s%03ld", "%s%ld", "%s%02ld".
@@ -30,6 +31,10 @@ std::wstring Numbered(const wchar_t* prefix, long n);
 std::wstring Numbered2(const wchar_t* prefix, int n);
 // Language suffix: "EN" for 1, "ZH" for 2.
 std::wstring LanguageSuffix(int language);
+// True when every character of the text is a Unicode scalar value, so UTF-8 gives it back as it is.
+bool Storable(const std::wstring& text);
+// Texts Put left unstored on this thread since the count was last cleared.
+unsigned& UnstoredValues();
 // Drops what a document would write on destruction: a failed write must not be retried in place.
 void DiscardChanges(CQxXML& doc);
 
@@ -40,14 +45,17 @@ template <typename Change> bool CEnvFile::RewriteDocument(bool migrate, Change c
     if (migrate) MigrateOldFile();
     CQxXML doc;
     if (!OpenDocument(doc, true)) return false;
+    envkeys::UnstoredValues() = 0;
     if (!change(doc)) {
         envkeys::DiscardChanges(doc);
         return false;
     }
-    if (!doc.IsModified()) return true;
+    // The keys that could be stored are; the caller still learns that one value was not.
+    const bool complete = envkeys::UnstoredValues() == 0;
+    if (!doc.IsModified()) return complete;
     // A read-only file is not replaced behind the user's back.
     const bool writable = !FileExists(m_path) || platform::IsWritableFile(m_path);
     const bool saved = writable && doc.Save(m_path.c_str());
     if (!saved) envkeys::DiscardChanges(doc);
-    return saved;
+    return saved && complete;
 }

@@ -126,8 +126,11 @@ bool CEnvFile::SaveAddIns(const std::wstring& folder) {
     AddInSelection* addIns = m_context.addIns;
     if (!addIns) return false;
     return RewriteDocument(true, [&](CQxXML& doc) {
-        Remove(doc, kCommon, L"AddInsPath");
-        if (folder.empty()) return true;
+        // Put removes the old folder itself, and keeps it when the new one cannot be stored.
+        if (folder.empty()) {
+            Remove(doc, kCommon, L"AddInsPath");
+            return true;
+        }
         Put(doc, kCommon, L"AddInsPath", folder);
         static const wchar_t* const kAddIns[12] = {L"AddInLoadNC",  L"AddInSaveNC",  L"AddInLoadPRJ",
                                                    L"AddInSavePRJ", L"AddInLoadBAT", L"AddInSaveBAT",

@@ -326,3 +326,134 @@ TEST(EnvFileSavers, LanguageSuffixChoosesTheKeys) {
     EXPECT_EQ(f.values.NcEditorFontNameZh, L"SimSun");
     EXPECT_EQ(f.values.NcEditorFontName, L"Terminal");
 }
+
+// Every value a saver writes, set away from its start-up default, comes back from a fresh load.
+TEST(EnvFileSavers, EveryValueAwayFromItsDefaultSurvivesSaveAndLoad) {
+    EnvFixture f;
+    EnvValues& v = f.values;
+    v.CommonFlags = 0x1 | 0x4 | 0x8 | 0x20 | 0x40 | 0x80; // SaveEachWatch (default on) off
+    v.TextEditor = L"/usr/bin/ed it";
+    v.NcExt = L"nc;tap&<x>'\"";
+    v.NcEditorFontName = L"Mono";
+    v.NcEditorFontNameZh = L"Song";
+    v.NcEditorFontSize = 24;
+    for (int i = 0; i < 9; ++i) {
+        v.NcEditorColorFore[i] = 0x010203u * static_cast<uint32_t>(i + 1);
+        v.NcEditorColorBack[i] = 0x80000000u + static_cast<uint32_t>(i);
+    }
+    v.NcEditorShowOption = 0;
+    v.NcEditorFindOption = 7;
+    v.NcPrintFontName = L"Courier";
+    v.NcPrintFontSize = 13;
+    v.NcPrintColumns = 4;
+    v.NcPrintSpaces = L"1:2:3:4:5:6";
+    for (int i = 0; i < 3; ++i) {
+        v.NcPrintHeader[i] = L"head " + std::to_wstring(i) + L" &p";
+        v.NcPrintFooter[i] = L"foot<" + std::to_wstring(i) + L">";
+    }
+    v.NcPrintName = L"Office printer";
+    v.NcPrintPageSize = 118;
+    v.NcPrintOrientation = 2;
+    v.ScreenShotSaveFormat = 3;
+    v.ScreenShotSaveFolder = L"/tmp/shots";
+    v.ScreenShotFileName = L"Shot_%d";
+    v.ScreenShotWidth = 640;
+    v.ScreenShotHeight = 480;
+    v.ScreenShotFlags = 0x2 | 0x4 | 0x8; // keep-aspect (default on) off
+    v.ScreenShotBkColor = 0x123456;
+    v.ToolNotCont = 1;
+    v.WrkJigLIBMch = 0;
+    v.WrkJigLIBPath = L"/srv/jigs";
+    v.VmFlags = 0x1; // relative paths (default on) off
+    v.ToolpathDxfRapid = 0;
+    v.ToolpathDxfType = 2;
+    const EnvValues saved = v;
+
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveEnvironment());
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveNcEditor(0));
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveNcEditor(2));
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveNcPrint(0));
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveScreenShot(0));
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveToolNotCont());
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveLibrary());
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveVmSettings());
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveToolpathDxf());
+
+    SetDefaultEditorSettings(v);
+    ASSERT_TRUE(CEnvFile(f.Context()).Load(0));
+    EXPECT_EQ(v.CommonFlags, saved.CommonFlags);
+    EXPECT_EQ(v.TextEditor, saved.TextEditor);
+    EXPECT_EQ(v.NcExt, saved.NcExt);
+    EXPECT_EQ(v.NcEditorFontName, saved.NcEditorFontName);
+    EXPECT_EQ(v.NcEditorFontSize, saved.NcEditorFontSize);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(v.NcEditorColorFore[i], saved.NcEditorColorFore[i]) << i;
+        EXPECT_EQ(v.NcEditorColorBack[i], saved.NcEditorColorBack[i]) << i;
+    }
+    EXPECT_EQ(v.NcEditorShowOption, saved.NcEditorShowOption);
+    EXPECT_EQ(v.NcEditorFindOption, saved.NcEditorFindOption);
+    EXPECT_EQ(v.NcPrintFontName, saved.NcPrintFontName);
+    EXPECT_EQ(v.NcPrintFontSize, saved.NcPrintFontSize);
+    EXPECT_EQ(v.NcPrintColumns, saved.NcPrintColumns);
+    EXPECT_EQ(v.NcPrintSpaces, saved.NcPrintSpaces);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(v.NcPrintHeader[i], saved.NcPrintHeader[i]);
+        EXPECT_EQ(v.NcPrintFooter[i], saved.NcPrintFooter[i]);
+    }
+    EXPECT_EQ(v.NcPrintName, saved.NcPrintName);
+    EXPECT_EQ(v.NcPrintPageSize, saved.NcPrintPageSize);
+    EXPECT_EQ(v.NcPrintOrientation, saved.NcPrintOrientation);
+    EXPECT_EQ(v.ScreenShotSaveFormat, saved.ScreenShotSaveFormat);
+    EXPECT_EQ(v.ScreenShotSaveFolder, saved.ScreenShotSaveFolder);
+    EXPECT_EQ(v.ScreenShotFileName, saved.ScreenShotFileName);
+    EXPECT_EQ(v.ScreenShotWidth, saved.ScreenShotWidth);
+    EXPECT_EQ(v.ScreenShotHeight, saved.ScreenShotHeight);
+    EXPECT_EQ(v.ScreenShotFlags, saved.ScreenShotFlags);
+    EXPECT_EQ(v.ScreenShotBkColor, saved.ScreenShotBkColor);
+    EXPECT_EQ(v.ToolNotCont, saved.ToolNotCont);
+    EXPECT_EQ(v.WrkJigLIBMch, saved.WrkJigLIBMch);
+    EXPECT_EQ(v.WrkJigLIBPath, saved.WrkJigLIBPath);
+    EXPECT_EQ(v.VmFlags, saved.VmFlags);
+    EXPECT_EQ(v.ToolpathDxfRapid, saved.ToolpathDxfRapid);
+    EXPECT_EQ(v.ToolpathDxfType, saved.ToolpathDxfType);
+
+    SetDefaultEditorSettings(v);
+    ASSERT_TRUE(CEnvFile(f.Context()).Load(2));
+    EXPECT_EQ(v.NcEditorFontNameZh, saved.NcEditorFontNameZh);
+}
+
+// A Linux file name that is not UTF-8 reaches the settings as byte escapes (U+DC80..U+DCFF), which a
+// UTF-8 file cannot hold: the stored path stays the last one the file could hold, the saver's other
+// keys are written, and the saver says that not everything was stored.
+TEST(EnvFileSavers, PathWithFileNameByteEscapesKeepsTheStoredPath) {
+    EnvFixture f;
+    AddIns addIns;
+    EnvFileContext context = f.Context();
+    context.addIns = &addIns;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Common",
+                                               {{"TextEditor", "/usr/bin/old"},
+                                                {"NcExt", "nc"},
+                                                {"WrkJigLIBPath", "/old/lib"},
+                                                {"AddInsPath", "/old/addins"}}}}));
+    f.values.CommonFlags = 0x4;
+    f.values.TextEditor = L"/opt/\xDCFF/ed";
+    f.values.NcExt = L"tap";
+    f.values.WrkJigLIBMch = 0;
+    f.values.WrkJigLIBPath = L"/lib/\xDC81";
+    addIns.chosen[0x1] = L"ncreader";
+    EXPECT_FALSE(CEnvFile(context).SaveEnvironment());
+    EXPECT_FALSE(CEnvFile(context).SaveLibrary());
+    EXPECT_FALSE(CEnvFile(context).SaveAddIns(L"/add\xDCE9ins"));
+    const KeyMap keys = ReadKeys(f.SettingsPath());
+    EXPECT_EQ(keys.at(L"Common/TextEditor"), L"/usr/bin/old");
+    EXPECT_EQ(keys.at(L"Common/WrkJigLIBPath"), L"/old/lib");
+    EXPECT_EQ(keys.at(L"Common/AddInsPath"), L"/old/addins");
+    EXPECT_EQ(keys.at(L"Common/NcExt"), L"tap");
+    EXPECT_EQ(keys.at(L"Common/WrkJigLIBMch"), L"0");
+    EXPECT_EQ(keys.at(L"Vorn/AddInLoadNCx64U"), L"ncreader");
+    EXPECT_EQ(ReadBytes(f.SettingsPath()).find("\xEF\xBF\xBD"), std::string::npos) << "no U+FFFD written";
+
+    f.values.TextEditor = L"/opt/\u00E9d";
+    EXPECT_TRUE(CEnvFile(context).SaveEnvironment()) << "a UTF-8 name is stored";
+    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/TextEditor"), L"/opt/\u00E9d");
+}
