@@ -173,6 +173,51 @@ TEST_F(Compare, InsertedVertexOnAWallRisingFromAFullFootStaysOnTheWall) {
     }
 }
 
+// Stock and model stock placed at (100, 50, 20) and turned +90 degrees about Z about that point:
+// the body box 5..15 lies at x 85..95, y 55..65, z 25..35 in the world. The target comes as the box
+// 0..10 with a matrix that moves it there. Deviations are measured in the grid frame and reported
+// at world positions on the stock's top face.
+TEST_F(Compare, PlacedTurnedStockAndPlacedTargetMeetInTheWorld) {
+    for (SLbass* s : {stock.p, model.p}) {
+        ASSERT_EQ(slPositionBass(s, qxpos{100, 50, 20}), 0);
+        ASSERT_EQ(slRotateBass(s, 0, 0, 1, 90), 0);
+        ASSERT_EQ(slSetBassPosture(s), 0);
+        ASSERT_EQ(slSetBassMc(s), 0);
+    }
+    FillBox(model, {5, 5, 5}, {15, 15, 15});
+    tagfacets* design = BoxFacets({0, 0, 0}, {10, 10, 10});
+    ASSERT_NE(design, nullptr);
+    tagSLm4x4s place;
+    slM4x4pReset(&place);
+    place.m[3][0] = 85;
+    place.m[3][1] = 55;
+    place.m[3][2] = 25;
+    const struct {
+        double top;
+        double gouge, uncut, worldZ;
+    } cases[] = {{15, 0, 0, 0}, {14.5, 0.5, 0, 34.5}, {15.5, 0, 0.5, 35.5}};
+    for (const auto& c : cases) {
+        FillBox(stock, {5, 5, 5}, {15, 15, c.top});
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(design, model, {0.1, 0.3, 0.6}, {0.1, 0.3, 0.6}, &place, nullptr);
+        ASSERT_EQ(comp.BuildReport(stock, &info), 0) << c.top;
+        EXPECT_NEAR(info.GetGougeMax(), c.gouge, 1e-3) << c.top;
+        EXPECT_NEAR(info.GetUncutMax(), c.uncut, 1e-3) << c.top;
+        const auto elms = Elements(info);
+        EXPECT_EQ(elms.empty(), c.gouge == 0 && c.uncut == 0) << c.top;
+        for (const Elm& e : elms) {
+            EXPECT_EQ(e.value > 0, c.gouge > 0) << c.top;
+            EXPECT_NEAR(e.p1.z, c.worldZ, 1e-3) << c.top;
+            EXPECT_GE(e.p1.x, 85 - 1e-3) << c.top;
+            EXPECT_LE(e.p1.x, 95 + 1e-3) << c.top;
+            EXPECT_GE(e.p1.y, 55 - 1e-3) << c.top;
+            EXPECT_LE(e.p1.y, 65 + 1e-3) << c.top;
+        }
+    }
+    slDestroyFacets(design);
+}
+
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
