@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -45,6 +46,37 @@ std::vector<Elm> Elements(CBassModelCompInfo& info) {
     while (info.GetNext(e.value, e.p1, e.p2))
         out.push_back(e);
     return out;
+}
+
+// The block 5..15 with its part beyond x = 10.5 lowered to a ledge at height h: in the tiles of
+// column 10 the X boards step from the full width to half the tile at the ledge's height.
+tagfacets* LedgeBlock(double h) {
+    tagfacets* set = slCreateFacets(20);
+    long i = 0;
+    auto tri = [&](qxpos a, qxpos b, qxpos c) {
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = {n.x / l, n.y / l, n.z / l};
+        slInputFposFacets(set, i++, &a, &b, &c, &n, &n, &n, 1, 0);
+    };
+    auto quad = [&](qxpos a, qxpos b, qxpos c, qxpos d) {
+        tri(a, b, c);
+        tri(a, c, d);
+    };
+    const double xs = 10.5, y0 = 5, y1 = 15;
+    quad({5, y0, 5}, {15, y0, 5}, {15, y0, h}, {xs, y0, h});
+    quad({5, y0, 5}, {xs, y0, h}, {xs, y0, 15}, {5, y0, 15});
+    quad({5, y1, 5}, {xs, y1, h}, {15, y1, h}, {15, y1, 5});
+    quad({5, y1, 5}, {5, y1, 15}, {xs, y1, 15}, {xs, y1, h});
+    // The profile's edges, counter-clockwise seen from -Y, swept along y.
+    const double px[6] = {5, 15, 15, xs, xs, 5}, pz[6] = {5, 5, h, h, 15, 15};
+    for (int k = 0; k < 6; ++k) {
+        const int m = (k + 1) % 6;
+        quad({px[k], y0, pz[k]}, {px[k], y1, pz[k]}, {px[m], y1, pz[m]}, {px[m], y0, pz[m]});
+    }
+    slSetMinMaxFacets(set);
+    return set;
 }
 
 // Target box 5..15 in every axis; the model stock holds it on the stock's grid.
@@ -216,6 +248,43 @@ TEST_F(Compare, PlacedTurnedStockAndPlacedTargetMeetInTheWorld) {
         }
     }
     slDestroyFacets(design);
+}
+
+// Stock and model built from the ledge block, the stock's ledge at another height. The ledge's
+// step lies inside the tiles of column 10 (W pairs on their X boards): a matching stock has no
+// deviation, and a lower or higher ledge deviates on the ledge and the foot of its step only.
+TEST_F(Compare, LedgeHigherOrLowerThanTheTargetsDeviatesOnTheLedgeOnly) {
+    tagfacets* part = LedgeBlock(10);
+    ASSERT_NE(part, nullptr);
+    StockPtr stepped;
+    FormGrid(stepped);
+    ASSERT_EQ(slBuildBassFacetsCore(stepped, part, 1, qxpos{0, 0, 0}), 0);
+    const struct {
+        double ledge, gouge, uncut;
+    } cases[] = {{10, 0, 0}, {9.8, 0.2, 0}, {10.2, 0, 0.2}, {9.5, 0.3, 0}};
+    for (const auto& c : cases) {
+        StockPtr cut;
+        FormGrid(cut);
+        tagfacets* shape = LedgeBlock(c.ledge);
+        ASSERT_EQ(slBuildBassFacetsCore(cut, shape, 1, qxpos{0, 0, 0}), 0);
+        slDestroyFacets(shape);
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(part, stepped, {0.1, 0.3}, {0.1, 0.3}, nullptr, nullptr);
+        ASSERT_EQ(comp.BuildReport(cut, &info), 0) << c.ledge;
+        EXPECT_NEAR(info.GetGougeMax(), c.gouge, 2e-3) << c.ledge;
+        EXPECT_NEAR(info.GetUncutMax(), c.uncut, 2e-3) << c.ledge;
+        const auto elms = Elements(info);
+        EXPECT_EQ(elms.empty(), c.gouge == 0 && c.uncut == 0) << c.ledge;
+        const double lo = std::min(c.ledge, 10.0), hi = std::max(c.ledge, 10.0);
+        for (const Elm& e : elms)
+            for (const qxpos& p : {e.p1, e.p2}) {
+                EXPECT_GE(p.x, 10.5 - 1e-3) << c.ledge;
+                EXPECT_GE(p.z, lo - 1e-3) << c.ledge << " " << p.x << " " << p.y;
+                EXPECT_LE(p.z, hi + 1e-3) << c.ledge << " " << p.x << " " << p.y;
+            }
+    }
+    slDestroyFacets(part);
 }
 
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
