@@ -247,6 +247,20 @@ TEST_F(Compare, PlacedTurnedStockAndPlacedTargetMeetInTheWorld) {
             EXPECT_LE(e.p1.y, 65 + 1e-3) << c.top;
         }
     }
+    // A range box in the world, x 85..88, is the body's y 12..15 of the turned stock: only the rows
+    // from 12 on are compared, and their nearest boards lie at world x 88.
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    const tagMinMax3 range{85, 40, 0, 88, 70, 40};
+    CBassModelCompInfo info;
+    CBassModelComp comp;
+    comp.SetParams(design, model, {0.1, 0.3, 0.6}, {}, &place, &range);
+    ASSERT_EQ(comp.BuildReport(stock, &info), 0);
+    const auto elms = Elements(info);
+    ASSERT_FALSE(elms.empty());
+    for (const Elm& e : elms) {
+        EXPECT_GE(e.p1.x, 85 - 1e-3);
+        EXPECT_LE(e.p1.x, 88 + 1e-3);
+    }
     slDestroyFacets(design);
 }
 
