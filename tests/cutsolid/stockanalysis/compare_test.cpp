@@ -318,6 +318,39 @@ TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     }
 }
 
+// 0.2 of uncut beside the target's +X face, compared up to z = 10 only: the wall gets a vertex at
+// the range's top level that closes the band below it and marks nothing above, the wall's top
+// beyond the range keeps its marks, and no element lies above the range.
+TEST_F(Compare, RangeTopEndsTheBandOnAWallWithAVertex) {
+    FillBox(stock, {5, 5, 5}, {15.2, 15, 15});
+    const double volume = slVolumeBass(stock);
+    const tagMinMax3 range{0, 0, 0, 20, 20, 10};
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {}, {0.1, 0.3}, &range), 0);
+    const auto elms = Elements(info);
+    ASSERT_FALSE(elms.empty());
+    const double top = (std::trunc(10 * stock->pExt->dZScale) + 1) * stock->pExt->dZStep;
+    // The wall's stretch from its foot up to the range's top, in band 1.
+    int stretches = 0;
+    for (const Elm& e : elms) {
+        EXPECT_LT(e.value, 0.0);
+        EXPECT_LE(std::max(e.p1.z, e.p2.z), top + 1e-9);
+        if (std::fabs(e.value + 0.1) < 1e-12 && std::fabs(e.p1.z - 5) < 1e-3 && std::fabs(e.p2.z - top) < 1e-9 &&
+            std::fabs(e.p1.x - 15.2) < 1e-3)
+            ++stretches;
+    }
+    EXPECT_GT(stretches, 0);
+    const auto& wall = stock->pExt->pBoards->xBoards[BassTileNo(*stock->pExt, 15, 10)];
+    ASSERT_EQ(wall.size(), 3u);
+    EXPECT_EQ(wall[0].attrU, 16);
+    EXPECT_NEAR(BarLevel(wall[1]) * stock->pExt->dZStep, top, 1e-9);
+    EXPECT_EQ(BarRawWidth(wall[1]), BarRawWidth(wall[0]));
+    EXPECT_EQ(wall[1].attrL, 16);
+    EXPECT_EQ(wall[1].attrU, 0);
+    EXPECT_EQ(wall[2].attrL, 0);
+    EXPECT_NEAR(slVolumeBass(stock), volume, 1e-9 * volume);
+}
+
 TEST_F(Compare, HugeRangeComparesTheWholeStockAndANanRangeNothing) {
     // The stock is filled afresh for each run: a comparison inserts vertices into it.
     auto count = [&](const tagMinMax3* range) {
