@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -45,6 +46,37 @@ std::vector<Elm> Elements(CBassModelCompInfo& info) {
     while (info.GetNext(e.value, e.p1, e.p2))
         out.push_back(e);
     return out;
+}
+
+// The block 5..15 with its part beyond x = 10.5 lowered to a ledge at height h: in the tiles of
+// column 10 the X boards step from the full width to half the tile at the ledge's height.
+tagfacets* LedgeBlock(double h) {
+    tagfacets* set = slCreateFacets(20);
+    long i = 0;
+    auto tri = [&](qxpos a, qxpos b, qxpos c) {
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = {n.x / l, n.y / l, n.z / l};
+        slInputFposFacets(set, i++, &a, &b, &c, &n, &n, &n, 1, 0);
+    };
+    auto quad = [&](qxpos a, qxpos b, qxpos c, qxpos d) {
+        tri(a, b, c);
+        tri(a, c, d);
+    };
+    const double xs = 10.5, y0 = 5, y1 = 15;
+    quad({5, y0, 5}, {15, y0, 5}, {15, y0, h}, {xs, y0, h});
+    quad({5, y0, 5}, {xs, y0, h}, {xs, y0, 15}, {5, y0, 15});
+    quad({5, y1, 5}, {xs, y1, h}, {15, y1, h}, {15, y1, 5});
+    quad({5, y1, 5}, {5, y1, 15}, {xs, y1, 15}, {xs, y1, h});
+    // The profile's edges, counter-clockwise seen from -Y, swept along y.
+    const double px[6] = {5, 15, 15, xs, xs, 5}, pz[6] = {5, 5, h, h, 15, 15};
+    for (int k = 0; k < 6; ++k) {
+        const int m = (k + 1) % 6;
+        quad({px[k], y0, pz[k]}, {px[k], y1, pz[k]}, {px[m], y1, pz[m]}, {px[m], y0, pz[m]});
+    }
+    slSetMinMaxFacets(set);
+    return set;
 }
 
 // Target box 5..15 in every axis; the model stock holds it on the stock's grid.
@@ -173,6 +205,102 @@ TEST_F(Compare, InsertedVertexOnAWallRisingFromAFullFootStaysOnTheWall) {
     }
 }
 
+// Stock and model stock placed at (100, 50, 20) and turned +90 degrees about Z about that point:
+// the body box 5..15 lies at x 85..95, y 55..65, z 25..35 in the world. The target comes as the box
+// 0..10 with a matrix that moves it there. Deviations are measured in the grid frame and reported
+// at world positions on the stock's top face.
+TEST_F(Compare, PlacedTurnedStockAndPlacedTargetMeetInTheWorld) {
+    for (SLbass* s : {stock.p, model.p}) {
+        ASSERT_EQ(slPositionBass(s, qxpos{100, 50, 20}), 0);
+        ASSERT_EQ(slRotateBass(s, 0, 0, 1, 90), 0);
+        ASSERT_EQ(slSetBassPosture(s), 0);
+        ASSERT_EQ(slSetBassMc(s), 0);
+    }
+    FillBox(model, {5, 5, 5}, {15, 15, 15});
+    tagfacets* design = BoxFacets({0, 0, 0}, {10, 10, 10});
+    ASSERT_NE(design, nullptr);
+    tagSLm4x4s place;
+    slM4x4pReset(&place);
+    place.m[3][0] = 85;
+    place.m[3][1] = 55;
+    place.m[3][2] = 25;
+    const struct {
+        double top;
+        double gouge, uncut, worldZ;
+    } cases[] = {{15, 0, 0, 0}, {14.5, 0.5, 0, 34.5}, {15.5, 0, 0.5, 35.5}};
+    for (const auto& c : cases) {
+        FillBox(stock, {5, 5, 5}, {15, 15, c.top});
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(design, model, {0.1, 0.3, 0.6}, {0.1, 0.3, 0.6}, &place, nullptr);
+        ASSERT_EQ(comp.BuildReport(stock, &info), 0) << c.top;
+        EXPECT_NEAR(info.GetGougeMax(), c.gouge, 1e-3) << c.top;
+        EXPECT_NEAR(info.GetUncutMax(), c.uncut, 1e-3) << c.top;
+        const auto elms = Elements(info);
+        EXPECT_EQ(elms.empty(), c.gouge == 0 && c.uncut == 0) << c.top;
+        for (const Elm& e : elms) {
+            EXPECT_EQ(e.value > 0, c.gouge > 0) << c.top;
+            EXPECT_NEAR(e.p1.z, c.worldZ, 1e-3) << c.top;
+            EXPECT_GE(e.p1.x, 85 - 1e-3) << c.top;
+            EXPECT_LE(e.p1.x, 95 + 1e-3) << c.top;
+            EXPECT_GE(e.p1.y, 55 - 1e-3) << c.top;
+            EXPECT_LE(e.p1.y, 65 + 1e-3) << c.top;
+        }
+    }
+    // A range box in the world, x 85..88, is the body's y 12..15 of the turned stock: only the rows
+    // from 12 on are compared, and their nearest boards lie at world x 88.
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    const tagMinMax3 range{85, 40, 0, 88, 70, 40};
+    CBassModelCompInfo info;
+    CBassModelComp comp;
+    comp.SetParams(design, model, {0.1, 0.3, 0.6}, {}, &place, &range);
+    ASSERT_EQ(comp.BuildReport(stock, &info), 0);
+    const auto elms = Elements(info);
+    ASSERT_FALSE(elms.empty());
+    for (const Elm& e : elms) {
+        EXPECT_GE(e.p1.x, 85 - 1e-3);
+        EXPECT_LE(e.p1.x, 88 + 1e-3);
+    }
+    slDestroyFacets(design);
+}
+
+// Stock and model built from the ledge block, the stock's ledge at another height. The ledge's
+// step lies inside the tiles of column 10 (W pairs on their X boards): a matching stock has no
+// deviation, and a lower or higher ledge deviates on the ledge and the foot of its step only.
+TEST_F(Compare, LedgeHigherOrLowerThanTheTargetsDeviatesOnTheLedgeOnly) {
+    tagfacets* part = LedgeBlock(10);
+    ASSERT_NE(part, nullptr);
+    StockPtr stepped;
+    FormGrid(stepped);
+    ASSERT_EQ(slBuildBassFacetsCore(stepped, part, 1, qxpos{0, 0, 0}), 0);
+    const struct {
+        double ledge, gouge, uncut;
+    } cases[] = {{10, 0, 0}, {9.8, 0.2, 0}, {10.2, 0, 0.2}, {9.5, 0.3, 0}};
+    for (const auto& c : cases) {
+        StockPtr cut;
+        FormGrid(cut);
+        tagfacets* shape = LedgeBlock(c.ledge);
+        ASSERT_EQ(slBuildBassFacetsCore(cut, shape, 1, qxpos{0, 0, 0}), 0);
+        slDestroyFacets(shape);
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(part, stepped, {0.1, 0.3}, {0.1, 0.3}, nullptr, nullptr);
+        ASSERT_EQ(comp.BuildReport(cut, &info), 0) << c.ledge;
+        EXPECT_NEAR(info.GetGougeMax(), c.gouge, 2e-3) << c.ledge;
+        EXPECT_NEAR(info.GetUncutMax(), c.uncut, 2e-3) << c.ledge;
+        const auto elms = Elements(info);
+        EXPECT_EQ(elms.empty(), c.gouge == 0 && c.uncut == 0) << c.ledge;
+        const double lo = std::min(c.ledge, 10.0), hi = std::max(c.ledge, 10.0);
+        for (const Elm& e : elms)
+            for (const qxpos& p : {e.p1, e.p2}) {
+                EXPECT_GE(p.x, 10.5 - 1e-3) << c.ledge;
+                EXPECT_GE(p.z, lo - 1e-3) << c.ledge << " " << p.x << " " << p.y;
+                EXPECT_LE(p.z, hi + 1e-3) << c.ledge << " " << p.x << " " << p.y;
+            }
+    }
+    slDestroyFacets(part);
+}
+
 TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
@@ -188,6 +316,39 @@ TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
         EXPECT_GE(e.p1.x, 9.0 - 1e-9);
         EXPECT_LE(e.p1.x, 12.0 + 1e-9);
     }
+}
+
+// 0.2 of uncut beside the target's +X face, compared up to z = 10 only: the wall gets a vertex at
+// the range's top level that closes the band below it and marks nothing above, the wall's top
+// beyond the range keeps its marks, and no element lies above the range.
+TEST_F(Compare, RangeTopEndsTheBandOnAWallWithAVertex) {
+    FillBox(stock, {5, 5, 5}, {15.2, 15, 15});
+    const double volume = slVolumeBass(stock);
+    const tagMinMax3 range{0, 0, 0, 20, 20, 10};
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {}, {0.1, 0.3}, &range), 0);
+    const auto elms = Elements(info);
+    ASSERT_FALSE(elms.empty());
+    const double top = (std::trunc(10 * stock->pExt->dZScale) + 1) * stock->pExt->dZStep;
+    // The wall's stretch from its foot up to the range's top, in band 1.
+    int stretches = 0;
+    for (const Elm& e : elms) {
+        EXPECT_LT(e.value, 0.0);
+        EXPECT_LE(std::max(e.p1.z, e.p2.z), top + 1e-9);
+        if (std::fabs(e.value + 0.1) < 1e-12 && std::fabs(e.p1.z - 5) < 1e-3 && std::fabs(e.p2.z - top) < 1e-9 &&
+            std::fabs(e.p1.x - 15.2) < 1e-3)
+            ++stretches;
+    }
+    EXPECT_GT(stretches, 0);
+    const auto& wall = stock->pExt->pBoards->xBoards[BassTileNo(*stock->pExt, 15, 10)];
+    ASSERT_EQ(wall.size(), 3u);
+    EXPECT_EQ(wall[0].attrU, 16);
+    EXPECT_NEAR(BarLevel(wall[1]) * stock->pExt->dZStep, top, 1e-9);
+    EXPECT_EQ(BarRawWidth(wall[1]), BarRawWidth(wall[0]));
+    EXPECT_EQ(wall[1].attrL, 16);
+    EXPECT_EQ(wall[1].attrU, 0);
+    EXPECT_EQ(wall[2].attrL, 0);
+    EXPECT_NEAR(slVolumeBass(stock), volume, 1e-9 * volume);
 }
 
 TEST_F(Compare, HugeRangeComparesTheWholeStockAndANanRangeNothing) {
