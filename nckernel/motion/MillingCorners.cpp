@@ -777,8 +777,8 @@ CompCornerElement g_compElement;
 } // namespace
 
 void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
-    if (g_pendingCorner.armed && GetRunControlState().currentBlockNumber >= g_pendingCorner.follower)
-        g_pendingCorner = PendingCorner{};
+    // A move runs: the corner's next move, or one after a call that numbers its blocks anew.
+    if (RunMode() != 1204) g_pendingCorner = PendingCorner{};
     RewriteFollowerWords(def, arc, true);
 }
 
