@@ -18,6 +18,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/AxisWords.h"
+#include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/TurningCorners.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -729,7 +730,9 @@ void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
     NcInterpState& s = GetNcInterpState();
     const int32_t code = d->row >= 0 ? NcCommandTable[d->row].code : 0;
     s.commandCode = code;
+    BeginCornerFrameCommand(code);
     d->handler(g, d);
+    EndCornerFrameCommand();
     if (g_readAheadHook && GetNcRunState().RunMode == 1204) g_readAheadHook(g, d, code);
     s.commandCode = 0;
     g_state.blockFlags |= 0x10;

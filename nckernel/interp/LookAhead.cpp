@@ -103,6 +103,8 @@ void DropLast(LookAheadNode* n) {
     GetNcExecutionPosition().lookAheadNonEmpty = s.stack != nullptr;
 }
 
+PassedBlockHook g_passedBlockHook = nullptr;
+
 bool HasWord(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark != 0;
 }
@@ -240,6 +242,10 @@ long ReadLookaheadBlock(int32_t code, wchar_t* text, LookAheadNode* node) {
     return 0;
 }
 
+void SetPassedBlockHook(PassedBlockHook hook) {
+    g_passedBlockHook = hook;
+}
+
 long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
     LookAheadState& s = *g_state;
     NcInterpState& in = GetNcInterpState();
@@ -338,6 +344,7 @@ long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
             break;
         case 1208:
             stop = HoldsNextAxisWord();
+            if (!stop && g_passedBlockHook) g_passedBlockHook();
             break;
         case 1209:
             stop = s.purpose1209Result[0] == 1;

@@ -50,6 +50,10 @@ int StackedBlockCount();
 // result, 1210 the cycle end G80); the blocks are numbered from fromNumber + 1. 0, or -2053 for
 // purpose 1210 without a cycle end.
 long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber);
+// Called by the scan of purpose 1208 for each block it passes over (no next axis word), with the
+// block's words and commands marked; none when null.
+using PassedBlockHook = void (*)();
+void SetPassedBlockHook(PassedBlockHook hook);
 
 // The stacked block with the wanted number (-1: the first), or null.
 LookAheadNode* FindStackedBlock(int32_t wanted);

@@ -14,6 +14,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -402,6 +403,75 @@ void TakeFrameStatementAhead(void (*apply)(void*), void* context) {
     }
     FrameChange f;
     if (TakeFrameAhead(command, false, f)) NoteCompFrameChange(f);
+}
+
+namespace {
+
+// The scan's frames and what they change until it ends.
+struct CornerScan {
+    bool active = false;
+    CornerScanFrames frames;
+    CoordinateState coords;
+    NcPositionState positions;
+    int16_t suppressed = 0;
+} g_cornerScan;
+
+void TakeCornerScanBlock() {
+    CornerScan& s = g_cornerScan;
+    if (!s.active) return;
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0 || d->row < 0 || d->handler == nullptr) continue;
+            const int32_t code = NcCommandTable[d->row].code;
+            const bool workSelection = code >= kSelectWork54 && code <= kSelectWork59;
+            if (!IsFrameCommandCode(code) && !workSelection) continue;
+            if (code == kSetOrigin && std::wcscmp(d->options[0], L"OSP") == 0) continue;
+            std::copy_n(s.frames.corner, 3, ProgramPosition());
+            FrameChange f;
+            if (!TakeFrameAhead([g, d] { d->handler(g, d); }, workSelection, f)) continue;
+            const PlaneAxes a = PlaneAxesOf(ActivePlane());
+            MapPoint(f, s.frames.corner[a.u], s.frames.corner[a.v]);
+            s.frames.frame = s.frames.framed ? Then(s.frames.frame, f) : f;
+            s.frames.framed = true;
+        }
+}
+
+} // namespace
+
+void BeginCornerScanFrames(const double corner[3]) {
+    CornerScan& s = g_cornerScan;
+    s = CornerScan{};
+    s.active = true;
+    std::copy_n(corner, 3, s.frames.corner);
+    s.coords = GetCoordinateState();
+    s.positions = GetNcPositionState();
+    s.suppressed = ModalMotionSuppressed();
+    SetPassedBlockHook(TakeCornerScanBlock);
+}
+
+CornerScanFrames EndCornerScanFrames() {
+    CornerScan& s = g_cornerScan;
+    SetPassedBlockHook(nullptr);
+    if (!s.active) return CornerScanFrames{};
+    s.active = false;
+    if (g_frameKept.kept) {
+        CurrentChannelState() = g_frameKept.channel;
+        GetRotationParameters() = g_frameKept.rotation;
+        std::copy_n(g_frameKept.workSelection, 4, GetNcInterpreterState().workSelection);
+        g_frameKept.kept = false;
+    }
+    GetCoordinateState() = s.coords;
+    GetNcPositionState() = s.positions;
+    ModalMotionSuppressed() = s.suppressed;
+    return s.frames;
+}
+
+CompensationState::FrameChange InverseFrameChange(const CompensationState::FrameChange& f) {
+    return Inverse(f);
+}
+
+void MapFramePoint(const CompensationState::FrameChange& f, double& u, double& v) {
+    MapPoint(f, u, v);
 }
 
 void NoteLookaheadElement() {

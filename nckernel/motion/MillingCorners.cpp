@@ -2,6 +2,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/dialects/HeidenhainDialect.h"
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/BlockStep.h"
@@ -41,6 +42,17 @@ struct FollowerOffset {
     double diff[3] = {};
 };
 FollowerOffset g_followerOffset;
+
+// A corner whose next move has not run yet: the frame commands of the blocks before that move run
+// with the tool at the programmed corner, as the read-ahead took them.
+struct PendingCorner {
+    bool armed = false;
+    int32_t follower = -1;
+    double corner[3] = {}; // in the frame in force
+    bool running = false;  // a frame command runs now
+    double machine[3] = {}; // the corner on the machine, while the command runs
+};
+PendingCorner g_pendingCorner;
 
 // The follower's differences when the block running now is that move (used up).
 bool TakeFollowerOffset(double diff[3]) {
@@ -438,6 +450,10 @@ int RunMillingCorner(const Request& request, const NcCommandDef* def, int increm
     ++g_running.count;
     for (int i = 0; i < 3; ++i)
         g_running.point[i] = g_pair.framed ? g_pair.runCorner[i] : programmed[i];
+    g_pendingCorner = PendingCorner{};
+    g_pendingCorner.armed = true;
+    g_pendingCorner.follower = g_pair.block;
+    std::copy(programmed, programmed + 3, g_pendingCorner.corner);
     return 2;
 }
 
@@ -761,7 +777,40 @@ CompCornerElement g_compElement;
 } // namespace
 
 void TakeOverCornerStart(const NcCommandDef* def, bool arc) {
+    // A move runs: the corner's next move, or one after a call that numbers its blocks anew.
+    if (RunMode() != 1204) g_pendingCorner = PendingCorner{};
     RewriteFollowerWords(def, arc, true);
+}
+
+void BeginCornerFrameCommand(int32_t code) {
+    PendingCorner& c = g_pendingCorner;
+    c.running = false;
+    if (!c.armed || RunMode() == 1204) return;
+    if (GetRunControlState().currentBlockNumber >= c.follower) {
+        c = PendingCorner{};
+        return;
+    }
+    if (!IsFrameCommandCode(code) && !(code >= 1254 && code <= 1259)) return;
+    // The tool stands where the corner element ended; the command (an origin setting, a rotation
+    // about the tool's place) is given for the programmed corner.
+    ProgramToMachinePosition(c.corner[0], c.corner[1], c.corner[2], c.machine, nullptr, nullptr);
+    std::copy(c.corner, c.corner + 3, ProgramPosition());
+    c.running = true;
+}
+
+void EndCornerFrameCommand() {
+    PendingCorner& c = g_pendingCorner;
+    if (!c.running) return;
+    c.running = false;
+    MachineToProgramPosition(c.machine[0], c.machine[1], c.machine[2], c.corner, nullptr, nullptr);
+    // The tool's place as the new frame sees it.
+    const double* p = ProgramPosition();
+    const double left[3] = {p[0], p[1], p[2]};
+    UpdateWorkPosition();
+    if (std::fabs(p[0] - left[0]) + std::fabs(p[1] - left[1]) + std::fabs(p[2] - left[2]) > 1e-9) {
+        const double position[3] = {p[0], p[1], p[2]};
+        PutMotionRecord(4703, position, 0, 0);
+    }
 }
 
 void EndCornerFollowerOffset() {
@@ -860,5 +909,6 @@ void ResetCornerState() {
     g_compElement = CompCornerElement{};
     g_offsetHandOver = ReleasedOffsetHandOver{};
     g_followerOffset = FollowerOffset{};
+    g_pendingCorner = PendingCorner{};
     GetReleasedBlockQueue().count = 0;
 }

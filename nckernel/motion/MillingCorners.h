@@ -111,6 +111,11 @@ private:
 // a corner taken over count from the programmed corner; an arc whose start the corner element moved
 // gets its centre as the look-ahead found it (centre words from the new start, no radius word).
 void TakeOverCornerStart(const NcCommandDef* def, bool arc);
+// Around a command run between a corner and the move after it: a frame command (or a work
+// selection) runs with the program position at the programmed corner, and the program position is
+// then the tool's place in the new frame.
+void BeginCornerFrameCommand(int32_t code);
+void EndCornerFrameCommand();
 // After a move block that ran on its own position offset worked into its words by the corner before
 // it: the program position goes back to the programmed end and the offset's shift takes the rest.
 void EndCornerFollowerOffset();

@@ -82,3 +82,16 @@ bool ReadAheadTakesFrames();
 // the map it gives program points for the compensation or the corner; nothing outside those
 // look-aheads.
 void TakeFrameStatementAhead(void (*apply)(void*), void* context);
+// The lathe corner's scan passes the frame commands before the next move over. Between Begin and
+// End they are taken from the corner (program X, Y, Z) as the block is passed, in a state End puts
+// back; End gives the map they make of program points of the plane and the corner in the new frame.
+struct CornerScanFrames {
+    bool framed = false;
+    CompensationState::FrameChange frame;
+    double corner[3] = {};
+};
+void BeginCornerScanFrames(const double corner[3]);
+CornerScanFrames EndCornerScanFrames();
+// The inverse of a map a frame command gives program points of the plane; a point through a map.
+CompensationState::FrameChange InverseFrameChange(const CompensationState::FrameChange& f);
+void MapFramePoint(const CompensationState::FrameChange& f, double& u, double& v);

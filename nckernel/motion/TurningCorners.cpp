@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/RadiusComp.h"
 
 #include <cmath>
 
@@ -54,6 +55,9 @@ struct NextBlock {
     const NcWordSlot *z = nullptr, *x = nullptr, *a = nullptr;
     double zv = 0, xv = 0, av = 0;
     bool zRelative = false, xRelative = false;
+    // Frame commands passed over before it, taken from the corner: the block is read in their
+    // frame, from the corner as that frame sees it.
+    CornerScanFrames frames;
 };
 
 // The look-ahead only read the next block's words: its axis handlers turn them into coordinates as
@@ -78,13 +82,16 @@ void EvaluateLatheAxisWords(NextBlock& next) {
 
 // Reads the next block ahead (its words only, nothing runs) and puts the current block's words
 // back.
-NextBlock ReadNextBlock(const NcWordTable& current) {
+// corner: the corner the next block starts at (program X, Y, Z), when it is known.
+NextBlock ReadNextBlock(const NcWordTable& current, const double* corner = nullptr) {
     RunControlState& run = GetRunControlState();
     const int32_t executing = run.currentBlockNumber;
     NcTextBuffer& text = GetNcTextBuffer();
     const int64_t position = text.currentBlockPos;
+    if (corner != nullptr) BeginCornerScanFrames(corner);
     StackLookaheadBlocks(1208, executing);
     NextBlock next;
+    if (corner != nullptr) next.frames = EndCornerScanFrames();
     EvaluateLatheAxisWords(next);
     if (const NcWordSlot* w = UsableWord(L'Z')) next.z = w, next.zv = w->value;
     if (const NcWordSlot* w = UsableWord(L'X')) next.x = w, next.xv = w->value;
@@ -183,13 +190,27 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     if (kind == CornerKind::None) return 1;
 
     if (!t2Known) {
-        const NextBlock next = ReadNextBlock(saved);
+        const double corner[3] = {x1, p[1], z1};
+        const NextBlock next = ReadNextBlock(saved, corner);
+        // The next block's corner and end in the frame it is read in; the direction is taken
+        // back into this block's frame.
+        const CornerScanFrames& f = next.frames;
+        const double cz = f.framed ? f.corner[2] : z1, cx = f.framed ? f.corner[0] : x1;
+        const CompensationState::FrameChange back = f.framed ? InverseFrameChange(f.frame) : f.frame;
         if (next.a != nullptr) {
-            t2 = IntoFullTurn(next.av * kPi / 180.0);
+            double dz = std::cos(next.av * kPi / 180.0), dx = std::sin(next.av * kPi / 180.0);
+            if (f.framed) {
+                double oz = 0.0, ox = 0.0;
+                MapFramePoint(back, oz, ox);
+                MapFramePoint(back, dz, dx);
+                dz -= oz, dx -= ox;
+            }
+            t2 = IntoFullTurn(std::atan2(dx, dz));
         } else {
             if (!next.z && !next.x) return 1; // nothing follows to turn to
-            const double z2 = next.z ? (incremental == 1 || next.zRelative ? z1 + next.zv : next.zv) : z1;
-            const double x2 = next.x ? (incremental == 1 || next.xRelative ? x1 + next.xv : next.xv) : x1;
+            double z2 = next.z ? (incremental == 1 || next.zRelative ? cz + next.zv : next.zv) : cz;
+            double x2 = next.x ? (incremental == 1 || next.xRelative ? cx + next.xv : next.xv) : cx;
+            if (f.framed) MapFramePoint(back, z2, x2);
             if (std::fabs(z2 - z1) + std::fabs(x2 - x1) < 1e-10) return 1;
             t2 = IntoFullTurn(std::atan2(x2 - x1, z2 - z1));
         }

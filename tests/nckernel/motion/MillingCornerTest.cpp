@@ -7,6 +7,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionReplay.h"
 
 #include <cmath>
 #include <string>
@@ -822,6 +823,56 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
                      // ends on it 2 from the corner, at angle acos(-0.98) about its centre.
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG03 X20. Y0 I10.",
                       {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
+}
+
+// The capture with the frames built from their records, as the motion stream's replay builds them.
+void CaptureBuildingFrames(int code, const double* values, int motionKind, int pathClass) {
+    heidenhainkernel::Capture(code, values, motionKind, pathClass);
+    const int kind = code / 100;
+    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
+        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
+}
+
+// The frame command runs when the tool has cut the chamfer, but it is given for the programmed
+// corner (10, 0), as the read-ahead took it: the move after it ends where the chamfer aimed, and a
+// word it leaves out is the corner's in the new frame. The tool's end is read on the machine (the
+// work has no offsets).
+TEST_F(MillingCornerTest, FrameCommandRunsForTheCorner) {
+    const std::string machine =
+        CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    SetMotionRecordInterceptor(CaptureBuildingFrames);
+    struct Case {
+        const char* program;
+        Cut chamferEnd;
+        double x, y; // the tool's end on the machine
+    };
+    const double h = 2.0 / kRoot2;
+    const Case cases[] = {
+        {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nX6. Y8.", {kLine, 11.2, 1.6, 0}, 16, 8},
+        {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nG91 X6. Y8.", {kLine, 11.2, 1.6, 0}, 16, 8},
+        // About the tool's place, which is the corner: X0 keeps the corner's Y of the turned frame.
+        {"G17 G90 G01 X10. ,C2. F100\nG68 R90.\nX0", {kLine, 10, -2, 0}, 10, -10},
+        // About the work's zero the corner is (7.07, -7.07) of the turned frame, and X0 runs to
+        // the work's (5, -5).
+        {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R45.\nX0", {kLine, 10 - h, -h, 0}, 5, -5},
+        {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R90.\nX10.", {kLine, 10, 2, 0}, 10, 10},
+        {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nG68 R90.\nX10.", {kLine, 10, 2, 0}, 10, 10},
+        {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nX16. Y18.", {kLine, 11.2, -1.6, 0}, 16, -8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program, 0, 0, 0);
+        EXPECT_TRUE(Codes().empty());
+        const std::vector<Cut> path = CutPath();
+        ASSERT_EQ(path.size(), 3u);
+        EXPECT_NEAR(path[0].x, 8.0, 1e-6);
+        EXPECT_NEAR(path[0].y, 0.0, 1e-6);
+        EXPECT_NEAR(path[1].x, c.chamferEnd.x, 1e-6);
+        EXPECT_NEAR(path[1].y, c.chamferEnd.y, 1e-6);
+        EXPECT_NEAR(MachinePosition()[0], c.x, 1e-6);
+        EXPECT_NEAR(MachinePosition()[1], c.y, 1e-6);
+    }
 }
 
 // Under cutter compensation: the contour written from the chamfered corner's new origin is cut as

@@ -9,6 +9,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/TurningCorners.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,7 +24,7 @@ std::string TurningMachine(const char* option, const char* controller = "FANUC_T
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
            "L_CHAMFER_OSP G75\nL_FILLET_OSP G76\nI_AXIS I\nK_AXIS K\nR_AXIS R\nFEEDRATE F\n"
-           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\nSET_ORIGIN G50\n"
+           "SEQUENCE_NUMBER N\nREWIND_STOP M30\nEOR %\nSET_ORIGIN G50\nSELECT_WORK52 G52\n"
            "CALL_SUBPRO_M98 M98\nEND_SUBPRO M99\nPROGRAM_NUMBER O\nCALL_SUBPRO_G65 G65\n";
 }
 
@@ -135,6 +136,29 @@ TEST_F(TurningCornerTest, OriginSettingBeforeTheNextMove) {
     Load("sturn");
     Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG50 X0 Z0\nZ-30.\nM30\n");
     ExpectCuts({{18, 0}, {20, -2}, {0, -30}});
+}
+
+// An origin setting before a next move that gives both words: the move is read from the corner, X40
+// Z0 of the work, which G50 makes X0 Z0, so X20. Z-10. is the work's X60 Z-10 and the chamfer runs 2
+// towards it (45 degrees outward); the tool ends where the same contour written without it ends.
+TEST_F(TurningCornerTest, OriginSettingFramesTheNextMove) {
+    Load("sturn");
+    const double h = std::sqrt(2.0);
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nX60. Z-10.\nM30\n");
+    ExpectCuts({{18, 0}, {20 + h, -h}, {30, -10}});
+    const double end[3] = {MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    // G52 Z10. puts the work's Z10 at Z0.
+    for (const char* next : {"G50 X0 Z0\nX20. Z-10.", "G50 X0 Z0\nX20. W-10.", "G50 X0 Z0\nG91 X20. Z-10.",
+                             "G52 Z10.\nX60. Z-20."}) {
+        SCOPED_TRACE(next);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\n") + next + "\nM30\n");
+        const auto cuts = Cuts();
+        ASSERT_EQ(cuts.size(), 3u);
+        EXPECT_NEAR(cuts[1][1], 20 + h, 1e-9);
+        EXPECT_NEAR(cuts[1][2], -h, 1e-9);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(MachinePosition()[i], end[i], 1e-9) << i;
+    }
 }
 
 // "fturn" hands the comma requests of a lathe to the milling processor in the Z-X plane: the same
