@@ -150,7 +150,7 @@ struct NcMachineSettings {
     FormulaLine formulaHeader[kFormulaLines], formulaFooter[kFormulaLines];
 
     // Command-line settings.
-    int32_t cycleMemoryMode = 0; // MEMORIZE_CYCLE: 0 not given, 1 L0, 2 K0, 4 L0NOXY
+    int32_t cycleMemoryMode = 1; // MEMORIZE_CYCLE: 1 L0 (also without the line), 2 K0, 4 L0NOXY
     int32_t cycleExecutionMode = 1;
     double dwellUnit = 0.001;
     bool dwellTimeFixed = false;

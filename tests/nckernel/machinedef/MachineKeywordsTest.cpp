@@ -344,3 +344,59 @@ TEST_F(MachineFileTest, StatusDigitLinesSetThePanelFormats) {
         EXPECT_EQ(s.angleFormat, c.angle);
     }
 }
+
+namespace {
+
+// The definition of a word text on its letter, or null.
+const NcCommandDef* DefinitionOf(const wchar_t* word) {
+    const NcAddressGroup* g = FindAddressGroup(word[0]);
+    for (const NcCommandDef* d = g != nullptr ? g->definitions : nullptr; d != nullptr; d = d->next)
+        if (std::wcscmp(d->word, word) == 0) return d;
+    return nullptr;
+}
+
+} // namespace
+
+// Command lines whose first item is a setting word set it and define nothing; any other first item
+// is the command's word. A file without the line leaves the machine's own behaviour.
+TEST_F(MachineFileTest, CommandLineSettingsAndTheirDefaults) {
+    const struct {
+        const char* lines;
+        int32_t memory, execution;
+        double dwellUnit;
+        bool dwellFixed;
+        int32_t milling, turning;
+        const wchar_t* defined;   // a word the lines define
+        const wchar_t* undefined; // a setting word that defines nothing
+    } cases[] = {
+        {"", 1, 1, 0.001, false, 0, 0, nullptr, nullptr},
+        {"MEMORIZE_CYCLE L0NOXY", 4, 1, 0.001, false, 0, 0, nullptr, L"L0NOXY"},
+        {"MEMORIZE_CYCLE K0", 2, 1, 0.001, false, 0, 0, nullptr, L"K0"},
+        {"MEMORIZE_CYCLE L0", 1, 1, 0.001, false, 0, 0, nullptr, L"L0"},
+        {"MEMORIZE_CYCLE G280", 1, 1, 0.001, false, 0, 0, L"G280", nullptr},
+        {"MC_CYCLE_DO POSONLY", 1, 2, 0.001, false, 0, 0, nullptr, L"POSONLY"},
+        {"DWELL G04 PX 0.01 TIMEFIXED", 1, 1, 0.01, true, 0, 0, L"G04", nullptr},
+        {"DWELL G04 PX 1", 1, 1, 1.0, false, 0, 0, L"G04", nullptr},
+        {"TURNMILL_ON IN_MCTOOL\nTURNMILL_OFF IN_TURNTOOL", 1, 1, 0.001, false, 90000, 80000, nullptr,
+         L"IN_MCTOOL"},
+        {"TURNMILL_ON M135", 1, 1, 0.001, false, 0, 0, L"M135", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Load(MillWith(c.lines)), 0);
+        const NcMachineSettings& s = GetNcMachineSettings();
+        EXPECT_EQ(s.cycleMemoryMode, c.memory);
+        EXPECT_EQ(s.cycleExecutionMode, c.execution);
+        EXPECT_EQ(s.dwellUnit, c.dwellUnit);
+        EXPECT_EQ(s.dwellTimeFixed, c.dwellFixed);
+        EXPECT_EQ(s.turnMillMillingCode, c.milling);
+        EXPECT_EQ(s.turnMillTurningCode, c.turning);
+        if (c.defined != nullptr) {
+            EXPECT_NE(DefinitionOf(c.defined), nullptr);
+        }
+        if (c.undefined != nullptr) {
+            EXPECT_EQ(DefinitionOf(c.undefined), nullptr);
+        }
+    }
+    EXPECT_EQ(Load(MillWith("MEMORIZE_CYCLE G280 X")), -200);
+}
