@@ -45,8 +45,8 @@ TEST_F(DrillCycleModesTest, MissingSPointIsZero) {
     EXPECT_EQ(CountMessages(-2087), 1);
 }
 
-// L0 positions only when the machine asks for it (MEMORIZE_CYCLE L0), else it drills once; with
-// L0NOXY or POSONLY a block without a position drills nothing.
+// L0 positions only in memory mode 1 (MEMORIZE_CYCLE L0, also the default); in mode 0 it drills once;
+// with L0NOXY or POSONLY a block without a position drills nothing.
 TEST_F(DrillCycleModesTest, RepeatAndMemorizeSettings) {
     struct Case {
         const char* words;
