@@ -268,10 +268,11 @@ void ReportMachineModelStrokeErrors(long flags) {
     bool reported[kVmAxes] = {}, compared[kVmAxes] = {};
     for (int axis = 0; axis < kVmAxes; ++axis)
         (modelVerdict ? compared : reported)[axis] = m.overStroke[axis] != 0;
-    if (modelVerdict && MachineModelLoaded()) {
-        long axis = -1;
-        if (vmlGetStrokeResult(m.slot, -1, &axis) == 0 && axis >= 0 && axis < kVmAxes) reported[axis] = true;
-    }
+    // Every axis the model holds past its stroke, each search starting after the last one found: the
+    // first alone left a second axis over travel unreported.
+    if (modelVerdict && MachineModelLoaded())
+        for (long axis = -1; vmlGetStrokeResult(m.slot, axis, &axis) == 0 && axis >= 0 && axis < kVmAxes;)
+            reported[axis] = true;
     if (modelVerdict && OstrelMode() == 0)
         for (int axis = 0; axis < kVmAxes; ++axis)
             if (reported[axis] != compared[axis]) {

@@ -421,7 +421,7 @@ std::vector<std::wstring> PlainTexts() {
     return texts;
 }
 
-// With the model's stroke check the model's first axis beyond its limit is reported; where the
+// With the model's stroke check every axis the model holds beyond its limit is reported; where the
 // kernel's verdict differs a diagnostic names the axis (not for the model manager).
 TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
     ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
@@ -434,17 +434,21 @@ TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
         m.values[0] = 301;
         m.values[2] = 5;
         MoveMachineModelAxes();
+        // The kernel's own verdict has Y past as well, which the model does not share.
+        m.overStroke[1] = 1;
         const size_t strokes = MessageWords(-5021).size(), diagnostics = PlainTexts().size();
         ReportMachineModelStrokeErrors(1);
         const std::vector<std::wstring> words = MessageWords(-5021);
-        ASSERT_EQ(words.size(), strokes + 1);
+        // X and Z are both past their strokes in the model: each is reported, not only the first.
+        ASSERT_EQ(words.size(), strokes + 2);
         EXPECT_EQ(words[strokes], L"[AxisNo : 1]");
+        EXPECT_EQ(words[strokes + 1], L"[AxisNo : 3]");
         const std::vector<std::wstring> notes = PlainTexts();
         if (manager != 0) {
             EXPECT_EQ(notes.size(), diagnostics);
         } else {
             ASSERT_EQ(notes.size(), diagnostics + 1);
-            EXPECT_EQ(notes[diagnostics], L"VmGetStrokeCheckResult: Limit compatibility error: Axis[2]");
+            EXPECT_EQ(notes[diagnostics], L"VmGetStrokeCheckResult: Limit compatibility error: Axis[1]");
         }
     }
     StrokeCompatReportSwitch() = false;
