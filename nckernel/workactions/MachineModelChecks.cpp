@@ -250,6 +250,9 @@ void PostMachineModelCollisions(long code, long origin, long flags) {
     for (;;) {
         tagVmColInterfaces pair{};
         const long r = vmlGetCollisionResult(m.slot, &pair);
+        // A pair whose component has gone since is taken off the list unnamed; the older pairs behind
+        // it are still reported (stopping there dropped them with the next error-state reset).
+        if (r == -22003) continue;
         if (r <= 0) break;
         if (r != 1) continue;
         wchar_t text[512];

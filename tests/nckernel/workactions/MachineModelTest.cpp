@@ -3,6 +3,7 @@
 // made.
 #include "machmodel/machmodel.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
@@ -321,6 +322,42 @@ TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
     EXPECT_EQ(CheckMachineModelCollision(), 0);
     GetGuiSimSettings().vmColCheck = 0;
     Language_wingui(nullptr, 0);
+}
+
+// A recorded pair whose component has gone since (a tool taken off before the block's report) cannot be
+// named; the pairs recorded before it still are. Every pair of the move is recorded here: the head, the
+// spindle and the tool on it all run into the table, and the tool, the newest pair's, is then taken off.
+TEST_F(MachineModelTest, CollisionsRecordedBeforeAPairWithAGoneComponentAreStillReported) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    std::unique_ptr<tagfacets, tagfacets* (*)(tagfacets*)> shape(slBoxFacets(20, 20, 100), slDestroyFacets);
+    slTransFacets(shape.get(), {-10, -10, 0});
+    tagSpecCompInterfaces tool{};
+    tool.facets = shape.get();
+    tool.shapeKind = 1;
+    tool.setSpecKind = VM_SETSPEC_TOOL;
+    tool.specId = VM_SPEC_TOOL | 0x1000;
+    std::wcscpy(tool.name, L"T1");
+    tool.offset = {0, 0, -100};
+    tool.collisionCheck = 1;
+    ASSERT_EQ(vmlAttachSpecComponet(m.slot, &tool), 0);
+    vmlSetColCheck(m.slot, 1);
+    vmlSetGeneralSetting(0x01);
+    GetGuiSimSettings().vmColCheck = 1;
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -400;
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    ASSERT_EQ(vmlDettachSpecComponet(m.slot, VM_SPEC_TOOL | 0x1000), 0);
+    const size_t before = MessageWords(-5020).size();
+    ReportMachineModelCollisions(0);
+    const std::vector<std::wstring> words = MessageWords(-5020);
+    vmlSetGeneralSetting(0);
+    GetGuiSimSettings().vmColCheck = 0;
+    Language_wingui(nullptr, 0);
+    ASSERT_EQ(words.size(), before + 2);
+    EXPECT_NE(words[before].find(L"(Table - Spindle )"), std::wstring::npos) << words[before];
+    EXPECT_NE(words[before + 1].find(L"(Table - Head )"), std::wstring::npos) << words[before + 1];
 }
 
 TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
