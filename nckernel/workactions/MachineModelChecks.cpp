@@ -250,6 +250,9 @@ void PostMachineModelCollisions(long code, long origin, long flags) {
     for (;;) {
         tagVmColInterfaces pair{};
         const long r = vmlGetCollisionResult(m.slot, &pair);
+        // A pair whose component has gone since is taken off the list unnamed; the older pairs behind
+        // it are still reported (stopping there dropped them with the next error-state reset).
+        if (r == -22003) continue;
         if (r <= 0) break;
         if (r != 1) continue;
         wchar_t text[512];
@@ -268,10 +271,11 @@ void ReportMachineModelStrokeErrors(long flags) {
     bool reported[kVmAxes] = {}, compared[kVmAxes] = {};
     for (int axis = 0; axis < kVmAxes; ++axis)
         (modelVerdict ? compared : reported)[axis] = m.overStroke[axis] != 0;
-    if (modelVerdict && MachineModelLoaded()) {
-        long axis = -1;
-        if (vmlGetStrokeResult(m.slot, -1, &axis) == 0 && axis >= 0 && axis < kVmAxes) reported[axis] = true;
-    }
+    // Every axis the model holds past its stroke, each search starting after the last one found: the
+    // first alone left a second axis over travel unreported.
+    if (modelVerdict && MachineModelLoaded())
+        for (long axis = -1; vmlGetStrokeResult(m.slot, axis, &axis) == 0 && axis >= 0 && axis < kVmAxes;)
+            reported[axis] = true;
     if (modelVerdict && OstrelMode() == 0)
         for (int axis = 0; axis < kVmAxes; ++axis)
             if (reported[axis] != compared[axis]) {

@@ -3,6 +3,7 @@
 // made.
 #include "machmodel/machmodel.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
@@ -323,6 +324,42 @@ TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
     Language_wingui(nullptr, 0);
 }
 
+// A recorded pair whose component has gone since (a tool taken off before the block's report) cannot be
+// named; the pairs recorded before it still are. Every pair of the move is recorded here: the head, the
+// spindle and the tool on it all run into the table, and the tool, the newest pair's, is then taken off.
+TEST_F(MachineModelTest, CollisionsRecordedBeforeAPairWithAGoneComponentAreStillReported) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    std::unique_ptr<tagfacets, tagfacets* (*)(tagfacets*)> shape(slBoxFacets(20, 20, 100), slDestroyFacets);
+    slTransFacets(shape.get(), {-10, -10, 0});
+    tagSpecCompInterfaces tool{};
+    tool.facets = shape.get();
+    tool.shapeKind = 1;
+    tool.setSpecKind = VM_SETSPEC_TOOL;
+    tool.specId = VM_SPEC_TOOL | 0x1000;
+    std::wcscpy(tool.name, L"T1");
+    tool.offset = {0, 0, -100};
+    tool.collisionCheck = 1;
+    ASSERT_EQ(vmlAttachSpecComponet(m.slot, &tool), 0);
+    vmlSetColCheck(m.slot, 1);
+    vmlSetGeneralSetting(0x01);
+    GetGuiSimSettings().vmColCheck = 1;
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -400;
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    ASSERT_EQ(vmlDettachSpecComponet(m.slot, VM_SPEC_TOOL | 0x1000), 0);
+    const size_t before = MessageWords(-5020).size();
+    ReportMachineModelCollisions(0);
+    const std::vector<std::wstring> words = MessageWords(-5020);
+    vmlSetGeneralSetting(0);
+    GetGuiSimSettings().vmColCheck = 0;
+    Language_wingui(nullptr, 0);
+    ASSERT_EQ(words.size(), before + 2);
+    EXPECT_NE(words[before].find(L"(Table - Spindle )"), std::wstring::npos) << words[before];
+    EXPECT_NE(words[before + 1].find(L"(Table - Head )"), std::wstring::npos) << words[before + 1];
+}
+
 TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
     ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
@@ -421,7 +458,7 @@ std::vector<std::wstring> PlainTexts() {
     return texts;
 }
 
-// With the model's stroke check the model's first axis beyond its limit is reported; where the
+// With the model's stroke check every axis the model holds beyond its limit is reported; where the
 // kernel's verdict differs a diagnostic names the axis (not for the model manager).
 TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
     ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
@@ -434,17 +471,21 @@ TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
         m.values[0] = 301;
         m.values[2] = 5;
         MoveMachineModelAxes();
+        // The kernel's own verdict has Y past as well, which the model does not share.
+        m.overStroke[1] = 1;
         const size_t strokes = MessageWords(-5021).size(), diagnostics = PlainTexts().size();
         ReportMachineModelStrokeErrors(1);
         const std::vector<std::wstring> words = MessageWords(-5021);
-        ASSERT_EQ(words.size(), strokes + 1);
+        // X and Z are both past their strokes in the model: each is reported, not only the first.
+        ASSERT_EQ(words.size(), strokes + 2);
         EXPECT_EQ(words[strokes], L"[AxisNo : 1]");
+        EXPECT_EQ(words[strokes + 1], L"[AxisNo : 3]");
         const std::vector<std::wstring> notes = PlainTexts();
         if (manager != 0) {
             EXPECT_EQ(notes.size(), diagnostics);
         } else {
             ASSERT_EQ(notes.size(), diagnostics + 1);
-            EXPECT_EQ(notes[diagnostics], L"VmGetStrokeCheckResult: Limit compatibility error: Axis[2]");
+            EXPECT_EQ(notes[diagnostics], L"VmGetStrokeCheckResult: Limit compatibility error: Axis[1]");
         }
     }
     StrokeCompatReportSwitch() = false;
