@@ -41,6 +41,26 @@ bool IsOne(double v) {
     return std::fabs(std::fabs(v) - 1.0) <= 1e-10;
 }
 
+// The tools whose plunge into material the check warns about: the end mills, flat, ball, corner
+// radius and tapered. Taps, bores, drills and back bores are made to cut along their axis; a T-slot
+// cutter is no end mill; a user-defined profile says nothing of its kind; the face mill and the
+// chamfer tool have their own checks of axial moves.
+bool IsEndMill(int32_t type) {
+    switch (type) {
+    case kToolFlat:
+    case kToolBall:
+    case kToolBullnose:
+    case kToolTapered:
+    case kToolStepTaper:
+    case kToolMill:
+    case kToolBallTaper:
+    case kToolFlatTaper:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Raises a latch only while it is clear; true when this call raised it.
 bool Raise(int16_t& latch) {
     if (latch != 0) return false;
@@ -300,7 +320,7 @@ long MillCutMove(StockCutContext& ctx) {
     const long colour = MoveCutColour(ctx.tool);
     if (full && cutting && ctx.tool != nullptr) {
         const int32_t type = ctx.tool->type;
-        if (type >= kToolTap && type <= kToolDrill && kind == 1) Raise(g_latches.plunge);
+        if (IsEndMill(type) && kind == 1) Raise(g_latches.plunge);
         if (type == kToolChamfer && axial) Raise(g_latches.axialMove);
         if (type == kToolFaceMill) {
             const qxpos move{ctx.end.x - ctx.start.x, ctx.end.y - ctx.start.y, ctx.end.z - ctx.start.z};

@@ -203,15 +203,60 @@ TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
     EXPECT_DOUBLE_EQ(Volume(0), before);
 }
 
+// The plunge check is for end mills: a plunge that cuts is an error and marks the move's record, one
+// in the air only a warning, once per block. Hole-making tools are made to move along their axis and
+// post nothing; neither does an end mill moving down at a slant.
 TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
-    MountTool("T1 DRILL 10 50 20\r\n", 1);
+    struct Case {
+        const char* tool;
+        bool endMill;
+    };
+    const Case cases[] = {
+        {"T1 FLAT 10 50 20\r\n", true},
+        {"T1 BALL 10 50 20\r\n", true},
+        {"T1 BULLNOSE 10 50 20 2\r\n", true},
+        {"T1 MILL 10 50 20\r\n", true},
+        {"T1 TAPERED 10 50 20 0 5 10\r\n", true},
+        {"T1 DRILL 10 50 20\r\n", false},
+        {"T1 TAP 10 50 20\r\n", false},
+        {"T1 BORE 10 50 20\r\n", false},
+    };
     ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
-    Cut(50, 50, 5, 50, 50, 1, kStockMoveCut); // above the stock: no material
-    Cut(50, 50, 1, 50, 50, 0.5, kStockMoveCut);
-    EXPECT_EQ(GetStockCutLatches().plunge, 1);
-    PostPendingCutMessages(0, nullptr);
-    EXPECT_EQ(CountMessages(-5110), 1);
-    EXPECT_EQ(CountMessages(-5010), 0);
+    StockCutLatches& L = GetStockCutLatches();
+    double x = 10; // each tool plunges into its own column of the box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        MountTool(c.tool, 1);
+        const int errors = CountMessages(-5010), warnings = CountMessages(-5110);
+
+        // A plunge ending above the stock: a warning at most, and no record bit.
+        ResetBlockStockLatches();
+        L.recordBits = 0;
+        Cut(x, 50, 5, x, 50, 1, kStockMoveCut);
+        EXPECT_EQ(L.plunge, c.endMill ? 1 : 0);
+        PostPendingCutMessages(0, nullptr);
+        EXPECT_EQ(CountMessages(-5110), warnings + (c.endMill ? 1 : 0));
+        EXPECT_EQ(CountMessages(-5010), errors);
+        EXPECT_EQ(L.recordBits & 0x10, 0u);
+
+        // A plunge into the stock, twice in one block, then a slanted descent in the next block.
+        ResetBlockStockLatches();
+        L.recordBits = 0;
+        Cut(x, 50, 5, x, 50, -5, kStockMoveCut);
+        EXPECT_EQ(L.cutHappened, 1) << "the plunge cut the box";
+        EXPECT_EQ(L.plunge, c.endMill ? 1 : 0);
+        PostPendingCutMessages(0, nullptr);
+        Cut(x, 80, 5, x, 80, -5, kStockMoveCut);
+        PostPendingCutMessages(0, nullptr);
+        EXPECT_EQ(CountMessages(-5010), errors + (c.endMill ? 1 : 0));
+        EXPECT_EQ(CountMessages(-5110), warnings + (c.endMill ? 1 : 0));
+        EXPECT_EQ(L.recordBits & 0x10, c.endMill ? 0x10u : 0u);
+        EXPECT_EQ(L.plungeCut, c.endMill ? 1 : 0);
+        ResetBlockStockLatches();
+        Cut(x, 10, 5, x, 20, -5, kStockMoveCut);
+        EXPECT_EQ(L.plunge, 0);
+        x += 11;
+    }
 }
 
 // A face mill that checks its ramping angle: a shallow descent or a climb passes, a steeper descent

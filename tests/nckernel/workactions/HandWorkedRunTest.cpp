@@ -104,7 +104,6 @@ const HandWorkedRun kRuns[] = {
      {110, 45, 50},
      {},
      {}},
-    // The plunge check takes the drill for an end mill plunging into the stock: one alarm a hole.
     {"Fanuc G99 G83 pecks of three holes, back to R after each",
      Machine::MillWithMacroWords,
      "O0001\nG90 G54 G17 G40 G80\nT10 M06\nS1500 M03 M08\nG00 X20. Y20. Z20.\n"
@@ -114,7 +113,8 @@ const HandWorkedRun kRuns[] = {
      3 * kHoleSurface,
      {80, 20, 2},
      kThreeHoles,
-     {-5010, -5010, -5010}},
+     {}},
+    // The flat end mill plunges straight into the box: the one alarm of the run.
     {"Heidenhain full circle about CC from a straight plunge",
      Machine::Heidenhain,
      "BEGIN PGM P1 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\nL X+50 Y+30 R0 FMAX\nL Z-5 R0 F500\n"
@@ -124,7 +124,7 @@ const HandWorkedRun kRuns[] = {
      kRingSurface,
      {50, 30, 50},
      {},
-     {}},
+     {-5010}},
     {"Heidenhain outline with RL: the radius is the called tool's",
      Machine::Heidenhain,
      "BEGIN PGM P3 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\nL X+70 Y+0 R0 FMAX\nL Z-5 R0 F500\n"
@@ -147,7 +147,7 @@ const HandWorkedRun kRuns[] = {
      3 * kHoleSurface,
      {80, 20, 20},
      kThreeHoles,
-     {-5010, -5010, -5010}},
+     {}},
     {"Siemens R parameters in MCALL CYCLE81 and in an axis word",
      Machine::Siemens,
      "T10 M06\nS1500 M03 F100\nR1=20 R2=-10 R3=30\nG0 X20. Y20. Z20.\nMCALL CYCLE81(R1,0,2,R2)\n"
@@ -157,7 +157,7 @@ const HandWorkedRun kRuns[] = {
      3 * kHoleSurface,
      {80, 20, 50},
      kThreeHoles,
-     {-5010, -5010, -5010}},
+     {}},
 };
 
 class HandWorkedRunTest : public NcKernelTest {
