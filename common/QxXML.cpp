@@ -53,11 +53,30 @@ std::wstring XmlEscape(const std::wstring& text) {
     WideReplaceAll(out, L"\"", L"&quot;");
     WideReplaceAll(out, L">", L"&gt;");
     WideReplaceAll(out, L"<", L"&lt;");
-    return out;
+    // The reader turns tabs and line breaks of a text into spaces and trims blanks at its ends; as
+    // character references they come back as they were.
+    WideReplaceAll(out, L"\t", L"&#9;");
+    WideReplaceAll(out, L"\n", L"&#10;");
+    WideReplaceAll(out, L"\r", L"&#13;");
+    size_t begin = out.find_first_not_of(L' ');
+    if (begin == std::wstring::npos) begin = out.size();
+    const size_t end = begin == out.size() ? begin : out.find_last_not_of(L' ') + 1;
+    std::wstring kept;
+    for (size_t i = 0; i < begin; ++i)
+        kept += L"&#32;";
+    kept.append(out, begin, end - begin);
+    for (size_t i = end; i < out.size(); ++i)
+        kept += L"&#32;";
+    return kept;
 }
 
 std::wstring XmlUnescape(const std::wstring& text) {
     std::wstring out = text;
+    // Only the references the writer makes; before "&amp;" so that an escaped "&#10;" stays text.
+    WideReplaceAll(out, L"&#9;", L"\t");
+    WideReplaceAll(out, L"&#10;", L"\n");
+    WideReplaceAll(out, L"&#13;", L"\r");
+    WideReplaceAll(out, L"&#32;", L" ");
     WideReplaceAll(out, L"&lt;", L"<");
     WideReplaceAll(out, L"&gt;", L">");
     WideReplaceAll(out, L"&quot;", L"\"");

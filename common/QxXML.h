@@ -113,5 +113,7 @@ private:
     std::wstring m_path;
 };
 
+// Besides the five markup characters, tabs, line breaks and the blanks at either end are written as
+// character references, which the reader would otherwise turn into spaces or trim.
 std::wstring XmlEscape(const std::wstring& text);
 std::wstring XmlUnescape(const std::wstring& text);

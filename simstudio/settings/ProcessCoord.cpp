@@ -126,8 +126,9 @@ void ProcessCoordModel::LoadRows() {
     }
     tagGUIPackParams pack;
     std::memset(&pack, 0, sizeof pack);
-    FillAxisPack(pack);
     for (long number : m_numbers) {
+        // The previous row's name took string slot 0, which carries axis 0's letter.
+        FillAxisPack(pack);
         Row row;
         row.number = number;
         row.numberText = std::to_wstring(number);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,12 @@ TEST(XmlEscaping, EscapeAndUnescapeTable) {
         {L"plain", L"plain"},
         {L"&&", L"&amp;&amp;"},
         {L"", L""},
+        {L"a\nb", L"a&#10;b"},
+        {L"a\tb\r", L"a&#9;b&#13;"},
+        {L" - page - ", L"&#32;- page -&#32;"},
+        {L"  ", L"&#32;&#32;"},
+        {L"a  b", L"a  b"},
+        {L"&#10;", L"&amp;#10;"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmlEscape(c.plain), c.escaped) << c.plain;
@@ -91,6 +98,62 @@ TEST_F(QxXMLTest, ControlCharactersInValuesRoundTrip) {
     EXPECT_TRUE(xml.Load(path.c_str()));
     EXPECT_EQ(xml.GetString(L"A", L"k", L"-"), controls);
     EXPECT_EQ(xml.GetString(L"B", L"k", L"-"), L"after");
+}
+
+// The reader trims the blanks at the ends of a text and turns tabs and line breaks into spaces: a
+// page header " - page - " came back trimmed, a blank-only value was dropped, a multi-line text was
+// joined into one line.
+TEST_F(QxXMLTest, BlanksTabsAndLineBreaksOfValuesRoundTrip) {
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {L"Header", L" - page - ", "&#32;- page -&#32;"},
+        {L"Blanks", L"   ", "&#32;&#32;&#32;"},
+        {L"Lines", L"a\nb", "a&#10;b"},
+        {L"Tab", L"a\tb", "a&#9;b"},
+        {L"Ends", L"\tx\r\n", "&#9;x&#13;&#10;"},
+        {L"Literal", L"&#10; x", "&amp;#10; x"},
+    };
+    const std::wstring path = dir.WPath("blanks.xml");
+    {
+        CQxXML xml;
+        xml.Load(path.c_str());
+        for (const auto& c : cases)
+            xml.SetString(L"Print", c.key, c.value);
+        EXPECT_TRUE(xml.Save(path.c_str()));
+    }
+    const std::string bytes = ReadBytes(dir.Path("blanks.xml"));
+    for (const auto& c : cases) {
+        const std::string key(c.key, c.key + std::wcslen(c.key));
+        EXPECT_NE(bytes.find("    <" + key + ">" + c.written + "</" + key + ">\r\n"), std::string::npos) << key;
+    }
+    CQxXML xml;
+    EXPECT_TRUE(xml.Load(path.c_str()));
+    for (const auto& c : cases)
+        EXPECT_EQ(xml.GetString(L"Print", c.key, L"missing"), c.value) << c.key;
+}
+
+TEST_F(QxXMLTest, CharacterReferencesOfAHandWrittenFileAreRead) {
+    const std::wstring path = Write("refs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                                "<config>\r\n"
+                                                "  <Common>\r\n"
+                                                "    <Header>&#32; - page - &#32;</Header>\r\n"
+                                                "    <Blank>&#32;</Blank>\r\n"
+                                                "    <Text>one&#13;&#10;two&#9;three</Text>\r\n"
+                                                "    <Plain>  kept as before\t</Plain>\r\n"
+                                                "    <Other>&#65;&amp;#9;</Other>\r\n"
+                                                "  </Common>\r\n"
+                                                "</config>\r\n");
+    CQxXML xml;
+    ASSERT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"Common", L"Header", nullptr), L"  - page -  ");
+    EXPECT_EQ(xml.GetString(L"Common", L"Blank", nullptr), L" ");
+    EXPECT_EQ(xml.GetString(L"Common", L"Text", nullptr), L"one\r\ntwo\tthree");
+    EXPECT_EQ(xml.GetString(L"Common", L"Plain", nullptr), L"kept as before");
+    EXPECT_EQ(xml.GetString(L"Common", L"Other", nullptr), L"&#65;&#9;");
 }
 
 TEST_F(QxXMLTest, ReaderQuirksOfValuesAndNames) {

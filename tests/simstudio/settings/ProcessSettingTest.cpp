@@ -28,6 +28,8 @@ public:
     std::map<long, std::vector<double>> written;
     std::map<long, std::map<long, std::vector<double>>> writtenByChannel;
     std::vector<tagGUIPackParams> writtenPacks;
+    // The letters of axes 0 and 1 as each read of a work coordinate found them in the pack.
+    std::vector<std::u16string> readLetters;
     // Axis positions: letter, rotary flag, five values.
     struct PosAxis {
         wchar_t letter;
@@ -75,6 +77,7 @@ public:
         return 0;
     }
     long guiGetWorkCoordData(long, long index, tagGUIPackParams* pack) override {
+        readLetters.push_back(std::u16string(1, pack->szText[0][0]) + pack->szText[1][0]);
         const auto& entry = coords.at(index);
         for (size_t i = 0; i < entry.first.size(); ++i) pack->szText[0][i] = static_cast<char16_t>(entry.first[i]);
         pack->szText[0][entry.first.size()] = 0;
@@ -115,6 +118,19 @@ TEST(ProcessCoordModel, ListsNamedCoordinatesInNumberOrderWithAxisColumns) {
     EXPECT_FALSE(list.CellEditable(0));
     EXPECT_TRUE(list.CellEditable(3));
     EXPECT_FALSE(list.CellEditable(4));
+}
+
+// The kernel writes each row's name into string slot 0, where axis 0's letter goes: read from the
+// same pack, the next row's extra U axis was looked up by the first letter of "G54".
+TEST(ProcessCoordModel, EveryRowIsReadWithTheAxisLetters) {
+    FakeProcessKernel k = SixCoords();
+    k.axes = {{0, L'U', 56, 1}, {111, L'Y', 57, 0}, {112, L'Z', 58, 0}};
+    ProcessCoordModel list(k, 0, false, 4);
+    list.Load();
+    ASSERT_EQ(k.readLetters.size(), 6u);
+    for (size_t row = 0; row < k.readLetters.size(); ++row)
+        EXPECT_EQ(k.readLetters[row], u"UY") << "row " << row;
+    EXPECT_EQ(list.CellText(1, 0), L"G55");
 }
 
 TEST(ProcessCoordModel, TypedValuesAreExpressionsOrLeadingNumbers) {
