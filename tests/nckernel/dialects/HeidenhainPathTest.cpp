@@ -459,6 +459,46 @@ TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A pole set between two compensated moves is read ahead with them: the polar move after it runs
+// about the new pole when the compensation works out the corner before it, not the old one.
+TEST_F(HeidenhainPathTest, PoleReadAheadReachesThePolarMoveAfterIt) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    const struct {
+        const char* between; // the pole and the polar block after the line along X
+        std::vector<Line> cut;
+    } cases[] = {
+        // To X20 Y20 about the pole X20 Y0: the corner at X20 is a right angle, as for 'L Y+20'.
+        {"CC X+20 Y+0\nLP PR+20 PA+90\n", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+        // An incremental pole counts from the point the line before it ends at.
+        {"CC IX+0 IY+10\nLP PR+10 PA+90\n", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("CC X+0 Y+0\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\n") + c.between +
+            "L X+30 Y+30 R0\nM30\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_TRUE(Codes().empty()) << c.between;
+    }
+    // An arc about the pole set before it: a half turn on the left, inside the circle, at the radius
+    // less the tool's.
+    Run("CC X+0 Y+0\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCC X+20 Y+10\nCP IPA+180 DR+\n"
+        "L X+0\nL X-10 Y+30 R0\nM30\n");
+    std::vector<Record> cutArcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) cutArcs.push_back(r);
+    ASSERT_EQ(cutArcs.size(), 1u);
+    // End point, then the centre.
+    EXPECT_NEAR(cutArcs[0].values[0], 20, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[1], 18, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[2], 20, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[3], 10, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     WorkCoordinateTable()[0].offset[0] = 50;
     WorkCoordinateTable()[1].offset[0] = 100;
