@@ -188,9 +188,12 @@ TEST_F(HeidenhainPathTest, RadiusSignChoosesTheShortOrLongArc) {
 }
 
 TEST_F(HeidenhainPathTest, PolarLinesAboutThePole) {
-    Run("CC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\nLP PA+180 F100\nLP IPA+90\nLP PR+Q1 PA+0\nM30\n", 10, 0, 0);
-    // PR+Q1 with Q1 undefined is radius 0: the pole itself.
-    ExpectLines(LinesOf(Records()), {{0, 10, 0, 5}, {-10, 0, 0, 3}, {0, -10, 0, 3}, {0, 0, 0, 3}});
+    Run("CC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\nLP PA+180 F100\nLP IPA+90\nLP PR+Q1 PA+0\nLP IPR+5\n"
+        "LP IPR-2 IPA+90\nM30\n",
+        10, 0, 0);
+    // PR+Q1 with Q1 undefined is radius 0: the pole itself. IPR adds to the radius before it.
+    ExpectLines(LinesOf(Records()),
+                {{0, 10, 0, 5}, {-10, 0, 0, 3}, {0, -10, 0, 3}, {0, 0, 0, 3}, {5, 0, 0, 3}, {0, 3, 0, 3}});
     EXPECT_TRUE(Codes().empty());
 }
 
