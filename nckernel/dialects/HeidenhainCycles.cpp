@@ -20,6 +20,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/RadiusComp.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -581,30 +582,50 @@ void SetCycleMirror(int first) {
 
 } // namespace
 
+namespace {
+
+// Cycle 7: X, Y, Z after the number set the local offset, IX, IY, IZ add to it; false when the
+// block names no axis.
+bool StoreDatumShiftWords(int next) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    const double* local = GetCoordinateState().LocalOffset;
+    bool any = false;
+    for (int i = next + 2; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        const bool incremental = w[0] == L'I';
+        const wchar_t axis = incremental ? w[1] : w[0];
+        if (axis < L'X' || axis > L'Z') continue;
+        NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
+        if (slot == nullptr) break;
+        if (incremental) slot->value += local[axis - L'X'];
+        any = true;
+    }
+    return any;
+}
+
+// A datum shift between compensated moves, read ahead with them: the compensation takes it (in a
+// state it puts back) so that the move after it is read where it will run. The block still runs
+// in its turn.
+void TakeDatumShiftAhead(int next) {
+    if (!ReadAheadTakesFrames() || ParseHeidenhainCycleNumber(next) != 7) return;
+    if (StoreDatumShiftWords(next)) TakeFrameStatementAhead([](void*) { SelectLocalShiftKeepingTool(); }, nullptr);
+}
+
+} // namespace
+
 int OnHeidenhainCYCL(int next) {
-    if (ReadAhead()) return 0;
+    if (ReadAhead()) {
+        TakeDatumShiftAhead(next);
+        return 0;
+    }
     HeidenhainState& s = GetHeidenhainState();
     const int n = ParseHeidenhainCycleNumber(next);
     s.openCycle = 0;
     if (n == 7) {
-        // Datum shift: X, Y, Z after the number set the local offset, IX, IY, IZ add to it.
-        const HeidenhainWordBuffer& b = GetHeidenhainWords();
-        const double* local = GetCoordinateState().LocalOffset;
-        bool any = false;
-        for (int i = next + 2; i < b.count; ++i) {
-            const wchar_t* w = b.words[i];
-            const bool incremental = w[0] == L'I';
-            const wchar_t axis = incremental ? w[1] : w[0];
-            if (axis < L'X' || axis > L'Z') continue;
-            NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
-            if (slot == nullptr) break;
-            if (incremental) slot->value += local[axis - L'X'];
-            any = true;
-        }
         // The shift leaves no definition open: its sub-blocks are CYCL blocks of their own, and an
         // open definition would take the next block without a keyword (M30, M3) for one of its
         // lines and drop it.
-        if (Executing() && any) SelectLocalShiftKeepingTool();
+        if (StoreDatumShiftWords(next) && Executing()) SelectLocalShiftKeepingTool();
     } else if (n == 10) {
         SetCycleRotation(next + 2);
     } else if (n == 11) {

@@ -502,6 +502,25 @@ TEST_F(HeidenhainPathTest, PoleReadAheadReachesThePolarMoveAfterIt) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A datum shift between two compensated moves is read ahead with them: the corner before it is
+// worked out with the next move where it will run, in the shifted system.
+TEST_F(HeidenhainPathTest, DatumShiftReadAheadPlacesTheCornerBeforeIt) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    // After the shift X15 is X20 of the system before it: the corner at X20 is a right angle. The
+    // lines are in the program's system of their time.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+5\n"
+        "L X+15 Y+20\nL X+30 Y+30 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {13, 20, 0, 3}, {30, 30, 0, 3}});
+    EXPECT_EQ(GetCoordinateState().LocalOffset[0], 5);
+    EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     WorkCoordinateTable()[0].offset[0] = 50;
     WorkCoordinateTable()[1].offset[0] = 100;
