@@ -501,8 +501,18 @@ bool ReadAhead() {
     return RunMode() == 1204;
 }
 
+// The rotation of cycle 10 about the datum by the angle in force before it and the new angle.
+void TurnCycleRotation(double before, double angle) {
+    if (std::fabs(angle) <= 1e-10) {
+        if (std::fabs(before) > 1e-10) CancelFrameMirrorRotation();
+    } else {
+        EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
+    }
+}
+
 // Cycle 10: the program turns about the datum in the working plane. ROT gives the angle, IROT adds
-// to the one in force, an angle of 0 ends the rotation.
+// to the one in force, an angle of 0 ends the rotation. Read ahead between compensated moves it is
+// handed to the compensation (in a state it puts back) and keeps the angle in force for its turn.
 void SetCycleRotation(int first) {
     // A rotation the channel no longer holds (a new run, a frame cancel) is no base for IROT.
     if (!CurrentChannelState().rotationActive) g_rotation = 0.0;
@@ -517,15 +527,20 @@ void SetCycleRotation(int first) {
             GetHeidenhainState().blockError = kHeidenhainMalformed;
             return;
         }
-        if (!Executing()) return;
         if (incremental) angle += g_rotation;
-        if (std::fabs(angle) <= 1e-10) {
-            if (std::fabs(g_rotation) > 1e-10) CancelFrameMirrorRotation();
-            g_rotation = 0.0;
-        } else {
-            EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
-            g_rotation = angle;
+        if (ReadAheadTakesFrames()) {
+            double turn[2] = {g_rotation, angle};
+            TakeFrameStatementAhead(
+                [](void* t) {
+                    const double* a = static_cast<const double*>(t);
+                    TurnCycleRotation(a[0], a[1]);
+                },
+                turn);
+            return;
         }
+        if (!Executing()) return;
+        TurnCycleRotation(g_rotation, angle);
+        g_rotation = std::fabs(angle) <= 1e-10 ? 0.0 : angle;
         return;
     }
 }
@@ -616,6 +631,7 @@ void TakeDatumShiftAhead(int next) {
 int OnHeidenhainCYCL(int next) {
     if (ReadAhead()) {
         TakeDatumShiftAhead(next);
+        if (ReadAheadTakesFrames() && ParseHeidenhainCycleNumber(next) == 10) SetCycleRotation(next + 2);
         return 0;
     }
     HeidenhainState& s = GetHeidenhainState();

@@ -502,9 +502,9 @@ TEST_F(HeidenhainPathTest, PoleReadAheadReachesThePolarMoveAfterIt) {
     EXPECT_TRUE(Codes().empty());
 }
 
-// A datum shift between two compensated moves is read ahead with them: the corner before it is
-// worked out with the next move where it will run, in the shifted system.
-TEST_F(HeidenhainPathTest, DatumShiftReadAheadPlacesTheCornerBeforeIt) {
+// A datum shift or a rotation between two compensated moves is read ahead with them: the corner
+// before it is worked out with the next move where it will run, in the shifted or turned system.
+TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThem) {
     DiameterOffsetTable().geometry[0] = 2;
     Run("TOOL CALL 1 Z\nM30\n");
     GetActiveToolState().ActiveToolNumber = 1;
@@ -518,6 +518,14 @@ TEST_F(HeidenhainPathTest, DatumShiftReadAheadPlacesTheCornerBeforeIt) {
     ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {13, 20, 0, 3}, {30, 30, 0, 3}});
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 5);
     EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+    // A rotation by 90 degrees about the datum: X20 Y-20 of the turned system is X20 Y20 before it.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
+        "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+    cut.clear();
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
     EXPECT_TRUE(Codes().empty());
 }
 
