@@ -20,6 +20,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/RadiusComp.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -500,8 +501,18 @@ bool ReadAhead() {
     return RunMode() == 1204;
 }
 
+// The rotation of cycle 10 about the datum by the angle in force before it and the new angle.
+void TurnCycleRotation(double before, double angle) {
+    if (std::fabs(angle) <= 1e-10) {
+        if (std::fabs(before) > 1e-10) CancelFrameMirrorRotation();
+    } else {
+        EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
+    }
+}
+
 // Cycle 10: the program turns about the datum in the working plane. ROT gives the angle, IROT adds
-// to the one in force, an angle of 0 ends the rotation.
+// to the one in force, an angle of 0 ends the rotation. Read ahead between compensated moves it is
+// handed to the compensation (in a state it puts back) and keeps the angle in force for its turn.
 void SetCycleRotation(int first) {
     // A rotation the channel no longer holds (a new run, a frame cancel) is no base for IROT.
     if (!CurrentChannelState().rotationActive) g_rotation = 0.0;
@@ -516,15 +527,20 @@ void SetCycleRotation(int first) {
             GetHeidenhainState().blockError = kHeidenhainMalformed;
             return;
         }
-        if (!Executing()) return;
         if (incremental) angle += g_rotation;
-        if (std::fabs(angle) <= 1e-10) {
-            if (std::fabs(g_rotation) > 1e-10) CancelFrameMirrorRotation();
-            g_rotation = 0.0;
-        } else {
-            EmitFrameRotationByAngles(0, angle, 0.0, 0.0, 0, 56 + NormalAxis(), 0, 0);
-            g_rotation = angle;
+        if (ReadAheadTakesFrames()) {
+            double turn[2] = {g_rotation, angle};
+            TakeFrameStatementAhead(
+                [](void* t) {
+                    const double* a = static_cast<const double*>(t);
+                    TurnCycleRotation(a[0], a[1]);
+                },
+                turn);
+            return;
         }
+        if (!Executing()) return;
+        TurnCycleRotation(g_rotation, angle);
+        g_rotation = std::fabs(angle) <= 1e-10 ? 0.0 : angle;
         return;
     }
 }
@@ -581,30 +597,51 @@ void SetCycleMirror(int first) {
 
 } // namespace
 
+namespace {
+
+// Cycle 7: X, Y, Z after the number set the local offset, IX, IY, IZ add to it; false when the
+// block names no axis.
+bool StoreDatumShiftWords(int next) {
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    const double* local = GetCoordinateState().LocalOffset;
+    bool any = false;
+    for (int i = next + 2; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        const bool incremental = w[0] == L'I';
+        const wchar_t axis = incremental ? w[1] : w[0];
+        if (axis < L'X' || axis > L'Z') continue;
+        NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
+        if (slot == nullptr) break;
+        if (incremental) slot->value += local[axis - L'X'];
+        any = true;
+    }
+    return any;
+}
+
+// A datum shift between compensated moves, read ahead with them: the compensation takes it (in a
+// state it puts back) so that the move after it is read where it will run. The block still runs
+// in its turn.
+void TakeDatumShiftAhead(int next) {
+    if (!ReadAheadTakesFrames() || ParseHeidenhainCycleNumber(next) != 7) return;
+    if (StoreDatumShiftWords(next)) TakeFrameStatementAhead([](void*) { SelectLocalShiftKeepingTool(); }, nullptr);
+}
+
+} // namespace
+
 int OnHeidenhainCYCL(int next) {
-    if (ReadAhead()) return 0;
+    if (ReadAhead()) {
+        TakeDatumShiftAhead(next);
+        if (ReadAheadTakesFrames() && ParseHeidenhainCycleNumber(next) == 10) SetCycleRotation(next + 2);
+        return 0;
+    }
     HeidenhainState& s = GetHeidenhainState();
     const int n = ParseHeidenhainCycleNumber(next);
     s.openCycle = 0;
     if (n == 7) {
-        // Datum shift: X, Y, Z after the number set the local offset, IX, IY, IZ add to it.
-        const HeidenhainWordBuffer& b = GetHeidenhainWords();
-        const double* local = GetCoordinateState().LocalOffset;
-        bool any = false;
-        for (int i = next + 2; i < b.count; ++i) {
-            const wchar_t* w = b.words[i];
-            const bool incremental = w[0] == L'I';
-            const wchar_t axis = incremental ? w[1] : w[0];
-            if (axis < L'X' || axis > L'Z') continue;
-            NcWordSlot* slot = StoreHeidenhainWordValue(w + (incremental ? 2 : 1), NcWordSlotIndex(axis), i);
-            if (slot == nullptr) break;
-            if (incremental) slot->value += local[axis - L'X'];
-            any = true;
-        }
         // The shift leaves no definition open: its sub-blocks are CYCL blocks of their own, and an
         // open definition would take the next block without a keyword (M30, M3) for one of its
         // lines and drop it.
-        if (Executing() && any) SelectLocalShiftKeepingTool();
+        if (StoreDatumShiftWords(next) && Executing()) SelectLocalShiftKeepingTool();
     } else if (n == 10) {
         SetCycleRotation(next + 2);
     } else if (n == 11) {

@@ -19,11 +19,13 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/ProgramLabels.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -286,21 +288,69 @@ int FindHeidenhainKeyword(int first) {
 
 namespace {
 
+// What a block read ahead leaves for the next one read ahead.
+struct LookAheadCarry {
+    bool valid = false;
+    int32_t number = 0;
+    double pole[3] = {};
+    double polarRadius = 0.0, polarAngle = 0.0;
+    int16_t polarNegative = 0;
+    tagSLm4x4s plane{}, planeInverse{};
+    int16_t tangentKnown = 0;
+    double tangent[3] = {};
+    void Take(const HeidenhainState& s) {
+        std::copy_n(s.pole, 3, pole);
+        polarRadius = s.polarRadius;
+        polarAngle = s.polarAngle;
+        polarNegative = s.polarNegative;
+        plane = s.plane;
+        planeInverse = s.planeInverse;
+        tangentKnown = s.tangentKnown;
+        std::copy_n(s.tangent, 3, tangent);
+    }
+    void Put(HeidenhainState& s) const {
+        std::copy_n(pole, 3, s.pole);
+        s.polarRadius = polarRadius;
+        s.polarAngle = polarAngle;
+        s.polarNegative = polarNegative;
+        s.plane = plane;
+        s.planeInverse = planeInverse;
+        s.tangentKnown = tangentKnown;
+        std::copy_n(tangent, 3, s.tangent);
+    }
+};
+
+LookAheadCarry g_carry;
+
 // A block read ahead (for the compensation) runs inside the move of the block being executed: it
 // must leave that block's words, flags and pending change as they were, and must not count its
-// incremental polar angle twice (it runs again when its turn comes).
+// incremental polar angle twice (it runs again when its turn comes). The blocks of one reading
+// ahead follow one another, though: the pole, the polar values, the working plane and the last
+// element's direction a block there leaves are where the next block read ahead starts from, so
+// that a polar or tangential move after a CC block is read about its new pole.
 class LookAheadGuard {
 public:
     LookAheadGuard() : m_active(RunMode() == 1204) {
-        if (!m_active) return;
+        if (!m_active) {
+            // A block running in its turn ends any reading ahead before it.
+            g_carry.valid = false;
+            return;
+        }
         if (!m_saved) m_saved = std::make_unique<Saved>();
         m_saved->state = g_state;
         m_saved->words = g_words;
         m_saved->toolCall = g_toolCall;
         m_saved->pending = GetToolSelectionState().PendingToolCall;
+        // A reading ahead starts again after the running block: only the block right after the
+        // last one read continues it.
+        m_number = GetRunControlState().currentBlockNumber;
+        if (g_carry.valid && m_number == g_carry.number + 1) g_carry.Put(g_state);
     }
     ~LookAheadGuard() {
         if (!m_active) return;
+        g_carry.Take(g_state);
+        g_carry.number = m_number;
+        g_carry.valid = true;
         g_state = m_saved->state;
         g_words = m_saved->words;
         g_toolCall = m_saved->toolCall;
@@ -317,6 +367,7 @@ private:
         int16_t pending;
     };
     bool m_active;
+    int32_t m_number = 0;
     static inline std::unique_ptr<Saved> m_saved;
 };
 

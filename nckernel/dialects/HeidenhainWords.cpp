@@ -181,6 +181,9 @@ int ParseHeidenhainWords(int start) {
             const double v = FormulaValue(w + 3);
             s.polarAngle += v;
             s.polarNegative = v < 0.0 ? 1 : 0;
+        } else if (StartsWith(w, L"IPR")) {
+            // The radius counts on from the last polar radius, as IPA does for the angle.
+            s.polarRadius += FormulaValue(w + 3);
         } else if (n >= 2 && w[0] == L'I' && (w[1] == L'X' || w[1] == L'Y' || w[1] == L'Z')) {
             if ((stored = StoreAt(w + 2, w[1], i, slot))) slot->value += position[w[1] - L'X'];
         } else if (n >= 2 && w[0] == L'I' && (w[1] == L'A' || w[1] == L'B' || w[1] == L'C')) {

@@ -188,9 +188,12 @@ TEST_F(HeidenhainPathTest, RadiusSignChoosesTheShortOrLongArc) {
 }
 
 TEST_F(HeidenhainPathTest, PolarLinesAboutThePole) {
-    Run("CC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\nLP PA+180 F100\nLP IPA+90\nLP PR+Q1 PA+0\nM30\n", 10, 0, 0);
-    // PR+Q1 with Q1 undefined is radius 0: the pole itself.
-    ExpectLines(LinesOf(Records()), {{0, 10, 0, 5}, {-10, 0, 0, 3}, {0, -10, 0, 3}, {0, 0, 0, 3}});
+    Run("CC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\nLP PA+180 F100\nLP IPA+90\nLP PR+Q1 PA+0\nLP IPR+5\n"
+        "LP IPR-2 IPA+90\nM30\n",
+        10, 0, 0);
+    // PR+Q1 with Q1 undefined is radius 0: the pole itself. IPR adds to the radius before it.
+    ExpectLines(LinesOf(Records()),
+                {{0, 10, 0, 5}, {-10, 0, 0, 3}, {0, -10, 0, 3}, {0, 0, 0, 3}, {5, 0, 0, 3}, {0, 3, 0, 3}});
     EXPECT_TRUE(Codes().empty());
 }
 
@@ -456,6 +459,73 @@ TEST_F(HeidenhainPathTest, BlocksReadAheadRunInTheirTurn) {
     for (const Line& l : LinesOf(Records()))
         if (l.kind == 2) programmed.push_back({l.x, l.y, l.z, 0});
     ExpectLines(programmed, {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}, {30, 0, 0, 0}, {30, 10, 0, 0}, {50, 50, 0, 0}});
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A pole set between two compensated moves is read ahead with them: the polar move after it runs
+// about the new pole when the compensation works out the corner before it, not the old one.
+TEST_F(HeidenhainPathTest, PoleReadAheadReachesThePolarMoveAfterIt) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    const struct {
+        const char* between; // the pole and the polar block after the line along X
+        std::vector<Line> cut;
+    } cases[] = {
+        // To X20 Y20 about the pole X20 Y0: the corner at X20 is a right angle, as for 'L Y+20'.
+        {"CC X+20 Y+0\nLP PR+20 PA+90\n", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+        // An incremental pole counts from the point the line before it ends at.
+        {"CC IX+0 IY+10\nLP PR+10 PA+90\n", {{0, 2, 0, 3}, {18, 2, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}}},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("CC X+0 Y+0\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\n") + c.between +
+            "L X+30 Y+30 R0\nM30\n");
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, c.cut);
+        EXPECT_TRUE(Codes().empty()) << c.between;
+    }
+    // An arc about the pole set before it: a half turn on the left, inside the circle, at the radius
+    // less the tool's.
+    Run("CC X+0 Y+0\nL X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCC X+20 Y+10\nCP IPA+180 DR+\n"
+        "L X+0\nL X-10 Y+30 R0\nM30\n");
+    std::vector<Record> cutArcs;
+    for (const Record& r : Of(912))
+        if (r.motionKind == 3) cutArcs.push_back(r);
+    ASSERT_EQ(cutArcs.size(), 1u);
+    // End point, then the centre.
+    EXPECT_NEAR(cutArcs[0].values[0], 20, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[1], 18, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[2], 20, 1e-9);
+    EXPECT_NEAR(cutArcs[0].values[3], 10, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A datum shift or a rotation between two compensated moves is read ahead with them: the corner
+// before it is worked out with the next move where it will run, in the shifted or turned system.
+TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThem) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    // After the shift X15 is X20 of the system before it: the corner at X20 is a right angle. The
+    // lines are in the program's system of their time.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+5\n"
+        "L X+15 Y+20\nL X+30 Y+30 R0\nM30\n");
+    std::vector<Line> cut;
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {13, 20, 0, 3}, {30, 30, 0, 3}});
+    EXPECT_EQ(GetCoordinateState().LocalOffset[0], 5);
+    EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+    // A rotation by 90 degrees about the datum: X20 Y-20 of the turned system is X20 Y20 before it.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
+        "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+    cut.clear();
+    for (const Line& l : LinesOf(Records()))
+        if (l.kind == 3) cut.push_back(l);
+    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
     EXPECT_TRUE(Codes().empty());
 }
 
