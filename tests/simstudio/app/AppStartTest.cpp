@@ -579,7 +579,8 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     for (const auto& entry : fs::recursive_directory_iterator(temp))
         EXPECT_NE(entry.path().filename().string().rfind("QXwrk", 0), 0u) << entry.path();
     EXPECT_EQ(run.report.size(), 512u);
-    EXPECT_EQ(ReportText(run.report), "0,0,3");
+    // No errors; one warning: the sample program's end mill plunges beside the box, cutting nothing.
+    EXPECT_EQ(ReportText(run.report), "0,1,3");
 
     const fs::path out = scratch.root / "batch" / "out";
     // 100 x 100 x 50 less the slot: a 10 mm cutter 5 mm deep across the whole 100 mm width.
