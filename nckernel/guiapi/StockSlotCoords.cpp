@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "toolform/toolstock.h"
 
 namespace {
@@ -61,9 +62,17 @@ const double* StockFrame(double* buffer) {
 } // namespace
 
 // Tool-path points come from the motion records, whose X the axis words have already made a radius.
+// The stocks stand in the work coordinates: an origin setting or a local shift moves the program
+// inside them, and the cut goes with the machine. The shift is the one the replayed position records
+// carry, so that a re-cut from the motion file cuts where the run did.
 void ProgramToStockPoint(qxpos* point) {
+    if (point == nullptr) return;
     double buffer[16];
     ToMachine(point, StockFrame(buffer), false);
+    const double* shift = GetMotionReplayState().stockShift;
+    point->x += shift[0];
+    point->y += shift[1];
+    point->z += shift[2];
 }
 
 void ProgramToStockTravel(qxpos* travel) {

@@ -438,6 +438,8 @@ long ReplayMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedH
         target = (textPointer - text.data()) - 1;
     }
     if (mofin_begin(L"", nullptr) != kMofHeaderBytes) return 0;
+    // The records carry the shifts from the run's start on.
+    RestartReplayShifts();
     // Mode 3 cuts the stock again along the recorded path, as the run did but without feed
     // optimisation.
     RunControlState& rc = GetRunControlState();

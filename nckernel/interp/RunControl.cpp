@@ -464,6 +464,7 @@ void ResetInterpreterRun() {
     ResetIndexHeadState();
     ForgetPostedToolInformation();
     ResetReplayPosition();
+    StartReplayShifts();
     st.motionPresent = 0;
     st.blockFlags = 0;
     // The hold of the last run's every-block calls ends with the run. The dialect that registered

@@ -42,6 +42,8 @@ namespace {
 MotionReplayState g_replay;
 CuttingDispatch g_dispatch = nullptr;
 double g_previousDirection[3] = {};
+double g_runStartWork[3] = {};
+double g_runStartShift[3] = {};
 
 // Values each record kind carries before its sequence number; -1 for a kind the replay does not know.
 int ExpectedCount(int kind) {
@@ -252,6 +254,21 @@ void ResetReplayPosition() {
         g_replay.current[i] = ProgramPosition()[i];
         g_previousDirection[i] = 0.0;
     }
+}
+
+void StartReplayShifts() {
+    const CoordinateState& cs = GetCoordinateState();
+    for (int i = 0; i < 3; ++i) {
+        g_runStartWork[i] = cs.WorkOffset[i];
+        g_runStartShift[i] = cs.OriginShift[i] + cs.LocalOffset[i];
+    }
+    RestartReplayShifts();
+}
+
+void RestartReplayShifts() {
+    std::copy_n(g_runStartWork, 3, g_replay.workOffset);
+    std::copy_n(g_runStartShift, 3, g_replay.stockShift);
+    g_replay.workSelected = 0;
 }
 
 void SetCuttingDispatch(CuttingDispatch dispatch) {
@@ -562,7 +579,13 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         for (int i = 0; i < 3; ++i) {
             g_replay.position[i] = values[i];
             g_replay.offsets[i] = values[6 + i];
+            if (!std::isfinite(values[6 + i])) continue;
+            if (g_replay.workSelected != 0)
+                g_replay.workOffset[i] = values[6 + i] - g_replay.stockShift[i];
+            else
+                g_replay.stockShift[i] = values[6 + i] - g_replay.workOffset[i];
         }
+        g_replay.workSelected = 0;
         g_replay.lengthCompMode = SaturatingTrunc<int32_t>(values[9]);
         break;
     case 43:
@@ -595,6 +618,7 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         break;
     case 46:
         g_replay.workIndex = values[0];
+        g_replay.workSelected = 1;
         break;
     case 50:
         g_replay.toolType = values[0];

@@ -16,6 +16,13 @@ struct MotionReplayState {
     int32_t lengthCompMode = 1520;
     double position[3] = {}; // of the last position record
     double offsets[3] = {};
+    // The offset sum of the position records split in two: the work offset, in whose frame the
+    // stocks stand, and the origin and local shifts beyond it, which carry the cut with the machine.
+    // A work selection (4601) re-bases the work offset on the next position record; any other
+    // position record moves the shifts. Live runs and re-cuts both take them from the records.
+    double workOffset[3] = {};
+    double stockShift[3] = {};
+    int16_t workSelected = 0;
     double toolType = 0.0; // 5015 value 0 of the tool in the spindle
     double toolValues[14] = {};
     // The tool's two parameter arrays (records 5125-5425).
@@ -37,6 +44,10 @@ struct MotionReplayState {
 MotionReplayState& GetMotionReplayState();
 // Interpreter reset: the replay stands at the program position and the totals' corner memory is cleared.
 void ResetReplayPosition();
+// Start of a run: the work offset and shifts in force, kept as the run's start for its re-cuts.
+void StartReplayShifts();
+// Start of a motion-file scan: the work offset and shifts back to those of the run's start.
+void RestartReplayShifts();
 
 // Where interpolated arc points go (the cutting dispatch); null drops them. Straight moves go
 // through the interpreter's SegmentLinearMove.

@@ -26,6 +26,7 @@
 
 #include "MotionTestMachine.h"
 
+#include <array>
 #include <cwchar>
 #include <limits>
 #include <memory>
@@ -394,6 +395,44 @@ TEST_F(MoveHandlersTest, DwellSpindleCoolantAndSequenceNumbers) {
     EXPECT_EQ(GetMoveState().CoolantState, 0);
     EXPECT_EQ(GetNcInterpState().sequenceNumber, 40.0);
     EXPECT_EQ(GetMotionReplayState().spindleSpeed, 1200.0);
+}
+
+// The offset sum of the position records splits into the work offset the stocks stand in and the
+// shifts beyond it: the record after a work selection re-bases the work offset, any other one moves
+// the shifts. A scan of the motion file starts again from the run's start values.
+TEST_F(MoveHandlersTest, PositionRecordsSplitTheWorkOffsetFromTheShifts) {
+    GetCoordinateState().WorkOffset[0] = 100;
+    GetCoordinateState().LocalOffset[1] = 5;
+    StartReplayShifts();
+    MotionReplayState& r = GetMotionReplayState();
+    auto position = [](double x, double y, double z) {
+        const double v[10] = {0, 0, 0, 0, 0, 1, x, y, z, 1520};
+        ApplyMotionRecordValues(40, v, 10, 0, 0);
+    };
+    auto select = [](double index) { ApplyMotionRecordValues(46, &index, 1, 0, 0); };
+    const struct {
+        const char* what;
+        bool selection;
+        std::array<double, 3> sum, work, shift;
+    } steps[] = {
+        {"shift taken", false, {130, 25, 0}, {100, 0, 0}, {30, 25, 0}},
+        {"work selected", true, {230, 25, -7}, {200, 0, -7}, {30, 25, 0}},
+        {"shift dropped", false, {200, 0, -7}, {200, 0, -7}, {0, 0, 0}},
+    };
+    for (const auto& s : steps) {
+        if (s.selection) select(3);
+        position(s.sum[0], s.sum[1], s.sum[2]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(r.workOffset[i], s.work[static_cast<size_t>(i)]) << s.what << " axis " << i;
+            EXPECT_DOUBLE_EQ(r.stockShift[i], s.shift[static_cast<size_t>(i)]) << s.what << " axis " << i;
+        }
+    }
+    RestartReplayShifts();
+    EXPECT_DOUBLE_EQ(r.workOffset[0], 100);
+    EXPECT_DOUBLE_EQ(r.stockShift[1], 5);
+    EXPECT_EQ(r.workSelected, 0);
+    GetCoordinateState() = CoordinateState{};
+    StartReplayShifts();
 }
 
 TEST_F(MoveHandlersTest, ReplayedArcOfNoRadiusIsALine) {

@@ -4,6 +4,7 @@
 // consumer, tools looked up in the kernel's tool channels, and every move cutting the stock slots.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -53,6 +54,7 @@ inline long SetUp(int32_t productMode,
     InstallKernelStockHooks(productMode);
     const long loaded = LoadMachineFile(machineFile.c_str());
     SetMotionRecordConsumer(ApplyMotionRecord);
+    SetPositionRecordWriter(PutPositionRecord);
     InstallStockCutDispatch();
     SetToolLookup(LookupChannelTool);
     GetStockCutOptions() = StockCutOptions{};
@@ -69,6 +71,7 @@ inline void TearDown() {
     SetCuttingDispatch(nullptr);
     SetToolLookup(nullptr);
     SetMotionRecordConsumer(nullptr);
+    SetPositionRecordWriter(nullptr);
     CloseMotionFile();
     LoadMachineFile(nullptr);
 }

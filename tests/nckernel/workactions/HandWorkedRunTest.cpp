@@ -8,6 +8,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -272,12 +273,9 @@ TEST_F(HandWorkedRunTest, EachRunCutsEndsAndListsWhatWasWorkedOutByHand) {
 // A local coordinate system shifts the program inside the work coordinates the stock stands in: the
 // slot programmed from (0, 20) to (40, 20) under a shift of (50, 50) runs from (50, 70) to (90, 70),
 // inside the box over X45-100 Y60-80: (40 x 10 + pi 5^2) x 5. Without the shift it would run outside.
+// Each program changes its shift before it ends: a re-cut of a fresh box from the run's motion file
+// takes the shifts from the records from the run's start on, not from where the run left them.
 TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
-    GTEST_SKIP() << "the stock cut takes the program point turned by the program transform only "
-                    "(ProgramToStockPoint, nckernel/guiapi/StockSlotCoords.cpp): the local offset of G52, "
-                    "of the Heidenhain datum shift and of Siemens TRANS moves the machine but never reaches "
-                    "the stock, and the motion records (4703 after a shift) carry no local offset a replay "
-                    "could apply";
     const std::array<double, 6> box = {55, 20, 50, 45, 60, -50};
     const double slot = (40 * 10 + kPi * 25) * 5;
     const double surface = 40 * 10 + kPi * 25 + (2 * 40 + 2 * kPi * 5) * 5;
@@ -285,7 +283,7 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
         {"Fanuc G52",
          Machine::MillWithMacroWords,
          "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\nG52 X50. Y50.\n"
-         "G00 X0 Y20. Z5.\nG01 Z-5. F500\nX40.\nG00 Z50.\nM30\n",
+         "G00 X0 Y20. Z5.\nG01 Z-5. F500\nX40.\nG00 Z50.\nG52 X20. Y0\nM30\n",
          box,
          slot,
          surface,
@@ -296,7 +294,8 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
          Machine::Heidenhain,
          "BEGIN PGM P4 MM\nTOOL CALL 1 Z S3000\nL Z+5 R0 FMAX M3\n"
          "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+50\nCYCL DEF 7.2 Y+50\n"
-         "L X+0 Y+20 R0 FMAX\nL Z-5 R0 F500\nL X+40\nL Z+50 R0 FMAX\nEND PGM P4 MM\n",
+         "L X+0 Y+20 R0 FMAX\nL Z-5 R0 F500\nL X+40\nL Z+50 R0 FMAX\n"
+         "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+0\nCYCL DEF 7.2 Y+0\nEND PGM P4 MM\n",
          box,
          slot,
          surface,
@@ -305,7 +304,7 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
          {}},
         {"Siemens TRANS",
          Machine::Siemens,
-         "T1 M06\nS3000 M03 F500\nTRANS X50. Y50.\nG0 X0. Y20. Z5.\nG1 Z-5.\nX40.\nG0 Z50.\nM30\n",
+         "T1 M06\nS3000 M03 F500\nTRANS X50. Y50.\nG0 X0. Y20. Z5.\nG1 Z-5.\nX40.\nG0 Z50.\nTRANS\nM30\n",
          box,
          slot,
          surface,
@@ -320,6 +319,16 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
         EXPECT_NEAR(removed, c.removed, c.surface * GetStockSlot(0)->bass->dTileSize);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(MachinePosition()[i], c.end[static_cast<size_t>(i)], 1e-9) << "axis " << i;
+
+        guiBatchSetLoadBoxMaterial(0, c.box[0], c.box[1], c.box[2], 1, qxpos{c.box[3], c.box[4], c.box[5]}, 0,
+                                   qxpos{0, 0, 0});
+        ASSERT_NE(GetStockSlot(0), nullptr);
+        slBassThreadPoolWait();
+        const double fresh = slVolumeBass(GetStockSlot(0)->bass);
+        EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+        slBassThreadPoolWait();
+        const double recut = fresh - slVolumeBass(GetStockSlot(0)->bass);
+        EXPECT_NEAR(recut, c.removed, c.surface * GetStockSlot(0)->bass->dTileSize) << "re-cut";
     }
 }
 
