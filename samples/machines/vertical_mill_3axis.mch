@@ -2,9 +2,10 @@
 MACHINE   vertical_mill_3axis
 MACRO     FANUC_CNC
 
-# Address letters with their integer and decimal digit counts; "%" marks the start and end of a
-# program (EOR), "/" is the optional skip.
-ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4J5.4K5.4R5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0%/
+# Address letters with their integer and decimal digit counts (Q the peck depth of G83, A and B
+# arguments of G65 macro calls); "%" marks the start and end of a program (EOR), "/" is the
+# optional skip.
+ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4J5.4K5.4Q5.4R5.4A5.4B5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0%/
 OPTIONAL_SKIP /
 COMMENTDEF ( )
 
@@ -16,6 +17,7 @@ MODAL_GROUP 5  G94 G95
 MODAL_GROUP 7  G40 G41 G42
 MODAL_GROUP 8  G49 G43 G44
 MODAL_GROUP 9  G80 G81 G82 G83 G84 G85 G86 G87 G88 G89
+MODAL_GROUP 10 G98 G99
 MODAL_GROUP 12 G67 G66
 MODAL_GROUP 14 G54 G55 G56 G57 G58 G59
 MODAL_GROUP_INTERPOLATION 1
@@ -62,6 +64,8 @@ SELECT_WORK56   G56
 SELECT_WORK57   G57
 SELECT_WORK58   G58
 SELECT_WORK59   G59
+# Local coordinate system: a shift by the X, Y and Z words on top of the work system.
+SELECT_WORK52   G52
 
 # Scaling about a centre (P in input increments or with a point), mirror image about the
 # positions of the axis words, coordinate rotation.
@@ -83,6 +87,9 @@ MC_CYCLE86      G86
 MC_CYCLE87      G87
 MC_CYCLE88      G88
 MC_CYCLE89      G89
+# Return level after each hole: the initial level (G98) or the R point (G99).
+MC_CYCLE_RETURN_TO_INITIAL G98
+MC_CYCLE_RETURN_TO_RPOINT  G99
 
 # Macro calls.
 CALL_SUBPRO_G65 G65

@@ -37,7 +37,7 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_EQ(GetNcChannelTable().records[0].secondAxes[3], -1);
     EXPECT_EQ(GetControllerSelection().controllerId, 1);
     EXPECT_EQ(GetNcMachineSettings().controllerDescription, L"FANUC_CNC");
-    EXPECT_EQ(GetNcAddressTable().initialModalText, L"G00G17G90G94G40G49G80G67G54\n");
+    EXPECT_EQ(GetNcAddressTable().initialModalText, L"G00G17G90G94G40G49G80G98G67G54\n");
     const NcCommandDef* rapid = GetNcAddressTable().standard[kStdRapid];
     ASSERT_NE(rapid->row, -1);
     EXPECT_STREQ(NcCommandTable[rapid->row].keyword, L"RAPID_MOVE");
@@ -57,7 +57,7 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_NE(GetRunControlState().machineReady, 0);
     EXPECT_NE(GetRunControlState().machineReady, firstMark); // a reset sees a new machine
     // Reading twice gives the same definitions.
-    EXPECT_EQ(CountDefinitions(L'G'), 1 + 43);
+    EXPECT_EQ(CountDefinitions(L'G'), 1 + 46);
     // G10 sets data: its handler keeps the block from moving, so P and L stay plain words.
     const NcCommandDef* g10 = FindAddressGroup(L'G')->definitions;
     while (g10 != nullptr && !(g10->row >= 0 && g10->value == 10.0))

@@ -38,7 +38,7 @@ constexpr double kDrilledHole = kPi * 16 * (10 - 2.403701) + kPi * 16 * 2.403701
 // Its walls and floor, for the tolerance.
 constexpr double kHoleSurface = kPi * 8 * 10 + kPi * 16;
 
-enum class Machine { SampleMill, MillWithMacroWords, Heidenhain, Siemens };
+enum class Machine { SampleMill, Heidenhain, Siemens };
 
 struct HandWorkedRun {
     const char* what;
@@ -94,7 +94,7 @@ const HandWorkedRun kRuns[] = {
      {},
      {}},
     {"Fanuc G65 whose A and B arguments drive a WHILE loop: B slots from Y=A every 20",
-     Machine::MillWithMacroWords,
+     Machine::SampleMill,
      "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\n"
      "G65 P2000 A25. B2.\nG00 Z50.\nM30\n"
      "O2000\n#10=0\nWHILE[#10LT#2]DO1\nG00 X-10. Y[#1+#10*20.] Z5.\nG01 Z-5. F500\nX110.\nG00 Z5.\n"
@@ -106,7 +106,7 @@ const HandWorkedRun kRuns[] = {
      {},
      {}},
     {"Fanuc G99 G83 pecks of three holes, back to R after each",
-     Machine::MillWithMacroWords,
+     Machine::SampleMill,
      "O0001\nG90 G54 G17 G40 G80\nT10 M06\nS1500 M03 M08\nG00 X20. Y20. Z20.\n"
      "G99 G83 X20. Y20. Z-10. R2. Q3. F100\nX50.\nX80.\nG80\nM30\n",
      kBox,
@@ -180,16 +180,6 @@ protected:
         switch (machine) {
         case Machine::SampleMill:
             return sample;
-        case Machine::MillWithMacroWords: {
-            // The sample mill with the peck depth Q, the macro arguments A and B, the return levels of
-            // the canned cycles and the local coordinate system.
-            std::string text =
-                std::regex_replace(ReadBytes(sample), std::regex("R5\\.4F5\\.3"), "Q5.4R5.4A5.4B5.4F5.3");
-            text +=
-                "\nMODAL_GROUP 10 G98 G99\nMC_CYCLE_RETURN_TO_INITIAL G98\nMC_CYCLE_RETURN_TO_RPOINT G99\n"
-                "SELECT_WORK52 G52\n";
-            return WriteFile("mill_macro.mch", text);
-        }
         case Machine::Heidenhain:
             return WriteFile("heidenhain.mch", heidenhainkernel::kMachine);
         case Machine::Siemens: {
@@ -281,7 +271,7 @@ TEST_F(HandWorkedRunTest, LocalShiftsMoveTheCutWithTheMachine) {
     const double surface = 40 * 10 + kPi * 25 + (2 * 40 + 2 * kPi * 5) * 5;
     const HandWorkedRun runs[] = {
         {"Fanuc G52",
-         Machine::MillWithMacroWords,
+         Machine::SampleMill,
          "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03 M08\nG52 X50. Y50.\n"
          "G00 X0 Y20. Z5.\nG01 Z-5. F500\nX40.\nG00 Z50.\nG52 X20. Y0\nM30\n",
          box,

@@ -88,6 +88,54 @@ TEST_F(StockCutLatheRunTest, OuterToolsCutOutsideTheBarOnTheirOwnSide) {
     }
 }
 
+// The turning tools of the sample files, each mounted as T1 and run where it is meant to cut: the outer
+// tools take a pass 1 deep over 20 on their own side, pi/4 (40^2 - 38^2) 20 by hand; the drill (10
+// across, point 118 degrees) goes 10 into the end face on the axis, its cylinder less two thirds of
+// the point's: pi 5^2 (10 - 2/3 t) with t = 5 / tan 59. A holder laid through the bar takes many
+// times that. The tool of the sample lathe program sits on the side that M03 turns toward it.
+TEST_F(StockCutLatheRunTest, SampleTurningToolsCutOnlyWhereTheyAreSet) {
+    constexpr double kPi = 3.141592653589793;
+    const double pass = kPi / 4 * (1600 - 1444) * 20;
+    const double point = 5 / std::tan(59 * kPi / 180);
+    const double drilled = kPi * 25 * (10 - 2 * point / 3);
+    const std::string sampleTools = ReadBytes(SIM_SAMPLES_DIR L"/tools/sample.tol");
+    const std::string latheTools = ReadBytes(SIM_SAMPLES_DIR L"/tools/lathe.tol");
+    // The line of tool `number` in `file`, renumbered as T1.
+    auto asT1 = [](const std::string& file, const std::string& number) {
+        const size_t at = file.find("\n" + number + " ");
+        EXPECT_NE(at, std::string::npos) << number;
+        if (at == std::string::npos) return std::string();
+        const size_t end = file.find('\n', at + 1);
+        return "T1" + file.substr(at + 1 + number.size(), end - at - number.size());
+    };
+    struct Case {
+        const char* what;
+        std::string tool;
+        const char* program;
+        double removed;
+    };
+    const Case cases[] = {
+        {"right-hand outer tool toward the chuck", asT1(sampleTools, "T22"),
+         "G00 X44. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X60.\nM30\n", pass},
+        {"left-hand outer tool away from the chuck", asT1(sampleTools, "T21"),
+         "G00 X44. Z-102.\nG01 X38. F0.2\nZ-80.\nG00 X60.\nM30\n", pass},
+        {"drill on the axis", asT1(sampleTools, "T33"), "G00 X0. Z5.\nG01 Z-10. F0.1\nG00 Z5.\nM30\n",
+         drilled},
+        {"the lathe program's turning tool under M03", asT1(latheTools, "T1"),
+         "S1000 M03\nG00 X44. Z2.\nG01 X38. F0.2\nZ-20.\nG00 X60.\nM30\n", pass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessageList(0);
+        const double removed = RunTurn(c.tool, c.program);
+        // The nose and the grid's pitch add a few percent.
+        EXPECT_NEAR(removed, c.removed, 0.05 * c.removed);
+        EXPECT_EQ(CountMessages(-6014), 0) << "tool set on the side away from the turning work";
+        FreeStockSlots();
+        GetToolChannel(0)->current.tool = nullptr;
+    }
+}
+
 // X is programmed as a diameter, the tool moves half of it: the run's cutting length and time and the
 // load history's lengths and times count the radial travel. Worked by hand from the programmed
 // points, in feed per minute (G98) and per revolution (G99 at S1000, no constant surface speed).

@@ -40,7 +40,12 @@ inline tagToolList TurnTool(int number, int type, int hand, int tip, std::initia
     t.type = t.bitetype = type;
     t.hand = hand;
     t.bitedigit = tip;
-    t.setangle = 0;
+    // Placed as mounted on the lathe: outer holders lie outside the bar (180); boring bars and drills
+    // point along the spindle axis out of the work (270), the left-hand bars from the -Y side, since
+    // on the +Y side a left-hand bar would lie across the bore wall.
+    const bool inner = type >= 80004 && type <= 80007;
+    const bool drill = type >= 80008 && type <= 80010;
+    t.setangle = inner ? (hand == 0 ? -270 : 270) : drill ? 270 : 180;
     t.cutcolor = 140;
     for (double v : p)
         t.cells[t.count1++].value = v;
@@ -161,10 +166,11 @@ inline Magazine BuildSampleMagazine() {
     std::wcscpy(named.name, L"T$SMALL");
     AddTool(g, named);
 
-    // Turning tools whose inserts fit their holders, so that every one of them builds.
-    AddTool(g, TurnTool(21, 80000, 0, 3, {150, 30, 25, 100, 12, 30}, L'T', {6, 0.4}, L"outer cut T"));
+    // Turning tools whose inserts fit their holders, so that every one of them builds; the outer
+    // inserts are set 10 degrees back from square so that none of their edges digs into the work.
+    AddTool(g, TurnTool(21, 80000, 0, 3, {110, 30, 25, 100, 12, 30}, L'T', {6, 0.4}, L"outer cut T"));
     AddTool(g, TurnTool(22, 80000, 1, 4, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}, L"outer cut S"));
-    AddTool(g, TurnTool(23, 80000, 0, 3, {150, 30, 25, 100, 12, 30}, L'Q', {55, 6.35, 0.4}, L"outer cut Q"));
+    AddTool(g, TurnTool(23, 80000, 0, 3, {115, 30, 25, 100, 12, 30}, L'Q', {55, 6.35, 0.4}, L"outer cut Q"));
     AddTool(g, TurnTool(24, 80001, 0, 3, {30, 25, 100, 12, 30}, L'R', {10}, L"outer profile R"));
     AddTool(g, TurnTool(25, 80002, 0, 8, {40, 15, 20, 25}, L'L', {10, 4, 0.4}, L"outer groove L"));
     AddTool(g, TurnTool(26, 80003, 1, 8, {40, 15, 20, 25}, L'T', {9.525, 0.4}, L"outer thread"));
