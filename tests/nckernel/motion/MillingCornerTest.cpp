@@ -114,10 +114,11 @@ constexpr int kLine = 403;
 constexpr int kXyCw = 512, kXyCcw = 912, kZxCcw = 1012, kYzCw = 712;
 const double kRoot2 = std::sqrt(2.0);
 
-// One program and the path it must cut.
+// One program and the path it must cut; where given, the tool's end on the machine too.
 struct PathCase {
     const char* program;
     std::vector<Cut> path;
+    double x = NAN, y = NAN;
 };
 
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases);
@@ -801,36 +802,36 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
         CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
+    BuildFrames();
     const double h = std::sqrt(1.0 - 0.98 * 0.98);
     RunCases(*this, {{"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nY10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}},
+                      10, 10},
                      {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R0\nY10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}},
+                      10, 10},
                      // X6. Y8. from the corner runs along (0.6, 0.8) in the work too.
                      {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nX6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}},
+                      16, 8},
                      // Turned by 90 degrees about the corner, X20. Y0 runs up the work's X10.
                      {"G17 G90 G01 X10. ,C2. F100\nG68 X10. Y0 R90.\nX20. Y0",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 20, 0, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 20, 0, 0}},
+                      10, 10},
                      // Mirrored about Y5 the corner is (10, 10) and X16. Y18. the work's (16, -8).
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nX16. Y18.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}},
+                      16, -8},
                      // Distances count from the corner as the frame sees it.
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG91 X6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}},
+                      16, -8},
                      // The counter-clockwise arc about (20, 10) of the mirrored frame is the work's
                      // clockwise arc about (20, 0), leaving the corner up the work's Y: the chamfer
                      // ends on it 2 from the corner, at angle acos(-0.98) about its centre.
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG03 X20. Y0 I10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
-}
-
-// The capture with the frames built from their records, as the motion stream's replay builds them.
-void CaptureBuildingFrames(int code, const double* values, int motionKind, int pathClass) {
-    heidenhainkernel::Capture(code, values, motionKind, pathClass);
-    const int kind = code / 100;
-    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
-        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
+                      {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}},
+                      20, 10}});
 }
 
 // The frame command runs when the tool has cut the chamfer, but it is given for the programmed
@@ -842,7 +843,7 @@ TEST_F(MillingCornerTest, FrameCommandRunsForTheCorner) {
         CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
-    SetMotionRecordInterceptor(CaptureBuildingFrames);
+    BuildFrames();
     struct Case {
         const char* program;
         Cut chamferEnd;
@@ -881,6 +882,7 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
     const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
+    BuildFrames();
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30. Y40.\nY0\nG40 X-10. Y-10.");
     std::vector<Cut> want = Path();
@@ -890,6 +892,9 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
     RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG92 X0 Y0\nX30. Y0\nY-40.\n"
                "G40 X-10. Y-50.");
     ExpectPath(want);
+    // The cancel's (-10, -50) of the new origin is the work's (-10, -10).
+    EXPECT_NEAR(MachinePosition()[0], -10.0, 1e-6);
+    EXPECT_NEAR(MachinePosition()[1], -10.0, 1e-6);
 }
 
 // A SIEMENS frame statement between the chamfered move and the next one frames that move as the
@@ -897,10 +902,13 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
 // work's zero, where the corner is (0, -10) and X10. Y-10. the work's (10, 10).
 TEST_F(MillingCornerTest, SiemensFrameStatementBeforeTheNextMove) {
     Use("SIEMENS", "");
+    BuildFrames();
     RunCases(*this, {{"G17 G90 G01 X10. CHR=2 F100\nTRANS X10.\nX6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}},
+                      16, 8},
                      {"G17 G90 G01 X10. CHR=2 F100\nAROT RPL=90\nX10. Y-10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}}}});
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}},
+                      10, 10}});
 }
 
 // A call or a return between the corner and its next move: the corner read-ahead makes the call
@@ -925,6 +933,10 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
         SCOPED_TRACE(c.program);
         t.RunProgram(c.program);
         t.CheckPath(c.path);
+        if (!std::isnan(c.x)) {
+            EXPECT_NEAR(MachinePosition()[0], c.x, 1e-6);
+            EXPECT_NEAR(MachinePosition()[1], c.y, 1e-6);
+        }
     }
 }
 
