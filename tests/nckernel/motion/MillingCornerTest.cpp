@@ -8,6 +8,8 @@
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/coords/TransformChain.h"
+#include <array>
 
 #include <cmath>
 #include <string>
@@ -937,6 +939,74 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
             EXPECT_NEAR(MachinePosition()[0], c.x, 1e-6);
             EXPECT_NEAR(MachinePosition()[1], c.y, 1e-6);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The cut path's points through the frames in force as each record is written: where the tool
+// meets the stock.
+std::vector<std::array<double, 2>> g_workPath;
+void CaptureWorkPath(int code, const double* values, int motionKind, int pathClass) {
+    heidenhainkernel::CaptureBuildingFrames(code, values, motionKind, pathClass);
+    const int kind = code / 100;
+    const bool line = code == 403;
+    const bool xyArc = code % 100 == 12 && (kind == 5 || kind == 9);
+    if (motionKind != 3 || !(line || xyArc)) return;
+    double m[3];
+    ProgramToMachinePosition(values[0], values[1], values[line ? 2 : 4], m, nullptr, nullptr);
+    g_workPath.push_back({m[0], m[1]});
+}
+
+// A compensated contour with a chamfer or a rounding at (0, 40), its rest written after an origin
+// setting, a local offset or a rotation, or a plain contour whose corner after a mirror image has
+// the chamfer: each cuts in the work just what the contour written in one frame cuts.
+TEST_F(MillingCornerTest, CornerAcrossAFrameCutsTheSameWorkPath) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") +
+                                "SET_ORIGIN G92\nROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\n"
+                                "MIRROR_CANCEL G50.1\nSELECT_WORK52 G52\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    SetMotionRecordInterceptor(CaptureWorkPath);
+    const auto workPath = [this](const std::string& program) {
+        g_workPath.clear();
+        RunFromOrigin(program);
+        EXPECT_TRUE(Codes().empty());
+        return g_workPath;
+    };
+    const std::string start = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\n";
+    for (const char* corner : {",C5.", ",R5."}) {
+        SCOPED_TRACE(corner);
+        const std::string up = start + "Y40. " + corner + "\n";
+        const auto want = workPath(up + "X30. Y40.\nY0\nG40 X-10. Y-10.");
+        ASSERT_EQ(want.size(), 6u);
+        // The tool 5 off the contour's last side and back at the start.
+        EXPECT_NEAR(want[4][0], 35.0, 1e-6);
+        EXPECT_NEAR(want[4][1], 0.0, 1e-6);
+        for (const char* rest : {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.",
+                                 "G52 X10.\nX20.\nY0\nG40 X-20. Y-10.",
+                                 "G92 X0 Y0\nX30.\nY-40.\nG40 X-10. Y-50."}) {
+            SCOPED_TRACE(rest);
+            const auto got = workPath(up + rest);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+                EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+            }
+        }
+    }
+    // Mirrored about X15, X0 is the work's X30: the chamfer of 4 cuts that corner.
+    const std::vector<std::array<double, 2>> want = {{0, 0}, {0, 35}, {5, 40}, {26, 40}, {30, 36}, {30, 0},
+                                                     {-10, -10}};
+    const auto got = workPath("G17 G90 G00 X-10. Y-10.\nG01 X0 Y0 F500\nY40. ,R5.\nG51.1 X15.\nX0 ,C4.\nY0\n"
+                              "G50.1 X0\nX-10. Y-10.");
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+        EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
     }
 }
 
