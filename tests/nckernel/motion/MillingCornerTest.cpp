@@ -4,13 +4,13 @@
 
 #include "nckernel/support/HeidenhainKernel.h"
 
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
-#include "nckernel/coords/TransformChain.h"
-#include <array>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -1010,4 +1010,50 @@ TEST_F(MillingCornerTest, CornerAcrossAFrameCutsTheSameWorkPath) {
     }
 }
 
+// Under compensation the first move after a frame command carries the chamfer or rounding: its
+// shortened end is offset in the frame it runs in, as in the contour written in one frame. Each
+// pair is that contour and the same one with its rest written after the command.
+TEST_F(MillingCornerTest, CompensatedCornerOnTheMoveAfterAFrame) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") +
+                                "SET_ORIGIN G92\nROTATE_ON G68\nROTATE_CANCEL G69\nSELECT_WORK52 G52\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    SetMotionRecordInterceptor(CaptureWorkPath);
+    const auto workPath = [this](const std::string& program) {
+        g_workPath.clear();
+        RunFromOrigin(program);
+        EXPECT_TRUE(Codes().empty());
+        return g_workPath;
+    };
+    const std::string s = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40.\n";
+    const std::string square = s + "X30.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
+    const std::string roundedSquare = s + "X30. ,R5.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
+    const std::string arch = s + "G02 X30. Y40. I15. ,C3.\nG01 X50. Y0\nG40 X-10. Y-10.";
+    const std::pair<std::string, std::string> pairs[] = {
+        {square, s + "X30.\nG52 X5. Y5.\nY-5. ,C3.\nX5.\nG52 X0 Y0\nG40 X-10. Y-10."},
+        {square, s + "X30.\nG92 X0 Y0\nY-40. ,C3.\nX-20.\nG40 X-40. Y-50."},
+        {roundedSquare, s + "X30. ,R5.\nG52 X5. Y5.\nY-5. ,C3.\nX5.\nG52 X0 Y0\nG40 X-10. Y-10."},
+        // Turned by -90 degrees about (30, 40): the work's (30, 0) is (70, 40) there.
+        {roundedSquare, s + "X30. ,R5.\nG68 X30. Y40. R-90.\nX70. ,C3.\nY20.\nG69\nG40 X-10. Y-10."},
+        {arch, s + "G92 X0 Y0\nG02 X30. Y0 I15. ,C3.\nG01 X50. Y-40.\nG40 X-10. Y-50."},
+        // Turned by -90 degrees about (0, 40) the arch over (15, 40) stands along the frame's X0.
+        {s + "G02 X30. Y40. I15. ,R5.\nG01 X50. Y0\nG40 X-10. Y-10.",
+         s + "G68 X0 Y40. R-90.\nG02 X0 Y70. J15. ,R5.\nG01 X40. Y90.\nG69\nG40 X-10. Y-10."},
+        {s + "X30. ,R5.\nG03 X50. Y20. J-20. ,C2.\nG01 X60.\nG40 X70. Y0",
+         s + "X30. ,R5.\nG92 X0 Y0\nG03 X20. Y-20. J-20. ,C2.\nG01 X30.\nG40 X40. Y-40."},
+    };
+    for (const auto& [oneFrame, framed] : pairs) {
+        SCOPED_TRACE(framed);
+        const auto want = workPath(oneFrame);
+        const auto got = workPath(framed);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+            EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+        }
+    }
+}
+
 } // namespace
+
