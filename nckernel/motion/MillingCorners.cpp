@@ -834,6 +834,9 @@ void PrepareCornerFollowerLookahead(const NcCommandDef* def, bool arc) {
 void PrepareCompForCornerPair(const ReleasedBlock& first, const ReleasedBlock& second,
                               const NcCommandDef* def, bool firstIsArc) {
     CompensationState& c = GetCompensationState();
+    // The element read ahead past a frame command waits in the frame it was read from until its
+    // block's move takes the change; the corner's start below is in the frame this block runs in.
+    TakeFrameChangesRun();
     OffsetVector& end = c.OffsetVectorRing[3];
     if (!end.filled) return;
     const PlaneAxes p = PlaneAxesOf(ActivePlane());

@@ -50,6 +50,17 @@ protected:
             if (r.kind == 3) out.push_back({r.values[0], r.values[1]});
         return out;
     }
+    // The same points where the tool meets the stock.
+    static void ExpectMachinePath(const std::vector<P2>& want) {
+        std::vector<P2> got;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) got.push_back({r.machine[0], r.machine[1]});
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "machine point " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << "machine point " << i;
+        }
+    }
     static void ExpectPath(const std::vector<P2>& want) {
         const std::vector<P2> got = CutPath();
         ASSERT_EQ(got.size(), want.size());
@@ -648,43 +659,56 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
     const struct {
         const char* rest;
         std::vector<P2> after; // the cut after the start-up
+        std::vector<P2> machineAfter; // the same in the work
     } cases[] = {
         // The work's (0, 40) becomes (0, 0).
-        {"G92 X0 Y0\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 45}, {35, 5}, {35, -40}, {-40, -50}}},
+        {"G92 X0 Y0\nX30.\nY-40.\nG40 X-40. Y-50.\n", {{-5, 45}, {35, 5}, {35, -40}, {-40, -50}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-40, -10}}},
         // The frame lies 10 along X from the work's: X20. is the work's 30.
-        {"G52 X10.\nX20.\nY0\nG40 X-20. Y-10.\n", {{-5, 45}, {25, 45}, {25, 0}, {-20, -10}}},
+        {"G52 X10.\nX20.\nY0\nG40 X-20. Y-10.\n", {{-5, 45}, {25, 45}, {25, 0}, {-20, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
         // Distances after a shift along Y start from the tool's place in the new frame.
-        {"G52 Y5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.\n", {{-5, 45}, {35, 40}, {35, -5}, {-10, -10}}},
+        {"G52 Y5.\nG91 X30.\nY-40.\nG90 G40 X-10. Y-10.\n", {{-5, 45}, {35, 40}, {35, -5}, {-10, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -5}}},
         // An arc after the setting: its offset start (0, 45) of the work is (0, 5) in the new frame.
         {"G92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
-         {{-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+         {{-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}},
+         {{-5, 45}, {0, 45}, {5, 50}, {5, 55}, {30, 55}, {40, 40}}},
         // An arc before the setting: the line after it goes on from the arc's offset end.
-        {"G2 X10. Y50. I10.\nG92 X0 Y0\nG1 X20.\nG40 X30. Y-10.\n", {{-5, 40}, {10, 55}, {20, 5}, {30, -10}}},
+        {"G2 X10. Y50. I10.\nG92 X0 Y0\nG1 X20.\nG40 X30. Y-10.\n", {{-5, 40}, {10, 55}, {20, 5}, {30, -10}},
+         {{-5, 40}, {10, 55}, {30, 55}, {40, 40}}},
         // A plunge before the setting keeps the vector in the old frame, one after it in the new.
         {"Z-4.\nG92 X0 Y0\nG3 X10. Y10. J10.\nG1 X30.\nG40 X40. Y0\n",
-         {{-5, 45}, {-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}}},
+         {{-5, 45}, {-5, 45}, {0, 5}, {5, 10}, {5, 15}, {30, 15}, {40, 0}},
+         {{-5, 45}, {-5, 45}, {0, 45}, {5, 50}, {5, 55}, {30, 55}, {40, 40}}},
         {"G92 X0 Y0\nZ-4.\nX30.\nY-40.\nG40 X-40. Y-50.\n",
-         {{-5, 45}, {-5, 5}, {35, 5}, {35, -40}, {-40, -50}}},
+         {{-5, 45}, {-5, 5}, {35, 5}, {35, -40}, {-40, -50}},
+         {{-5, 45}, {-5, 45}, {35, 45}, {35, 0}, {-40, -10}}},
         // A rotation by nothing leaves the frame; its centre words are no move.
-        {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
+        {"G68 X0 Y0 R0\nX30.\nY0\nG40 X-10. Y-10.\n", {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
         // The rest of the contour written turned by -90 degrees about (0, 40): the corner (35, 45) of
         // the work is (-5, 75) there, the end (35, 0) of the last side is (40, 75).
-        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, 75}, {40, 75}, {-10, -10}}},
+        {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, 75}, {40, 75}, {-10, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
         // The rest written half size about the work's zero: the tool's (0, 40) is (0, 20) there,
         // X15. Y20. runs along the work's Y40 to its X30, and the tool stays 5 off the work, 2.5 in
         // the frame: the corners (35, 45) and (35, 0) are (17.5, 22.5) and (17.5, 0). After G50 the
         // cancel runs to the work's (-10, -10).
         {"G51 X0 Y0 P2\nX15. Y20.\nY0\nG50\nG40 X-10. Y-10.\n",
-         {{-5, 45}, {17.5, 22.5}, {17.5, 0}, {-10, -10}}},
+         {{-5, 45}, {17.5, 22.5}, {17.5, 0}, {-10, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
         // Doubled about the tool's (0, 40): the half circle over the work's (30, 40) of radius 30 joins
         // the side at X0 without a corner, the tool runs 5 outside it to the work's (65, 40), (32.5, 40)
         // in the frame, and down the side at the work's X60 to (65, 0), (32.5, 20) there.
         {"G51 X0 Y40. P2\nG2 X30. Y40. I15.\nG1 Y20.\nG50\nG40 X70. Y-10.\n",
-         {{-5, 40}, {32.5, 40}, {32.5, 20}, {70, -10}}},
+         {{-5, 40}, {32.5, 40}, {32.5, 20}, {70, -10}},
+         {{-5, 40}, {65, 40}, {65, 0}, {70, -10}}},
         // Scaled by -1 about the work's (15, 20), a half turn in the plane: the tool's (0, 40) is (30, 0)
         // there, X0 runs to the work's (30, 40) and Y40. down to (30, 0); the contour keeps its sense
         // and the corners (35, 45) and (35, 0) of the work are (-5, -5) and (-5, 40) in the frame.
-        {"G51 X15. Y20. P-1\nX0\nY40.\nG50\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, -5}, {-5, 40}, {-10, -10}}},
+        {"G51 X15. Y20. P-1\nX0\nY40.\nG50\nG40 X-10. Y-10.\n", {{-5, 45}, {-5, -5}, {-5, 40}, {-10, -10}},
+         {{-5, 45}, {35, 45}, {35, 0}, {-10, -10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
@@ -694,6 +718,9 @@ TEST_F(CompensationTest, FrameCommandsReadAheadBetweenCompensatedMoves) {
         std::vector<P2> want = start;
         want.insert(want.end(), c.after.begin(), c.after.end());
         ExpectPath(want);
+        std::vector<P2> machine = start;
+        machine.insert(machine.end(), c.machineAfter.begin(), c.machineAfter.end());
+        ExpectMachinePath(machine);
     }
     // A command read ahead and refused tells so once, when its block runs: a turn about no axis.
     ResetCoordinateState();
@@ -737,6 +764,7 @@ TEST_F(CompensationTest, MirrorImageReadAheadBetweenCompensatedMoves) {
         "G40 X-10. Y-10.\nM30\n");
     EXPECT_EQ(CompAlarms(), 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {5, 35}, {5, 0}, {-10, -10}});
+    ExpectMachinePath({{-10, -10}, {-5, 0}, {-5, 35}, {25, 35}, {25, 0}, {-10, -10}});
     // Mirrored about the work's Y30 the tool's (0, 40) is (0, 20): X30. runs along the top, 5 below
     // it (Y25 of the frame), and Y60. down the work's X30 side, 5 inside it.
     ResetCoordinateState();
@@ -744,6 +772,7 @@ TEST_F(CompensationTest, MirrorImageReadAheadBetweenCompensatedMoves) {
         "G40 X-10. Y-10.\nM30\n");
     EXPECT_EQ(CompAlarms(), 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}, {25, 25}, {25, 60}, {-10, -10}});
+    ExpectMachinePath({{-10, -10}, {-5, 0}, {-5, 35}, {25, 35}, {25, 0}, {-10, -10}});
     // An arc after the mirror: G2 from the frame's (30, 40) about (30, 55) is the work's arc from
     // (0, 40) about (0, 55), turning the other way, and the tool runs 5 outside it, on a circle of
     // radius 20. Coming up the offset line X-5 the tool meets that circle at Y 55 - sqrt(375) and goes
@@ -754,6 +783,7 @@ TEST_F(CompensationTest, MirrorImageReadAheadBetweenCompensatedMoves) {
         "G1 X50.\nG50.1 X0\nG40 X-10. Y-10.\nM30\n");
     EXPECT_EQ(CompAlarms(), 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 55.0 - std::sqrt(375.0)}, {30, 75}, {50, 75}, {-10, -10}});
+    ExpectMachinePath({{-10, -10}, {-5, 0}, {-5, 55.0 - std::sqrt(375.0)}, {0, 75}, {-20, 75}, {-10, -10}});
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "nckernel/support/HeidenhainKernel.h"
 
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,10 +116,11 @@ constexpr int kLine = 403;
 constexpr int kXyCw = 512, kXyCcw = 912, kZxCcw = 1012, kYzCw = 712;
 const double kRoot2 = std::sqrt(2.0);
 
-// One program and the path it must cut.
+// One program and the path it must cut; where given, the tool's end on the machine too.
 struct PathCase {
     const char* program;
     std::vector<Cut> path;
+    double x = NAN, y = NAN;
 };
 
 void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases);
@@ -801,36 +804,36 @@ TEST_F(MillingCornerTest, FrameCommandBeforeTheNextMove) {
         CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
+    BuildFrames();
     const double h = std::sqrt(1.0 - 0.98 * 0.98);
     RunCases(*this, {{"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nY10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 0, 10, 0}},
+                      10, 10},
                      {"G17 G90 G01 X10. ,C2. F100\nG68 X0 Y0 R0\nY10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, 10, 0}},
+                      10, 10},
                      // X6. Y8. from the corner runs along (0.6, 0.8) in the work too.
                      {"G17 G90 G01 X10. ,C2. F100\nG92 X0 Y0\nX6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}},
+                      16, 8},
                      // Turned by 90 degrees about the corner, X20. Y0 runs up the work's X10.
                      {"G17 G90 G01 X10. ,C2. F100\nG68 X10. Y0 R90.\nX20. Y0",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 20, 0, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 20, 0, 0}},
+                      10, 10},
                      // Mirrored about Y5 the corner is (10, 10) and X16. Y18. the work's (16, -8).
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nX16. Y18.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}},
+                      16, -8},
                      // Distances count from the corner as the frame sees it.
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG91 X6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, -1.6, 0}, {kLine, 16, 18, 0}},
+                      16, -8},
                      // The counter-clockwise arc about (20, 10) of the mirrored frame is the work's
                      // clockwise arc about (20, 0), leaving the corner up the work's Y: the chamfer
                      // ends on it 2 from the corner, at angle acos(-0.98) about its centre.
                      {"G17 G90 G01 X10. ,C2. F100\nG51.1 Y5.\nG03 X20. Y0 I10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}}}});
-}
-
-// The capture with the frames built from their records, as the motion stream's replay builds them.
-void CaptureBuildingFrames(int code, const double* values, int motionKind, int pathClass) {
-    heidenhainkernel::Capture(code, values, motionKind, pathClass);
-    const int kind = code / 100;
-    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
-        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
+                      {{kLine, 8, 0, 0}, {kLine, 10.2, h * 10.0, 0}, {kXyCcw, 20, 0, 0, 20, 10}},
+                      20, 10}});
 }
 
 // The frame command runs when the tool has cut the chamfer, but it is given for the programmed
@@ -842,7 +845,7 @@ TEST_F(MillingCornerTest, FrameCommandRunsForTheCorner) {
         CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\nROTATE_ON G68\nMIRROR_ON G51.1\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
-    SetMotionRecordInterceptor(CaptureBuildingFrames);
+    BuildFrames();
     struct Case {
         const char* program;
         Cut chamferEnd;
@@ -881,6 +884,7 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
     const std::string machine = CornerMill("FANUC_CNC", "fmill") + "SET_ORIGIN G92\n";
     ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
     GetRunControlState().machineReady = 1;
+    BuildFrames();
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nX30. Y40.\nY0\nG40 X-10. Y-10.");
     std::vector<Cut> want = Path();
@@ -890,6 +894,9 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
     RunProgram("G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40. ,C5.\nG92 X0 Y0\nX30. Y0\nY-40.\n"
                "G40 X-10. Y-50.");
     ExpectPath(want);
+    // The cancel's (-10, -50) of the new origin is the work's (-10, -10).
+    EXPECT_NEAR(MachinePosition()[0], -10.0, 1e-6);
+    EXPECT_NEAR(MachinePosition()[1], -10.0, 1e-6);
 }
 
 // A SIEMENS frame statement between the chamfered move and the next one frames that move as the
@@ -897,10 +904,13 @@ TEST_F(MillingCornerTest, CompensatedChamferBeforeAnOriginSetting) {
 // work's zero, where the corner is (0, -10) and X10. Y-10. the work's (10, 10).
 TEST_F(MillingCornerTest, SiemensFrameStatementBeforeTheNextMove) {
     Use("SIEMENS", "");
+    BuildFrames();
     RunCases(*this, {{"G17 G90 G01 X10. CHR=2 F100\nTRANS X10.\nX6. Y8.",
-                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}}},
+                      {{kLine, 8, 0, 0}, {kLine, 11.2, 1.6, 0}, {kLine, 6, 8, 0}},
+                      16, 8},
                      {"G17 G90 G01 X10. CHR=2 F100\nAROT RPL=90\nX10. Y-10.",
-                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}}}});
+                      {{kLine, 8, 0, 0}, {kLine, 10, 2, 0}, {kLine, 10, -10, 0}},
+                      10, 10}});
 }
 
 // A call or a return between the corner and its next move: the corner read-ahead makes the call
@@ -925,7 +935,125 @@ void RunCases(MillingCornerTest& t, const std::vector<PathCase>& cases) {
         SCOPED_TRACE(c.program);
         t.RunProgram(c.program);
         t.CheckPath(c.path);
+        if (!std::isnan(c.x)) {
+            EXPECT_NEAR(MachinePosition()[0], c.x, 1e-6);
+            EXPECT_NEAR(MachinePosition()[1], c.y, 1e-6);
+        }
     }
 }
 
 } // namespace
+
+namespace {
+
+// The cut path's points through the frames in force as each record is written: where the tool
+// meets the stock.
+std::vector<std::array<double, 2>> g_workPath;
+void CaptureWorkPath(int code, const double* values, int motionKind, int pathClass) {
+    heidenhainkernel::CaptureBuildingFrames(code, values, motionKind, pathClass);
+    const int kind = code / 100;
+    const bool line = code == 403;
+    const bool xyArc = code % 100 == 12 && (kind == 5 || kind == 9);
+    if (motionKind != 3 || !(line || xyArc)) return;
+    double m[3];
+    ProgramToMachinePosition(values[0], values[1], values[line ? 2 : 4], m, nullptr, nullptr);
+    g_workPath.push_back({m[0], m[1]});
+}
+
+// A compensated contour with a chamfer or a rounding at (0, 40), its rest written after an origin
+// setting, a local offset or a rotation, or a plain contour whose corner after a mirror image has
+// the chamfer: each cuts in the work just what the contour written in one frame cuts.
+TEST_F(MillingCornerTest, CornerAcrossAFrameCutsTheSameWorkPath) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") +
+                                "SET_ORIGIN G92\nROTATE_ON G68\nROTATE_CANCEL G69\nMIRROR_ON G51.1\n"
+                                "MIRROR_CANCEL G50.1\nSELECT_WORK52 G52\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    SetMotionRecordInterceptor(CaptureWorkPath);
+    const auto workPath = [this](const std::string& program) {
+        g_workPath.clear();
+        RunFromOrigin(program);
+        EXPECT_TRUE(Codes().empty());
+        return g_workPath;
+    };
+    const std::string start = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\n";
+    for (const char* corner : {",C5.", ",R5."}) {
+        SCOPED_TRACE(corner);
+        const std::string up = start + "Y40. " + corner + "\n";
+        const auto want = workPath(up + "X30. Y40.\nY0\nG40 X-10. Y-10.");
+        ASSERT_EQ(want.size(), 6u);
+        // The tool 5 off the contour's last side and back at the start.
+        EXPECT_NEAR(want[4][0], 35.0, 1e-6);
+        EXPECT_NEAR(want[4][1], 0.0, 1e-6);
+        for (const char* rest : {"G68 X0 Y40. R-90.\nY70.\nX40.\nG69\nG40 X-10. Y-10.",
+                                 "G52 X10.\nX20.\nY0\nG40 X-20. Y-10.",
+                                 "G92 X0 Y0\nX30.\nY-40.\nG40 X-10. Y-50."}) {
+            SCOPED_TRACE(rest);
+            const auto got = workPath(up + rest);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+                EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+            }
+        }
+    }
+    // Mirrored about X15, X0 is the work's X30: the chamfer of 4 cuts that corner.
+    const std::vector<std::array<double, 2>> want = {{0, 0}, {0, 35}, {5, 40}, {26, 40}, {30, 36}, {30, 0},
+                                                     {-10, -10}};
+    const auto got = workPath("G17 G90 G00 X-10. Y-10.\nG01 X0 Y0 F500\nY40. ,R5.\nG51.1 X15.\nX0 ,C4.\nY0\n"
+                              "G50.1 X0\nX-10. Y-10.");
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+        EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+    }
+}
+
+// Under compensation the first move after a frame command carries the chamfer or rounding: its
+// shortened end is offset in the frame it runs in, as in the contour written in one frame. Each
+// pair is that contour and the same one with its rest written after the command.
+TEST_F(MillingCornerTest, CompensatedCornerOnTheMoveAfterAFrame) {
+    const std::string machine = CornerMill("FANUC_CNC", "fmill") +
+                                "SET_ORIGIN G92\nROTATE_ON G68\nROTATE_CANCEL G69\nSELECT_WORK52 G52\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("corner_frame_mill.mch", machine).c_str()), 0);
+    GetRunControlState().machineReady = 1;
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    SetMotionRecordInterceptor(CaptureWorkPath);
+    const auto workPath = [this](const std::string& program) {
+        g_workPath.clear();
+        RunFromOrigin(program);
+        EXPECT_TRUE(Codes().empty());
+        return g_workPath;
+    };
+    const std::string s = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40.\n";
+    const std::string square = s + "X30.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
+    const std::string roundedSquare = s + "X30. ,R5.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
+    const std::string arch = s + "G02 X30. Y40. I15. ,C3.\nG01 X50. Y0\nG40 X-10. Y-10.";
+    const std::pair<std::string, std::string> pairs[] = {
+        {square, s + "X30.\nG52 X5. Y5.\nY-5. ,C3.\nX5.\nG52 X0 Y0\nG40 X-10. Y-10."},
+        {square, s + "X30.\nG92 X0 Y0\nY-40. ,C3.\nX-20.\nG40 X-40. Y-50."},
+        {roundedSquare, s + "X30. ,R5.\nG52 X5. Y5.\nY-5. ,C3.\nX5.\nG52 X0 Y0\nG40 X-10. Y-10."},
+        // Turned by -90 degrees about (30, 40): the work's (30, 0) is (70, 40) there.
+        {roundedSquare, s + "X30. ,R5.\nG68 X30. Y40. R-90.\nX70. ,C3.\nY20.\nG69\nG40 X-10. Y-10."},
+        {arch, s + "G92 X0 Y0\nG02 X30. Y0 I15. ,C3.\nG01 X50. Y-40.\nG40 X-10. Y-50."},
+        // Turned by -90 degrees about (0, 40) the arch over (15, 40) stands along the frame's X0.
+        {s + "G02 X30. Y40. I15. ,R5.\nG01 X50. Y0\nG40 X-10. Y-10.",
+         s + "G68 X0 Y40. R-90.\nG02 X0 Y70. J15. ,R5.\nG01 X40. Y90.\nG69\nG40 X-10. Y-10."},
+        {s + "X30. ,R5.\nG03 X50. Y20. J-20. ,C2.\nG01 X60.\nG40 X70. Y0",
+         s + "X30. ,R5.\nG92 X0 Y0\nG03 X20. Y-20. J-20. ,C2.\nG01 X30.\nG40 X40. Y-40."},
+    };
+    for (const auto& [oneFrame, framed] : pairs) {
+        SCOPED_TRACE(framed);
+        const auto want = workPath(oneFrame);
+        const auto got = workPath(framed);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+            EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+        }
+    }
+}
+
+} // namespace
+

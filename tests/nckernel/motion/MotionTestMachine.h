@@ -6,6 +6,7 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -36,6 +37,9 @@ struct Record {
     std::vector<double> values;
     int kind = 0;
     int pathClass = 0;
+    // A line's end, or an XY arc's, through the frames in force when the record is carried out:
+    // where the stock meets the tool.
+    double machine[3] = {};
 };
 
 inline std::vector<Record>& Records() {
@@ -52,6 +56,9 @@ inline void Consumer(int kind, int motionKind, int pathClass) {
     r.values.assign(b.values.begin() + b.read, b.values.begin() + b.read + count);
     r.kind = motionKind;
     r.pathClass = pathClass;
+    if (r.code == 403 || ((kind == 5 || kind == 9) && count == 12))
+        ProgramToMachinePosition(r.values[0], r.values[1], r.values[kind == 4 ? 2 : 4], r.machine, nullptr,
+                                 nullptr);
     Records().push_back(r);
     ApplyMotionRecord(kind, motionKind, pathClass);
 }

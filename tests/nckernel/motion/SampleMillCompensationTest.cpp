@@ -81,14 +81,21 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
 TEST_F(SampleMillCompensationTest, ScaledContourKeepsTheToolRadius) {
     Run("G51 X0 Y0 P2.\nG0 X-10. Y-10. Z5.\nG1 Z-5. F200\nN1 G41 D1 X0 Y0 F500\nN2 Y40.\nN3 X30.\n"
         "N4 Y20.\nN5 G40 X40. Y10.\nG50\nG0 Z50.\nG1 G41 D1 X20. Y0 F500\nX40.\nG40 X50. Y10.\nM30\n");
-    std::vector<std::vector<double>> cuts;
+    std::vector<std::vector<double>> cuts, machine;
     for (const Record& r : Records())
-        if (r.code == 403 && r.kind == 3) cuts.push_back({r.values[0], r.values[1]});
+        if (r.code == 403 && r.kind == 3) {
+            cuts.push_back({r.values[0], r.values[1]});
+            machine.push_back({r.machine[0], r.machine[1]});
+        }
     const std::vector<std::vector<double>> want = {{-10, -10}, {-2.5, 0}, {-2.5, 42.5}, {32.5, 42.5}};
+    // In the work the tool runs 5 outside the doubled contour 0..60 x 0..80.
+    const std::vector<std::vector<double>> wantMachine = {{-20, -20}, {-5, 0}, {-5, 85}, {65, 85}};
     ASSERT_GE(cuts.size(), want.size() + 1);
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_NEAR(cuts[i][0], want[i][0], 1e-9) << i;
         EXPECT_NEAR(cuts[i][1], want[i][1], 1e-9) << i;
+        EXPECT_NEAR(machine[i][0], wantMachine[i][0], 1e-9) << i;
+        EXPECT_NEAR(machine[i][1], wantMachine[i][1], 1e-9) << i;
     }
     // After G50 the start-up block ends one full radius above the next line's start.
     bool plain = false;

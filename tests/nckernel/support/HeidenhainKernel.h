@@ -17,6 +17,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/cnc/vardats.h"
@@ -38,6 +39,16 @@ inline std::vector<Record> g_records;
 
 inline void Capture(int code, const double* values, int motionKind, int) {
     g_records.push_back({code, std::vector<double>(values, values + code % 100), motionKind});
+}
+
+// The capture that also builds the rotation, scaling and mirror frames from their records, as the
+// run's record consumer does: the plain capture leaves those frames unbuilt, so the points after
+// such a command reach the machine as if it had not run.
+inline void CaptureBuildingFrames(int code, const double* values, int motionKind, int pathClass) {
+    Capture(code, values, motionKind, pathClass);
+    const int kind = code / 100;
+    if (kind == 42 || kind == 43 || kind == 44 || kind == 45)
+        ApplyMotionRecordValues(kind, values, code % 100, motionKind, pathClass);
 }
 
 inline const char* const kMachine = "MACHINE   heidenhain_mill\n"
@@ -102,6 +113,8 @@ protected:
         LoadMachineFile(nullptr);
         NcKernelTest::TearDown();
     }
+    // Frame commands take effect in the run from here on (see CaptureBuildingFrames).
+    void BuildFrames() { SetMotionRecordInterceptor(heidenhainkernel::CaptureBuildingFrames); }
     // Another controller's mill with the same capture.
     virtual const char* MachineText() const { return heidenhainkernel::kMachine; }
     // The program from the given start point to its end.
