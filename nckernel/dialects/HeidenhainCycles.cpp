@@ -545,7 +545,24 @@ void SetCycleRotation(int first) {
     }
 }
 
+// Scales the program about the datum by factor; a factor of 1 ends the scaling.
+void ScaleCycle(double factor) {
+    ClearAxisWords();
+    if (std::fabs(factor - 1.0) <= 1e-10) {
+        OnCmd_SCALE_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50));
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
+    SetHeidenhainWord(L'P', factor);
+    HeidenhainSlot(L'P').decimalPoint = 1;
+    OnCmd_SCALE_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51));
+    ClearAxisWords();
+    HeidenhainSlot(L'P').setMark = 0;
+}
+
 // Cycle 11: the program scaled about the datum by the factor after SCL; a factor of 1 ends it.
+// Read ahead between compensated moves it is handed to the compensation, as a rotation is.
 void SetCycleScaling(int first) {
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
     for (int i = first; i < b.count; ++i) {
@@ -557,42 +574,45 @@ void SetCycleScaling(int first) {
             GetHeidenhainState().blockError = kHeidenhainMalformed;
             return;
         }
-        if (!Executing()) return;
-        ClearAxisWords();
-        if (std::fabs(factor - 1.0) <= 1e-10) {
-            OnCmd_SCALE_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50));
+        if (ReadAheadTakesFrames()) {
+            TakeFrameStatementAhead([](void* f) { ScaleCycle(*static_cast<const double*>(f)); }, &factor);
             return;
         }
-        for (int a = 0; a < 3; ++a)
-            SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
-        SetHeidenhainWord(L'P', factor);
-        HeidenhainSlot(L'P').decimalPoint = 1;
-        OnCmd_SCALE_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51));
-        ClearAxisWords();
-        HeidenhainSlot(L'P').setMark = 0;
+        if (!Executing()) return;
+        ScaleCycle(factor);
         return;
     }
 }
 
-// Cycle 8: the axes named (X, Y, Z) mirrored about the datum; each definition replaces the last,
-// and one without axes ends the mirror image.
-void SetCycleMirror(int first) {
-    if (!Executing()) return;
-    const HeidenhainWordBuffer& b = GetHeidenhainWords();
-    bool axes[3] = {};
-    bool any = false;
-    for (int i = first; i < b.count; ++i) {
-        const wchar_t* w = b.words[i];
-        if (w[0] < L'X' || w[0] > L'Z' || w[1] != 0) continue;
-        axes[w[0] - L'X'] = any = true;
-    }
+// Mirrors the axes marked (X, Y, Z) about the datum in place of any mirror before; none ends it.
+void MirrorCycle(const bool axes[3]) {
     ClearAxisWords();
     OnCmd_MIRROR_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(50.1, L"XYZCANCEL"));
-    if (!any) return;
+    if (!axes[0] && !axes[1] && !axes[2]) return;
     for (int a = 0; a < 3; ++a)
         if (axes[a]) SetHeidenhainWord(static_cast<wchar_t>(L'X' + a), 0.0);
     OnCmd_MIRROR_ON(HeidenhainAddress(L'G'), HeidenhainCommand(51.1));
     ClearAxisWords();
+}
+
+// Cycle 8: the axes named (X, Y, Z) mirrored about the datum; each definition replaces the last,
+// and one without axes ends the mirror image. Read ahead between compensated moves it is handed to
+// the compensation, which then takes the contour's other side and arcs in the other sense.
+void SetCycleMirror(int first) {
+    const bool ahead = ReadAheadTakesFrames();
+    if (!ahead && !Executing()) return;
+    const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    bool axes[3] = {};
+    for (int i = first; i < b.count; ++i) {
+        const wchar_t* w = b.words[i];
+        if (w[0] < L'X' || w[0] > L'Z' || w[1] != 0) continue;
+        axes[w[0] - L'X'] = true;
+    }
+    if (ahead) {
+        TakeFrameStatementAhead([](void* a) { MirrorCycle(static_cast<const bool*>(a)); }, axes);
+        return;
+    }
+    MirrorCycle(axes);
 }
 
 } // namespace
@@ -618,6 +638,12 @@ bool StoreDatumShiftWords(int next) {
     return any;
 }
 
+// The head line of cycle 8 (8.0) names the cycle; the line after it (8.1) the axes.
+bool MirrorAxesLine(int next) {
+    const wchar_t* point = std::wcschr(GetHeidenhainWords().words[next + 1], L'.');
+    return point != nullptr && std::wcscmp(point, L".0") != 0;
+}
+
 // A datum shift between compensated moves, read ahead with them: the compensation takes it (in a
 // state it puts back) so that the move after it is read where it will run. The block still runs
 // in its turn.
@@ -631,7 +657,11 @@ void TakeDatumShiftAhead(int next) {
 int OnHeidenhainCYCL(int next) {
     if (ReadAhead()) {
         TakeDatumShiftAhead(next);
-        if (ReadAheadTakesFrames() && ParseHeidenhainCycleNumber(next) == 10) SetCycleRotation(next + 2);
+        if (!ReadAheadTakesFrames()) return 0;
+        const int n = ParseHeidenhainCycleNumber(next);
+        if (n == 10) SetCycleRotation(next + 2);
+        if (n == 11) SetCycleScaling(next + 2);
+        if (n == 8 && MirrorAxesLine(next)) SetCycleMirror(next + 2);
         return 0;
     }
     HeidenhainState& s = GetHeidenhainState();
@@ -647,10 +677,7 @@ int OnHeidenhainCYCL(int next) {
     } else if (n == 11) {
         SetCycleScaling(next + 2);
     } else if (n == 8) {
-        // The head line (8.0) names the cycle; the line after it (8.1) the axes.
-        const wchar_t* number = GetHeidenhainWords().words[next + 1];
-        const wchar_t* point = std::wcschr(number, L'.');
-        if (point != nullptr && std::wcscmp(point, L".0") != 0) SetCycleMirror(next + 2);
+        if (MirrorAxesLine(next)) SetCycleMirror(next + 2);
     } else if (n == 16) {
         // Accepted; the oriented spindle stop is not simulated.
     } else if (n == 19) {

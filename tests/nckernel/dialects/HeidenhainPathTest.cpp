@@ -529,6 +529,45 @@ TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThe
     EXPECT_TRUE(Codes().empty());
 }
 
+// A mirror image or a scaling between two compensated moves is read ahead with them as well. A
+// mirror image turns the contour's sense: the tool, left of the path before it, runs right of the
+// path as the machine sees it after it.
+TEST_F(HeidenhainPathTest, MirrorAndScalingReadAheadPlaceTheCornerBeforeThem) {
+    DiameterOffsetTable().geometry[0] = 2;
+    Run("TOOL CALL 1 Z\nM30\n");
+    GetActiveToolState().ActiveToolNumber = 1;
+    const auto cutLines = [this] {
+        std::vector<Line> cut;
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        return cut;
+    };
+    // Y mirrored: X40 Y-20 is X40 Y20 of the machine and the tool runs right of (20,0)-(40,20), so
+    // the corner at X20 is the one a change from RL to RR there makes: on along Y2 by the radius,
+    // then to the point of the new offset line at Y0 (X 20 + 2 sqrt 2, alike in both systems).
+    // Unmirrored, the move would be read left of (20,0)-(40,-20), meeting Y2 at X 18 + 2 sqrt 2.
+    const double r = std::sqrt(2.0);
+    const std::vector<Line> sideChange = {
+        {0, 2, 0, 3}, {22, 2, 0, 3}, {20 + 2 * r, 0, 0, 3}, {40 + r, 20 - r, 0, 3}, {50, 30, 0, 3}};
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nL X+40 Y+20 RR\nL X+50 Y+30 R0\nM30\n");
+    ExpectLines(cutLines(), sideChange);
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 Y\n"
+        "L X+40 Y-20\nL X+50 Y-30 R0\nM30\n");
+    std::vector<Line> mirrored = sideChange;
+    // The lines after the mirror image are in its system.
+    for (size_t i = 3; i < mirrored.size(); ++i)
+        mirrored[i].y = -mirrored[i].y;
+    ExpectLines(cutLines(), mirrored);
+    EXPECT_TRUE(Codes().empty());
+    Run("CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1\nM30\n");
+    // Scaled by 2 about the datum: X10 Y10 is X20 Y20 before it, a right angle at X20; the tool's
+    // radius stays 2 on the machine, 1 in the scaled system.
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\n"
+        "L X+10 Y+10\nL X+15 Y+15 R0\nM30\n");
+    ExpectLines(cutLines(), {{0, 2, 0, 3}, {18, 2, 0, 3}, {9, 10, 0, 3}, {15, 15, 0, 3}});
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     WorkCoordinateTable()[0].offset[0] = 50;
     WorkCoordinateTable()[1].offset[0] = 100;

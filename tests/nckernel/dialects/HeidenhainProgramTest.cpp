@@ -280,6 +280,19 @@ TEST_F(HeidenhainProgramTest, MissingLabelsAndRunawayCallsAreReported) {
     EXPECT_EQ(HeidenhainCallDepth(), kHeidenhainCallFrames);
 }
 
+TEST_F(HeidenhainProgramTest, ProgramCallFindsTheWholeNameOnly) {
+    // A called program is found by its whole name as BEGIN PGM gives it: a name with an extension
+    // or a path names no program here, and the call is reported rather than passed over.
+    for (const char* name : {"SUB.H", "TNC:\\dir\\SUB.H", "sub"}) {
+        SCOPED_TRACE(name);
+        Run(std::string("BEGIN PGM MAIN MM\nCALL PGM ") + name +
+            "\nL X+5 FMAX\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+        EXPECT_EQ(Xs(), (std::vector<double>{5}));
+        EXPECT_EQ(HeidenhainCallDepth(), 0);
+    }
+}
+
 // Label and program numbers no integer holds are still whole numbers: the call finds its label.
 TEST_F(HeidenhainProgramTest, NumbersBeyondAnIntegerNameTheirLabelAndProgram) {
     const std::string huge = "99999999999999999999999";
