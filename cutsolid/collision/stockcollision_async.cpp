@@ -104,15 +104,20 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
     FinishCheck(h, stock, ticket);
 }
 
+// The tree a check tests against: the stand-in's when the check uses one, else the stock's own.
+const tagoptaabbtreenode* CheckRoot(BassCollision* h, SLbass* stock) {
+    return h->standInUsed ? QueryRoot(&h->standIn.model)
+           : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
+                                                   : nullptr;
+}
+
 // The tests and cut of a check with no worker to run them: on the caller's thread, at once. Nothing
 // queued can run ahead of it, so the stock as it stands is the stock the check must see; a contact
 // is cut as the synchronous path cuts it.
 void CheckOnCallerThread(BassCollision* h, SLbass* stock, double tolerance) {
     tagSLm4x4s r;
     slM4x4pConcate(&r, &h->matrix, &stock->mPostureInv);
-    const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
-                                     : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
-                                                                             : nullptr;
+    const tagoptaabbtreenode* root = CheckRoot(h, stock);
     long rc = -601;
     bool contact = false, stale = false;
     try {
@@ -148,9 +153,7 @@ void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, st
     // stock's origin and test a place other than the one the contact cuts.
     tagSLm4x4s r;
     slM4x4pConcate(&r, &h->matrix, &stock->mPostureInv);
-    const tagoptaabbtreenode* root = h->standInUsed ? QueryRoot(&h->standIn.model)
-                                     : stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree)
-                                                                             : nullptr;
+    const tagoptaabbtreenode* root = CheckRoot(h, stock);
     // A failure here must still store the result and retire the ticket in turn: the pool would only
     // count the exception, leaving Get waiting and every later ticketed task parked behind this one.
     long rc = -601;
