@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
@@ -707,11 +708,16 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     const bool incremental = (consume ? cs.IncrementalMode : cs.LookaheadIncrementalMode) == 1;
     if (g_running.count > 0) {
         if (consume) g_running.count = 0;
-        if (incremental) {
-            const wchar_t letters[3] = {L'X', L'Y', L'Z'};
-            for (int i = 0; i < 3; ++i)
-                if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
-                    w->value += g_running.point[i] - program[i];
+        // An incremental axis word (U, W) in absolute mode was counted from the program position
+        // too: its axis word needs the same move to the corner.
+        const wchar_t* relative = GetNcMachineKeptSettings().incrementalLetter;
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            const bool fromHere = incremental || (relative[i] != 0 && relative[i] != letters[i] &&
+                                                  HasMotionWord(relative[i]));
+            if (!fromHere) continue;
+            if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
+                w->value += g_running.point[i] - program[i];
         }
     }
     ReleasedEndSlot& b = g_slotB;

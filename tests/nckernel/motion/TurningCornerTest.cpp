@@ -315,4 +315,44 @@ TEST_F(TurningCornerTest, DialectCallOrReturnAfterACorner) {
     }
 }
 
+// SIEMENS on a lathe: CHR= is the chamfer's leg, CHF= its length (at this right angle 2 / sqrt 2
+// along each move), RND= the corner radius, between the face cut to X40 and the diameter cut.
+TEST_F(TurningCornerTest, SiemensChamferAndRounding) {
+    Load("", "SIEMENS");
+    const double h = std::sqrt(2.0);
+    Run("G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+    Run("G18 G90 G00 X0 Z0\nG01 X40. CHF=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{20 - h, 0}, {20, -h}, {20, -30}});
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. RND=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -30}});
+    ExpectArc(1012, -2, 20, -2, 18);
+}
+
+// The next block's distances count from the programmed corner under SIEMENS too (W, and Z in G91),
+// as they do with the milling processor on a lathe.
+TEST_F(TurningCornerTest, SiemensNextDistanceCountsFromTheCorner) {
+    Load("", "SIEMENS");
+    for (const char* program : {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. CHF=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. RND=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nG91 Z-30.\nM30\n"}) {
+        SCOPED_TRACE(program);
+        RunCorner(program);
+        const auto cuts = Cuts();
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_NEAR(cuts.back()[1], 20.0, 1e-9);
+        EXPECT_NEAR(cuts.back()[2], -30.0, 1e-9);
+    }
+    // The corner at Z-5 after a slanted face: W-30 ends at Z-35.
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. Z-5. CHR=2. F0.2\nW-30.\nM30\n");
+    ASSERT_FALSE(Cuts().empty());
+    EXPECT_NEAR(Cuts().back()[1], 20.0, 1e-9);
+    EXPECT_NEAR(Cuts().back()[2], -35.0, 1e-9);
+    // The same W under the Fanuc processor on a lathe.
+    Load("fturn");
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nW-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+}
+
 } // namespace
