@@ -355,4 +355,27 @@ TEST_F(TurningCornerTest, SiemensNextDistanceCountsFromTheCorner) {
     ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
 }
 
+// A Fanuc-style ",C2." under SIEMENS asks for no chamfer: C is the rotary axis's word, refused
+// with -2534 on this lathe without one, and the face cut still runs (as a cut with rotary words)
+// to X40, the next cut from there.
+TEST_F(TurningCornerTest, SiemensCommaChamferIsARotaryWord) {
+    Load("", "SIEMENS");
+    static std::vector<std::array<double, 4>> rotaryMoves; // end X, Y, Z and the move's kind value
+    rotaryMoves.clear();
+    SetMotionRecordConsumer([](int kind, int motionKind, int pathClass) {
+        const MotionBuffer& b = GetMotionBuffer();
+        const double* v = b.values.data() + b.read;
+        if (kind == 16 && b.write - b.read - 1 == 21) rotaryMoves.push_back({v[0], v[1], v[2], v[6]});
+        KeepCornerRecords(kind, motionKind, pathClass);
+    });
+    const long before = CountMessages(-2534);
+    Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n");
+    EXPECT_EQ(CountMessages(-2534) - before, 1);
+    ASSERT_EQ(rotaryMoves.size(), 1u);
+    const double want[4] = {20, 0, 0, 5}; // 5: a cutting move
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(rotaryMoves[0][k], want[k], 1e-9) << k;
+    ExpectCuts({{20, -30}});
+}
+
 } // namespace
