@@ -19,7 +19,7 @@ std::string TurningMachine(const char* option, const char* controller = "FANUC_T
            "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0O4.0P5.3,1.0%/\n"
            "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
            "MODAL_GROUP_INTERPOLATION 1\n"
-           "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
+           "DIA_X_AXIS X\nZ_AXIS Z\nINCR_DIA_X_AXIS U\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
            "RAPID_MOVE G00\nCUTTING_MOVE G01 " +
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
@@ -344,6 +344,9 @@ TEST_F(TurningCornerTest, SiemensNextDistanceCountsFromTheCorner) {
         EXPECT_NEAR(cuts.back()[1], 20.0, 1e-9);
         EXPECT_NEAR(cuts.back()[2], -30.0, 1e-9);
     }
+    // U (a diameter) after a diameter cut: the face runs from the corner's X40 to X60.
+    RunCorner("G18 G90 G00 X40. Z0\nG01 Z-30. CHR=2. F0.2\nU20.\nM30\n");
+    ExpectCuts({{20, -28}, {22, -30}, {30, -30}});
     // The corner at Z-5 after a slanted face: W-30 ends at Z-35.
     RunCorner("G18 G90 G00 X0 Z0\nG01 X40. Z-5. CHR=2. F0.2\nW-30.\nM30\n");
     ASSERT_FALSE(Cuts().empty());
@@ -376,6 +379,28 @@ TEST_F(TurningCornerTest, SiemensCommaChamferIsARotaryWord) {
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(rotaryMoves[0][k], want[k], 1e-9) << k;
     ExpectCuts({{20, -30}});
+}
+
+// Consecutive corners: each block's request is its own, also when the next block has one; a block
+// without a request after one cuts no corner.
+TEST_F(TurningCornerTest, SiemensCornerAfterCorner) {
+    Load("", "SIEMENS");
+    const struct {
+        const char* program;
+        std::vector<std::array<double, 2>> cuts;
+    } cases[] = {
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30. CHR=1.\nX60.\nM30\n",
+         {{18, 0}, {20, -2}, {20, -29}, {21, -30}, {30, -30}}},
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30.\nX60.\nM30\n", {{18, 0}, {20, -2}, {20, -30}, {30, -30}}},
+        {"G18 G91 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30. CHR=1.\nX20.\nM30\n",
+         {{18, 0}, {20, -2}, {20, -29}, {21, -30}, {30, -30}}},
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nF0.1\nZ-30.\nM30\n", {{18, 0}, {20, -2}, {20, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectCuts(c.cuts);
+    }
 }
 
 } // namespace
