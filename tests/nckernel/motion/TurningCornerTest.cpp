@@ -403,4 +403,28 @@ TEST_F(TurningCornerTest, SiemensCornerAfterCorner) {
     }
 }
 
+// The corner read-ahead takes U and W of the next move from the programmed corner, as the move runs
+// them: the chamfer joins the line or arc they give, whichever way the move is written.
+TEST_F(TurningCornerTest, SiemensNextMoveByUAndW) {
+    Load("", "SIEMENS");
+    const long before = CountMessages(-2009);
+    // A CCW arc about Z-10 X20 (radius 10) from the corner: the chamfer's end is 2 from the corner
+    // on it, turned 2 asin(0.1) about the centre.
+    const double turn = 2 * std::asin(0.1);
+    for (const char* arc : {"G03 X60. Z-10. CR=10.", "G03 X60. W-10. CR=10.", "G03 U20. W-10. CR=10."}) {
+        SCOPED_TRACE(arc);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\n") + arc + "\nM30\n");
+        ExpectCuts({{18, 0}, {20 + 10 * std::sin(turn), -10 + 10 * std::cos(turn)}});
+        ExpectArc(1012, -10, 30, -10, 20);
+    }
+    EXPECT_EQ(CountMessages(-2009) - before, 0);
+    // From the corner X40 Z-5 up at 45 degrees to X60 Z-15: the chamfer runs 2 along that line.
+    const double h = std::sqrt(2.0), len = std::hypot(5.0, 20.0);
+    for (const char* line : {"X60. Z-15.", "U20. W-10."}) {
+        SCOPED_TRACE(line);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. Z-5. CHR=2. F0.2\n") + line + "\nM30\n");
+        ExpectCuts({{20 - 2 * 20 / len, -5 + 2 * 5 / len}, {20 + h, -5 - h}, {30, -15}});
+    }
+}
+
 } // namespace
