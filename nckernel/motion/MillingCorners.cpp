@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
@@ -571,6 +572,38 @@ private:
     bool given_ = false;
 };
 
+// While a move read ahead is built in absolute mode: its incremental axis words (U, W) were
+// counted from the program position, which still stands at this block's start; the next move
+// starts at the programmed corner. The words come back afterwards.
+class ReadAheadRelativeWords {
+public:
+    explicit ReadAheadRelativeWords(const double from[3]) {
+        if (GetCoordinateState().LookaheadIncrementalMode == 1) return;
+        const wchar_t* relative = GetNcMachineKeptSettings().incrementalLetter;
+        const double* program = ProgramPosition();
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            if (relative[i] == 0 || relative[i] == letters[i] || !HasMotionWord(relative[i])) continue;
+            NcWordSlot* w = MotionWord(letters[i]);
+            if (w == nullptr || IsBadWord(w)) continue;
+            words_[count_] = w;
+            values_[count_++] = w->value;
+            w->value += from[i] - program[i];
+        }
+    }
+    ~ReadAheadRelativeWords() {
+        for (int i = 0; i < count_; ++i)
+            words_[i]->value = values_[i];
+    }
+    ReadAheadRelativeWords(const ReadAheadRelativeWords&) = delete;
+    ReadAheadRelativeWords& operator=(const ReadAheadRelativeWords&) = delete;
+
+private:
+    NcWordSlot* words_[3] = {};
+    double values_[3] = {};
+    int count_ = 0;
+};
+
 } // namespace
 
 ReleasedOffsetHandOver& GetReleasedOffsetHandOver() {
@@ -636,6 +669,7 @@ bool NoteCornerLookaheadLine() {
     const wchar_t letters[3] = {L'X', L'Y', L'Z'};
     // A move out of the plane first: no corner in the plane to join.
     if (HasMotionWord(letters[p.u]) || HasMotionWord(letters[p.v])) {
+        const ReadAheadRelativeWords relative(g_pair.from);
         const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
         BuildLineLookaheadVector(g_pair.start, g_pair.end, g_pair.from, 0);
         g_pair.offsetGiven = offset.given() ? 1 : 0;
@@ -679,6 +713,7 @@ bool NoteCornerLookaheadArc(int code, const NcCommandDef* def) {
         return true;
     }
     const CornerRoundingWordsHidden rounding(def);
+    const ReadAheadRelativeWords relative(g_pair.from);
     const ReadAheadOffsetWords offset(BlockPositionOffset(), g_pair.from);
     BuildArcOffsetVectors(code, g_pair.start, g_pair.end, 0, g_pair.from, g_pair.from, RadiusWordLetter(def));
     g_pair.offsetGiven = offset.given() ? 1 : 0;
@@ -707,11 +742,16 @@ void RewriteFollowerWords(const NcCommandDef* def, bool arc, bool consume) {
     const bool incremental = (consume ? cs.IncrementalMode : cs.LookaheadIncrementalMode) == 1;
     if (g_running.count > 0) {
         if (consume) g_running.count = 0;
-        if (incremental) {
-            const wchar_t letters[3] = {L'X', L'Y', L'Z'};
-            for (int i = 0; i < 3; ++i)
-                if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
-                    w->value += g_running.point[i] - program[i];
+        // An incremental axis word (U, W) in absolute mode was counted from the program position
+        // too: its axis word needs the same move to the corner.
+        const wchar_t* relative = GetNcMachineKeptSettings().incrementalLetter;
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            const bool fromHere = incremental || (relative[i] != 0 && relative[i] != letters[i] &&
+                                                  HasMotionWord(relative[i]));
+            if (!fromHere) continue;
+            if (NcWordSlot* w = MotionWord(letters[i]); w != nullptr && !IsBadWord(w))
+                w->value += g_running.point[i] - program[i];
         }
     }
     ReleasedEndSlot& b = g_slotB;

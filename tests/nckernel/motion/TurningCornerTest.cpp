@@ -19,7 +19,7 @@ std::string TurningMachine(const char* option, const char* controller = "FANUC_T
            "ADDRESS M3.0G3.1X5.4Z5.4U5.4W5.4I5.4K5.4R5.4C5.4A5.4L5.4F5.4S5.0N5.0O4.0P5.3,1.0%/\n"
            "MODAL_GROUP 1 G00 G01 G02 G03\nMODAL_GROUP 3 G90 G91\nMODAL_GROUP 16 G18\n"
            "MODAL_GROUP_INTERPOLATION 1\n"
-           "DIA_X_AXIS X\nZ_AXIS Z\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
+           "DIA_X_AXIS X\nZ_AXIS Z\nINCR_DIA_X_AXIS U\nINCR_Z_AXIS W\nDIMENSION 0.001 1.0\nRAPIDRATE 20000 24000\n"
            "RAPID_MOVE G00\nCUTTING_MOVE G01 " +
            option +
            "\nCLW_MOVE G02\nCCW_MOVE G03\nSELECT_ZXPLANE G18\nSELECT_ABS G90\nSELECT_INCR G91\n"
@@ -312,6 +312,118 @@ TEST_F(TurningCornerTest, DialectCallOrReturnAfterACorner) {
         SCOPED_TRACE(c.program);
         Run(c.program);
         ExpectCuts(c.cuts);
+    }
+}
+
+// SIEMENS on a lathe: CHR= is the chamfer's leg, CHF= its length (at this right angle 2 / sqrt 2
+// along each move), RND= the corner radius, between the face cut to X40 and the diameter cut.
+TEST_F(TurningCornerTest, SiemensChamferAndRounding) {
+    Load("", "SIEMENS");
+    const double h = std::sqrt(2.0);
+    Run("G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+    Run("G18 G90 G00 X0 Z0\nG01 X40. CHF=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{20 - h, 0}, {20, -h}, {20, -30}});
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. RND=2. F0.2\nZ-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -30}});
+    ExpectArc(1012, -2, 20, -2, 18);
+}
+
+// The next block's distances count from the programmed corner under SIEMENS too (W, and Z in G91),
+// as they do with the milling processor on a lathe.
+TEST_F(TurningCornerTest, SiemensNextDistanceCountsFromTheCorner) {
+    Load("", "SIEMENS");
+    for (const char* program : {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. CHF=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. RND=2. F0.2\nW-30.\nM30\n",
+                                "G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nG91 Z-30.\nM30\n"}) {
+        SCOPED_TRACE(program);
+        RunCorner(program);
+        const auto cuts = Cuts();
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_NEAR(cuts.back()[1], 20.0, 1e-9);
+        EXPECT_NEAR(cuts.back()[2], -30.0, 1e-9);
+    }
+    // U (a diameter) after a diameter cut: the face runs from the corner's X40 to X60.
+    RunCorner("G18 G90 G00 X40. Z0\nG01 Z-30. CHR=2. F0.2\nU20.\nM30\n");
+    ExpectCuts({{20, -28}, {22, -30}, {30, -30}});
+    // The corner at Z-5 after a slanted face: W-30 ends at Z-35.
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. Z-5. CHR=2. F0.2\nW-30.\nM30\n");
+    ASSERT_FALSE(Cuts().empty());
+    EXPECT_NEAR(Cuts().back()[1], 20.0, 1e-9);
+    EXPECT_NEAR(Cuts().back()[2], -35.0, 1e-9);
+    // The same W under the Fanuc processor on a lathe.
+    Load("fturn");
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nW-30.\nM30\n");
+    ExpectCuts({{18, 0}, {20, -2}, {20, -30}});
+}
+
+// A Fanuc-style ",C2." under SIEMENS asks for no chamfer: C is the rotary axis's word, refused
+// with -2534 on this lathe without one, and the face cut still runs (as a cut with rotary words)
+// to X40, the next cut from there.
+TEST_F(TurningCornerTest, SiemensCommaChamferIsARotaryWord) {
+    Load("", "SIEMENS");
+    static std::vector<std::array<double, 4>> rotaryMoves; // end X, Y, Z and the move's kind value
+    rotaryMoves.clear();
+    SetMotionRecordConsumer([](int kind, int motionKind, int pathClass) {
+        const MotionBuffer& b = GetMotionBuffer();
+        const double* v = b.values.data() + b.read;
+        if (kind == 16 && b.write - b.read - 1 == 21) rotaryMoves.push_back({v[0], v[1], v[2], v[6]});
+        KeepCornerRecords(kind, motionKind, pathClass);
+    });
+    const long before = CountMessages(-2534);
+    Run("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nZ-30.\nM30\n");
+    EXPECT_EQ(CountMessages(-2534) - before, 1);
+    ASSERT_EQ(rotaryMoves.size(), 1u);
+    const double want[4] = {20, 0, 0, 5}; // 5: a cutting move
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(rotaryMoves[0][k], want[k], 1e-9) << k;
+    ExpectCuts({{20, -30}});
+}
+
+// Consecutive corners: each block's request is its own, also when the next block has one; a block
+// without a request after one cuts no corner.
+TEST_F(TurningCornerTest, SiemensCornerAfterCorner) {
+    Load("", "SIEMENS");
+    const struct {
+        const char* program;
+        std::vector<std::array<double, 2>> cuts;
+    } cases[] = {
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30. CHR=1.\nX60.\nM30\n",
+         {{18, 0}, {20, -2}, {20, -29}, {21, -30}, {30, -30}}},
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30.\nX60.\nM30\n", {{18, 0}, {20, -2}, {20, -30}, {30, -30}}},
+        {"G18 G91 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nZ-30. CHR=1.\nX20.\nM30\n",
+         {{18, 0}, {20, -2}, {20, -29}, {21, -30}, {30, -30}}},
+        {"G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\nF0.1\nZ-30.\nM30\n", {{18, 0}, {20, -2}, {20, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectCuts(c.cuts);
+    }
+}
+
+// The corner read-ahead takes U and W of the next move from the programmed corner, as the move runs
+// them: the chamfer joins the line or arc they give, whichever way the move is written.
+TEST_F(TurningCornerTest, SiemensNextMoveByUAndW) {
+    Load("", "SIEMENS");
+    const long before = CountMessages(-2009);
+    // A CCW arc about Z-10 X20 (radius 10) from the corner: the chamfer's end is 2 from the corner
+    // on it, turned 2 asin(0.1) about the centre.
+    const double turn = 2 * std::asin(0.1);
+    for (const char* arc : {"G03 X60. Z-10. CR=10.", "G03 X60. W-10. CR=10.", "G03 U20. W-10. CR=10."}) {
+        SCOPED_TRACE(arc);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. CHR=2. F0.2\n") + arc + "\nM30\n");
+        ExpectCuts({{18, 0}, {20 + 10 * std::sin(turn), -10 + 10 * std::cos(turn)}});
+        ExpectArc(1012, -10, 30, -10, 20);
+    }
+    EXPECT_EQ(CountMessages(-2009) - before, 0);
+    // From the corner X40 Z-5 up at 45 degrees to X60 Z-15: the chamfer runs 2 along that line.
+    const double h = std::sqrt(2.0), len = std::hypot(5.0, 20.0);
+    for (const char* line : {"X60. Z-15.", "U20. W-10."}) {
+        SCOPED_TRACE(line);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. Z-5. CHR=2. F0.2\n") + line + "\nM30\n");
+        ExpectCuts({{20 - 2 * 20 / len, -5 + 2 * 5 / len}, {20 + h, -5 - h}, {30, -15}});
     }
 }
 
