@@ -9,6 +9,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
