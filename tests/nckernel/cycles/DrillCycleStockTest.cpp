@@ -75,8 +75,8 @@ TEST_F(DrillCycleStockTest, EachHoleRemovesItsCylinder) {
     EXPECT_NEAR(xs[2], 80.0, 1e-9);
 }
 
-// The sample program on the sample mill: six holes of three cycles, each drilled by the cycle and
-// entered in the hole list.
+// The sample program on the sample mill with the sample tools: six holes of three cycles, each drilled
+// by the cycle and entered in the hole list.
 class SampleDrillingTest : public DrillKernelTest {
 protected:
     void SetUp() override {
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(SampleDrillingTest, SampleProgramDrillsItsHoles) {
-    ASSERT_EQ(LoadToolFile(0, WriteFile("flat.tol", "T1 FLAT 6 50 20\r\n").c_str(), false), 0);
+    ASSERT_EQ(LoadToolFile(0, SIM_SAMPLES_DIR L"/tools/sample.tol", false), 0);
     drilltest::Moves().clear();
     ASSERT_EQ(LoadNcProgram(SIM_SAMPLES_DIR L"/nc/O3000.nc"), 0);
     ResetInterpreterRun();
@@ -101,7 +101,7 @@ TEST_F(SampleDrillingTest, SampleProgramDrillsItsHoles) {
     for (const drilltest::Move& m : CycleMoves())
         if (m.kind == 3 && m.at[2] < 0) bottoms.push_back(m.at);
     const std::vector<std::array<double, 3>> want = {{10, 10, -5}, {25, 10, -5}, {40, 10, -5},
-                                                     {10, 20, -8}, {25, 20, -8}, {40, 20, -10}};
+                                                     {10, 20, -8}, {25, 20, -8}, {60, 20, -10}};
     EXPECT_EQ(bottoms, want);
     // Every hole is in the hole list once: the feed out of G85 retraces its feed in and makes no
     // second hole the other way.
@@ -114,7 +114,7 @@ TEST_F(SampleDrillingTest, SampleProgramDrillsItsHoles) {
     }
     EXPECT_EQ(entries, 6u);
     const std::set<std::pair<double, double>> programmed = {{10, 10}, {25, 10}, {40, 10},
-                                                            {10, 20}, {25, 20}, {40, 20}};
+                                                            {10, 20}, {25, 20}, {60, 20}};
     EXPECT_EQ(positions, programmed);
     EXPECT_NEAR(GetMoveTotals().dwellTime, 2 * 0.5 / 60.0, 1e-12);
 }

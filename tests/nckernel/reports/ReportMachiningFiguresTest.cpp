@@ -368,10 +368,14 @@ TEST_F(MachiningFiguresTest, PerToolReportKeepsTheMovesWithoutTool) {
     EXPECT_EQ(lines[7], "Totals,,100.0000,0.0000,1.0000,0.0000,1.0000");
 }
 
-// The drilling-cycle sample: three G81 holes, two G82 holes with half a second at the bottom and one
-// G85 hole fed out again, each returning to the initial level Z20.
+// Three G81 holes, two G82 holes with half a second at the bottom and one G85 hole fed out again,
+// each returning to the initial level Z20.
 TEST_F(MachiningFiguresTest, DrillingCycleTimesWorkedByHand) {
-    ASSERT_EQ(Report(Sample("nc/O3000.nc")), 0);
+    ASSERT_EQ(Report(WriteFile("cycles.nc", "%\nO3001\nG90 G54 G17 G40 G49 G80\nT10 M06\nS1500 M03\n"
+                                            "G00 X10. Y10. Z20.\nG81 X10. Y10. Z-5. R2. F200\nX25.\nX40.\n"
+                                            "G82 X10. Y20. Z-8. R2. P500 F150\nX25.\n"
+                                            "G85 X40. Y20. Z-10. R2. F100\nG80\nG00 Z50.\nM05\nM30\n%\n")),
+              0);
     const double rapid = std::sqrt(600.0) + (18 + 25) + 2 * (15 + 18 + 25) + (std::sqrt(1000.0) + 18 + 28) +
                          (15 + 18 + 28) + (15 + 18 + 18) + 30;
     const MoveTotals& m = GetMoveTotals();

@@ -23,6 +23,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewPick.h"
@@ -385,27 +386,49 @@ TEST_F(SampleJobPicturesTest, ThreeToolsCutInTheirOwnColours) {
     Frame(view, "o2000-oblique-shaded");
 }
 
-// The six holes of the drilling cycles, cut by T1 (10 flat): flat floors in its cut colour, the top
-// face between them, and the volume of six cylinders of radius 5 to Z-5 (three), Z-8 (two) and
-// Z-10 (one): 25 pi (15 + 16 + 10) = 1025 pi = 3220 mm3, their walls on the grid to a pitch.
+// The six holes of the drilling cycles: five by T10 (8 drill, a point 2.4037 long) to Z-5 (three) and
+// Z-8 (two), each a cylinder of radius 4 and its cone, 16 pi (d - 2/3 2.4037); one by T9 (20 bore, a flat
+// bottom of radius 10) to Z-10, 1000 pi. Together 16 pi (3 3.3975 + 2 6.3975) + 1000 pi = 1367.8 pi =
+// 4297 mm3, their walls and cones on the grid to a quarter of a pitch (a millimetre of the bore's depth
+// is more). The drills' cones in the drill's cut colour, the bore's flat floor in the bore's, the top
+// face between them.
 TEST_F(SampleJobPicturesTest, DrillingCyclesLeaveSixHoles) {
     double uncut = 0;
+    const long before = GetMessageTotalCount();
     RunSlotJob("nc/O3000.nc", &uncut);
+    // Drills and a boring tool, no end mill plunging into the work; coolant on while cutting, spindle
+    // and coolant off for the tool change: the run raises no alarm and no warning.
+    for (long serial = before + 1; serial <= GetMessageTotalCount(); ++serial)
+        if (const NcMessageNode* n = FindMessageBySerial(serial))
+            EXPECT_GT(n->msg.code, 0) << "message " << n->msg.code;
     const double pitch = GetStockSlot(0)->bass->dTileSize;
-    EXPECT_NEAR(uncut - StockVolume(), 1025 * M_PI, 2 * M_PI * 5 * 41 * pitch) << "the holes";
+    const double point = 2.403701, drilled = 16 * M_PI * (3 * (5 - 2 * point / 3) + 2 * (8 - 2 * point / 3));
+    const double cone = M_PI * 4 * std::hypot(4, point);
+    EXPECT_NEAR(uncut - StockVolume(), drilled + 1000 * M_PI,
+                (2 * M_PI * (4 * (3 * 5 + 2 * 8) + 10 * 10) + 5 * cone) * pitch / 4)
+        << "the holes";
     QxViewCtx* view = nullptr;
     const std::vector<uint8_t> plan = PlanWithoutTool(view, "o3000-plan-shaded");
     ASSERT_NE(view, nullptr);
     const std::vector<int> top = ColourAt(view, plan, qxpos{80, 80, 0});
-    const std::vector<int> floor = LitUp(CutColourOf(1));
-    ASSERT_NE(floor, top);
+    const int drill = CutColourOf(10), bore = CutColourOf(9);
+    ASSERT_NE(drill, bore);
+    const std::vector<std::vector<int>> candidates{LitUp(drill), LitUp(bore), top};
+    ASSERT_NE(candidates[0], top);
+    ASSERT_NE(candidates[1], top);
     // Off the centres, which the cycles' path lines pass through.
     for (const qxpos hole : {qxpos{10, 10, -5}, qxpos{25, 10, -5}, qxpos{40, 10, -5}, qxpos{10, 20, -8},
-                             qxpos{25, 20, -8}, qxpos{40, 20, -10}})
-        for (const qxpos off : {qxpos{2.5, -2.5, 0}, qxpos{-2.5, 2.5, 0}})
-            EXPECT_EQ(ColourAt(view, plan, qxpos{hole.x + off.x, hole.y + off.y, hole.z}), floor)
-                << hole.x + off.x << ", " << hole.y + off.y;
-    for (const qxpos between : {qxpos{17.5, 15, 0}, qxpos{32.5, 5, 0}, qxpos{25, 27, 0}})
+                             qxpos{25, 20, -8}})
+        for (const qxpos off : {qxpos{2.5, -2.5, 0}, qxpos{-2.5, 2.5, 0}}) {
+            const std::vector<int> pixel = ColourAt(view, plan, qxpos{hole.x + off.x, hole.y + off.y, hole.z});
+            EXPECT_EQ(NearestHue(pixel, candidates), 0u)
+                << hole.x + off.x << ", " << hole.y + off.y << ": " << Text(pixel);
+        }
+    for (const qxpos off : {qxpos{5, -5, 0}, qxpos{-5, 5, 0}})
+        EXPECT_EQ(ColourAt(view, plan, qxpos{60 + off.x, 20 + off.y, -10}), candidates[1])
+            << 60 + off.x << ", " << 20 + off.y << " is the bore's flat floor";
+    for (const qxpos between :
+         {qxpos{17.5, 15, 0}, qxpos{32.5, 5, 0}, qxpos{25, 27, 0}, qxpos{47, 15, 0}, qxpos{60, 32, 0}})
         EXPECT_EQ(ColourAt(view, plan, between), top) << between.x << ", " << between.y << " between the holes";
     DrawnView(3, true);
     Frame(view, "o3000-oblique-shaded");

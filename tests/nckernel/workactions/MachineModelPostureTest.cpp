@@ -141,7 +141,7 @@ TEST_F(MachineModelPostureTest, SampleProgramsStayWithinTheStrokes) {
         {L"O0001.nc", 110, 50, 50},
         {L"O1000.nc", -5, -5, 50},
         {L"O2000.nc", 30, 10, 50},
-        {L"O3000.nc", 40, 20, 50},
+        {L"O3000.nc", 60, 20, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.program);
