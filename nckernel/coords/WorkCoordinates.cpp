@@ -196,7 +196,9 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
 
     double reported[3];
     if (code == 53) {
-        WritePositionRecord(1);
+        // The record carries the block's whole offset sum: the machine point of its moves is their
+        // program point plus the local and origin shifts still in force, which entry 0 alone omits.
+        WritePositionRecord(0);
         for (int i = 0; i < 3; ++i)
             reported[i] = CurrentChannelState().lastMachinePosition[i];
     } else {

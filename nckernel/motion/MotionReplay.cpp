@@ -269,6 +269,7 @@ void RestartReplayShifts() {
     std::copy_n(g_runStartWork, 3, g_replay.workOffset);
     std::copy_n(g_runStartShift, 3, g_replay.stockShift);
     g_replay.workSelected = 0;
+    g_replay.machineBlock = 0;
 }
 
 void SetCuttingDispatch(CuttingDispatch dispatch) {
@@ -570,24 +571,43 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         AccumulateRotaryMoveTime(values, motionKind, pathClass);
         PlayToolStateMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
         break;
-    case 20:
     case 47:
+        // In machine coordinates the reported position is the machine's, not a point of the block's
+        // frame: the replay keeps the point its selection converted.
+        if (g_replay.machineBlock != 0) break;
+        [[fallthrough]];
+    case 20:
         for (int i = 0; i < 3; ++i)
             g_replay.current[i] = values[i];
         break;
-    case 40:
+    case 40: {
+        const bool toMachine = g_replay.workSelected != 0 && g_replay.workIndex == 0.0;
+        if (toMachine && g_replay.machineBlock == 0)
+            std::copy_n(g_replay.stockShift, 3, g_replay.shiftBeforeMachine);
+        if (g_replay.workSelected != 0 && !toMachine && g_replay.machineBlock != 0) {
+            std::copy_n(g_replay.shiftBeforeMachine, 3, g_replay.stockShift);
+            g_replay.machineBlock = 0;
+        }
         for (int i = 0; i < 3; ++i) {
             g_replay.position[i] = values[i];
             g_replay.offsets[i] = values[6 + i];
             if (!std::isfinite(values[6 + i])) continue;
-            if (g_replay.workSelected != 0)
+            if (toMachine) {
+                // The tool stays where it is: its point moves into the block's frame.
+                const double shift = values[6 + i] - g_replay.workOffset[i];
+                g_replay.current[i] += g_replay.stockShift[i] - shift;
+                g_replay.stockShift[i] = shift;
+            } else if (g_replay.workSelected != 0) {
                 g_replay.workOffset[i] = values[6 + i] - g_replay.stockShift[i];
-            else
+            } else if (g_replay.machineBlock == 0) {
                 g_replay.stockShift[i] = values[6 + i] - g_replay.workOffset[i];
+            }
         }
+        if (toMachine) g_replay.machineBlock = 1;
         g_replay.workSelected = 0;
         g_replay.lengthCompMode = SaturatingTrunc<int32_t>(values[9]);
         break;
+    }
     case 43:
     case 44: {
         // Rotation records (4314, and 4410 of the plane rotation by I, J, K, whose last four

@@ -23,6 +23,11 @@ struct MotionReplayState {
     double workOffset[3] = {};
     double stockShift[3] = {};
     int16_t workSelected = 0;
+    // Machine coordinates for one block (selection of entry 0): the block's whole offset sum stands
+    // for the shift, against the unchanged work offset, so its points land where the machine goes;
+    // the shift before it comes back with the next selection.
+    int16_t machineBlock = 0;
+    double shiftBeforeMachine[3] = {};
     double toolType = 0.0; // 5015 value 0 of the tool in the spindle
     double toolValues[14] = {};
     // The tool's two parameter arrays (records 5125-5425).

@@ -9,9 +9,11 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
 
@@ -33,7 +35,9 @@ protected:
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch");
+        machine += "\nSELECT_WORK53 G53\n";
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill_works.mch", machine)), 0);
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
         slBassThreadPoolInit(1);
         ResetWorkCoordinateTable();
@@ -79,6 +83,42 @@ TEST_F(MillWorkOffsetCutTest, ASecondWorkOffsetCutsWhereTheFirstDid) {
     const double walls = (2 * 60 + kPi * 10) * 5;
     EXPECT_NEAR(before0 - Volume(0), slot, (slot / 5 + walls) * pitch);
     EXPECT_NEAR(before1 - Volume(1), 0, 1e-6);
+}
+
+// Machine-coordinate blocks move as rapids, which cut nothing but are checked against the stock. With
+// G54 at X100 (and a local shift) the tool stands beside box 0 (X0-100) at Y50, on either side; G53
+// Z-5 lowers it there, clear of the box, and G00 Z5 raises it again. Placing the block's points in the
+// work frame, leaving a shift out of them, starting the block from another place or keeping the
+// block's frame after it drives a rapid into the box.
+TEST_F(MillWorkOffsetCutTest, AMachineBlockMovesWhereTheMachineGoes) {
+    struct Case {
+        const char* shift;
+        const char* approach;
+        double machineX, shiftX;
+    } cases[] = {{"", "G00 X-50. Y50. Z5.\n", 50, 0},
+                 {"", "G00 X150. Y50. Z5.\n", 250, 0},
+                 {"G52 X50. Y50.\n", "G00 X-100. Y0. Z5.\n", 50, 50},
+                 // Work X-60 is program X90: the shift left out would put the tool 150 on, inside.
+                 {"G52 X-150.\n", "G00 X90. Y50. Z5.\n", 40, -150}};
+    GetStockCutOptions().holderCheck = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        LoadBox(0, 0);
+        WorkCoordinateTable()[2].offset[0] = 100; // G54
+        const long seen = GetMessageTotalCount();
+        LoadText(std::string("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\n") + c.shift + c.approach +
+                 "G53 G00 Z-5.\nG00 Z5.\nM30\n");
+        RunLoadedProgramFromOrigin();
+        int collisions = 0;
+        for (long serial = seen + 1; serial <= GetMessageTotalCount() + 64; ++serial)
+            if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == -5001)
+                ++collisions;
+        EXPECT_EQ(collisions, 0);
+        EXPECT_NEAR(MachinePosition()[0], c.machineX, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 50, 1e-9);
+        // The next selection brings back the local shift the program points are cut with.
+        EXPECT_NEAR(GetMotionReplayState().stockShift[0], c.shiftX, 1e-9);
+    }
 }
 
 class LatheWorkOffsetCutTest : public NcKernelTest {
