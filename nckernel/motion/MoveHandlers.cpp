@@ -22,6 +22,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/ToolNumberWords.h"
@@ -335,8 +336,17 @@ void LoadMillingReleasedWords(const ReleasedBlock& b, const NcCommandDef* def, b
         slot.setMark = 1;
         slot.decimalPoint = 1;
     }
-    for (wchar_t letter : {L'A', L'C', L',', L':', L'L', L'I', L'J', L'K', L'R', RadiusWordLetter(def)})
+    // A C word is the chamfer only when its trigger word is still given; otherwise it is the C axis
+    // and moves with the shortened move.
+    const auto given = [&](wchar_t letter) { return table.slots[NcWordSlotIndex(letter)].setMark != 0; };
+    const bool chamferC = GetControllerSelection().controllerId == 11
+                              ? given(L':') || (given(L',') && TosnucCommaSwitch() != 0)
+                              : given(L',');
+    for (wchar_t letter : {L'A', L',', L':', L'L', L'I', L'J', L'K', L'R', RadiusWordLetter(def)})
         for (NcWordSlot* w = &table.slots[NcWordSlotIndex(letter)]; w != nullptr; w = w->next)
+            w->setMark = 0;
+    if (chamferC)
+        for (NcWordSlot* w = &table.slots[NcWordSlotIndex(L'C')]; w != nullptr; w = w->next)
             w->setMark = 0;
     if (arcCentre) {
         const PlaneAxes axes = PlaneAxesOf(ActivePlane());

@@ -1055,5 +1055,43 @@ TEST_F(MillingCornerTest, CompensatedCornerOnTheMoveAfterAFrame) {
     }
 }
 
+// On a mill with a C axis, a C word before the corner request is the axis: it turns with the
+// shortened move and the corner element turns it no further, also as a distance.
+TEST_F(MillingCornerTest, CAxisMovesWithTheShortenedMove) {
+    const double c = 2.0 / kRoot2;
+    const struct {
+        const char* controller;
+        const char* option;
+        const char* program;
+        double shortenedX;
+    } cases[] = {
+        {"SIEMENS", "", "G17 G90 G01 X40. C90. CHR=2 F100\nY10.", 38},
+        {"SIEMENS", "", "G17 G90 G01 X40. C90. CHF=2 F100\nY10.", 40 - c},
+        {"FANUC_CNC", "fmill", "G17 G90 G01 X40. C90. ,R2. F100\nY10.", 38},
+        {"FANUC_CNC", "fmill", "G17 G91 G01 X40. C90. ,R2. F100\nY10.", 38},
+        {"TOSNUC_M", "tmill", "G17 G90 G01 X40. C90. :R2. F100\nY10.", 38},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.program);
+        const std::string machine = CornerMill(k.controller, k.option) + "C_AXIS    C 6 +GC\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("corner_c_mill.mch", machine).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+        RunProgram(k.program);
+        std::vector<std::vector<double>> turns;
+        for (const auto& r : Records())
+            if (r.code == 1621) turns.push_back(r.values);
+        EXPECT_EQ(turns.size(), 1u) << "one move turns C";
+        if (turns.size() != 1u) continue;
+        EXPECT_NEAR(turns[0][0], k.shortenedX, 1e-6);
+        EXPECT_NEAR(turns[0][1], 0, 1e-6);
+        EXPECT_NEAR(turns[0][5], 90, 1e-6);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90, 1e-6);
+        const std::vector<Cut> path = CutPath();
+        ASSERT_FALSE(path.empty());
+        EXPECT_NEAR(path.back().x, 40, 1e-6);
+        EXPECT_NEAR(path.back().y, 10, 1e-6);
+    }
+}
+
 } // namespace
 
