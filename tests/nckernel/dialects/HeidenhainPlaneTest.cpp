@@ -8,6 +8,8 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/motion/MotionReplay.h"
 
+#include <cmath>
+
 namespace {
 
 using HeidenhainPlaneTest = HeidenhainKernel;
@@ -74,8 +76,14 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLengt
     ASSERT_FALSE(Of(4703).empty());
     EXPECT_EQ(Of(4703).back().values, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(LengthCompMode(), 1520); // the plane cancelled it; no straight move since
+    BuildFrames();
     Run("TOOL CALL 0\nPLANE SPATIAL SPB+45 STAY\nL X+5 FMAX\nM30\n");
     EXPECT_NE(LengthCompMode(), 1520);
+    // X5 of the plane tilted about Y runs down the work's X-Z diagonal.
+    const double h = 5 / std::sqrt(2.0);
+    EXPECT_NEAR(MachinePosition()[0], h, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 0, 1e-9);
+    EXPECT_NEAR(MachinePosition()[2], -h, 1e-9);
     EXPECT_EQ(GetHeidenhainState().planeChanged, 0);
 }
 

@@ -820,6 +820,7 @@ TEST_F(HeidenhainProgramTest, UnsupportedCycleCheckReportsCyclesTheIgnoreListsDo
 }
 
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
+    BuildFrames();
     Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\nM30\n");
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 10);
     EXPECT_EQ(GetCoordinateState().LocalOffset[1], 5);

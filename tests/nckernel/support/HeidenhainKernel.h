@@ -117,10 +117,12 @@ protected:
     void BuildFrames() { SetMotionRecordInterceptor(heidenhainkernel::CaptureBuildingFrames); }
     // Another controller's mill with the same capture.
     virtual const char* MachineText() const { return heidenhainkernel::kMachine; }
-    // The program from the given start point to its end.
+    // The program from the given start point to its end, after the reset run control sends before
+    // every run (the dialect's plane, call stack and open cycles go).
     void Run(const std::string& program, double x = 0, double y = 0, double z = 0) {
         LoadText(program);
         ResetInterpreterRun();
+        CncResetDialect();
         ClearMessageList(0);
         heidenhainkernel::g_records.clear();
         SetProgramPosition(x, y, z);
