@@ -69,6 +69,21 @@ TEST_F(HeidenhainPlaneTest, RelativePlanesAccumulateAndResetClears) {
     EXPECT_EQ(s.planeAngles[1], 0);
     for (long q : {120, 121, 122})
         EXPECT_EQ(Q(q), 0) << q;
+    // A new run starts from the untilted plane: a relative plane adds to nothing the last run left.
+    Run("PLANE SPATIAL SPA+5 SPB+0 SPC+0 STAY\nM30\n");
+    Run("PLANE RELATIV SPB+10 STAY\nM30\n");
+    EXPECT_EQ(s.planeAngles[0], 0);
+    EXPECT_EQ(s.planeAngles[1], 10);
+}
+
+TEST_F(HeidenhainPlaneTest, NextRunStartsUntilted) {
+    BuildFrames();
+    Run("PLANE SPATIAL SPC+90 STAY\nL X+10 Y+0 Z+0 FMAX\nM30\n");
+    EXPECT_NEAR(MachinePosition()[0], 0, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 10, 1e-9);
+    Run("L X+10 Y+0 Z+0 FMAX\nM30\n");
+    EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 0, 1e-9);
 }
 
 TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLength) {
