@@ -606,4 +606,37 @@ TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A frame statement between a chamfer or rounding and the move after it: the corner is cut as the
+// move runs in the work, the frame taking effect from the move on. Each move after the statement is
+// the work's X20 Y20, the corner at X20 turning up the work's Y as 'L Y+20' does.
+TEST_F(HeidenhainPathTest, FrameStatementBetweenACornerAndItsNextMove) {
+    BuildFrames();
+    const char* const frames[] = {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL Y+20\n",
+                                  "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IY+20\n",
+                                  "CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+20 Y-20\n",
+                                  "CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 Y\nL X+20 Y-20\n",
+                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n"};
+    for (const char* frame : frames) {
+        SCOPED_TRACE(frame);
+        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\n") + frame + "M30\n");
+        std::vector<Line> lines = LinesOf(Records());
+        ASSERT_EQ(lines.size(), 4u);
+        lines.pop_back(); // in the statement's frame
+        ExpectLines(lines, {{0, 0, 0, 5}, {17, 0, 0, 3}, {20, 3, 0, 3}});
+        EXPECT_NEAR(MachinePosition()[0], 20, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 20, 1e-9);
+        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\n") + frame + "M30\n");
+        const std::vector<Record> arcs = Of(912);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Of(512).empty());
+        EXPECT_NEAR(arcs[0].values[0], 20, 1e-9);
+        EXPECT_NEAR(arcs[0].values[1], 5, 1e-9);
+        EXPECT_NEAR(arcs[0].values[2], 15, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], 5, 1e-9);
+        EXPECT_NEAR(MachinePosition()[0], 20, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 20, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 } // namespace
