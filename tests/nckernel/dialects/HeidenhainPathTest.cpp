@@ -504,7 +504,9 @@ TEST_F(HeidenhainPathTest, PoleReadAheadReachesThePolarMoveAfterIt) {
 
 // A datum shift or a rotation between two compensated moves is read ahead with them: the corner
 // before it is worked out with the next move where it will run, in the shifted or turned system.
+// The frames take effect: the tool ends on the machine where the last point lies in the work.
 TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThem) {
+    BuildFrames();
     DiameterOffsetTable().geometry[0] = 2;
     Run("TOOL CALL 1 Z\nM30\n");
     GetActiveToolState().ActiveToolNumber = 1;
@@ -518,6 +520,7 @@ TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThe
     ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {13, 20, 0, 3}, {30, 30, 0, 3}});
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 5);
     EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
     // A rotation by 90 degrees about the datum: X20 Y-20 of the turned system is X20 Y20 before it.
     Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
@@ -526,13 +529,17 @@ TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThe
     for (const Line& l : LinesOf(Records()))
         if (l.kind == 3) cut.push_back(l);
     ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
+    // X30 Y-30 of the turned system is the work's X30 Y30.
+    EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
 }
 
 // A mirror image or a scaling between two compensated moves is read ahead with them as well. A
 // mirror image turns the contour's sense: the tool, left of the path before it, runs right of the
-// path as the machine sees it after it.
+// path as the machine sees it after it. The frames take effect on the machine.
 TEST_F(HeidenhainPathTest, MirrorAndScalingReadAheadPlaceTheCornerBeforeThem) {
+    BuildFrames();
     DiameterOffsetTable().geometry[0] = 2;
     Run("TOOL CALL 1 Z\nM30\n");
     GetActiveToolState().ActiveToolNumber = 1;
@@ -558,6 +565,9 @@ TEST_F(HeidenhainPathTest, MirrorAndScalingReadAheadPlaceTheCornerBeforeThem) {
     for (size_t i = 3; i < mirrored.size(); ++i)
         mirrored[i].y = -mirrored[i].y;
     ExpectLines(cutLines(), mirrored);
+    // The mirrored X50 Y-30 is the work's X50 Y30, where the plain contour ends.
+    EXPECT_NEAR(MachinePosition()[0], 50, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
     Run("CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1\nM30\n");
     // Scaled by 2 about the datum: X10 Y10 is X20 Y20 before it, a right angle at X20; the tool's
@@ -565,10 +575,13 @@ TEST_F(HeidenhainPathTest, MirrorAndScalingReadAheadPlaceTheCornerBeforeThem) {
     Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\n"
         "L X+10 Y+10\nL X+15 Y+15 R0\nM30\n");
     ExpectLines(cutLines(), {{0, 2, 0, 3}, {18, 2, 0, 3}, {9, 10, 0, 3}, {15, 15, 0, 3}});
+    EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
 }
 
 TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
+    BuildFrames();
     WorkCoordinateTable()[0].offset[0] = 50;
     WorkCoordinateTable()[1].offset[0] = 100;
     WorkCoordinateTable()[2].offset[0] = 200;
@@ -591,6 +604,39 @@ TEST_F(HeidenhainPathTest, DatumPresetAndMachineCoordinates) {
     EXPECT_EQ(LengthCompMode(), 1520); // M91 does not switch length compensation on
     EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);
     EXPECT_TRUE(Codes().empty());
+}
+
+// A frame statement between a chamfer or rounding and the move after it: the corner is cut as the
+// move runs in the work, the frame taking effect from the move on. Each move after the statement is
+// the work's X20 Y20, the corner at X20 turning up the work's Y as 'L Y+20' does.
+TEST_F(HeidenhainPathTest, FrameStatementBetweenACornerAndItsNextMove) {
+    BuildFrames();
+    const char* const frames[] = {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL Y+20\n",
+                                  "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IY+20\n",
+                                  "CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+20 Y-20\n",
+                                  "CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 Y\nL X+20 Y-20\n",
+                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n"};
+    for (const char* frame : frames) {
+        SCOPED_TRACE(frame);
+        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\n") + frame + "M30\n");
+        std::vector<Line> lines = LinesOf(Records());
+        ASSERT_EQ(lines.size(), 4u);
+        lines.pop_back(); // in the statement's frame
+        ExpectLines(lines, {{0, 0, 0, 5}, {17, 0, 0, 3}, {20, 3, 0, 3}});
+        EXPECT_NEAR(MachinePosition()[0], 20, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 20, 1e-9);
+        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nRND R5\n") + frame + "M30\n");
+        const std::vector<Record> arcs = Of(912);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_TRUE(Of(512).empty());
+        EXPECT_NEAR(arcs[0].values[0], 20, 1e-9);
+        EXPECT_NEAR(arcs[0].values[1], 5, 1e-9);
+        EXPECT_NEAR(arcs[0].values[2], 15, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], 5, 1e-9);
+        EXPECT_NEAR(MachinePosition()[0], 20, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 20, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/motion/MotionReplay.h"
 
+#include <cmath>
+
 namespace {
 
 using HeidenhainPlaneTest = HeidenhainKernel;
@@ -67,6 +69,21 @@ TEST_F(HeidenhainPlaneTest, RelativePlanesAccumulateAndResetClears) {
     EXPECT_EQ(s.planeAngles[1], 0);
     for (long q : {120, 121, 122})
         EXPECT_EQ(Q(q), 0) << q;
+    // A new run starts from the untilted plane: a relative plane adds to nothing the last run left.
+    Run("PLANE SPATIAL SPA+5 SPB+0 SPC+0 STAY\nM30\n");
+    Run("PLANE RELATIV SPB+10 STAY\nM30\n");
+    EXPECT_EQ(s.planeAngles[0], 0);
+    EXPECT_EQ(s.planeAngles[1], 10);
+}
+
+TEST_F(HeidenhainPlaneTest, NextRunStartsUntilted) {
+    BuildFrames();
+    Run("PLANE SPATIAL SPC+90 STAY\nL X+10 Y+0 Z+0 FMAX\nM30\n");
+    EXPECT_NEAR(MachinePosition()[0], 0, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 10, 1e-9);
+    Run("L X+10 Y+0 Z+0 FMAX\nM30\n");
+    EXPECT_NEAR(MachinePosition()[0], 10, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 0, 1e-9);
 }
 
 TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLength) {
@@ -74,8 +91,14 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLengt
     ASSERT_FALSE(Of(4703).empty());
     EXPECT_EQ(Of(4703).back().values, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(LengthCompMode(), 1520); // the plane cancelled it; no straight move since
+    BuildFrames();
     Run("TOOL CALL 0\nPLANE SPATIAL SPB+45 STAY\nL X+5 FMAX\nM30\n");
     EXPECT_NE(LengthCompMode(), 1520);
+    // X5 of the plane tilted about Y runs down the work's X-Z diagonal.
+    const double h = 5 / std::sqrt(2.0);
+    EXPECT_NEAR(MachinePosition()[0], h, 1e-9);
+    EXPECT_NEAR(MachinePosition()[1], 0, 1e-9);
+    EXPECT_NEAR(MachinePosition()[2], -h, 1e-9);
     EXPECT_EQ(GetHeidenhainState().planeChanged, 0);
 }
 

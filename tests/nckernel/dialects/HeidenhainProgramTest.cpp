@@ -820,6 +820,7 @@ TEST_F(HeidenhainProgramTest, UnsupportedCycleCheckReportsCyclesTheIgnoreListsDo
 }
 
 TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
+    BuildFrames();
     Run("CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nCYCL DEF 7.2 Y+5\nL X+0 Y+0 FMAX\nM30\n");
     EXPECT_EQ(GetCoordinateState().LocalOffset[0], 10);
     EXPECT_EQ(GetCoordinateState().LocalOffset[1], 5);
@@ -1135,6 +1136,46 @@ TEST_F(HeidenhainProgramTest, StatusShowsStraightMovesAsL) {
     EXPECT_EQ(std::wstring(t.motion), L"L0");
     Run("L X+10 F100\nM30\n");
     EXPECT_EQ(std::wstring(t.motion), L"L1");
+}
+
+// Holes drilled under a rotation, a mirror image, a scaling or a tilted plane lie where the frame
+// puts them in the work: the tool ends over the last hole at the clearance the cycle leaves it at,
+// on the machine. The holes: one at X10 Y10 by M99, a pattern of two (the last at X20 Y0) and a
+// polar pattern of two on the circle of radius 20 from 90 degrees to 0 (the last at 45 degrees).
+TEST_F(HeidenhainProgramTest, HolesUnderAFrameLieWhereTheFramePutsThem) {
+    BuildFrames();
+    const double h = 20 / std::sqrt(2.0);
+    const struct {
+        const char* frame;
+        double hole[3], pattern[3], polar[3];
+    } cases[] = {
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", {-10, 10, 50}, {0, 20, 50}, {-h, h, 2}},
+        {"CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 X\n", {-10, 10, 50}, {-20, 0, 50}, {-h, h, 2}},
+        // Scaling takes the tool axis too: the clearances are twice as high on the machine.
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\n", {20, 20, 100}, {40, 0, 100}, {2 * h, 2 * h, 4}},
+        {"PLANE SPATIAL SPC+90 STAY\n", {-10, 10, 50}, {0, 20, 50}, {-h, h, 2}},
+        {"CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+5\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n",
+         {-5, 10, 50}, {5, 20, 50}, {5 - h, h, 2}},
+    };
+    const auto expectEnd = [](const double (&want)[3]) {
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(MachinePosition()[a], want[a], 1e-9) << a;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Run(std::string(c.frame) + kDrilling + "L X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
+        expectEnd(c.hole);
+        Run(std::string(c.frame) + kDrilling +
+                "Q202=0\nPATTERN DEF ~\nPOS1 (X+10 Y+0 Z+0) ~\nPOS2 (X+20 Y+0 Z+0)\nCYCL CALL PAT\nM30\n",
+            0, 0, 100);
+        expectEnd(c.pattern);
+        Run(std::string(c.frame) + kDrilling +
+                "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=40 ~\nQ245=+90 ~\nQ246=+0 ~\n"
+                "Q247=+0 ~\nQ241=2\nM30\n",
+            0, 0, 100);
+        expectEnd(c.polar);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 } // namespace

@@ -117,10 +117,14 @@ protected:
     void BuildFrames() { SetMotionRecordInterceptor(heidenhainkernel::CaptureBuildingFrames); }
     // Another controller's mill with the same capture.
     virtual const char* MachineText() const { return heidenhainkernel::kMachine; }
-    // The program from the given start point to its end.
+    // The program from the given start point to its end. On the HEIDENHAIN mill the run starts after
+    // the dialect reset run control sends before every run (the plane, the call stack and open cycles
+    // go); other controllers' mills keep their streams to the program's own records (a SIEMENS reset
+    // writes a frame cancel).
     void Run(const std::string& program, double x = 0, double y = 0, double z = 0) {
         LoadText(program);
         ResetInterpreterRun();
+        if (MachineText() == heidenhainkernel::kMachine) CncResetDialect();
         ClearMessageList(0);
         heidenhainkernel::g_records.clear();
         SetProgramPosition(x, y, z);
