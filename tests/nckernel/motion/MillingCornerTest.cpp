@@ -71,6 +71,8 @@ protected:
         HeidenhainKernel::TearDown();
     }
     void RunFromOrigin(const std::string& program) { Run(program + "\nM30\n", 0, 0, 0); }
+    // The path a program cuts in the work, as the stock meets it (the interceptor's capture).
+    std::vector<std::array<double, 2>> WorkPath(const std::string& program);
 
     // The cut path: the cutting line and arc records in order; arcs give their end in X, Y, Z
     // by the plane (the record holds the plane's first and second axis, then the centre, then the
@@ -960,6 +962,22 @@ void CaptureWorkPath(int code, const double* values, int motionKind, int pathCla
     g_workPath.push_back({m[0], m[1]});
 }
 
+std::vector<std::array<double, 2>> MillingCornerTest::WorkPath(const std::string& program) {
+    g_workPath.clear();
+    RunFromOrigin(program);
+    EXPECT_TRUE(Codes().empty());
+    return g_workPath;
+}
+
+void ExpectSameWorkPath(const std::vector<std::array<double, 2>>& got,
+                        const std::vector<std::array<double, 2>>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
+        EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
+    }
+}
+
 // A compensated contour with a chamfer or a rounding at (0, 40), its rest written after an origin
 // setting, a local offset or a rotation, or a plain contour whose corner after a mirror image has
 // the chamfer: each cuts in the work just what the contour written in one frame cuts.
@@ -971,17 +989,11 @@ TEST_F(MillingCornerTest, CornerAcrossAFrameCutsTheSameWorkPath) {
     GetRunControlState().machineReady = 1;
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     SetMotionRecordInterceptor(CaptureWorkPath);
-    const auto workPath = [this](const std::string& program) {
-        g_workPath.clear();
-        RunFromOrigin(program);
-        EXPECT_TRUE(Codes().empty());
-        return g_workPath;
-    };
     const std::string start = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\n";
     for (const char* corner : {",C5.", ",R5."}) {
         SCOPED_TRACE(corner);
         const std::string up = start + "Y40. " + corner + "\n";
-        const auto want = workPath(up + "X30. Y40.\nY0\nG40 X-10. Y-10.");
+        const auto want = WorkPath(up + "X30. Y40.\nY0\nG40 X-10. Y-10.");
         ASSERT_EQ(want.size(), 6u);
         // The tool 5 off the contour's last side and back at the start.
         EXPECT_NEAR(want[4][0], 35.0, 1e-6);
@@ -990,24 +1002,15 @@ TEST_F(MillingCornerTest, CornerAcrossAFrameCutsTheSameWorkPath) {
                                  "G52 X10.\nX20.\nY0\nG40 X-20. Y-10.",
                                  "G92 X0 Y0\nX30.\nY-40.\nG40 X-10. Y-50."}) {
             SCOPED_TRACE(rest);
-            const auto got = workPath(up + rest);
-            ASSERT_EQ(got.size(), want.size());
-            for (size_t i = 0; i < want.size(); ++i) {
-                EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
-                EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
-            }
+            ExpectSameWorkPath(WorkPath(up + rest), want);
         }
     }
     // Mirrored about X15, X0 is the work's X30: the chamfer of 4 cuts that corner.
     const std::vector<std::array<double, 2>> want = {{0, 0}, {0, 35}, {5, 40}, {26, 40}, {30, 36}, {30, 0},
                                                      {-10, -10}};
-    const auto got = workPath("G17 G90 G00 X-10. Y-10.\nG01 X0 Y0 F500\nY40. ,R5.\nG51.1 X15.\nX0 ,C4.\nY0\n"
+    const auto got = WorkPath("G17 G90 G00 X-10. Y-10.\nG01 X0 Y0 F500\nY40. ,R5.\nG51.1 X15.\nX0 ,C4.\nY0\n"
                               "G50.1 X0\nX-10. Y-10.");
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
-        EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
-    }
+    ExpectSameWorkPath(got, want);
 }
 
 // Under compensation the first move after a frame command carries the chamfer or rounding: its
@@ -1020,12 +1023,6 @@ TEST_F(MillingCornerTest, CompensatedCornerOnTheMoveAfterAFrame) {
     GetRunControlState().machineReady = 1;
     ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
     SetMotionRecordInterceptor(CaptureWorkPath);
-    const auto workPath = [this](const std::string& program) {
-        g_workPath.clear();
-        RunFromOrigin(program);
-        EXPECT_TRUE(Codes().empty());
-        return g_workPath;
-    };
     const std::string s = "G17 G90 G00 X-10. Y-10.\nG01 G41 D1 X0 Y0 F500\nY40.\n";
     const std::string square = s + "X30.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
     const std::string roundedSquare = s + "X30. ,R5.\nY0 ,C3.\nX10.\nG40 X-10. Y-10.";
@@ -1045,13 +1042,8 @@ TEST_F(MillingCornerTest, CompensatedCornerOnTheMoveAfterAFrame) {
     };
     for (const auto& [oneFrame, framed] : pairs) {
         SCOPED_TRACE(framed);
-        const auto want = workPath(oneFrame);
-        const auto got = workPath(framed);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) {
-            EXPECT_NEAR(got[i][0], want[i][0], 1e-6) << "point " << i;
-            EXPECT_NEAR(got[i][1], want[i][1], 1e-6) << "point " << i;
-        }
+        const auto want = WorkPath(oneFrame);
+        ExpectSameWorkPath(WorkPath(framed), want);
     }
 }
 
