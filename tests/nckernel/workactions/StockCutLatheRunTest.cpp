@@ -242,3 +242,27 @@ TEST_F(StockCutLatheRunTest, SurfaceSpeedFollowsTheRadiusOfADiameterX) {
 }
 
 } // namespace
+
+// The sample lathe program with its own tool file, worked by hand from the programmed profile. T1 roughs
+// and finishes diameter 20 over Z 0..-20 and 30 over -20..-40: pi (20^2 - 10^2) 20 + pi (20^2 - 15^2) 20,
+// less the nose's (0.8) fillets in the two inner corners, (1 - pi/4) 0.8^2 2 pi r at r 10.2 and 15.2.
+// T2 (4 wide, nose 0.4) plunges to diameter 24 at Z -25, -28 and -31: a groove 10 wide from radius 15
+// to 12, less its two bottom fillets. T3 threads to diameter 18 over Z 0..-15; the turning stock keeps
+// no helix, so the thread takes the whole shell from radius 10 to 9, and its 60-degree point's trailing
+// flank a ring of triangle (1 deep, tan 30 wide) beyond Z -15 at its centroid radius 10 - 1/3.
+TEST_F(StockCutLatheRunTest, SampleProgramTurnsTheBarToItsProfile) {
+    constexpr double kPi = 3.141592653589793;
+    const double fillet = (1 - kPi / 4) * 0.8 * 0.8;
+    const double turned = kPi * (400 - 100) * 20 + kPi * (400 - 225) * 20 - fillet * 2 * kPi * (10.2 + 15.2);
+    const double groove = kPi * (225 - 144) * 10 - (1 - kPi / 4) * 0.4 * 0.4 * 2 * 2 * kPi * 12.2;
+    const double flank = 0.5 * std::tan(kPi / 6) * 2 * kPi * (10 - 1.0 / 3);
+    const double thread = kPi * (100 - 81) * 15 + flank;
+    ClearMessageList(0);
+    const double removed =
+        RunTurn(ReadBytes(SIM_SAMPLES_DIR L"/tools/lathe.tol"), ReadBytes(SIM_SAMPLES_DIR L"/nc/O4000.nc"));
+    const double hand = turned + groove + thread;
+    EXPECT_NEAR(removed, hand, 0.01 * hand) << "pitch " << GetStockSlot(0)->bass->dTileSize;
+    EXPECT_EQ(CountMessages(-6014), 0) << "a tool set on the side away from the turning work";
+    FreeStockSlots();
+    GetToolChannel(0)->current.tool = nullptr;
+}
