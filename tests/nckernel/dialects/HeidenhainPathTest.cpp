@@ -64,6 +64,17 @@ TEST_F(HeidenhainPathTest, MalformedNumberStopsTheWordsButTheMoveRuns) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A word of its own that begins with an address letter (FAUTO, the feed per turn FU or per tooth FZ)
+// is no malformed number: it is passed over and the words after it are read.
+TEST_F(HeidenhainPathTest, WordsOfTheirOwnAfterAnAddressLetterArePassedOver) {
+    Run("L X+5 Y+5 FMAX\nL X+10 FAUTO Y+20\nL X+15 FU0.1 Z-1 FMAX\nL X+20 FZ0.05 Y+30 F200\nM30\n");
+    ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {10, 20, 0, 3}, {15, 20, -1, 5}, {20, 30, -1, 3}});
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 200);
+    EXPECT_EQ(GetHeidenhainState().blockError, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, ArcAboutThePoleTakesItsDirectionFromDr) {
     Run("CC X+0 Y+0\nC X+10 Y+0 DR- F100\nC X-10 Y+0 DR+\nM30\n", -10, 0, 0);
     const std::vector<Record> cw = Of(512), ccw = Of(912);

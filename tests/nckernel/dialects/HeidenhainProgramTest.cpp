@@ -428,6 +428,10 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
         EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50})) << line;
         EXPECT_TRUE(Codes().empty()) << line;
     }
+    // The feed the tool call gave (FAUTO) before the M99 does not keep the hole from being drilled.
+    Run(std::string(kDrilling) + "L X+10 Y+10 R0 FAUTO M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50}));
+    EXPECT_TRUE(Codes().empty());
     // A second set-up clearance below the set-up clearance does not take the tool back down towards
     // the surface to travel on from there.
     Run(std::string(kDrilling) + "Q204=1\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
