@@ -167,13 +167,37 @@ TEST_F(HeidenhainPathTest, RoundingUnderRadiusCompensationFollowsTheOffsetPath) 
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(HeidenhainPathTest, PoleWithoutCoordinatesSelectsTheYzPlaneAtTheCurrentPoint) {
+// A pole takes the current point's coordinates for the axes it does not name. Two axes name the
+// plane it lies in; with fewer the working plane stays, so that a polar move about the pole set
+// where the tool stands runs in the plane of the tool call.
+TEST_F(HeidenhainPathTest, PoleTakesTheCurrentPointWhereItNamesNoAxis) {
     Run("L X+3 Y+4 Z+5 FMAX\nCC\nCC X+1\nM30\n");
     const HeidenhainState& s = GetHeidenhainState();
     EXPECT_EQ(s.pole[0], 1);
     EXPECT_EQ(s.pole[1], 4);
     EXPECT_EQ(s.pole[2], 5);
-    EXPECT_EQ(ActivePlane(), 11); // X without Y: the ZX plane
+    const struct {
+        const char* pole;
+        int plane;
+        double x, y, z; // where 'LP PR+10 PA+0' goes
+    } cases[] = {
+        {"CC", 10, 35, 25, 5},          {"CC X+25", 10, 35, 25, 5},        {"CC Y+25", 10, 35, 25, 5},
+        {"CC X+25 Y+25", 10, 35, 25, 5}, {"CC X+25 Z+5", 11, 25, 25, 15}, {"CC Y+25 Z+5", 13, 25, 35, 5},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("L X+25 Y+25 Z+5 R0 FMAX\n") + c.pole + "\nLP PR+10 PA+0 F100\nM30\n");
+        EXPECT_EQ(ActivePlane(), c.plane) << c.pole;
+        const std::vector<Line> lines = LinesOf(Records());
+        ASSERT_EQ(lines.size(), 2u) << c.pole;
+        EXPECT_NEAR(lines[1].x, c.x, 1e-9) << c.pole;
+        EXPECT_NEAR(lines[1].y, c.y, 1e-9) << c.pole;
+        EXPECT_NEAR(lines[1].z, c.z, 1e-9) << c.pole;
+    }
+    // A tool call along Y works in the ZX plane: a pole where the tool stands keeps it.
+    Run("TOOL CALL 0 Y\nL X+25 Y+25 Z+5 R0 FMAX\nCC\nLP PR+10 PA+0 F100\nM30\n");
+    EXPECT_EQ(ActivePlane(), 11);
+    ASSERT_FALSE(LinesOf(Records()).empty());
+    EXPECT_NEAR(LinesOf(Records()).back().z, 15, 1e-9);
 }
 
 TEST_F(HeidenhainPathTest, RadiusSignChoosesTheShortOrLongArc) {
