@@ -557,14 +557,29 @@ TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThe
     EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
     EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
-    // A rotation by 90 degrees about the datum: X20 Y-20 of the turned system is X20 Y20 before it.
-    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
-        "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+    // A rotation by 90 degrees about the datum, by cycle 10, by a plane turned about the tool axis or
+    // by cycle 19: X20 Y-20 of the turned system is X20 Y20 before it.
+    for (const char* turn : {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", "PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\n",
+                             "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 C+90\n"}) {
+        SCOPED_TRACE(turn);
+        Run(std::string("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\n") + turn +
+            "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+        cut.clear();
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
+        // X30 Y-30 of the turned system is the work's X30 Y30.
+        EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // The same contour begun in the turned plane and ended in the plane reset between its moves.
+    Run("PLANE SPATIAL SPC+90 STAY\nL X-10 Y+10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+0 Y-20\nPLANE RESET STAY\n"
+        "L X+20 Y+20\nL X+30 Y+30 R0\nM30\n");
     cut.clear();
     for (const Line& l : LinesOf(Records()))
         if (l.kind == 3) cut.push_back(l);
-    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
-    // X30 Y-30 of the turned system is the work's X30 Y30.
+    ExpectLines(cut, {{2, 0, 0, 3}, {2, -18, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}});
     EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
     EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
@@ -650,7 +665,10 @@ TEST_F(HeidenhainPathTest, FrameStatementBetweenACornerAndItsNextMove) {
                                   "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IY+20\n",
                                   "CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+20 Y-20\n",
                                   "CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 Y\nL X+20 Y-20\n",
-                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n"};
+                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n",
+                                  "PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\nL X+20 Y-20\n",
+                                  "PLANE RELATIV SPC+90 STAY\nL X+20 Y-20\n",
+                                  "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 C+90\nL X+20 Y-20\n"};
     for (const char* frame : frames) {
         SCOPED_TRACE(frame);
         Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\n") + frame + "M30\n");
