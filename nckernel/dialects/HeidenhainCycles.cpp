@@ -662,6 +662,10 @@ int OnHeidenhainCYCL(int next) {
         if (n == 10) SetCycleRotation(next + 2);
         if (n == 11) SetCycleScaling(next + 2);
         if (n == 8 && MirrorAxesLine(next)) SetCycleMirror(next + 2);
+        if (n == 19) {
+            ParseHeidenhainWords(next + 2);
+            TakeHeidenhainPlaneAhead(HeidenhainCommand(68.2, L"spatial"));
+        }
         return 0;
     }
     HeidenhainState& s = GetHeidenhainState();

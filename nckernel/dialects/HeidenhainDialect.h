@@ -153,6 +153,8 @@ int ActivePatternCycle();
 int OnHeidenhainPLANE(int next);
 int ApplyHeidenhainPlane(int keywordIndex);
 int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def);
+// A plane or cycle 19 read ahead between compensated moves: the compensation takes its tilt.
+void TakeHeidenhainPlaneAhead(NcCommandDef* def);
 // 0 none, 1 SEQ+, 2 SEQ-.
 int16_t& RotarySolutionChoice();
 

@@ -253,8 +253,16 @@ int OnHeidenhainCC(int next) {
         const NcWordSlot& w = HeidenhainSlot(static_cast<wchar_t>(L'X' + i));
         s.pole[i] = w.setMark ? w.value : now.v[i];
     }
+    // Two axes name the plane of the pole; with fewer the pole takes the current point's other
+    // coordinates in the working plane as it is ('CC' alone sets it where the tool stands).
     const bool x = HeidenhainSlot(L'X').setMark != 0, y = HeidenhainSlot(L'Y').setMark != 0;
-    SelectHeidenhainPlane(x && y ? 1100 : x ? 1101 : 1102);
+    const bool z = HeidenhainSlot(L'Z').setMark != 0;
+    if (x && y)
+        SelectHeidenhainPlane(1100);
+    else if (x && z)
+        SelectHeidenhainPlane(1101);
+    else if (y && z)
+        SelectHeidenhainPlane(1102);
     return 0;
 }
 

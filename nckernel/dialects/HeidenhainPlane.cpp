@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -107,9 +108,11 @@ int ApplyHeidenhainPlane(int keywordIndex) {
     return (flags << 16) | mode;
 }
 
-int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
-    // The tilt goes to the machine's coordinate-rotation handlers, which read the A, B, C words;
-    // with a handler not built the step is left out.
+namespace {
+
+// The tilt goes to the machine's coordinate-rotation handlers, which read the A, B, C words; with a
+// handler not built the step is left out.
+void TiltHeidenhainPlane(NcCommandDef* def) {
     const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"), on = TableHandler(L"ROTATE_ON");
     NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
     double kept[3];
@@ -121,6 +124,40 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
     for (int i = 0; i < 3; ++i)
         words[i]->value = kept[i];
     if (on != nullptr) on(HeidenhainAddress(L'G'), def);
+}
+
+void CancelHeidenhainPlane(void*) {
+    if (const NcCommandHandler cancel = TableHandler(L"ROTATE_CANCEL"))
+        cancel(HeidenhainAddress(L'G'), HeidenhainCommand(69));
+}
+
+// The A, B, C words of a SPATIAL, RELATIV or EULER plane and its command definition; result: the
+// plane words' mode and flags.
+NcCommandDef* PlaneAngleWords(int next, bool spatial, bool relative, bool euler, int& result) {
+    HeidenhainState& s = GetHeidenhainState();
+    result = ApplyHeidenhainPlane(next);
+    NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
+    if (spatial) {
+        for (int i = 0; i < 3; ++i)
+            s.planeAngles[i] = words[i]->setMark ? words[i]->value : 0.0;
+    } else if (relative) {
+        for (int i = 0; i < 3; ++i) {
+            if (words[i]->setMark) s.planeAngles[i] += words[i]->value;
+            SetHeidenhainWord(static_cast<wchar_t>(L'A' + i), s.planeAngles[i]);
+        }
+    }
+    const int flags = result >> 16;
+    return HeidenhainCommand(68.2, euler ? L"euler" : L"spatial", flags & 2 ? L"plane_table" : nullptr);
+}
+
+} // namespace
+
+void TakeHeidenhainPlaneAhead(NcCommandDef* def) {
+    TakeFrameStatementAhead([](void* d) { TiltHeidenhainPlane(static_cast<NcCommandDef*>(d)); }, def);
+}
+
+int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
+    TiltHeidenhainPlane(def);
     const double* rotary = GetCoordinateState().RotaryProgramPosition;
     if (mode == 1 || mode == 2) {
         if (const NcCommandHandler feature = TableHandler(L"ROTTOOL_FEATURE"))
@@ -142,17 +179,31 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
 }
 
 int OnHeidenhainPLANE(int next) {
-    // A plane read ahead is set when its block runs.
-    if (RunMode() == 1204) return 0;
     HeidenhainState& s = GetHeidenhainState();
     const HeidenhainWordBuffer& b = GetHeidenhainWords();
+    const wchar_t* sub = next < b.count ? b.words[next] : L"";
+    const bool spatial = std::wcscmp(sub, L"SPATIAL") == 0, relative = std::wcscmp(sub, L"RELATIV") == 0;
+    const bool euler = std::wcscmp(sub, L"EULER") == 0, reset = std::wcscmp(sub, L"RESET") == 0;
+    // A plane read ahead is set when its block runs. Between compensated moves the compensation
+    // takes its frame (in a state it puts back; the dialect's own state and the rotary solution
+    // rule go back after it) so that the move after it is read where it will run.
+    if (RunMode() == 1204) {
+        if (!ReadAheadTakesFrames()) return 0;
+        if (reset) {
+            TakeFrameStatementAhead(CancelHeidenhainPlane, nullptr);
+        } else if (spatial || relative || euler) {
+            const int16_t solution = RotarySolutionChoice();
+            int result = 0;
+            NcCommandDef* def = PlaneAngleWords(next, spatial, relative, euler, result);
+            RotarySolutionChoice() = solution;
+            TakeHeidenhainPlaneAhead(def);
+        }
+        return 0;
+    }
     s.planeChanged = 1;
     OnCmd_LENGTH_COMP_CANCEL(HeidenhainAddress(L'G'), HeidenhainCommand(49));
     if (next >= b.count) return 0;
-    const wchar_t* sub = b.words[next];
-    const bool spatial = std::wcscmp(sub, L"SPATIAL") == 0, relative = std::wcscmp(sub, L"RELATIV") == 0;
-    const bool euler = std::wcscmp(sub, L"EULER") == 0;
-    if (std::wcscmp(sub, L"RESET") == 0) {
+    if (reset) {
         const int mode = ApplyHeidenhainPlane(next) & 0xFFFF;
         const double* p = ProgramPosition();
         const double kept[3] = {p[0], p[1], p[2]};
@@ -177,19 +228,8 @@ int OnHeidenhainPLANE(int next) {
         return 0;
     }
     if (!spatial && !relative && !euler) return 0;
-    const int result = ApplyHeidenhainPlane(next);
-    NcWordSlot* words[3] = {&HeidenhainSlot(L'A'), &HeidenhainSlot(L'B'), &HeidenhainSlot(L'C')};
-    if (spatial) {
-        for (int i = 0; i < 3; ++i)
-            s.planeAngles[i] = words[i]->setMark ? words[i]->value : 0.0;
-    } else if (relative) {
-        for (int i = 0; i < 3; ++i) {
-            if (words[i]->setMark) s.planeAngles[i] += words[i]->value;
-            SetHeidenhainWord(static_cast<wchar_t>(L'A' + i), s.planeAngles[i]);
-        }
-    }
-    const int flags = result >> 16;
-    NcCommandDef* def = HeidenhainCommand(68.2, euler ? L"euler" : L"spatial", flags & 2 ? L"plane_table" : nullptr);
-    MoveHeidenhainPlaneAxes(flags, result & 0xFFFF, def);
+    int result = 0;
+    NcCommandDef* def = PlaneAngleWords(next, spatial, relative, euler, result);
+    MoveHeidenhainPlaneAxes(result >> 16, result & 0xFFFF, def);
     return 0;
 }

@@ -40,6 +40,12 @@ double FormulaValue(const wchar_t* text) {
     return EvaluateFormula(text);
 }
 
+// A word whose address letter is followed by another letter (FAUTO, FU0.1, FZ0.05) is a word of its
+// own, not the letter's number: a Q parameter ('FQ5') is the only letter a number begins with.
+bool IsWordOfItsOwn(const wchar_t* word) {
+    return word[0] != 0 && word[1] >= L'A' && word[1] <= L'Z' && word[1] != L'Q';
+}
+
 bool StoreAt(const wchar_t* text, wchar_t letter, int wordIndex, NcWordSlot*& slot) {
     slot = StoreHeidenhainWordValue(text, NcWordSlotIndex(letter), wordIndex);
     return slot != nullptr;
@@ -195,6 +201,8 @@ int ParseHeidenhainWords(int start) {
             s.polarNegative = s.polarAngle < 0.0 ? 1 : 0;
         } else if (n >= 2 && w[0] == L'T' && (w[1] == L'X' || w[1] == L'Y' || w[1] == L'Z')) {
             stored = StoreAt(w + 2, static_cast<wchar_t>(L'I' + (w[1] - L'X')), i, slot);
+        } else if (IsWordOfItsOwn(w)) {
+            // Passed over; the words after it are still read.
         } else if (std::wcschr(L"ABCXYZ", w[0]) != nullptr) {
             stored = StoreAt(w + 1, w[0], i, slot);
         } else if (w[0] == L'F') {

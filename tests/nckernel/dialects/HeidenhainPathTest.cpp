@@ -64,6 +64,17 @@ TEST_F(HeidenhainPathTest, MalformedNumberStopsTheWordsButTheMoveRuns) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A word of its own that begins with an address letter (FAUTO, the feed per turn FU or per tooth FZ)
+// is no malformed number: it is passed over and the words after it are read.
+TEST_F(HeidenhainPathTest, WordsOfTheirOwnAfterAnAddressLetterArePassedOver) {
+    Run("L X+5 Y+5 FMAX\nL X+10 FAUTO Y+20\nL X+15 FU0.1 Z-1 FMAX\nL X+20 FZ0.05 Y+30 F200\nM30\n");
+    ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {10, 20, 0, 3}, {15, 20, -1, 5}, {20, 30, -1, 3}});
+    ASSERT_FALSE(Of(6101).empty());
+    EXPECT_EQ(Of(6101).back().values[0], 200);
+    EXPECT_EQ(GetHeidenhainState().blockError, 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(HeidenhainPathTest, ArcAboutThePoleTakesItsDirectionFromDr) {
     Run("CC X+0 Y+0\nC X+10 Y+0 DR- F100\nC X-10 Y+0 DR+\nM30\n", -10, 0, 0);
     const std::vector<Record> cw = Of(512), ccw = Of(912);
@@ -156,13 +167,37 @@ TEST_F(HeidenhainPathTest, RoundingUnderRadiusCompensationFollowsTheOffsetPath) 
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(HeidenhainPathTest, PoleWithoutCoordinatesSelectsTheYzPlaneAtTheCurrentPoint) {
+// A pole takes the current point's coordinates for the axes it does not name. Two axes name the
+// plane it lies in; with fewer the working plane stays, so that a polar move about the pole set
+// where the tool stands runs in the plane of the tool call.
+TEST_F(HeidenhainPathTest, PoleTakesTheCurrentPointWhereItNamesNoAxis) {
     Run("L X+3 Y+4 Z+5 FMAX\nCC\nCC X+1\nM30\n");
     const HeidenhainState& s = GetHeidenhainState();
     EXPECT_EQ(s.pole[0], 1);
     EXPECT_EQ(s.pole[1], 4);
     EXPECT_EQ(s.pole[2], 5);
-    EXPECT_EQ(ActivePlane(), 11); // X without Y: the ZX plane
+    const struct {
+        const char* pole;
+        int plane;
+        double x, y, z; // where 'LP PR+10 PA+0' goes
+    } cases[] = {
+        {"CC", 10, 35, 25, 5},          {"CC X+25", 10, 35, 25, 5},        {"CC Y+25", 10, 35, 25, 5},
+        {"CC X+25 Y+25", 10, 35, 25, 5}, {"CC X+25 Z+5", 11, 25, 25, 15}, {"CC Y+25 Z+5", 13, 25, 35, 5},
+    };
+    for (const auto& c : cases) {
+        Run(std::string("L X+25 Y+25 Z+5 R0 FMAX\n") + c.pole + "\nLP PR+10 PA+0 F100\nM30\n");
+        EXPECT_EQ(ActivePlane(), c.plane) << c.pole;
+        const std::vector<Line> lines = LinesOf(Records());
+        ASSERT_EQ(lines.size(), 2u) << c.pole;
+        EXPECT_NEAR(lines[1].x, c.x, 1e-9) << c.pole;
+        EXPECT_NEAR(lines[1].y, c.y, 1e-9) << c.pole;
+        EXPECT_NEAR(lines[1].z, c.z, 1e-9) << c.pole;
+    }
+    // A tool call along Y works in the ZX plane: a pole where the tool stands keeps it.
+    Run("TOOL CALL 0 Y\nL X+25 Y+25 Z+5 R0 FMAX\nCC\nLP PR+10 PA+0 F100\nM30\n");
+    EXPECT_EQ(ActivePlane(), 11);
+    ASSERT_FALSE(LinesOf(Records()).empty());
+    EXPECT_NEAR(LinesOf(Records()).back().z, 15, 1e-9);
 }
 
 TEST_F(HeidenhainPathTest, RadiusSignChoosesTheShortOrLongArc) {
@@ -522,14 +557,29 @@ TEST_F(HeidenhainPathTest, DatumShiftAndRotationReadAheadPlaceTheCornerBeforeThe
     EXPECT_NEAR(MachinePosition()[0], 35, 1e-9);
     EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
-    // A rotation by 90 degrees about the datum: X20 Y-20 of the turned system is X20 Y20 before it.
-    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n"
-        "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+    // A rotation by 90 degrees about the datum, by cycle 10, by a plane turned about the tool axis or
+    // by cycle 19: X20 Y-20 of the turned system is X20 Y20 before it.
+    for (const char* turn : {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", "PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\n",
+                             "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 C+90\n"}) {
+        SCOPED_TRACE(turn);
+        Run(std::string("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\n") + turn +
+            "L X+20 Y-20\nL X+30 Y-30 R0\nM30\n");
+        cut.clear();
+        for (const Line& l : LinesOf(Records()))
+            if (l.kind == 3) cut.push_back(l);
+        ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
+        // X30 Y-30 of the turned system is the work's X30 Y30.
+        EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
+        EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // The same contour begun in the turned plane and ended in the plane reset between its moves.
+    Run("PLANE SPATIAL SPC+90 STAY\nL X-10 Y+10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+0 Y-20\nPLANE RESET STAY\n"
+        "L X+20 Y+20\nL X+30 Y+30 R0\nM30\n");
     cut.clear();
     for (const Line& l : LinesOf(Records()))
         if (l.kind == 3) cut.push_back(l);
-    ExpectLines(cut, {{0, 2, 0, 3}, {18, 2, 0, 3}, {20, -18, 0, 3}, {30, -30, 0, 3}});
-    // X30 Y-30 of the turned system is the work's X30 Y30.
+    ExpectLines(cut, {{2, 0, 0, 3}, {2, -18, 0, 3}, {18, 20, 0, 3}, {30, 30, 0, 3}});
     EXPECT_NEAR(MachinePosition()[0], 30, 1e-9);
     EXPECT_NEAR(MachinePosition()[1], 30, 1e-9);
     EXPECT_TRUE(Codes().empty());
@@ -615,7 +665,10 @@ TEST_F(HeidenhainPathTest, FrameStatementBetweenACornerAndItsNextMove) {
                                   "CYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IY+20\n",
                                   "CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL X+20 Y-20\n",
                                   "CYCL DEF 8.0 MIRROR IMAGE\nCYCL DEF 8.1 Y\nL X+20 Y-20\n",
-                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n"};
+                                  "CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 2\nL X+10 Y+10\n",
+                                  "PLANE SPATIAL SPA+0 SPB+0 SPC+90 STAY\nL X+20 Y-20\n",
+                                  "PLANE RELATIV SPC+90 STAY\nL X+20 Y-20\n",
+                                  "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 C+90\nL X+20 Y-20\n"};
     for (const char* frame : frames) {
         SCOPED_TRACE(frame);
         Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\nCHF 3\n") + frame + "M30\n");

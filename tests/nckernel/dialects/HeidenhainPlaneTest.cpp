@@ -172,6 +172,13 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
         // counts from there along the tilted X axis.
         {"PLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nL IX+5 FMAX\n", 0, 5, 0},
         {"L X+3 Y+4 FMAX\nPLANE SPATIAL SPC+90 STAY\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 IY+2\nL IX+5 FMAX\n", 3, 9, 0},
+        // A plane or rotation taken where the tool stands moves nothing: the move after it along the
+        // tool axis alone leaves the tool over the same point of the work.
+        {"L X+10 Y+0 Z+0 FMAX\nPLANE SPATIAL SPC+90 STAY\nL Z+5 FMAX\n", 10, 0, 5},
+        {"L X+10 Y+0 Z+0 FMAX\nPLANE SPATIAL SPC+90 STAY\nPLANE RESET STAY\nL Z+5 FMAX\n", 10, 0, 5},
+        {"L X+10 Y+0 Z+0 FMAX\nCYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 C+90\nL Z+5 FMAX\n", 10, 0, 5},
+        {"L X+10 Y+0 Z+0 FMAX\nCYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\nL Z+5 FMAX\n", 10, 0, 5},
+        {"L X+10 Y+0 Z+0 FMAX\nPLANE SPATIAL SPB+90 STAY\nL IZ+5 FMAX\n", 15, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);

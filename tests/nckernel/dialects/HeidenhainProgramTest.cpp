@@ -139,6 +139,11 @@ TEST_F(HeidenhainProgramTest, RepeatCountsRunASectionOrSubprogramAgain) {
         // Twice in a row: the second call counts afresh.
         {"CALL LBL 5 REP 2\nCALL LBL 5 REP 2\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 2, 3, 4}},
         {"LBL 2\nQ1 = Q1 + 1\nL X+Q1 F100\nCALL LBL 2 REP 1\nFN 9: IF +Q1 LT +4 GOTO LBL 2\nM30\n", {1, 2, 3, 4}},
+        // The count as the control writes it, with the repeats still to run after the slash.
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2/2\nL IY+1\nM30\n", {1, 2, 3, 3}},
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2 /2\nL IY+1\nM30\n", {1, 2, 3, 3}},
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP2\nL IY+1\nM30\n", {1, 2, 3, 3}},
+        {"CALL LBL 5 REP 3/3\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 2, 3, 100}},
     };
     for (const auto& c : cases) {
         Run(c.program);
@@ -428,6 +433,10 @@ TEST_F(HeidenhainProgramTest, DrillingCycleRunsAtTheEndOfAMoveWithM99) {
         EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50})) << line;
         EXPECT_TRUE(Codes().empty()) << line;
     }
+    // The feed the tool call gave (FAUTO) before the M99 does not keep the hole from being drilled.
+    Run(std::string(kDrilling) + "L X+10 Y+10 R0 FAUTO M99\nM30\n", 0, 0, 100);
+    EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 2, -10, 2, 50}));
+    EXPECT_TRUE(Codes().empty());
     // A second set-up clearance below the set-up clearance does not take the tool back down towards
     // the surface to travel on from there.
     Run(std::string(kDrilling) + "Q204=1\nL X+10 Y+10 R0 FMAX M99\nM30\n", 0, 0, 100);
