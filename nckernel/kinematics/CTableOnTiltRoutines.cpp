@@ -238,11 +238,9 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         break;
     case KREQ_TABLE_POINT:
         if (extra == nullptr) break;
-        if (h.inclined)
-            // The inclined table's point turns about a line parallel to Y.
-            AboutTableCentre(gt, RotationYMatrix4(m, t), k.tableCentreB);
-        else
-            GT(h, k, gt, t);
+        // The inclined table too turns the point about its own axis, as the kinematic matrix and
+        // the table vector do (a turn about Y sent the tool-centre point elsewhere).
+        GT(h, k, gt, t);
         GC(k, gc, -c);
         ChainMatrices(m, {gc, gt});
         TransformPoint4(m, extra, out);
