@@ -132,6 +132,23 @@ TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
     s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
 }
 
+// A path direction leaning further than the inclined table can turn the work (k below 2 sin^2 43 - 1)
+// gives a posture that points the tool elsewhere: it is reported as the tool directions are, once
+// per request; one within reach is not.
+TEST_F(InclinedTableTest, VectorAnglesBeyondTheReachAreReported) {
+    const struct {
+        Vec3 direction;
+        int messages;
+    } cases[] = {{{0, 0, -1}, 1}, {{0.6, 0.6, -0.5}, 1}, {{1, 0, 0}, 0}, {{0.3, -0.5, 0.8}, 0}, {{1, 0, -0.04}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction[0]) + "," + std::to_string(c.direction[1]) + "," +
+                     std::to_string(c.direction[2]));
+        const int before = CountWordMessages();
+        AskVector(KREQ_VECTOR_ANGLES, c.direction);
+        EXPECT_EQ(CountWordMessages() - before, c.messages);
+    }
+}
+
 // "dir_plus" and "dir_minus" take the two pairs; travelled from where the axes stand, each turns the
 // tool axis onto the direction.
 TEST_F(InclinedTableTest, PlusAndMinusDirectionsBothReachTheDirection) {
