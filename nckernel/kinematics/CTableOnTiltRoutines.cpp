@@ -238,11 +238,9 @@ double* CTableRoutine(const CTableOnTilt& h, double* out, int request, double* i
         break;
     case KREQ_TABLE_POINT:
         if (extra == nullptr) break;
-        if (h.inclined)
-            // The inclined table's point turns about a line parallel to Y.
-            AboutTableCentre(gt, RotationYMatrix4(m, t), k.tableCentreB);
-        else
-            GT(h, k, gt, t);
+        // The inclined table too turns the point about its own axis, as the kinematic matrix and
+        // the table vector do (a turn about Y sent the tool-centre point elsewhere).
+        GT(h, k, gt, t);
         GC(k, gc, -c);
         ChainMatrices(m, {gc, gt});
         TransformPoint4(m, extra, out);
@@ -391,6 +389,13 @@ double InclinedTableC(double t, double i, double j) {
     return Positive(Positive(std::atan2(turned[1], turned[0]) / kRad) - Positive(std::atan2(j, i) / kRad));
 }
 
+// A unit direction leaning further than the table may tilt the work: posted, the solution goes on.
+void ReportBeyondTiltLimit(double k) {
+    if (!(g_inclined.tiltLimit > k)) return;
+    SetMessageWordText(L"TableAxis < -93.0");
+    PostNcMessage(-2095, 0, 442, 0);
+}
+
 } // namespace
 
 int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
@@ -400,10 +405,7 @@ int SolveConB43Direction(double* outB, double* outC, double direction[3]) {
     for (int i = 0; i < 3; ++i)
         direction[i] /= length;
     const double i = direction[0], j = direction[1], k = direction[2];
-    if (g_inclined.tiltLimit > k) {
-        SetMessageWordText(L"TableAxis < -93.0");
-        PostNcMessage(-2095, 0, 442, 0);
-    }
+    ReportBeyondTiltLimit(k);
     // B = -beta. (K(beta) with C1 - C2 leans the table the mirrored way: the direction came out
     // with its x negated.)
     const double beta = InclinedLean(k);
@@ -418,6 +420,8 @@ double* SolveConB43VectorAngles(double* out, double i, double j, double k, int r
     // the tool elsewhere.
     const double length = std::sqrt(i * i + j * j + k * k);
     if (length > 0.0) i /= length, j /= length, k /= length;
+    // Beyond the reach the lean is reflected back and points the tool elsewhere: not silently.
+    if (length > 0.0) ReportBeyondTiltLimit(k);
     const double beta = length > 0.0 ? InclinedLean(k) : 0.0;
     const int channel = CurrentChannel();
     const double signB = RotaryAxisSign(channel, 1), signC = RotaryAxisSign(channel, 2);

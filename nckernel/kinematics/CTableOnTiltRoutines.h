@@ -23,7 +23,8 @@ const InclinedTableAxes& GetInclinedTableAxes();
 // (nothing written). A lean beyond the limit posts -2095 and is still solved (reflected back).
 int SolveConB43Direction(double* outB, double* outC, double direction[3]);
 // Request 46's angles (0, B, C) for the direction, the work leaned about the inclined axis; of the
-// two pairs the choice of the table-on-table machines takes the nearer.
+// two pairs the choice of the table-on-table machines takes the nearer. A lean beyond the limit posts
+// -2095 as for the tool directions.
 double* SolveConB43VectorAngles(double* out, double i, double j, double k, int request);
 
 // The transform steps: the work turned about the tilt axis first, then about the C axis.

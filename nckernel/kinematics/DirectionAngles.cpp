@@ -4,6 +4,7 @@
 #include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RotaryTarget.h"
+#include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -116,7 +117,10 @@ double* SolveDirectionAngles(const DirectionAngleMember& m, double* out, const d
         return out;
     }
     if (!UsableDirection(direction)) return out;
-    if (!calculator.Solve(direction)) {
+    // The slanted tilt formulas read the components of a unit vector; the plain ones take any length.
+    double unit[3];
+    UnitDirection(direction, unit);
+    if (!calculator.Solve(unit)) {
         PostUnreachable();
         return out;
     }

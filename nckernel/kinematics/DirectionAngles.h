@@ -41,8 +41,8 @@ extern const DirectionAngleMember TableConADirectionAngles;
 extern const DirectionAngleMember TableConBDirectionAngles;
 
 // out = the rotary values (A, B, C degrees; the axis the type lacks 0) that point the tool along
-// the direction. relative: 1 for the tool-direction requests 43, 50, 51, 0 for 46. A channel without
-// one of the axes, or a direction that cannot be reached (also a zero or non-finite one), posts
-// -2088 and answers (0, 0, 0).
+// the direction (taken by its unit vector). relative: 1 for the tool-direction requests 43, 50, 51,
+// 0 for 46. A channel without one of the axes, or a direction that cannot be reached (also a zero or
+// non-finite one), posts -2088 and answers (0, 0, 0).
 double* SolveDirectionAngles(const DirectionAngleMember& member, double* out, const double direction[3],
                              int relative, int request);

@@ -6,6 +6,7 @@
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
+#include "nckernel/motion/RotaryAxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,23 @@ TEST_F(InclinedTableTest, VectorAnglesTurnTheWorkUnderTheTool) {
     s.RotaryProgramPosition[1] = s.RotaryProgramPosition[2] = 0;
 }
 
+// A path direction leaning further than the inclined table can turn the work (k below 2 sin^2 43 - 1)
+// gives a posture that points the tool elsewhere: it is reported as the tool directions are, once
+// per request; one within reach is not.
+TEST_F(InclinedTableTest, VectorAnglesBeyondTheReachAreReported) {
+    const struct {
+        Vec3 direction;
+        int messages;
+    } cases[] = {{{0, 0, -1}, 1}, {{0.6, 0.6, -0.5}, 1}, {{1, 0, 0}, 0}, {{0.3, -0.5, 0.8}, 0}, {{1, 0, -0.04}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction[0]) + "," + std::to_string(c.direction[1]) + "," +
+                     std::to_string(c.direction[2]));
+        const int before = CountWordMessages();
+        AskVector(KREQ_VECTOR_ANGLES, c.direction);
+        EXPECT_EQ(CountWordMessages() - before, c.messages);
+    }
+}
+
 // "dir_plus" and "dir_minus" take the two pairs; travelled from where the axes stand, each turns the
 // tool axis onto the direction.
 TEST_F(InclinedTableTest, PlusAndMinusDirectionsBothReachTheDirection) {
@@ -199,9 +217,11 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
 }
 
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
-    // The table point turns about a line parallel to Y.
+    // The table point turns about the inclined axis as the table does: B 90 takes (0, 0, 1) a
+    // quarter turn back about u = (0, cos a, sin a), to -(cos a, 0, 0) + sin a u (by hand).
+    const double ca = std::cos(-43 * kTiltRad), sa = std::sin(-43 * kTiltRad);
     double b = 90, c = 0, p[3] = {0, 0, 1};
-    ExpectVec(Ask(KREQ_TABLE_POINT, nullptr, &b, &c, p), {-1, 0, 0}, 1e-15);
+    ExpectVec(Ask(KREQ_TABLE_POINT, nullptr, &b, &c, p), {-ca, ca * sa, sa * sa}, 1e-15);
     double b0 = 0, c90 = 90, v[3] = {1, 0, 0};
     ExpectVec(Ask(KREQ_TABLE_VECTOR, nullptr, &b0, &c90, v), {0, 1, 0}, 1e-15);
     // The table vector turns about the inclined axis: the axis itself stays.
@@ -219,6 +239,28 @@ TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
     ExpectVec(Ask(KREQ_SLANT_CAPABLE), {0, 0, 0});
     ExpectVec(Ask(KREQ_ADJUST_TARGET, nullptr, &b0, &c90, extra), {0, 0, 0});
     EXPECT_EQ(extra[2], 3);
+}
+
+// In tool-centre-point mode the table point must land where the kinematic matrix puts the work
+// point, about the table centre, and the table vector turns its turn back.
+TEST_F(InclinedTableTest, TablePointFollowsTheKinematicMatrix) {
+    RotaryAxisCenters centres{};
+    centres.b[0] = 40, centres.b[2] = 60; // the inclined axis crosses y 0 at the B centre
+    centres.c[0] = 70, centres.c[1] = 80;
+    GetRotaryAxisCenters() = centres;
+    Ask(KREQ_RESET);
+    for (const Vec3& bc : {Vec3{0, 40, 70}, Vec3{0, 120, 200}, Vec3{0, -75, 10}}) {
+        SCOPED_TRACE(std::to_string(bc[1]) + " " + std::to_string(bc[2]));
+        double b = bc[1], c = bc[2];
+        AskAbc(KREQ_SET_AXES, 0, b, c);
+        Vec3 p = {3, -5, 7}, origin = {0, 0, 0};
+        const Vec3 turned = Ask(KREQ_TABLE_POINT, nullptr, &b, &c, p.data());
+        ExpectVec(turned, Apply(CurrentKinematicState().transform, p), 1e-9);
+        const Vec3 o = Ask(KREQ_TABLE_POINT, nullptr, &b, &c, origin.data());
+        Vec3 d = {turned[0] - o[0], turned[1] - o[1], turned[2] - o[2]};
+        ExpectVec(Ask(KREQ_TABLE_VECTOR, nullptr, &b, &c, d.data()), p, 1e-9);
+    }
+    GetRotaryAxisCenters() = RotaryAxisCenters{};
 }
 
 TEST_F(InclinedTableTest, MotionRecordTurnsTakeOnlyTheSignOfTheBSign) {

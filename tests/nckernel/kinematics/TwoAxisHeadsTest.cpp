@@ -232,6 +232,37 @@ TEST_F(TwoAxisHeadsTest, SlantedFirstAxisWithATiltingPartner) {
     ResetCoordinateState();
 }
 
+// A path direction comes without the "vec" option at the length the path gives it: on slanted axes
+// too it is taken by its direction (the slanted tilt formulas read the components of a unit vector,
+// so a longer one was refused or leaned the tool elsewhere, a shorter one leaned it less).
+TEST_F(TwoAxisHeadsTest, SlantedAxesTakeAPathDirectionOfAnyLength) {
+    const char* machines[] = {
+        "ROTATE_AXIS_ANGLE 4 10 0 0\nMULTIAXIS SPN_AonB\n", "ROTATE_AXIS_ANGLE 4 0 0 20\nMULTIAXIS SPN_AonC\n",
+        "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS SPN_BonA\n",  "ROTATE_AXIS_ANGLE 5 10 0 0\nMULTIAXIS SPN_BonC\n",
+        "ROTATE_AXIS_ANGLE 5 0 0 0\nMULTIAXIS TABLE_AonB\n", "ROTATE_AXIS_ANGLE 5 0 0 15\nMULTIAXIS TABLE_ConB\n",
+    };
+    const Vec3 directions[] = {{0.3, 0.4, 0.866}, {-0.6, 0.1, 0.3}, {0.2, 0.1, 1}};
+    for (const char* machine : machines) {
+        ASSERT_EQ(Load(FiveAxisMill(machine)), 0);
+        ASSERT_TRUE(SlantAxesPresent()) << machine;
+        for (const Vec3& d : directions) {
+            const Vec3 u = Unit(d);
+            for (double length : {2.0, 0.5}) {
+                SCOPED_TRACE(std::string(machine) + " " + std::to_string(d[0]) + "," + std::to_string(d[1]) +
+                             " length " + std::to_string(length));
+                ResetCoordinateState();
+                const int before = CountMessage(-2088);
+                const Vec3 abc = AskVector(KREQ_VECTOR_ANGLES, {u[0] * length, u[1] * length, u[2] * length});
+                EXPECT_EQ(CountMessage(-2088), before);
+                AskAbc(KREQ_SET_AXES, abc[0], abc[1], abc[2]);
+                const Vec3 tool = AskVector(KREQ_HEAD_VECTOR, {0, 0, 1});
+                ExpectVec(ApplyRotation(CurrentKinematicState().transform, tool), u, 1e-9);
+            }
+        }
+    }
+    ResetCoordinateState();
+}
+
 // On slanted axes the pair is chosen by the travel from where the axes stand: standing on either of
 // the two solutions needs no turn, and C at 350 reaches 10 the short way.
 TEST_F(TwoAxisHeadsTest, SlantedAxesChooseFromWhereTheAxesStand) {
