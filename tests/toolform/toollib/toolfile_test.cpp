@@ -148,6 +148,31 @@ TEST_F(ToolFileTest, HolderLines) {
     EXPECT_TRUE(HasLine(out, "/9 COMBINE_HOLDER 3")) << out;
 }
 
+// A user holder holds 41 points; a radius item behind a point past them belongs to that point, which is
+// not kept, and must leave the last kept point's radius alone.
+TEST_F(ToolFileTest, RadiusOfAPointPastTheLastKeptOneIsIgnored) {
+    std::string line = "/6 USER_HOLDER";
+    for (int i = 0; i < 42; ++i) {
+        line += " " + std::to_string(10 + i) + " " + std::to_string(5 * i);
+        if (i == 40) line += " R3";
+        if (i == 41) line += " R7";
+    }
+    ASSERT_EQ(Read(line + "\r\n/7 STD_HOLDER 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 "
+                          "28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 "
+                          "58 59 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81 82 83 84 R9\r\n"),
+              0);
+    const tagHolderList* user = qxlGetHolderList(mag.get(), 6);
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->paramCount, 82);
+    EXPECT_DOUBLE_EQ(user->params[80], 50);
+    EXPECT_DOUBLE_EQ(user->params[81], 200);
+    EXPECT_DOUBLE_EQ(user->radii[40], 3);
+    const tagHolderList* many = qxlGetHolderList(mag.get(), 7);
+    ASSERT_NE(many, nullptr);
+    ASSERT_EQ(many->paramCount, 82);
+    EXPECT_DOUBLE_EQ(many->radii[40], 0);
+}
+
 TEST_F(ToolFileTest, RefusedHolderLineLeavesTheHolderOfItsIdAlone) {
     ASSERT_EQ(Read("/3 STD_HOLDER 40 100\r\n/3 STD_HOLDER 50\r\n/3 NOSUCH_HOLDER 1 2\r\n"), 0);
     const tagHolderList* h3 = qxlGetHolderList(mag.get(), 3);
