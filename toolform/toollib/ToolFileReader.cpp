@@ -305,12 +305,14 @@ long Reader::MillLine() {
     }
     if (t.type != kToolFaceMill) {
         TakeComment(t);
+        // The edge length is checked as stored: a user-defined tool's negative one is kept as its
+        // size, and checked as read it let a profile pass that falls short of that edge.
+        t.edgelength = std::fabs(t.edgelength);
         t.shankdia =
             qxlGetShankDia(t.type, t.diameter, t.sublength, t.angle, t.subvalue2, t.subvalue1, t.subvalue1);
         if (qxlChkMillParams(&t) != 0) return Fail(t.number, -1152);
         t.diameter = std::fabs(t.diameter);
         t.length = std::fabs(t.length);
-        t.edgelength = std::fabs(t.edgelength);
         t.cutcolor = CutColor(c);
     }
     if (const long r = AddTool(t); r != 0) return r;

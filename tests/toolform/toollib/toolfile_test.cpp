@@ -408,6 +408,25 @@ TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
                         "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000  #"));
 }
 
+// A negative edge length is stored as its size; the profile must reach that size, as it must when
+// the saved file is read again. A taper's negative diameter stays refused.
+TEST_F(ToolFileTest, UserProfileToolWithANegativeEdgeLengthIsCheckedAsStored) {
+    ASSERT_EQ(Read("T2 USERDEFTOOL -50 0 5 0 5 30\r\nT3 USERDEFTOOL -30 0 5 0 5 30\r\n"
+                   "T4 TAPERED -5 50 20 -1 10 30\r\n"),
+              0);
+    for (int n : {2, 4}) {
+        EXPECT_EQ(qxlExistToolList(mag.get(), n, L'T'), nullptr) << n;
+        EXPECT_TRUE(HasError(mag.get(), n, -1152)) << n;
+    }
+    const tagToolList* t3 = qxlExistToolList(mag.get(), 3, L'T');
+    ASSERT_NE(t3, nullptr);
+    EXPECT_DOUBLE_EQ(t3->edgelength, 30);
+    Written();
+    Magazine again = ReadBack();
+    EXPECT_EQ(CountTools(again.get()), CountTools(mag.get()));
+    EXPECT_EQ(again->errorTools, nullptr);
+}
+
 TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
                    "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\nT9 TAPERED 8 50 20 5 10 30\r\n"),
