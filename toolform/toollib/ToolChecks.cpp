@@ -319,7 +319,10 @@ long qxlChkBiteParams(tagToolList* tool) {
     const toollib::BiteValues v = toollib::ReadBiteValues(*tool);
     for (int i = 0; i < v.tCount; ++i)
         if (v.t[i] < -kTol) return -330;
-    for (int i = 0; i < v.pCount; ++i)
+    // A value of a named range (p0 to pN) that the bite lacks is not positive either: read as 0 by
+    // the fit and the solid, it let a bite pass that could not be built. The centre rows name no
+    // range and cover the values given.
+    for (int i = 0; i < (tool->hand == 2 ? v.pCount : 48); ++i)
         if (!(v.p[i] > kTol) && MustBePositive(type, tool->hand, i)) return -331;
     toollib::InsertShape shape;
     bool done = false;

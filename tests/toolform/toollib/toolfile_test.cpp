@@ -363,7 +363,7 @@ TEST_F(ToolFileTest, DrillsKeepTheirTipGroupWhenWritten) {
     };
     const Case cases[] = {
         {"T2 90 4 RIGHTBITE LDRILL 4 10 170 1 30 20 L 179 1 35 10\r\n", 2, L'L', 4},
-        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 U 0.4 0 1\r\n", 3, L'U', 3},
+        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 20 118 U 0.4 0 1\r\n", 3, L'U', 3},
         {"T4 0 4 LEFTBITE INNERDRILL 0 60 20 10 R 8\r\n", 4, L'R', 1},
     };
     for (const Case& c : cases) {
