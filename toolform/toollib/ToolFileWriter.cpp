@@ -1,6 +1,7 @@
 // Tool file writer. The whole text is formatted first and written through CQxFile, so a failed
 // write leaves the former file as it was.
 #include "toolform/qxltoollib.h"
+#include "common/QxFormat.h"
 #include "toolform/toollib/ToolFileText.h"
 #include "toolform/toolstock.h"
 
@@ -25,6 +26,13 @@ const wchar_t* Word(const tagToolDefLang* table, long code) {
 // word would come back; a name holding a quote cannot be quoted and stays as it is.
 bool NeedsQuotes(const wchar_t* name) {
     return !std::wcschr(name, L'"') && std::wcspbrk(name, L" \t#\u3000") != nullptr;
+}
+
+// The value a "%.4lf" column reads back as.
+double AsWrittenWithFourDecimals(double value) {
+    std::wstring text;
+    WriteLibraryText(text, L"%.4lf", value);
+    return ParseDouble(text.c_str());
 }
 
 void WriteHead(std::wstring& out, const tagToolList& t) {
@@ -305,7 +313,9 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, Q, c);
         break;
     case kToolDrill:
-        WriteLibraryText(out, L"%.4lf %.4lf %lf %ld", D, L, E, c);
+        // The edge keeps six decimals, the length four: an edge within the length must not come back
+        // beyond the length as written, or the reader refuses the line.
+        WriteLibraryText(out, L"%.4lf %.4lf %lf %ld", D, L, std::min(E, AsWrittenWithFourDecimals(L)), c);
         break;
     case kToolChamfer:
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);

@@ -797,3 +797,24 @@ TEST_F(ToolFileTest, NamedToolsWithNamesTheRecordCannotHoldAreRefused) {
     EXPECT_TRUE(HasError(mag.get(), -2, -1001));
     EXPECT_TRUE(HasLine(Written(), fits + "  FLAT  10.0000 50.0000 20.0000 0 #"));
 }
+
+// A drill's edge length is written with more decimals than its length: an edge as long as the tool
+// must not come back longer than the length, or the saved line is refused on the next read.
+TEST_F(ToolFileTest, DrillWithTheEdgeAsLongAsTheToolSurvivesASave) {
+    ASSERT_EQ(Read("T1 DRILL 10 33.33333\r\nT2 DRILL 10 33.33337 33.33336\r\nT3 DRILL 10 50 20.00001\r\n"), 0);
+    // Adjusted, T3 gets the length 20.00002: longer than its edge, written as 20.0000.
+    qxlGetToolAttr(mag.get(), 3)->requiredLength = 15.00002;
+    for (const int16_t adjusted : {0, 1}) {
+        SCOPED_TRACE(adjusted);
+        ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), adjusted, 5), 0);
+        const std::string out = ReadBytes(dir.Narrow("out.tol"));
+        Magazine again = ReadBack();
+        for (long n : {1L, 2L, 3L}) {
+            const tagToolList* back = qxlExistToolList(again.get(), n, L'T');
+            ASSERT_NE(back, nullptr) << n << "\n" << out;
+            const tagToolList* read = qxlExistToolList(mag.get(), n, L'T');
+            EXPECT_NEAR(back->edgelength, read->edgelength, 5e-5) << n << "\n" << out;
+            EXPECT_LE(back->edgelength, back->length) << n << "\n" << out;
+        }
+    }
+}
