@@ -226,7 +226,9 @@ long Reader::MillLine() {
         t.FacemillTipTypeToLine();
         CopyText(t.comment, 64, m_comment);
     } else if (t.type == kToolUserDef) {
-        t.edgelength = slRoundNum(get(0), -5);
+        // A negative edge length is stored as its size before the profile is packed and checked: the
+        // dimensions within the edge and the check are those of the saved line when it is read again.
+        t.edgelength = std::fabs(slRoundNum(get(0), -5));
         c = getLong(1);
         if (npos - 2 > 95) return Fail(t.number, -1001);
         std::vector<udefps> entries;
@@ -305,9 +307,6 @@ long Reader::MillLine() {
     }
     if (t.type != kToolFaceMill) {
         TakeComment(t);
-        // The edge length is checked as stored: a user-defined tool's negative one is kept as its
-        // size, and checked as read it let a profile pass that falls short of that edge.
-        t.edgelength = std::fabs(t.edgelength);
         t.shankdia =
             qxlGetShankDia(t.type, t.diameter, t.sublength, t.angle, t.subvalue2, t.subvalue1, t.subvalue1);
         if (qxlChkMillParams(&t) != 0) return Fail(t.number, -1152);

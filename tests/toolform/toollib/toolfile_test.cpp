@@ -427,6 +427,28 @@ TEST_F(ToolFileTest, UserProfileToolWithANegativeEdgeLengthIsCheckedAsStored) {
     EXPECT_EQ(again->errorTools, nullptr);
 }
 
+// The dimensions a profile gives within the edge length are those of the stored edge, as the saved
+// line gives them when it is read again.
+TEST_F(ToolFileTest, UserProfileToolWithANegativeEdgeLengthTakesItsDimensionsFromTheStoredEdge) {
+    ASSERT_EQ(Read("T5 USERDEFTOOL -20 0 5 0 5 30\r\nT6 USERDEFTOOL 20 0 5 0 5 30\r\n"), 0);
+    const tagToolList* negative = qxlExistToolList(mag.get(), 5, L'T');
+    const tagToolList* positive = qxlExistToolList(mag.get(), 6, L'T');
+    ASSERT_NE(negative, nullptr);
+    ASSERT_NE(positive, nullptr);
+    EXPECT_DOUBLE_EQ(positive->subvalue1, 10);
+    Written();
+    Magazine again = ReadBack();
+    const tagToolList* back = qxlExistToolList(again.get(), 5, L'T');
+    ASSERT_NE(back, nullptr);
+    for (const tagToolList* t : {negative, back}) {
+        EXPECT_DOUBLE_EQ(t->edgelength, 20);
+        EXPECT_DOUBLE_EQ(t->subvalue1, positive->subvalue1);
+        EXPECT_DOUBLE_EQ(t->subvalue2, positive->subvalue2);
+        EXPECT_DOUBLE_EQ(t->diameter, positive->diameter);
+        EXPECT_DOUBLE_EQ(t->length, positive->length);
+    }
+}
+
 TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
                    "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\nT9 TAPERED 8 50 20 5 10 30\r\n"),
