@@ -381,7 +381,12 @@ void WriteBite(std::wstring& out, const tagToolList& t) {
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes are written in the profile layout that the reader reads back.
         WriteLibraryText(out, L"-1 %s ", L"USERDEFBITE");
-        WriteEntries(out, ProfileOf(t));
+        // The reader moves a third entry marked L behind the next two. Stored third and fifth entries
+        // both marked L come from that move: the fifth is written third, so the read puts it back.
+        std::vector<udefps> entries = ProfileOf(t);
+        if (entries.size() >= 5 && entries[2].code == L'L' && entries[4].code == L'L')
+            std::rotate(entries.begin() + 2, entries.begin() + 4, entries.begin() + 5);
+        WriteEntries(out, entries);
     } else {
         const wchar_t* hand = t.hand == 3 ? nullptr : Word(qxl_lrcdeflang, t.hand);
         if (hand)

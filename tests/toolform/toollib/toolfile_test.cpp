@@ -840,3 +840,38 @@ TEST_F(ToolFileTest, DrillWithTheEdgeAsLongAsTheToolSurvivesASave) {
         }
     }
 }
+
+// The reader moves a third profile entry marked L behind the next two; a stored profile whose third
+// and fifth entries are both marked L is written so that the reader puts them back where they are.
+TEST_F(ToolFileTest, UserBiteWithTwoLengthMarksSurvivesASave) {
+    struct Case {
+        const char* line;
+        std::vector<int32_t> codes; // of the stored entries
+    };
+    const Case cases[] = {
+        {"T1 0 4 0 USERDEFBITE 0 0 L30 L5 0 3 -10 3 #two", {0, 0, 'L', 0, 'L', 0, 0, 0}},
+        {"T1 0 4 0 USERDEFBITE 0 0 L30 0 3 -10 3 #one", {0, 0, 0, 0, 'L', 0, 0}},
+        {"T1 0 4 0 USERDEFBITE 0 0 0 3 L30 -10 3 #last", {0, 0, 0, 0, 'L', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        mag = NewMagazine();
+        ASSERT_EQ(Read(std::string(c.line) + "\r\n"), 0);
+        tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr);
+        udefps stored[96], back[96];
+        const long count = qxlUnPackUdefPrm(read, stored);
+        ASSERT_EQ(count, static_cast<long>(c.codes.size()));
+        for (long i = 0; i < count; ++i)
+            EXPECT_EQ(stored[i].code, c.codes[i]) << i;
+        const std::string out = Written();
+        Magazine again = ReadBack();
+        tagToolList* reread = qxlExistToolList(again.get(), 1, L'T');
+        ASSERT_NE(reread, nullptr) << out;
+        ASSERT_EQ(qxlUnPackUdefPrm(reread, back), count) << out;
+        for (long i = 0; i < count; ++i) {
+            EXPECT_EQ(back[i].code, stored[i].code) << i << "\n" << out;
+            EXPECT_EQ(back[i].value, stored[i].value) << i << "\n" << out;
+        }
+    }
+}
