@@ -204,6 +204,12 @@ TEST(ToolChecks, BiteCases) {
         {"inner drill without its diameter", Bite(80009, 3, {120, 60}, 0, {}), -331},
         {"inner drill", Bite(80009, 3, {120, 60, 10}, 0, {}), 0},
         {"centre drill needs no value", Bite(80010, 0, {10}, 0, {}), 0},
+        // A centre bite needs every value of its type that it may not have at zero, and every value
+        // it gives beyond them.
+        {"centre cut without width and height", Bite(80000, 2, {80, 30, 25, 100}, L'S', {12.7, 0.8}), -331},
+        {"centre profile without its height", Bite(80001, 2, {30, 25, 100, 12}, L'R', {10}), -331},
+        {"centre cut with a zero value past its own", Bite(80000, 2, {80, 30, 25, 100, 12, 30, 0}, L'S', {12.7, 0.8}),
+         -331},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
