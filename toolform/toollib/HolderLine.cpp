@@ -28,18 +28,22 @@ bool ReadValues(tagHolderList& h, tagSLitem* items, int count) {
     double pending[2] = {};
     int inPair = 0;
     bool lastDropped = false;
+    // A pair past the 82 values is not kept, nor is the radius behind it: it is no radius of the
+    // last kept point.
+    bool lastKept = true;
     const bool user = h.type == kHolderUser;
     for (int i = 2; i < count; ++i) {
         const wchar_t* it = items[i];
         if (it[0] == L'R' && inPair == 0 && (lastDropped || (values > 0 && values % 2 == 0))) {
-            if (!lastDropped) h.radii[values / 2 - 1] = ReadDouble(it + 1);
+            if (!lastDropped && lastKept) h.radii[values / 2 - 1] = ReadDouble(it + 1);
             lastDropped = false;
             continue;
         }
         lastDropped = false;
         const double v = ReadDouble(it);
         if (!user) {
-            if (values < 82) h.params[values++] = v;
+            lastKept = values < 82;
+            if (lastKept) h.params[values++] = v;
             continue;
         }
         pending[inPair++] = v;
@@ -51,7 +55,8 @@ bool ReadValues(tagHolderList& h, tagSLitem* items, int count) {
         }
         if (started && NearZero(pending[0])) break;
         started = true;
-        if (values < 82) {
+        lastKept = values < 82;
+        if (lastKept) {
             h.params[values++] = pending[0];
             h.params[values++] = pending[1];
         }

@@ -87,6 +87,9 @@ long ReadMillTool(tagToolData* t, tagSLitem* items, int n, const wchar_t* commen
     }
     p[0] = item(2);
     if (p[0] <= 0 && t->type != kToolTapered) p[0] = 10;
+    // A taper's ball gives its diameter before a missing length takes the diameter, as the saved
+    // line (which carries that diameter) reads back; from the diameter as read the length was 0.
+    if (t->type == kToolTapered && item(5) >= 0) p[0] = std::max(p[0], qxlGetTaperBallDia(item(6), item(5)));
     p[1] = item(3);
     if (p[1] <= 0) p[1] = p[0];
     p[2] = n > 4 ? item(4) : p[1];

@@ -138,32 +138,34 @@ BiteValues ReadBiteValues(const tagToolList& tool) {
 
 namespace {
 
-// Indices of the bite values that must be positive; -1 ends, {-2} means all.
-bool MustBePositive(int32_t type, int32_t orientation, int index) {
-    auto upTo = [index](int last) { return index <= last; };
-    if (orientation == 0 || orientation == 1) {
-        switch (type) {
-        case 80000:
-            return upTo(5);
-        case 80001:
-            return upTo(4);
-        case 80002:
-        case 80003:
-        case 80008:
-            return upTo(3);
-        case 80004:
-            return upTo(8);
-        case 80005:
-            return upTo(9);
-        case 80006:
-        case 80007:
-            return upTo(7);
-        case 80009:
-            return upTo(2);
-        default:
-            return false;
-        }
+// How many leading values a side bite of the type must have positive.
+int SideValueCount(int32_t type) {
+    switch (type) {
+    case 80000:
+        return 6;
+    case 80001:
+        return 5;
+    case 80002:
+    case 80003:
+    case 80008:
+        return 4;
+    case 80004:
+        return 9;
+    case 80005:
+        return 10;
+    case 80006:
+    case 80007:
+        return 8;
+    case 80009:
+        return 3;
+    default:
+        return 0;
     }
+}
+
+// Whether the bite value at `index` must be positive.
+bool MustBePositive(int32_t type, int32_t orientation, int index) {
+    if (orientation == 0 || orientation == 1) return index < SideValueCount(type);
     if (orientation == 2) {
         switch (type) {
         case 80000:
@@ -178,7 +180,7 @@ bool MustBePositive(int32_t type, int32_t orientation, int index) {
             return true;
         }
     }
-    return upTo(2);
+    return index <= 2;
 }
 
 long CheckUserBite(const tagToolList& tool) {
@@ -319,7 +321,11 @@ long qxlChkBiteParams(tagToolList* tool) {
     const toollib::BiteValues v = toollib::ReadBiteValues(*tool);
     for (int i = 0; i < v.tCount; ++i)
         if (v.t[i] < -kTol) return -330;
-    for (int i = 0; i < v.pCount; ++i)
+    // A value of the type that the bite lacks is not positive either: read as 0 by the fit and the
+    // solid, it let a bite pass that could not be built. A centre bite's rule covers the values of
+    // its type and every value it gives beyond them.
+    const int checked = tool->hand == 2 ? std::max(v.pCount, SideValueCount(type)) : 48;
+    for (int i = 0; i < checked; ++i)
         if (!(v.p[i] > kTol) && MustBePositive(type, tool->hand, i)) return -331;
     toollib::InsertShape shape;
     bool done = false;

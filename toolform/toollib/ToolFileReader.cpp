@@ -226,7 +226,9 @@ long Reader::MillLine() {
         t.FacemillTipTypeToLine();
         CopyText(t.comment, 64, m_comment);
     } else if (t.type == kToolUserDef) {
-        t.edgelength = slRoundNum(get(0), -5);
+        // A negative edge length is stored as its size before the profile is packed and checked: the
+        // dimensions within the edge and the check are those of the saved line when it is read again.
+        t.edgelength = std::fabs(slRoundNum(get(0), -5));
         c = getLong(1);
         if (npos - 2 > 95) return Fail(t.number, -1001);
         std::vector<udefps> entries;
@@ -310,7 +312,6 @@ long Reader::MillLine() {
         if (qxlChkMillParams(&t) != 0) return Fail(t.number, -1152);
         t.diameter = std::fabs(t.diameter);
         t.length = std::fabs(t.length);
-        t.edgelength = std::fabs(t.edgelength);
         t.cutcolor = CutColor(c);
     }
     if (const long r = AddTool(t); r != 0) return r;

@@ -1,6 +1,7 @@
 // Tool file writer. The whole text is formatted first and written through CQxFile, so a failed
 // write leaves the former file as it was.
 #include "toolform/qxltoollib.h"
+#include "common/QxFormat.h"
 #include "toolform/toollib/ToolFileText.h"
 #include "toolform/toolstock.h"
 
@@ -25,6 +26,13 @@ const wchar_t* Word(const tagToolDefLang* table, long code) {
 // word would come back; a name holding a quote cannot be quoted and stays as it is.
 bool NeedsQuotes(const wchar_t* name) {
     return !std::wcschr(name, L'"') && std::wcspbrk(name, L" \t#\u3000") != nullptr;
+}
+
+// The value a "%.4lf" column reads back as.
+double AsWrittenWithFourDecimals(double value) {
+    std::wstring text;
+    WriteLibraryText(text, L"%.4lf", value);
+    return ParseDouble(text.c_str());
 }
 
 void WriteHead(std::wstring& out, const tagToolList& t) {
@@ -305,7 +313,9 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, Q, c);
         break;
     case kToolDrill:
-        WriteLibraryText(out, L"%.4lf %.4lf %lf %ld", D, L, E, c);
+        // The edge keeps six decimals, the length four: an edge within the length must not come back
+        // beyond the length as written, or the reader refuses the line.
+        WriteLibraryText(out, L"%.4lf %.4lf %lf %ld", D, L, std::min(E, AsWrittenWithFourDecimals(L)), c);
         break;
     case kToolChamfer:
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
@@ -371,7 +381,12 @@ void WriteBite(std::wstring& out, const tagToolList& t) {
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes are written in the profile layout that the reader reads back.
         WriteLibraryText(out, L"-1 %s ", L"USERDEFBITE");
-        WriteEntries(out, ProfileOf(t));
+        // The reader moves a third entry marked L behind the next two. Stored third and fifth entries
+        // both marked L come from that move: the fifth is written third, so the read puts it back.
+        std::vector<udefps> entries = ProfileOf(t);
+        if (entries.size() >= 5 && entries[2].code == L'L' && entries[4].code == L'L')
+            std::rotate(entries.begin() + 2, entries.begin() + 4, entries.begin() + 5);
+        WriteEntries(out, entries);
     } else {
         const wchar_t* hand = t.hand == 3 ? nullptr : Word(qxl_lrcdeflang, t.hand);
         if (hand)

@@ -198,6 +198,18 @@ TEST(ToolChecks, BiteCases) {
         {"groove insert just fits", Bite(80002, 0, {10, 5, 20, 30}, L'L', {10.2 - 2e-10, 3, 0.2}), 0},
         {"drill", Bite(80008, 3, {10, 5, 20, 118}, 0, {}), 0},
         {"drill neck wider", Bite(80008, 3, {10, 12, 20, 118}, 0, {}), -331},
+        // A value the bite must have positive is not positive when the line does not give it.
+        {"cut without its last required value", Bite(80000, 0, {95, 20, 10, 25, 20}, L'U', {1}), -331},
+        {"cut without width and height", Bite(80000, 0, {110, 30, 25, 100}, L'T', {6, 0.4}), -331},
+        {"inner drill without its diameter", Bite(80009, 3, {120, 60}, 0, {}), -331},
+        {"inner drill", Bite(80009, 3, {120, 60, 10}, 0, {}), 0},
+        {"centre drill needs no value", Bite(80010, 0, {10}, 0, {}), 0},
+        // A centre bite needs every value of its type that it may not have at zero, and every value
+        // it gives beyond them.
+        {"centre cut without width and height", Bite(80000, 2, {80, 30, 25, 100}, L'S', {12.7, 0.8}), -331},
+        {"centre profile without its height", Bite(80001, 2, {30, 25, 100, 12}, L'R', {10}), -331},
+        {"centre cut with a zero value past its own", Bite(80000, 2, {80, 30, 25, 100, 12, 30, 0}, L'S', {12.7, 0.8}),
+         -331},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

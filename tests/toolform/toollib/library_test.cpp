@@ -293,6 +293,35 @@ TEST(ToolLibrary, FaceMillAndChamferEntriesSurviveALoadAndASave) {
                                                   "/T CHAMFER  12.0000 60.0000 8.0000 #edge\r\n");
 }
 
+// A taper whose ball gives its diameter takes that diameter for a missing length, and its values and
+// flag read back the same from the library it was saved in.
+TEST(ToolLibrary, TaperSizedByItsBallReadsBackTheSame) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("taper.lib"), "/T TAPERED 0 0 5 5 0 0 #ball\r\n"
+                                        "/T TAPERED 0 0 0 5 0 20 #short\r\n"
+                                        "/T TAPERED 0 20 5 5 -10 10 #inverted\r\n"
+                                        "/T TAPERED 0 0 5 -2 0 0 #corner\r\n");
+    Library first(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(first.get(), dir.Wide("taper.lib").c_str()), 0);
+    const tagToolData* ball = Tool(first.get(), 1);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_DOUBLE_EQ(ball->params[0], 10);
+    EXPECT_DOUBLE_EQ(ball->params[1], 10);
+    EXPECT_DOUBLE_EQ(ball->params[2], 5);
+    EXPECT_EQ(ball->unknownType, 0);
+    ASSERT_EQ(qxlSaveLibrary(first.get(), dir.Wide("saved.lib").c_str()), 0);
+    Library again(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(again.get(), dir.Wide("saved.lib").c_str()), 0);
+    for (long n = 1; n <= 4; ++n) {
+        const tagToolData* a = Tool(first.get(), n);
+        const tagToolData* b = Tool(again.get(), n);
+        ASSERT_TRUE(a && b) << n;
+        for (int i : {0, 1, 2})
+            EXPECT_NEAR(a->params[i], b->params[i], 1e-4) << n << " p" << i;
+        EXPECT_EQ(a->unknownType, b->unknownType) << n;
+    }
+}
+
 // A load and a save report the last line's (entry's) result: one unreadable entry in the middle of
 // a library does not make the whole library a failed load, and one at its end does.
 TEST(ToolLibrary, LoadAndSaveReportTheLastLine) {

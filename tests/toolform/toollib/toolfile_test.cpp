@@ -148,6 +148,31 @@ TEST_F(ToolFileTest, HolderLines) {
     EXPECT_TRUE(HasLine(out, "/9 COMBINE_HOLDER 3")) << out;
 }
 
+// A user holder holds 41 points; a radius item behind a point past them belongs to that point, which is
+// not kept, and must leave the last kept point's radius alone.
+TEST_F(ToolFileTest, RadiusOfAPointPastTheLastKeptOneIsIgnored) {
+    std::string line = "/6 USER_HOLDER";
+    for (int i = 0; i < 42; ++i) {
+        line += " " + std::to_string(10 + i) + " " + std::to_string(5 * i);
+        if (i == 40) line += " R3";
+        if (i == 41) line += " R7";
+    }
+    ASSERT_EQ(Read(line + "\r\n/7 STD_HOLDER 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 "
+                          "28 29 30 31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 "
+                          "58 59 60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81 82 83 84 R9\r\n"),
+              0);
+    const tagHolderList* user = qxlGetHolderList(mag.get(), 6);
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->paramCount, 82);
+    EXPECT_DOUBLE_EQ(user->params[80], 50);
+    EXPECT_DOUBLE_EQ(user->params[81], 200);
+    EXPECT_DOUBLE_EQ(user->radii[40], 3);
+    const tagHolderList* many = qxlGetHolderList(mag.get(), 7);
+    ASSERT_NE(many, nullptr);
+    ASSERT_EQ(many->paramCount, 82);
+    EXPECT_DOUBLE_EQ(many->radii[40], 0);
+}
+
 TEST_F(ToolFileTest, RefusedHolderLineLeavesTheHolderOfItsIdAlone) {
     ASSERT_EQ(Read("/3 STD_HOLDER 40 100\r\n/3 STD_HOLDER 50\r\n/3 NOSUCH_HOLDER 1 2\r\n"), 0);
     const tagHolderList* h3 = qxlGetHolderList(mag.get(), 3);
@@ -338,7 +363,7 @@ TEST_F(ToolFileTest, DrillsKeepTheirTipGroupWhenWritten) {
     };
     const Case cases[] = {
         {"T2 90 4 RIGHTBITE LDRILL 4 10 170 1 30 20 L 179 1 35 10\r\n", 2, L'L', 4},
-        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 U 0.4 0 1\r\n", 3, L'U', 3},
+        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 20 118 U 0.4 0 1\r\n", 3, L'U', 3},
         {"T4 0 4 LEFTBITE INNERDRILL 0 60 20 10 R 8\r\n", 4, L'R', 1},
     };
     for (const Case& c : cases) {
@@ -381,6 +406,47 @@ TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
     EXPECT_DOUBLE_EQ(t->diameter, 10);
     EXPECT_TRUE(HasLine(Written(),
                         "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000  #"));
+}
+
+// A negative edge length is stored as its size; the profile must reach that size, as it must when
+// the saved file is read again. A taper's negative diameter stays refused.
+TEST_F(ToolFileTest, UserProfileToolWithANegativeEdgeLengthIsCheckedAsStored) {
+    ASSERT_EQ(Read("T2 USERDEFTOOL -50 0 5 0 5 30\r\nT3 USERDEFTOOL -30 0 5 0 5 30\r\n"
+                   "T4 TAPERED -5 50 20 -1 10 30\r\n"),
+              0);
+    for (int n : {2, 4}) {
+        EXPECT_EQ(qxlExistToolList(mag.get(), n, L'T'), nullptr) << n;
+        EXPECT_TRUE(HasError(mag.get(), n, -1152)) << n;
+    }
+    const tagToolList* t3 = qxlExistToolList(mag.get(), 3, L'T');
+    ASSERT_NE(t3, nullptr);
+    EXPECT_DOUBLE_EQ(t3->edgelength, 30);
+    Written();
+    Magazine again = ReadBack();
+    EXPECT_EQ(CountTools(again.get()), CountTools(mag.get()));
+    EXPECT_EQ(again->errorTools, nullptr);
+}
+
+// The dimensions a profile gives within the edge length are those of the stored edge, as the saved
+// line gives them when it is read again.
+TEST_F(ToolFileTest, UserProfileToolWithANegativeEdgeLengthTakesItsDimensionsFromTheStoredEdge) {
+    ASSERT_EQ(Read("T5 USERDEFTOOL -20 0 5 0 5 30\r\nT6 USERDEFTOOL 20 0 5 0 5 30\r\n"), 0);
+    const tagToolList* negative = qxlExistToolList(mag.get(), 5, L'T');
+    const tagToolList* positive = qxlExistToolList(mag.get(), 6, L'T');
+    ASSERT_NE(negative, nullptr);
+    ASSERT_NE(positive, nullptr);
+    EXPECT_DOUBLE_EQ(positive->subvalue1, 10);
+    Written();
+    Magazine again = ReadBack();
+    const tagToolList* back = qxlExistToolList(again.get(), 5, L'T');
+    ASSERT_NE(back, nullptr);
+    for (const tagToolList* t : {negative, back}) {
+        EXPECT_DOUBLE_EQ(t->edgelength, 20);
+        EXPECT_DOUBLE_EQ(t->subvalue1, positive->subvalue1);
+        EXPECT_DOUBLE_EQ(t->subvalue2, positive->subvalue2);
+        EXPECT_DOUBLE_EQ(t->diameter, positive->diameter);
+        EXPECT_DOUBLE_EQ(t->length, positive->length);
+    }
 }
 
 TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
@@ -752,4 +818,60 @@ TEST_F(ToolFileTest, NamedToolsWithNamesTheRecordCannotHoldAreRefused) {
     EXPECT_TRUE(HasError(mag.get(), -2, -1152));
     EXPECT_TRUE(HasError(mag.get(), -2, -1001));
     EXPECT_TRUE(HasLine(Written(), fits + "  FLAT  10.0000 50.0000 20.0000 0 #"));
+}
+
+// A drill's edge length is written with more decimals than its length: an edge as long as the tool
+// must not come back longer than the length, or the saved line is refused on the next read.
+TEST_F(ToolFileTest, DrillWithTheEdgeAsLongAsTheToolSurvivesASave) {
+    ASSERT_EQ(Read("T1 DRILL 10 33.33333\r\nT2 DRILL 10 33.33337 33.33336\r\nT3 DRILL 10 50 20.00001\r\n"), 0);
+    // Adjusted, T3 gets the length 20.00002: longer than its edge, written as 20.0000.
+    qxlGetToolAttr(mag.get(), 3)->requiredLength = 15.00002;
+    for (const int16_t adjusted : {0, 1}) {
+        SCOPED_TRACE(adjusted);
+        ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), adjusted, 5), 0);
+        const std::string out = ReadBytes(dir.Narrow("out.tol"));
+        Magazine again = ReadBack();
+        for (long n : {1L, 2L, 3L}) {
+            const tagToolList* back = qxlExistToolList(again.get(), n, L'T');
+            ASSERT_NE(back, nullptr) << n << "\n" << out;
+            const tagToolList* read = qxlExistToolList(mag.get(), n, L'T');
+            EXPECT_NEAR(back->edgelength, read->edgelength, 5e-5) << n << "\n" << out;
+            EXPECT_LE(back->edgelength, back->length) << n << "\n" << out;
+        }
+    }
+}
+
+// The reader moves a third profile entry marked L behind the next two; a stored profile whose third
+// and fifth entries are both marked L is written so that the reader puts them back where they are.
+TEST_F(ToolFileTest, UserBiteWithTwoLengthMarksSurvivesASave) {
+    struct Case {
+        const char* line;
+        std::vector<int32_t> codes; // of the stored entries
+    };
+    const Case cases[] = {
+        {"T1 0 4 0 USERDEFBITE 0 0 L30 L5 0 3 -10 3 #two", {0, 0, 'L', 0, 'L', 0, 0, 0}},
+        {"T1 0 4 0 USERDEFBITE 0 0 L30 0 3 -10 3 #one", {0, 0, 0, 0, 'L', 0, 0}},
+        {"T1 0 4 0 USERDEFBITE 0 0 0 3 L30 -10 3 #last", {0, 0, 0, 0, 'L', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        mag = NewMagazine();
+        ASSERT_EQ(Read(std::string(c.line) + "\r\n"), 0);
+        tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr);
+        udefps stored[96], back[96];
+        const long count = qxlUnPackUdefPrm(read, stored);
+        ASSERT_EQ(count, static_cast<long>(c.codes.size()));
+        for (long i = 0; i < count; ++i)
+            EXPECT_EQ(stored[i].code, c.codes[i]) << i;
+        const std::string out = Written();
+        Magazine again = ReadBack();
+        tagToolList* reread = qxlExistToolList(again.get(), 1, L'T');
+        ASSERT_NE(reread, nullptr) << out;
+        ASSERT_EQ(qxlUnPackUdefPrm(reread, back), count) << out;
+        for (long i = 0; i < count; ++i) {
+            EXPECT_EQ(back[i].code, stored[i].code) << i << "\n" << out;
+            EXPECT_EQ(back[i].value, stored[i].value) << i << "\n" << out;
+        }
+    }
 }
