@@ -740,6 +740,35 @@ TEST_F(SiemensTest, StatementsThatOnlyBeginWithAFrameKeywordKeepTheFrame) {
     ClearLocalShift();
 }
 
+// The frame functions and the scaling and mirror statements are no statements of the dialect: each is
+// reported as a program that is not there, the frame in force stays, and the axis words written after
+// it move nothing (taken as a move they would send the tool to the operands of a frame).
+TEST_F(SiemensTest, FrameStatementsOfOtherFormsAreReportedAndMoveNothing) {
+    for (const char* statement : {"CTRANS X3", "CROT Z30", "CSCALE X2 Y2", "CMIRROR X0", "SCALE X2 Y2",
+                                  "ASCALE X2", "MIRROR X0", "AMIRROR Y0"}) {
+        SCOPED_TRACE(statement);
+        Select(L"SIEMENS");
+        ClearLocalShift();
+        RunFresh(std::string("TRANS X10 Y5\nG01 X20 Y10\n") + statement + "\nG01 X30 Y10\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], 10.0);
+        EXPECT_DOUBLE_EQ(local[1], 5.0);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+        EXPECT_EQ(MovedX(), (std::vector<double>{20, 30}));
+    }
+    ClearLocalShift();
+    // In a formula the frame functions give their operand.
+    RunFresh("R1=CTRANS(4)+CROT(1)+CSCALE(2)+CMIRROR(3)\nM30\n");
+    EXPECT_DOUBLE_EQ(R(1), 10.0);
+    EXPECT_TRUE(Codes().empty());
+    // Written as a frame (axis and value), the operand is no number: nothing is assigned.
+    for (const char* formula : {"R1=CTRANS(X,10)", "R1=CSCALE(X,2,Y,2)", "R1=CROT()"}) {
+        SCOPED_TRACE(formula);
+        RunFresh(std::string("R1=7\n") + formula + "\nM30\n");
+        EXPECT_DOUBLE_EQ(R(1), 7.0);
+    }
+}
+
 TEST_F(SiemensTest, WorkSelection) {
     const struct {
         double code, slot;
