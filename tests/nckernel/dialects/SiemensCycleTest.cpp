@@ -350,6 +350,15 @@ TEST_F(SiemensCycleTest, ModalCallIsReplacedByTheNextAndEndedByMcallAlone) {
     }
 }
 
+// The modal cycle reads its arguments at every hole: R parameters set between the moves count.
+TEST_F(SiemensCycleTest, ModalCycleReadsItsArgumentsAtEveryHole) {
+    Run("R1=-5\nMCALL CYCLE81(10,0,2,R1)\nG0 X10.\nR1=-8\nG0 X20.\nR1=R1-4\nX30.\nMCALL");
+    EXPECT_TRUE(Codes().empty());
+    ExpectPoints(HolesAt(-5), {{10, 0}});
+    ExpectPoints(HolesAt(-8), {{20, 0}});
+    ExpectPoints(HolesAt(-12), {{30, 0}});
+}
+
 // A program the modal call names runs at each hole of a pattern before the tool goes on to the next.
 TEST_F(SiemensCycleTest, ModalCallOfAProgramRunsAtEveryHoleOfAPattern) {
     testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);

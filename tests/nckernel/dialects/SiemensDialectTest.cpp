@@ -224,6 +224,31 @@ TEST_F(SiemensTest, ValueStatementStopsAtACommentMark) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// Keywords, labels and names in a comment are not the program's: the searches for ELSE, ENDIF and
+// ENDWHILE and the label list pass over them.
+TEST_F(SiemensTest, WordsInACommentAreNotStatements) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nIF R1==1 ;ELSE\nG01 X1 ;ENDIF\nELSE ;ENDIF\nG01 X2 ;ENDIF\nENDIF ;ELSE\nG01 X3\nM30\n", {2, 3}},
+        {"R1=1\nIF R1==1 ;ELSE\nG01 X1 ;ELSE\nELSE\nG01 X2\nENDIF\nG01 X3\nM30\n", {1, 3}},
+        {"R1=0\nWHILE R1<2 ;ENDWHILE\nR1=R1+1 ;ENDWHILE\nG01 X=R1\nENDWHILE\nG01 X9\nM30\n", {1, 2, 9}},
+        {"R1=5\nWHILE R1<2 ;ENDWHILE\nG01 X1 ;ENDWHILE\nENDWHILE\nG01 X9\nM30\n", {9}},
+        {"GOTOF DONE\nG01 X1\n;DONE:\nG01 X2\nDONE: G01 X3\nM30\n", {3}},
+        {";SUBA\nG01 X1 ;SUBA\nM30\nOSUBA\nG01 X7\nM17\n", {1}},
+        {"R1=1 ;(an open bracket\nG01 X=R1 ;)\nM30\n", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        GetBlockStepState().lineComment = L';';
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SiemensTest, ChamferAndTurnWordsAreRecorded) {
     // The words are taken by their statements and do not reach the block as addresses.
     RunFresh("G01 X1 CHF=0.5\nG01 X2 RND=0\nG01 X3 TURN=2\nM30\n");
