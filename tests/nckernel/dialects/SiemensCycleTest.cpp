@@ -350,6 +350,32 @@ TEST_F(SiemensCycleTest, ModalCallIsReplacedByTheNextAndEndedByMcallAlone) {
     }
 }
 
+// CR= is the arc's radius word: the arc runs as with R, a negative radius the long way round.
+TEST_F(SiemensCycleTest, CrGivesTheArcItsRadius) {
+    const struct {
+        const char* siemens;
+        const char* plain;
+    } cases[] = {
+        {"G02 X10. Y0 CR=5. F100", "G02 X10. Y0 R5. F100"},
+        {"G03 X10. Y0 CR=-8 F100", "G03 X10. Y0 R-8. F100"},
+        {"R1=6\nG02 X10. Y0 CR=R1+1 F100", "G02 X10. Y0 R7. F100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.siemens);
+        const auto path = [&](const char* arc) {
+            Run(std::string("G0 X0 Y0\n") + arc);
+            EXPECT_TRUE(Codes().empty());
+            std::vector<std::vector<double>> out;
+            for (const CycleRecord& r : Records())
+                if (r.code % 100 == 12) out.push_back(r.values);
+            return out;
+        };
+        const std::vector<std::vector<double>> plain = path(c.plain);
+        EXPECT_EQ(plain.size(), 1u);
+        EXPECT_EQ(path(c.siemens), plain);
+    }
+}
+
 // The modal cycle reads its arguments at every hole: R parameters set between the moves count.
 TEST_F(SiemensCycleTest, ModalCycleReadsItsArgumentsAtEveryHole) {
     Run("R1=-5\nMCALL CYCLE81(10,0,2,R1)\nG0 X10.\nR1=-8\nG0 X20.\nR1=R1-4\nX30.\nMCALL");
