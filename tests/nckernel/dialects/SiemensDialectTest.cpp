@@ -3,6 +3,8 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformChain.h"
@@ -18,6 +20,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -808,6 +811,47 @@ TEST_F(SiemensTest, WorkSelection) {
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[100].name), L"G599");
     Select(L"SIEMENS", 1, {L"828D"});
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G58");
+}
+
+// D words read the diameter table and H words the length table, unless one of the memory options has
+// both read the length table.
+TEST_F(SiemensTest, OffsetWordsReadTheTableOfTheirMemoryOption) {
+    const struct {
+        const wchar_t* option;
+        wchar_t letter;
+        double value;
+    } cases[] = {
+        {L"", L'D', 4.0},           {L"", L'H', 100.0},         {L"MEMORY_A", L'D', 100.0},
+        {L"memory_b", L'D', 100.0}, {L"MEMORY_B16", L'D', 100.0}, {L"MEMORY_C", L'D', 4.0},
+        {L"MEMORY_A", L'H', 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.option) + L" " + c.letter));
+        std::vector<std::wstring> options;
+        if (c.option[0] != 0) options.emplace_back(c.option);
+        Select(L"SIEMENS", 1, options);
+        LengthOffsetTable().geometry[1] = 100.0;
+        DiameterOffsetTable().geometry[1] = 4.0;
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(c.letter)];
+        w.setMark = 1;
+        w.value = 2;
+        vardats offset;
+        CncSetCutterDiameterOffset(FindAddressGroup(c.letter), nullptr, &offset);
+        w.setMark = 0;
+        EXPECT_EQ(offset.state, 1);
+        EXPECT_DOUBLE_EQ(offset.value, c.value);
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+}
+
+// With the option F6W the machine's own names of the work slots stay.
+TEST_F(SiemensTest, WorkSlotNamesStayWithF6W) {
+    std::wcscpy(WorkCoordinateTable()[6].name, L"KEPT");
+    Select(L"SIEMENS", 1, {L"F6W"});
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"KEPT");
+    Select(L"SIEMENS");
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G505");
 }
 
 TEST_F(SiemensTest, HostileText) {
