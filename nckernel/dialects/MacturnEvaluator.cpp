@@ -367,7 +367,14 @@ void EndSubprogram() {
         if (level.kind == 0) return;
         RestoreLocalVariables();
         if (EnteredByModalCall(GetCallDepth())) {
-            std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+            // A pass of a modal call starts from the locals its MODIN entry keeps, as the first
+            // pass after the move did.
+            const MacturnModalLevel& running = RunningModalLevel();
+            if (running.remaining < running.count)
+                std::copy(std::begin(running.entries[running.remaining].locals),
+                          std::end(running.entries[running.remaining].locals), vars.locals);
+            else
+                std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
         } else {
             // Each repetition goes on from the locals the last one left.
             for (int i = 0; i < kLocalVariableCount; ++i)

@@ -578,8 +578,17 @@ private:
             if (m_failed || a[0] > a[1]) return Fail();
             return Number(std::fmin(std::fmax(a[2], a[0]), a[1]));
         }
+        case kTokCtrans:
+        case kTokCrot:
+        case kTokCscale:
+        case kTokCmirror: {
+            // The kernel builds no frame of them: a frame function gives its one numeric operand.
+            // Written with an axis and a value, as for a frame, the operand is no number and fails.
+            const std::vector<double> a = FunctionArguments(1);
+            if (m_failed) return SiemensValue{};
+            return Number(a[0]);
+        }
         default:
-            // Frame functions (CTRANS, CROT, ...) and anything else: not an expression here.
             return Fail();
         }
     }

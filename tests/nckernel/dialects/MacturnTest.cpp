@@ -296,6 +296,24 @@ TEST_F(MacturnKernel, ModalCallRunsAfterEachMoveUntilModout) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// Every pass of a modal call repeated by Q starts from the arguments of its MODIN block, as each
+// move's first pass does; what a pass leaves in them is not the next pass's.
+TEST_F(MacturnKernel, ModalCallRepeatedByQStartsEachPassFromItsArguments) {
+    Run("MODIN OSUB Q2 VA=1\n"
+        "G01 X1.\n"
+        "G01 X2.\n"
+        "MODOUT\n"
+        "M30\n"
+        "OSUB\n"
+        "VC1=VC1+VA\n"
+        "VA=VA+10\n"
+        "RTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 4.0); // two moves, two passes each, VA 1 in every one
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(MacturnKernel, ModalCallMovesDoNotCallAgain) {
     Run("MODIN OSUB\nG01 X1.\nMODOUT\nM30\nOSUB\nVC1=VC1+1\nG01 Y5.\nRTS\n");
     EXPECT_DOUBLE_EQ(Common(1).value, 1.0);

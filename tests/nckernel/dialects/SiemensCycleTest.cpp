@@ -176,6 +176,7 @@ TEST_F(SiemensCycleTest, DwellAtTheBottomInSecondsOrRevolutions) {
         const char* program;
         double seconds;
     } cases[] = {
+        {"CYCLE81(10,0,2,-20,,2)", 2}, // the drill dwells too when given one
         {"CYCLE82(10,0,2,-20,,2)", 2},
         {"CYCLE82(10,0,2,-20,,-3)", 0.3},     // 3 revolutions at 600 per minute
         {"CYCLE82(10,0,2,-20,,3,,,20)", 0.3}, // tens digit 2: revolutions
@@ -308,6 +309,80 @@ TEST_F(SiemensCycleTest, ModalCallDrillsAtEveryFollowingPositionUntilSwitchedOff
     // After MCALL the move is a plain one, at the return plane of the last hole.
     EXPECT_EQ(lines.back().values, (std::vector<double>{30, 10, 10}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// One modal call holds for the whole run: a new MCALL replaces it, wherever it stands, and MCALL alone
+// ends it, also in a called program.
+TEST_F(SiemensCycleTest, ModalCallIsReplacedByTheNextAndEndedByMcallAlone) {
+    testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    GetNcProgramNaming().pnumAddress = L"O";
+    using Holes = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* program;
+        Holes at5;
+        Holes at8;
+        double calls;
+    } cases[] = {
+        {"MCALL CYCLE81(10,0,2,-5)\nG0 X10.\nMCALL CYCLE81(10,0,2,-8)\nX20.\nX30.\nMCALL\nX40.\nM30\n",
+         {{10, 0}}, {{20, 0}, {30, 0}}, 0},
+        // A program replaces the cycle: it runs where the cycle would have drilled.
+        {"R1=0\nMCALL CYCLE81(10,0,2,-5)\nG0 X10.\nMCALL SPOT\nG0 X20.\nMCALL\nX30.\nM30\nOSPOT\nR1=R1+1\nM17\n",
+         {{10, 0}}, {}, 1},
+        // ... and a cycle the program.
+        {"R1=0\nMCALL SPOT\nG0 X10.\nMCALL CYCLE81(10,0,2,-8)\nX20.\nMCALL\nX30.\nM30\nOSPOT\nR1=R1+1\nM17\n",
+         {}, {{20, 0}}, 1},
+        // Installed in a called program, it still holds after that program's end.
+        {"R1=0\nSETUP\nG0 X10.\nX20.\nMCALL\nX30.\nM30\nOSETUP\nMCALL CYCLE81(10,0,2,-5)\nM17\n",
+         {{10, 0}, {20, 0}}, {}, 0},
+        // MCALL alone in a called program ends the caller's.
+        {"R1=0\nMCALL CYCLE81(10,0,2,-5)\nG0 X10.\nSTOPIT\nX20.\nX30.\nM30\nOSTOPIT\nMCALL\nM17\n",
+         {{10, 0}}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        SetRParameter(1, 0.0);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetCallDepth(), 0);
+        ExpectPoints(HolesAt(-5), c.at5);
+        ExpectPoints(HolesAt(-8), c.at8);
+        EXPECT_DOUBLE_EQ(GetRParameter(1), c.calls);
+    }
+}
+
+// CR= is the arc's radius word: the arc runs as with R, a negative radius the long way round.
+TEST_F(SiemensCycleTest, CrGivesTheArcItsRadius) {
+    const struct {
+        const char* siemens;
+        const char* plain;
+    } cases[] = {
+        {"G02 X10. Y0 CR=5. F100", "G02 X10. Y0 R5. F100"},
+        {"G03 X10. Y0 CR=-8 F100", "G03 X10. Y0 R-8. F100"},
+        {"R1=6\nG02 X10. Y0 CR=R1+1 F100", "G02 X10. Y0 R7. F100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.siemens);
+        const auto path = [&](const char* arc) {
+            Run(std::string("G0 X0 Y0\n") + arc);
+            EXPECT_TRUE(Codes().empty());
+            std::vector<std::vector<double>> out;
+            for (const CycleRecord& r : Records())
+                if (r.code % 100 == 12) out.push_back(r.values);
+            return out;
+        };
+        const std::vector<std::vector<double>> plain = path(c.plain);
+        EXPECT_EQ(plain.size(), 1u);
+        EXPECT_EQ(path(c.siemens), plain);
+    }
+}
+
+// The modal cycle reads its arguments at every hole: R parameters set between the moves count.
+TEST_F(SiemensCycleTest, ModalCycleReadsItsArgumentsAtEveryHole) {
+    Run("R1=-5\nMCALL CYCLE81(10,0,2,R1)\nG0 X10.\nR1=-8\nG0 X20.\nR1=R1-4\nX30.\nMCALL");
+    EXPECT_TRUE(Codes().empty());
+    ExpectPoints(HolesAt(-5), {{10, 0}});
+    ExpectPoints(HolesAt(-8), {{20, 0}});
+    ExpectPoints(HolesAt(-12), {{30, 0}});
 }
 
 // A program the modal call names runs at each hole of a pattern before the tool goes on to the next.
@@ -540,6 +615,52 @@ TEST_F(SiemensCycleTest, HostileCycleStatementsStayBounded) {
     Run("CYCLE81(1E300,0,2,-1E300)\nCYCLE81(" + std::string(2000, '9') + ")\nCYCLE" + std::string(300, '8') +
         "(1)\nCYCLE83(10,0,2,-1E9,,,1E-9)");
     EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// The line comment mark the machine file names ends every kind of statement, a call and a program
+// head included; the text after it is never read.
+TEST_F(SiemensCycleTest, CommentMarkOfTheMachineFileEndsEveryStatement) {
+    for (const std::string mark : {";", "!"}) {
+        SCOPED_TRACE(mark);
+        ASSERT_EQ(LoadMachineFile(WriteFile("siemens_mark.mch", std::string(kSiemensMill) + "COMMENTMARK " + mark +
+                                                                   "\n")
+                                      .c_str()),
+                  0);
+        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+        GetNcProgramNaming().pnumAddress = L"O";
+        SetRParameter(3, 0.0);
+        std::string program = "R1=5 ;first R9=1\n"
+                              "R2=R1*2;doubled X7\n"
+                              "IF R1==5 GOTOF SKIP ;jump over\n"
+                              "G0 X99. ;never\n"
+                              "SKIP: ;target\n"
+                              "G0 X=R2 Y1. ; Z77\n"
+                              "CYCLE81(10,0,2,-20) ;drill (here)\n"
+                              "MCALL CYCLE81(10,0,2,-5) ;modal\n"
+                              "G0 X30. ;hole\n"
+                              "MCALL ;off CYCLE82\n"
+                              "SUBA ;call P3\n"
+                              "G0 X40. ;last\n"
+                              "M30\n"
+                              "OSUBA ;head\n"
+                              "R3=R3+7 ;in the program\n"
+                              "M17 ;back\n";
+        for (char& c : program)
+            if (c == ';') c = mark[0];
+        Run(program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(GetRParameter(1), 5.0);
+        EXPECT_DOUBLE_EQ(GetRParameter(2), 10.0);
+        EXPECT_DOUBLE_EQ(GetRParameter(3), 7.0);
+        EXPECT_DOUBLE_EQ(GetRParameter(9), 0.0);
+        ExpectPoints(HolesAt(-20), {{10, 1}});
+        ExpectPoints(HolesAt(-5), {{30, 1}});
+        const std::vector<CycleRecord> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().values, (std::vector<double>{40, 1, 10}));
+        for (const CycleRecord& r : lines)
+            EXPECT_NE(r.values[0], 99.0);
+    }
 }
 
 TEST_F(SiemensCycleTest, StatusShowsLengthOffsetsAsDWordsAndNoG49) {

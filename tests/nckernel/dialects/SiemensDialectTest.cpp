@@ -3,6 +3,8 @@
 
 #include "nckernel/support/MacroDialectKernel.h"
 
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformChain.h"
@@ -18,6 +20,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -222,6 +225,31 @@ TEST_F(SiemensTest, ValueStatementStopsAtACommentMark) {
     RunFresh("R1=2\nG01 X=R1 ;comment\nM30\n");
     EXPECT_EQ(Moved(), (Moves{{2, 0}}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// Keywords, labels and names in a comment are not the program's: the searches for ELSE, ENDIF and
+// ENDWHILE and the label list pass over them.
+TEST_F(SiemensTest, WordsInACommentAreNotStatements) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"R1=0\nIF R1==1 ;ELSE\nG01 X1 ;ENDIF\nELSE ;ENDIF\nG01 X2 ;ENDIF\nENDIF ;ELSE\nG01 X3\nM30\n", {2, 3}},
+        {"R1=1\nIF R1==1 ;ELSE\nG01 X1 ;ELSE\nELSE\nG01 X2\nENDIF\nG01 X3\nM30\n", {1, 3}},
+        {"R1=0\nWHILE R1<2 ;ENDWHILE\nR1=R1+1 ;ENDWHILE\nG01 X=R1\nENDWHILE\nG01 X9\nM30\n", {1, 2, 9}},
+        {"R1=5\nWHILE R1<2 ;ENDWHILE\nG01 X1 ;ENDWHILE\nENDWHILE\nG01 X9\nM30\n", {9}},
+        {"GOTOF DONE\nG01 X1\n;DONE:\nG01 X2\nDONE: G01 X3\nM30\n", {3}},
+        {";SUBA\nG01 X1 ;SUBA\nM30\nOSUBA\nG01 X7\nM17\n", {1}},
+        {"R1=1 ;(an open bracket\nG01 X=R1 ;)\nM30\n", {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"SIEMENS");
+        GetBlockStepState().lineComment = L';';
+        RunFresh(c.program);
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 TEST_F(SiemensTest, ChamferAndTurnWordsAreRecorded) {
@@ -740,6 +768,35 @@ TEST_F(SiemensTest, StatementsThatOnlyBeginWithAFrameKeywordKeepTheFrame) {
     ClearLocalShift();
 }
 
+// The frame functions and the scaling and mirror statements are no statements of the dialect: each is
+// reported as a program that is not there, the frame in force stays, and the axis words written after
+// it move nothing (taken as a move they would send the tool to the operands of a frame).
+TEST_F(SiemensTest, FrameStatementsOfOtherFormsAreReportedAndMoveNothing) {
+    for (const char* statement : {"CTRANS X3", "CROT Z30", "CSCALE X2 Y2", "CMIRROR X0", "SCALE X2 Y2",
+                                  "ASCALE X2", "MIRROR X0", "AMIRROR Y0"}) {
+        SCOPED_TRACE(statement);
+        Select(L"SIEMENS");
+        ClearLocalShift();
+        RunFresh(std::string("TRANS X10 Y5\nG01 X20 Y10\n") + statement + "\nG01 X30 Y10\nM30\n");
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], 10.0);
+        EXPECT_DOUBLE_EQ(local[1], 5.0);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+        EXPECT_EQ(MovedX(), (std::vector<double>{20, 30}));
+    }
+    ClearLocalShift();
+    // In a formula the frame functions give their operand.
+    RunFresh("R1=CTRANS(4)+CROT(1)+CSCALE(2)+CMIRROR(3)\nM30\n");
+    EXPECT_DOUBLE_EQ(R(1), 10.0);
+    EXPECT_TRUE(Codes().empty());
+    // Written as a frame (axis and value), the operand is no number: nothing is assigned.
+    for (const char* formula : {"R1=CTRANS(X,10)", "R1=CSCALE(X,2,Y,2)", "R1=CROT()"}) {
+        SCOPED_TRACE(formula);
+        RunFresh(std::string("R1=7\n") + formula + "\nM30\n");
+        EXPECT_DOUBLE_EQ(R(1), 7.0);
+    }
+}
+
 TEST_F(SiemensTest, WorkSelection) {
     const struct {
         double code, slot;
@@ -754,6 +811,47 @@ TEST_F(SiemensTest, WorkSelection) {
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[100].name), L"G599");
     Select(L"SIEMENS", 1, {L"828D"});
     EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G58");
+}
+
+// D words read the diameter table and H words the length table, unless one of the memory options has
+// both read the length table.
+TEST_F(SiemensTest, OffsetWordsReadTheTableOfTheirMemoryOption) {
+    const struct {
+        const wchar_t* option;
+        wchar_t letter;
+        double value;
+    } cases[] = {
+        {L"", L'D', 4.0},           {L"", L'H', 100.0},         {L"MEMORY_A", L'D', 100.0},
+        {L"memory_b", L'D', 100.0}, {L"MEMORY_B16", L'D', 100.0}, {L"MEMORY_C", L'D', 4.0},
+        {L"MEMORY_A", L'H', 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.option) + L" " + c.letter));
+        std::vector<std::wstring> options;
+        if (c.option[0] != 0) options.emplace_back(c.option);
+        Select(L"SIEMENS", 1, options);
+        LengthOffsetTable().geometry[1] = 100.0;
+        DiameterOffsetTable().geometry[1] = 4.0;
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(c.letter)];
+        w.setMark = 1;
+        w.value = 2;
+        vardats offset;
+        CncSetCutterDiameterOffset(FindAddressGroup(c.letter), nullptr, &offset);
+        w.setMark = 0;
+        EXPECT_EQ(offset.state, 1);
+        EXPECT_DOUBLE_EQ(offset.value, c.value);
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+}
+
+// With the option F6W the machine's own names of the work slots stay.
+TEST_F(SiemensTest, WorkSlotNamesStayWithF6W) {
+    std::wcscpy(WorkCoordinateTable()[6].name, L"KEPT");
+    Select(L"SIEMENS", 1, {L"F6W"});
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"KEPT");
+    Select(L"SIEMENS");
+    EXPECT_EQ(std::wstring(WorkCoordinateTable()[6].name), L"G505");
 }
 
 TEST_F(SiemensTest, HostileText) {
