@@ -75,9 +75,11 @@ bool CheckOspAxisPairs() {
 namespace {
 
 // A count word: magnitude above 1e-10 (with positiveOnly: the value itself) and at most 65535,
-// truncated.
+// truncated. A signed count is bounded either way: a huge negative one is no count either (it
+// would not even fit the integer it is truncated to).
 bool CountOf(double value, int32_t& count, bool positiveOnly = false) {
-    if (!((positiveOnly ? value : std::fabs(value)) > kTiny) || !(value <= kCountMax)) return Fail(-2525);
+    if (!((positiveOnly ? value : std::fabs(value)) > kTiny) || !(std::fabs(value) <= kCountMax))
+        return Fail(-2525);
     count = static_cast<int32_t>(std::trunc(value));
     return true;
 }

@@ -48,6 +48,17 @@ TEST_F(OspPatternCountWordsTest, CountOfARefusedLineIsZero) {
         slot.setMark = 0;
 }
 
+// Counts beyond 65535 either way are refused, however large: they are no number of holes.
+TEST_F(OspPatternCountWordsTest, HugeSignedCountsAreRefused) {
+    ExpectAlarmWithoutMoves({
+        {"VC1=-1000000000000.\nG01 F100.\nBHC X0 Y0 I10. K=VC1 J0\nM30\n", -2525},
+        {"VC1=-3000000000.\nG01 F100.\nGRDX X0 Y0 I10. J5. K=VC1 P2\nM30\n", -2525},
+        {"VC1=-2000000000.\nG01 F100.\nDGRDY X0 Y0 I10. J5. K=VC1 P2\nM30\n", -2525},
+        {"VC1=-2000000000.\nG01 F100.\nSQRY X0 Y0 I10. J5. K=VC1 P2\nM30\n", -2525},
+        {"VC1=-70000.\nG01 F100.\nBHC X0 Y0 I10. K=VC1 J0\nM30\n", -2525},
+    });
+}
+
 // Degenerate grids and rectangles (a negative count) stepped through a waiting modal call:
 // each hole runs the called program once, the same holes run as without the call, and the pattern
 // after them runs all its holes.
