@@ -486,6 +486,8 @@ TEST_F(TosnucModalCallPatternTest, SteppedPatternsEndAsAtOnce) {
         {"G171 I10. J0 K3\nG171 X50. Y0 I10. J0 K2\n", 6},
         {"G171 I10. J0 K3 E3\nG171 X50. Y0 I10. J0 K2\n", 5},
         {"G177 I10. J5. K1 P1 E3\nG176 X50. Y0 I10. J0 K4\n", 7},
+        // Nothing after the start hole.
+        {"G172 X5. Y0 I10. K0\nG171 X50. Y0 I10. J0 K2\n", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.patterns);
