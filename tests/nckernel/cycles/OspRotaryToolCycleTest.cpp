@@ -4,6 +4,7 @@
 
 #include "OspLatheKernel.h"
 
+#include "cutsolid/slgeometry.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
 #include "nckernel/motion/CycleHelpers.h"
@@ -101,6 +102,38 @@ TEST_F(OspRotaryToolCycleTest, AxialHolesAroundC) {
     ExpectToolRecords(got, want);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 270.0, 1e-9);
     EXPECT_EQ(GetDrillCycleState().holesDrilled, 3);
+}
+
+// In the slant plane (G138 B30. turns about Y by -30 degrees, G137 shifts by X4. Z-1.) a hole cycle
+// drills at the current position, its X word unused, and every record's point is turned, then
+// shifted; the program position stays in the plane. After G139 the holes are plain again.
+TEST_F(OspRotaryToolCycleTest, HolesInTheSlantPlane) {
+    RunTool("G00 X50. Z10. C0\nG137 X4. Z-1.\nG138 B30.\nG181 X20. Z-5. K2. C30. Q2\nG139\nM30\n");
+    tagSLm4x4s turn{}, shift{};
+    slM4x4pRotY(&turn, -30.0 * 3.14159265358979323846 / 180.0);
+    slM4x4pTransn(&shift, 4.0, 0.0, -1.0);
+    const auto slanted = [&](Expect e) {
+        const qxpos p = slMultiM4x4(slMultiM4x4(qxpos{e.x, 0.0, e.z}, &turn), &shift);
+        e.x = p.x, e.z = p.z;
+        return e;
+    };
+    std::vector<Expect> want;
+    for (const double travel : {30.0, 180.0})
+        for (const Expect& e : std::vector<Expect>{{16, 5, 2, 25, 10, travel, 12.0},
+                                                   {4, 84, 5, 25, 10},
+                                                   {4, 5, 4, 25, 8},
+                                                   {4, 3, 4, 25, -5},
+                                                   {4, 5, 4, 25, 8},
+                                                   {4, 5, 4, 25, 10}})
+            want.push_back(slanted(e));
+    ExpectToolRecords(After(1), want);
+    EXPECT_NEAR(ProgramPosition()[0], 25.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 10.0, 1e-9);
+
+    RunTool("G00 X50. Z10. C0\nG137 X4. Z-1.\nG138 B30.\nG139\nG181 X20. Z-5. K2.\nM30\n");
+    ASSERT_GT(After(1).size(), 0u);
+    EXPECT_NEAR(After(1)[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(After(1)[0].z, 10.0, 1e-9);
 }
 
 // Each feed of the hole cycle is a step of a hole in the hole list (the three holes around C may

@@ -1,6 +1,6 @@
 # Turning centre with an OSP lathe control, a driven tool and a C axis: X is programmed as a
 # diameter; the compound threading (G71, G72), grooving and peck (G73, G74) cycles and the
-# rotating-tool hole, helix and slot cycles (G178-G190).
+# rotating-tool hole, helix and slot cycles (G178-G190) with the slant plane (G137-G139).
 MACHINE   osp_lathe
 MACRO     OSP_L
 LATHE     DIA
@@ -42,6 +42,9 @@ L_CYCLE186_OSP  G186
 L_CYCLE187_OSP  G187
 L_CYCLE188_OSP  G188
 L_CYCLE190_OSP  G190
+L_SLANT_SHIFT_OSP    G137
+L_SLANT_MODE_ON_OSP  G138
+L_SLANT_MODE_OFF_OSP G139
 MEMORIZE_CYCLE  M199
 CHAMFERING_ON   M23
 CHAMFERING_OFF  M24
