@@ -257,6 +257,28 @@ TEST_F(OspRotaryToolCycleTest, DwellPerHole) {
     EXPECT_NEAR(GetMoveTotals().dwellTime - again, 0.0, 1e-12);
 }
 
+// Each hole cycle marks its holes with its own type; 182, 183, 184 and 189 dwell E at the bottom,
+// 178, 179 and 181 do not.
+TEST_F(OspRotaryToolCycleTest, MarkerTypeAndDwellOfEachHoleCycle) {
+    struct Case {
+        const char* code;
+        int marker;
+        bool dwells;
+    };
+    for (const Case& c : {Case{"G178", 82, false}, Case{"G179", 83, false}, Case{"G181", 84, false},
+                          Case{"G182", 85, true}, Case{"G183", 86, true}, Case{"G184", 87, true},
+                          Case{"G189", 92, true}}) {
+        SCOPED_TRACE(c.code);
+        const double before = GetMoveTotals().dwellTime;
+        RunTool(std::string("G00 X50. Z10.\n") + c.code + " X20. Z-5. K2. E150\nG180\nM30\n");
+        std::vector<int> markers;
+        for (const ToolRecord& r : ToolRecords())
+            if (r.pathClass == 5) markers.push_back(r.type);
+        EXPECT_EQ(markers, std::vector<int>{c.marker});
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.dwells ? 1.5 / 60.0 : 0.0, 1e-12);
+    }
+}
+
 // A helix of exactly 45 degrees of C (Z-0.125 at the lead 1) is cut in 4 segments; I2. widens it by
 // 1 in radius. The tool then rapids back to the start X and the start Z.
 TEST_F(OspRotaryToolCycleTest, HelixAlongZ) {
