@@ -7,6 +7,7 @@
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/DrillCycleBlock.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
@@ -31,6 +32,8 @@ constexpr double kPositioning = 12.0, kHelixFeed = 15.0;
 // Holes or slots around C, helix segments and slot passes of one block beyond these are refused.
 constexpr double kMaxAround = 9999.0;
 constexpr double kMaxSegments = 100000.0;
+// The interpreter's buffer of a block to run after the current one, with its terminator.
+constexpr size_t kInsertedBlockLength = 128;
 
 OspRotaryCycleState g_rotary;
 
@@ -557,6 +560,13 @@ int OnCmd_L_CYCLE189_OSP(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_L_CYCLE180_OSP(NcAddressGroup* group, NcCommandDef* def) {
     const void* cancel = CncCycleCancelData();
     RunPendingHelixEnd();
+    // A G00 block run right after this one leaves the interpreter in rapid mode, so the next axis
+    // words move the tool out instead of repeating the cancel. Not while blocks are read ahead: the
+    // block being executed would run it.
+    if (RunMode() != 1204) {
+        std::wstring& inserted = GetControllerSelection().secondaryText;
+        if (inserted.size() + 4 < kInsertedBlockLength) inserted += L"G00\n";
+    }
     if (cancel == nullptr) FormatCycleNumber(180.0, group, def);
     SetCycleContourName();
     StoredI() = StoredK() = kOspDistanceUnset;

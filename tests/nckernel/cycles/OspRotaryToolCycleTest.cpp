@@ -7,6 +7,8 @@
 #include "cutsolid/slgeometry.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/views/HoleReport.h"
 #include "toolform/qxlholelist.h"
@@ -203,6 +205,42 @@ TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     for (const ToolRecord& r : ToolRecords())
         markers += r.type == 84;
     EXPECT_EQ(markers, 1u);
+}
+
+// The cancel leaves the family in rapid mode: the axis words of the next block move the tool out
+// at rapid, whatever motion was in force before the cycle; a further hole block after the cancel
+// drills again from where the tool went.
+TEST_F(OspRotaryToolCycleTest, CancelLeavesRapidMode) {
+    for (const std::string before : {"", "G01 X50. Z9. F0.1\n"}) {
+        SCOPED_TRACE(before);
+        RunTool("G00 X50. Z10.\n" + before + "G181 X20. Z-5. K2.\nG180\nX80. Z20.\nZ30.\nM30\n");
+        const std::vector<ToolRecord>& got = ToolRecords();
+        ASSERT_GE(got.size(), 2u);
+        ExpectToolRecords({got.end() - 2, got.end()}, {{4, 5, 2, 40, 20}, {4, 5, 2, 40, 30}});
+        EXPECT_NEAR(ProgramPosition()[0], 40.0, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], 30.0, 1e-9);
+    }
+    RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG180\nX80. Z20.\nG181 X20. Z-5. K2.\nM30\n");
+    size_t markers = 0;
+    for (const ToolRecord& r : ToolRecords())
+        markers += r.type == 84;
+    EXPECT_EQ(markers, 2u);
+    EXPECT_NEAR(ProgramPosition()[2], 20.0, 1e-9);
+}
+
+// A cancel read ahead leaves no G00 block behind: the block being executed would run it and turn
+// the moves before the cancel into rapids.
+TEST_F(OspRotaryToolCycleTest, CancelReadAheadInsertsNoBlock) {
+    std::wstring& inserted = GetControllerSelection().secondaryText;
+    inserted.clear();
+    const int32_t mode = GetNcRunState().RunMode;
+    GetNcRunState().RunMode = 1204;
+    OnCmd_L_CYCLE180_OSP(nullptr, nullptr);
+    EXPECT_EQ(inserted, L"");
+    GetNcRunState().RunMode = mode;
+    OnCmd_L_CYCLE180_OSP(nullptr, nullptr);
+    EXPECT_EQ(inserted, L"G00\n");
+    inserted.clear();
 }
 
 // Q0 cuts one hole, a negative Q none (the levels are still stored); a block with only the G code
