@@ -75,9 +75,11 @@ bool CheckOspAxisPairs() {
 namespace {
 
 // A count word: magnitude above 1e-10 (with positiveOnly: the value itself) and at most 65535,
-// truncated.
+// truncated. A signed count is bounded either way: a huge negative one is no count either (it
+// would not even fit the integer it is truncated to).
 bool CountOf(double value, int32_t& count, bool positiveOnly = false) {
-    if (!((positiveOnly ? value : std::fabs(value)) > kTiny) || !(value <= kCountMax)) return Fail(-2525);
+    if (!((positiveOnly ? value : std::fabs(value)) > kTiny) || !(std::fabs(value) <= kCountMax))
+        return Fail(-2525);
     count = static_cast<int32_t>(std::trunc(value));
     return true;
 }
@@ -333,29 +335,41 @@ void RunHoles(int type, const OspPatternWords& w) {
     }
 }
 
-// The holes the words of a hole pattern give.
+// The holes the generator of a hole pattern runs for its words. A negative count empties its rows
+// or sides rather than taking holes away, so the count is that of the holes actually laid: the
+// stepping caller runs exactly this many.
 int64_t HoleTotal(int type, const OspPatternWords& w) {
+    const auto span = [](int64_t n) { return std::max<int64_t>(n, 0); }; // holes of a range 1..n
+    // A grid of rows times holes per row, less its origin.
+    const auto grid = [](int64_t rows, int64_t perRow) {
+        return rows > 0 && perRow > 0 ? rows * perRow - 1 : 0;
+    };
+    const int64_t k = w.k, p = w.p;
     int64_t total = 0;
     switch (type) {
     case kTypeLaa:
     case kTypeArc:
-        for (const Pair& p : w.pairs)
-            total += p.count;
+        for (const Pair& pair : w.pairs)
+            total += pair.count;
         break;
     case kTypeGrdx:
     case kTypeGrdy:
-        total = int64_t{w.p + 1} * (w.k + 1) - 1;
+        total = grid(p + 1, k + 1);
         break;
     case kTypeDgrdx:
+        total = grid(2 * p + 2, k + 1);
+        break;
     case kTypeDgrdy:
-        total = 2 * int64_t{w.p + 1} * (w.k + 1) - 1;
+        total = grid(2 * k + 2, p + 1);
         break;
     case kTypeSqrx:
+        total = 2 * span(k) + span(p) + span(p - 1);
+        break;
     case kTypeSqry:
-        total = 2 * int64_t{w.p} + 2 * int64_t{w.k} - 1;
+        total = 2 * span(p) + span(k) + span(k - 1);
         break;
     default: // BHC
-        total = std::abs(w.k);
+        total = std::abs(k);
         break;
     }
     return total;
@@ -451,5 +465,5 @@ int CountOspPatternHoles() {
     const int64_t total = HoleTotal(type, w);
     // A pattern the run refuses has no hole to step through.
     if (total > static_cast<int64_t>(kCountMax)) return 0;
-    return static_cast<int>(std::max<int64_t>(total, -2147483647));
+    return static_cast<int>(total);
 }

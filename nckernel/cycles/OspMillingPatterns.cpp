@@ -59,10 +59,10 @@ bool ReadOspMillingWords(OspMillingWords& w) {
     if (i.setMark == 0 || j.setMark == 0 || r.setMark == 0 || d.setMark == 0) return Refuse(-2526);
     w.i = i.value;
     w.j = j.value;
-    if (k.setMark != 0) {
-        w.k = k.decimalPoint ? k.value : k.value * GetNcMachineSettings().leastIncrement;
-        if (std::fabs(w.k) <= kTiny) w.k = 1e-5;
-    }
+    // An absent allowance is 0, and an allowance of nothing is the least one: so without Q a face
+    // roughing or round milling always has an allowance above its depth of cut or wall stock.
+    if (k.setMark != 0) w.k = k.decimalPoint ? k.value : k.value * GetNcMachineSettings().leastIncrement;
+    if (std::fabs(w.k) <= kTiny) w.k = 1e-5;
     if (p.setMark != 0) w.p = p.value;
     // A step-over of nothing would never cross the area.
     if (!(w.p > kTiny && w.p <= 100.0)) return Refuse(-2526);

@@ -2,10 +2,12 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
+#include "nckernel/coords/SlantMachining.h"
 #include "nckernel/coords/ZxcConversion.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/DrillCycleBlock.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
@@ -30,6 +32,8 @@ constexpr double kPositioning = 12.0, kHelixFeed = 15.0;
 // Holes or slots around C, helix segments and slot passes of one block beyond these are refused.
 constexpr double kMaxAround = 9999.0;
 constexpr double kMaxSegments = 100000.0;
+// The interpreter's buffer of a block to run after the current one, with its terminator.
+constexpr size_t kInsertedBlockLength = 128;
 
 OspRotaryCycleState g_rotary;
 
@@ -86,14 +90,29 @@ void WithOffsets(const double program[3], double point[3]) {
 }
 
 // A full position record (1621) at point, the C axis turned to angle; the program position and the
-// C position follow it.
-void PutFullRecord(const double point[3], double angle, int type, int pathClass, double motionCode) {
+// C position follow it. slanted: the record's point is turned and shifted into the slant plane,
+// the program position stays the point in the plane.
+void PutFullRecord(const double point[3], double angle, int type, int pathClass, double motionCode,
+                   bool slanted = false) {
     double record[21] = {};
     const double target[3] = {0.0, 0.0, angle};
     const bool given[3] = {false, false, true};
-    PutRotaryMoveRecord(record, point, target, given, type, pathClass, motionCode);
+    qxpos at{point[0], point[1], point[2]};
+    if (slanted) ApplySlantTransform(at);
+    const double end[3] = {at.x, at.y, at.z};
+    PutRotaryMoveRecord(record, end, target, given, type, pathClass, motionCode);
     SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
     CurrentC() = angle;
+}
+
+// A straight record of a hole at point, turned and shifted into the slant plane when slanted; the
+// program position follows the point in the plane.
+void PutHoleRecord(const double point[3], int type, int pathClass, bool slanted) {
+    qxpos at{point[0], point[1], point[2]};
+    if (slanted) ApplySlantTransform(at);
+    const double end[3] = {at.x, at.y, at.z};
+    PutPointRecord(end, type, pathClass);
+    SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
 }
 
 void ApplyFeedWord() {
@@ -235,25 +254,27 @@ int CutOspHoles(int markerType, double dwell) {
         base = Value(L'C');
         MarkAbsent(L'C');
     }
+    // In the slant plane the holes are drilled where the tool stands, along the turned infeed axis.
+    const bool slanted = GetSlantMachiningState().slantModeOn != 0;
     for (int j = 0; j < count; ++j) {
         double program[3] = {ProgramPosition()[0], y, ProgramPosition()[2]};
-        if (Given(alongLetter)) program[along] = Value(alongLetter);
+        if (Given(alongLetter) && !slanted) program[along] = Value(alongLetter);
         const double angle = base + j * pitch;
         double p[3];
         WithOffsets(program, p);
-        PutFullRecord(p, angle, kRapidType, rapid, kPositioning);
-        PutPointRecord(p, markerType, marker);
+        PutFullRecord(p, angle, kRapidType, rapid, kPositioning, slanted);
+        PutHoleRecord(p, markerType, marker, slanted);
         p[infeed] = s.rLevel;
-        PutDrillRecord(p, kRapidType, cycle);
+        PutHoleRecord(p, kRapidType, cycle, slanted);
         p[infeed] = s.bottomLevel;
-        PutDrillRecord(p, kFeedType, cycle);
+        PutHoleRecord(p, kFeedType, cycle, slanted);
         s.holeDepth = std::fabs(s.bottomLevel - s.rLevel);
         GetMoveTotals().dwellTime += dwell;
         p[infeed] = s.rLevel;
-        PutDrillRecord(p, kRapidType, cycle);
+        PutHoleRecord(p, kRapidType, cycle, slanted);
         if (s.returnMode == kDrillReturnInitial) {
             p[infeed] = s.initialLevel;
-            PutDrillRecord(p, kRapidType, cycle);
+            PutHoleRecord(p, kRapidType, cycle, slanted);
         }
         CurrentC() = angle;
         p[infeed] = EndLevel();
@@ -539,6 +560,13 @@ int OnCmd_L_CYCLE189_OSP(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_L_CYCLE180_OSP(NcAddressGroup* group, NcCommandDef* def) {
     const void* cancel = CncCycleCancelData();
     RunPendingHelixEnd();
+    // A G00 block run right after this one leaves the interpreter in rapid mode, so the next axis
+    // words move the tool out instead of repeating the cancel. Not while blocks are read ahead: the
+    // block being executed would run it.
+    if (RunMode() != 1204) {
+        std::wstring& inserted = GetControllerSelection().secondaryText;
+        if (inserted.size() + 4 < kInsertedBlockLength) inserted += L"G00\n";
+    }
     if (cancel == nullptr) FormatCycleNumber(180.0, group, def);
     SetCycleContourName();
     StoredI() = StoredK() = kOspDistanceUnset;

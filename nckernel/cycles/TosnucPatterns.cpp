@@ -517,17 +517,21 @@ void RunTosnucPattern(int oneHole) {
             if (oneHole) return;
         }
     }
+    bool emitted = false;
     while (p.holesDone >= 0 && p.holesDone < p.holeCount) {
         const int32_t n = ++p.holesDone;
         if (Omitted(n)) continue;
         const std::array<double, 2>& h = p.holes[static_cast<size_t>(n - 1)];
         EmitHole(h[0], h[1]);
+        emitted = true;
         if (oneHole && p.holesDone < p.holeCount) return;
         if (oneHole) break;
     }
     if (p.holesDone >= p.holeCount) {
         p.state = 3;
-        if (!oneHole) Finish();
+        // The end is a call of its own after a hole, whose called program runs first; a call that
+        // only passed omitted holes drilled nothing to wait for, and no hole brings the block back.
+        if (!oneHole || !emitted) Finish();
     }
 }
 

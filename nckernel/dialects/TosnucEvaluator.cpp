@@ -583,11 +583,13 @@ void RunModalCall(TosnucMember m) {
     CopyBlockState(GetNcWordTable(), entry.words);
     ForgetBlockSlotLists();
     TosnucState& st = GetTosnucState(m);
-    // While a hole pattern is being drilled the call returns to the pattern's block.
-    const TosnucPatternState& pattern = GetTosnucPatternState();
-    const bool holesLeft = pattern.holeCount > 0 && pattern.holesDone >= 0 && pattern.holesDone < pattern.holeCount;
-    const long called = holesLeft ? CallSubprogramAlt(1, 5, entry.code, entry.program, BlockCallWord(L'L'))
-                                  : CallSubprogram(1, 5, entry.code, entry.program, BlockCallWord(L'L'));
+    // While a hole pattern is being drilled the call returns to the pattern's block: for the next
+    // hole, and after the last one for the pattern's end (the return to its start and the cycle and
+    // distance mode put back), which must follow the call at that hole.
+    const bool patternRunning = GetTosnucPatternState().holesDone >= 0;
+    const long called = patternRunning
+                            ? CallSubprogramAlt(1, 5, entry.code, entry.program, BlockCallWord(L'L'))
+                            : CallSubprogram(1, 5, entry.code, entry.program, BlockCallWord(L'L'));
     if (called != 0) {
         ++level.remaining;
         SuppressBlockMotion();

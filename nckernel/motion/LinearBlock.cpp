@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/SlantMachining.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/KernelHelpers.h"
@@ -436,6 +437,12 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
             for (int i = 0; i < 3; ++i)
                 end[i] += s * n[i];
         }
+    }
+    // Slant turning: the end point lies in the tilted plane, which the slant matrices turn and shift.
+    if (GetSlantMachiningState().slantModeOn != 0) {
+        qxpos p{end[0], end[1], end[2]};
+        ApplySlantTransform(p);
+        end[0] = p.x, end[1] = p.y, end[2] = p.z;
     }
     for (int i = 0; i < 3; ++i)
         moveRecord[i] = end[i];

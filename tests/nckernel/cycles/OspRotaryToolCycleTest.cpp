@@ -4,8 +4,11 @@
 
 #include "OspLatheKernel.h"
 
+#include "cutsolid/slgeometry.h"
 #include "nckernel/cycles/DrillCycle.h"
 #include "nckernel/cycles/OspRotaryToolCycle.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/views/HoleReport.h"
 #include "toolform/qxlholelist.h"
@@ -103,6 +106,38 @@ TEST_F(OspRotaryToolCycleTest, AxialHolesAroundC) {
     EXPECT_EQ(GetDrillCycleState().holesDrilled, 3);
 }
 
+// In the slant plane (G138 B30. turns about Y by -30 degrees, G137 shifts by X4. Z-1.) a hole cycle
+// drills at the current position, its X word unused, and every record's point is turned, then
+// shifted; the program position stays in the plane. After G139 the holes are plain again.
+TEST_F(OspRotaryToolCycleTest, HolesInTheSlantPlane) {
+    RunTool("G00 X50. Z10. C0\nG137 X4. Z-1.\nG138 B30.\nG181 X20. Z-5. K2. C30. Q2\nG139\nM30\n");
+    tagSLm4x4s turn{}, shift{};
+    slM4x4pRotY(&turn, -30.0 * 3.14159265358979323846 / 180.0);
+    slM4x4pTransn(&shift, 4.0, 0.0, -1.0);
+    const auto slanted = [&](Expect e) {
+        const qxpos p = slMultiM4x4(slMultiM4x4(qxpos{e.x, 0.0, e.z}, &turn), &shift);
+        e.x = p.x, e.z = p.z;
+        return e;
+    };
+    std::vector<Expect> want;
+    for (const double travel : {30.0, 180.0})
+        for (const Expect& e : std::vector<Expect>{{16, 5, 2, 25, 10, travel, 12.0},
+                                                   {4, 84, 5, 25, 10},
+                                                   {4, 5, 4, 25, 8},
+                                                   {4, 3, 4, 25, -5},
+                                                   {4, 5, 4, 25, 8},
+                                                   {4, 5, 4, 25, 10}})
+            want.push_back(slanted(e));
+    ExpectToolRecords(After(1), want);
+    EXPECT_NEAR(ProgramPosition()[0], 25.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 10.0, 1e-9);
+
+    RunTool("G00 X50. Z10. C0\nG137 X4. Z-1.\nG138 B30.\nG139\nG181 X20. Z-5. K2.\nM30\n");
+    ASSERT_GT(After(1).size(), 0u);
+    EXPECT_NEAR(After(1)[0].x, 10.0, 1e-9);
+    EXPECT_NEAR(After(1)[0].z, 10.0, 1e-9);
+}
+
 // Each feed of the hole cycle is a step of a hole in the hole list (the three holes around C may
 // share one position in the list's coordinates); the slot cycle feeds in the same class along its
 // slot and records nothing.
@@ -172,6 +207,42 @@ TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     EXPECT_EQ(markers, 1u);
 }
 
+// The cancel leaves the family in rapid mode: the axis words of the next block move the tool out
+// at rapid, whatever motion was in force before the cycle; a further hole block after the cancel
+// drills again from where the tool went.
+TEST_F(OspRotaryToolCycleTest, CancelLeavesRapidMode) {
+    for (const std::string before : {"", "G01 X50. Z9. F0.1\n"}) {
+        SCOPED_TRACE(before);
+        RunTool("G00 X50. Z10.\n" + before + "G181 X20. Z-5. K2.\nG180\nX80. Z20.\nZ30.\nM30\n");
+        const std::vector<ToolRecord>& got = ToolRecords();
+        ASSERT_GE(got.size(), 2u);
+        ExpectToolRecords({got.end() - 2, got.end()}, {{4, 5, 2, 40, 20}, {4, 5, 2, 40, 30}});
+        EXPECT_NEAR(ProgramPosition()[0], 40.0, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], 30.0, 1e-9);
+    }
+    RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG180\nX80. Z20.\nG181 X20. Z-5. K2.\nM30\n");
+    size_t markers = 0;
+    for (const ToolRecord& r : ToolRecords())
+        markers += r.type == 84;
+    EXPECT_EQ(markers, 2u);
+    EXPECT_NEAR(ProgramPosition()[2], 20.0, 1e-9);
+}
+
+// A cancel read ahead leaves no G00 block behind: the block being executed would run it and turn
+// the moves before the cancel into rapids.
+TEST_F(OspRotaryToolCycleTest, CancelReadAheadInsertsNoBlock) {
+    std::wstring& inserted = GetControllerSelection().secondaryText;
+    inserted.clear();
+    const int32_t mode = GetNcRunState().RunMode;
+    GetNcRunState().RunMode = 1204;
+    OnCmd_L_CYCLE180_OSP(nullptr, nullptr);
+    EXPECT_EQ(inserted, L"");
+    GetNcRunState().RunMode = mode;
+    OnCmd_L_CYCLE180_OSP(nullptr, nullptr);
+    EXPECT_EQ(inserted, L"G00\n");
+    inserted.clear();
+}
+
 // Q0 cuts one hole, a negative Q none (the levels are still stored); a block with only the G code
 // sets the label and moves nothing; a count past the bound is refused.
 TEST_F(OspRotaryToolCycleTest, CountsAndTheLabel) {
@@ -222,6 +293,28 @@ TEST_F(OspRotaryToolCycleTest, DwellPerHole) {
     const double again = GetMoveTotals().dwellTime;
     RunTool("G00 X50. Z10.\nG182 X20. Z-5. K2. Q2 E-150\nM30\n");
     EXPECT_NEAR(GetMoveTotals().dwellTime - again, 0.0, 1e-12);
+}
+
+// Each hole cycle marks its holes with its own type; 182, 183, 184 and 189 dwell E at the bottom,
+// 178, 179 and 181 do not.
+TEST_F(OspRotaryToolCycleTest, MarkerTypeAndDwellOfEachHoleCycle) {
+    struct Case {
+        const char* code;
+        int marker;
+        bool dwells;
+    };
+    for (const Case& c : {Case{"G178", 82, false}, Case{"G179", 83, false}, Case{"G181", 84, false},
+                          Case{"G182", 85, true}, Case{"G183", 86, true}, Case{"G184", 87, true},
+                          Case{"G189", 92, true}}) {
+        SCOPED_TRACE(c.code);
+        const double before = GetMoveTotals().dwellTime;
+        RunTool(std::string("G00 X50. Z10.\n") + c.code + " X20. Z-5. K2. E150\nG180\nM30\n");
+        std::vector<int> markers;
+        for (const ToolRecord& r : ToolRecords())
+            if (r.pathClass == 5) markers.push_back(r.type);
+        EXPECT_EQ(markers, std::vector<int>{c.marker});
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.dwells ? 1.5 / 60.0 : 0.0, 1e-12);
+    }
 }
 
 // A helix of exactly 45 degrees of C (Z-0.125 at the lead 1) is cut in 4 segments; I2. widens it by

@@ -134,4 +134,42 @@ TEST_F(OspSlantMachiningTest, MultusModeWritesFrameAndPosition) {
     EXPECT_EQ(SlantRecords()[3].kind, 47);
 }
 
+// The straight moves of a run (rapid and feed), without the feed records.
+std::vector<laptest::Move> StraightMoves() {
+    std::vector<laptest::Move> out;
+    for (const laptest::Move& m : laptest::Moves())
+        if (m.kind != 61 && m.kind != 6 && m.kind != 10) out.push_back(m);
+    return out;
+}
+
+// While the slant mode is on, the end point of a straight move, rapid or feed, is turned by the
+// slant matrix and then shifted; after the mode off the moves are as programmed again.
+TEST_F(OspSlantMachiningTest, StraightMovesRunInTheSlantPlane) {
+    for (const std::string move : {"G00 X51. Z2.", "G01 X51. Z2. F0.2"}) {
+        SCOPED_TRACE(move);
+        RunSlant("G00 X60. Z5.\n" + move + "\nM30\n");
+        ASSERT_EQ(StraightMoves().size(), 2u);
+        const laptest::Move plain = StraightMoves()[1];
+        const double plainX = ProgramPosition()[0], plainZ = ProgramPosition()[2];
+        // The program position stays in the plane after a slanted move.
+        RunSlant("G00 X60. Z5.\nG137 X4. Z-1.\nG138 B30.\n" + move + "\nM30\n");
+        EXPECT_NEAR(ProgramPosition()[0], plainX, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], plainZ, 1e-9);
+        RunSlant("G00 X60. Z5.\nG137 X4. Z-1.\nG138 B30.\n" + move + "\nG139\n" + move + "\nM30\n");
+        const std::vector<laptest::Move> moves = StraightMoves();
+        ASSERT_EQ(moves.size(), 3u);
+        tagSLm4x4s turn{}, shift{};
+        slM4x4pRotY(&turn, -30.0 * kSlantDegree);
+        slM4x4pTransn(&shift, 4.0, 0.0, -1.0);
+        const qxpos turned = slMultiM4x4(qxpos{plain.at[0], plain.at[1], plain.at[2]}, &turn);
+        const qxpos want = slMultiM4x4(turned, &shift);
+        EXPECT_EQ(moves[1].kind, plain.kind);
+        EXPECT_NEAR(moves[1].at[0], want.x, 1e-9);
+        EXPECT_NEAR(moves[1].at[1], want.y, 1e-9);
+        EXPECT_NEAR(moves[1].at[2], want.z, 1e-9);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(moves[2].at[i], plain.at[i], 1e-9);
+    }
+}
+
 } // namespace

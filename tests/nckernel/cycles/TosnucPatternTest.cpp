@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cycles/TosnucPatterns.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +30,13 @@ protected:
         NcKernelTest::SetUp();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         WorkWithoutStock(0);
-        ASSERT_EQ(samplemill::SetUp(0x20, SIM_TEST_DATA_DIR L"/nckernel/cycles/tosnuc_mill.mch"), 0);
+        ASSERT_EQ(samplemill::SetUp(0x20, MachineFile().c_str()), 0);
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
         ResetTosnucPatternState();
         for (int i = 0; i < kToolOffsetCount; ++i)
             DiameterOffsetTable().geometry[i] = 0.0;
     }
+    virtual std::wstring MachineFile() { return SIM_TEST_DATA_DIR L"/nckernel/cycles/tosnuc_mill.mch"; }
     void TearDown() override {
         ResetTosnucPatternState();
         FreeWorkJigList(0);
@@ -445,6 +450,60 @@ TEST_F(TosnucMillPatternTest, WordErrorsMoveNothing) {
         SCOPED_TRACE(c.block);
         ExpectWordError(std::string(kMillStart) + c.block + "\nM30\n", c.word);
         EXPECT_TRUE(Cuts().empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The mill with the G66 call after each move: a pattern then runs one hole per block, the called
+// program at each hole.
+class TosnucModalCallPatternTest : public TosnucPatternTest {
+protected:
+    std::wstring MachineFile() override {
+        std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/tosnuc_mill.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return WriteFile("tosnuc_call.mch", text.str() + "\nMODAL_GROUP 12 G67 G66\nCALL_MODAL_G66 G66\n"
+                                                         "CALL_CANCEL_G67 G67\nEND_SUBPRO_M99 M99\n");
+    }
+    static double Calls() {
+        vardats v;
+        std::wcsncpy(v.name, L"V100", 15);
+        CncReadVariable(&v, -1);
+        return v.value;
+    }
+};
+
+// Stepped one hole per block, a pattern makes the same moves as run at once, its return to the
+// start included, and the pattern after it runs too.
+TEST_F(TosnucModalCallPatternTest, SteppedPatternsEndAsAtOnce) {
+    const struct {
+        const char* patterns;
+        double holes; // where the called program runs
+    } cases[] = {
+        {"G171 I10. J0 K3\nG171 X50. Y0 I10. J0 K2\n", 6},
+        {"G171 I10. J0 K3 E3\nG171 X50. Y0 I10. J0 K2\n", 5},
+        {"G177 I10. J5. K1 P1 E3\nG176 X50. Y0 I10. J0 K4\n", 7},
+        // Nothing after the start hole.
+        {"G172 X5. Y0 I10. K0\nG171 X50. Y0 I10. J0 K2\n", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        Run(std::string(kCycle) + c.patterns + "G80\nM30\n");
+        const std::vector<drilltest::Move> atOnce = drilltest::Moves();
+        Run(std::string(kCycle) + ",V100=0\nG66 O100\n" + c.patterns +
+            "G67\nG80\nM30\nO100\n,V100=V100+1\nM99\n");
+        ASSERT_EQ(drilltest::Moves().size(), atOnce.size());
+        for (size_t i = 0; i < atOnce.size(); ++i) {
+            EXPECT_EQ(drilltest::Moves()[i].kind, atOnce[i].kind) << "move " << i;
+            for (int a = 0; a < 3; ++a)
+                EXPECT_NEAR(drilltest::Moves()[i].at[a], atOnce[i].at[a], 1e-9) << "move " << i;
+        }
+        EXPECT_DOUBLE_EQ(Calls(), c.holes);
+        EXPECT_EQ(GetTosnucPatternState().state, 0);
+        EXPECT_EQ(GetCoordinateState().IncrementalMode, 0);
     }
 }
 

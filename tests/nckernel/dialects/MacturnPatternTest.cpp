@@ -246,15 +246,19 @@ TEST_F(MacturnMillingKernel, FaceMillingPasses) {
 TEST_F(MacturnMillingKernel, MillingPatternsRefuseWhatCannotBeCut) {
     ExpectAlarmWithoutMoves({
         {"FMILR X0 Y0 Z-2. I100. J40. K0.5 R2. D1\nM30\n", -2097}, // allowance without a depth of cut
-        {"PMIL X0 Y0 Z-1. I40. J9. R1. D1\nM30\n", -2096},         // narrower than the tool and walls
+        // An absent allowance is the least one: still no depth of cut, no wall stock above it.
+        {"FMILR X0 Y0 Z-2. I100. J40. R2. D1\nM30\n", -2097},
+        {"RMILO X0 Y0 Z-1. I20. J10. R1. D1\nM30\n", -2097},
+        {"RMILI X0 Y0 Z-1. I40. J30. R1. D1\nM30\n", -2097},
+        {"PMIL X0 Y0 Z-1. I40. J9. R1. D1\nM30\n", -2096}, // narrower than the tool and walls
         {"PMILR X0 Y0 Z-1. I40. J8. R1. D1\nM30\n", -2096},
         {"RMILO X0 Y0 Z-1. I20. J10. K3. Q2. R1. D1\nM30\n", -2097},
-        {"RMILI X0 Y0 Z-1. I18. J30. Q2. R1. D1\nM30\n", -2097},  // no room for the rings
+        {"RMILI X0 Y0 Z-1. I18. J30. Q2. R1. D1\nM30\n", -2097}, // no room for the rings
         {"RMILI X0 Y0 Z-1. I40. J30. K3. Q2. R1. D1\nM30\n", -2097},
-        {"PMIL X0 Y0 Z-1. I40. J12. D1\nM30\n", -2526},      // no R level
-        {"PMIL X0 Y0 Z-1. I40. J12. R1. D1 P0\nM30\n", -2526}, // no step-over
-        {"PMIL X0 Y0 Z-1. I40. J12. Q0 R1. D1\nM30\n", -2526},  // a depth of cut that never gets down
-        {"PMIL X0 Y0 Z-1. I40. J12. R1. D5\nM30\n", -2526},    // no tool radius in D5
+        {"PMIL X0 Y0 Z-1. I40. J12. D1\nM30\n", -2526},             // no R level
+        {"PMIL X0 Y0 Z-1. I40. J12. R1. D1 P0\nM30\n", -2526},      // no step-over
+        {"PMIL X0 Y0 Z-1. I40. J12. Q0 R1. D1\nM30\n", -2526},      // a depth of cut that never gets down
+        {"PMIL X0 Y0 Z-1. I40. J12. R1. D5\nM30\n", -2526},         // no tool radius in D5
         {"FMILF X0 Y0 Z-2. I9999. J9999. R2. D1 P1\nM30\n", -2526}, // beyond the move budget
     });
 }

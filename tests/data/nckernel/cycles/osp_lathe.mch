@@ -1,6 +1,6 @@
 # Turning centre with an OSP lathe control, a driven tool and a C axis: X is programmed as a
 # diameter; the compound threading (G71, G72), grooving and peck (G73, G74) cycles and the
-# rotating-tool hole, helix and slot cycles (G178-G190).
+# rotating-tool hole, helix and slot cycles (G178-G190) with the slant plane (G137-G139).
 MACHINE   osp_lathe
 MACRO     OSP_L
 LATHE     DIA
@@ -34,14 +34,21 @@ L_CYCLE72_OSP   G72 3
 L_CYCLE73_OSP   G73 1.
 L_CYCLE74_OSP   G74 1.
 L_CYCLE178_OSP  G178
+L_CYCLE179_OSP  G179
 L_CYCLE180_OSP  G180
 L_CYCLE181_OSP  G181 1
 L_CYCLE182_OSP  G182
+L_CYCLE183_OSP  G183
+L_CYCLE184_OSP  G184
 L_CYCLE185_OSP  G185
 L_CYCLE186_OSP  G186
 L_CYCLE187_OSP  G187
 L_CYCLE188_OSP  G188
+L_CYCLE189_OSP  G189
 L_CYCLE190_OSP  G190
+L_SLANT_SHIFT_OSP    G137
+L_SLANT_MODE_ON_OSP  G138
+L_SLANT_MODE_OFF_OSP G139
 MEMORIZE_CYCLE  M199
 CHAMFERING_ON   M23
 CHAMFERING_OFF  M24
