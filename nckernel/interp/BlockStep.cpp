@@ -351,6 +351,21 @@ long Scanner::CompleteWord() {
     return StoreWord(value, decimalPoint, negative, text);
 }
 
+namespace {
+
+// C is the C axis and, after a comma or a colon, a chamfer size: a C written after a trigger word
+// that follows the C already read takes the second slot. Any other repeated C replaces the one
+// before, as on an address with a single slot.
+NcWordSlot* RepeatedCSlot(const NcWordTable& table, NcWordSlot* first) {
+    if (first->next == nullptr) return first;
+    for (const wchar_t trigger : {L',', L':'})
+        for (const NcWordSlot* t = &table.slots[NcWordSlotIndex(trigger)]; t != nullptr; t = t->next)
+            if (t->setMark != 0 && t->orderIndex > first->orderIndex) return first->next;
+    return first;
+}
+
+} // namespace
+
 long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wchar_t* text) {
     Word& w = m_word;
     NcWordTable& table = GetNcWordTable();
@@ -358,7 +373,9 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     if (index < 0) return 0; // address characters without a slot keep no word
     NcWordSlot* slot = &table.slots[index];
     if (slot->setMark != 0) {
-        if (slot->next != nullptr) {
+        if (w.letter == L'C') {
+            slot = RepeatedCSlot(table, slot);
+        } else if (slot->next != nullptr) {
             while (slot != nullptr && slot->setMark != 0)
                 slot = slot->next;
             if (slot == nullptr) return m_skipRan ? 0 : -2005;

@@ -10,9 +10,10 @@ struct ChainLength {
     int slots;
 };
 
-// Every address not listed has one slot.
+// Every address not listed has one slot. C has a second one, last, for a chamfer size written after
+// a C axis word (",C" / ":C").
 constexpr ChainLength kChains[] = {{L'G', 20}, {L'M', 5}, {L'I', 10}, {L'J', 10}, {L'K', 10}, {L'Q', 10},
-                                   {L'R', 30}, {L'N', 2}, {L'T', 2},  {L'E', 30}, {L',', 2}};
+                                   {L'R', 30}, {L'N', 2}, {L'T', 2},  {L'E', 30}, {L',', 2},  {L'C', 2}};
 
 } // namespace
 

@@ -33,7 +33,7 @@ constexpr int NcWordSlotIndex(wchar_t c) {
 NcWordTable& GetNcWordTable();
 NcWordTable& GetNcWordSnapshot();
 
-// Lays out the chains: G 20 slots, M 5, I J K Q 10 each, R 30, N T 2 each, E 30, "," 2, all others 1;
-// the extra slots follow the first 59 in the order G M I J K Q R N T E "," (179 of the 181 are
-// used). Clears every slot.
+// Lays out the chains: G 20 slots, M 5, I J K Q 10 each, R 30, N T 2 each, E 30, "," 2, C 2, all
+// others 1; the extra slots follow the first 59 in the order G M I J K Q R N T E "," C (180 of the
+// 181 are used). Clears every slot.
 void LayOutWordChains(NcWordTable& table);

@@ -343,6 +343,9 @@ int RotateToolOrientation(tagToolList* tool, double angle, int keep) {
     SetCell(kScratchRow, LatheColumn::ZGeometry, z);
     SetCell(kScratchRow, LatheColumn::Tip, tip);
     SetCell(kScratchRow, LatheColumn::YGeometry, 0.0);
+    // The offset is the turned tool's whole setting: the borrowed row's wear is not its own.
+    for (LatheColumn w : {LatheColumn::XWear, LatheColumn::ZWear, LatheColumn::YWear})
+        SetCell(kScratchRow, w, 0.0);
     GetLatheToolOffset(kScratchRow, kScratchRow, nullptr, 1.0, false);
     const double hValue = LengthOffsetTable().geometry[kScratchRow - 1];
     if (qxlIsMillTool(tool) && hValue != 0.0) {

@@ -105,11 +105,13 @@ void GetLatheToolOffset(int row, int second, int* secondGiven, double factor, bo
     if (ToolOffsetsSwitchedOff()) return;
     ToolOffsetState& o = GetToolOffsetState();
     double* v = g_lathe.LatheToolOffsetVector;
-    // With a tool-setting device the vector is the one read from the tool's comment.
+    // With a tool-setting device the vector is the one read from the tool's comment. The wear is
+    // the operator's correction of the measured geometry: the tool stands at their sum, as the
+    // nose radius below takes its wear too.
     if (!GetNcMachineSettings().toolEye) {
-        v[0] = Cell(row, LatheColumn::XGeometry) * factor;
-        v[1] = Cell(row, LatheColumn::YGeometry) * factor;
-        v[2] = Cell(row, LatheColumn::ZGeometry) * factor;
+        v[0] = (Cell(row, LatheColumn::XGeometry) + Cell(row, LatheColumn::XWear)) * factor;
+        v[1] = (Cell(row, LatheColumn::YGeometry) + Cell(row, LatheColumn::YWear)) * factor;
+        v[2] = (Cell(row, LatheColumn::ZGeometry) + Cell(row, LatheColumn::ZWear)) * factor;
         if (IsLatheDiameterLetter(L'X')) v[0] *= 0.5;
         if (IsLatheDiameterLetter(L'Y')) v[1] *= 0.5;
     }

@@ -41,9 +41,10 @@ struct LatheOffsetState {
 LatheOffsetState& GetLatheOffsetState();
 void ResetLatheOffsetState();
 
-// Fills the offset result from row `row` (the nose radius from row `second`, or from `row` when
-// it is -1; a second row other than -1 sets *secondGiven). Nothing with the compensation switched
-// off. Rows outside 1-512 give zeros. The vector becomes the channel's length offset.
+// Fills the offset result from row `row`: X, Y and Z geometry plus wear, times the factor (the nose
+// radius, with its wear, from row `second`, or from `row` when it is -1; a second row other than -1
+// sets *secondGiven). Nothing with the compensation switched off. Rows outside 1-512 give zeros. The
+// vector becomes the channel's length offset.
 // The compensation switch is off or the start option keeps tool offsets off.
 bool ToolOffsetsSwitchedOff();
 void GetLatheToolOffset(int row, int second, int* secondGiven, double factor, bool addTurret);

@@ -292,6 +292,21 @@ void PutFiveAxisRecord(const double table[3], bool rotaryOffsets, double flag) {
 
 } // namespace
 
+bool IsTurnedLengthMode(int mode) {
+    return mode == 1511 || mode == 1517 || mode == 1518 || mode == 1519 || mode == 1522;
+}
+
+bool ApplyNewLengthAlongTurnedAxis() {
+    const int mode = LengthCompMode();
+    if (!IsTurnedLengthMode(mode)) return false;
+    const ToolOffsetState& o = GetToolOffsetState();
+    const bool siemens = mode == 1511 && GetControllerSelection().controllerId == kSiemensControllerId;
+    SetTurnedLengthOffset(o.HValue + o.TurnedLengthPivot,
+                          siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
+    FinishTurnedLengthOffset();
+    return true;
+}
+
 int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def) {
     // The block's H word selects the offset first, whatever else happens; it is then done.
     if (NcWordSlot* h = MotionWord(L'H')) {
@@ -376,7 +391,8 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     // Siemens carries the lathe tool offset in the same D word: it turns with the length.
     const bool siemens = GetControllerSelection().controllerId == kSiemensControllerId;
     const bool pivot = def != nullptr && def->FindOption(L"+pivot") != 0 && PivotLengthGiven();
-    SetTurnedLengthOffset(pivot ? o.HValue + GetNcMachineSettings().pivotLength : o.HValue,
+    o.TurnedLengthPivot = pivot ? GetNcMachineSettings().pivotLength : 0.0;
+    SetTurnedLengthOffset(o.HValue + o.TurnedLengthPivot,
                           siemens ? GetLatheOffsetState().LatheToolOffsetVector : nullptr);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
@@ -396,7 +412,8 @@ int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
         PutFiveAxisRecord(table, machineSwitches[kSwitchLc5NoRotaryOffsets] == 0,
                           machineSwitches[kSwitchLc5CoordinateOffset] ? 1.0 : 0.0);
     }
-    SetTurnedLengthOffset(LengthWithPivot(o.HValue, kSwitchLc5Pivot));
+    o.TurnedLengthPivot = LengthWithPivot(0.0, kSwitchLc5Pivot);
+    SetTurnedLengthOffset(o.HValue + o.TurnedLengthPivot);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
     return 0;
@@ -413,7 +430,8 @@ int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             table[i] = -CurrentChannelState().tableVector[i];
     PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
-    SetTurnedLengthOffset(LengthWithPivot(o.HValue, kSwitchLc6Pivot));
+    o.TurnedLengthPivot = LengthWithPivot(0.0, kSwitchLc6Pivot);
+    SetTurnedLengthOffset(o.HValue + o.TurnedLengthPivot);
     FinishTurnedLengthOffset();
     WriteLengthCompStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;

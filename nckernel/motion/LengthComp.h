@@ -26,6 +26,11 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 // A new H value while the plain length offset is in force: the offset takes it along the axis and
 // sense it was switched on with. False (nothing done) when that offset lies along no axis.
 bool ApplyNewLengthAlongOffsetAxis();
+// The length modes that turn the tool axis through the kinematics (G43.1, G43.4, G43.5).
+bool IsTurnedLengthMode(int mode);
+// A new H value while a turned length mode is in force: the mode stays and turns the new length as
+// its command did. False (nothing done) in any other mode.
+bool ApplyNewLengthAlongTurnedAxis();
 // The turret tool offset of a tool on a B-axis turret: the lathe offset row of the H word turned by
 // the B angle (the tip number of a turning tool turns with it; -2100 beyond 120 degrees).
 int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def);

@@ -98,10 +98,10 @@ Request ReadTriggeredRequest(bool colon, bool comma) {
     if (trigger == nullptr) return {};
     const int32_t order = trigger->orderIndex;
     Request request;
-    NcWordSlot& c = Slot(L'C');
-    if (c.setMark != 0 && c.orderIndex > order) {
-        if (!IsBadWord(&c)) request = Sized(CornerKind::Chamfer, c.value);
-        c.setMark = 0;
+    // A C before the trigger is the C axis; the chamfer's C follows it.
+    if (NcWordSlot* c = MotionWordAfter(L'C', order)) {
+        if (!IsBadWord(c)) request = Sized(CornerKind::Chamfer, c->value);
+        c->setMark = 0;
     }
     // The R words before the trigger are the arc's radius (already dropped when the arc follows a
     // corner and runs about its centre); the first one after it is the rounding.

@@ -60,6 +60,14 @@ bool HasMotionWord(wchar_t letter) {
     return MotionWord(letter) != nullptr;
 }
 
+NcWordSlot* MotionWordAfter(wchar_t letter, int32_t order) {
+    const int index = NcWordSlotIndex(letter);
+    if (index < 0) return nullptr;
+    for (NcWordSlot* w = &GetNcWordTable().slots[index]; w != nullptr; w = w->next)
+        if (w->setMark != 0 && w->orderIndex > order) return w;
+    return nullptr;
+}
+
 void PostBlockMessage(long code, long place, long instance) {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, place | (instance << 24), 0);

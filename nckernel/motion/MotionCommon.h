@@ -23,6 +23,9 @@ bool IsArcCode(int code);
 // The word of the letter when present in the block (null otherwise).
 NcWordSlot* MotionWord(wchar_t letter);
 bool HasMotionWord(wchar_t letter);
+// The first given word of the letter written after the block's word of order `order` (a block may
+// carry a letter twice: the C axis, then a chamfer's C), or null.
+NcWordSlot* MotionWordAfter(wchar_t letter, int32_t order);
 
 // Posts a message on the current block: site number place, instance in the high byte.
 void PostBlockMessage(long code, long place, long instance);

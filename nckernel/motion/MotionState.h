@@ -107,6 +107,9 @@ struct ToolOffsetState {
     // The signed axis the plain length offset lies along (0 where it is not along an axis): a new H
     // word while it is in force puts its value there.
     double LengthOffsetAxis[3] = {};
+    // What the turned length mode in force (G43.1, G43.4, G43.5) added to H, the pivot length: a new
+    // H word while it is in force turns with the same addition.
+    double TurnedLengthPivot = 0.0;
     double ActiveLengthOffset[3] = {};
 };
 

@@ -224,7 +224,8 @@ struct CornerHandOver {
 CornerHandOver g_cornerHandOver;
 
 // The released blocks' words go into the block's word table as the executors read them: Z and X
-// (distances in incremental mode); the corner and angle words are used up.
+// (distances in incremental mode); the corner and angle words are used up. A C axis word (before
+// the comma) moves with the line.
 void LoadReleasedWords(const ReleasedBlock& b) {
     NcWordTable& table = GetNcWordTable();
     const bool incremental = GetCoordinateState().IncrementalMode == 1;
@@ -242,7 +243,8 @@ void LoadReleasedWords(const ReleasedBlock& b) {
     };
     load(L'Z', b.z, p[2]);
     load(L'X', b.x, p[0]);
-    for (wchar_t letter : {L'A', L'C', L',', L'L', L'R', L'I', L'J', L'K'})
+    if (NcWordSlot* chamfer = CommaChamferWord()) chamfer->setMark = 0;
+    for (wchar_t letter : {L'A', L',', L'L', L'R', L'I', L'J', L'K'})
         table.slots[NcWordSlotIndex(letter)].setMark = 0;
 }
 

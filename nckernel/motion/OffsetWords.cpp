@@ -69,6 +69,20 @@ bool BlockRunsOnTosnucM(bool workSelection) {
     return false;
 }
 
+// A length command of the block (G43.1, G49 and the others) sets the length itself.
+bool BlockRunsLengthCommand() {
+    static const NcCommandHandler kLengthCommands[] = {
+        OnCmd_LENGTH_COMP_ON,       OnCmd_LENGTH_COMP2_ON,   OnCmd_LENGTH_COMP5_ON,    OnCmd_LENGTH_COMP6_ON,
+        OnCmd_LENGTH_COMPTOSOSP_ON, OnCmd_LCOMPOSP_FACE5_ON, OnCmd_LENGTH_COMP_CANCEL, OnCmd_CUTCOMP_T,
+        OnCmd_CUTCOMP_T_CANCEL};
+    for (const NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
+            if (d->blockMark != 0 && std::find(std::begin(kLengthCommands), std::end(kLengthCommands),
+                                               d->handler) != std::end(kLengthCommands))
+                return true;
+    return false;
+}
+
 // "set_length" / "set_length+pivot": the offset of a mounted mill is its length below the holder plus
 // the holder's, and the machine's pivot length with "+pivot" when the machine gives one.
 void SetLengthFromMountedMill(int n) {
@@ -194,16 +208,20 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
 double SelectLengthOffset(NcCommandDef* def, int number) {
     ToolOffsetState& o = GetToolOffsetState();
     const bool plainInForce = LengthCompMode() == 1510;
+    // A turned mode stays in force: the new length turns along the tool axis (the H word's handler
+    // or the block's length command turns it).
+    const bool turnedInForce = IsTurnedLengthMode(LengthCompMode());
     MotionStatusTexts& texts = GetMotionStatusTexts();
     wchar_t inForceText[kStatusTextLength];
     std::copy(std::begin(texts.lengthComp), std::end(texts.lengthComp), inForceText);
-    if (LengthCompMode() != 1520) {
+    if (LengthCompMode() != 1520 && !turnedInForce) {
         if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
         LengthCompMode() = 1510;
     }
     o.HValue = LengthOffsetOf(number, false);
     if (def && def->FindOption(L"ofs_m")) o.HValue += LengthOffsetOf(number, true);
     o.ModalHCode = o.HNumber;
+    if (turnedInForce) return o.HValue;
     // The offset stays in force with the new length; any other mode is left to its command.
     if (plainInForce && ApplyNewLengthAlongOffsetAxis())
         std::copy(std::begin(inForceText), std::end(inForceText), texts.lengthComp);
@@ -253,6 +271,7 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (n >= limit) return 0;
     if (letter == L'H') {
         SelectLengthOffset(def, n);
+        if (!BlockRunsLengthCommand()) ApplyNewLengthAlongTurnedAxis();
     } else if (GetControllerSelection().controllerId == kSiemensControllerId) {
         // The Siemens D word names a cutting edge: its length along the tool and its radius.
         SelectLengthOffset(def, n);

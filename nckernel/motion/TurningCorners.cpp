@@ -138,7 +138,8 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     double size = 0.0;
     if (commaForm) {
         if (HasMotionWord(L',')) {
-            if (const NcWordSlot* c = UsableWord(L'C')) kind = CornerKind::Chamfer, size = std::fabs(c->value);
+            if (const NcWordSlot* c = CommaChamferWord(); c != nullptr && !IsBadWord(c))
+                kind = CornerKind::Chamfer, size = std::fabs(c->value);
             if (const NcWordSlot* r = UsableWord(L'R')) kind = CornerKind::Radius, size = std::fabs(r->value);
         }
     } else if (const NcWordSlot* l = UsableWord(L'L'); l != nullptr && (g_requests.chamfer || g_requests.fillet)) {
@@ -331,6 +332,11 @@ int TurningCommaCornerProcessor(NcWordSlot*, const NcCommandDef*, int incrementa
                                 ReleasedBlock* record0, ReleasedBlock* record1) {
     const WordsKept kept;
     return RunTurningProcessor(kept.words, true, incremental, record0, record1);
+}
+
+NcWordSlot* CommaChamferWord() {
+    const NcWordSlot* comma = MotionWord(L',');
+    return comma != nullptr ? MotionWordAfter(L'C', comma->orderIndex) : nullptr;
 }
 
 bool IsBetween(double a, double b, double c) {

@@ -56,6 +56,10 @@ int TurningLCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incre
 int TurningCommaCornerProcessor(NcWordSlot* word, const NcCommandDef* def, int incremental,
                                 const wchar_t* secondOption, ReleasedBlock* record0, ReleasedBlock* record1);
 
+// The chamfer size of a comma request: the first C written after the block's comma (a C before it
+// is the C axis); null without one.
+NcWordSlot* CommaChamferWord();
+
 // Whether c lies between a and b (either order), each bound widened by 1e-10.
 bool IsBetween(double a, double b, double c);
 // The Z where the line through (z0, x0) at `angle` (radians from +Z towards +X) reaches x, and the

@@ -320,6 +320,11 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     MachineAnimationState& animation = GetMachineAnimationState();
     animation.stepCount = 0;
     animation.subdivided = 0;
+    // Where the machine stands at the end: the status panel and the machine-model steps read it.
+    ChannelState& channel = CurrentChannelState();
+    const double e[3] = {end.x, end.y, end.z};
+    for (int i = 0; i < 3; ++i)
+        channel.lastMachinePosition[i] = e[i] + channel.totalWorkShift[i];
     // The tool-path point in the coordinates the stocks are placed in, through the program frame.
     qxpos p = end;
     ProgramToStockPoint(&p);

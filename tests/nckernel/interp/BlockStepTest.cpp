@@ -105,6 +105,34 @@ TEST_F(BlockStepTest, TwentyFirstGWordOverflowsItsChain) {
     EXPECT_EQ(Run(block + L"G90"), -2005);
 }
 
+// C is the C axis and, after a comma or a colon, a chamfer size: a C after a trigger that follows
+// the first C is kept beside it; any other repeated C replaces the one before.
+TEST_F(BlockStepTest, ChamferCAfterTheCAxisWordIsKeptBesideIt) {
+    const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3C4.3F5.3,1.0:1.0/"};
+    ApplyAddressLine(2, address);
+    const struct {
+        const wchar_t* block;
+        double first;
+        bool second;
+        double secondValue;
+    } cases[] = {
+        {L"X1 C90. ,C2.", 90, true, 2},  {L"X1 C90. :C2.", 90, true, 2},     {L"X1 C10. C20.", 20, false, 0},
+        {L"X1 ,C2. C90.", 90, false, 0}, {L"X1 C90. ,C2. C3.", 90, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.block)));
+        EXPECT_EQ(Run(c.block), 0);
+        ASSERT_NE(W(L'C'), nullptr);
+        EXPECT_EQ(W(L'C')->value, c.first);
+        const NcWordSlot* second = W(L'C')->next;
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->setMark != 0, c.second);
+        if (c.second) {
+            EXPECT_EQ(second->value, c.secondValue);
+        }
+    }
+}
+
 TEST_F(BlockStepTest, OptionalSkipPassesOverTheRestOfTheBlock) {
     NcKernelSettings& s = GetNcKernelSettings();
     s.optionalSkipOn = 1;

@@ -19,8 +19,9 @@ TEST(NcWordTable, ChainsHaveTheirLengthsAndShareNoSlot) {
     const struct {
         wchar_t c;
         int n;
-    } cases[] = {{L'G', 20}, {L'M', 5}, {L'I', 10}, {L'J', 10}, {L'K', 10}, {L'Q', 10}, {L'R', 30},
-                 {L'E', 30}, {L'N', 2}, {L'T', 2},  {L',', 2},  {L'X', 1},  {L' ', 1},  {L'Z', 1}};
+    } cases[] = {{L'G', 20}, {L'M', 5},  {L'I', 10}, {L'J', 10}, {L'K', 10},
+                 {L'Q', 10}, {L'R', 30}, {L'E', 30}, {L'N', 2},  {L'T', 2},
+                 {L',', 2},  {L'C', 2},  {L'X', 1},  {L' ', 1},  {L'Z', 1}};
     for (const auto& c : cases)
         EXPECT_EQ(chainLength(c.c), c.n) << char(c.c);
     // G's chain continues right after the first 59 slots, M's after G's.

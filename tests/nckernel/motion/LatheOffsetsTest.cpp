@@ -80,28 +80,29 @@ TEST_F(LatheOffsetsTest, RowsAreThePEntriesOfTheToolChannel) {
 }
 
 TEST_F(LatheOffsetsTest, ToolOffsetNoseRadiusAndLengthOffsetOfARow) {
-    SetRow(2, {10, 5, 0.4, 1, 3, 0.5, 0.5, 0.1, 0});
+    SetRow(2, {10, 5, 0.4, 1, 3, 0.5, -0.25, 0.1, 0.125});
     SetRow(3, {0, 0, 0.8, 0, 0, 0, 0, 0.05, 0});
     int second = 0;
     GetLatheToolOffset(2, -1, &second, 2.0, false);
     const LatheOffsetState& s = GetLatheOffsetState();
-    ExpectVector(s.LatheToolOffsetVector, 20, 2, 10); // geometry times the factor, no wear
+    // Geometry plus wear, times the factor: X 10.5, Y 1.125, Z 4.75.
+    ExpectVector(s.LatheToolOffsetVector, 21, 2.25, 9.5);
     EXPECT_EQ(second, 0);
     EXPECT_NEAR(s.NoseRadius[0], 0.5, 1e-12);
     EXPECT_NEAR(GetCompensationState().CompOffsetAmount, 0.5, 1e-12);
-    ExpectVector(CurrentChannelState().toolLengthVector, 20, 2, 10);
-    ExpectVector(GetToolOffsetState().ActiveLengthOffset, 20, 2, 10);
-    ExpectVector(s.PublishedLatheOffset, 20, 2, 10);
+    ExpectVector(CurrentChannelState().toolLengthVector, 21, 2.25, 9.5);
+    ExpectVector(GetToolOffsetState().ActiveLengthOffset, 21, 2.25, 9.5);
+    ExpectVector(s.PublishedLatheOffset, 21, 2.25, 9.5);
 
     GetLatheToolOffset(2, 3, &second, 1.0, false);
     EXPECT_EQ(second, 1);
     EXPECT_NEAR(s.NoseRadius[1], 0.85, 1e-12) << "the radius of the second row";
 
-    // A diameter-programmed X on a diameter lathe halves X.
+    // A diameter-programmed X on a diameter lathe halves X, its wear with it.
     GetNcMachineSettings().lathe = 1;
     GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags |= 1;
     GetLatheToolOffset(2, -1, nullptr, 1.0, false);
-    ExpectVector(s.LatheToolOffsetVector, 5, 1, 5);
+    ExpectVector(s.LatheToolOffsetVector, 5.25, 1.125, 4.75);
     GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags &= ~1;
     GetNcMachineSettings().lathe = 0;
 

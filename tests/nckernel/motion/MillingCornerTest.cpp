@@ -1062,6 +1062,10 @@ TEST_F(MillingCornerTest, CAxisMovesWithTheShortenedMove) {
         {"FANUC_CNC", "fmill", "G17 G90 G01 X40. C90. ,R2. F100\nY10.", 38},
         {"FANUC_CNC", "fmill", "G17 G91 G01 X40. C90. ,R2. F100\nY10.", 38},
         {"TOSNUC_M", "tmill", "G17 G90 G01 X40. C90. :R2. F100\nY10.", 38},
+        // The chamfer's own C after the trigger: the block carries two C words.
+        {"FANUC_CNC", "fmill", "G17 G90 G01 X40. C90. ,C2. F100\nY10.", 38},
+        {"FANUC_CNC", "fmill", "G17 G91 G01 X40. C90. ,C2. F100\nY10.", 38},
+        {"TOSNUC_M", "tmill", "G17 G90 G01 X40. C90. :C2. F100\nY10.", 38},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.program);

@@ -81,6 +81,42 @@ TEST_F(MoveHandlersTest, RadiusArcsCentreOnTheirSide) {
     }
 }
 
+// Each plane takes its own axes and centre words (ZX: Z first, X second, K and I; YZ: Y, Z, J and K)
+// and turns as seen from its third axis; a radius of half the chord centres the arc on the chord's
+// middle whatever its sign, and one short of it by less than the tolerance is taken without a
+// message, its centre a radius from the start along the chord.
+TEST_F(MoveHandlersTest, ArcsInEachPlaneAndHalfCircles) {
+    Define(L"SELECT_XYPLANE", L"G17");
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"SELECT_YZPLANE", L"G19");
+    const double h = 8.660254037844386;
+    const struct {
+        const char* block;
+        int code;
+        double cu, cv;
+    } cases[] = {
+        {"G18 G2 Z10. X0 R10.", 612, 5, -h},   {"G18 G3 Z10. X0 R10.", 1012, 5, h},
+        {"G18 G3 Z10. X0 R-10.", 1012, 5, -h}, {"G18 G2 Z10. X0 K5.", 612, 5, 0},
+        {"G19 G2 Y10. Z0 R10.", 712, 5, -h},   {"G19 G3 Y10. Z0 R10.", 1112, 5, h},
+        {"G19 G3 Y10. Z0 J5.", 1112, 5, 0},    {"G17 G2 X10. Y0 R5.", 512, 5, 0},
+        {"G17 G3 X10. Y0 R-5.", 912, 5, 0},    {"G17 G2 X10. Y0 R4.95", 512, 4.95, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 X0 Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].code, c.code);
+        EXPECT_NEAR(arcs[0].values[0], 10, 1e-9) << "the end on the plane's first axis";
+        EXPECT_NEAR(arcs[0].values[1], 0, 1e-9);
+        EXPECT_NEAR(arcs[0].values[2], c.cu, 1e-6);
+        EXPECT_NEAR(arcs[0].values[3], c.cv, 1e-6);
+        EXPECT_EQ(CountMessages(-2011), 0);
+    }
+}
+
 TEST_F(MoveHandlersTest, RadiusShorterThanHalfTheChordStopsWithoutArc) {
     Run("G0 X0 Y0 Z0\nG2 X10. Y0 R4. F100\nG1 X50.\nM30\n");
     EXPECT_EQ(CountMessages(-2011), 1);

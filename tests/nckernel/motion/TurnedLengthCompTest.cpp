@@ -122,6 +122,39 @@ TEST_F(TurnedLengthCompTest, CancelWithOnLeavesTheTurnedLength) {
     EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{0, 0, 0}));
 }
 
+// A new H word while a turned length mode is in force: the mode stays, with its modal text, and the
+// new length turns along the tool axis at once; the machine then stands where the mode switched on
+// with the new number puts it.
+TEST_F(TurnedLengthCompTest, HChangeInForceTakesTheNewLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    for (const auto& [code, mode] :
+         {std::pair<const wchar_t*, int>{L"G43.1", 1511}, {L"G43.4", 1517}, {L"G43.5", 1519}}) {
+        const std::string g(code, code + std::wcslen(code));
+        SCOPED_TRACE(g);
+        Run("G0 X0 Y0 Z100.\n" + g + " H2\nG0 X20. Z50.\nM30\n");
+        const double want[3] = {GetNcPositionState().machine[0], GetNcPositionState().machine[1],
+                                GetNcPositionState().machine[2]};
+        for (const char* change : {"H2\nG0 X20. Z50.", "H2 X20. Z50."}) {
+            SCOPED_TRACE(change);
+            Run("G0 X0 Y0 Z100.\n" + g + " H1\n" + change + "\nM30\n");
+            EXPECT_EQ(LengthCompMode(), mode);
+            EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{80, 0, 0}));
+            EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{80, 0, 0}));
+            EXPECT_STREQ(GetMotionStatusTexts().lengthComp, code);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(GetNcPositionState().machine[i], want[i], 1e-9) << i;
+        }
+    }
+    // The pivot length the mode added stays with the new length.
+    constexpr int kLc5Pivot = 40;
+    machineSwitches[kLc5Pivot] = 1;
+    GetNcMachineSettings().pivotLength = 150.0;
+    Run("G0 X0 Y0 Z100.\nG43.4 H1\nH2\nM30\n");
+    machineSwitches[kLc5Pivot] = 0;
+    GetNcMachineSettings().pivotLength = -999999.999999;
+    EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{80 + 150, 0, 0}));
+}
+
 // A lathe tool offset in force, as a T word leaves it.
 int SetLatheToolOffset(NcAddressGroup*, NcCommandDef*) {
     double* v = GetLatheOffsetState().LatheToolOffsetVector;

@@ -34,18 +34,27 @@ std::vector<std::array<double, 5>>& CornerArcs() {
     return arcs;
 }
 
+// The cutting moves that turn a rotary axis (record 1621): end X (radius) and Z.
+std::vector<std::array<double, 2>>& CornerTurns() {
+    static std::vector<std::array<double, 2>> turns;
+    return turns;
+}
+
 void KeepCornerRecords(int kind, int motionKind, int pathClass) {
     const MotionBuffer& b = GetMotionBuffer();
     const double* v = b.values.data() + b.read;
-    if (static_cast<int>(b.write - b.read) - 1 == 12)
-        CornerArcs().push_back({double(kind * 100 + 12), v[0], v[1], v[2], v[3]});
+    const int count = static_cast<int>(b.write - b.read) - 1;
+    if (count == 12) CornerArcs().push_back({double(kind * 100 + 12), v[0], v[1], v[2], v[3]});
+    if (kind == 16 && count == 21 && motionKind == 3) CornerTurns().push_back({v[0], v[2]});
     lathetest::KeepLatheRecords(kind, motionKind, pathClass);
 }
 
 class TurningCornerTest : public LatheKernelTest {
 protected:
-    void Load(const char* option, const char* controller = "FANUC_T") {
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("corner_lathe.mch", TurningMachine(option, controller))), 0);
+    void Load(const char* option, const char* controller = "FANUC_T", const char* extra = "") {
+        ASSERT_EQ(samplemill::SetUp(
+                      0x20, WriteFile("corner_lathe.mch", TurningMachine(option, controller) + extra)),
+                  0);
         SetMotionRecordConsumer(KeepCornerRecords);
     }
     static void ExpectArc(double code, double ez, double ex, double cz, double cx) {
@@ -60,6 +69,7 @@ protected:
     }
     void RunCorner(const std::string& program) {
         CornerArcs().clear();
+        CornerTurns().clear();
         Run(program);
     }
     // The cutting records: move kind, X (radius), Z.
@@ -128,6 +138,33 @@ TEST_F(TurningCornerTest, CommaChamferAndRadius) {
     RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,R2. F0.2\nZ-30.\nM30\n");
     ExpectCuts({{18, 0}, {20, -30}});
     ExpectArc(1012, -2, 20, -2, 18);
+}
+
+// On a lathe with a C axis, a C word before the comma is the axis: it turns with the line, whether
+// the processor releases the line alone or shortened with its corner element, and only with the
+// line; the chamfer's C after the comma is no axis word.
+TEST_F(TurningCornerTest, CAxisWordBeforeTheCommaMoves) {
+    Load("sturn", "FANUC_T", "C_AXIS C\n");
+    const struct {
+        const char* block;
+        std::array<double, 2> line;              // where the line that turns C ends (X radius, Z)
+        std::vector<std::array<double, 2>> cuts; // the plain cuts after it
+    } cases[] = {
+        {"G01 X40. C90. ,C2. F0.2", {18, 0}, {{20, -2}, {20, -30}}},
+        {"G01 X40. C90. ,R2. F0.2", {18, 0}, {{20, -30}}},
+        {"G01 X40. C90. F0.2", {20, 0}, {{20, -30}}},
+        // A distance turns C once: the chamfer line does not turn it again.
+        {"G91 G01 X40. C90. ,C2. F0.2", {18, 0}, {{20, -2}, {20, -30}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        RunCorner(std::string("G18 G90 G00 X0 Z0 C0\n") + c.block + "\nZ-30.\nM30\n");
+        ExpectCuts(c.cuts);
+        ASSERT_EQ(CornerTurns().size(), 1u) << "one move turns C";
+        EXPECT_NEAR(CornerTurns()[0][0], c.line[0], 1e-9);
+        EXPECT_NEAR(CornerTurns()[0][1], c.line[1], 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90, 1e-9);
+    }
 }
 
 // A G50 between the chamfered move and the next one: its words set the origin, no move, so the

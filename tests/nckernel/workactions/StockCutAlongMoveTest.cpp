@@ -482,6 +482,42 @@ void StockCutAlongMoveTest::PickFeedsDownTheHole(const std::string& frame, const
 
 namespace {
 
+// Each move keeps where the machine stands at its end, the end plus the work, origin and local
+// offsets in force: the status panel's machine position and the machine-model steps start from it.
+// The tool length is no such offset: the kept point is the tool's tip, the length short of the
+// interpreter's machine position.
+TEST_F(StockCutAlongMoveTest, EachMoveKeepsTheMachinePositionAtItsEnd) {
+    EXPECT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\nH1  120.25\r\n").c_str(), false), 0);
+    WorkCoordEntry& g54 = WorkCoordinateTable()[2];
+    const WorkCoordEntry kept = g54;
+    g54.offset[0] = 100, g54.offset[1] = 200, g54.offset[2] = -300;
+    const struct {
+        const char* what;
+        const char* moves;
+        double x, y, z;
+    } cases[] = {
+        {"rapid", "G00 X30. Y40. Z50.\n", 130, 240, -250},
+        {"feed", "G01 X30. Y40. Z50. F500\n", 130, 240, -250},
+        {"arc", "G00 X20. Y40. Z50.\nG02 X30. Y50. R10. F500\n", 130, 250, -250},
+        {"local shift", "G52 X5. Y-5. Z1.\nG00 X30. Y40. Z50.\n", 135, 235, -249},
+        {"length", "G43 H1 Z50.\nG00 X30. Y40.\n", 130, 240, -250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadText(std::string("O0001\nG90 G54\nT1 M06\nG00 X-10. Y5. Z5.\n") + c.moves + "M30\n");
+        RunLoadedProgramFromOrigin();
+        const double* at = CurrentChannelState().lastMachinePosition;
+        EXPECT_NEAR(at[0], c.x, 1e-9);
+        EXPECT_NEAR(at[1], c.y, 1e-9);
+        EXPECT_NEAR(at[2], c.z, 1e-9);
+        const double* length = CurrentChannelState().toolLengthVector;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(at[i] + length[i], MachinePosition()[i], 1e-9) << i;
+    }
+    EXPECT_NEAR(CurrentChannelState().toolLengthVector[2], 120.25, 1e-9);
+    g54 = kept;
+}
+
 // A block that moves and also ends or stops the program (its M word is taken before the move): the
 // move is drawn, so it cuts too; the stop only holds the run after the block.
 TEST_F(StockCutAlongMoveTest, AMoveInTheBlockThatStopsTheRunStillCuts) {
