@@ -211,13 +211,15 @@ void AfterReportBlock(wchar_t* text) {
             Note(StartProcessReport(g_book.sheetBreaks, false));
         }
     } else if (processes != g_book.processes) {
-        g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;
+        const bool toolChanged = changes != g_book.toolChanges;
+        g_book.endKind |= toolChanged ? 1 : 0;
         g_book.toolChanges = changes;
         g_book.processes = processes;
         SnapshotReportTimes();
         Note(StartProcessReport(processes, false));
         g_book.processTool = GetToolSelectionState().ToolNumber;
-        g_book.processToolChangeTime = GetNcMachineSettings().toolChangeTime;
+        // A process that a machine stop opened changed no tool: it has no tool-change time.
+        g_book.processToolChangeTime = toolChanged ? GetNcMachineSettings().toolChangeTime : 0.0;
         if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
         NoteToolState();
     }

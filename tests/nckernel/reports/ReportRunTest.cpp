@@ -792,15 +792,28 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
 }
 
 // The text report's tool-change lines: the processes' own times add up to the run's total, also in a
-// run cut into sheets, where the tool changes fall inside the processes.
+// run cut into sheets, where the tool changes fall inside the processes, and in a run whose machine
+// stops open processes of their own, which change no tool.
 TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
     const std::wstring program = WriteFile("changes.nc", "%\nO2014\nT01 M06\nG01 X10. F100\nM00\n"
                                                          "G01 X20.\nM00\nT02 M06\nG01 X25.\nM30\n%\n");
-    for (const bool sheets : {false, true}) {
+    const struct {
+        const char* name;
+        bool sheets, stopProcesses;
+        int lines;
+    } modes[] = {
+        {"a process per tool change", false, false, 2},
+        {"a process per sheet", true, false, 3},
+        {"machine stops open processes", false, true, 4},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        const bool sheets = mode.sheets;
         GetReportOptions() = ReportOptions{};
         GetReportOptions().sheetSplit = sheets;
         GetReportOptions().splitAtMachineStop = sheets;
         GetReportOptions().rowAtStart = sheets;
+        GetReportOptions().processAtMachineStop = mode.stopProcesses;
         std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
         ASSERT_EQ(Report(program), 0);
         double processes = 0.0, total = -1.0;
@@ -814,19 +827,19 @@ TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
             processes += own;
             ++lines;
         }
-        EXPECT_EQ(lines, sheets ? 3 : 2);
-        EXPECT_NEAR(total, 8.0, 1e-9) << sheets; // two changes of the mill's 4.0
-        EXPECT_NEAR(processes, total, 1e-9) << sheets;
+        EXPECT_EQ(lines, mode.lines);
+        EXPECT_NEAR(total, 8.0, 1e-9); // two changes of the mill's 4.0
+        EXPECT_NEAR(processes, total, 1e-9);
     }
 }
 
 // In tool-change mode a machine stop opens a process of its own number, and the process it ends
-// has no third time.
+// has no third time. The process the stop opened changed no tool: its third time is its dwell alone.
 TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
     GetReportOptions().processAtMachineStop = 1;
     const std::wstring program = WriteFile(
-        "m00process.nc", "%\nO2012\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN50 T02 M06\n"
-                         "N60 G01 X30.\nN70 M30\n%\n");
+        "m00process.nc", "%\nO2012\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN45 G04 X3.\n"
+                         "N50 T02 M06\nN60 G01 X30.\nN70 M30\n%\n");
     ASSERT_EQ(Report(program), 0);
     ProcessSheet* sheet = CurrentReportSheet();
     ASSERT_NE(sheet, nullptr);
@@ -838,7 +851,8 @@ TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
         EXPECT_EQ(sheet->rows[i].cells[1], tools[i]) << i;
     }
     EXPECT_EQ(std::stod(sheet->rows[0].cells[17]), 0.0); // ended at the machine stop
-    EXPECT_GT(std::stod(sheet->rows[1].cells[17]), 0.0);
+    EXPECT_NEAR(std::stod(sheet->rows[1].cells[17]), 3.0 / 60, 1e-4);
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9); // the mill's TOOLCHANGE_TIME
     EXPECT_EQ(GetReportState().processCount, 1);
 }
 
