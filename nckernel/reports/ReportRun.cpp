@@ -610,6 +610,8 @@ int RunProcessReport() {
     contexec();
     SetBlockRunner(saved.runner);
     const bool interrupted = rc.stoppedByUser != 0;
+    // An alarm stops the run through a stop request short of the main program's end.
+    const bool stoppedByAlarm = !interrupted && rc.stopRequest != 0 && rc.mainProgramEnded == 0;
     if (!interrupted) Note(FinishProcessReport());
     // Every channel's totals row; the running channel's first, while the time totals are its own.
     for (int slot : slots) {
@@ -635,6 +637,7 @@ int RunProcessReport() {
     }
     Note(ReopenReportFile());
     if (interrupted) return kReportRunInterrupted;
+    if (g_book.firstError == 0 && stoppedByAlarm) return kReportRunStoppedByAlarm;
     return g_book.firstError;
 }
 

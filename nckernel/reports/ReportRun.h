@@ -27,6 +27,9 @@ void CloseReportTextFile();
 
 // A run that a user stop ended: its processes stay open and the closing block is not written.
 inline constexpr int kReportRunInterrupted = -2;
+// A run that an alarm stopped before the program's end: the processes that ran are reported, the
+// rest of the program is missing.
+inline constexpr int kReportRunStoppedByAlarm = -3;
 
 int RunProcessReport();
 // The report run with the feed and Z optimisation and the load-based feed optimisation off, so that

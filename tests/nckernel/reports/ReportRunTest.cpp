@@ -857,3 +857,39 @@ TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
 }
 
 } // namespace
+
+namespace {
+
+// An alarm that stops the run leaves the rest of the program out of the report: the run says so
+// instead of answering as for the whole program. A program that runs to its end, or returns from its
+// own level, answers 0.
+TEST_F(ReportRunTest, AnAlarmThatStopsTheRunFailsTheReport) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool failed;
+    } cases[] = {
+        {"call of a missing program", "%\nO2020\nT01 M06\nG01 X10. F100\nM98 P9999\nT02 M06\nG01 X20.\nM30\n%\n",
+         true},
+        {"program end", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\nM30\n%\n", false},
+        {"end of the text", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\n", false},
+        {"return from the main program", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\nM99\n%\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = Report(WriteFile("alarm.nc", c.text));
+        if (c.failed)
+            EXPECT_EQ(result, kReportRunStoppedByAlarm);
+        else
+            EXPECT_EQ(result, 0);
+        // The processes that ran keep their rows either way.
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_FALSE(sheet->rows.empty());
+        EXPECT_EQ(sheet->rows.front().cells[1], L"T1");
+        EXPECT_EQ(sheet->rows.size(), c.failed ? 2u : 3u);
+    }
+}
+
+} // namespace
