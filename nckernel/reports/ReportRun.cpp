@@ -175,9 +175,11 @@ void AfterReportBlock(wchar_t* text) {
     ReportState& r = GetReportState();
     const ReportOptions& o = GetReportOptions();
     NoteToolState();
-    // The stops the process met make its end kind.
-    if (rc.programStops != g_book.programStops) g_book.endKind |= 2;
-    if (rc.optionalStops != g_book.optionalStops) g_book.endKind |= 4;
+    // A process ends after the block that ended it: its end kind is that block's tool change and
+    // stops, not the stops it met on the way.
+    int32_t blockStops = 0;
+    if (rc.programStops != g_book.programStops) blockStops |= 2;
+    if (rc.optionalStops != g_book.optionalStops) blockStops |= 4;
     g_book.programStops = rc.programStops;
     g_book.optionalStops = rc.optionalStops;
     if (r.stopSeen) {
@@ -208,11 +210,12 @@ void AfterReportBlock(wchar_t* text) {
             g_book.sheetBreaks = r.stopCount;
             g_book.processTool = GetToolSelectionState().ToolNumber;
             SnapshotReportTimes();
+            g_book.endKind = blockStops;
             Note(StartProcessReport(g_book.sheetBreaks, false));
         }
     } else if (processes != g_book.processes) {
         const bool toolChanged = changes != g_book.toolChanges;
-        g_book.endKind |= toolChanged ? 1 : 0;
+        g_book.endKind = blockStops | (toolChanged ? 1 : 0);
         g_book.toolChanges = changes;
         g_book.processes = processes;
         SnapshotReportTimes();
@@ -444,6 +447,8 @@ int CloseProcessReport(bool first) {
 int StartProcessReport(int processNumber, bool first) {
     const int number = GetReportOptions().sheetSplit ? g_book.sheetBreaks : processNumber;
     Note(CloseProcessReport(first));
+    // The break that ended the previous process (or none) is no end of the new one.
+    g_book.endKind = 0;
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     // Every process starts from the channel's from point, wherever the previous one ended.

@@ -893,3 +893,54 @@ TEST_F(ReportRunTest, AnAlarmThatStopsTheRunFailsTheReport) {
 }
 
 } // namespace
+
+namespace {
+
+// A process's end note and stop kind tell what ended it: a stop met on the way, which ended nothing,
+// does not count.
+TEST_F(ReportRunTest, EndNoteAndStopKindAreWhatEndedTheProcess) {
+    const struct {
+        const char* name;
+        bool sheets, splitAtMachineStop, splitAtOptionalStop;
+        const char* text;
+        std::vector<std::wstring> notes, stops;
+    } cases[] = {
+        {"a tool change after an optional stop, a machine stop before the end", false, false, false,
+         "%\nO2031\nT01 M06\nG01 X10. F100\nM01\nT02 M06\nG01 X20.\nM00\nG01 X30.\nM30\n%\n",
+         {L"Tool change end", L""},
+         {L"", L""}},
+        {"the one tool change of the program opens its first process", false, false, false,
+         "%\nO2034\nT01 M06\nG01 X10. F100\nM30\n%\n",
+         {L""},
+         {L""}},
+        {"a sheet ended at an optional stop after a machine stop", true, false, true,
+         "%\nO2032\nT01 M06\nG01 X10. F100\nM00\nG01 X20.\nM01\nG01 X30.\nM30\n%\n",
+         {L"", L""},
+         {L"OPTSTOP", L"REWINDSTOP"}},
+        {"a sheet ended at a machine stop after an optional stop", true, true, false,
+         "%\nO2033\nT01 M06\nG01 X10. F100\nM01\nG01 X20.\nM00\nG01 X30.\nM30\n%\n",
+         {L"Stop end", L""},
+         {L"MCHSTOP", L"REWINDSTOP"}},
+    };
+    SetReportSheetMode(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportOptions& o = GetReportOptions();
+        o = ReportOptions{};
+        o.sheetSplit = c.sheets;
+        o.rowAtStart = c.sheets;
+        o.splitAtMachineStop = c.splitAtMachineStop;
+        o.splitAtOptionalStop = c.splitAtOptionalStop;
+        ASSERT_EQ(Report(WriteFile("ends.nc", c.text)), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), c.notes.size() + 1); // and the totals
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            EXPECT_EQ(sheet->rows[i].cells[29], c.notes[i]) << i;
+            EXPECT_EQ(sheet->rows[i].cells[32], c.stops[i]) << i;
+        }
+    }
+    SetReportSheetMode(0);
+}
+
+} // namespace
