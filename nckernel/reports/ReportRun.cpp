@@ -615,9 +615,12 @@ int RunProcessReport() {
     contexec();
     SetBlockRunner(saved.runner);
     const bool interrupted = rc.stoppedByUser != 0;
+    // Without a ready machine the interpreter refuses the run (with its own message): nothing ran.
+    const bool refused = rc.machineReady == 0;
     // An alarm stops the run through a stop request short of the main program's end.
     const bool stoppedByAlarm = !interrupted && rc.stopRequest != 0 && rc.mainProgramEnded == 0;
-    if (!interrupted) Note(FinishProcessReport());
+    const bool ran = !interrupted && !refused;
+    if (ran) Note(FinishProcessReport());
     // Every channel's totals row; the running channel's first, while the time totals are its own.
     for (int slot : slots) {
         r.slot = slot;
@@ -626,7 +629,7 @@ int RunProcessReport() {
     // The report is the running channel's from now on: the interface reads the rows of its slot.
     r.slot = slots.front();
     NoteReportSummary();
-    if (!interrupted) {
+    if (ran) {
         if (LatheChannel())
             WriteLatheToolSummary();
         else
@@ -642,6 +645,7 @@ int RunProcessReport() {
     }
     Note(ReopenReportFile());
     if (interrupted) return kReportRunInterrupted;
+    if (refused) return kReportRunRefused;
     if (g_book.firstError == 0 && stoppedByAlarm) return kReportRunStoppedByAlarm;
     return g_book.firstError;
 }

@@ -944,3 +944,22 @@ TEST_F(ReportRunTest, EndNoteAndStopKindAreWhatEndedTheProcess) {
 }
 
 } // namespace
+
+namespace {
+
+// A machine file that failed to load leaves the machine not ready: the interpreter refuses the run,
+// and the report run says so instead of answering for a program of no blocks.
+TEST_F(ReportRunTest, ARefusedRunFailsTheReport) {
+    const std::wstring program = WriteFile("refused.nc", "%\nO2040\nT01 M06\nG01 X10. F100\nM30\n%\n");
+    ASSERT_EQ(LoadNcProgram(program), 0);
+    SetKernelPath(5, 0, program, 1);
+    treset_sw(0);
+    GetRunControlState().machineReady = 0;
+    BuildProcessReportRows();
+    SetReportDecimals();
+    EXPECT_EQ(RunProcessReport(), -1004);
+    // Nothing ran: no closing block tells of a run.
+    EXPECT_EQ(ReadBytes(m_report).find("--- run ---"), std::string::npos);
+}
+
+} // namespace
