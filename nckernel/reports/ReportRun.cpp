@@ -33,6 +33,9 @@
 
 namespace {
 
+// The message kind of alarms, as a kind mask.
+constexpr uint32_t kAlarmKind = 1u << 2;
+
 ReportDateFn g_dateSource = nullptr;
 BlockRunner g_outerRunner = nullptr;
 
@@ -612,13 +615,16 @@ int RunProcessReport() {
     }
     g_outerRunner = saved.runner;
     SetBlockRunner(AfterReportBlock);
+    const long alarmsBefore = GetMessageCount(kAlarmKind);
     contexec();
     SetBlockRunner(saved.runner);
     const bool interrupted = rc.stoppedByUser != 0;
     // Without a ready machine the interpreter refuses the run (with its own message): nothing ran.
     const bool refused = rc.machineReady == 0;
-    // An alarm stops the run through a stop request short of the main program's end.
-    const bool stoppedByAlarm = !interrupted && rc.stopRequest != 0 && rc.mainProgramEnded == 0;
+    // An alarm stops the run through a stop request short of the main program's end (a dialect may
+    // end its main program by a stop request too, with no alarm).
+    const bool stoppedByAlarm = !interrupted && rc.stopRequest != 0 && rc.mainProgramEnded == 0 &&
+                                GetMessageCount(kAlarmKind) > alarmsBefore;
     const bool ran = !interrupted && !refused;
     if (ran) Note(FinishProcessReport());
     // Every channel's totals row; the running channel's first, while the time totals are its own.

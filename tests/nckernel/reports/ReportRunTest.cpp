@@ -890,6 +890,13 @@ TEST_F(ReportRunTest, AnAlarmThatStopsTheRunFailsTheReport) {
         EXPECT_EQ(sheet->rows.front().cells[1], L"T1");
         EXPECT_EQ(sheet->rows.size(), c.failed ? 2u : 3u);
     }
+    // A dialect may end its main program by a stop request of its own, with no alarm: the program
+    // ran whole.
+    BindStop(0, [](NcAddressGroup*, NcCommandDef*) {
+        GetRunControlState().stopRequest = 1;
+        return 0;
+    });
+    EXPECT_EQ(Report(WriteFile("ended.nc", "%\nO2021\nT01 M06\nG01 X10. F100\nM00\nG01 X20.\n%\n")), 0);
 }
 
 } // namespace
