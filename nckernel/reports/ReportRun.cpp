@@ -283,6 +283,7 @@ void ClearReportData() {
     // The run's lengths go with its times: the tool report's distances are the run's since the clear.
     MoveTotals& totals = GetMoveTotals();
     totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
+    totals.rotaryTime = 0.0;
     totals.rapidLength = totals.cuttingLength = totals.secondCuttingLength = 0.0;
     // The stops' share of that time goes with it.
     RunControlState& rc = GetRunControlState();
@@ -321,7 +322,7 @@ ReportRunStatistics ReadReportRunStatistics() {
     s.toolChangeTotal = m.toolChangeTime;
     s.functions[0] = m.dwellTime;
     s.functions[1] = rc.auxiliaryTime;
-    s.functions[2] = 0.0;
+    s.functions[2] = m.rotaryTime;
     s.toolChanges = GetToolSelectionState().ToolChangeCount;
     return s;
 }
