@@ -125,8 +125,10 @@ bool ColumnListReady(const ReportDescriptor& d) {
 
 } // namespace
 
-void guisetPrsheetCustom(uint8_t on) {
-    SetReportSheetMode(on ? 1 : 0);
+void guisetPrsheetCustom(long mode) {
+    // The settings value comes as written: a 2 is no custom sheet, and the host shows the standard
+    // one for it.
+    SetReportSheetMode(mode == 1 ? 1 : 0);
 }
 
 void guiGetReportItem(long* options, long* decimals, tagGUIPackParams* pack) {

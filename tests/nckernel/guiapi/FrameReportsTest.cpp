@@ -112,6 +112,24 @@ TEST_F(FrameReportsTest, ItemsOfTheCustomSheetReachTextSlotsPastThirtyOne) {
     guiGetReportItem(nullptr, nullptr, nullptr);
 }
 
+// The sheet mode is the settings value as it stands: only 1 selects the multiple-process sheet, so the
+// kernel's columns stay those of the sheet the host shows for any other value.
+TEST_F(FrameReportsTest, OnlyModeOneSelectsTheCustomSheet) {
+    const struct {
+        long value;
+        int columns;
+    } cases[] = {{1, 33}, {0, 30}, {2, 30}, {-1, 30}, {257, 30}, {0x100000001L, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        guisetPrsheetCustom(c.value);
+        EXPECT_EQ(GetReportColumnSet().Count(), c.columns);
+        wchar_t text[80] = {};
+        guiGetReportItemSetting(text, nullptr);
+        EXPECT_EQ(std::wcslen(text), static_cast<size_t>(2 * c.columns + 1));
+    }
+    guisetPrsheetCustom(0);
+}
+
 TEST_F(FrameReportsTest, SetItemHidesOrdersThatDoNotFit) {
     tagGUIPackParams pack{};
     pack.lValue[8] = 1000;
