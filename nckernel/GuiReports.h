@@ -8,7 +8,8 @@
 
 #include <string>
 
-NCKERNEL_API void guisetPrsheetCustom(uint8_t on);
+// 1 selects the multiple-process sheet (33 columns); any other value the single-process one.
+NCKERNEL_API void guisetPrsheetCustom(long mode);
 NCKERNEL_API void guiGetReportItem(long* options, long* decimals, tagGUIPackParams* pack);
 NCKERNEL_API long guiSetReportItem(long options, long decimals, tagGUIPackParams* pack);
 // text: the report-sheet mask, a space, the CSV mask (room for 2 N + 2 characters).

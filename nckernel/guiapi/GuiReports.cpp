@@ -44,14 +44,17 @@ long OrderNumber(const ReportColumnState& s) {
     return end == s.order ? -1 : n;
 }
 
+// The option bits as the report dialog and the project's sheet options number them: offset ranges,
+// rows per radius offset, a row at the start, the radius and the angle notes, the machine's values,
+// tool changes as breaks (inverted), the two stop splits and machine stops as processes.
 long OptionBits() {
     const ReportOptions& o = GetReportOptions();
     long bits = 0;
-    const int16_t copied[5] = {o.offsetRanges, o.showRadius, o.showAngle, o.machineValues,
-                               o.rowPerRadiusOffset};
+    const int16_t copied[5] = {o.offsetRanges, o.rowPerRadiusOffset, o.rowAtStart, o.showRadius,
+                               o.showAngle};
     for (int i = 0; i < 5; ++i)
         if (copied[i]) bits |= 1L << i;
-    if (o.rowAtStart == 1) bits |= 0x20;
+    if (o.machineValues == 1) bits |= 0x20;
     if (o.sheetSplit == 0) bits |= 0x40;
     if (o.splitAtMachineStop) bits |= 0x80;
     if (o.splitAtOptionalStop) bits |= 0x100;
@@ -61,11 +64,11 @@ long OptionBits() {
 
 void SetOptionBits(long bits) {
     ReportOptions& o = GetReportOptions();
-    int16_t* copied[5] = {&o.offsetRanges, &o.showRadius, &o.showAngle, &o.machineValues,
-                          &o.rowPerRadiusOffset};
+    int16_t* copied[5] = {&o.offsetRanges, &o.rowPerRadiusOffset, &o.rowAtStart, &o.showRadius,
+                          &o.showAngle};
     for (int i = 0; i < 5; ++i)
         *copied[i] = (bits & (1L << i)) ? 1 : 0;
-    o.rowAtStart = (bits & 0x20) ? 1 : 0;
+    o.machineValues = (bits & 0x20) ? 1 : 0;
     o.sheetSplit = (bits & 0x40) ? 0 : 1;
     o.splitAtMachineStop = (bits & 0x80) ? 1 : 0;
     o.splitAtOptionalStop = (bits & 0x100) ? 1 : 0;
@@ -125,8 +128,10 @@ bool ColumnListReady(const ReportDescriptor& d) {
 
 } // namespace
 
-void guisetPrsheetCustom(uint8_t on) {
-    SetReportSheetMode(on ? 1 : 0);
+void guisetPrsheetCustom(long mode) {
+    // The settings value comes as written: a 2 is no custom sheet, and the host shows the standard
+    // one for it.
+    SetReportSheetMode(mode == 1 ? 1 : 0);
 }
 
 void guiGetReportItem(long* options, long* decimals, tagGUIPackParams* pack) {

@@ -117,15 +117,26 @@ void ReplayLine(const double* end, int motionKind, int pathClass) {
         g_replay.current[i] = end[i];
 }
 
-// The run totals of a tool-state move: a move of type 5 counts its straight part only; the modes
-// that follow the tool's axis count the straight part when there is one, else the turn; every
-// other move counts both.
+// The machine's rotary rates are degrees per minute of A, B and C; a rate not above 0 (none given)
+// turns its axis in no time.
+void AddRotaryTime(const double turns[3]) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    double time = 0.0;
+    for (int i = 0; i < 3; ++i)
+        if (m.rotateRate[i] > 0.0 && std::isfinite(turns[i])) time += std::fabs(turns[i]) / m.rotateRate[i];
+    GetMoveTotals().rotaryTime += time;
+}
+
+// The run totals of a tool-state move: a move of type 5 counts its straight part only, and its turn
+// as rotary time; the modes that follow the tool's axis count the straight part when there is one,
+// else the turn; every other move counts both.
 void AccumulateRotaryMoveTime(const double* w, int motionKind, int pathClass) {
     double d[3], r[3];
     for (int i = 0; i < 3; ++i) {
         d[i] = w[i] - g_replay.current[i];
         r[i] = std::isfinite(w[3 + i]) ? w[3 + i] : 0.0;
     }
+    if (motionKind == 5) AddRotaryTime(r);
     const int mode = SaturatingTrunc<int32_t>(w[10]);
     const bool axisModes = mode == 1517 || mode == 1519 || mode == 1521 || mode == 1522;
     const bool straight = std::fabs(d[0]) > 1e-10 || std::fabs(d[1]) > 1e-10 || std::fabs(d[2]) > 1e-10;
@@ -565,6 +576,8 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         PlayIndexHeadMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
         break;
     case 15:
+        // A table turn of a move kind takes its time at the rotary rates.
+        if (motionKind != 0) AddRotaryTime(values + 3);
         PlayIndexTableMove(values, static_cast<int16_t>(motionKind), pathClass, g_replay.current);
         break;
     case 16:

@@ -169,6 +169,8 @@ struct MoveTotals {
     double secondCuttingLength = 0.0;
     double dwellTime = 0.0;
     double toolChangeTime = 0.0;
+    // Turns of rotary axes at rapid, at the machine's rotary rates.
+    double rotaryTime = 0.0;
     double minimumArcRadius = 999999.999999;
 };
 

@@ -33,6 +33,9 @@
 
 namespace {
 
+// The message kind of alarms, as a kind mask.
+constexpr uint32_t kAlarmKind = 1u << 2;
+
 ReportDateFn g_dateSource = nullptr;
 BlockRunner g_outerRunner = nullptr;
 
@@ -175,9 +178,11 @@ void AfterReportBlock(wchar_t* text) {
     ReportState& r = GetReportState();
     const ReportOptions& o = GetReportOptions();
     NoteToolState();
-    // The stops the process met make its end kind.
-    if (rc.programStops != g_book.programStops) g_book.endKind |= 2;
-    if (rc.optionalStops != g_book.optionalStops) g_book.endKind |= 4;
+    // A process ends after the block that ended it: its end kind is that block's tool change and
+    // stops, not the stops it met on the way.
+    int32_t blockStops = 0;
+    if (rc.programStops != g_book.programStops) blockStops |= 2;
+    if (rc.optionalStops != g_book.optionalStops) blockStops |= 4;
     g_book.programStops = rc.programStops;
     g_book.optionalStops = rc.optionalStops;
     if (r.stopSeen) {
@@ -208,16 +213,19 @@ void AfterReportBlock(wchar_t* text) {
             g_book.sheetBreaks = r.stopCount;
             g_book.processTool = GetToolSelectionState().ToolNumber;
             SnapshotReportTimes();
+            g_book.endKind = blockStops;
             Note(StartProcessReport(g_book.sheetBreaks, false));
         }
     } else if (processes != g_book.processes) {
-        g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;
+        const bool toolChanged = changes != g_book.toolChanges;
+        g_book.endKind = blockStops | (toolChanged ? 1 : 0);
         g_book.toolChanges = changes;
         g_book.processes = processes;
         SnapshotReportTimes();
         Note(StartProcessReport(processes, false));
         g_book.processTool = GetToolSelectionState().ToolNumber;
-        g_book.processToolChangeTime = GetNcMachineSettings().toolChangeTime;
+        // A process that a machine stop opened changed no tool: it has no tool-change time.
+        g_book.processToolChangeTime = toolChanged ? GetNcMachineSettings().toolChangeTime : 0.0;
         if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
         NoteToolState();
     }
@@ -275,6 +283,7 @@ void ClearReportData() {
     // The run's lengths go with its times: the tool report's distances are the run's since the clear.
     MoveTotals& totals = GetMoveTotals();
     totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
+    totals.rotaryTime = 0.0;
     totals.rapidLength = totals.cuttingLength = totals.secondCuttingLength = 0.0;
     // The stops' share of that time goes with it.
     RunControlState& rc = GetRunControlState();
@@ -313,7 +322,7 @@ ReportRunStatistics ReadReportRunStatistics() {
     s.toolChangeTotal = m.toolChangeTime;
     s.functions[0] = m.dwellTime;
     s.functions[1] = rc.auxiliaryTime;
-    s.functions[2] = 0.0;
+    s.functions[2] = m.rotaryTime;
     s.toolChanges = GetToolSelectionState().ToolChangeCount;
     return s;
 }
@@ -442,6 +451,8 @@ int CloseProcessReport(bool first) {
 int StartProcessReport(int processNumber, bool first) {
     const int number = GetReportOptions().sheetSplit ? g_book.sheetBreaks : processNumber;
     Note(CloseProcessReport(first));
+    // The break that ended the previous process (or none) is no end of the new one.
+    g_book.endKind = 0;
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     // Every process starts from the channel's from point, wherever the previous one ended.
@@ -605,10 +616,18 @@ int RunProcessReport() {
     }
     g_outerRunner = saved.runner;
     SetBlockRunner(AfterReportBlock);
+    const long alarmsBefore = GetMessageCount(kAlarmKind);
     contexec();
     SetBlockRunner(saved.runner);
     const bool interrupted = rc.stoppedByUser != 0;
-    if (!interrupted) Note(FinishProcessReport());
+    // Without a ready machine the interpreter refuses the run (with its own message): nothing ran.
+    const bool refused = rc.machineReady == 0;
+    // An alarm stops the run through a stop request short of the main program's end (a dialect may
+    // end its main program by a stop request too, with no alarm).
+    const bool stoppedByAlarm = !interrupted && rc.stopRequest != 0 && rc.mainProgramEnded == 0 &&
+                                GetMessageCount(kAlarmKind) > alarmsBefore;
+    const bool ran = !interrupted && !refused;
+    if (ran) Note(FinishProcessReport());
     // Every channel's totals row; the running channel's first, while the time totals are its own.
     for (int slot : slots) {
         r.slot = slot;
@@ -617,7 +636,7 @@ int RunProcessReport() {
     // The report is the running channel's from now on: the interface reads the rows of its slot.
     r.slot = slots.front();
     NoteReportSummary();
-    if (!interrupted) {
+    if (ran) {
         if (LatheChannel())
             WriteLatheToolSummary();
         else
@@ -633,6 +652,8 @@ int RunProcessReport() {
     }
     Note(ReopenReportFile());
     if (interrupted) return kReportRunInterrupted;
+    if (refused) return kReportRunRefused;
+    if (g_book.firstError == 0 && stoppedByAlarm) return kReportRunStoppedByAlarm;
     return g_book.firstError;
 }
 

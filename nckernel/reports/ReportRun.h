@@ -27,6 +27,11 @@ void CloseReportTextFile();
 
 // A run that a user stop ended: its processes stay open and the closing block is not written.
 inline constexpr int kReportRunInterrupted = -2;
+// A run the interpreter refused (no machine ready to run): the kernel's code for it.
+inline constexpr int kReportRunRefused = -1004;
+// A run that an alarm stopped before the program's end: the processes that ran are reported, the
+// rest of the program is missing.
+inline constexpr int kReportRunStoppedByAlarm = -3;
 
 int RunProcessReport();
 // The report run with the feed and Z optimisation and the load-based feed optimisation off, so that

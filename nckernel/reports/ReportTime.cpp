@@ -113,17 +113,26 @@ void FormatTimePair(std::wstring& out, const std::wstring& format, double minute
         FormatHms(t2, minutes2);
         t1 = L"        " + t1;
         t2 = L"        " + t2;
-        const size_t first = format.find(L'%');
-        const size_t second = first == std::wstring::npos ? first : format.find(L'%', first + 1);
-        if (second == std::wstring::npos) {
+        // The places of the first two conversions; a "%%" is a percent sign, no place for a time.
+        size_t places[2] = {std::wstring::npos, std::wstring::npos};
+        size_t found = 0;
+        for (const wchar_t* p = format.c_str(); *p && found < 2;) {
+            if (*p++ != L'%') continue;
+            const size_t at = static_cast<size_t>(p - 1 - format.c_str());
+            if (ReadConversion(p) != 0) places[found++] = at;
+        }
+        if (found < 2) {
             out = format + L" " + t1 + L" " + t2;
             return;
         }
         std::wstring s = format;
-        s.insert(second, t2);
-        s.insert(first, t1);
+        s.insert(places[1], t2);
+        s.insert(places[0], t1);
         for (size_t at; (at = s.find(L"%16.4lf")) != std::wstring::npos;)
             s.erase(at, 7);
+        // No formatting follows: the label's "%%" becomes the one sign the other units show.
+        for (size_t at = 0; (at = s.find(L"%%", at)) != std::wstring::npos; ++at)
+            s.erase(at, 1);
         out = s;
         return;
     }

@@ -92,10 +92,10 @@ public:
         return GetCoordinateState().DiameterProgramming == 1 && GetNcInterpreterState().turnMill;
     }
     double MachiningTime() const override {
-        // The machine functions' times (M codes, stops, spindle, coolant, index heads) belong to
-        // the run as the reports count it.
+        // The machine functions' times (M codes, stops, spindle, coolant, index heads, rotary
+        // turns) belong to the run as the reports count it.
         const MoveTotals& t = GetMoveTotals();
-        return t.rapidTime + t.cuttingTime + t.dwellTime + t.toolChangeTime +
+        return t.rapidTime + t.cuttingTime + t.dwellTime + t.toolChangeTime + t.rotaryTime +
                GetRunControlState().auxiliaryTime;
     }
     double MachinePosition(int axis) const override { return CurrentChannelState().lastMachinePosition[axis]; }

@@ -112,6 +112,54 @@ TEST_F(FrameReportsTest, ItemsOfTheCustomSheetReachTextSlotsPastThirtyOne) {
     guiGetReportItem(nullptr, nullptr, nullptr);
 }
 
+// The project stores the sheet's options as this bit word: each bit sets its switch and comes back
+// alone, 0x40 inverted (set: the tool changes do not split the sheet). The word read back is the
+// kernel's, whatever the caller's variable held before: an option switched off since the project was
+// loaded must be saved off.
+TEST_F(FrameReportsTest, SheetOptionBitsRoundTripAndReplaceTheCallersWord) {
+    const ReportOptions& o = GetReportOptions();
+    const struct {
+        long bit;
+        const int16_t* flag;
+        int16_t on;
+    } cases[] = {{0x1, &o.offsetRanges, 1},       {0x2, &o.rowPerRadiusOffset, 1},
+                 {0x4, &o.rowAtStart, 1},         {0x8, &o.showRadius, 1},
+                 {0x10, &o.showAngle, 1},         {0x20, &o.machineValues, 1},
+                 {0x40, &o.sheetSplit, 0},        {0x80, &o.splitAtMachineStop, 1},
+                 {0x100, &o.splitAtOptionalStop, 1}, {0x200, &o.processAtMachineStop, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bit);
+        guiSetReportItemSetting(nullptr, nullptr, c.bit);
+        EXPECT_EQ(*c.flag, c.on);
+        long options = 0x3FF & ~c.bit;
+        guiGetReportItemSetting(nullptr, &options);
+        EXPECT_EQ(options, c.bit);
+        guiSetReportItemSetting(nullptr, nullptr, 0);
+        EXPECT_EQ(*c.flag, 1 - c.on);
+    }
+    long options = 0x3FF;
+    guiGetReportItemSetting(nullptr, &options);
+    EXPECT_EQ(options, 0);
+}
+
+// The sheet mode is the settings value as it stands: only 1 selects the multiple-process sheet, so the
+// kernel's columns stay those of the sheet the host shows for any other value.
+TEST_F(FrameReportsTest, OnlyModeOneSelectsTheCustomSheet) {
+    const struct {
+        long value;
+        int columns;
+    } cases[] = {{1, 33}, {0, 30}, {2, 30}, {-1, 30}, {257, 30}, {0x100000001L, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        guisetPrsheetCustom(c.value);
+        EXPECT_EQ(GetReportColumnSet().Count(), c.columns);
+        wchar_t text[80] = {};
+        guiGetReportItemSetting(text, nullptr);
+        EXPECT_EQ(std::wcslen(text), static_cast<size_t>(2 * c.columns + 1));
+    }
+    guisetPrsheetCustom(0);
+}
+
 TEST_F(FrameReportsTest, SetItemHidesOrdersThatDoNotFit) {
     tagGUIPackParams pack{};
     pack.lValue[8] = 1000;

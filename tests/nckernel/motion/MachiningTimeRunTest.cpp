@@ -85,6 +85,10 @@ protected:
         ASSERT_EQ(LoadMachineFile(WriteFile("times.mch", SampleMachine(sample) + lines).c_str()), 0);
         GetRunControlState().machineReady = 1;
     }
+    void UseMachineText(const std::string& text) {
+        ASSERT_EQ(LoadMachineFile(WriteFile("times.mch", text).c_str()), 0);
+        GetRunControlState().machineReady = 1;
+    }
     // Resets and runs the program continuously to its end, cycle start again after each stop
     // (the program ends with M30, which nothing follows).
     Totals RunContinuous(const std::string& program, int starts = 1) {
@@ -400,6 +404,64 @@ TEST_F(MachiningTimeRunTest, AddedAxisTravelCountsLengthAndTime) {
         ASSERT_EQ(LoadMachineFile(WriteFile("added.mch", text.str() + c.lines).c_str()), 0);
         GetRunControlState().machineReady = 1;
         ExpectTotals(RunContinuous(std::string("%\nO1\nG90\n") + c.program + "\nM30\n%\n"), c.want);
+    }
+}
+
+// A rotary table or head turned at rapid takes the rotary rates of the machine file (ROTATERATE,
+// degrees per minute of A, B and C): the turn's time is the rotary time of the run, beside the
+// rapid time of the linear axes; a cut that turns an axis takes the turn into its path at the feed
+// instead. A rate not above 0 turns the axis in no time.
+TEST_F(MachiningTimeRunTest, RotaryTurnsAtRapidTakeTheRotaryRates) {
+    std::string machine = SampleMachine("vertical_mill_3axis.mch");
+    const std::string z = "Z_AXIS    Z 3 +GZ\n";
+    machine.replace(machine.find(z), z.size(), z + "A_AXIS    A 4 +GA\nC_AXIS    C 6 +GC\n");
+    const std::string address = "ADDRESS   G3.1";
+    machine.replace(machine.find(address), address.size(), "ADDRESS   C5.4G3.1");
+    const struct {
+        const char* rates;
+        const char* program;
+        double rotary, rapid, cutting;
+    } cases[] = {
+        {"ROTATERATE 3600 1800 900\n", "G00 C90.", 90.0 / 900, 0.0, 0.0},
+        {"ROTATERATE 3600 1800 900\n", "G00 A30. C-45.", 30.0 / 3600 + 45.0 / 900, 0.0, 0.0},
+        // X at 30000 besides the turn.
+        {"ROTATERATE 3600 1800 900\n", "G00 X300. C90.", 90.0 / 900, 0.01, 0.0},
+        {"ROTATERATE 3600 1800 900\n", "G01 C90. F100", 0.0, 0.0, 0.9},
+        {"ROTATERATE 3600 0\n", "G00 A30. C90.", 30.0 / 3600, 0.0, 0.0},
+        {"", "G00 C90.", 0.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rates << c.program);
+        UseMachineText(machine + "MULTIAXIS TABLE_ConA\n" + c.rates);
+        const double rotaryBefore = GetMoveTotals().rotaryTime;
+        const Totals t = RunContinuous(std::string("%\nO1\nG90 G00 X0 Y0 Z0 A0 C0\n") + c.program + "\nM30\n%\n");
+        EXPECT_NEAR(GetMoveTotals().rotaryTime - rotaryBefore, c.rotary, 1e-12);
+        EXPECT_NEAR(t.rapidTime, c.rapid, 1e-12);
+        EXPECT_NEAR(t.cuttingTime, c.cutting, 1e-12);
+        // The panel's machining time is the run's whole time.
+        const MoveTotals& m = GetMoveTotals();
+        EXPECT_NEAR(CurrentStatusItemSource().MachiningTime(),
+                    m.rapidTime + m.cuttingTime + m.dwellTime + m.toolChangeTime + m.rotaryTime +
+                        GetRunControlState().auxiliaryTime,
+                    1e-12);
+    }
+}
+
+// An index-table turn (record 1514) takes the rotary rates when it moves at rapid; one of no move
+// kind takes no time.
+TEST_F(MachiningTimeRunTest, IndexTableTurnTakesTheRotaryRates) {
+    UseMachine("vertical_mill_3axis.mch", "ROTATERATE 3600 1800 900\n");
+    const struct {
+        int kind;
+        double rotary;
+    } cases[] = {{5, 90.0 / 1800 + 45.0 / 900}, {0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // From (0, 0, 0) to the same point, B by -90 and C by 45 from B 90.
+        const double record[14] = {0, 0, 0, 0, -90, 45, 0, 90, 0, 12, 0, 0, 0, 0};
+        const double before = GetMoveTotals().rotaryTime;
+        ApplyMotionRecordValues(15, record, 14, c.kind, GetPathClassSettings().rapid);
+        EXPECT_NEAR(GetMoveTotals().rotaryTime - before, c.rotary, 1e-12);
     }
 }
 

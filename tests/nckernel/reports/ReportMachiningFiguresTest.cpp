@@ -237,6 +237,27 @@ TEST_F(MachiningFiguresTest, McodeTimeCountsOncePerExecutedWord) {
     }
 }
 
+// A rotary table turned at rapid takes the machine's rotary rates (degrees per minute): the turn is
+// machine-function time of its process beside the tool change, and part of the process's total.
+TEST_F(MachiningFiguresTest, RotaryTurnsAtRapidAreProcessTime) {
+    std::string mill = MillWith(ReadBytes(Sample("machines/vertical_mill_3axis.mch")), "Z_AXIS    Z 3 +GZ\n",
+                                "Z_AXIS    Z 3 +GZ\nA_AXIS    A 4 +GA\nC_AXIS    C 6 +GC\n");
+    mill = MillWith(mill, "ADDRESS   G3.1", "ADDRESS   C5.4G3.1");
+    ASSERT_FALSE(mill.empty());
+    ASSERT_EQ(LoadMachineFile(WriteFile("rotary.mch", mill + "MULTIAXIS TABLE_ConA\nROTATERATE 3600 1800 900\n")
+                                  .c_str()),
+              0);
+    FreeReportSheets();
+    ASSERT_EQ(Report(WriteFile("rotary.nc", "%\nO3121\nT01 M06\nG90 G00 X0 Y0 Z0 A0 C0\nG00 A30. C90.\nM30\n%\n")),
+              0);
+    const double turns = 30.0 / 3600 + 90.0 / 900;
+    EXPECT_NEAR(ReadReportRunStatistics().functions[2], turns, 1e-12);
+    const std::vector<std::wstring>& row = OnlyProcess();
+    ASSERT_EQ(row.size(), 30u);
+    EXPECT_NEAR(std::stod(row[17]), 4.0 + turns, 5e-5);
+    EXPECT_NEAR(std::stod(row[18]), 4.0 + turns + GetMoveTotals().rapidTime, 5e-5);
+}
+
 // Japanese folder and file names: the files are found and written, and the names in the summary and
 // the text report are written in code page 932.
 TEST_F(MachiningFiguresTest, JapaneseNamesInThePaths) {

@@ -792,15 +792,28 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
 }
 
 // The text report's tool-change lines: the processes' own times add up to the run's total, also in a
-// run cut into sheets, where the tool changes fall inside the processes.
+// run cut into sheets, where the tool changes fall inside the processes, and in a run whose machine
+// stops open processes of their own, which change no tool.
 TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
     const std::wstring program = WriteFile("changes.nc", "%\nO2014\nT01 M06\nG01 X10. F100\nM00\n"
                                                          "G01 X20.\nM00\nT02 M06\nG01 X25.\nM30\n%\n");
-    for (const bool sheets : {false, true}) {
+    const struct {
+        const char* name;
+        bool sheets, stopProcesses;
+        int lines;
+    } modes[] = {
+        {"a process per tool change", false, false, 2},
+        {"a process per sheet", true, false, 3},
+        {"machine stops open processes", false, true, 4},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        const bool sheets = mode.sheets;
         GetReportOptions() = ReportOptions{};
         GetReportOptions().sheetSplit = sheets;
         GetReportOptions().splitAtMachineStop = sheets;
         GetReportOptions().rowAtStart = sheets;
+        GetReportOptions().processAtMachineStop = mode.stopProcesses;
         std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
         ASSERT_EQ(Report(program), 0);
         double processes = 0.0, total = -1.0;
@@ -814,19 +827,19 @@ TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
             processes += own;
             ++lines;
         }
-        EXPECT_EQ(lines, sheets ? 3 : 2);
-        EXPECT_NEAR(total, 8.0, 1e-9) << sheets; // two changes of the mill's 4.0
-        EXPECT_NEAR(processes, total, 1e-9) << sheets;
+        EXPECT_EQ(lines, mode.lines);
+        EXPECT_NEAR(total, 8.0, 1e-9); // two changes of the mill's 4.0
+        EXPECT_NEAR(processes, total, 1e-9);
     }
 }
 
 // In tool-change mode a machine stop opens a process of its own number, and the process it ends
-// has no third time.
+// has no third time. The process the stop opened changed no tool: its third time is its dwell alone.
 TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
     GetReportOptions().processAtMachineStop = 1;
     const std::wstring program = WriteFile(
-        "m00process.nc", "%\nO2012\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN50 T02 M06\n"
-                         "N60 G01 X30.\nN70 M30\n%\n");
+        "m00process.nc", "%\nO2012\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN45 G04 X3.\n"
+                         "N50 T02 M06\nN60 G01 X30.\nN70 M30\n%\n");
     ASSERT_EQ(Report(program), 0);
     ProcessSheet* sheet = CurrentReportSheet();
     ASSERT_NE(sheet, nullptr);
@@ -838,8 +851,122 @@ TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
         EXPECT_EQ(sheet->rows[i].cells[1], tools[i]) << i;
     }
     EXPECT_EQ(std::stod(sheet->rows[0].cells[17]), 0.0); // ended at the machine stop
-    EXPECT_GT(std::stod(sheet->rows[1].cells[17]), 0.0);
+    EXPECT_NEAR(std::stod(sheet->rows[1].cells[17]), 3.0 / 60, 1e-4);
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9); // the mill's TOOLCHANGE_TIME
     EXPECT_EQ(GetReportState().processCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+// An alarm that stops the run leaves the rest of the program out of the report: the run says so
+// instead of answering as for the whole program. A program that runs to its end, or returns from its
+// own level, answers 0.
+TEST_F(ReportRunTest, AnAlarmThatStopsTheRunFailsTheReport) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool failed;
+    } cases[] = {
+        {"call of a missing program", "%\nO2020\nT01 M06\nG01 X10. F100\nM98 P9999\nT02 M06\nG01 X20.\nM30\n%\n",
+         true},
+        {"program end", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\nM30\n%\n", false},
+        {"end of the text", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\n", false},
+        {"return from the main program", "%\nO2020\nT01 M06\nG01 X10. F100\nT02 M06\nG01 X20.\nM99\n%\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = Report(WriteFile("alarm.nc", c.text));
+        if (c.failed)
+            EXPECT_EQ(result, kReportRunStoppedByAlarm);
+        else
+            EXPECT_EQ(result, 0);
+        // The processes that ran keep their rows either way.
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_FALSE(sheet->rows.empty());
+        EXPECT_EQ(sheet->rows.front().cells[1], L"T1");
+        EXPECT_EQ(sheet->rows.size(), c.failed ? 2u : 3u);
+    }
+    // A dialect may end its main program by a stop request of its own, with no alarm: the program
+    // ran whole.
+    BindStop(0, [](NcAddressGroup*, NcCommandDef*) {
+        GetRunControlState().stopRequest = 1;
+        return 0;
+    });
+    EXPECT_EQ(Report(WriteFile("ended.nc", "%\nO2021\nT01 M06\nG01 X10. F100\nM00\nG01 X20.\n%\n")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A process's end note and stop kind tell what ended it: a stop met on the way, which ended nothing,
+// does not count.
+TEST_F(ReportRunTest, EndNoteAndStopKindAreWhatEndedTheProcess) {
+    const struct {
+        const char* name;
+        bool sheets, splitAtMachineStop, splitAtOptionalStop;
+        const char* text;
+        std::vector<std::wstring> notes, stops;
+    } cases[] = {
+        {"a tool change after an optional stop, a machine stop before the end", false, false, false,
+         "%\nO2031\nT01 M06\nG01 X10. F100\nM01\nT02 M06\nG01 X20.\nM00\nG01 X30.\nM30\n%\n",
+         {L"Tool change end", L""},
+         {L"", L""}},
+        {"the one tool change of the program opens its first process", false, false, false,
+         "%\nO2034\nT01 M06\nG01 X10. F100\nM30\n%\n",
+         {L""},
+         {L""}},
+        {"a sheet ended at an optional stop after a machine stop", true, false, true,
+         "%\nO2032\nT01 M06\nG01 X10. F100\nM00\nG01 X20.\nM01\nG01 X30.\nM30\n%\n",
+         {L"", L""},
+         {L"OPTSTOP", L"REWINDSTOP"}},
+        {"a sheet ended at a machine stop after an optional stop", true, true, false,
+         "%\nO2033\nT01 M06\nG01 X10. F100\nM01\nG01 X20.\nM00\nG01 X30.\nM30\n%\n",
+         {L"Stop end", L""},
+         {L"MCHSTOP", L"REWINDSTOP"}},
+    };
+    SetReportSheetMode(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportOptions& o = GetReportOptions();
+        o = ReportOptions{};
+        o.sheetSplit = c.sheets;
+        o.rowAtStart = c.sheets;
+        o.splitAtMachineStop = c.splitAtMachineStop;
+        o.splitAtOptionalStop = c.splitAtOptionalStop;
+        ASSERT_EQ(Report(WriteFile("ends.nc", c.text)), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), c.notes.size() + 1); // and the totals
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            EXPECT_EQ(sheet->rows[i].cells[29], c.notes[i]) << i;
+            EXPECT_EQ(sheet->rows[i].cells[32], c.stops[i]) << i;
+        }
+    }
+    SetReportSheetMode(0);
+}
+
+} // namespace
+
+namespace {
+
+// A machine file that failed to load leaves the machine not ready: the interpreter refuses the run,
+// and the report run says so instead of answering for a program of no blocks.
+TEST_F(ReportRunTest, ARefusedRunFailsTheReport) {
+    const std::wstring program = WriteFile("refused.nc", "%\nO2040\nT01 M06\nG01 X10. F100\nM30\n%\n");
+    ASSERT_EQ(LoadNcProgram(program), 0);
+    SetKernelPath(5, 0, program, 1);
+    treset_sw(0);
+    GetRunControlState().machineReady = 0;
+    BuildProcessReportRows();
+    SetReportDecimals();
+    EXPECT_EQ(RunProcessReport(), -1004);
+    // Nothing ran: no closing block tells of a run.
+    EXPECT_EQ(ReadBytes(m_report).find("--- run ---"), std::string::npos);
 }
 
 } // namespace

@@ -79,6 +79,13 @@ TEST_F(ReportTimeTest, TimePairs) {
     GetKernelTimeConvert().unit = 3;
     FormatTimePair(out, L"time %16.4lf / %16.4lf", 1.0, 61.5);
     EXPECT_EQ(out, L"time         00:01:00 /         01:01:30");
+    // A percent sign of the label is no place for a time, and shows as one sign as in the other units.
+    FormatTimePair(out, L"load 100%% time %16.4lf / %16.4lf", 1.0, 61.5);
+    EXPECT_EQ(out, L"load 100% time         00:01:00 /         01:01:30");
+    GetKernelTimeConvert().unit = 1;
+    FormatTimePair(out, L"load 100%% time %16.4lf / %16.4lf", 1.0, 61.5);
+    EXPECT_EQ(out, L"load 100% time           1.0000 /          61.5000");
+    GetKernelTimeConvert().unit = 3;
     // Labels that cannot take two times: the text, then the values.
     FormatTimePair(out, L"time", 1.0, 2.0);
     EXPECT_EQ(out, L"time         00:01:00         00:02:00");
