@@ -376,6 +376,8 @@ MACHMODEL_API long vmlSetSpecCompBassPolygon(long slot, uint32_t specId, tagSLpo
 // Components and model settings
 
 MACHMODEL_API long vmlAddComponet(long slot, long parentId);
+// Deletes machine component id (1 to 99; mounted components are detached instead), its children going
+// to its parent; -1 while components hang at its set points.
 MACHMODEL_API long vmlDeleteComponent(long slot, long id);
 MACHMODEL_API long vmlMoveComponent(long slot, long id, long newParentId);
 // Codes 1 ID, 2 parent, 4 name, 5 colour 0x00BBGGRR, 6-8 offset, 9-11 offset angles, 21 transparent,

@@ -94,7 +94,9 @@ long vmlAddComponet(long slot, long parentId) {
 long vmlDeleteComponent(long slot, long id) {
     tagVmMchStructures* m;
     VmCompNode* node = nullptr;
-    if (id == 0) return -200; // the root holds the tree
+    // The root holds the tree; mounted components (IDs 1000 and above) hang at set points and leave
+    // only by detaching, which also frees their mounting IDs.
+    if (id <= 0 || id > 99) return -200;
     if (long r = findComp(slot, id, m, node)) return r;
     if (node->specChildren) return -1;
     VmCompNode* parent = node->parent;

@@ -139,6 +139,26 @@ TEST(SpecComponents, DetachedComponentLeavesAnAxisWithoutDirection) {
     EXPECT_NEAR(after.x, before.x, 1e-9);
 }
 
+// Mounted components belong to the kernel's set-ups and leave only by detaching. Deleted like a machine
+// component, the tool was freed while its set point's chain still held it (the next walk read freed
+// memory), and a tool mounted below another one kept its mounting ID taken.
+TEST(SpecComponents, MountedComponentIsNotDeletedLikeAMachineComponent) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    const tagSpecCompInterfaces tool = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &tool), 0);
+    tagSpecCompInterfaces below = ToolRecord(shape.facets, L"T1 extension", kToolSpec + 1);
+    ASSERT_EQ(vmlAttachChildSpecComponet(slot, kToolSpec, &below), 0);
+    for (long id : {1000L, 1001L, 1099L, 100L, -5L})
+        EXPECT_EQ(vmlDeleteComponent(slot, id), -200) << id;
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), 1000);
+    EXPECT_EQ(vmlGetChildCompID(slot, 1000, 0), 1001);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 2);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
+}
+
 TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     SlotsGuard guard;
     ToolShape shape;
