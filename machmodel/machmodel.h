@@ -346,6 +346,7 @@ MACHMODEL_API long vmlSetStrokeCheck(long slot, int16_t on);
 // Spec components and set points
 
 MACHMODEL_API long vmlSetSetSpecInfo(long slot, const tagSetSpecInterfaces* info);
+// Takes the set points of a group's set-spec component away, and with them what hangs there.
 MACHMODEL_API long vmlClearSetSpecInfo(long slot, long group);
 MACHMODEL_API long vmlGetSetSpecInfoGroup(long slot, long group, tagSetSpecInterfaces* out);
 MACHMODEL_API long vmlGetVmSetSpecCompID(long slot, long kind, long number);

@@ -159,6 +159,33 @@ TEST(SpecComponents, MountedComponentIsNotDeletedLikeAMachineComponent) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
 }
 
+// Taking a component's set points away takes off what hangs at them. Left in the model, the tools were
+// reached by no walk and could not be detached; once their carrier (then without set points) was
+// deleted, detaching one read the freed carrier.
+TEST(SpecComponents, ClearingSetSpecInformationTakesOffTheMountedTools) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    vmlSetColCheck(slot, 1);
+    const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1");
+    const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2", kToolSpec + 1);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &second), 0);
+    const long group = vmlGetCompGroupNo(slot, 5);
+    ASSERT_GE(group, 0);
+    ASSERT_EQ(vmlClearSetSpecInfo(slot, group), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), -22003);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec + 1), -22003);
+    // The group no longer names the tools: a check walks it without meeting them.
+    const double into[15] = {0, 0, -40};
+    EXPECT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 0);
+    // The carrier, now without set points, may be deleted; the tools' IDs are gone with them.
+    ASSERT_EQ(vmlDeleteComponent(slot, 5), 0);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), -22003);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec + 1), -22003);
+}
+
 TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     SlotsGuard guard;
     ToolShape shape;
