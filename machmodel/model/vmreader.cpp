@@ -178,6 +178,14 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
         }
         ++r.line;
     }
+    if (r.inComp || r.inAxis) {
+        // The block that is still open, the earlier one when both are: a file cut short within it.
+        const bool comp = r.inComp && (!r.inAxis || r.compLine <= r.axisLine);
+        r.line = comp ? r.compLine : r.axisLine;
+        r.text = comp ? r.compText.c_str() : r.axisText.c_str();
+        file.Close();
+        return vmReadFatal(r, comp ? -23002 : -23003);
+    }
     if (g_ext) vmApplyLegacyFrame(r);
     file.Close();
     return r.finished;

@@ -299,6 +299,8 @@ long axisStart(VmReader& r, bool spec) {
     const long limit = spec ? VM_SPEC_AXIS_COUNT : VM_AXIS_COUNT;
     if (index < 0 || index >= limit) return vmReadFatal(r, -23007);
     r.inAxis = true;
+    r.axisLine = r.line;
+    r.axisText = r.text;
     r.specBlock = spec;
     r.axisIndex = static_cast<int>(index);
     r.axisName[0] = 0;
@@ -496,6 +498,8 @@ long vmReadKeyword(VmReader& r, long code) {
         if (!node) return -100;
         r.node = node;
         r.inComp = true;
+        r.compLine = r.line;
+        r.compText = r.text;
         r.idSeen = r.parentSeen = false;
         r.setPointLines = 0;
         r.stationAxis = 0;

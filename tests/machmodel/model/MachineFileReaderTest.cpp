@@ -140,6 +140,15 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
         {"tool and work on one component", "COMP_START\nCOMP_SETPOINT TOOL 0\nCOMP_SETPOINT WORK 0\n", -23011,
          4, L"COMP_SETPOINT WORK 0"},
         {"version without number", "MSFVER\n", -23001, 2, L"MSFVER"},
+        // A file that ends inside a block was cut short: loaded, it gave a machine without the rest of
+        // the file (or without the axis being defined), reported as a good load. The block's start is
+        // the line named.
+        {"component left open at the end", "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n", -23002, 2,
+         L"COMP_START"},
+        {"axis block left open at the end", "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\n", -23003, 2,
+         L"AXIS_START 1"},
+        {"spec axis block left open at the end", "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\n", -23003, 2,
+         L"SPAXIS_START 100"},
     };
     for (const Case& c : cases) {
         const auto path = folder.Write("bad.msfx", kReaderHead + c.body + box);
