@@ -280,7 +280,8 @@ MACHMODEL_API long vmlGetMsfFileVersion(const wchar_t* path, long* format);
 MACHMODEL_API long vmlGetMsfFilePath(long slot, wchar_t* path);
 // Writes the model as a machine file; options 0x01 copy shape files beside it, 0x02 relative paths.
 MACHMODEL_API long vmlSaveVM(long slot, const wchar_t* path, long format, long options);
-// Primitive type words and codes of the machine file.
+// Primitive type words and codes of the machine file: the code of a word, -1 for an unknown word, -200
+// for null; the word of a code, null when unknown.
 MACHMODEL_API long vmlConvPrimTypeID(const wchar_t* word);
 MACHMODEL_API const wchar_t* vmlConvPrimTypeStr(long code);
 // Move-direction words (NO_MOVE, +X_AXIS ... -C_AXIS) and their codes 0 to 12: the code, -1 for an

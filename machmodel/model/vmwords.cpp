@@ -80,8 +80,16 @@ const wchar_t* vmCodeToWord(const VmWord* table, long code) {
     return nullptr;
 }
 
+// The code of a word for the exports: -1 when the table has no such word, -200 for null.
+static long exportedCode(const VmWord* table, const wchar_t* word) {
+    if (word == nullptr) return -200;
+    bool found = false;
+    const long code = vmWordToCode(table, word, &found);
+    return found ? code : -1;
+}
+
 long vmlConvPrimTypeID(const wchar_t* word) {
-    return vmWordToCode(kVmPrimWords, word, nullptr);
+    return exportedCode(kVmPrimWords, word);
 }
 
 const wchar_t* vmlConvPrimTypeStr(long code) {
@@ -89,10 +97,7 @@ const wchar_t* vmlConvPrimTypeStr(long code) {
 }
 
 long vmlConvAxisDirID(const wchar_t* word) {
-    if (word == nullptr) return -200;
-    bool found = false;
-    const long code = vmWordToCode(kVmMoveDirWords, word, &found);
-    return found ? code : -1;
+    return exportedCode(kVmMoveDirWords, word);
 }
 
 long vmlConvAxisDirStr(long code, wchar_t* out) {

@@ -545,3 +545,17 @@ TEST(MachineFileReader, MoveDirectionWordsAndCodes) {
     EXPECT_STREQ(out, L"");
     EXPECT_EQ(vmlConvAxisDirStr(1, nullptr), -200);
 }
+
+// An unknown primitive type word is no type: answered 0, it read as NONE, a type that exists.
+TEST(MachineFileReader, PrimitiveTypeWordsAndCodes) {
+    const struct {
+        const wchar_t* word;
+        long code;
+    } words[] = {{L"NONE", 0},         {L"BOX", 0x2103},  {L"CYLINDER", 0x2202}, {L"Z_CYLINDER", 0x2202},
+                 {L"PYRAMIDEX", 0x2908}, {L"STEP", 0x3480}, {L"X_CYLINDER", 6}};
+    for (const auto& w : words)
+        EXPECT_EQ(vmlConvPrimTypeID(w.word), w.code) << w.word;
+    for (const wchar_t* unknown : {L"box", L"", L"SPHERE", L"+X_AXIS"})
+        EXPECT_EQ(vmlConvPrimTypeID(unknown), -1) << unknown;
+    EXPECT_EQ(vmlConvPrimTypeID(nullptr), -200);
+}
