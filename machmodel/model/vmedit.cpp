@@ -133,6 +133,9 @@ long vmlDeleteComponent(long slot, long id) {
     vmFreeCompNode(m, node);
     forgetCompId(m, id);
     if (id > 0 && id <= 99) m->compIds.reset(id);
+    // The handed children rest on the parent now: re-based, their rest positions (initial placement,
+    // world box, set points) lose the deleted component's offset as their placement does.
+    if (children) vmWalkComponents(6, m, children);
     vmWalkComponents(4, m, parent->id == 0 ? parent->child : parent);
     vmRebuildGroups(m);
     vmRecalcWorldBox(m);

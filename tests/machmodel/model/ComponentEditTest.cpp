@@ -78,6 +78,42 @@ TEST(ComponentEdit, DeletingHandsTheChildrenToTheParent) {
     EXPECT_EQ(vmlDeleteComponent(0, 0), -200) << "the root stays";
 }
 
+// Children handed to the parent stand where the parent puts them, at rest too: their rest positions
+// (the initial placement, the world box, the set points) kept the deleted component's offset, so the
+// model's box no longer held them and the initial position named a place they were not.
+TEST(ComponentEdit, HandedChildrenRestWhereTheyNowStand) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long a = vmlAddComponet(slot, 0);
+    const long b = vmlAddComponet(slot, a);
+    const long c = vmlAddComponet(slot, b);
+    ASSERT_EQ(vmlSetCompProperty(slot, a, L"100", 8), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, b, L"300", 6), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, c, L"40", 7), 0);
+    ASSERT_EQ(vmlDeleteComponent(slot, a), 0);
+    const struct {
+        long id;
+        qxpos at;
+    } expected[] = {{b, {300, 0, 0}}, {c, {300, 40, 0}}};
+    for (const auto& e : expected) {
+        qxpos now{}, rest{};
+        ASSERT_EQ(vmlGetVmCompGravPos(slot, e.id, &now, nullptr), 0);
+        ASSERT_EQ(vmlGetVmCompGravPos0(slot, e.id, &rest, nullptr), 0);
+        for (const qxpos& p : {now, rest}) {
+            EXPECT_NEAR(p.x, e.at.x, 1e-9) << e.id;
+            EXPECT_NEAR(p.y, e.at.y, 1e-9) << e.id;
+            EXPECT_NEAR(p.z, e.at.z, 1e-9) << e.id;
+        }
+    }
+    // The two 100 boxes, from (250, -50, -50) to (350, 90, 50).
+    qxpos lo{}, hi{};
+    ASSERT_EQ(vmlGetWorldMinMax(slot, &lo, &hi, nullptr, nullptr), 0);
+    EXPECT_NEAR(lo.x, 250, 1e-9);
+    EXPECT_NEAR(lo.z, -50, 1e-9);
+    EXPECT_NEAR(hi.y, 90, 1e-9);
+    EXPECT_NEAR(hi.z, 50, 1e-9);
+}
+
 // A component that a spec axis moves leaves that axis when it is deleted (the axis would keep the freed
 // node).
 TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
