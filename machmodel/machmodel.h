@@ -278,7 +278,8 @@ MACHMODEL_API const tagVmErrList* vmlGetLoadErr();
 // 0 and the format word of the file (MSFX or MSF); -5, -7.
 MACHMODEL_API long vmlGetMsfFileVersion(const wchar_t* path, long* format);
 MACHMODEL_API long vmlGetMsfFilePath(long slot, wchar_t* path);
-// Writes the model as a machine file; options 0x01 copy shape files beside it, 0x02 relative paths.
+// Writes the model as a machine file (a path of at most 259 characters); options 0x01 copy shape files
+// beside it, 0x02 relative paths.
 MACHMODEL_API long vmlSaveVM(long slot, const wchar_t* path, long format, long options);
 // Primitive type words and codes of the machine file: the code of a word, -1 for an unknown word, -200
 // for null; the word of a code, null when unknown.
