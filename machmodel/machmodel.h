@@ -269,7 +269,8 @@ MACHMODEL_API long vmlGetCompStatusColor(long flags, float* rgba);
 // ---------------------------------------------------------------------------------------------------------
 // Machine files
 
-// Reads a machine file into the slot (-1: the first free one); the slot or a negative code.
+// Reads a machine file (a path of at most 259 characters) into the slot (-1: the first free one); the
+// slot or a negative code.
 MACHMODEL_API long vmlLoadVM(const wchar_t* path, long slot, long tolerant);
 // Installs (or with null removes) the kernel's machine definition for the following loads; 0.
 MACHMODEL_API long vmlSetExtIF(const tagExtInterfaces* record);

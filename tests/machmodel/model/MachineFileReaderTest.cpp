@@ -386,6 +386,28 @@ TEST(MachineFileReader, RelativeShapePathsAreCombinedWithTheFileFolder) {
     EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, 2), nullptr) << "a missing file leaves no shape";
 }
 
+// A model keeps its file's path and folder in 259 characters. A longer path was read in full while the
+// folder was cut: the shapes named beside the file were looked for elsewhere, and the machine loaded
+// without them as a good load.
+TEST(MachineFileReader, PathLongerThanTheModelKeepsIsRefused) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto deep = folder.Path() / std::string(150, 'd') / std::string(100, 'e');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "part.stl", std::ios::binary) << kTetraStl;
+    const auto path = deep / "m.msfx";
+    std::ofstream(path, std::ios::binary) << kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n");
+    ASSERT_GT(path.wstring().size(), 259u);
+    ASSERT_EQ(vmlCreateVM(2), 2);
+    ASSERT_EQ(vmlSetMchName(2, L"kept"), 0);
+    EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), 2, 0), -200);
+    wchar_t name[256] = {};
+    EXPECT_EQ(vmlGetMchName(2, name), 0);
+    EXPECT_STREQ(name, L"kept") << "the model in the slot stays";
+    EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), -1, 0), -200);
+    EXPECT_EQ(vmlCheckModified(0), -21003) << "no slot taken";
+}
+
 TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
     SlotsGuard guard;
     ModelFolder folder;
