@@ -408,6 +408,45 @@ TEST(MachineFileReader, PathLongerThanTheModelKeepsIsRefused) {
     EXPECT_EQ(vmlCheckModified(0), -21003) << "no slot taken";
 }
 
+// A shape named beside the machine file whose full path is longer than a component keeps: cut short,
+// the path named another file (none, or one that happened to match the cut name), and the machine
+// loaded without its shape as a good load.
+TEST(MachineFileReader, ShapePathTheModelCannotHoldStopsTheLoad) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto deep = folder.Path() / std::string(200 - folder.Path().string().size(), 'd');
+    std::filesystem::create_directories(deep);
+    const std::string name = std::string(70, 'p') + ".stl";
+    std::ofstream(deep / name, std::ios::binary) << kTetraStl;
+    ASSERT_GT((deep / name).wstring().size(), 259u);
+    tagExtInterfaces ext{};
+    const struct {
+        const char* file;
+        std::string head, line;
+        long number;
+    } cases[] = {{"m.msfx", kReaderHead, "COMP_PRIMTYPE STL " + name, 5},
+                 {"m.msf", "# legacy\n", "COMP_FACETFILE " + name, 5}};
+    for (const auto& c : cases) {
+        const std::string text =
+            c.head + "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n" + c.line + "\nCOMP_END\n";
+        std::ofstream(deep / c.file, std::ios::binary) << text;
+        vmlSetExtIF(&ext);
+        EXPECT_EQ(vmlLoadVM((deep / c.file).wstring().c_str(), -1, 0), -23004) << c.file;
+        const tagVmErrList* err = vmlGetLoadErr();
+        ASSERT_NE(err, nullptr) << c.file;
+        EXPECT_EQ(err->number, c.number) << c.file;
+        EXPECT_EQ(vmlCheckModified(0), -21003) << c.file;
+    }
+    // The same shape named by a path that fits is read.
+    const auto near = folder.Path() / "n";
+    std::filesystem::create_directories(near);
+    std::filesystem::copy_file(deep / name, near / name);
+    std::ofstream(near / "m.msfx", std::ios::binary)
+        << kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL " + name + "\n");
+    ASSERT_EQ(vmlLoadVM((near / "m.msfx").wstring().c_str(), -1, 0), 0);
+    EXPECT_NE(vmlGetVmCompFacetsPtr(0, 1), nullptr);
+}
+
 TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
     SlotsGuard guard;
     ModelFolder folder;
