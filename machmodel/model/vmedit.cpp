@@ -178,6 +178,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     // model one that can no longer be saved.
     const double value = code >= 6 && code <= 11 ? vmWtof(text) : 0.0;
     if (!std::isfinite(value)) return -200;
+    long result = 0;
     switch (code) {
     case 1:
         node->id = static_cast<int32_t>(vmWtol(text));
@@ -218,7 +219,8 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     case 11:
         (code == 9 ? c->offsetAngles.x : (code == 10 ? c->offsetAngles.y : c->offsetAngles.z)) = value;
         vmCalcOffsetAngleMatrix(c);
-        vmBuildCompShape(c);
+        // The angle is kept (the file holds it); a shape that could not be turned with it is reported.
+        result = vmBuildCompShape(c);
         break;
     case 21:
         c->transparent = startsWithZero(text) ? 0 : 1;
@@ -233,7 +235,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
         return -200;
     }
     if (id >= 0 && id <= 99) m->modified = 1;
-    return 0;
+    return result;
 }
 
 long vmlSetCompPropN(long slot, long id, long value, long code) {

@@ -184,6 +184,26 @@ TEST(ComponentEdit, MovingKeepsTheAxisPlacement) {
     EXPECT_NEAR(p.y, 70, 1e-9) << "an untouched component keeps its Y move";
 }
 
+// An offset angle turns the component's shape as it is rebuilt. A rebuild that fails (the shape file
+// gone) left the shape unturned while the edit answered success.
+TEST(ComponentEdit, OffsetAngleWhoseShapeCannotBeRebuiltIsReported) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    folder.Write("part.stl", kTetraStl);
+    const long slot = Load(folder.Write("m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n") +
+                                                      Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 20 30\n")));
+    ASSERT_EQ(slot, 0);
+    const tagfacets* before = vmlGetVmCompFacetsPtr(slot, 1);
+    ASSERT_NE(before, nullptr);
+    std::filesystem::remove(folder.Path() / "part.stl");
+    std::filesystem::remove(folder.Path() / "part.crp");
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"30", 9), -21101);
+    EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, 1), before) << "the shape stays as it was";
+    // A shape that is rebuilt answers success.
+    EXPECT_EQ(vmlSetCompProperty(slot, 2, L"30", 9), 0);
+    EXPECT_NE(vmlGetVmCompFacetsPtr(slot, 2), nullptr);
+}
+
 TEST(ComponentEdit, PropertiesByCode) {
     SlotsGuard guard;
     ModelFolder folder;
