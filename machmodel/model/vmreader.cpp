@@ -325,7 +325,10 @@ long vmlGetMsfFileVersion(const wchar_t* path, long* format) {
 long vmlLoadVM(const wchar_t* path, long slot, long tolerant) {
     // The model keeps the path and its folder in 259 characters: cut, the folder would send the shapes
     // named beside the file elsewhere.
-    if (path && std::wcslen(path) >= VM_PATH_LENGTH) return -200;
+    if (path && std::wcslen(path) >= VM_PATH_LENGTH) {
+        clearLoadErr(); // no read: an earlier load's error would be reported for this one
+        return -200;
+    }
     std::wstring keep = path ? path : L"";
     const long created = vmlCreateVM(slot);
     if (created < 0) return created;

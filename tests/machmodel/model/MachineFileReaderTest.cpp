@@ -398,12 +398,16 @@ TEST(MachineFileReader, PathLongerThanTheModelKeepsIsRefused) {
     const auto path = deep / "m.msfx";
     std::ofstream(path, std::ios::binary) << kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n");
     ASSERT_GT(path.wstring().size(), 259u);
+    // The refusal is no read: an earlier load's error is not reported for it.
+    ASSERT_EQ(Load(folder.Write("bad.msfx", kReaderHead + "COMP_START\nCOMP_ID 1\nCOMP_END\n")), -23005);
+    ASSERT_NE(vmlGetLoadErr(), nullptr);
     ASSERT_EQ(vmlCreateVM(2), 2);
     ASSERT_EQ(vmlSetMchName(2, L"kept"), 0);
     EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), 2, 0), -200);
     wchar_t name[256] = {};
     EXPECT_EQ(vmlGetMchName(2, name), 0);
     EXPECT_STREQ(name, L"kept") << "the model in the slot stays";
+    EXPECT_EQ(vmlGetLoadErr(), nullptr);
     EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), -1, 0), -200);
     EXPECT_EQ(vmlCheckModified(0), -21003) << "no slot taken";
 }
