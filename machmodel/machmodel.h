@@ -283,9 +283,9 @@ MACHMODEL_API long vmlGetMsfFilePath(long slot, wchar_t* path);
 // beside it, 0x02 relative paths.
 MACHMODEL_API long vmlSaveVM(long slot, const wchar_t* path, long format, long options);
 // Primitive type words and codes of the machine file: the code of a word, -1 for an unknown word, -200
-// for null; the word of a code, null when unknown.
+// for null; the word of a code into out (256 characters, empty when unknown; nothing for a null out), 0.
 MACHMODEL_API long vmlConvPrimTypeID(const wchar_t* word);
-MACHMODEL_API const wchar_t* vmlConvPrimTypeStr(long code);
+MACHMODEL_API long vmlConvPrimTypeStr(long code, wchar_t* out);
 // Move-direction words (NO_MOVE, +X_AXIS ... -C_AXIS) and their codes 0 to 12: the code, -1 for an
 // unknown word, -200 for null; the word of a code into out (256 characters, empty when unknown), 0,
 // or -200 for a null out.

@@ -92,8 +92,12 @@ long vmlConvPrimTypeID(const wchar_t* word) {
     return exportedCode(kVmPrimWords, word);
 }
 
-const wchar_t* vmlConvPrimTypeStr(long code) {
-    return vmCodeToWord(kVmPrimWords, code);
+long vmlConvPrimTypeStr(long code, wchar_t* out) {
+    if (out == nullptr) return 0;
+    const wchar_t* word = vmCodeToWord(kVmPrimWords, code);
+    out[0] = L'\0';
+    if (word != nullptr) std::wcsncat(out, word, 255);
+    return 0;
 }
 
 long vmlConvAxisDirID(const wchar_t* word) {

@@ -624,3 +624,21 @@ TEST(MachineFileReader, PrimitiveTypeWordsAndCodes) {
         EXPECT_EQ(vmlConvPrimTypeID(unknown), -1) << unknown;
     EXPECT_EQ(vmlConvPrimTypeID(nullptr), -200);
 }
+
+// The word of a code goes into the caller's text of 256 characters; the first word of a code is taken
+// (0x2202 is CYLINDER, not Z_CYLINDER), an unknown code leaves the text empty, and a null text is no
+// failure.
+TEST(MachineFileReader, PrimitiveTypeCodesGiveTheirWords) {
+    const struct {
+        long code;
+        const wchar_t* word;
+    } codes[] = {{0, L"NONE"},        {0x2103, L"BOX"},     {0x2202, L"CYLINDER"}, {0x2908, L"PYRAMIDEX"},
+                 {0x3480, L"STEP"},   {5, L"Y_CYLINDER"},   {6, L"X_CYLINDER"},    {0x2204, L""},
+                 {-1, L""},           {0x2e81, L""}};
+    for (const auto& c : codes) {
+        wchar_t out[256] = L"junk";
+        EXPECT_EQ(vmlConvPrimTypeStr(c.code, out), 0) << c.code;
+        EXPECT_STREQ(out, c.word) << c.code;
+    }
+    EXPECT_EQ(vmlConvPrimTypeStr(0x2103, nullptr), 0);
+}
