@@ -131,6 +131,36 @@ TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
     EXPECT_DOUBLE_EQ(p.z, 15);
 }
 
+// A component given a new ID (property code 1 changes only the node's ID) keeps its place in the axes'
+// lists under the old ID. Deleted by its new ID, the axes kept the entries of the freed node, and the
+// next move of an axis read freed memory.
+TEST(ComponentEdit, ComponentDeletedUnderANewIdLeavesEveryAxis) {
+    const std::function<long(long)> renames[] = {
+        [](long slot) { return vmlSetCompProperty(slot, 2, L"50", 1); },
+        [](long slot) { return vmlSetCompPropN(slot, 2, 50, 1); }};
+    for (const auto& rename : renames) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const long slot = Load(folder.Write(
+            "m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "") + Comp(2, "ROOT", "") +
+                          "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_COMP 2\nAXIS_END\n"
+                          "SPAXIS_START 100\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 2\nSPAXIS_END\n"));
+        ASSERT_EQ(slot, 0);
+        ASSERT_EQ(rename(slot), 0);
+        ASSERT_EQ(vmlDeleteComponent(slot, 50), 0);
+        long id = 0;
+        EXPECT_EQ(vmlGetAxisComponet(slot, 0, 0, &id, nullptr), 1);
+        EXPECT_EQ(id, 1);
+        EXPECT_EQ(vmlGetAxisComponet(slot, 0, 1, &id, nullptr), 0) << "the deleted component left the axis";
+        const double x[15] = {10};
+        const double spec[16] = {5};
+        EXPECT_EQ(vmlTranslate(slot, x, spec, 0), 0);
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 1, &p, nullptr);
+        EXPECT_DOUBLE_EQ(p.x, 10);
+    }
+}
+
 TEST(ComponentEdit, RecordCopyGivesTheRestPositionInMachineAxes) {
     SlotsGuard guard;
     ModelFolder folder;
