@@ -208,6 +208,62 @@ TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
     EXPECT_EQ(vmlTranslate(slot, over, nullptr, 0), 1);
 }
 
+// Hostile files stop their own load with the code that names what is wrong and take no slot; the model
+// already loaded in another slot stays exactly as it was (its saved file does not change).
+TEST(MachineFileReader, HostileFilesStopTheirLoadAndLeaveTheLoadedModel) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    ASSERT_EQ(Load(MillPath()), 0);
+    const auto saved = [&](const char* name) {
+        const auto out = folder.Path() / name;
+        EXPECT_EQ(vmlSaveVM(0, out.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+        std::string text = ReadBytes(out);
+        const size_t date = text.find("# DATE");
+        return text.erase(date, text.find('\n', date) - date);
+    };
+    const std::string before = saved("before.msfx");
+    std::string full = kReaderHead;
+    for (int id = 1; id <= 99; ++id)
+        full += Comp(id, "ROOT", "");
+    const std::string station = "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_ROTSTATION 0 0 0 +C_AXIS\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        long code;
+        long line; // 0: no last-load record
+    } cases[] = {
+        {"no ID left to renumber into", "ids.msfx", full + Comp(500, "ROOT", ""), -21002, 0},
+        {"duplicate ID", "dup.msfx", kReaderHead + Comp(7, "ROOT", "") + Comp(7, "ROOT", ""), -23006, 7},
+        {"set point past the station's 64", "sp.msfx", kReaderHead + station + "COMP_SETPOINT TOOL 0 0 0 0 64\n",
+         -23004, 6},
+        {"station past its 64 set points", "st.msfx",
+         kReaderHead + station + "COMP_SETPOINT TOOL 0 0 0 0 1\nCOMP_STATION 64 30\n", -23004, 7},
+        {"turret in a legacy file", "t.msf", "# legacy\nTURRET_STATION 12\n", -23010, 2},
+        {"bad number", "nan.msfx", kReaderHead + Comp(1, "ROOT", "COMP_OFFSET 0 0 nan\n"), -23004, 5},
+        {"cut short", "cut.msfx", kReaderHead + "COMP_START\nCOMP_ID 1\n", -23002, 2},
+    };
+    tagExtInterfaces ext{};
+    ext.axisNumbers[0] = ext.axisNumbers[1] = ext.axisNumbers[2] = -1;
+    for (const Case& c : cases) {
+        vmlSetExtIF(&ext);
+        EXPECT_EQ(Load(folder.Write(c.file, c.text)), c.code) << c.what;
+        const tagVmErrList* err = vmlGetLoadErr();
+        if (c.line == 0) {
+            EXPECT_EQ(err, nullptr) << c.what;
+        } else {
+            ASSERT_NE(err, nullptr) << c.what;
+            EXPECT_EQ(err->code, c.code) << c.what;
+            // The duplicate is named by its ID, every other error by its line.
+            EXPECT_EQ(err->number, c.line) << c.what;
+        }
+        EXPECT_EQ(vmlCheckModified(1), -21003) << c.what << ": no slot taken";
+        EXPECT_EQ(vmlCheckModified(0), 0) << c.what;
+    }
+    vmlSetExtIF(nullptr);
+    EXPECT_EQ(saved("after.msfx"), before);
+}
+
 TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
     SlotsGuard guard;
     ModelFolder folder;
