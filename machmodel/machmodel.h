@@ -269,7 +269,8 @@ MACHMODEL_API long vmlGetCompStatusColor(long flags, float* rgba);
 // ---------------------------------------------------------------------------------------------------------
 // Machine files
 
-// Reads a machine file into the slot (-1: the first free one); the slot or a negative code.
+// Reads a machine file (a path of at most 259 characters) into the slot (-1: the first free one); the
+// slot or a negative code.
 MACHMODEL_API long vmlLoadVM(const wchar_t* path, long slot, long tolerant);
 // Installs (or with null removes) the kernel's machine definition for the following loads; 0.
 MACHMODEL_API long vmlSetExtIF(const tagExtInterfaces* record);
@@ -278,11 +279,13 @@ MACHMODEL_API const tagVmErrList* vmlGetLoadErr();
 // 0 and the format word of the file (MSFX or MSF); -5, -7.
 MACHMODEL_API long vmlGetMsfFileVersion(const wchar_t* path, long* format);
 MACHMODEL_API long vmlGetMsfFilePath(long slot, wchar_t* path);
-// Writes the model as a machine file; options 0x01 copy shape files beside it, 0x02 relative paths.
+// Writes the model as a machine file (a path of at most 259 characters); options 0x01 copy shape files
+// beside it, 0x02 relative paths.
 MACHMODEL_API long vmlSaveVM(long slot, const wchar_t* path, long format, long options);
-// Primitive type words and codes of the machine file.
+// Primitive type words and codes of the machine file: the code of a word, -1 for an unknown word, -200
+// for null; the word of a code into out (256 characters, empty when unknown; nothing for a null out), 0.
 MACHMODEL_API long vmlConvPrimTypeID(const wchar_t* word);
-MACHMODEL_API const wchar_t* vmlConvPrimTypeStr(long code);
+MACHMODEL_API long vmlConvPrimTypeStr(long code, wchar_t* out);
 // Move-direction words (NO_MOVE, +X_AXIS ... -C_AXIS) and their codes 0 to 12: the code, -1 for an
 // unknown word, -200 for null; the word of a code into out (256 characters, empty when unknown), 0,
 // or -200 for a null out.
@@ -346,6 +349,7 @@ MACHMODEL_API long vmlSetStrokeCheck(long slot, int16_t on);
 // Spec components and set points
 
 MACHMODEL_API long vmlSetSetSpecInfo(long slot, const tagSetSpecInterfaces* info);
+// Takes the set points of a group's set-spec component away, and with them what hangs there.
 MACHMODEL_API long vmlClearSetSpecInfo(long slot, long group);
 MACHMODEL_API long vmlGetSetSpecInfoGroup(long slot, long group, tagSetSpecInterfaces* out);
 MACHMODEL_API long vmlGetVmSetSpecCompID(long slot, long kind, long number);
@@ -376,6 +380,8 @@ MACHMODEL_API long vmlSetSpecCompBassPolygon(long slot, uint32_t specId, tagSLpo
 // Components and model settings
 
 MACHMODEL_API long vmlAddComponet(long slot, long parentId);
+// Deletes machine component id (1 to 99; mounted components are detached instead), its children going
+// to its parent; -1 while components hang at its set points.
 MACHMODEL_API long vmlDeleteComponent(long slot, long id);
 MACHMODEL_API long vmlMoveComponent(long slot, long id, long newParentId);
 // Codes 1 ID, 2 parent, 4 name, 5 colour 0x00BBGGRR, 6-8 offset, 9-11 offset angles, 21 transparent,

@@ -104,6 +104,22 @@ void vmFreeCompNode(tagVmMchStructures* model, VmCompNode* node) {
     if (!node) return;
     if (model->highlighted == node) model->highlighted = nullptr;
     if (model->touchNode == node) model->touchNode = nullptr;
+    // Axis entries are removed by ID elsewhere; an entry whose ID is no longer the node's (property
+    // code 1 renames only the node) would keep the freed node and the next move would read it.
+    for (VmAxis* axes : {model->axes, model->specAxes}) {
+        const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
+        for (int i = 0; i < count; ++i) {
+            for (VmAxisComp** link = &axes[i].comps; *link;) {
+                if ((*link)->node != node) {
+                    link = &(*link)->next;
+                    continue;
+                }
+                VmAxisComp* gone = *link;
+                *link = gone->next;
+                delete gone;
+            }
+        }
+    }
     // Unlinked by identity: during a load two nodes may share an ID, and the other one stays listed.
     for (VmCompNode** link = &model->list; *link; link = &(*link)->next) {
         if (*link == node) {

@@ -94,7 +94,9 @@ long vmlAddComponet(long slot, long parentId) {
 long vmlDeleteComponent(long slot, long id) {
     tagVmMchStructures* m;
     VmCompNode* node = nullptr;
-    if (id == 0) return -200; // the root holds the tree
+    // The root holds the tree; mounted components (IDs 1000 and above) hang at set points and leave
+    // only by detaching, which also frees their mounting IDs.
+    if (id <= 0 || id > 99) return -200;
     if (long r = findComp(slot, id, m, node)) return r;
     if (node->specChildren) return -1;
     VmCompNode* parent = node->parent;
@@ -131,6 +133,9 @@ long vmlDeleteComponent(long slot, long id) {
     vmFreeCompNode(m, node);
     forgetCompId(m, id);
     if (id > 0 && id <= 99) m->compIds.reset(id);
+    // The handed children rest on the parent now: re-based, their rest positions (initial placement,
+    // world box, set points) lose the deleted component's offset as their placement does.
+    if (children) vmWalkComponents(6, m, children);
     vmWalkComponents(4, m, parent->id == 0 ? parent->child : parent);
     vmRebuildGroups(m);
     vmRecalcWorldBox(m);
@@ -173,6 +178,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     // model one that can no longer be saved.
     const double value = code >= 6 && code <= 11 ? vmWtof(text) : 0.0;
     if (!std::isfinite(value)) return -200;
+    long result = 0;
     switch (code) {
     case 1:
         node->id = static_cast<int32_t>(vmWtol(text));
@@ -213,7 +219,8 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
     case 11:
         (code == 9 ? c->offsetAngles.x : (code == 10 ? c->offsetAngles.y : c->offsetAngles.z)) = value;
         vmCalcOffsetAngleMatrix(c);
-        vmBuildCompShape(c);
+        // The angle is kept (the file holds it); a shape that could not be turned with it is reported.
+        result = vmBuildCompShape(c);
         break;
     case 21:
         c->transparent = startsWithZero(text) ? 0 : 1;
@@ -228,7 +235,7 @@ long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code) {
         return -200;
     }
     if (id >= 0 && id <= 99) m->modified = 1;
-    return 0;
+    return result;
 }
 
 long vmlSetCompPropN(long slot, long id, long value, long code) {

@@ -178,6 +178,14 @@ long readFile(tagVmMchStructures* model, const wchar_t* path) {
         }
         ++r.line;
     }
+    if (r.inComp || r.inAxis) {
+        // The block that is still open, the earlier one when both are: a file cut short within it.
+        const bool comp = r.inComp && (!r.inAxis || r.compLine <= r.axisLine);
+        r.line = comp ? r.compLine : r.axisLine;
+        r.text = comp ? r.compText.c_str() : r.axisText.c_str();
+        file.Close();
+        return vmReadFatal(r, comp ? -23002 : -23003);
+    }
     if (g_ext) vmApplyLegacyFrame(r);
     file.Close();
     return r.finished;
@@ -315,6 +323,12 @@ long vmlGetMsfFileVersion(const wchar_t* path, long* format) {
 }
 
 long vmlLoadVM(const wchar_t* path, long slot, long tolerant) {
+    // The model keeps the path and its folder in 259 characters: cut, the folder would send the shapes
+    // named beside the file elsewhere.
+    if (path && std::wcslen(path) >= VM_PATH_LENGTH) {
+        clearLoadErr(); // no read: an earlier load's error would be reported for this one
+        return -200;
+    }
     std::wstring keep = path ? path : L"";
     const long created = vmlCreateVM(slot);
     if (created < 0) return created;

@@ -1,6 +1,8 @@
 // State of one machine-file read, shared by the load driver and the keyword readers.
 #pragma once
 
+#include <string>
+
 #include "cutsolid/slutil.h"
 #include "machmodel/model/vmmodel.h"
 
@@ -36,6 +38,9 @@ struct VmReader {
     int pendingCount;
     int32_t pendingIds[100];
     qxpos pendingCentres[100];
+    // Where the open component and axis blocks started: a file that ends inside one was cut short.
+    long compLine, axisLine;
+    std::wstring compText, axisText;
     // Current line.
     long line;
     bool notFinite; // a number of the current line is infinite or no number

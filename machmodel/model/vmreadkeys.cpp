@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <new>
+#include <string>
 
 #include "toolform/qxltoollib.h"
 
@@ -38,13 +39,21 @@ bool isAbsolutePath(const wchar_t* p) {
     return drive || unc || p[0] == L'/';
 }
 
-void storePath(VmReader& r, wchar_t* dest, const wchar_t* path) {
+// A relative path is combined with the machine file's folder. A combined path longer than a component
+// keeps is refused: cut short, it would name another file.
+long storePath(VmReader& r, wchar_t* dest, const wchar_t* path) {
     if (isAbsolutePath(path)) {
         vmCopyName(dest, path, VM_PATH_LENGTH);
-        return;
+        return 0;
     }
-    if (qxlGetCombinePath(dest, VM_PATH_LENGTH, r.model->folder, path) != 0)
+    std::wstring combined(std::wcslen(r.model->folder) + std::wcslen(path) + 2, L'\0');
+    if (qxlGetCombinePath(combined.data(), static_cast<long>(combined.size()), r.model->folder, path) != 0) {
         vmCopyName(dest, path, VM_PATH_LENGTH);
+        return 0;
+    }
+    if (std::wcslen(combined.c_str()) >= static_cast<size_t>(VM_PATH_LENGTH)) return vmReadFatal(r, -23004);
+    vmCopyName(dest, combined.c_str(), VM_PATH_LENGTH);
+    return 0;
 }
 
 // The three values of a point-like line: 4+ items set them, 2 or 3 warn, 1 does nothing.
@@ -128,7 +137,7 @@ long readPrimType(VmReader& r, tagVmComponents* c) {
     // Shape files.
     if (r.n < 3) return vmReadWarn(r, -23503);
     c->primType = static_cast<int32_t>(type);
-    storePath(r, c->shapePath, r.it[2]);
+    if (long res = storePath(r, c->shapePath, r.it[2])) return res;
     if (type == VM_PRIM_STEP) {
         c->size[1] = r.n >= 4 ? num(r, 3) : 0;
         c->size[2] = r.n >= 5 ? num(r, 4) : 0;
@@ -299,6 +308,8 @@ long axisStart(VmReader& r, bool spec) {
     const long limit = spec ? VM_SPEC_AXIS_COUNT : VM_AXIS_COUNT;
     if (index < 0 || index >= limit) return vmReadFatal(r, -23007);
     r.inAxis = true;
+    r.axisLine = r.line;
+    r.axisText = r.text;
     r.specBlock = spec;
     r.axisIndex = static_cast<int>(index);
     r.axisName[0] = 0;
@@ -496,6 +507,8 @@ long vmReadKeyword(VmReader& r, long code) {
         if (!node) return -100;
         r.node = node;
         r.inComp = true;
+        r.compLine = r.line;
+        r.compText = r.text;
         r.idSeen = r.parentSeen = false;
         r.setPointLines = 0;
         r.stationAxis = 0;
@@ -609,8 +622,7 @@ long readLegacyComp(VmReader& r, long code, tagVmComponents* c) {
         }
         return 0;
     case 1034:
-        if (r.n >= 2) storePath(r, c->shapePath, r.it[1]);
-        return 0;
+        return r.n >= 2 ? storePath(r, c->shapePath, r.it[1]) : 0;
     case 1008:
     case 1009: {
         int32_t& index = code == 1008 ? c->ownAssmp : c->parentAssmp;

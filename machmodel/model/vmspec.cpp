@@ -188,6 +188,18 @@ bool unlink(VmCompNode* node) {
     return fromChain(parent->child);
 }
 
+// Removes what hangs at a component's set points, each chain with its subtrees; true when anything did.
+bool removeMounted(tagVmMchStructures* model, VmCompNode* node) {
+    bool removed = false;
+    for (int i = 0; node->specChildren && i < node->comp->setPointCount; ++i) {
+        VmCompNode* chain = node->specChildren[i];
+        node->specChildren[i] = nullptr;
+        if (chain) vmWalkComponents(100, model, chain);
+        removed = removed || chain;
+    }
+    return removed;
+}
+
 } // namespace
 
 VmSetPoint* vmNewSetPoint() {
@@ -316,6 +328,9 @@ long vmlClearSetSpecInfo(long slot, long group) {
     VmCompNode* node = model->groups[group].lastMember;
     if (!node) return 0;
     tagVmComponents* c = node->comp;
+    // What hangs at the set points goes with them: kept, it was reached by no walk and could not be
+    // detached, and it kept its carrier's address after the carrier, then deletable, was freed.
+    const bool removed = removeMounted(model, node);
     if (c->setSpecKind & VM_STATION_BITS) {
         const long axis = (c->setSpecKind & 0xFFFF) + 2;
         if (axis < VM_SPEC_AXIS_COUNT) vmClearAxis(&model->specAxes[axis]);
@@ -331,6 +346,7 @@ long vmlClearSetSpecInfo(long slot, long group) {
     c->stationTilt[0] = c->stationTilt[1] = c->stationTilt[2] = 0;
     c->stationCentre = {};
     vmAllocSpecChildren(node);
+    if (removed) vmRebuildGroups(model); // the group chains named the removed components
     model->modified = 1;
     return 0;
 }
@@ -475,13 +491,7 @@ long vmlDettachAllSpecComponet(long slot, long kind, long number) {
     tagVmMchStructures* model;
     VmCompNode* node = nullptr;
     if (long r = findSetSpec(slot, kind, number, model, node)) return r;
-    if (node->specChildren) {
-        for (int i = 0; i < node->comp->setPointCount; ++i) {
-            VmCompNode* chain = node->specChildren[i];
-            node->specChildren[i] = nullptr;
-            if (chain) vmWalkComponents(100, model, chain);
-        }
-    }
+    removeMounted(model, node);
     vmRebuildGroups(model);
     return 0;
 }

@@ -80,19 +80,28 @@ const wchar_t* vmCodeToWord(const VmWord* table, long code) {
     return nullptr;
 }
 
-long vmlConvPrimTypeID(const wchar_t* word) {
-    return vmWordToCode(kVmPrimWords, word, nullptr);
+// The code of a word for the exports: -1 when the table has no such word, -200 for null.
+static long exportedCode(const VmWord* table, const wchar_t* word) {
+    if (word == nullptr) return -200;
+    bool found = false;
+    const long code = vmWordToCode(table, word, &found);
+    return found ? code : -1;
 }
 
-const wchar_t* vmlConvPrimTypeStr(long code) {
-    return vmCodeToWord(kVmPrimWords, code);
+long vmlConvPrimTypeID(const wchar_t* word) {
+    return exportedCode(kVmPrimWords, word);
+}
+
+long vmlConvPrimTypeStr(long code, wchar_t* out) {
+    if (out == nullptr) return 0;
+    const wchar_t* word = vmCodeToWord(kVmPrimWords, code);
+    out[0] = L'\0';
+    if (word != nullptr) std::wcsncat(out, word, 255);
+    return 0;
 }
 
 long vmlConvAxisDirID(const wchar_t* word) {
-    if (word == nullptr) return -200;
-    bool found = false;
-    const long code = vmWordToCode(kVmMoveDirWords, word, &found);
-    return found ? code : -1;
+    return exportedCode(kVmMoveDirWords, word);
 }
 
 long vmlConvAxisDirStr(long code, wchar_t* out) {

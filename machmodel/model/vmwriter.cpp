@@ -342,7 +342,8 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
 
 long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     tagVmMchStructures* m;
-    if (!path) return -200;
+    // A longer path would be cut, and the model written under another file's name.
+    if (!path || std::wcslen(path) >= VM_PATH_LENGTH) return -200;
     if (long r = vmCheckSlot(slot, m)) return r;
     if (!m->list || !m->list->child) return -200;
     Writer w;

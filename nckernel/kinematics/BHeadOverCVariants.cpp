@@ -97,6 +97,8 @@ struct BHeadVariant {
     void (*reset)(KinematicState&);
     void (*afterSetAxes)(KinematicState&);
     double* (*angles)(double* out, const double direction[3], int relative, int request);
+    // Tool vectors turn with the fixed posture before the head.
+    bool postureVectors;
 };
 
 double* VariantRoutine(const BHeadVariant& v, double* out, int request, double* in1, double* in2, double* in3,
@@ -111,6 +113,12 @@ double* VariantRoutine(const BHeadVariant& v, double* out, int request, double* 
         SpnBTblCPivotRoutine(out, request, in1, in2, in3, extra);
         if (v.afterSetAxes) v.afterSetAxes(k);
         return out;
+    case KREQ_HEAD_VECTOR:
+        // A mill's tool length and offsets follow the tool: taken along Z alone, at B 0 they would
+        // run across a tool that the posture has laid along X. A lathe (the turning centre) measures
+        // its tool offsets along X and Z with the head standing in the posture: only B turns them.
+        if (v.postureVectors && GetNcMachineSettings().lathe == 0) return PostureHeadVector(out, in1, in2, in3);
+        return SpnBTblCPivotRoutine(out, request, in1, in2, in3, extra);
     case KREQ_TOOL_DIR_ANGLES:
     case KREQ_TOOL_DIR_ANGLES_PLUS:
     case KREQ_TOOL_DIR_ANGLES_MINUS:
@@ -147,8 +155,8 @@ double* ExAngles(double* out, const double direction[3], int relative, int) {
     return ExSpnBTblCDirectionAngles(out, direction, relative);
 }
 
-const BHeadVariant kB90 = {B90Reset, nullptr, SpnB90TblCDirectionAngles};
-const BHeadVariant kEx = {ExReset, InclinedHead, ExAngles};
+const BHeadVariant kB90 = {B90Reset, nullptr, SpnB90TblCDirectionAngles, true};
+const BHeadVariant kEx = {ExReset, InclinedHead, ExAngles, false};
 
 } // namespace
 

@@ -79,8 +79,9 @@ void Transform(const CTableOnTilt& h, KinematicState& k) {
         ChainMatrices(m, {k.tablePivotMatrix, k.rotationC, rotation, k.tablePivotInverse, k.headOffsetMatrix});
     } else {
         // Two pivots: the tilt turn ignores its centre's component along its axis, the C turn z.
+        // The inclined B axis runs along no machine axis: it turns about its centre itself.
         const double* c = Centre(h, k);
-        const double pT[3] = {h.tilt == 0 ? 0.0 : c[0], h.tilt == 0 ? c[1] : 0.0, c[2]};
+        const double pT[3] = {h.tilt == 0 ? 0.0 : c[0], h.tilt == 0 || h.inclined ? c[1] : 0.0, c[2]};
         const double pC[3] = {k.tableCentreC[0], k.tableCentreC[1], 0.0};
         double turnC[16], turnT[16];
         AboutPoint(turnC, k.rotationC, pC);
@@ -109,9 +110,12 @@ void Reset(const CTableOnTilt& h, KinematicState& k) {
     double* cT = Centre(h, k);
     AxisCentreOnMachine(2, true, k.tableCentreC);
     AxisCentreOnMachine(h.tilt, h.tilt == 1, cT);
-    // The tilt axis meets the C axis: one pivot serves both.
+    // The tilt axis meets the C axis: one pivot serves both. The inclined B axis falls as it runs
+    // along Y, so it meets the C axis off its centre's height by the y between the two centres.
     const bool meet = h.tilt == 0 ? cT[1] == k.tableCentreC[1] : cT[0] == k.tableCentreC[0];
-    SetTablePivot(k, meet, h.tilt == 0 ? k.tableCentreC[0] : cT[0], h.tilt == 0 ? cT[1] : k.tableCentreC[1], cT[2]);
+    double meetZ = cT[2];
+    if (h.inclined) meetZ += (k.tableCentreC[1] - cT[1]) * g_inclined.axisB[2] / g_inclined.axisB[1];
+    SetTablePivot(k, meet, h.tilt == 0 ? k.tableCentreC[0] : cT[0], h.tilt == 0 ? cT[1] : k.tableCentreC[1], meetZ);
     RebuildWorkMatrices(k);
     Orientations(h, k);
     Transform(h, k);

@@ -74,19 +74,10 @@ double* SingleHead(int axis, bool posture, double* out, int request, double* in1
         out[axis] = SelectRotarySolution(33 + axis, value);
         break;
     case KREQ_HEAD_VECTOR:
-        if (posture) {
-            const StationTransform& p = GetFixedHeadPosture(CurrentRoutineIndex());
-            double v[3] = {in1 ? *in1 : 0.0, in2 ? *in2 : 0.0, in3 ? *in3 : 0.0};
-            if (p.flag != 0) {
-                // v as a row vector times the posture's rotation part (the library's row form).
-                const double r[3] = {v[0], v[1], v[2]};
-                for (int j = 0; j < 3; ++j)
-                    v[j] = r[0] * p.matrix[j] + r[1] * p.matrix[4 + j] + r[2] * p.matrix[8 + j];
-            }
-            TurnVector(out, k.headRotation, &v[0], &v[1], &v[2]);
-        } else {
+        if (posture)
+            PostureHeadVector(out, in1, in2, in3);
+        else
             TurnVector(out, k.headRotation, in1, in2, in3);
-        }
         break;
     case KREQ_UPDATE_TRANSFORM:
         ComposeHeadChain();

@@ -373,6 +373,19 @@ double* ApplyPoint(double* out, const double* m, const double* x, const double* 
     return out;
 }
 
+double* PostureHeadVector(double* out, const double* x, const double* y, const double* z) {
+    double v[3] = {x ? *x : 0.0, y ? *y : 0.0, z ? *z : 0.0};
+    const StationTransform& p = GetFixedHeadPosture(CurrentRoutineIndex());
+    if (p.flag != 0) {
+        // v as a row vector times the posture's rotation part (the library's row form).
+        const double r[3] = {v[0], v[1], v[2]};
+        for (int j = 0; j < 3; ++j)
+            v[j] = r[0] * p.matrix[j] + r[1] * p.matrix[4 + j] + r[2] * p.matrix[8 + j];
+    }
+    TransformPoint4(CurrentKinematicState().headRotation, v, out);
+    return out;
+}
+
 bool InstallChannelKinematics(int channel, int row) {
     KinematicRoutine routine = KinematicRoutineOfRow(row);
     if (routine == nullptr) return false;

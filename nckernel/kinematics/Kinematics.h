@@ -204,6 +204,10 @@ double* AboutTableCentre(double* out, const double* rotation, const double* cent
 double* CentredAxisMatrixA(double* out, double angle, bool useAxisObject);
 double* CentredAxisMatrixB(double* out, double angle, bool useAxisObject);
 double* CentredAxisMatrixC(double* out, double angle);
+// Request 31 of the heads mounted in a fixed posture: (x, y, z), null inputs read as 0, turned by
+// the current slot's posture (when set) and then by headRotation, so a tool vector points where the
+// head orientation has the tool.
+double* PostureHeadVector(double* out, const double* x, const double* y, const double* z);
 // out = M (x, y, z, 1) with null inputs read as 0.
 double* ApplyPoint(double* out, const double* m, const double* x, const double* y, const double* z);
 

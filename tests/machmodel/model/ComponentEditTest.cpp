@@ -78,6 +78,42 @@ TEST(ComponentEdit, DeletingHandsTheChildrenToTheParent) {
     EXPECT_EQ(vmlDeleteComponent(0, 0), -200) << "the root stays";
 }
 
+// Children handed to the parent stand where the parent puts them, at rest too: their rest positions
+// (the initial placement, the world box, the set points) kept the deleted component's offset, so the
+// model's box no longer held them and the initial position named a place they were not.
+TEST(ComponentEdit, HandedChildrenRestWhereTheyNowStand) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long a = vmlAddComponet(slot, 0);
+    const long b = vmlAddComponet(slot, a);
+    const long c = vmlAddComponet(slot, b);
+    ASSERT_EQ(vmlSetCompProperty(slot, a, L"100", 8), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, b, L"300", 6), 0);
+    ASSERT_EQ(vmlSetCompProperty(slot, c, L"40", 7), 0);
+    ASSERT_EQ(vmlDeleteComponent(slot, a), 0);
+    const struct {
+        long id;
+        qxpos at;
+    } expected[] = {{b, {300, 0, 0}}, {c, {300, 40, 0}}};
+    for (const auto& e : expected) {
+        qxpos now{}, rest{};
+        ASSERT_EQ(vmlGetVmCompGravPos(slot, e.id, &now, nullptr), 0);
+        ASSERT_EQ(vmlGetVmCompGravPos0(slot, e.id, &rest, nullptr), 0);
+        for (const qxpos& p : {now, rest}) {
+            EXPECT_NEAR(p.x, e.at.x, 1e-9) << e.id;
+            EXPECT_NEAR(p.y, e.at.y, 1e-9) << e.id;
+            EXPECT_NEAR(p.z, e.at.z, 1e-9) << e.id;
+        }
+    }
+    // The two 100 boxes, from (250, -50, -50) to (350, 90, 50).
+    qxpos lo{}, hi{};
+    ASSERT_EQ(vmlGetWorldMinMax(slot, &lo, &hi, nullptr, nullptr), 0);
+    EXPECT_NEAR(lo.x, 250, 1e-9);
+    EXPECT_NEAR(lo.z, -50, 1e-9);
+    EXPECT_NEAR(hi.y, 90, 1e-9);
+    EXPECT_NEAR(hi.z, 50, 1e-9);
+}
+
 // A component that a spec axis moves leaves that axis when it is deleted (the axis would keep the freed
 // node).
 TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
@@ -93,6 +129,36 @@ TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
     qxpos p{};
     vmlGetVmCompGravPos(slot, 2, &p, nullptr);
     EXPECT_DOUBLE_EQ(p.z, 15);
+}
+
+// A component given a new ID (property code 1 changes only the node's ID) keeps its place in the axes'
+// lists under the old ID. Deleted by its new ID, the axes kept the entries of the freed node, and the
+// next move of an axis read freed memory.
+TEST(ComponentEdit, ComponentDeletedUnderANewIdLeavesEveryAxis) {
+    const std::function<long(long)> renames[] = {
+        [](long slot) { return vmlSetCompProperty(slot, 2, L"50", 1); },
+        [](long slot) { return vmlSetCompPropN(slot, 2, 50, 1); }};
+    for (const auto& rename : renames) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const long slot = Load(folder.Write(
+            "m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "") + Comp(2, "ROOT", "") +
+                          "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_COMP 2\nAXIS_END\n"
+                          "SPAXIS_START 100\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 2\nSPAXIS_END\n"));
+        ASSERT_EQ(slot, 0);
+        ASSERT_EQ(rename(slot), 0);
+        ASSERT_EQ(vmlDeleteComponent(slot, 50), 0);
+        long id = 0;
+        EXPECT_EQ(vmlGetAxisComponet(slot, 0, 0, &id, nullptr), 1);
+        EXPECT_EQ(id, 1);
+        EXPECT_EQ(vmlGetAxisComponet(slot, 0, 1, &id, nullptr), 0) << "the deleted component left the axis";
+        const double x[15] = {10};
+        const double spec[16] = {5};
+        EXPECT_EQ(vmlTranslate(slot, x, spec, 0), 0);
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 1, &p, nullptr);
+        EXPECT_DOUBLE_EQ(p.x, 10);
+    }
 }
 
 TEST(ComponentEdit, RecordCopyGivesTheRestPositionInMachineAxes) {
@@ -146,6 +212,26 @@ TEST(ComponentEdit, MovingKeepsTheAxisPlacement) {
     EXPECT_NEAR(p.x, 130, 1e-9) << "its offset now counts from its new parent, and X still moves it 30";
     vmlGetVmCompGravPos(slot, 3, &p, nullptr);
     EXPECT_NEAR(p.y, 70, 1e-9) << "an untouched component keeps its Y move";
+}
+
+// An offset angle turns the component's shape as it is rebuilt. A rebuild that fails (the shape file
+// gone) left the shape unturned while the edit answered success.
+TEST(ComponentEdit, OffsetAngleWhoseShapeCannotBeRebuiltIsReported) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    folder.Write("part.stl", kTetraStl);
+    const long slot = Load(folder.Write("m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n") +
+                                                      Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 20 30\n")));
+    ASSERT_EQ(slot, 0);
+    const tagfacets* before = vmlGetVmCompFacetsPtr(slot, 1);
+    ASSERT_NE(before, nullptr);
+    std::filesystem::remove(folder.Path() / "part.stl");
+    std::filesystem::remove(folder.Path() / "part.crp");
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"30", 9), -21101);
+    EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, 1), before) << "the shape stays as it was";
+    // A shape that is rebuilt answers success.
+    EXPECT_EQ(vmlSetCompProperty(slot, 2, L"30", 9), 0);
+    EXPECT_NE(vmlGetVmCompFacetsPtr(slot, 2), nullptr);
 }
 
 TEST(ComponentEdit, PropertiesByCode) {

@@ -140,6 +140,15 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
         {"tool and work on one component", "COMP_START\nCOMP_SETPOINT TOOL 0\nCOMP_SETPOINT WORK 0\n", -23011,
          4, L"COMP_SETPOINT WORK 0"},
         {"version without number", "MSFVER\n", -23001, 2, L"MSFVER"},
+        // A file that ends inside a block was cut short: loaded, it gave a machine without the rest of
+        // the file (or without the axis being defined), reported as a good load. The block's start is
+        // the line named.
+        {"component left open at the end", "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n", -23002, 2,
+         L"COMP_START"},
+        {"axis block left open at the end", "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\n", -23003, 2,
+         L"AXIS_START 1"},
+        {"spec axis block left open at the end", "SPAXIS_START 100\nAXIS_MOVE +C_AXIS\n", -23003, 2,
+         L"SPAXIS_START 100"},
     };
     for (const Case& c : cases) {
         const auto path = folder.Write("bad.msfx", kReaderHead + c.body + box);
@@ -197,6 +206,62 @@ TEST(MachineFileReader, NumbersThatAreNoFiniteNumberStopTheLoad) {
     EXPECT_EQ(vmlTranslate(slot, far, nullptr, 0), 0);
     const double over[15] = {60};
     EXPECT_EQ(vmlTranslate(slot, over, nullptr, 0), 1);
+}
+
+// Hostile files stop their own load with the code that names what is wrong and take no slot; the model
+// already loaded in another slot stays exactly as it was (its saved file does not change).
+TEST(MachineFileReader, HostileFilesStopTheirLoadAndLeaveTheLoadedModel) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    ASSERT_EQ(Load(MillPath()), 0);
+    const auto saved = [&](const char* name) {
+        const auto out = folder.Path() / name;
+        EXPECT_EQ(vmlSaveVM(0, out.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+        std::string text = ReadBytes(out);
+        const size_t date = text.find("# DATE");
+        return text.erase(date, text.find('\n', date) - date);
+    };
+    const std::string before = saved("before.msfx");
+    std::string full = kReaderHead;
+    for (int id = 1; id <= 99; ++id)
+        full += Comp(id, "ROOT", "");
+    const std::string station = "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_ROTSTATION 0 0 0 +C_AXIS\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+        long code;
+        long line; // 0: no last-load record
+    } cases[] = {
+        {"no ID left to renumber into", "ids.msfx", full + Comp(500, "ROOT", ""), -21002, 0},
+        {"duplicate ID", "dup.msfx", kReaderHead + Comp(7, "ROOT", "") + Comp(7, "ROOT", ""), -23006, 7},
+        {"set point past the station's 64", "sp.msfx", kReaderHead + station + "COMP_SETPOINT TOOL 0 0 0 0 64\n",
+         -23004, 6},
+        {"station past its 64 set points", "st.msfx",
+         kReaderHead + station + "COMP_SETPOINT TOOL 0 0 0 0 1\nCOMP_STATION 64 30\n", -23004, 7},
+        {"turret in a legacy file", "t.msf", "# legacy\nTURRET_STATION 12\n", -23010, 2},
+        {"bad number", "nan.msfx", kReaderHead + Comp(1, "ROOT", "COMP_OFFSET 0 0 nan\n"), -23004, 5},
+        {"cut short", "cut.msfx", kReaderHead + "COMP_START\nCOMP_ID 1\n", -23002, 2},
+    };
+    tagExtInterfaces ext{};
+    ext.axisNumbers[0] = ext.axisNumbers[1] = ext.axisNumbers[2] = -1;
+    for (const Case& c : cases) {
+        vmlSetExtIF(&ext);
+        EXPECT_EQ(Load(folder.Write(c.file, c.text)), c.code) << c.what;
+        const tagVmErrList* err = vmlGetLoadErr();
+        if (c.line == 0) {
+            EXPECT_EQ(err, nullptr) << c.what;
+        } else {
+            ASSERT_NE(err, nullptr) << c.what;
+            EXPECT_EQ(err->code, c.code) << c.what;
+            // The duplicate is named by its ID, every other error by its line.
+            EXPECT_EQ(err->number, c.line) << c.what;
+        }
+        EXPECT_EQ(vmlCheckModified(1), -21003) << c.what << ": no slot taken";
+        EXPECT_EQ(vmlCheckModified(0), 0) << c.what;
+    }
+    vmlSetExtIF(nullptr);
+    EXPECT_EQ(saved("after.msfx"), before);
 }
 
 TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
@@ -377,6 +442,71 @@ TEST(MachineFileReader, RelativeShapePathsAreCombinedWithTheFileFolder) {
     EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, 2), nullptr) << "a missing file leaves no shape";
 }
 
+// A model keeps its file's path and folder in 259 characters. A longer path was read in full while the
+// folder was cut: the shapes named beside the file were looked for elsewhere, and the machine loaded
+// without them as a good load.
+TEST(MachineFileReader, PathLongerThanTheModelKeepsIsRefused) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto deep = folder.Path() / std::string(150, 'd') / std::string(100, 'e');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "part.stl", std::ios::binary) << kTetraStl;
+    const auto path = deep / "m.msfx";
+    std::ofstream(path, std::ios::binary) << kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n");
+    ASSERT_GT(path.wstring().size(), 259u);
+    // The refusal is no read: an earlier load's error is not reported for it.
+    ASSERT_EQ(Load(folder.Write("bad.msfx", kReaderHead + "COMP_START\nCOMP_ID 1\nCOMP_END\n")), -23005);
+    ASSERT_NE(vmlGetLoadErr(), nullptr);
+    ASSERT_EQ(vmlCreateVM(2), 2);
+    ASSERT_EQ(vmlSetMchName(2, L"kept"), 0);
+    EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), 2, 0), -200);
+    wchar_t name[256] = {};
+    EXPECT_EQ(vmlGetMchName(2, name), 0);
+    EXPECT_STREQ(name, L"kept") << "the model in the slot stays";
+    EXPECT_EQ(vmlGetLoadErr(), nullptr);
+    EXPECT_EQ(vmlLoadVM(path.wstring().c_str(), -1, 0), -200);
+    EXPECT_EQ(vmlCheckModified(0), -21003) << "no slot taken";
+}
+
+// A shape named beside the machine file whose full path is longer than a component keeps: cut short,
+// the path named another file (none, or one that happened to match the cut name), and the machine
+// loaded without its shape as a good load.
+TEST(MachineFileReader, ShapePathTheModelCannotHoldStopsTheLoad) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto deep = folder.Path() / std::string(200 - folder.Path().string().size(), 'd');
+    std::filesystem::create_directories(deep);
+    const std::string name = std::string(70, 'p') + ".stl";
+    std::ofstream(deep / name, std::ios::binary) << kTetraStl;
+    ASSERT_GT((deep / name).wstring().size(), 259u);
+    tagExtInterfaces ext{};
+    const struct {
+        const char* file;
+        std::string head, line;
+        long number;
+    } cases[] = {{"m.msfx", kReaderHead, "COMP_PRIMTYPE STL " + name, 5},
+                 {"m.msf", "# legacy\n", "COMP_FACETFILE " + name, 5}};
+    for (const auto& c : cases) {
+        const std::string text =
+            c.head + "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n" + c.line + "\nCOMP_END\n";
+        std::ofstream(deep / c.file, std::ios::binary) << text;
+        vmlSetExtIF(&ext);
+        EXPECT_EQ(vmlLoadVM((deep / c.file).wstring().c_str(), -1, 0), -23004) << c.file;
+        const tagVmErrList* err = vmlGetLoadErr();
+        ASSERT_NE(err, nullptr) << c.file;
+        EXPECT_EQ(err->number, c.number) << c.file;
+        EXPECT_EQ(vmlCheckModified(0), -21003) << c.file;
+    }
+    // The same shape named by a path that fits is read.
+    const auto near = folder.Path() / "n";
+    std::filesystem::create_directories(near);
+    std::filesystem::copy_file(deep / name, near / name);
+    std::ofstream(near / "m.msfx", std::ios::binary)
+        << kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL " + name + "\n");
+    ASSERT_EQ(vmlLoadVM((near / "m.msfx").wstring().c_str(), -1, 0), 0);
+    EXPECT_NE(vmlGetVmCompFacetsPtr(0, 1), nullptr);
+}
+
 TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
     SlotsGuard guard;
     ModelFolder folder;
@@ -535,4 +665,36 @@ TEST(MachineFileReader, MoveDirectionWordsAndCodes) {
     EXPECT_EQ(vmlConvAxisDirStr(-1, out), 0);
     EXPECT_STREQ(out, L"");
     EXPECT_EQ(vmlConvAxisDirStr(1, nullptr), -200);
+}
+
+// An unknown primitive type word is no type: answered 0, it read as NONE, a type that exists.
+TEST(MachineFileReader, PrimitiveTypeWordsAndCodes) {
+    const struct {
+        const wchar_t* word;
+        long code;
+    } words[] = {{L"NONE", 0},         {L"BOX", 0x2103},  {L"CYLINDER", 0x2202}, {L"Z_CYLINDER", 0x2202},
+                 {L"PYRAMIDEX", 0x2908}, {L"STEP", 0x3480}, {L"X_CYLINDER", 6}};
+    for (const auto& w : words)
+        EXPECT_EQ(vmlConvPrimTypeID(w.word), w.code) << w.word;
+    for (const wchar_t* unknown : {L"box", L"", L"SPHERE", L"+X_AXIS"})
+        EXPECT_EQ(vmlConvPrimTypeID(unknown), -1) << unknown;
+    EXPECT_EQ(vmlConvPrimTypeID(nullptr), -200);
+}
+
+// The word of a code goes into the caller's text of 256 characters; the first word of a code is taken
+// (0x2202 is CYLINDER, not Z_CYLINDER), an unknown code leaves the text empty, and a null text is no
+// failure.
+TEST(MachineFileReader, PrimitiveTypeCodesGiveTheirWords) {
+    const struct {
+        long code;
+        const wchar_t* word;
+    } codes[] = {{0, L"NONE"},        {0x2103, L"BOX"},     {0x2202, L"CYLINDER"}, {0x2908, L"PYRAMIDEX"},
+                 {0x3480, L"STEP"},   {5, L"Y_CYLINDER"},   {6, L"X_CYLINDER"},    {0x2204, L""},
+                 {-1, L""},           {0x2e81, L""}};
+    for (const auto& c : codes) {
+        wchar_t out[256] = L"junk";
+        EXPECT_EQ(vmlConvPrimTypeStr(c.code, out), 0) << c.code;
+        EXPECT_STREQ(out, c.word) << c.code;
+    }
+    EXPECT_EQ(vmlConvPrimTypeStr(0x2103, nullptr), 0);
 }

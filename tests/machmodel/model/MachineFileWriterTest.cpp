@@ -288,6 +288,30 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
     EXPECT_EQ(x.limitCheck, 1);
 }
 
+// A path is kept to 259 characters: a longer one was cut, and the model written under the cut name, a
+// file of its own or another one overwritten, while the save reported success.
+TEST(MachineFileWriter, PathLongerThanTheModelKeepsIsRefused) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto deep = folder.Path() / std::string(150, 'd');
+    std::filesystem::create_directories(deep);
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    const auto path = deep / (std::string(120, 'e') + ".msfx");
+    ASSERT_GT(path.wstring().size(), 259u);
+    EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -200);
+    EXPECT_TRUE(std::filesystem::is_empty(deep)) << "nothing written under a cut name";
+    EXPECT_EQ(vmlCheckModified(slot), 0);
+    vmlSetMchName(slot, L"edited");
+    EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), -200);
+    EXPECT_EQ(vmlCheckModified(slot), 1) << "the edit is not saved";
+    // 259 characters still fit.
+    const std::wstring fits = path.wstring().substr(0, 254) + L".msfx";
+    ASSERT_EQ(fits.size(), 259u);
+    EXPECT_EQ(vmlSaveVM(slot, fits.c_str(), VM_FORMAT_MSFX, 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fits)));
+}
+
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;

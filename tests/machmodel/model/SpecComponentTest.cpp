@@ -139,6 +139,53 @@ TEST(SpecComponents, DetachedComponentLeavesAnAxisWithoutDirection) {
     EXPECT_NEAR(after.x, before.x, 1e-9);
 }
 
+// Mounted components belong to the kernel's set-ups and leave only by detaching. Deleted like a machine
+// component, the tool was freed while its set point's chain still held it (the next walk read freed
+// memory), and a tool mounted below another one kept its mounting ID taken.
+TEST(SpecComponents, MountedComponentIsNotDeletedLikeAMachineComponent) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    const tagSpecCompInterfaces tool = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &tool), 0);
+    tagSpecCompInterfaces below = ToolRecord(shape.facets, L"T1 extension", kToolSpec + 1);
+    ASSERT_EQ(vmlAttachChildSpecComponet(slot, kToolSpec, &below), 0);
+    for (long id : {1000L, 1001L, 1099L, 100L, -5L})
+        EXPECT_EQ(vmlDeleteComponent(slot, id), -200) << id;
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), 1000);
+    EXPECT_EQ(vmlGetChildCompID(slot, 1000, 0), 1001);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 2);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
+}
+
+// Taking a component's set points away takes off what hangs at them. Left in the model, the tools were
+// reached by no walk and could not be detached; once their carrier (then without set points) was
+// deleted, detaching one read the freed carrier.
+TEST(SpecComponents, ClearingSetSpecInformationTakesOffTheMountedTools) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(MillPath());
+    vmlSetColCheck(slot, 1);
+    const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1");
+    const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2", kToolSpec + 1);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &second), 0);
+    const long group = vmlGetCompGroupNo(slot, 5);
+    ASSERT_GE(group, 0);
+    ASSERT_EQ(vmlClearSetSpecInfo(slot, group), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), -22003);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec + 1), -22003);
+    // The group no longer names the tools: a check walks it without meeting them.
+    const double into[15] = {0, 0, -40};
+    EXPECT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 0);
+    // The carrier, now without set points, may be deleted; the tools' IDs are gone with them.
+    ASSERT_EQ(vmlDeleteComponent(slot, 5), 0);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), -22003);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec + 1), -22003);
+}
+
 TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
     SlotsGuard guard;
     ToolShape shape;

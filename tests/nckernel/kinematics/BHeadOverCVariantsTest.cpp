@@ -4,6 +4,9 @@
 
 #include "KinematicsTestSupport.h"
 
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/kinematics/BHeadOverCVariants.h"
 #include "nckernel/kinematics/RotateAxis.h"
 
@@ -90,6 +93,56 @@ TEST_F(BHeadVariantTest, PostureMatricesAfterReset) {
     double b = 0, extra[3] = {1, 2, 3};
     Ask(KREQ_ADJUST_TARGET, nullptr, &b, nullptr, extra);
     EXPECT_EQ(extra[2], 3);
+}
+
+// Tool vectors (the tool length and offsets at tool change and length compensation) turn with the
+// posture and then the head, as the head orientation does: at B 0 the tool reaches along +X. The
+// table's C does not turn them.
+TEST_F(BHeadVariantTest, PostureHeadTurnsToolVectorsWithThePosture) {
+    ASSERT_EQ(LoadType("SPN_B90_TBL_C"), 0);
+    const double s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+    struct Case {
+        double b, c;
+        Vec3 vector, turned;
+    } cases[] = {
+        {0, 0, {0, 0, 1}, {1, 0, 0}},
+        {0, 0, {0, 0, 100}, {100, 0, 0}},
+        {0, 0, {1, 0, 0}, {0, 0, -1}},
+        {0, 0, {0, 1, 0}, {0, 1, 0}},
+        {90, 0, {0, 0, 1}, {0, 0, -1}},
+        {270, 0, {0, 0, 1}, {0, 0, 1}},
+        {30, 0, {0, 0, 10}, {10 * c30, 0, -10 * s30}},
+        {0, 90, {0, 0, 1}, {1, 0, 0}},
+        {90, 45, {0, 0, 1}, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("B " + std::to_string(c.b) + " C " + std::to_string(c.c));
+        AskAbc(KREQ_SET_AXES, 0, c.b, c.c);
+        ExpectVec(AskVector(KREQ_HEAD_VECTOR, c.vector), c.turned, 1e-12);
+        if (c.c != 0) continue;
+        // With the table at 0 the tool axis of the orientation is the turned (0, 0, 1).
+        ExpectVec(AskVector(KREQ_HEAD_VECTOR, {0, 0, 1}), OrientedToolAxis(), 1e-12);
+    }
+    // The turn holds after a reset, from the B the head stands at.
+    AskAbc(KREQ_SET_AXES, 0, 0, 0);
+    Ask(KREQ_RESET);
+    ExpectVec(AskVector(KREQ_HEAD_VECTOR, {0, 0, 1}), {1, 0, 0}, 1e-12);
+    // The B head over C table without the posture keeps the vector at B 0.
+    ASSERT_EQ(LoadType("SPN_B_TBL_C 0 0 0 0 0 0 0 pivotz=0"), 0);
+    AskAbc(KREQ_SET_AXES, 0, 0, 0);
+    ExpectVec(AskVector(KREQ_HEAD_VECTOR, {0, 0, 1}), {0, 0, 1}, 1e-12);
+    // A lathe started as a turning centre runs this type with the posture, but its tool offsets are
+    // measured along the machine's X and Z with the head standing in it: they stay as they are at
+    // B 0 and turn with B alone.
+    GetNcKernelSettings().productMode = kEditionKiv;
+    ASSERT_EQ(Load(Sample("lathe_2axis.mch")), 0);
+    GetNcKernelSettings().productMode = 0;
+    ASSERT_EQ(GetKinematicRoutine(CurrentRoutineIndex()), SpnB90TblCRoutine);
+    ASSERT_NE(GetFixedHeadPosture(CurrentRoutineIndex()).flag, 0);
+    AskAbc(KREQ_SET_AXES, 0, 0, 0);
+    ExpectVec(AskVector(KREQ_HEAD_VECTOR, {50, 0, 30}), {50, 0, 30}, 1e-12);
+    AskAbc(KREQ_SET_AXES, 0, 90, 0);
+    ExpectVec(AskVector(KREQ_HEAD_VECTOR, {50, 0, 30}), {30, 0, -50}, 1e-12);
 }
 
 TEST_F(BHeadVariantTest, PostureHeadDirectionAngles) {

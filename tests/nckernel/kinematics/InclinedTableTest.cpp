@@ -3,6 +3,7 @@
 
 #include "KinematicsTestSupport.h"
 
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/kinematics/CTableOnTiltRoutines.h"
 #include "nckernel/kinematics/RotateAxis.h"
@@ -20,6 +21,10 @@ protected:
     void SetUp() override {
         KinematicsTest::SetUp();
         ASSERT_EQ(LoadType("TABLE_ConB43"), 0);
+    }
+    void TearDown() override {
+        GetRotaryAxisCenters() = RotaryAxisCenters{};
+        KinematicsTest::TearDown();
     }
     static int CountWordMessages() { return CountMessage(-2095); }
 };
@@ -261,6 +266,58 @@ TEST_F(InclinedTableTest, TablePointFollowsTheKinematicMatrix) {
         ExpectVec(Ask(KREQ_TABLE_VECTOR, nullptr, &b, &c, d.data()), p, 1e-9);
     }
     GetRotaryAxisCenters() = RotaryAxisCenters{};
+}
+
+// The B table turns about the inclined line through its centre, wherever the centre lies along Y:
+// the kinematic matrix keeps the points of that line where they are under a B turn, and those of the
+// C axis under a C turn. Where the line meets the C axis the one pivot is the meeting point, and the
+// form with two centres gives the same matrix.
+TEST_F(InclinedTableTest, TablesTurnAboutTheirOwnAxes) {
+    const double t43 = std::tan(43 * kTiltRad);
+    struct Case {
+        const char* what;
+        Vec3 b, c;
+        int flags;
+        Vec3 pivot;
+    } cases[] = {
+        {"meet, B centre off the C axis in y", {5, 40, -20}, {5, 10, 99}, 0, {5, 10, -20 + 30 * t43}},
+        {"meet, B centre on the C axis", {5, 10, -20}, {5, 10, 99}, 0, {5, 10, -20}},
+        {"apart", {5, 40, -20}, {12, 10, 99}, 1, {0, 0, 0}},
+    };
+    const InclinedTableAxes& axes = GetInclinedTableAxes();
+    const Vec3 u = {axes.axisB[0], axes.axisB[1], axes.axisB[2]};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RotaryAxisCenters centres;
+        std::copy(c.b.begin(), c.b.end(), centres.b);
+        std::copy(c.c.begin(), c.c.end(), centres.c);
+        GetRotaryAxisCenters() = centres;
+        AskAbc(KREQ_SET_AXES, 0, 0, 0);
+        Ask(KREQ_RESET);
+        KinematicState& k = CurrentKinematicState();
+        EXPECT_EQ(k.stateFlags, c.flags);
+        if (c.flags == 0) ExpectVec({k.tablePivot[0], k.tablePivot[1], k.tablePivot[2]}, c.pivot, 1e-12);
+        AskAbc(KREQ_SET_AXES, 0, 60, 0);
+        for (double along : {0.0, 25.0, -70.0}) {
+            const Vec3 p = {c.b[0] + along * u[0], c.b[1] + along * u[1], c.b[2] + along * u[2]};
+            ExpectVec(Apply(k.transform, p), p, 1e-9);
+        }
+        // A point off the line does move.
+        const Vec3 off = {c.b[0] + 10, c.b[1], c.b[2]};
+        const Vec3 moved = Apply(k.transform, off);
+        EXPECT_GT(std::hypot(moved[0] - off[0], moved[1] - off[1], moved[2] - off[2]), 1.0);
+        AskAbc(KREQ_SET_AXES, 0, 0, 70);
+        for (double z : {0.0, -35.0})
+            ExpectVec(Apply(k.transform, {c.c[0], c.c[1], z}), {c.c[0], c.c[1], z}, 1e-9);
+        if (c.flags != 0) continue;
+        AskAbc(KREQ_SET_AXES, 0, 35, -70);
+        double meeting[16];
+        CopyMatrix4(meeting, k.transform);
+        k.stateFlags = 1;
+        Ask(KREQ_UPDATE_TRANSFORM);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(k.transform[i], meeting[i], 1e-9) << i;
+    }
 }
 
 TEST_F(InclinedTableTest, MotionRecordTurnsTakeOnlyTheSignOfTheBSign) {

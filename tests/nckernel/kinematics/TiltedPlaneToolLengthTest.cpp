@@ -35,9 +35,9 @@ protected:
         samplemill::TearDown();
         KinematicsTest::TearDown();
     }
-    void Run(const std::string& program) {
+    void Run(const std::string& program, const std::string& type = "SPN_BonC") {
         const std::wstring machine =
-            WriteFile("five.mch", FiveAxisMill("MULTIAXIS SPN_BonC\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\n"
+            WriteFile("five.mch", FiveAxisMill("MULTIAXIS " + type + "\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\n"
                                                "ROTTOOL_FEATURE G53.1\nLENGTH_COMP_ON G43\nLENGTH_COMP5_ON G43.4\n"
                                                "LENGTH_COMP6_ON G43.5\nLENGTH_COMP_CANCEL G49\n"));
         ASSERT_EQ(samplemill::SetUp(0, machine), 0);
@@ -73,6 +73,27 @@ TEST_F(TiltedPlaneToolLengthTest, SpindlePointIsOneToolLengthUpTheToolFromTheTip
         Run(std::string("G90 G0 X0 Y0 Z200.\nG68.2 X0 Y0 Z0 I0 J30. K0\nG53.1\n") + comp + "\nM30\n");
         const double* p = ProgramPosition();
         ExpectVec({p[0], p[1], p[2]}, tilted, 1e-9);
+        samplemill::TearDown();
+    }
+}
+
+// The B90 head over a C table holds its tool along +X at B 0: with G43.4 H 100 (the length through the
+// kinematics) the spindle stands 100 along +X from the tip, not above it; at B 90 the head has turned
+// the tool axis onto -Z, and the spindle stands 100 along -Z from the tip.
+TEST_F(TiltedPlaneToolLengthTest, PostureHeadTakesTheLengthAlongItsTool) {
+    struct Case {
+        const char* program;
+        Vec3 spindle;
+    } cases[] = {
+        {"G90 G0 X0 Y0 Z0\nG43.4 H1\nG01 X10. Y5. Z0 F100\nM30\n", {110, 5, 0}},
+        {"G90 G0 X0 Y0 Z0 B90.\nG43.4 H1\nG01 X10. Y5. Z0 F100\nM30\n", {10, 5, -100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program, "SPN_B90_TBL_C");
+        // The last straight move is the feed move (B is positioned by a rotary record).
+        ASSERT_FALSE(g_machineEnds.empty());
+        ExpectVec(g_machineEnds.back(), c.spindle, 1e-9);
         samplemill::TearDown();
     }
 }
