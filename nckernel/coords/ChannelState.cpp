@@ -165,10 +165,12 @@ void RotaryAnglesToInverseMatrix(ChannelState& k) {
 void ResetChannelTransforms() {
     const int plane = MachinePlane();
     const int saved = CurrentChannel();
-    // The rotary axis indices are kernel-wide and every channel's reset rewrites them: the current
-    // channel gets back the ones its own reset left, not the last channel's.
+    // The rotary axis indices are kernel-wide and every channel's reset rewrites them: each reset
+    // starts from none (a C table's keeps what it finds, which would be the channel before's), and
+    // the current channel gets back the ones its own reset left, not the last channel's.
+    int32_t* shared = GetRotateAxisTable().rotaryAxisIndex;
     int32_t ownAxes[3];
-    std::copy_n(GetRotateAxisTable().rotaryAxisIndex, 3, ownAxes);
+    std::copy_n(shared, 3, ownAxes);
     for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
         SetCurrentChannel(c);
         ChannelState& k = CurrentChannelState();
@@ -201,12 +203,13 @@ void ResetChannelTransforms() {
         RotaryAnglesToInverseMatrix(k);
         CurrentKinematicState().ResetTransforms();
         double result[3];
+        std::fill_n(shared, 3, -1);
         CallChannelKinematics(result, -1);
-        if (c == saved) std::copy_n(GetRotateAxisTable().rotaryAxisIndex, 3, ownAxes);
+        if (c == saved) std::copy_n(shared, 3, ownAxes);
     }
     if (saved >= 0 && saved <= LastChannel()) {
         SetCurrentChannel(saved);
-        std::copy_n(ownAxes, 3, GetRotateAxisTable().rotaryAxisIndex);
+        std::copy_n(ownAxes, 3, shared);
     }
 }
 

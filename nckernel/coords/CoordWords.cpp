@@ -8,7 +8,7 @@
 
 namespace {
 
-void NoPositionRecord(int) {}
+void NoPositionRecord(int, bool) {}
 
 WorkSelectionDialect g_dialect{FanucSelectWork, FanucNotifyWorkChange};
 PositionRecordWriter g_positionRecord = NoPositionRecord;
@@ -103,8 +103,8 @@ void SetPositionRecordWriter(PositionRecordWriter writer) {
     g_positionRecord = writer ? writer : NoPositionRecord;
 }
 
-void WritePositionRecord(int withOffsets) {
-    g_positionRecord(withOffsets);
+void WritePositionRecord(int withOffsets, bool machineBlock) {
+    g_positionRecord(withOffsets, machineBlock);
 }
 
 void NoteStatusItemChanged(int item) {

@@ -37,9 +37,10 @@ void FanucNotifyWorkChange(NcAddressGroup* group, NcCommandDef* def);
 
 // The position record of the interpreter (with or without offsets); nothing is written until the
 // interpreter installs its writer.
-using PositionRecordWriter = void (*)(int withOffsets);
+// machineBlock marks the record of a selection of machine coordinates for the block.
+using PositionRecordWriter = void (*)(int withOffsets, bool machineBlock);
 void SetPositionRecordWriter(PositionRecordWriter writer);
-void WritePositionRecord(int withOffsets);
+void WritePositionRecord(int withOffsets, bool machineBlock = false);
 
 // Marks a status display item as changed (the display reads and clears the marks).
 void NoteStatusItemChanged(int item);

@@ -198,7 +198,8 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
     if (code == 53) {
         // The record carries the block's whole offset sum: the machine point of its moves is their
         // program point plus the local and origin shifts still in force, which entry 0 alone omits.
-        WritePositionRecord(0);
+        // Its mark tells the consumer that the block is in machine coordinates.
+        WritePositionRecord(0, true);
         for (int i = 0; i < 3; ++i)
             reported[i] = CurrentChannelState().lastMachinePosition[i];
     } else {

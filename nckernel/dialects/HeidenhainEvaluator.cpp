@@ -391,6 +391,9 @@ wchar_t* ExecHeidenhainBlock(int32_t, wchar_t* text) {
     s.block[n] = 0;
     if (!SplitHeidenhainBlock(g_words, s.block)) return text;
     const int first = IsDigit(g_words.words[0][0]) ? 1 : 0;
+    // A structure line ("* - text") is a section heading: its text is not read as words, so that
+    // an M, S or Q in the heading runs nothing. It is passed over like a comment.
+    if (first < g_words.count && g_words.words[first][0] == L'*') return text;
     s.keywordRow = FindHeidenhainKeyword(first);
     // A CHF or RND block after a move cuts that move's corner; blocks read ahead keep what the
     // running block noted.

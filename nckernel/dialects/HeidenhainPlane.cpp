@@ -157,9 +157,18 @@ void TakeHeidenhainPlaneAhead(NcCommandDef* def) {
 }
 
 int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
+    // With TABLE the C table also turns the plane's C angle. The rotation uses the plane words up,
+    // so the C word is kept here for the axis step.
+    NcWordSlot& cWord = HeidenhainSlot(L'C');
+    const bool tableC = (flags & 2) != 0 && cWord.setMark != 0;
+    const double c = cWord.value;
     TiltHeidenhainPlane(def);
     const double* rotary = GetCoordinateState().RotaryProgramPosition;
     if (mode == 1 || mode == 2) {
+        if (tableC) {
+            cWord.setMark = 1;
+            cWord.value = c;
+        }
         if (const NcCommandHandler feature = TableHandler(L"ROTTOOL_FEATURE"))
             feature(HeidenhainAddress(L'G'),
                     HeidenhainCommand(53.1, mode == 2 ? L"plane_move" : nullptr, flags & 2 ? L"plane_table" : nullptr));
@@ -174,7 +183,7 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
     PutMotionRecord(4703, position, 0, 0);
     double turn[3];
     PlaneAxisTurn(turn);
-    SetResultParameters(rotary[0] + turn[0], rotary[1] + turn[1], rotary[2] + turn[2]);
+    SetResultParameters(rotary[0] + turn[0], rotary[1] + turn[1], rotary[2] + turn[2] + (tableC ? c : 0.0));
     return 0;
 }
 

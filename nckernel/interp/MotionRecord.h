@@ -20,6 +20,9 @@ inline constexpr uint32_t kMofFlagAlarm2 = 0x20;
 inline constexpr uint32_t kMofFlagRefReturn = 0x400;
 inline constexpr uint32_t kMofFlagRefLeave = 0x800;
 inline constexpr uint32_t kMofFlagRadiusComp = 0x1000;
+// The position record with which a block goes over to machine coordinates (its G53): which work
+// table entry the selection names says nothing of that, as entry 0 is a work system to some controls.
+inline constexpr uint32_t kMofFlagMachineBlock = 0x2000;
 inline constexpr uint32_t kMofFlagAuxCircle = 0x10000000;
 inline constexpr uint32_t kMofFlagCycle = 0x20000000;
 inline constexpr uint32_t kMofFlagRapid = 0x40000000;

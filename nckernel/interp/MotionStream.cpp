@@ -32,6 +32,7 @@ MotionRecordConsumer g_consumer = nullptr;
 MotionRecordInterceptor g_interceptor = nullptr;
 bool g_interceptorWritesCompensated = false;
 bool g_passThrough = false;
+uint32_t g_markedHeadFlags = 0; // head flags of the record being put beyond those of its state
 
 bool IsRadiusCompEngaged(int32_t state) {
     return state == 1420 || state == 1421 || state == 1430 || state == 1431 || state == 1440;
@@ -71,7 +72,7 @@ void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     head.textPosition = std::max<int64_t>(RecordTextOffset() - 1, 0);
     head.blockCounter = s.blockCounter;
     head.plane = HeadPlane(GetNcInterpreterState().plane);
-    head.flags = MotionHeadFlags(motionKind, pathClass);
+    head.flags = MotionHeadFlags(motionKind, pathClass) | g_markedHeadFlags;
     g_currentHead = head;
 
     g_buffer.read = 0;
@@ -313,7 +314,7 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
     FlushStaged(kind, motionKind, pathClass, count);
 }
 
-void PutPositionRecord(int flag) {
+void PutPositionRecord(int flag, bool machineBlock) {
     const CoordinateState& s = GetCoordinateState();
     ChannelState& k = CurrentChannelState();
     double direction[3];
@@ -326,7 +327,9 @@ void PutPositionRecord(int flag) {
         k.totalWorkShift[i] = v[6 + i];
     }
     v[9] = LengthCompMode();
+    g_markedHeadFlags = machineBlock ? kMofFlagMachineBlock : 0;
     PutMotionRecord(4010, v, 0, 0);
+    g_markedHeadFlags = 0;
 }
 
 void EmitMove(int flags, double x, double y, double z, double i, double j, double k) {

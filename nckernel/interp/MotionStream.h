@@ -78,8 +78,9 @@ void SetCurrentMotionHead(const mof_records& head);
 
 // Record 4010: machine position, tool direction, offsets (flag 0 the sum of the work, origin
 // and local offsets, 1 the work offset alone, kept as the channel's total work shift) and the length
-// compensation mode.
-void PutPositionRecord(int flag);
+// compensation mode. machineBlock marks the head (kMofFlagMachineBlock): the selection of machine
+// coordinates for the block writes it.
+void PutPositionRecord(int flag, bool machineBlock = false);
 
 // The path class a replayed record gets from its head flags.
 int ReplayPathClass(const mof_records& head, const PathClassSettings& classes);

@@ -594,7 +594,9 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
             g_replay.current[i] = values[i];
         break;
     case 40: {
-        const bool toMachine = g_replay.workSelected != 0 && g_replay.workIndex == 0.0;
+        // The selection's position record says so when the block goes over to machine coordinates.
+        const bool toMachine =
+            g_replay.workSelected != 0 && (GetCurrentMotionHead().flags & kMofFlagMachineBlock) != 0;
         if (toMachine && g_replay.machineBlock == 0)
             std::copy_n(g_replay.stockShift, 3, g_replay.shiftBeforeMachine);
         if (g_replay.workSelected != 0 && !toMachine && g_replay.machineBlock != 0) {
@@ -719,6 +721,7 @@ long ReplayMotionFile(const std::wstring& path) {
         int pathClass = ReplayPathClass(head, classes);
         // Cutting records come back as rebuilt feed; they count as cutting again.
         if (pathClass == classes.rebuiltFeed) pathClass = classes.feed;
+        SetCurrentMotionHead(head);
         ApplyMotionRecordValues(head.kind, values, head.ValueCount(), head.motionKind, pathClass);
         ++n;
     }

@@ -23,7 +23,7 @@ struct MotionReplayState {
     double workOffset[3] = {};
     double stockShift[3] = {};
     int16_t workSelected = 0;
-    // Machine coordinates for one block (selection of entry 0): the block's whole offset sum stands
+    // Machine coordinates for one block (its G53): the block's whole offset sum stands
     // for the shift, against the unchanged work offset, so its points land where the machine goes;
     // the shift before it comes back with the next selection.
     int16_t machineBlock = 0;

@@ -229,6 +229,47 @@ TEST_F(HeidenhainPlaneTest, PlaneTurnPositionsTheHeadAlongTheNormal) {
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 }
 
+// On a C table, TABLE ROT makes the table turn the plane's C angle as well: with TURN the
+// positioning record carries it in the C travel and as the table compensation, and with STAY it is
+// part of the C angle handed to Q122. Without the word, or without a C angle, nothing is added.
+TEST_F(HeidenhainPlaneTest, TableRotTurnsTheCTableByThePlanesCAngle) {
+    const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS TABLE_ConA\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("cona.mch", machine).c_str()), 0);
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayAndKeepHeadTurns);
+    const auto plane = [this](const char* words, std::vector<double>* turn) {
+        g_headTurns.clear();
+        Run(std::string("PLANE SPATIAL SPA+30 SPB+0 ") + words + "\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << words;
+        if (turn != nullptr) {
+            EXPECT_EQ(g_headTurns.size(), 1u) << words;
+            if (!g_headTurns.empty()) *turn = g_headTurns.back();
+        }
+        const double q122 = Q(122);
+        Run("PLANE RESET STAY\nM30\n");
+        return q122;
+    };
+    std::vector<double> plain, table, tableNoC;
+    const double plainC = plane("SPC+20 TURN", &plain);
+    const double tableC = plane("SPC+20 TABLE ROT TURN", &table);
+    const double noC = plane("SPC+0 TURN", nullptr);
+    const double tableNoCQ = plane("SPC+0 TABLE ROT TURN", &tableNoC);
+    ASSERT_EQ(plain.size(), 21u);
+    ASSERT_EQ(table.size(), 21u);
+    EXPECT_NEAR(plain[19], 0, 1e-9);
+    EXPECT_NEAR(table[19], -20, 1e-9) << "the table compensation";
+    EXPECT_NEAR(table[5], plain[5] + 20, 1e-9) << "the C travel";
+    EXPECT_NEAR(table[3], plain[3], 1e-9) << "the A travel";
+    EXPECT_NEAR(tableC, plainC + 20, 1e-9);
+    EXPECT_NEAR(tableNoCQ, noC, 1e-9);
+    ASSERT_EQ(tableNoC.size(), 21u);
+    EXPECT_NEAR(tableNoC[19], 0, 1e-9);
+    EXPECT_NEAR(plane("SPC+20 TABLE ROT STAY", nullptr), plane("SPC+20 STAY", nullptr) + 20, 1e-9);
+    EXPECT_NEAR(plane("SPC+0 TABLE ROT STAY", nullptr), plane("SPC+0 STAY", nullptr), 1e-9);
+    SetMotionRecordConsumer(nullptr);
+}
+
 // PLANE hands the rotary-axis angles of the tilted plane to the program in Q120 (A), Q121 (B) and
 // Q122 (C): reached by TURN, only computed by STAY, so that a later straight move can position them.
 TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {

@@ -1006,6 +1006,26 @@ TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A structure line ("* - text") is the program's section heading: whatever words its text holds,
+// it starts no spindle, sets no speed and assigns no parameter.
+TEST_F(HeidenhainProgramTest, StructureLinesAreTextOnly) {
+    const char* const lines[] = {
+        "* - M3 S2000 ROUGHING\n", "5 * - M3 S2000\n", "*-M3\n", "* - Q1 = 5\n", "* - FN 0: Q1 = 5\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Run(std::string("M5\nQ1 = 0\n") + line + "L X+1 F100\nM30\n");
+        EXPECT_EQ(GetMoveState().SpindleState, 0);
+        EXPECT_EQ(GetMoveState().SpindleSpeed, 0);
+        EXPECT_EQ(Q(1), 0);
+        EXPECT_EQ(Xs(), (std::vector<double>{1})) << "the program runs on past it";
+        EXPECT_TRUE(Codes().empty());
+    }
+    // A word that starts with '*' anywhere else is no heading.
+    Run("M3 S1500 *\nM30\n");
+    EXPECT_EQ(GetMoveState().SpindleState, 1);
+}
+
 // A reset keeps the pole and the Q parameters and forgets tools, cycles and calls; the set-up
 // forgets the parameters too.
 TEST_F(HeidenhainProgramTest, ResetAndSetUpForgetWhatTheyShould) {

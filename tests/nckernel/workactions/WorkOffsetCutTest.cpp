@@ -121,6 +121,44 @@ TEST_F(MillWorkOffsetCutTest, AMachineBlockMovesWhereTheMachineGoes) {
     }
 }
 
+// Entry 0 of the work table is machine coordinates only where the controller's G53 selects it for a
+// block; the OSP-style G15 H0 and Tosnuc's G73 select it as a work system like any other. The slot of
+// the first test is milled under entry 1 (no offset) and again under entry 0 (X100): both run along
+// box 0, and box 1 (X100-200), where a machine-coordinate reading of entry 0 puts the second, keeps
+// its volume.
+TEST_F(MillWorkOffsetCutTest, EntryZeroSelectedAsAWorkSystemCutsWhereTheOthersDo) {
+    const struct {
+        const char* row;
+        const char* binding;
+        const char* first;
+        const char* zero;
+    } cases[] = {{"MACTURN", "SELECT_WORK5X G15\n", "G15 H1", "G15 H0"},
+                 {"TOSNUC520", "SELECT_WORK5X G73\n", "G54", "G73"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch");
+        machine.replace(machine.find("FANUC_CNC"), 9, c.row);
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("entry_zero.mch", machine + c.binding)), 0);
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+        LoadBox(0, 0);
+        LoadBox(1, 100);
+        WorkCoordinateTable()[0].offset[0] = 100;
+        const double before0 = Volume(0), before1 = Volume(1);
+        const double pitch = GetStockSlot(0)->bass->dTileSize;
+        LoadText(std::string("O0001\nG90 G17 G40 G80\nT1 M06\nS3000 M03\n") + c.first +
+                 "\nG00 X20. Y50. Z5.\nG01 Z-5. F500\nX80.\nG00 Z5.\n" + c.zero +
+                 "\nG00 X20. Y50.\nG01 Z-5.\nX80.\nM30\n");
+        RunLoadedProgramFromOrigin();
+        ASSERT_DOUBLE_EQ(WorkIndex(), 0);
+        EXPECT_NEAR(MachinePosition()[0], 180, 1e-9);
+        const double slot = (60 * 10 + kPi * 25) * 5;
+        const double walls = (2 * 60 + kPi * 10) * 5;
+        EXPECT_NEAR(before0 - Volume(0), slot, (slot / 5 + walls) * pitch);
+        EXPECT_NEAR(before1 - Volume(1), 0, 1e-6);
+        EXPECT_NEAR(GetMotionReplayState().stockShift[0], 0, 1e-9);
+    }
+}
+
 class LatheWorkOffsetCutTest : public NcKernelTest {
 protected:
     void SetUp() override {
