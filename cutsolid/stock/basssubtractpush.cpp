@@ -562,7 +562,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
                                                         nothing ? BassFreeList<BassBarMap>::Ptr() : barMaps.Take(),
                                                         nothing ? BassFreeList<SubtractWorkingTile>::Ptr()
                                                                 : std::move(block),
-                                                        nullptr, job.first, job.end});
+                                                        nullptr, job.first, job.end, nullptr});
     if (merge->map) {
         try {
             ConvertToBarMap(Packet(worker), *merge->block, *merge->map, BassToolColour(*sf.facets));
