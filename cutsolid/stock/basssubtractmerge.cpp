@@ -593,8 +593,9 @@ void BassSubtract::PrepareDivision(MergeJob& job) {
         d->tasks.reserve(sizes.size() - 1);
         auto end = tiles.end();
         for (size_t i = 0; i + 1 < sizes.size(); ++i) {
-            auto part = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), nullptr, job.ticket, job.result,
-                                                               {}, blocks.Take(), d->parts, job.first, job.end});
+            auto part = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), nullptr, job.ticket,
+                                                               job.result, {}, blocks.Take(), d->parts,
+                                                               job.first, job.end, nullptr});
             part->block->first = job.block->first;
             part->block->end = job.block->end;
             part->block->ticket = job.block->ticket;

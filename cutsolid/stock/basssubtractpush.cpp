@@ -178,8 +178,10 @@ void BassRecycle(SharedFacet& f) {
 
 void BassSubtract::EnsurePackets() {
     // Slots never move; only slots past the published count are written, and
-    // no job of this pipeline can run on a worker whose record is not published.
-    const auto live = static_cast<int32_t>(std::min<std::uint64_t>(pool.GetSize(), packets.size()));
+    // no job of this pipeline can run on a worker whose record is not published. A pool without
+    // workers runs the jobs on the pushing thread as worker 0.
+    const auto live = static_cast<int32_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(pool.GetSize(), 1), packets.size()));
     if (live <= packetCount_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(packetMutex_);
     for (int32_t i = packetCount_.load(std::memory_order_relaxed); i < live; ++i) {
@@ -562,7 +564,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
                                                         nothing ? BassFreeList<BassBarMap>::Ptr() : barMaps.Take(),
                                                         nothing ? BassFreeList<SubtractWorkingTile>::Ptr()
                                                                 : std::move(block),
-                                                        nullptr, job.first, job.end});
+                                                        nullptr, job.first, job.end, nullptr});
     if (merge->map) {
         try {
             ConvertToBarMap(Packet(worker), *merge->block, *merge->map, BassToolColour(*sf.facets));

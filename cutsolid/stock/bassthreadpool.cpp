@@ -12,6 +12,8 @@ namespace {
 // The pool whose worker this thread is (null on other threads).
 thread_local const BassThreadPool* tlsPool = nullptr;
 thread_local long tlsWorker = -1;
+// The pool whose queued work this thread runs in place of workers (null when none).
+thread_local const BassThreadPool* tlsRunsHere = nullptr;
 
 } // namespace
 
@@ -41,6 +43,23 @@ void BassThreadPool::RunGuarded(Task& task, long index) {
         std::lock_guard<BassSpinMutex> lock(mutex_);
         ++faults_;
         lastFault_ = "unknown exception";
+    }
+}
+
+void BassThreadPool::RunHereIfNoWorkers() {
+    if (tlsPool == this || tlsRunsHere == this || workerCount_.load(std::memory_order_acquire) != 0) return;
+    std::lock_guard<std::mutex> here(hereMutex_);
+    struct Running {
+        explicit Running(const BassThreadPool* p) { tlsRunsHere = p; }
+        ~Running() { tlsRunsHere = nullptr; }
+    } running(this);
+    for (;;) {
+        Task task;
+        {
+            std::lock_guard<BassSpinMutex> lock(mutex_);
+            if (!workers_.empty() || !TakeQueuedLocked(task)) return;
+        }
+        RunGuarded(task, 0);
     }
 }
 
@@ -134,6 +153,9 @@ void BassThreadPool::Init(long n) {
     // so the first ticket would block forever.
     n = std::clamp(n, 1L, kMaxWorkers);
     Stop();
+    // Workers started now would run queued work beside a thread running it in their place.
+    std::unique_lock<std::mutex> here(hereMutex_, std::defer_lock);
+    if (tlsRunsHere != this) here.lock();
     {
         std::lock_guard<BassSpinMutex> lock(mutex_);
         slots_.assign(static_cast<size_t>(n), nullptr);
@@ -201,6 +223,7 @@ void BassThreadPool::Stop() {
 }
 
 void BassThreadPool::Wait() {
+    RunHereIfNoWorkers();
     std::unique_lock<BassSpinMutex> lock(mutex_);
     ++idleWaiters_;
     allIdle_.wait(lock, [&] {
@@ -262,26 +285,35 @@ void BassThreadPool::HandOutLocked(Task&& task, int queue) {
 }
 
 void BassThreadPool::Push(Task task, int queue) {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    HandOutLocked(std::move(task), queue);
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        HandOutLocked(std::move(task), queue);
+    }
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue) {
     if (tasks.empty()) return;
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    for (auto& t : tasks)
-        HandOutLocked(std::move(t), queue);
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        for (auto& t : tasks)
+            HandOutLocked(std::move(t), queue);
+    }
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::PushUrgent(std::vector<Task>&& tasks) {
     if (tasks.empty()) return;
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    if (tlsPool == this && !stopping_) {
-        QueueFrontLocked(tasks, 0, tasks.size());
-        return;
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        if ((tlsPool == this || tlsRunsHere == this) && !stopping_) {
+            QueueFrontLocked(tasks, 0, tasks.size());
+            return;
+        }
+        for (auto& t : tasks)
+            HandOutLocked(std::move(t), 0);
     }
-    for (auto& t : tasks)
-        HandOutLocked(std::move(t), 0);
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to) {
@@ -293,12 +325,14 @@ void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, siz
 
 std::uint64_t BassThreadPool::PushSerialTarget() {
     std::unique_lock<BassSpinMutex> lock(mutex_);
-    if (TicketsInUseLocked() >= static_cast<std::int64_t>(outstandingLimit_)) {
+    // Without workers nothing would ever retire a ticket for the waiter; the work of the tickets
+    // runs on the threads that push it.
+    if (!workers_.empty() && TicketsInUseLocked() >= static_cast<std::int64_t>(outstandingLimit_)) {
         // A full lane is mostly held tickets whose merges wait their turn, so a waiter resumes only
         // once a quarter of the lane is free again: one sleep and wake-up per few moves instead of
         // several per move, with the rest of the lane still at work while it wakes.
         ++ticketWaiters_;
-        ticketFree_.wait(lock, [&] { return TicketsInUseLocked() <= ResumeAtLocked(); });
+        ticketFree_.wait(lock, [&] { return workers_.empty() || TicketsInUseLocked() <= ResumeAtLocked(); });
         --ticketWaiters_;
     }
     const std::uint64_t t = nextTicket_++;
@@ -308,16 +342,20 @@ std::uint64_t BassThreadPool::PushSerialTarget() {
 }
 
 void BassThreadPool::PushSerial(std::uint64_t ticket, Task task, bool barrier) {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    if (!outstanding_.empty() && outstanding_.front() == ticket && (!barrier || held_ == 0) &&
-        (parked_.empty() || parked_.front().ticket != ticket)) {
-        HandOutLocked(std::move(task), 0);
-        return;
+    {
+        std::lock_guard<BassSpinMutex> lock(mutex_);
+        if (!outstanding_.empty() && outstanding_.front() == ticket && (!barrier || held_ == 0) &&
+            (parked_.empty() || parked_.front().ticket != ticket)) {
+            HandOutLocked(std::move(task), 0);
+        } else {
+            // After the tasks already parked under the same ticket: they run in the order pushed.
+            auto at = std::upper_bound(parked_.begin(), parked_.end(), ticket,
+                                       [](std::uint64_t t, const Parked& entry) { return t < entry.ticket; });
+            parked_.insert(at, Parked{std::move(task), ticket, barrier});
+            return;
+        }
     }
-    // After the tasks already parked under the same ticket: they run in the order pushed.
-    auto at = std::upper_bound(parked_.begin(), parked_.end(), ticket,
-                               [](std::uint64_t t, const Parked& entry) { return t < entry.ticket; });
-    parked_.insert(at, Parked{std::move(task), ticket, barrier});
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::PushSerial(Task task) {
@@ -343,6 +381,7 @@ void BassThreadPool::AdvanceSerial() {
         wake = RetireLocked();
     }
     if (wake) WakeLaneWaiters();
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::HoldSerial() {
@@ -356,6 +395,7 @@ void BassThreadPool::HoldSerial() {
         wake = RetireLocked();
     }
     if (wake) WakeLaneWaiters();
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::ReleaseHold() {
@@ -366,6 +406,7 @@ void BassThreadPool::ReleaseHold() {
         wake = RetireLocked();
     }
     if (wake) WakeLaneWaiters();
+    RunHereIfNoWorkers();
 }
 
 void BassThreadPool::WakeLaneWaiters() {
@@ -410,7 +451,11 @@ bool BassThreadPool::RetireLocked() {
     // go to the front of the queue, in order, for it and the busy workers to take as they finish;
     // sleeping workers are only poked to help. The serial chain then never waits for a task handed
     // to a thread that is still waking, which on a loaded machine can take longer than the merges.
-    if (tlsPool == this && !stopping_ && n > 0) {
+    if (tlsRunsHere == this && n > 0) {
+        // Run here next, in ticket order, as a worker would take them.
+        for (size_t i = n; i > 0; --i)
+            queues_[0].push_front(std::move(parked_[i - 1].task));
+    } else if (tlsPool == this && !stopping_ && n > 0) {
         Task& next = slots_[static_cast<size_t>(tlsWorker)];
         const size_t queued = next ? 0 : 1;
         for (size_t i = n; i > queued; --i)

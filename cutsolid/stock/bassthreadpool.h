@@ -65,6 +65,10 @@ public:
 
     // Stops the pool, then starts n workers (clamped to 1 .. kMaxWorkers) and
     // waits until all are idle.
+    //
+    // While the pool has no workers (before Init, after Term) the thread that pushes work or retires
+    // a ticket runs what that makes runnable before it returns, one task at a time in the order one
+    // worker would take it, with worker index 0, and ticket draws never block.
     void Init(long n);
     void Reset();
     void Term();
@@ -100,6 +104,12 @@ public:
 private:
     void WorkerLoop(long index);
     void Stop();
+    // With no workers, on a thread that is neither a worker nor already running queued work here:
+    // runs the queued work on this thread until none is left.
+    void RunHereIfNoWorkers();
+    // Held while a thread runs queued work in place of workers: one such thread at a time (the work
+    // of worker index 0 is not to run twice at once), and Init starts no worker beside it.
+    std::mutex hereMutex_;
     // Under the mutex: give the task to the most recently idled worker still watching for work,
     // or queue it and see that an awake worker comes for it (PokeOneLocked).
     void HandOutLocked(Task&& task, int queue);

@@ -1,5 +1,11 @@
 #include "toolform/cutting/FacetBlockList.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <bit>
+
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 
@@ -49,18 +55,70 @@ void AddFacetTriangle(FacetBlockList& list, const TriangleRecord& tri) {
     (*list.blocks_.back())[list.count_++] = tri;
 }
 
+namespace {
+
+// A recycled set was last read by the workers that shaded with it: ordinary stores would fetch
+// every line back from their caches before writing it. Streaming stores write past the caches.
+#if defined(__x86_64__)
+void StreamValue(double* to, double v) {
+    _mm_stream_si64(reinterpret_cast<long long*>(to), std::bit_cast<long long>(v));
+}
+void StreamValue(float* to, float v) {
+    _mm_stream_si32(reinterpret_cast<int*>(to), std::bit_cast<int>(v));
+}
+void StreamsDone() {
+    _mm_sfence();
+}
+#else
+void StreamValue(double* to, double v) {
+    *to = v;
+}
+void StreamValue(float* to, float v) {
+    *to = v;
+}
+void StreamsDone() {}
+#endif
+
+} // namespace
+
 tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode, SLbass* recycle) {
     tagfacets* set = recycle != nullptr ? slBassSubtractCreateFacets(recycle, list.Count()) : slCreateFacets(list.Count());
     if (set == nullptr) return nullptr;
-    long mesh = 0;
+    if (recycle == nullptr) {
+        long mesh = 0;
+        for (size_t b = list.blocks_.size(); b-- > 0;) {
+            const long n = b + 1 == list.blocks_.size() ? list.count_ : FacetBlockList::kBlock;
+            for (long i = 0; i < n; ++i, ++mesh) {
+                TriangleRecord& r = (*list.blocks_[b])[i];
+                if (slInputFposAryFacets(set, mesh, r.v, r.n, facetColor & 0xff, normalMode) != 0)
+                    return slDestroyFacets(set);
+            }
+        }
+        return set;
+    }
+    const auto colour = static_cast<uint8_t>(facetColor & 0xff);
+    int32_t mesh = 0;
     for (size_t b = list.blocks_.size(); b-- > 0;) {
         const long n = b + 1 == list.blocks_.size() ? list.count_ : FacetBlockList::kBlock;
         for (long i = 0; i < n; ++i, ++mesh) {
-            TriangleRecord& r = (*list.blocks_[b])[i];
-            if (slInputFposAryFacets(set, mesh, r.v, r.n, facetColor & 0xff, normalMode) != 0)
-                return slDestroyFacets(set);
+            const TriangleRecord& r = (*list.blocks_[b])[i];
+            const int32_t p = set->order[mesh];
+            double* v = set->vtxBlocks[p / kFacetsBlockTriangles] + 9 * (p % kFacetsBlockTriangles);
+            float* nv = set->nrmBlocks[p / kFacetsBlockTriangles] + 9 * (p % kFacetsBlockTriangles);
+            for (int k = 0; k < 3; ++k) {
+                const qxpos& nk = normalMode != 0 ? r.n[k] : r.n[0];
+                StreamValue(v + 3 * k, r.v[k].x);
+                StreamValue(v + 3 * k + 1, r.v[k].y);
+                StreamValue(v + 3 * k + 2, r.v[k].z);
+                StreamValue(nv + 3 * k, static_cast<float>(nk.x));
+                StreamValue(nv + 3 * k + 1, static_cast<float>(nk.y));
+                StreamValue(nv + 3 * k + 2, static_cast<float>(nk.z));
+            }
+            set->colors[p] = colour;
         }
     }
+    // Streaming stores are not ordered with later ones: all of them land before the set is handed on.
+    StreamsDone();
     return set;
 }
 

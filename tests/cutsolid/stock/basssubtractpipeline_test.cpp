@@ -144,6 +144,49 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
 // A ball lowered into the block's top takes out the cap below the top, h deep: pi h^2 (3r - h) / 3. Its
 // lower half faces down, so each column is cut from the ball's lower surface to its upper one; deeper
 // than the radius, the cap reaches into the upper half too.
+// With no pool running, a cut pushed in any of the three ways is made on the caller's thread before
+// the push returns, and the sweep leaves the boards one worker leaves.
+TEST_F(PipelineCutTest, WithoutAPoolTheCallerCutsWhatOneWorkerCuts) {
+    PipelineFacetsPtr tool(BoxTool(4, 4, 3, 2));
+    auto sweep = [&](const char* what) {
+        auto s = BlockStock();
+        int32_t status = 0;
+        stocktest::ReturnsWithin(60s, what, [&] {
+            for (int i = 0; i < 60; ++i) {
+                const tagSLm4x4s m = SweepMove(i);
+                switch (i % 3) {
+                case 0:
+                    slBassSubtractPush(*s, tool, &m, nullptr);
+                    break;
+                case 1:
+                    status = std::max(status, slBassSubtractSync(*s, tool, &m));
+                    break;
+                default: {
+                    // The facet set built on the pool after the ticket is drawn, as the milling cuts do.
+                    const std::uint64_t ticket = slBassThreadPoolPushSerialTarget();
+                    SLbass* stock = *s;
+                    tagfacets* f = tool;
+                    slBassSubtractPush(*s, [stock, f, m, ticket](long) {
+                        slBassSubtractPush(stock, ticket, slCopyFacets(f), &m, nullptr);
+                    });
+                }
+                }
+            }
+            status = std::max(status, slBassSubtractGetResult(s->p));
+            slBassThreadPoolWait();
+        });
+        EXPECT_EQ(status, 1) << what;
+        return s;
+    };
+    slBassThreadPoolInit(1);
+    const auto reference = sweep("one worker");
+    slBassThreadPoolTerm();
+    const auto alone = sweep("cuts without a pool");
+    EXPECT_TRUE(SameBoards(*reference, *alone));
+    auto fresh = BlockStock();
+    EXPECT_LT(slVolumeBass(*alone), slVolumeBass(*fresh) - 100.0);
+}
+
 TEST_F(PipelineCutTest, BallRemovesTheCapBelowTheTop) {
     const double r = 3;
     PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(r), 2));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cutsolid/slbass.h"
+#include "stockfixtures.h"
 
 namespace {
 
@@ -224,6 +225,53 @@ TEST_F(PoolTest, TermDrainsQueuesButDropsParkedSerialTasks) {
     EXPECT_EQ(queued.load(), 10);
     EXPECT_EQ(parked.load(), 0);
     EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
+}
+
+// Work pushed while the pool has no workers (never started, or stopped) runs on the pushing thread,
+// one task at a time in the order a single worker would take it, instead of waiting forever.
+TEST_F(PoolTest, WithoutWorkersTheCallerRunsWhatItPushes) {
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "after a stop" : "never started");
+        if (started) slBassThreadPoolInit(2);
+        slBassThreadPoolTerm();
+        ASSERT_EQ(slBassThreadPoolGetSize(), 0u);
+        RunLog log;
+        std::vector<long> workers;
+        stocktest::ReturnsWithin(30s, "work pushed without workers", [&] {
+            // A task's own pushes run after it, as on one worker: nothing runs nested inside a task.
+            slBassThreadPoolPush([&](long w) {
+                workers.push_back(w);
+                slBassThreadPoolPush([&](long) { log.Add(2); });
+                log.Add(1);
+            });
+            EXPECT_EQ(log.order, (std::vector<int>{1, 2}));
+            // More tickets than any lane holds, pushed out of order, run in ticket order.
+            std::vector<std::uint64_t> tickets;
+            for (int i = 0; i < 40; ++i)
+                tickets.push_back(slBassThreadPoolPushSerialTarget());
+            for (int i = 39; i >= 0; --i)
+                slBassThreadPoolPushSerial(tickets[static_cast<size_t>(i)], [&, i](long w) {
+                    workers.push_back(w);
+                    log.Add(10 + i);
+                    slBassThreadPoolAdvanceSerial();
+                });
+            slBassThreadPoolPushSerial([&](long) { log.Add(99); });
+            slBassThreadPoolWait();
+        });
+        ASSERT_EQ(log.order.size(), 43u);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(log.order[static_cast<size_t>(2 + i)], 10 + i);
+        EXPECT_EQ(log.order.back(), 99);
+        for (long w : workers)
+            EXPECT_EQ(w, 0);
+        EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
+    }
+    // Started again, the pool runs its work on its workers.
+    slBassThreadPoolInit(2);
+    std::atomic<int> ran{0};
+    slBassThreadPoolPush([&](long) { ++ran; });
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 1);
 }
 
 TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets) {

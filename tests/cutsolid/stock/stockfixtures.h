@@ -1,8 +1,15 @@
 // Helpers shared by the stock tests: stocks with known material, and board comparison.
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "cutsolid/slbass.h"
@@ -11,6 +18,20 @@
 #include "cutsolid/stock/bassext.h"
 
 namespace stocktest {
+
+// Runs `body` on a thread of its own and waits for it. A body still blocked after the limit ends the
+// program: it holds references to the caller's objects, and a later test could wake it.
+inline void ReturnsWithin(std::chrono::seconds limit, const char* what, std::function<void()> body) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto returned = done->get_future();
+    std::thread([done, body = std::move(body)] {
+        body();
+        done->set_value();
+    }).detach();
+    if (returned.wait_for(limit) == std::future_status::ready) return;
+    std::fprintf(stderr, "%s did not return within %lld s\n", what, static_cast<long long>(limit.count()));
+    std::_Exit(1);
+}
 
 inline BassBar Bar(int level, int width, uint8_t aux, uint8_t colour = 1) {
     BassBar b{};

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/cutsolid/stockpaths.h"
+#include "tests/cutsolid/stock/stockfixtures.h"
 #include "tests/toolform/cutting/stockcut.h"
 
 using namespace stockcut;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -44,29 +47,35 @@ TEST(LinMill, SlotRemovesTheSweptVolume) {
 
 TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     Tool flat(kToolFlat);
-    std::unique_ptr<Block> blocks[3];
-    const long modes[3] = {0, 1, 1};
-    const long workers[3] = {1, 1, 8};
+    constexpr int kRuns = 5;
+    std::unique_ptr<Block> blocks[kRuns];
+    // 0 workers: no pool running, as a host that never started it leaves it; the cuts are made on
+    // the caller's thread.
+    const long modes[kRuns] = {0, 1, 1, 1, 0};
+    const long workers[kRuns] = {1, 1, 8, 0, 0};
     double full = 0;
-    for (int i = 0; i < 3; ++i) {
-        Pool pool(workers[i]);
+    for (int i = 0; i < kRuns; ++i) {
+        std::optional<Pool> pool;
+        if (workers[i] > 0) pool.emplace(workers[i]);
         // The coarsest grid: the pocket's moves still queue up behind one another on eight workers.
         blocks[i] = std::make_unique<Block>(1);
         if (i == 2) full = blocks[i]->Volume();
-        qxpos at{28, 30, 50};
-        const qxpos path[] = {{72, 30, 45}, {80, 38, 45}, {80, 62, 45}, {72, 70, 45}, {28, 70, 45},
-                              {20, 62, 45}, {20, 38, 45}, {28, 30, 45}, {28, 30, 60}};
-        for (const qxpos& p : path) {
-            ASSERT_EQ(Cut(blocks[i]->stock, flat, at, p, modes[i]), 0);
-            at = p;
-        }
-        long result = -5;
-        ASSERT_EQ(Cut(blocks[i]->stock, flat, at, at, modes[i], &result), 0);
-        EXPECT_EQ(result, 0); // above the block: nothing removed
+        stocktest::ReturnsWithin(60s, "the pocket's cuts", [&] {
+            qxpos at{28, 30, 50};
+            const qxpos path[] = {{72, 30, 45}, {80, 38, 45}, {80, 62, 45}, {72, 70, 45}, {28, 70, 45},
+                                  {20, 62, 45}, {20, 38, 45}, {28, 30, 45}, {28, 30, 60}};
+            for (const qxpos& p : path) {
+                ASSERT_EQ(Cut(blocks[i]->stock, flat, at, p, modes[i]), 0);
+                at = p;
+            }
+            long result = -5;
+            ASSERT_EQ(Cut(blocks[i]->stock, flat, at, at, modes[i], &result), 0);
+            EXPECT_EQ(result, 0); // above the block: nothing removed
+        });
         // Destroying waits for the queued subtractions before the model goes.
     }
-    EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
-    EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
+    for (int i = 1; i < kRuns; ++i)
+        EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[i]->stock->bass)) << workers[i] << " workers";
     EXPECT_GT(full - blocks[2]->Volume(), 1000);
 }
 
