@@ -292,6 +292,12 @@ TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
         {L"/home/u/\"big\" mill.mch", false},
         {L"/home/u/a\"b.mch", false},
         {L"/home/u/it's mill.mch", true},
+        // A line break inside quotes is a syntax error that stops the next load; 0x1A ends its text;
+        // blanks, tabs and '#' inside quotes read back.
+        {L"/home/u/a\nb.mch", false},
+        {L"/home/u/a\rb.mch", false},
+        {L"/home/u/a\x1A" L"b.mch", false},
+        {L"/home/u/#1\tmill.mch", true},
     };
     const auto path = dir.Path("cp.prjx");
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
@@ -310,6 +316,43 @@ TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
         CQxPrjSerializeManager loader(&fresh.api);
         ASSERT_EQ(loader.Load(path.wstring(), false), 0);
         EXPECT_EQ((fresh.paths[{2, 0}]), c.machine);
+    }
+}
+
+// A text is written as one unquoted token. A line break in it would end the line there and make the
+// rest a line of its own (read as a keyword with values), and 0x1A would end the file at the next
+// load: such a save fails and keeps the old project. Blanks only cut the text to its first word.
+TEST_F(PrjManagerTest, TextsWithLineBreaksOrTheEndMarkFailTheSave) {
+    const struct {
+        const char* what;
+        std::wstring text;
+        bool saves;
+    } cases[] = {
+        {"plain", L"\u90E8\u54C1-1", true},
+        {"line feed", L"A\n.mchfile \"/x.mch\"", false},
+        {"carriage return", L"A\rB", false},
+        {"end of text", L"A\x1A" L"B", false},
+    };
+    const auto path = dir.Path("texts.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    for (const auto& c : cases) {
+        for (const bool macro : {false, true}) {
+            WriteBytes(path, old);
+            FakeKernel source;
+            (macro ? source.statMacros[0] : source.sectionLeader) = c.text;
+            CQxPrjSerializeManager manager(&source.api);
+            EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), c.saves ? 0 : -1) << c.what;
+            EXPECT_EQ(dir.TemporaryCount(), 0u);
+            if (!c.saves) {
+                EXPECT_EQ(ReadBytes(path), old) << c.what;
+                EXPECT_EQ(manager.ErrorText(), Expected(20625, path.wstring())) << c.what;
+                continue;
+            }
+            FakeKernel fresh;
+            CQxPrjSerializeManager loader(&fresh.api);
+            ASSERT_EQ(loader.Load(path.wstring(), false), 0) << c.what;
+            EXPECT_EQ(macro ? fresh.statMacros[0] : fresh.sectionLeader, c.text) << c.what;
+        }
     }
 }
 
