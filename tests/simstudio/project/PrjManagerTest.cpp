@@ -319,6 +319,32 @@ TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
     }
 }
 
+// The file holds code page 932 bytes. The trail byte of a double-byte character may be 0x5C, the
+// backslash: it stays part of its character, in a path as in a text, when read and when written.
+TEST_F(PrjManagerTest, JapaneseTextsAreCodePage932BytesInTheFile) {
+    // C:\表\ソ.mch and the leader 加工: 95 5C, 83 5C, 89 C1 8D 48.
+    const std::string machineLine = ".mchfile \"C:\\\x95\x5C\\\x83\x5C.mch\"\r\n";
+    const std::string leaderLine = ".property.leaderstring \x89\xC1\x8D\x48\r\n";
+    const std::wstring machine = L"C:\\\u8868\\\u30BD.mch";
+    const std::wstring leader = L"\u52A0\u5DE5";
+    const auto image = dir.Path("image932.prjx");
+    WriteBytes(image, kHeader21 + machineLine + leaderLine);
+    FakeKernel fresh;
+    CQxPrjSerializeManager loader(&fresh.api);
+    ASSERT_EQ(loader.Load(image.wstring(), false), 0);
+    EXPECT_EQ((fresh.paths[{2, 0}]), machine);
+    EXPECT_EQ(fresh.sectionLeader, leader);
+
+    kernel.paths[{2, 0}] = machine;
+    kernel.sectionLeader = leader;
+    const auto saved = dir.Path("saved932.prjx");
+    CQxPrjSerializeManager manager(&kernel.api);
+    ASSERT_EQ(manager.Save(saved.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(saved);
+    EXPECT_EQ(body.rfind(machineLine, 0), 0u) << body;
+    EXPECT_NE(body.find("\r\n" + leaderLine), std::string::npos) << body;
+}
+
 // A text is written as one unquoted token. A line break in it would end the line there and make the
 // rest a line of its own (read as a keyword with values), and 0x1A would end the file at the next
 // load: such a save fails and keeps the old project. Blanks only cut the text to its first word.
