@@ -34,8 +34,11 @@ std::wstring WithoutQuotes(const std::wstring& line) {
 
 // The reader has no escape for a double quote: it only opens or closes a quoted run and is never part
 // of a token. A value holding one anywhere but as its enclosing pair would come back as another text
-// (a path would name another file) or not parse at all.
+// (a path would name another file) or not parse at all. Nor for a line break: it ends the line (the
+// rest is read as a line of its own, inside quotes a syntax error that stops the load), and 0x1A
+// ends the text of the file at the next load.
 bool ReadsBack(const std::wstring& value) {
+    if (value.find_first_of(L"\n\r\x1A") != std::wstring::npos) return false;
     const size_t first = value.find(L'"');
     if (first == std::wstring::npos) return true;
     return first == 0 && value.size() >= 2 && value.find(L'"', 1) == value.size() - 1;

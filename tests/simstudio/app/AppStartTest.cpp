@@ -579,8 +579,9 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     for (const auto& entry : fs::recursive_directory_iterator(temp))
         EXPECT_NE(entry.path().filename().string().rfind("QXwrk", 0), 0u) << entry.path();
     EXPECT_EQ(run.report.size(), 512u);
-    // No errors; one warning: the sample program's end mill plunges beside the box, cutting nothing.
-    EXPECT_EQ(ReportText(run.report), "0,1,3");
+    // No errors and no warnings: the sample program rapids down beside the box and feeds across it.
+    EXPECT_EQ(ReportText(run.report), "0,0,3");
+    EXPECT_EQ(run.err.find(" : E-"), std::string::npos) << run.err;
 
     const fs::path out = scratch.root / "batch" / "out";
     // 100 x 100 x 50 less the slot: a 10 mm cutter 5 mm deep across the whole 100 mm width.

@@ -292,6 +292,12 @@ TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
         {L"/home/u/\"big\" mill.mch", false},
         {L"/home/u/a\"b.mch", false},
         {L"/home/u/it's mill.mch", true},
+        // A line break inside quotes is a syntax error that stops the next load; 0x1A ends its text;
+        // blanks, tabs and '#' inside quotes read back.
+        {L"/home/u/a\nb.mch", false},
+        {L"/home/u/a\rb.mch", false},
+        {L"/home/u/a\x1A" L"b.mch", false},
+        {L"/home/u/#1\tmill.mch", true},
     };
     const auto path = dir.Path("cp.prjx");
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
@@ -310,6 +316,69 @@ TEST_F(PrjManagerTest, TextsTheFileCannotHoldFailTheSaveAndKeepTheOldProject) {
         CQxPrjSerializeManager loader(&fresh.api);
         ASSERT_EQ(loader.Load(path.wstring(), false), 0);
         EXPECT_EQ((fresh.paths[{2, 0}]), c.machine);
+    }
+}
+
+// The file holds code page 932 bytes. The trail byte of a double-byte character may be 0x5C, the
+// backslash: it stays part of its character, in a path as in a text, when read and when written.
+TEST_F(PrjManagerTest, JapaneseTextsAreCodePage932BytesInTheFile) {
+    // C:\表\ソ.mch and the leader 加工: 95 5C, 83 5C, 89 C1 8D 48.
+    const std::string machineLine = ".mchfile \"C:\\\x95\x5C\\\x83\x5C.mch\"\r\n";
+    const std::string leaderLine = ".property.leaderstring \x89\xC1\x8D\x48\r\n";
+    const std::wstring machine = L"C:\\\u8868\\\u30BD.mch";
+    const std::wstring leader = L"\u52A0\u5DE5";
+    const auto image = dir.Path("image932.prjx");
+    WriteBytes(image, kHeader21 + machineLine + leaderLine);
+    FakeKernel fresh;
+    CQxPrjSerializeManager loader(&fresh.api);
+    ASSERT_EQ(loader.Load(image.wstring(), false), 0);
+    EXPECT_EQ((fresh.paths[{2, 0}]), machine);
+    EXPECT_EQ(fresh.sectionLeader, leader);
+
+    kernel.paths[{2, 0}] = machine;
+    kernel.sectionLeader = leader;
+    const auto saved = dir.Path("saved932.prjx");
+    CQxPrjSerializeManager manager(&kernel.api);
+    ASSERT_EQ(manager.Save(saved.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(saved);
+    EXPECT_EQ(body.rfind(machineLine, 0), 0u) << body;
+    EXPECT_NE(body.find("\r\n" + leaderLine), std::string::npos) << body;
+}
+
+// A text is written as one unquoted token. A line break in it would end the line there and make the
+// rest a line of its own (read as a keyword with values), and 0x1A would end the file at the next
+// load: such a save fails and keeps the old project. Blanks only cut the text to its first word.
+TEST_F(PrjManagerTest, TextsWithLineBreaksOrTheEndMarkFailTheSave) {
+    const struct {
+        const char* what;
+        std::wstring text;
+        bool saves;
+    } cases[] = {
+        {"plain", L"\u90E8\u54C1-1", true},
+        {"line feed", L"A\n.mchfile \"/x.mch\"", false},
+        {"carriage return", L"A\rB", false},
+        {"end of text", L"A\x1A" L"B", false},
+    };
+    const auto path = dir.Path("texts.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    for (const auto& c : cases) {
+        for (const bool macro : {false, true}) {
+            WriteBytes(path, old);
+            FakeKernel source;
+            (macro ? source.statMacros[0] : source.sectionLeader) = c.text;
+            CQxPrjSerializeManager manager(&source.api);
+            EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), c.saves ? 0 : -1) << c.what;
+            EXPECT_EQ(dir.TemporaryCount(), 0u);
+            if (!c.saves) {
+                EXPECT_EQ(ReadBytes(path), old) << c.what;
+                EXPECT_EQ(manager.ErrorText(), Expected(20625, path.wstring())) << c.what;
+                continue;
+            }
+            FakeKernel fresh;
+            CQxPrjSerializeManager loader(&fresh.api);
+            ASSERT_EQ(loader.Load(path.wstring(), false), 0) << c.what;
+            EXPECT_EQ(macro ? fresh.statMacros[0] : fresh.sectionLeader, c.text) << c.what;
+        }
     }
 }
 
