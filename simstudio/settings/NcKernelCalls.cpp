@@ -155,8 +155,8 @@ void NcKernelCalls::SetHoleCompareTolerance(double tolerance) {
 }
 
 long NcKernelCalls::guisetPrsheetCustom(long value) {
-    // The kernel's switch is a byte; the settings value is any integer, "on" when not 0.
-    ::guisetPrsheetCustom(static_cast<uint8_t>(value != 0));
+    // The value goes as written: only 1 is the custom sheet, which is also what the host shows.
+    ::guisetPrsheetCustom(value);
     return 0;
 }
 

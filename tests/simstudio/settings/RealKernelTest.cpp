@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -308,4 +309,27 @@ TEST(RealKernel, StoredViewsReachTheKernelAndComeBack) {
     auto none = std::make_unique<tagGUIPstInfoNames>();
     ASSERT_EQ(guiSetPstInfoName(0, none.get()), 0);
     ASSERT_EQ(guiGetPstInfoName(names.get()), 0);
+}
+
+// The process-sheet setting goes to the kernel as written: only 1 is the custom sheet, so a 2, which
+// the host shows as the standard sheet, must not give the kernel the custom one.
+TEST(RealKernel, ProcessSheetSettingReachesTheKernelAsWritten) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    NcKernelCalls kernel;
+    const auto columns = [] {
+        tagGUIPackParams pack{};
+        pack.lValue[8] = 0; // the process sheet
+        guiGetReportItem(nullptr, nullptr, &pack);
+        return pack.lValue[0];
+    };
+    kernel.guisetPrsheetCustom(0);
+    const long standard = columns();
+    kernel.guisetPrsheetCustom(1);
+    const long custom = columns();
+    ASSERT_NE(custom, standard);
+    for (const auto& [value, expected] : {std::pair{2L, standard}, {1L, custom}, {-1L, standard}, {0L, standard}}) {
+        kernel.guisetPrsheetCustom(value);
+        EXPECT_EQ(columns(), expected) << value;
+    }
 }
