@@ -412,11 +412,10 @@ long ApplyCommandLineSetting(int n, int row) {
         g_reader.items[1] = L"T";
         return 1;
     }
-    case 7090: // CHANGEADDRESS_ON
-        if (n >= 4) {
-            s.addressChangeSource = MachineItem(2)[0];
-            s.addressChangeTarget = MachineItem(3)[0];
-        }
+    case 7090: // CHANGEADDRESS_ON: the word, the source letter, the target letter
+        if (n < 4) return -200;
+        s.addressChangeSource = MachineItem(2)[0];
+        s.addressChangeTarget = MachineItem(3)[0];
         return 1;
     default:
         return ApplyAxisLineSetting(n, row);

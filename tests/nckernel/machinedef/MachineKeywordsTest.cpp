@@ -400,3 +400,29 @@ TEST_F(MachineFileTest, CommandLineSettingsAndTheirDefaults) {
     }
     EXPECT_EQ(Load(MillWith("MEMORIZE_CYCLE G280 X")), -200);
 }
+
+TEST_F(MachineFileTest, AddressChangeLineNeedsItsTwoLetters) {
+    const struct {
+        const char* line;
+        long result;
+        wchar_t source, target;
+    } cases[] = {
+        {"CHANGEADDRESS_ON M50 Q Y", 0, L'Q', L'Y'},
+        {"CHANGEADDRESS_ON M50 Q Y INTE_CROSS", 0, L'Q', L'Y'},
+        // Without its letters the word would switch an address change from nothing to nothing.
+        {"CHANGEADDRESS_ON M50 Q", -200, 0, 0},
+        {"CHANGEADDRESS_ON M50", -200, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = MillWith(c.line);
+        ASSERT_EQ(Load(text), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line));
+            continue;
+        }
+        EXPECT_EQ(GetNcMachineSettings().addressChangeSource, c.source);
+        EXPECT_EQ(GetNcMachineSettings().addressChangeTarget, c.target);
+        EXPECT_NE(DefinitionOf(L"M50"), nullptr);
+    }
+}
