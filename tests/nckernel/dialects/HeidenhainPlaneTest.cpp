@@ -4,6 +4,7 @@
 #include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -298,3 +299,54 @@ TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {
 }
 
 } // namespace
+
+// STAY leaves the axes but records the angles of the plane as the rotary-axis positions the tilted
+// frame stands on (a tool-feature record, times each axis's sense), ahead of the position record;
+// the Q parameters keep the angles without the sense. With TABLE the table's extra C turn goes to
+// Q122 only.
+TEST_F(HeidenhainPlaneTest, StayRecordsThePlanesRotaryPositionsWithoutMoving) {
+    struct Case {
+        const char* multiaxis;
+        const char* plane;
+        double sign[3];
+        double tableC;
+    };
+    const Case cases[] = {
+        {"SPN_BonC", "SPA+30 SPB+0 SPC+0 STAY", {1, 1, 1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "SPA+30 SPB+0 SPC+0 STAY", {1, -1, -1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "SPA+0 SPB+40 SPC+0", {1, -1, -1}, 0},
+        {"TABLE_ConA 0 0 0 -1 1 -1", "SPA+30 SPB+0 SPC+20 TABLE ROT STAY", {-1, 1, -1}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.multiaxis) + " / " + c.plane);
+        const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                    "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS " +
+                                    c.multiaxis + "\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("stay.mch", machine).c_str()), 0);
+        BuildFrames();
+        Run(std::string("L X+1 Y+2 Z+3 FMAX\nPLANE SPATIAL ") + c.plane + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double q[3] = {Q(120), Q(121), Q(122) - c.tableC};
+        EXPECT_GT(std::fabs(q[0]) + std::fabs(q[1]) + std::fabs(q[2]), 1.0) << "the plane needs a turn";
+        int feature = -1, position = -1;
+        for (int i = 0; i < static_cast<int>(Records().size()); ++i) {
+            const heidenhainkernel::Record& r = Records()[i];
+            if (r.code == 4314 && std::lround(r.values[7]) == 15 && std::lround(r.values[8]) == 16) feature = i;
+            if (r.code == 4703 && feature >= 0 && position < 0) position = i;
+        }
+        ASSERT_GE(feature, 0) << "no rotary positions recorded";
+        const std::vector<double>& v = Records()[feature].values;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[4 + i], q[i] * c.sign[i], 1e-9) << "axis " << i;
+        ASSERT_GT(position, feature) << "the position record follows";
+        // The tool keeps its place on the work: the record holds it on the tilted plane.
+        double work[3];
+        TransformPoint4(CurrentChannelState().tiltMatrix, Records()[position].values.data(), work);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(work[i], i + 1.0, 1e-9) << "axis " << i;
+        EXPECT_TRUE(Of(1621).empty()) << "the axes do not move";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[i], 0, 1e-9);
+        Run("PLANE RESET STAY\nM30\n");
+    }
+}
