@@ -45,6 +45,15 @@ bool IsRotaryAxis(wchar_t letter) {
     return false;
 }
 
+// The rotary axes A, B, C a plane turns: those the machine's multi-axis routine uses; without a
+// routine, every rotary axis of the machine definition.
+void PlaneRotaryAxes(bool used[3]) {
+    double mask[3] = {0.0, 0.0, 0.0};
+    const bool routine = CallChannelKinematics(mask, 49) != nullptr;
+    for (int i = 0; i < 3; ++i)
+        used[i] = routine ? mask[i] > 0.0 : IsRotaryAxis(static_cast<wchar_t>(L'A' + i));
+}
+
 // The turn of the rotary axes from where they stand onto the tilted plane's tool direction, as the
 // machine's multi-axis routine solves it (none without a routine). The routine's own tool direction
 // is left as it was.
@@ -234,10 +243,11 @@ int OnHeidenhainPLANE(int next) {
             // The machine's rotary axes turn back to 0 in one rapid move.
             for (wchar_t c = L'X'; c <= L'Z'; ++c)
                 HeidenhainSlot(c).setMark = 0;
-            bool any = false;
-            for (wchar_t c : {L'A', L'B', L'C'})
-                if (IsRotaryAxis(c)) {
-                    SetHeidenhainWord(c, 0.0);
+            bool used[3], any = false;
+            PlaneRotaryAxes(used);
+            for (int i = 0; i < 3; ++i)
+                if (used[i]) {
+                    SetHeidenhainWord(static_cast<wchar_t>(L'A' + i), 0.0);
                     any = true;
                 }
             if (any) EmitHeidenhainLinearMove(1);

@@ -121,6 +121,31 @@ TEST_F(HeidenhainPlaneTest, ResetTurnReturnsTheRotaryAxes) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// On a five-axis machine RESET TURN turns back only the rotary axes the machine's multi-axis routine
+// uses; another rotary axis keeps its place.
+TEST_F(HeidenhainPlaneTest, ResetTurnReturnsOnlyTheAxesTheKinematicsUses) {
+    const struct {
+        const char* multiaxis;
+        double a, b, c;
+    } cases[] = {
+        {"SPN_BonC", 10, 0, 0},
+        {"TABLE_ConA", 0, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiaxis);
+        const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                    "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS " +
+                                    c.multiaxis + "\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("reset5.mch", machine).c_str()), 0);
+        Run("L A+10 B+30 C+20 FMAX\nPLANE RESET TURN\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double* rotary = GetCoordinateState().RotaryProgramPosition;
+        EXPECT_NEAR(rotary[0], c.a, 1e-9);
+        EXPECT_NEAR(rotary[1], c.b, 1e-9);
+        EXPECT_NEAR(rotary[2], c.c, 1e-9);
+    }
+}
+
 // Every record carried out as the kernel does, so that the rotation records build their frames; the
 // machine point each straight move ends at is kept.
 std::vector<std::vector<double>> g_tiltedMoveEnds;
