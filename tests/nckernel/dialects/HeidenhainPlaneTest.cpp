@@ -328,7 +328,7 @@ TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {
 // STAY leaves the axes but records the angles of the plane as the rotary-axis positions the tilted
 // frame stands on (a tool-feature record, times each axis's sense), ahead of the position record;
 // the Q parameters keep the angles without the sense. With TABLE the table's extra C turn goes to
-// Q122 only.
+// Q122 only. Cycle 19 takes the same step.
 TEST_F(HeidenhainPlaneTest, StayRecordsThePlanesRotaryPositionsWithoutMoving) {
     struct Case {
         const char* multiaxis;
@@ -337,10 +337,11 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePlanesRotaryPositionsWithoutMoving) {
         double tableC;
     };
     const Case cases[] = {
-        {"SPN_BonC", "SPA+30 SPB+0 SPC+0 STAY", {1, 1, 1}, 0},
-        {"SPN_BonC 0 0 0 1 -1 -1", "SPA+30 SPB+0 SPC+0 STAY", {1, -1, -1}, 0},
-        {"SPN_BonC 0 0 0 1 -1 -1", "SPA+0 SPB+40 SPC+0", {1, -1, -1}, 0},
-        {"TABLE_ConA 0 0 0 -1 1 -1", "SPA+30 SPB+0 SPC+20 TABLE ROT STAY", {-1, 1, -1}, 20},
+        {"SPN_BonC", "PLANE SPATIAL SPA+30 SPB+0 SPC+0 STAY", {1, 1, 1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "PLANE SPATIAL SPA+30 SPB+0 SPC+0 STAY", {1, -1, -1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "PLANE SPATIAL SPA+0 SPB+40 SPC+0", {1, -1, -1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 A+30 B+0 C+0", {1, -1, -1}, 0},
+        {"TABLE_ConA 0 0 0 -1 1 -1", "PLANE SPATIAL SPA+30 SPB+0 SPC+20 TABLE ROT STAY", {-1, 1, -1}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.multiaxis) + " / " + c.plane);
@@ -349,14 +350,18 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePlanesRotaryPositionsWithoutMoving) {
                                     c.multiaxis + "\n";
         ASSERT_EQ(LoadMachineFile(WriteFile("stay.mch", machine).c_str()), 0);
         BuildFrames();
-        Run(std::string("L X+1 Y+2 Z+3 FMAX\nPLANE SPATIAL ") + c.plane + "\nM30\n");
+        Run(std::string("L X+1 Y+2 Z+3 FMAX\n") + c.plane + "\nM30\n");
         EXPECT_TRUE(Codes().empty());
         const double q[3] = {Q(120), Q(121), Q(122) - c.tableC};
         EXPECT_GT(std::fabs(q[0]) + std::fabs(q[1]) + std::fabs(q[2]), 1.0) << "the plane needs a turn";
         int feature = -1, position = -1;
         for (int i = 0; i < static_cast<int>(Records().size()); ++i) {
             const heidenhainkernel::Record& r = Records()[i];
-            if (r.code == 4314 && std::lround(r.values[7]) == 15 && std::lround(r.values[8]) == 16) feature = i;
+            // The last plane step's record (each cycle 19 block takes one) and the position after it.
+            if (r.code == 4314 && std::lround(r.values[7]) == 15 && std::lround(r.values[8]) == 16) {
+                feature = i;
+                position = -1;
+            }
             if (r.code == 4703 && feature >= 0 && position < 0) position = i;
         }
         ASSERT_GE(feature, 0) << "no rotary positions recorded";
