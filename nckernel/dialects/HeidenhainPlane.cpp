@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/RotarySolutions.h"
+#include "nckernel/coords/ToolFeature.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/ParameterFormula.h"
@@ -15,6 +16,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/RadiusComp.h"
 
 #include <algorithm>
@@ -41,6 +43,15 @@ bool IsRotaryAxis(wchar_t letter) {
     for (int k = 0; k < std::min(axes.axisCount, kNcAxisCount); ++k)
         if (axes.axes[k].letter == letter && axes.axes[k].binding == NcAxisBinding::Rotary) return true;
     return false;
+}
+
+// The rotary axes A, B, C a plane turns: those the machine's multi-axis routine uses; without a
+// routine, every rotary axis of the machine definition.
+void PlaneRotaryAxes(bool used[3]) {
+    double mask[3] = {0.0, 0.0, 0.0};
+    const bool routine = CallChannelKinematics(mask, 49) != nullptr;
+    for (int i = 0; i < 3; ++i)
+        used[i] = routine ? mask[i] > 0.0 : IsRotaryAxis(static_cast<wchar_t>(L'A' + i));
 }
 
 // The turn of the rotary axes from where they stand onto the tilted plane's tool direction, as the
@@ -176,14 +187,21 @@ int MoveHeidenhainPlaneAxes(int flags, int mode, NcCommandDef* def) {
         SetResultParameters(rotary[0], rotary[1], rotary[2]);
         return 0;
     }
-    // STAY: the axes keep their place; the position is recorded, and the program gets the angles
-    // that would turn the tool onto the plane, for a straight move of its own to position them.
+    // STAY: the axes keep their place, but the tilted frame stands on the angles that would turn the
+    // tool onto the plane (each in the axis's sense), as if the axes had reached them; the program
+    // gets the angles for a straight move of its own to position them.
+    double turn[3];
+    PlaneAxisTurn(turn);
+    const double sums[3] = {rotary[0] + turn[0], rotary[1] + turn[1], rotary[2] + turn[2]};
+    const int channel = CurrentChannel();
+    double positions[3];
+    for (int i = 0; i < 3; ++i)
+        positions[i] = sums[i] * RotaryAxisSign(channel, i);
+    ApplyToolFeatureRecord(positions);
     const double* p = ProgramPosition();
     const double position[3] = {p[0], p[1], p[2]};
     PutMotionRecord(4703, position, 0, 0);
-    double turn[3];
-    PlaneAxisTurn(turn);
-    SetResultParameters(rotary[0] + turn[0], rotary[1] + turn[1], rotary[2] + turn[2] + (tableC ? c : 0.0));
+    SetResultParameters(sums[0], sums[1], sums[2] + (tableC ? c : 0.0));
     return 0;
 }
 
@@ -225,10 +243,11 @@ int OnHeidenhainPLANE(int next) {
             // The machine's rotary axes turn back to 0 in one rapid move.
             for (wchar_t c = L'X'; c <= L'Z'; ++c)
                 HeidenhainSlot(c).setMark = 0;
-            bool any = false;
-            for (wchar_t c : {L'A', L'B', L'C'})
-                if (IsRotaryAxis(c)) {
-                    SetHeidenhainWord(c, 0.0);
+            bool used[3], any = false;
+            PlaneRotaryAxes(used);
+            for (int i = 0; i < 3; ++i)
+                if (used[i]) {
+                    SetHeidenhainWord(static_cast<wchar_t>(L'A' + i), 0.0);
                     any = true;
                 }
             if (any) EmitHeidenhainLinearMove(1);

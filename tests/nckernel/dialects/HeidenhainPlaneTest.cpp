@@ -4,6 +4,7 @@
 #include "nckernel/support/HeidenhainKernel.h"
 
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/RotarySolutions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -118,6 +119,31 @@ TEST_F(HeidenhainPlaneTest, ResetTurnReturnsTheRotaryAxes) {
     Run("L B+30 FMAX\nPLANE RESET TURN\nM30\n");
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[1], 0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// On a five-axis machine RESET TURN turns back only the rotary axes the machine's multi-axis routine
+// uses; another rotary axis keeps its place.
+TEST_F(HeidenhainPlaneTest, ResetTurnReturnsOnlyTheAxesTheKinematicsUses) {
+    const struct {
+        const char* multiaxis;
+        double a, b, c;
+    } cases[] = {
+        {"SPN_BonC", 10, 0, 0},
+        {"TABLE_ConA", 0, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiaxis);
+        const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                    "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS " +
+                                    c.multiaxis + "\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("reset5.mch", machine).c_str()), 0);
+        Run("L A+10 B+30 C+20 FMAX\nPLANE RESET TURN\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double* rotary = GetCoordinateState().RotaryProgramPosition;
+        EXPECT_NEAR(rotary[0], c.a, 1e-9);
+        EXPECT_NEAR(rotary[1], c.b, 1e-9);
+        EXPECT_NEAR(rotary[2], c.c, 1e-9);
+    }
 }
 
 // Every record carried out as the kernel does, so that the rotation records build their frames; the
@@ -298,3 +324,59 @@ TEST_F(HeidenhainPlaneTest, PlanePublishesTheRotaryAnglesInQ120ToQ122) {
 }
 
 } // namespace
+
+// STAY leaves the axes but records the angles of the plane as the rotary-axis positions the tilted
+// frame stands on (a tool-feature record, times each axis's sense), ahead of the position record;
+// the Q parameters keep the angles without the sense. With TABLE the table's extra C turn goes to
+// Q122 only. Cycle 19 takes the same step.
+TEST_F(HeidenhainPlaneTest, StayRecordsThePlanesRotaryPositionsWithoutMoving) {
+    struct Case {
+        const char* multiaxis;
+        const char* plane;
+        double sign[3];
+        double tableC;
+    };
+    const Case cases[] = {
+        {"SPN_BonC", "PLANE SPATIAL SPA+30 SPB+0 SPC+0 STAY", {1, 1, 1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "PLANE SPATIAL SPA+30 SPB+0 SPC+0 STAY", {1, -1, -1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "PLANE SPATIAL SPA+0 SPB+40 SPC+0", {1, -1, -1}, 0},
+        {"SPN_BonC 0 0 0 1 -1 -1", "CYCL DEF 19.0 WORKING PLANE\nCYCL DEF 19.1 A+30 B+0 C+0", {1, -1, -1}, 0},
+        {"TABLE_ConA 0 0 0 -1 1 -1", "PLANE SPATIAL SPA+30 SPB+0 SPC+20 TABLE ROT STAY", {-1, 1, -1}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.multiaxis) + " / " + c.plane);
+        const std::string machine = std::string(heidenhainkernel::kMachine) +
+                                    "A_AXIS    A 4 +GA\nB_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS " +
+                                    c.multiaxis + "\n";
+        ASSERT_EQ(LoadMachineFile(WriteFile("stay.mch", machine).c_str()), 0);
+        BuildFrames();
+        Run(std::string("L X+1 Y+2 Z+3 FMAX\n") + c.plane + "\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        const double q[3] = {Q(120), Q(121), Q(122) - c.tableC};
+        EXPECT_GT(std::fabs(q[0]) + std::fabs(q[1]) + std::fabs(q[2]), 1.0) << "the plane needs a turn";
+        int feature = -1, position = -1;
+        for (int i = 0; i < static_cast<int>(Records().size()); ++i) {
+            const heidenhainkernel::Record& r = Records()[i];
+            // The last plane step's record (each cycle 19 block takes one) and the position after it.
+            if (r.code == 4314 && std::lround(r.values[7]) == 15 && std::lround(r.values[8]) == 16) {
+                feature = i;
+                position = -1;
+            }
+            if (r.code == 4703 && feature >= 0 && position < 0) position = i;
+        }
+        ASSERT_GE(feature, 0) << "no rotary positions recorded";
+        const std::vector<double>& v = Records()[feature].values;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[4 + i], q[i] * c.sign[i], 1e-9) << "axis " << i;
+        ASSERT_GT(position, feature) << "the position record follows";
+        // The tool keeps its place on the work: the record holds it on the tilted plane.
+        double work[3];
+        TransformPoint4(CurrentChannelState().tiltMatrix, Records()[position].values.data(), work);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(work[i], i + 1.0, 1e-9) << "axis " << i;
+        EXPECT_TRUE(Of(1621).empty()) << "the axes do not move";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[i], 0, 1e-9);
+        Run("PLANE RESET STAY\nM30\n");
+    }
+}
