@@ -427,9 +427,15 @@ int PatternRepeatBody(tagLatheCycle* c) {
     double end[3];
     if (relief != nullptr && relief->head != nullptr) {
         const tagfposuv r = relief->head->start;
+        // The passes close in on the allowance outline from the side the relief lies on: a relief
+        // toward -X (a bore) or -Z steps back by its own sign, or the passes would move away from
+        // the contour and the allowance pass would take the whole relief in one cut.
+        const bool withAllowance = allowance != nullptr && allowance->head != nullptr;
+        const double reliefX = withAllowance ? r.v - allowance->head->start.v : std::fabs(i);
+        const double reliefZ = withAllowance ? r.u - allowance->head->start.u : std::fabs(k);
         for (int pass = 0; pass <= n - 2; ++pass) {
-            const double t = n < 2 ? 0.0 : pass * std::fabs(i) / (n - 1);
-            const double s = n < 2 ? 0.0 : pass * std::fabs(k) / (n - 1);
+            const double t = n < 2 ? 0.0 : pass * reliefX / (n - 1);
+            const double s = n < 2 ? 0.0 : pass * reliefZ / (n - 1);
             RapidTo(c, r.v - t, r.u - s);
             EmitAreaContour(end, c, relief, cutFirst, -s, -t);
         }

@@ -362,7 +362,8 @@ int Face(NcCommandDef* def) {
         if (Near(a, 0.0) || Near(a, 180.0) || Near(a, 360.0))
             code = kRange;
         else
-            t.taper = std::tan(Radians(a - 270.0)) * (t.z0 - t.z);
+            // The face thread runs along X: its taper is the tilt over that run, as G71's over Z.
+            t.taper = std::tan(Radians(a - 270.0)) * (t.x0 - t.x);
     }
     if (code != 0) return Refuse(code, kLocation);
     Normalised n{false, t.z0, t.x0, t.y0, t.z, t.x};

@@ -196,6 +196,32 @@ TEST_F(LatheMultiCycleTest, PatternRepeatPasses) {
     ExpectRecords(MovesAfter(1), want);
 }
 
+// The relief passes close in on the contour whatever the signs of I and K: a bore (relief -X) or a
+// relief toward -Z steps toward the contour like the outside case, so the last pass takes one step.
+// The first element ends at (Z0, radius 20); pass k of D3. is shifted by (K, I) times 1 - k/2.
+TEST_F(LatheMultiCycleTest, PatternRepeatPassesStepTowardTheContour) {
+    const struct {
+        const char* reliefs;
+        double i, k;
+    } cases[] = {{"I-4. K2.", -4, 2}, {"I-4. K-2.", -4, -2}, {"I4. K-2.", 4, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reliefs);
+        Run(std::string("G00 X10. Z2.\nG73 P10 Q30 ") + c.reliefs +
+            " U0. W0. D3.\nN10 G01 X40. Z0\nN20 Z-10.\nN30 X20. Z-20.\nM30\n");
+        EXPECT_EQ(CountMessages(-2056), 0);
+        std::vector<std::array<double, 2>> firstCuts; // (Z, X) of each pass's first cut
+        const std::vector<lathetest::Record> r = MovesAfter(1);
+        for (size_t n = 0; n + 1 < r.size(); ++n)
+            if (r[n].kind == 5 && r[n + 1].kind == 3) firstCuts.push_back({r[n + 1].at[2], r[n + 1].at[0]});
+        ASSERT_EQ(firstCuts.size(), 3u);
+        for (int pass = 0; pass < 3; ++pass) {
+            const double share = 1.0 - pass / 2.0;
+            EXPECT_NEAR(firstCuts[pass][1], 20.0 + c.i * share, 1e-9) << "pass " << pass;
+            EXPECT_NEAR(firstCuts[pass][0], 0.0 + c.k * share, 1e-9) << "pass " << pass;
+        }
+    }
+}
+
 // The two-block G73: reliefs from U and W and the divisions from R in the first block.
 TEST_F(LatheMultiCycleTest, TwoBlockPatternRepeat) {
     const std::string contour = "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";

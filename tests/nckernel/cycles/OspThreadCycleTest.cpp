@@ -174,6 +174,34 @@ TEST_F(OspThreadCycleTest, FaceThread) {
     ExpectValues(OspPlunges(2), {-0.4, -0.8, -1.0});
 }
 
+// A taper angle A tilts the thread line by A - 180 (G71) or A - 270 (G72) degrees: over the thread's
+// run, 35 along Z from Z5. to Z-30. for G71 and 20 along X from radius 25 to 5 for G72, every pass
+// (chamfering off) ends tan(tilt) times the run away from its infeed position.
+TEST_F(OspThreadCycleTest, TaperFromTheAngleSpansTheRun) {
+    const double kDegree = std::acos(-1.0) / 180.0;
+    const struct {
+        const char* block;
+        int depthAxis;
+        double tilt, run;
+    } cases[] = {{"G71 X40. Z-30. D1. H1. A175.", 0, 5.0, 35.0},
+                 {"G71 X40. Z-30. D1. H1. A183.", 0, -3.0, 35.0},
+                 {"G72 X10. Z-1. D0.4 H1. A275. M74", 2, 5.0, 20.0},
+                 {"G72 X10. Z-1. D0.4 H1. A263. M74", 2, -7.0, 20.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G00 X50. Z5.\nM24\n") + c.block + "\nM30\n");
+        const std::vector<lathetest::Record>& r = lathetest::Records();
+        const double taper = std::tan(c.tilt * kDegree) * c.run;
+        int passes = 0;
+        for (size_t i = 0; i + 1 < r.size(); ++i) {
+            if (r[i].kind != kRapid || r[i + 1].kind != kCut) continue;
+            EXPECT_NEAR(r[i + 1].at[c.depthAxis], r[i].at[c.depthAxis] + taper, 1e-9) << "pass " << passes;
+            ++passes;
+        }
+        EXPECT_GE(passes, 3);
+    }
+}
+
 // Refused blocks move nothing; hostile steps are refused rather than planned without end.
 TEST_F(OspThreadCycleTest, Refusals) {
     const struct {
