@@ -4,7 +4,9 @@
 #include "../guiapi/StockSlotFixture.h"
 
 #include "nckernel/coords/CoordinateRotation.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/kinematics/Kinematics.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -40,6 +42,9 @@ class RotationToolTurnTest : public StockSlotTest {
 protected:
     void SetUp() override {
         StockSlotTest::SetUp();
+        // The records are replayed, not written to a motion file.
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
         RemoveKinematics();
         ResetLatheOffsetState();
         GetNcRunState().RunMode = 1201;
