@@ -5,12 +5,14 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/RotationFrame.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/ToolNumberWords.h"
 #include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -148,6 +150,9 @@ void AxisRotation(const NcCommandDef* def, int mode, double* v) {
         GetCoordinateState().SavedXWordState = t.slots[NcWordSlotIndex(L'X')].flags;
         t.slots[NcWordSlotIndex(L'X')].flags = 2;
         t.slots[NcWordSlotIndex(L'U')].flags = 2;
+    } else if (mode == 11 && FirstOptionIs(def, L"OFFSET_E650")) {
+        // The turret turns with the frame: the mounted tool's offset follows its nose point.
+        RotateToolOrientation(ActiveToolCurrentChannel(), WordOrZero(L'R'), 1);
     }
     ConsumeWords(L"XYZIJKR");
 }
@@ -316,6 +321,7 @@ int OnCmd_ROTATE_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     s.PlaneRotationAngle = 0.0;
     UpdateWorkPosition();
     PutProgramPosition();
+    if (FirstOptionIs(def, L"OFFSET_E650")) RotateToolOrientation(ActiveToolCurrentChannel(), 0.0, 0);
     ModalMotionSuppressed() = 1;
     return 1;
 }
