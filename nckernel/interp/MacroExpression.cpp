@@ -251,6 +251,17 @@ int16_t ClassifyExpressionToken(MacroExprNode& node) {
     return node.kind;
 }
 
+// Named variables: a number may not run on into a name, and neither may a V name once its digits
+// have begun (at its second character, or with the subtype "h" at any character).
+static bool NameBreaksToken(const wchar_t* text, int start, int pos, int tokenClass) {
+    if (tokenClass == 1) return true;
+    if (text[start] != L'V') return false;
+    if (g_dialect.subtype != L'h') return pos - start >= 2 && ClassOf(text[start + 1]) == 1;
+    for (int i = start + 1; i < pos; ++i)
+        if (ClassOf(text[i]) == 1) return true;
+    return false;
+}
+
 // Builds the node list from the text; the result is the end position.
 int TokenizeMacroExpression(const wchar_t* text, int count) {
     Tokenizer tk{text, count, 0, 0};
@@ -275,8 +286,11 @@ int TokenizeMacroExpression(const wchar_t* text, int count) {
                 }
                 tokenStart = -1;
             }
-            if (tokenStart >= 0 && named && tokenClass == 1 && cls == 2) {
-                ended = true; // a number may not run on into a name
+            if (tokenStart >= 0 && named && cls == 2 && NameBreaksToken(text, tokenStart, pos, tokenClass)) {
+                // The expression ends in front of the letter; the token read up to it is kept.
+                tk.FinishToken(tokenStart, pos - tokenStart);
+                tokenStart = -1;
+                ended = true;
                 break;
             }
             if (tokenStart < 0) {
