@@ -105,32 +105,37 @@ struct Tokenizer {
 
     bool AfterOperand() const { return FollowsOperand(); }
 
-    int CopyToken(int start, int length) {
+    // Copies the token's text; copied is its length there. In the named-variable dialects the
+    // separators inside a token (a tab, a carriage return) are left out, so VC1<tab> names VC1.
+    int CopyToken(int start, int length, int& copied) {
         if (g_engine.copyUsed + length + 1 > kCopyChars) {
             g_engine.overflow = true;
             return -1;
         }
         const int at = g_engine.copyUsed;
+        copied = 0;
         for (int i = 0; i < length; ++i) {
             const wchar_t c = text[start + i];
-            g_engine.copy[at + i] = c == static_cast<wchar_t>(g_dialect.variableChar) ? L'#' : c;
+            if (g_dialect.mode == 1 && ClassOf(c) == 0) continue;
+            g_engine.copy[at + copied++] = c == static_cast<wchar_t>(g_dialect.variableChar) ? L'#' : c;
         }
-        g_engine.copy[at + length] = 0;
-        g_engine.copyUsed += length + 1;
+        g_engine.copy[at + copied] = 0;
+        g_engine.copyUsed += copied + 1;
         return at;
     }
 
     // Classifies a finished token and appends it; false when the expression ends in front of it.
     bool FinishToken(int start, int length) {
         if (length <= 0) return true;
-        const int at = CopyToken(start, length);
+        int copied = 0;
+        const int at = CopyToken(start, length, copied);
         if (at < 0) return false;
         const bool afterOperand = AfterOperand();
         const int node = NewNode(0, 0);
         if (node < 0) return false;
         MacroExprNode& nd = g_engine.nodes[node];
         nd.textOffset = at;
-        nd.tokenLength = length;
+        nd.tokenLength = copied;
         nd.position = start;
         // A token that is no known word, or a second operand in a row of named variables, ends the
         // expression in front of it; its node is the last one taken, so it is given back.

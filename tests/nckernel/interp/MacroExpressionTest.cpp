@@ -359,4 +359,25 @@ TEST_F(MacroExpressionTest, NamedVariableTokensEndInFrontOfACharacterThatBreaksT
     }
 }
 
+// A tab or a carriage return inside a named-variable token is no part of the name: the token is
+// still the variable (it read as an unknown, vacant name).
+TEST_F(MacroExpressionTest, SeparatorsInsideANamedVariableTokenAreLeftOut) {
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    d.mode = 1;
+    d.variableChar = 0;
+    GetControllerSelection().installedEvaluator = ReadNamedVariable;
+    const struct {
+        const wchar_t* text;
+        double value;
+        int end;
+    } cases[] = {{L"VC1\t+1", 6, 6}, {L"VC1\r", 5, 4}, {L"VC\t1*2", 10, 6}, {L"1\t2+VC2", 15, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+        EXPECT_EQ(r.endPosition, c.end);
+    }
+}
+
 } // namespace
