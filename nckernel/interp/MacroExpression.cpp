@@ -105,32 +105,37 @@ struct Tokenizer {
 
     bool AfterOperand() const { return FollowsOperand(); }
 
-    int CopyToken(int start, int length) {
+    // Copies the token's text; copied is its length there. In the named-variable dialects the
+    // separators inside a token (a tab, a carriage return) are left out, so VC1<tab> names VC1.
+    int CopyToken(int start, int length, int& copied) {
         if (g_engine.copyUsed + length + 1 > kCopyChars) {
             g_engine.overflow = true;
             return -1;
         }
         const int at = g_engine.copyUsed;
+        copied = 0;
         for (int i = 0; i < length; ++i) {
             const wchar_t c = text[start + i];
-            g_engine.copy[at + i] = c == static_cast<wchar_t>(g_dialect.variableChar) ? L'#' : c;
+            if (g_dialect.mode == 1 && ClassOf(c) == 0) continue;
+            g_engine.copy[at + copied++] = c == static_cast<wchar_t>(g_dialect.variableChar) ? L'#' : c;
         }
-        g_engine.copy[at + length] = 0;
-        g_engine.copyUsed += length + 1;
+        g_engine.copy[at + copied] = 0;
+        g_engine.copyUsed += copied + 1;
         return at;
     }
 
     // Classifies a finished token and appends it; false when the expression ends in front of it.
     bool FinishToken(int start, int length) {
         if (length <= 0) return true;
-        const int at = CopyToken(start, length);
+        int copied = 0;
+        const int at = CopyToken(start, length, copied);
         if (at < 0) return false;
         const bool afterOperand = AfterOperand();
         const int node = NewNode(0, 0);
         if (node < 0) return false;
         MacroExprNode& nd = g_engine.nodes[node];
         nd.textOffset = at;
-        nd.tokenLength = length;
+        nd.tokenLength = copied;
         nd.position = start;
         // A token that is no known word, or a second operand in a row of named variables, ends the
         // expression in front of it; its node is the last one taken, so it is given back.
@@ -251,6 +256,17 @@ int16_t ClassifyExpressionToken(MacroExprNode& node) {
     return node.kind;
 }
 
+// Named variables: a number may not run on into a name, and neither may a V name once its digits
+// have begun (at its second character, or with the subtype "h" at any character).
+static bool NameBreaksToken(const wchar_t* text, int start, int pos, int tokenClass) {
+    if (tokenClass == 1) return true;
+    if (text[start] != L'V') return false;
+    if (g_dialect.subtype != L'h') return pos - start >= 2 && ClassOf(text[start + 1]) == 1;
+    for (int i = start + 1; i < pos; ++i)
+        if (ClassOf(text[i]) == 1) return true;
+    return false;
+}
+
 // Builds the node list from the text; the result is the end position.
 int TokenizeMacroExpression(const wchar_t* text, int count) {
     Tokenizer tk{text, count, 0, 0};
@@ -275,8 +291,11 @@ int TokenizeMacroExpression(const wchar_t* text, int count) {
                 }
                 tokenStart = -1;
             }
-            if (tokenStart >= 0 && named && tokenClass == 1 && cls == 2) {
-                ended = true; // a number may not run on into a name
+            if (tokenStart >= 0 && named && cls == 2 && NameBreaksToken(text, tokenStart, pos, tokenClass)) {
+                // The expression ends in front of the letter; the token read up to it is kept.
+                tk.FinishToken(tokenStart, pos - tokenStart);
+                tokenStart = -1;
+                ended = true;
                 break;
             }
             if (tokenStart < 0) {

@@ -781,3 +781,15 @@ TEST_F(MacturnKernel, CodesBoundByTheMachineFileCallTheirPrograms) {
         EXPECT_EQ(GetCallDepth(), 0);
     }
 }
+
+// An assignment written together with the block's words: the number ends in front of the first
+// letter and the words behind it run (the number was lost, the variable read 0 and the words were
+// refused as unknown addresses).
+TEST_F(MacturnKernel, AssignmentFollowedByWordsInOneBlock) {
+    Run("VC1=12G01 X5. F100\nVC2=VC1+1\nVC3=3*2X7.\nM30\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, 12.0);
+    EXPECT_DOUBLE_EQ(Common(2).value, 13.0);
+    EXPECT_DOUBLE_EQ(Common(3).value, 6.0);
+    EXPECT_EQ(MovedX(), (std::vector<double>{5, 7}));
+    EXPECT_TRUE(Codes().empty());
+}

@@ -819,3 +819,16 @@ TEST_F(TosnucTest, CodesBoundByTheMachineFileCallTheirPrograms) {
 }
 
 } // namespace
+// A tab after a variable name inside an expression: the variable keeps its value (it read as an
+// unknown name, so V2 became 0 and the move went to X1.).
+TEST_F(TosnucTest, TabAfterAVariableNameInAnExpression) {
+    for (const wchar_t* row : kMacroRows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        RunOn(row, ",V1=2,V2=V1\t*3\n,V3=V1\t\nG01 X[V1\t+1]\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(ValueOf(L"V2"), 6.0);
+        EXPECT_DOUBLE_EQ(ValueOf(L"V3"), 2.0);
+        ASSERT_EQ(Moved().size(), 1u);
+        EXPECT_DOUBLE_EQ(Moved()[0].first, 3.0);
+    }
+}

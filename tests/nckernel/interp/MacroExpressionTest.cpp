@@ -315,3 +315,69 @@ TEST_F(MacroExpressionTest, EvaluationFailuresNameTheirCauseInTheMessageWord) {
 }
 
 } // namespace
+
+namespace {
+
+// Named variables of the test dialect, read by name.
+int64_t ReadNamedVariable(uint64_t event, wchar_t*, void* item, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
+    if (event != 3) return 0;
+    vardats& record = *static_cast<vardats*>(item);
+    static const std::map<std::wstring, double> vars = {{L"VC1", 5}, {L"VC2", 3}, {L"V1", 4}, {L"VC", 6}};
+    if (const auto it = vars.find(record.name); it != vars.end()) {
+        record.state = 1;
+        record.value = it->second;
+    }
+    return 0;
+}
+
+// In the named-variable dialects a token that breaks the token rules ends the expression in front
+// of the breaking character, and the token read up to there is kept: an assignment followed by
+// words (VC1=12G01 X5.) takes its number, and the block's words start behind it.
+TEST_F(MacroExpressionTest, NamedVariableTokensEndInFrontOfACharacterThatBreaksThem) {
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    d.mode = 1;
+    d.variableChar = 0;
+    GetControllerSelection().installedEvaluator = ReadNamedVariable;
+    const struct {
+        const wchar_t* text;
+        int16_t subtype;
+        double value;
+        int end;
+    } cases[] = {
+        {L"VC1+2", 0, 7, 5},      {L"VC1 VC2", 0, 5, 3},  {L"[VC1]VC2", 0, 5, 5}, {L"1 + 2", 0, 3, 5},
+        {L"12G01", 0, 12, 2},     {L"2*3X5.", 0, 6, 3},   {L"VC1+12G01", 0, 17, 6},
+        {L"V1X5.", 0, 4, 2},      {L"V12", 0, 0, 3},      {L"VC1X", 0, 0, 4}, // a name in no table reads vacant
+        {L"VC1X", L'h', 5, 3},    {L"VC1+V1Z", L'h', 9, 6}, {L"VCX", L'h', 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        d.subtype = c.subtype;
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+        EXPECT_EQ(r.endPosition, c.end);
+    }
+}
+
+// A tab or a carriage return inside a named-variable token is no part of the name: the token is
+// still the variable (it read as an unknown, vacant name).
+TEST_F(MacroExpressionTest, SeparatorsInsideANamedVariableTokenAreLeftOut) {
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    d.mode = 1;
+    d.variableChar = 0;
+    GetControllerSelection().installedEvaluator = ReadNamedVariable;
+    const struct {
+        const wchar_t* text;
+        double value;
+        int end;
+    } cases[] = {{L"VC1\t+1", 6, 6}, {L"VC1\r", 5, 4}, {L"VC\t1*2", 10, 6}, {L"1\t2+VC2", 15, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+        EXPECT_EQ(r.endPosition, c.end);
+    }
+}
+
+} // namespace
