@@ -99,6 +99,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
         if (!s.solidCut) {
             GuiOptimSettings& o = GetGuiOptimSettings();
             o.f = o.t = o.z = o.h = 0;
+            FollowFeedOptimisation();
             UpdateOptimisationSwitches();
         }
     }

@@ -140,6 +140,7 @@ long SetOptimGroup(long group, tagGUIPackParams& p) {
         changed |= guiSetOptmsTool(p.dValue[1]);
         changed |= guiSetOptmsZretract(p.dValue[2]);
         o.formatNumber = p.lValue[9];
+        FollowFeedOptimisation();
         SetPackFlag(p, 1, changed != 0);
         return 0;
     }
@@ -194,10 +195,15 @@ long SetOptimGroup(long group, tagGUIPackParams& p) {
     }
 }
 
-int16_t guiSetOptF(int16_t on) {
+void FollowFeedOptimisation() {
     // A feed optimisation run sets its own feeds: the recommended-value check stays quiet.
-    GetFeedSpeedCheckState().FeedOptimisationMode = on != 0 ? 1 : 0;
-    return Change(O().f, on);
+    GetFeedSpeedCheckState().FeedOptimisationMode = O().f != 0 ? 1 : 0;
+}
+
+int16_t guiSetOptF(int16_t on) {
+    const int16_t changed = Change(O().f, on);
+    FollowFeedOptimisation();
+    return changed;
 }
 int16_t guiSetOptZ(int16_t on) {
     return Change(O().z, on);

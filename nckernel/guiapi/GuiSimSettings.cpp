@@ -51,6 +51,7 @@ void ArmModelCollisionCheck() {
 void ResetGuiSettings() {
     g_sim = GuiSimSettings{};
     g_optim = GuiOptimSettings{};
+    FollowFeedOptimisation();
 }
 
 void UpdateOptimisationSwitches() {
@@ -138,6 +139,7 @@ void CaptureSimSettingsDefaults() {
 void ResetSimSettingsToDefaults() {
     g_sim = g_simDefaults;
     g_optim = g_optimDefaults;
+    FollowFeedOptimisation();
     guiSetMdlMemSize(g_runDefaults.modelMemory);
     CuttingLoadTotals& load = GetCuttingLoadTotals();
     load.perRevolution = g_runDefaults.loadPerRevolution;

@@ -89,6 +89,10 @@ void UpdateOptimisationSwitches();
 // (in the dexel editions with the machine model's collision check switched on), else none.
 void PrepareOptimisationRun();
 
+// The recommended feed and speed check is skipped while, and only while, the feed is optimised: to be
+// called wherever the feed optimisation switch changes.
+void FollowFeedOptimisation();
+
 // Back to the start-up values (library start and tests).
 void ResetGuiSettings();
 // Keeps the live settings as the defaults a project load restores (kernel start).

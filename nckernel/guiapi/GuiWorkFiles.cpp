@@ -57,7 +57,8 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
         record.id = static_cast<int32_t>(id);
         SetDefaultWorkInterface(&record);
     }
-    file.copy(record.wrkfile, kWorkPathLen - 1);
+    // Terminated here: the record may hold a longer former path.
+    record.wrkfile[file.copy(record.wrkfile, kWorkPathLen - 1)] = L'\0';
     record.hasWrkfile = 1;
     if (SetWorkItem(slot, &record) == 0) BuildWorkModels(record.id, 1);
     // The scene box takes the item before a new item's refit, so that the fit shows it.

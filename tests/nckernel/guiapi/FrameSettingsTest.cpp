@@ -18,6 +18,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/cnc/vardats.h"
@@ -373,6 +374,51 @@ TEST_F(FrameSettingsTest, OptimisationSettersAndGroups) {
     EXPECT_EQ(g10.bFlag[1], 1); // T went off, F and no-verify on
     EXPECT_EQ(GetGuiOptimSettings().t, 0);
     EXPECT_EQ(guiGetOptNoAutoVerify(), 1);
+}
+
+// The recommended feed and speed check is skipped only while the feed is optimised, whichever way
+// the feed optimisation is switched: by its setter, by group 10, by switching cutting off in group 1
+// (which ends every optimisation mode) or by a project load's return to the defaults.
+TEST_F(FrameSettingsTest, FeedCheckFollowsTheFeedOptimisation) {
+    struct Case {
+        const char* name;
+        int16_t before;
+        void (*switchIt)();
+        int16_t after;
+    };
+    const Case cases[] = {
+        {"setter off", 1, [] { guiSetOptF(0); }, 0},
+        {"group 10 off", 1,
+         [] {
+             tagGUIPackParams p{};
+             guiSetSimSetting(10, &p, 0);
+         },
+         0},
+        {"group 10 on", 0,
+         [] {
+             tagGUIPackParams p{};
+             p.lValue[8] = 0x8;
+             guiSetSimSetting(10, &p, 0);
+         },
+         1},
+        {"cutting off", 1,
+         [] {
+             tagGUIPackParams p{};
+             p.lValue[9] = 0x2;
+             guiSetSimSetting(1, &p, 0);
+         },
+         0},
+        {"defaults", 1, [] { ResetSimSettingsToDefaults(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiSetOptF(c.before);
+        ASSERT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, c.before);
+        c.switchIt();
+        EXPECT_EQ(GetGuiOptimSettings().f, c.after);
+        EXPECT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, c.after);
+    }
+    guiSetOptF(0);
 }
 
 TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {

@@ -189,6 +189,25 @@ TEST_F(WorkSetUpBuildTest, WorkFacetsTakeTheCircleDivisionOfTheStartOption) {
     }
 }
 
+// Opening a work file for a work that already has a longer one names the new file alone: nothing of
+// the former path may stand behind the new one.
+TEST_F(WorkSetUpBuildTest, OpeningAShorterWorkFileReplacesTheWholePath) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    const std::wstring longer = (m_dir / "a_work_file_with_a_long_name.wrk").wstring();
+    const std::wstring shorter = (m_dir / "b.wrk").wstring();
+    for (const std::wstring& file : {longer, shorter})
+        ASSERT_EQ(guiFileSaveWrk(0, -1, file.c_str()), 0);
+    for (const std::wstring& file : {longer, shorter}) {
+        ASSERT_EQ(guiFileOpenWrk(0, file.c_str()), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), file);
+        tagWrkJigInterface record{};
+        ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 0), &record), 0);
+        EXPECT_EQ(std::wstring(record.wrkfile), file);
+    }
+}
+
 // A work file opened for a work that has no record yet refits the active view and the scene box takes
 // its stock; opened for a work that exists, the view keeps its camera and only the scene box widens.
 TEST_F(WorkSetUpBuildTest, OpeningAWorkFileWidensTheSceneAndRefitsForANewWork) {
