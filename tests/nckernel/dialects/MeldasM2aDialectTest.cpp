@@ -100,6 +100,24 @@ TEST_F(M2aTest, MCodeWithArgumentsTakesFirstWordsScaled) {
     EXPECT_EQ(GetCallDepth(), 0);
 }
 
+// A modal call's replay takes its arguments as the macro call does: each letter's first word in its
+// own cell (I and J in #109 and #110, not as I, J, K groups), scaled unless written with a point.
+TEST_F(M2aTest, ModalCallArgumentsAreAssignedAsTheMacroCallDoes) {
+    const char* body = "O9010\n#1=#109\n#2=#104\n#3=#110\n#4=#102\nM99\n";
+    for (const char* call : {"G65 L9010 D4 I3. J5. B1500\n", "G66 L9010 D4 I3. J5. B1500\nG01 X1.\nG67\n"}) {
+        SCOPED_TRACE(call);
+        ClearMessageList(0);
+        Select(L"MELDAS_M2A");
+        Run(std::string(call) + "M30\n" + body);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_DOUBLE_EQ(Var(1).value, 3.0);
+        EXPECT_DOUBLE_EQ(Var(2).value, 4.0);
+        EXPECT_DOUBLE_EQ(Var(3).value, 5.0);
+        EXPECT_DOUBLE_EQ(Var(4).value, 1.5);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+}
+
 TEST_F(M2aTest, HostileSettingListsStoreNothingOutOfRange) {
     Select(L"MELDAS_M2A");
     Run("G22 #99999999999999999999999=1 #1=" + std::string(400, '9') + " #2=3\nM30\n");
