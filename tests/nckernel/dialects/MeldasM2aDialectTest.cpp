@@ -89,6 +89,26 @@ TEST_F(M2aTest, DataInputWritesTheCurrentWorkSystem) {
     EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[2], 0.25);
 }
 
+// G10 has no L2 form here: whatever its L and P, the axis words go into the work system in force.
+TEST_F(M2aTest, DataInputFollowsTheSelectedWorkSystem) {
+    testmachine::Define(L"SELECT_WORK55", L"G55", OnCmd_SELECT_WORK55);
+    testmachine::Define(L"SELECT_WORK57", L"G57", OnCmd_SELECT_WORK57);
+    testmachine::Define(L"SELECT_WORK59", L"G59", OnCmd_SELECT_WORK59);
+    const struct {
+        const char* program;
+        int slot;
+    } cases[] = {{"G55\nG10 L2 P1 X5.\n", 2}, {"G57\nG10 L20 P3 X5.\n", 4}, {"G59\nG10 X5.\n", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        for (int s = 0; s < 10; ++s)
+            WorkCoordinateTable()[s].offset[0] = 0.0;
+        Select(L"MELDAS_M2A");
+        Run(std::string(c.program) + "M30\n");
+        for (int s = 0; s < 10; ++s)
+            EXPECT_DOUBLE_EQ(WorkCoordinateTable()[s].offset[0], s == c.slot ? 5.0 : 0.0) << s;
+    }
+}
+
 TEST_F(M2aTest, MCodeWithArgumentsTakesFirstWordsScaled) {
     testmachine::Define(L"CALLP9020", L"M50", OnCmd_CALLP9020);
     Select(L"MELDAS_M2A");
