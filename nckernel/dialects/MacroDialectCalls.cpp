@@ -18,7 +18,9 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace fanuccall;
 
@@ -163,6 +165,16 @@ bool MacroDialect::RegisterDesignatedModalCall(int16_t kind, NcAddressGroup* gro
                                                const CallWord& designation) {
     const CallWord count = WordOf(L'P');
     const bool registered = RegisterModalCall(AfterMoveCalls, kind, CodeOf(group, def), &designation, &count);
+    if (registered && Member == MacroMember::MeldasM2A) {
+        // The replays take the arguments as its macro call does (no I, J, K groups): stage them
+        // again through the local table, which keeps the caller's values.
+        MacroVariableStorage& vars = GetMacroVariableStorage();
+        std::vector<vardats> saved(std::begin(vars.locals), std::end(vars.locals));
+        std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+        AssignMeldasCallArguments(GetMacroArguments().assignment);
+        std::copy(std::begin(vars.locals), std::end(vars.locals), AfterMoveCalls.back().arguments);
+        std::copy(saved.begin(), saved.end(), vars.locals);
+    }
     SuppressMotion();
     return registered;
 }

@@ -89,6 +89,26 @@ TEST_F(M2aTest, DataInputWritesTheCurrentWorkSystem) {
     EXPECT_DOUBLE_EQ(LengthOffsetTable().geometry[2], 0.25);
 }
 
+// G10 has no L2 form here: whatever its L and P, the axis words go into the work system in force.
+TEST_F(M2aTest, DataInputFollowsTheSelectedWorkSystem) {
+    testmachine::Define(L"SELECT_WORK55", L"G55", OnCmd_SELECT_WORK55);
+    testmachine::Define(L"SELECT_WORK57", L"G57", OnCmd_SELECT_WORK57);
+    testmachine::Define(L"SELECT_WORK59", L"G59", OnCmd_SELECT_WORK59);
+    const struct {
+        const char* program;
+        int slot;
+    } cases[] = {{"G55\nG10 L2 P1 X5.\n", 2}, {"G57\nG10 L20 P3 X5.\n", 4}, {"G59\nG10 X5.\n", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        for (int s = 0; s < 10; ++s)
+            WorkCoordinateTable()[s].offset[0] = 0.0;
+        Select(L"MELDAS_M2A");
+        Run(std::string(c.program) + "M30\n");
+        for (int s = 0; s < 10; ++s)
+            EXPECT_DOUBLE_EQ(WorkCoordinateTable()[s].offset[0], s == c.slot ? 5.0 : 0.0) << s;
+    }
+}
+
 TEST_F(M2aTest, MCodeWithArgumentsTakesFirstWordsScaled) {
     testmachine::Define(L"CALLP9020", L"M50", OnCmd_CALLP9020);
     Select(L"MELDAS_M2A");
@@ -98,6 +118,24 @@ TEST_F(M2aTest, MCodeWithArgumentsTakesFirstWordsScaled) {
     EXPECT_DOUBLE_EQ(Var(1).value, 2.5);
     EXPECT_DOUBLE_EQ(Var(2).value, 1.5);
     EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// A modal call's replay takes its arguments as the macro call does: each letter's first word in its
+// own cell (I and J in #109 and #110, not as I, J, K groups), scaled unless written with a point.
+TEST_F(M2aTest, ModalCallArgumentsAreAssignedAsTheMacroCallDoes) {
+    const char* body = "O9010\n#1=#109\n#2=#104\n#3=#110\n#4=#102\nM99\n";
+    for (const char* call : {"G65 L9010 D4 I3. J5. B1500\n", "G66 L9010 D4 I3. J5. B1500\nG01 X1.\nG67\n"}) {
+        SCOPED_TRACE(call);
+        ClearMessageList(0);
+        Select(L"MELDAS_M2A");
+        Run(std::string(call) + "M30\n" + body);
+        EXPECT_EQ(Codes(), std::vector<long>{});
+        EXPECT_DOUBLE_EQ(Var(1).value, 3.0);
+        EXPECT_DOUBLE_EQ(Var(2).value, 4.0);
+        EXPECT_DOUBLE_EQ(Var(3).value, 5.0);
+        EXPECT_DOUBLE_EQ(Var(4).value, 1.5);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
 }
 
 TEST_F(M2aTest, HostileSettingListsStoreNothingOutOfRange) {
