@@ -329,7 +329,9 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             break;
         }
         if (t.flagB == 1) out += L" B";
-        if (t.name[0]) WriteLibraryText(out, t.name[0] == L'#' ? L" %s" : L" #%s", t.name);
+        // The reader drops the comment's '#' and one more that leads it: a name of its own starting
+        // with '#' gets a second one, or the next read loses it.
+        if (t.name[0]) WriteLibraryText(out, t.name[0] == L'#' ? L" ##%s" : L" #%s", t.name);
         out += L"\n";
         return 0;
     }
@@ -368,7 +370,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
                 WriteLibraryText(out, L"%.4lf ", t.tipValues[i]);
         }
     }
-    WriteLibraryText(out, t.name[0] == L'#' ? L"%s" : L"#%s", t.name);
+    WriteLibraryText(out, t.name[0] == L'#' ? L"##%s" : L"#%s", t.name);
     out += L"\n";
     return 0;
 }
@@ -400,7 +402,7 @@ long WriteHolder(std::wstring& out, const tagHolderData& h) {
     default:
         break;
     }
-    if (h.name[0]) WriteLibraryText(out, L" #%s", h.name);
+    if (h.name[0]) WriteLibraryText(out, h.name[0] == L'#' ? L" ##%s" : L" #%s", h.name);
     out += L"\n";
     return 0;
 }

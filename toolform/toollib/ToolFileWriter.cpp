@@ -43,9 +43,11 @@ void WriteHead(std::wstring& out, const tagToolList& t) {
         WriteLibraryText(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
 }
 
-void WriteComment(std::wstring& out, const tagToolList& t, const wchar_t* withBlank,
-                  const wchar_t* withHash) {
-    WriteLibraryText(out, t.comment[0] == L'#' ? withBlank : withHash, t.comment);
+// The reader takes the text after the '#' and drops one more leading '#' (a face mill's tool line
+// keeps it): a comment that starts with '#' gets a second one, or the next read loses its own.
+void WriteComment(std::wstring& out, const tagToolList& t, const wchar_t* blank) {
+    const bool doubled = t.comment[0] == L'#' && t.type != kToolFaceMill;
+    WriteLibraryText(out, doubled ? L"%s##%s\n" : L"%s#%s\n", blank, t.comment);
 }
 
 // Unpacked profile entries of a copy: unpacking normalises, and the magazine must stay as it is.
@@ -354,7 +356,7 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     if (t.fvalue != 0)
         WriteLibraryText(out, t.fvalue == std::trunc(t.fvalue) ? L" F%.0lf" : L" F%.4lf", t.fvalue);
     if (t.holderid != 0) WriteLibraryText(out, L" /%ld", static_cast<long>(t.holderid));
-    WriteComment(out, t, L" %s\n", L" #%s\n");
+    WriteComment(out, t, L" ");
     if (type == kToolFaceMill) {
         int32_t shankType = t.shanktype;
         std::vector<double> shank = t.shankparams;
@@ -405,7 +407,7 @@ void WriteBite(std::wstring& out, const tagToolList& t) {
                 WriteLibraryText(out, L"%.4lf ", t.cells[48 + i].value);
         }
     }
-    WriteComment(out, t, L"%s\n", L"#%s\n");
+    WriteComment(out, t, L"");
     WriteAttributes(out, t);
 }
 
@@ -462,7 +464,7 @@ void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
                 WriteLibraryText(out, L" R%.4lf", h.radii[i / 2]);
         }
     }
-    if (h.comment[0]) WriteLibraryText(out, L" #%s", h.comment);
+    if (h.comment[0]) WriteLibraryText(out, h.comment[0] == L'#' ? L" ##%s" : L" #%s", h.comment);
     out += L"\n";
 }
 

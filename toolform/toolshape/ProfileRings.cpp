@@ -288,6 +288,12 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     }
     for (int j = 0; j < count; ++j)
         if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z)) return;
+    // The arc radii are the holder's, one per holder point: the bush's points come first and have none.
+    const int bushPoints = b.tool->bush != 0 ? 2 : 0;
+    auto radius = [&](int j) {
+        const int k = j - bushPoints;
+        return k >= 0 && k < 41 ? holder->radii[k] : 0.0;
+    };
 
     const double stretch = 1 / std::cos(kPi / b.n);
     double prevUp = -90;
@@ -297,7 +303,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
             b.full = true;
             break;
         }
-        const double rj = j < 41 ? holder->radii[j] : 0;
+        const double rj = radius(j);
         const double x = pts[j].x, z = L + pts[j].z;
         if (std::fabs(rj) > 1e-10 && std::isfinite(rj)) {
             const int end = ArcRings(b, i, prevX, prevZ, x, z, rj, 0, true);
@@ -309,8 +315,8 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
             if (j + 1 < count) {
                 const double dz = pts[j + 1].z - pts[j].z, dx = pts[j + 1].x - pts[j].x;
                 up = Deg(std::atan2(dz, dx)) - 90;
-                const double rn = j + 1 < 41 ? holder->radii[j + 1] : 0;
-                if (j < 40 && std::fabs(rn) > 1e-10 && std::isfinite(rn)) {
+                const double rn = radius(j + 1);
+                if (std::fabs(rn) > 1e-10 && std::isfinite(rn)) {
                     Point next;
                     next.x = pts[j + 1].x;
                     next.z = L + pts[j + 1].z;

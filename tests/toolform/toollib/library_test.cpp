@@ -446,3 +446,35 @@ TEST(ToolLibrary, UserOutlinesKeepTheirRowsPastAnEmptyOne) {
     ASSERT_EQ(qxlSaveLibrary(toolsBack.get(), dir.Wide("again.lib").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.Narrow("again.lib")), toolLine);
 }
+
+// A line's comment loses its '#' and one more that leads it: a name that itself starts with '#'
+// must come back with it after a save, for mills, bites and holders.
+TEST(ToolLibrary, NameStartingWithHashReadsBackTheSame) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("tools.lib"), "/T FLAT 10 50 ###a\r\n"
+                                        "/T FLAT 10 50 ##b\r\n"
+                                        "/T 0 OUTERCUT 3 95 20 10 25 20 30 T 10 0.4 ###c\r\n");
+    WriteBytes(dir.Narrow("holders.lib"), "/H STD_HOLDER 40 100 ###e\r\n/H STD_HOLDER 40 100 #f\r\n");
+    const struct {
+        long kind;
+        const char* file;
+        const wchar_t* names[3];
+    } cases[] = {{1, "tools.lib", {L"#a", L"b", L"#c"}}, {2, "holders.lib", {L"#e", L"f", nullptr}}};
+    for (const auto& c : cases) {
+        Library lib(qxlCreateLibrary(c.kind));
+        ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide(c.file).c_str()), 0) << c.file;
+        ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("out.lib").c_str()), 0) << c.file;
+        const std::string out = ReadBytes(dir.Narrow("out.lib"));
+        Library back(qxlCreateLibrary(c.kind));
+        ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("out.lib").c_str()), 0) << out;
+        for (long n = 1; n <= 3 && c.names[n - 1]; ++n) {
+            const tagLibList* before = qxlGetLibraryList(lib.get(), n);
+            const tagLibList* after = qxlGetLibraryList(back.get(), n);
+            ASSERT_NE(after, nullptr) << out;
+            const wchar_t* was = c.kind == 1 ? before->tool->name : before->holder->name;
+            const wchar_t* is = c.kind == 1 ? after->tool->name : after->holder->name;
+            EXPECT_STREQ(was, c.names[n - 1]) << c.file << " " << n;
+            EXPECT_STREQ(is, c.names[n - 1]) << c.file << " " << n << "\n" << out;
+        }
+    }
+}

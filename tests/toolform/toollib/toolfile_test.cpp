@@ -875,3 +875,31 @@ TEST_F(ToolFileTest, UserBiteWithTwoLengthMarksSurvivesASave) {
         }
     }
 }
+
+// The reader drops one '#' that leads a comment's text; a comment that itself starts with '#' (three
+// in the file, or typed so) must keep it through a save, for tools, bites, face mills and holders.
+TEST_F(ToolFileTest, CommentStartingWithHashSurvivesASave) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20 ###a\r\nT2 FLAT 10 50 20 #b\r\n"
+                   "T3  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 ###c\r\n"
+                   "T4 FLAT 10 50 20 ##d\r\n/3 STD_HOLDER 40 100 ###e\r\n/4 STD_HOLDER 40 100 #f\r\n"
+                   // A face mill's tool line keeps its comment as given; with a quote no COMMENT line
+                   // carries it.
+                   "T5 FACEMILL CIRCLE 5 ##3\" x\r\n"),
+              0);
+    const struct {
+        int number;
+        const wchar_t* comment;
+    } tools[] = {{1, L"#a"}, {2, L"b"}, {3, L"#c"}, {4, L"d"}, {5, L"#3\" x"}};
+    for (const auto& c : tools)
+        ASSERT_STREQ(qxlExistToolList(mag.get(), c.number, L'T')->comment, c.comment) << c.number;
+    ASSERT_STREQ(qxlGetHolderList(mag.get(), 3)->comment, L"#e");
+    const std::string out = Written();
+    Magazine again = ReadBack();
+    for (const auto& c : tools) {
+        const tagToolList* t = qxlExistToolList(again.get(), c.number, L'T');
+        ASSERT_NE(t, nullptr) << out;
+        EXPECT_STREQ(t->comment, c.comment) << c.number << "\n" << out;
+    }
+    EXPECT_STREQ(qxlGetHolderList(again.get(), 3)->comment, L"#e") << out;
+    EXPECT_STREQ(qxlGetHolderList(again.get(), 4)->comment, L"f") << out;
+}

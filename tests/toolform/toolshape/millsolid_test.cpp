@@ -144,6 +144,36 @@ TEST(MillSolid, BushStacksUnderTheHolder) {
     EXPECT_TRUE(IsClosed(Triangles(s.holderfacet)));
 }
 
+// The holder's arc radii belong to its own points: a bush under it moves the holder up, not its arcs
+// onto other points (the bush's top, or a straight side).
+TEST(MillSolid, BushKeepsTheUserHolderArcsOnTheirPoints) {
+    tagHolderList holder{};
+    holder.id = 1;
+    holder.type = kHolderUser;
+    holder.paramCount = 6;
+    holder.params[0] = 10, holder.params[1] = 0, holder.params[2] = 10, holder.params[3] = 20;
+    holder.params[4] = 15, holder.params[5] = 30;
+    holder.radii[2] = 8;
+    tagToolList plain = MakeTool(kToolFlat, 10, 50, 20);
+    plain.holderid = 1;
+    ASSERT_EQ(qxlBuildToolShape(&plain, &holder, 1, 0, 36), 0);
+    tagToolList bushed = MakeTool(kToolFlat, 10, 50, 20);
+    bushed.holderid = 1;
+    bushed.bush = 1;
+    bushed.bushvalues[0] = 12;
+    bushed.bushvalues[1] = 15;
+    ASSERT_EQ(qxlBuildToolShape(&bushed, &holder, 1, 0, 36), 0);
+    const tagToolShape& a = *plain.shape;
+    const tagToolShape& b = *bushed.shape;
+    ASSERT_GT(a.ringcount, a.toolend + 3 + 4); // two straight rings and the arc's (at least 5)
+    ASSERT_EQ(b.ringcount, a.ringcount + 2);
+    for (int i = a.toolend + 1; i < a.ringcount; ++i) {
+        EXPECT_NEAR(b.ringxy[i + 2][0], a.ringxy[i][0], 1e-9) << "ring " << i;
+        EXPECT_NEAR(b.ringz[i + 2], a.ringz[i] + 15, 1e-9) << "ring " << i;
+    }
+    EXPECT_TRUE(IsClosed(Triangles(b.holderfacet)));
+}
+
 TEST(MillSolid, HolderArcDippingBelowTheEdgeHeightStaysHolder) {
     // A user tool cutting over its whole length under a user holder whose first element is an arc that
     // sags below the tool's top: the sagging holder rings lie at or under the edge height, yet the
