@@ -42,6 +42,10 @@ TEST(KernelTexts, ReportLabelsTakeTheValuesTheReportPasses) {
         {9213, ""},  {9218, ""},    {9219, ""},   {9220, ""},      {9216, "f"},  {9217, "f"},
         {702, ""},   {703, ""},     {704, ""},    {9510, ""},      {9511, ""},   {9512, ""},
         {9513, ""},  {9514, ""},
+        // Notes of the run: compensation, constant surface speed, position offsets, picks, the
+        // program format check and the tool profile; without a text the message list shows "unknown".
+        {9027, "f"}, {9028, ""},    {9056, "f"},  {9057, "f"},     {9063, "f"},  {9300, ""},
+        {9151, "fff"}, {9152, "fff"}, {9153, "f"}, {9400, ""},     {9410, ""},
     };
     const simstudiores::KernelTextTable table = simstudiores::KernelLabelTexts();
     for (const auto& c : cases) {
