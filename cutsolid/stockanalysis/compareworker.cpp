@@ -211,6 +211,14 @@ bool CBassModelCompWorker::NextSegment() {
                         : kMs;
         lowerPos_ = lowerSide == kMs ? kBassFullWidth : 0;
         upperPos_ = upperSide == kMs ? kBassFullWidth : 0;
+    } else if (wl >= kBassFullWidth && wu >= kBassFullWidth) {
+        // A full tile that a wall on its edge only touches is marked and keeps the side bit it had;
+        // the wall's normal tells which edge: facing plus, the material lies on the minus side of it.
+        const int8_t across = (lo.aux & BassAux::XBoard) ? lo.nrmU[0] : lo.nrmU[1];
+        const int32_t bits = (up.aux & BassAux::Ms) ? kMs : 0;
+        lowerSide = upperSide = across > 0 ? kMs : (across < 0 ? 0 : bits);
+        lowerPos_ = PositionOf(wl, lowerSide);
+        upperPos_ = PositionOf(wu, upperSide);
     } else {
         lowerSide = upperSide = ((wl >= kBassFullWidth ? up.aux : lo.aux) & BassAux::Ms) ? kMs : 0;
         lowerPos_ = PositionOf(wl, lowerSide);

@@ -86,6 +86,13 @@ qxpos WallBoundary(const State& s, const Cursor& c, size_t i) {
             ms = HasFlag(l[i - 1], BassAux::Ms);
         else if (i + 1 < l.size() && (e.aux & joined) && BarWidth(l[i + 1]) != kBassFullWidth)
             ms = HasFlag(l[i + 1], BassAux::Ms);
+        else if (BarRawWidth(e) == kBassMarkedFull) {
+            // A full tile that a wall on its edge only touches keeps the side bit it had; the wall's
+            // normal tells which edge: facing plus, the material lies on the minus side of it.
+            const int8_t* n = (e.aux & joined) ? e.nrmU : e.nrmL;
+            const int8_t across = c.xBoard ? n[0] : n[1];
+            if (across != 0) ms = across > 0;
+        }
     }
     return BoundaryOnSide(s, c, e, ms);
 }

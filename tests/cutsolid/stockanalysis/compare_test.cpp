@@ -555,3 +555,49 @@ TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd) {
 }
 
 } // namespace
+
+// The stock cut down to x = 10, exactly on a board line: the tiles of column 9 stay full and only
+// mark the wall along their plus edge. Their wall is sampled there, on the stock's surface: a target
+// ending at x = 10 shows no deviation, one ending at 10.2 a gouge on that wall only.
+TEST_F(Compare, WallOnABoardLineIsSampledOnTheLine) {
+    const struct {
+        double targetX;
+        bool gouge;
+    } cases[] = {{10, false}, {10.2, true}};
+    for (const auto& c : cases) {
+        StockPtr cut, part;
+        FormGrid(cut);
+        FormGrid(part);
+        FillBox(cut, {5, 5, 5}, {15, 15, 15});
+        cut->pExt->nWorkers1 = 0;
+        // A box tool from x = 10 on, its normals pointing into it as the tool shapes give them.
+        tagfacets* tool = slCreateFacets(12);
+        const qxpos lo{10, 4, 4}, hi{16, 16, 20};
+        const qxpos v[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                            {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+        qxpos inward[6] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+        for (int f = 0; f < 6; ++f) {
+            qxpos a = v[faces[f][0]], b = v[faces[f][1]], d = v[faces[f][2]], e = v[faces[f][3]];
+            slInputFposFacets(tool, 2 * f, &a, &b, &d, &inward[f], &inward[f], &inward[f], 7, 0);
+            slInputFposFacets(tool, 2 * f + 1, &a, &d, &e, &inward[f], &inward[f], &inward[f], 7, 0);
+        }
+        slSetMinMaxFacets(tool);
+        ASSERT_GT(slSubtBass(cut, tool, nullptr), 0);
+        slDestroyFacets(tool);
+        FillBox(part, {5, 5, 5}, {c.targetX, 15, 15});
+        tagfacets* design = BoxFacets({5, 5, 5}, {c.targetX, 15, 15});
+        CBassModelCompInfo info;
+        CBassModelComp comp;
+        comp.SetParams(design, part, {0.1, 0.3}, {0.1, 0.3}, nullptr, nullptr);
+        ASSERT_EQ(comp.BuildReport(cut, &info), 0) << c.targetX;
+        const auto elms = Elements(info);
+        EXPECT_EQ(elms.empty(), !c.gouge) << c.targetX;
+        EXPECT_EQ(info.GetUncutMax(), 0.0) << c.targetX;
+        for (const Elm& e : elms) {
+            EXPECT_GT(e.value, 0.0) << c.targetX;
+            EXPECT_NEAR(e.p1.x, 10, 1e-3) << c.targetX << " " << e.p1.y << " " << e.p1.z;
+        }
+        slDestroyFacets(design);
+    }
+}

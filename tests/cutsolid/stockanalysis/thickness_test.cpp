@@ -469,3 +469,34 @@ TEST_F(Stepped, FaceInTheSliverBeforeTheFirstPlaneIsMet) {
             {"down onto the top, leaving a row", {2.5, 4.0009, 6.0002}, {0, -1, -1}, 1, {2.5, 4.0007, 6}},
         });
 }
+
+// A pocket whose wall falls exactly on a board line (x = 5 or y = 5 on a grid of pitch 1): the tile
+// beside it stays full and only marks the wall along its edge. Lines into the wall and out of the
+// material meet it on that line, not a tile pitch away at the tile's other edge.
+TEST(ThicknessWallOnABoardLine, IsMetOnTheLine) {
+    struct Case {
+        const char* what;
+        qxpos toolLo, toolHi, from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const Case cases[] = {
+        {"into a wall facing +x", {5, -1, 3}, {11, 11, 12}, {7.5, 4.5, 4.5}, {-1, 0, 0}, 1, {5, 4.5, 4.5}},
+        {"out through a wall facing +x", {5, -1, 3}, {11, 11, 12}, {3.5, 4.5, 4.5}, {1, 0, 0}, 0, {5, 4.5, 4.5}},
+        {"slanted into a wall facing +x", {5, -1, 3}, {11, 11, 12}, {7.5, 4.3, 4.5}, {-1, 0.2, -0.2}, 1,
+         {5, 4.8, 4}},
+        {"into a wall facing -x", {-1, -1, 3}, {5, 11, 12}, {2.5, 4.5, 4.5}, {1, 0, 0}, 1, {5, 4.5, 4.5}},
+        {"into a wall facing +y", {-1, 5, 3}, {11, 11, 12}, {4.5, 7.5, 4.5}, {0, -1, 0}, 1, {4.5, 5, 4.5}},
+        {"out through a wall facing +y", {-1, 5, 3}, {11, 11, 12}, {4.5, 3.5, 4.5}, {0, 1, 0}, 0, {4.5, 5, 4.5}},
+        {"into a wall facing -y", {-1, -1, 3}, {11, 5, 12}, {4.5, 2.5, 4.5}, {0, 1, 0}, 1, {4.5, 5, 4.5}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox(c.toolLo, c.toolHi);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+    }
+}
