@@ -17,6 +17,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
@@ -111,8 +112,12 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     // The move's contact flag: the cutting step draws the move in the alarm colour.
     GetStockCutLatches().pathMark = 1;
     CuttingErrorFlag() = 1;
+    // The mounted tool names the contact in the list and, as the stock contacts do, in the batch
+    // alarm log, which otherwise would carry whatever tool an earlier message named.
+    const std::wstring tool = ToolNumberText(GetToolSelectionState().ToolNumber);
+    SetMessageAdditionalText(tool);
     SetMessageWord(GetStockMoveInfo().line);
-    PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
+    PostNcMessage(code, 0, 49, 0, L" " + tool + L" / " + std::wstring(item->name));
 }
 
 // The swept box of facets turned by the move's posture (or placed by `place`) at the move's start and
