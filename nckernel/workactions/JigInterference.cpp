@@ -17,6 +17,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
@@ -111,8 +112,12 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     // The move's contact flag: the cutting step draws the move in the alarm colour.
     GetStockCutLatches().pathMark = 1;
     CuttingErrorFlag() = 1;
+    // The mounted tool names the contact in the list and, as the stock contacts do, in the batch
+    // alarm log, which otherwise would carry whatever tool an earlier message named.
+    const std::wstring tool = ToolNumberText(GetToolSelectionState().ToolNumber);
+    SetMessageAdditionalText(tool);
     SetMessageWord(GetStockMoveInfo().line);
-    PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
+    PostNcMessage(code, 0, 49, 0, L" " + tool + L" / " + std::wstring(item->name));
 }
 
 // The swept box of facets turned by the move's posture (or placed by `place`) at the move's start and
@@ -322,8 +327,17 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     if (tool == nullptr && attachment == nullptr) return;
     tagWUD* wud = CurrentChannelWorkJigList();
     if (wud == nullptr || (wud->jigs == nullptr && wud->chucks == nullptr)) return;
-    auto* toolFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetToolFacet()) : nullptr;
-    auto* holderFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetShankHolderFacet()) : nullptr;
+    // A turning tool has no revolved shape: its insert and holder are the bite's facets, all of them
+    // the tool's part of a contact.
+    const bool turning = tool != nullptr && qxlIsTurnTool(tool);
+    tagfacets* toolFacets = nullptr;
+    tagfacets* holderFacets = nullptr;
+    if (turning) {
+        toolFacets = tool->biteshape != nullptr ? tool->biteshape->allFacets : nullptr;
+    } else if (tool != nullptr) {
+        toolFacets = const_cast<tagfacets*>(tool->GetToolFacet());
+        holderFacets = const_cast<tagfacets*>(tool->GetShankHolderFacet());
+    }
     AttachmentParts parts;
     if (attachment != nullptr) {
         double tip[3];
@@ -336,9 +350,15 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
             }
     }
     tagJigCheckMove m;
-    // A tilted head turns the mill tool and its holder; the turning tools' outlines stay as placed.
+    // A tilted head turns the mill tool and its holder. A turning tool's outline is seen from its
+    // insert's face; on the turret it faces the spindle from the other side, half a turn about X, as
+    // the stock cut places it.
     tagSLm4x4s posture = RowMatrixOf(CurrentChannelState().headOrientation);
-    if (tool != nullptr && !qxlIsTurnTool(tool)) m.posture = &posture;
+    if (turning)
+        for (int row = 1; row < 3; ++row)
+            for (int c = 0; c < 4; ++c)
+                posture.m[row][c] = -posture.m[row][c];
+    if (tool != nullptr) m.posture = &posture;
     m.h = JigCheckStepLength();
     const double length =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +

@@ -6,8 +6,12 @@
 #include "cutsolid/slrevolved.h"
 #include "toolform/qxltoollib.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
@@ -264,5 +268,28 @@ TEST_F(StockCutLatheRunTest, SampleProgramTurnsTheBarToItsProfile) {
     EXPECT_NEAR(removed, hand, 0.01 * hand) << "pitch " << GetStockSlot(0)->bass->dTileSize;
     EXPECT_EQ(CountMessages(-6014), 0) << "a tool set on the side away from the turning work";
     FreeStockSlots();
+    GetToolChannel(0)->current.tool = nullptr;
+}
+
+// A turning tool meets the jigs and chucks with its insert and holder as the turret holds them: a
+// right-hand tool lies toward +Z of its nose. Facing across the bar's end at Z-50, a jig just above
+// the nose is touched and one just below it is not.
+TEST_F(StockCutLatheRunTest, TurningToolsMeetJigsWhereTheirInsertLies) {
+    ASSERT_NE(MountTurningTool(WriteFile("lathe.tol", kRightHandOuterTool)), nullptr);
+    const struct {
+        double jigZ;
+        long contacts;
+    } cases[] = {{-45, 1}, {-60, 0}};
+    GetGuiSimSettings().jigCollision = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jigZ);
+        ASSERT_EQ(guiBatchSetLoadBoxJig(0, 10, 20, 5, 1, qxpos{10, -10, c.jigZ}, 0, qxpos{0, 0, 0}), 0);
+        RebuildWorkAndJigModels();
+        ResetBlockMachineModelStatus();
+        const long before = CountMessages(-5006);
+        CheckToolJigInterferenceAlongMove(qxpos{50, 0, -50}, qxpos{15, 0, -50});
+        EXPECT_EQ(CountMessages(-5006) - before, c.contacts);
+    }
+    GetGuiSimSettings().jigCollision = 0;
     GetToolChannel(0)->current.tool = nullptr;
 }

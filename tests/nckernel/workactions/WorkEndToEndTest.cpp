@@ -35,6 +35,7 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -1174,7 +1175,14 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
         RestartChannelPathLists();
         const long before = CountMessages(-5006);
+        const mlxConstLanguageTag errors[] = {{-5006, L"The tool touches a jig%s."}};
+        SetErrorMessLanguageTables(errors, 1, nullptr, 0);
+        const mlxConstLanguageTag labels[] = {{9039, L"T%ld"}};
+        Language_wingui(labels, 1);
+        SetMessageAdditionalText(L"T99");
         Run(50);
+        SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+        Language_wingui(nullptr, 0);
         // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start. Both cuts, and
         // nothing else, are drawn in the alarm colour.
         const uint8_t alarm = SelectToolPathColour(GetPathClassSettings().alarm, 3);
@@ -1188,6 +1196,18 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
             EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
             EXPECT_EQ(CountMessages(-5006) - before, 2);
             EXPECT_EQ(alarmed, (std::vector<int>{3, 3}));
+            // The contact names the tool that made it and the jig it met, in the list and in the
+            // batch alarm log, whatever an earlier message left there.
+            const NcMessageNode* contact = nullptr;
+            for (int32_t serial = 1; serial <= GetLastPostedMessage()->serial; ++serial)
+                if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == -5006)
+                    contact = m;
+            ASSERT_NE(contact, nullptr);
+            const std::wstring text = contact->msg.text;
+            const std::wstring tool = L"T1";
+            EXPECT_NE(text.find(tool + L" / " + FindWorkJigItem(kKindJig, 0)->name), std::wstring::npos)
+                << std::string(text.begin(), text.end());
+            EXPECT_EQ(GetMessageAdditionalText(), tool);
         }
         // A move of no length that can be stepped (not a number, or beyond a million steps) is
         // passed over with -9998 instead of being stepped along.
