@@ -81,6 +81,55 @@ TEST_F(FanucMacroTest, AssignmentsAndFunctions) {
     EXPECT_EQ(Value(500), 32);
 }
 
+// A comment inside an expression is left out of it, as the block step leaves it out of a word: the
+// expression goes on after the comment, and the block goes on after the whole statement.
+TEST_F(FanucMacroTest, CommentsInsideExpressions) {
+    const struct {
+        const char* block;
+        long number;
+        double value;
+    } cases[] = {
+        {"#2=[1+2](X)*3", 2, 9}, {"#2=[1+2]*3(X)", 2, 9},   {"#2=(X)[1+2]*3", 2, 9},
+        {"#2=2(A(B)C)+1", 2, 3}, {"#2=SIN(X)[30]*2", 2, 1}, {"#2(TO)=4", 2, 4},
+        {"#2=[1(X)+2]", 2, 3},   {"#2=7 (ANDY) ", 2, 7},    {"#1=1(X)0(Y)", 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearMessageList(0);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_NEAR(Value(c.number), c.value, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // The value of an address word reads past a comment as well.
+    ClearMessageList(0);
+    Moved().clear();
+    Run("#1=2\nG1 X[#1(HALF)*5] Y3.\nM30\n");
+    ASSERT_EQ(Moved().size(), 1u);
+    EXPECT_EQ(Moved()[0].first, 10);
+    EXPECT_EQ(Moved()[0].second, 3);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// Conditions, jump targets and loop identifiers read past comments too: a comment there neither
+// makes a true condition false nor hides the GOTO, THEN or DO after it.
+TEST_F(FanucMacroTest, CommentsInsideControlStatements) {
+    const char* programs[] = {
+        "#1=5\nIF[#1(X)EQ5]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5](X)GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5]GOTO(X)10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5] (X) THEN #9=0\nIF[#9EQ0]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=0\nWHILE[#1(X)LT3](Y)DO1\n#1=#1+1\nEND(Z)1\nIF[#1EQ3]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Run(program);
+        EXPECT_NE(Value(9), 1);
+        EXPECT_EQ(Value(8), 1);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(FanucMacroTest, VacantValues) {
     Run("#10=0\n#2=#1\n#3=#1+#1\n#4=#1*5\n#11=[#1EQ#0]\n#12=[#10EQ#0]\n#13=[#1NE0]\n#14=[#10NE0]\n"
         "#15=[#1GE#0]\n#16=[#1GT0]\nG0 X10. Y10.\nG0 X#1 Y20.\nM30\n");
