@@ -71,6 +71,21 @@ bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
     return true;
 }
 
+// The text with each comment replaced by a blank, so that a comment is no item of a statement that
+// splits its text at blanks and joins no item it touches.
+std::wstring WithoutComments(const wchar_t* p, int count) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        if (OpensComment(p[i])) {
+            i = CommentEnd(p, i, count);
+            text += L' ';
+            continue;
+        }
+        text += p[i];
+    }
+    return text;
+}
+
 bool IsRunSilent() {
     const int32_t mode = GetNcRunState().RunMode;
     return mode == 1204 || mode == 1205;
@@ -212,9 +227,11 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kEnPrint:
         if (!IsRunSilent()) EnPrint(operand, operandCount);
         return copyEnd;
-    case kEnTool:
-        RunEnTool(operand, operandCount);
+    case kEnTool: {
+        const std::wstring items = WithoutComments(operand, operandCount);
+        RunEnTool(items.c_str(), static_cast<int>(items.size()));
         return copyEnd;
+    }
     default:
         // SETVN, BPRNT, DPRNT, POPEN, PCLOS, ENTOOLSET and ENWORK: accepted, not simulated.
         return copyEnd;

@@ -5,6 +5,7 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/EnTool.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
@@ -21,6 +22,7 @@
 #include "nckernel/support/FanucProgramKernel.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -560,6 +562,16 @@ TEST_F(FanucMacroTest, EnToolLoadsToolNinetyNine) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Value(1), 99);
     EXPECT_EQ(GetToolSelectionState().LoadedToolNumber, 99);
+}
+
+// A comment among the items of ENTOOL is no item: it neither shifts the values after it nor joins
+// the one it touches.
+TEST_F(FanucMacroTest, EnToolItemsLeaveCommentsOut) {
+    Run("ENTOOL BULLNOSE(CORNER R) 10. (DIA) 50. 30.(LENGTH) 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    std::ifstream in(platform::NativePath(EntoolToolFilePath()), std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(line, "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
 }
 
 // On the controller object the extra common range, the P-code variables and their switch hold numbers
