@@ -14,12 +14,6 @@
 
 namespace {
 
-int SkipBlanks(const wchar_t* p, int at, int count) {
-    while (at < count && (p[at] == L' ' || p[at] == L'\t'))
-        ++at;
-    return at;
-}
-
 // A loop that cannot be made stops the run after its alarm: going on would run blocks the program
 // meant to skip or to repeat.
 void StopWithBlock(long code, long site) {
@@ -81,6 +75,37 @@ bool EndLiesInComment(int64_t pos) {
 
 } // namespace
 
+bool OpensComment(wchar_t c) {
+    const wchar_t open = GetNcKernelSettings().commentOpen;
+    return open != 0 && open != L' ' && c == open;
+}
+
+int CommentEnd(const wchar_t* p, int at, int count) {
+    const NcKernelSettings& k = GetNcKernelSettings();
+    int depth = 0;
+    for (int i = at; i < count; ++i) {
+        if (k.commentOpen == k.commentClose) {
+            if (i > at && p[i] == k.commentClose) return i;
+            continue;
+        }
+        if (p[i] == k.commentOpen) ++depth;
+        if (p[i] == k.commentClose && --depth == 0) return i;
+    }
+    return count;
+}
+
+int SkipBlanksAndComments(const wchar_t* p, int at, int count) {
+    while (at < count) {
+        if (p[at] == L' ' || p[at] == L'\t')
+            ++at;
+        else if (OpensComment(p[at]))
+            at = CommentEnd(p, at, count) + 1;
+        else
+            break;
+    }
+    return at < count ? at : count;
+}
+
 wchar_t* RunDoLoopStatement(wchar_t* p, int count, int code, int length, NcStatementResult* result,
                             const DoLoopSites& sites, const DoLoopEvaluator& evaluate,
                             const DoLoopJumpCounter& countJump) {
@@ -104,7 +129,7 @@ wchar_t* RunDoLoopStatement(wchar_t* p, int count, int code, int length, NcState
     if (code == kDoLoopWhile) {
         const bool evaluated = evaluate(r, p + length, count - length);
         condition = evaluated && r.value != 0.0;
-        doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
+        doAt = SkipBlanksAndComments(p, length + (evaluated ? r.endPosition : 0), count);
         // The keyword's word alone: a language that matches whole words sees no more than it.
         wchar_t word[8] = {};
         for (int n = 0; n < 6 && doAt + n < count && p[doAt + n] >= L'A' && p[doAt + n] <= L'Z'; ++n)

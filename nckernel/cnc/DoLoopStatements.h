@@ -24,6 +24,14 @@ struct DoLoopSites {
     long endRefused;       // -2520: END of a loop that is not open
 };
 
+// Whether c opens a comment of the block text.
+bool OpensComment(wchar_t c);
+// The position of the closer of the comment that opens at p[at], or count when the text ends inside
+// it. One mark for both ends does not nest.
+int CommentEnd(const wchar_t* p, int at, int count);
+// The first position from at on that is neither a blank nor inside a comment (count at the end).
+int SkipBlanksAndComments(const wchar_t* p, int at, int count);
+
 inline constexpr int kDoLoopWhile = 111;
 inline constexpr int kDoLoopDo = 112;
 inline constexpr int kDoLoopEnd = 113;

@@ -45,17 +45,45 @@ int StatementLength(const wchar_t* p) {
     return n;
 }
 
+// Evaluates the expression at p with its comments left out, as the block step leaves them out of a
+// word: the expression reader takes the comment opener for a name character and would end the
+// expression there. The end position is the one in p, after the expression's last character.
 bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
     r = MacroExprResult{};
+    count = std::min(count, kCopyLength);
     if (count <= 0) return false;
-    EvaluateExpressionText(r, p, count, scale, 0);
-    return r.error == 0 && r.endPosition > 0;
+    wchar_t text[kCopyLength + 1];
+    int source[kCopyLength + 1];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (OpensComment(p[i])) {
+            i = CommentEnd(p, i, count);
+            continue;
+        }
+        source[n] = i;
+        text[n++] = p[i];
+    }
+    text[n] = 0;
+    if (n == 0) return false;
+    EvaluateExpressionText(r, text, n, scale, 0);
+    if (r.error != 0 || r.endPosition <= 0) return false;
+    r.endPosition = source[std::min(r.endPosition, n) - 1] + 1;
+    return true;
 }
 
-int SkipBlanks(const wchar_t* p, int at, int count) {
-    while (at < count && (p[at] == L' ' || p[at] == L'\t'))
-        ++at;
-    return at;
+// The text with each comment replaced by a blank, so that a comment is no item of a statement that
+// splits its text at blanks and joins no item it touches.
+std::wstring WithoutComments(const wchar_t* p, int count) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        if (OpensComment(p[i])) {
+            i = CommentEnd(p, i, count);
+            text += L' ';
+            continue;
+        }
+        text += p[i];
+    }
+    return text;
 }
 
 bool IsRunSilent() {
@@ -93,7 +121,7 @@ wchar_t* CNCFanucBase::ParseAssignment(wchar_t* p, NcStatementResult* result, in
     const int count = StatementLength(p);
     MacroExprResult left;
     if (!Evaluate(left, p, count, scale)) return p;
-    const int at = SkipBlanks(p, left.endPosition, count);
+    const int at = SkipBlanksAndComments(p, left.endPosition, count);
     if (at >= count || p[at] != L'=') {
         // A value, e.g. of an address word; a vacant variable gives no value.
         vardats v;
@@ -151,7 +179,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             result->code = 6000;
             return copyEnd;
         }
-        const int at = SkipBlanks(p, length + r.endPosition, count);
+        const int at = SkipBlanksAndComments(p, length + r.endPosition, count);
         const MacroWordEntry* next = at < count ? FindMacroKeyword(p + at) : nullptr;
         if (IfAlarmSite > 0 && (next == nullptr || (next->code != kGoto && next->code != kThen)))
             PostWithBlock(-2532, IfAlarmSite);
@@ -199,9 +227,11 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kEnPrint:
         if (!IsRunSilent()) EnPrint(operand, operandCount);
         return copyEnd;
-    case kEnTool:
-        RunEnTool(operand, operandCount);
+    case kEnTool: {
+        const std::wstring items = WithoutComments(operand, operandCount);
+        RunEnTool(items.c_str(), static_cast<int>(items.size()));
         return copyEnd;
+    }
     default:
         // SETVN, BPRNT, DPRNT, POPEN, PCLOS, ENTOOLSET and ENWORK: accepted, not simulated.
         return copyEnd;

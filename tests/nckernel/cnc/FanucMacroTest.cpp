@@ -5,6 +5,7 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/EnTool.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
@@ -21,6 +22,7 @@
 #include "nckernel/support/FanucProgramKernel.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -79,6 +81,55 @@ TEST_F(FanucMacroTest, AssignmentsAndFunctions) {
     for (long n : {1L, 8L, 33L, 100L})
         EXPECT_TRUE(Vacant(n)) << n;
     EXPECT_EQ(Value(500), 32);
+}
+
+// A comment inside an expression is left out of it, as the block step leaves it out of a word: the
+// expression goes on after the comment, and the block goes on after the whole statement.
+TEST_F(FanucMacroTest, CommentsInsideExpressions) {
+    const struct {
+        const char* block;
+        long number;
+        double value;
+    } cases[] = {
+        {"#2=[1+2](X)*3", 2, 9}, {"#2=[1+2]*3(X)", 2, 9},   {"#2=(X)[1+2]*3", 2, 9},
+        {"#2=2(A(B)C)+1", 2, 3}, {"#2=SIN(X)[30]*2", 2, 1}, {"#2(TO)=4", 2, 4},
+        {"#2=[1(X)+2]", 2, 3},   {"#2=7 (ANDY) ", 2, 7},    {"#1=1(X)0(Y)", 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearMessageList(0);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_NEAR(Value(c.number), c.value, 1e-9);
+        EXPECT_TRUE(Codes().empty());
+    }
+    // The value of an address word reads past a comment as well.
+    ClearMessageList(0);
+    Moved().clear();
+    Run("#1=2\nG1 X[#1(HALF)*5] Y3.\nM30\n");
+    ASSERT_EQ(Moved().size(), 1u);
+    EXPECT_EQ(Moved()[0].first, 10);
+    EXPECT_EQ(Moved()[0].second, 3);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// Conditions, jump targets and loop identifiers read past comments too: a comment there neither
+// makes a true condition false nor hides the GOTO, THEN or DO after it.
+TEST_F(FanucMacroTest, CommentsInsideControlStatements) {
+    const char* programs[] = {
+        "#1=5\nIF[#1(X)EQ5]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5](X)GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5]GOTO(X)10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=5\nIF[#1EQ5] (X) THEN #9=0\nIF[#9EQ0]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+        "#1=0\nWHILE[#1(X)LT3](Y)DO1\n#1=#1+1\nEND(Z)1\nIF[#1EQ3]GOTO10\n#9=1\nN10 #8=1\nM30\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        ClearMessageList(0);
+        Run(program);
+        EXPECT_NE(Value(9), 1);
+        EXPECT_EQ(Value(8), 1);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 TEST_F(FanucMacroTest, VacantValues) {
@@ -511,6 +562,16 @@ TEST_F(FanucMacroTest, EnToolLoadsToolNinetyNine) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Value(1), 99);
     EXPECT_EQ(GetToolSelectionState().LoadedToolNumber, 99);
+}
+
+// A comment among the items of ENTOOL is no item: it neither shifts the values after it nor joins
+// the one it touches.
+TEST_F(FanucMacroTest, EnToolItemsLeaveCommentsOut) {
+    Run("ENTOOL BULLNOSE(CORNER R) 10. (DIA) 50. 30.(LENGTH) 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    std::ifstream in(platform::NativePath(EntoolToolFilePath()), std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(line, "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
 }
 
 // On the controller object the extra common range, the P-code variables and their switch hold numbers
