@@ -50,6 +50,8 @@ const PostedArgs kPosted[] = {
     {-9999, ""},
     {-3909, ""},  // the work model's name or file goes as the word
     {-3918, "d"}, // the tool report's failure code
+    // The program's own requests: holder list, free tool library id, work edit, model preview.
+    {-1144, ""}, {-1173, ""}, {-3911, ""}, {-3921, ""},
     // Program reading and running.
     {-1004, ""}, {-2001, ""}, {-2003, ""}, {-2004, ""}, {-2005, ""}, {-2007, ""}, {-2010, ""},
     {-2012, ""}, {-2014, ""}, {-2016, ""}, {-2017, ""}, {-2023, ""}, {-2025, ""}, {-2026, ""},
@@ -59,6 +61,8 @@ const PostedArgs kPosted[] = {
     {-2513, ""}, {-2514, ""}, {-2515, ""}, {-2516, ""}, {-2517, ""}, {-2518, ""}, {-2519, ""},
     {-2520, ""}, {-2521, ""}, {-2522, ""}, {-2523, ""}, {-2525, ""}, {-2532, ""}, {-3900, ""},
     {-3901, ""}, {-3930, ""}, {-3932, ""}, {-9002, ""}, {-9003, ""},
+    {-2059, ""}, {-2085, ""}, {-2087, ""}, {-2095, ""}, {-2524, ""}, {-2527, ""}, {-2528, ""},
+    {-2529, ""}, {-2530, ""}, {-2531, ""},
     {-1052, ""},  // the index status goes as the cause
     {-7906, "s"}, // the tool named by the skip move
     // Machine definition, index heads, machine model.
@@ -76,20 +80,23 @@ const PostedArgs kPosted[] = {
     {-2039, ""}, {-2040, ""}, {-2041, ""}, {-2100, ""}, {-5031, ""}, {-6010, ""}, {-6011, ""},
     {-6020, ""}, {-6021, ""}, {-6022, ""}, {-6023, ""}, {-6024, ""}, {-6025, ""}, {-6026, ""},
     {-6027, ""}, {-7003, ""}, {-7014, ""}, {-7099, ""}, {-7908, ""}, {-9004, ""}, {-9005, ""},
+    {-2042, ""}, {-2534, ""},
     {-7012, ""}, // the touch's tool text at the skip move, nothing at the tool change
+    {-3934, "s"}, // the tool name missing from the tool database
     {-5045, "s"}, {-6000, "s"}, {-6001, "s"}, {-6002, "s"}, {-6014, "s"}, // the tool's number
     {-6003, "s"}, {-6004, "s"}, {-6005, "s"}, {-6006, "s"},              // tool, feed and speed
     // Checks while the stock is cut.
     {-1203, ""}, {-1400, ""}, {-3153, ""}, {-3156, ""}, {-5000, ""}, {-5001, ""}, {-5002, ""},
     {-5003, ""}, {-5010, ""}, {-5011, ""}, {-5013, ""}, {-5030, ""}, {-5047, ""}, {-5048, ""},
     {-5049, ""}, {-5100, ""}, {-5101, ""}, {-5110, ""}, {-5111, ""}, {-7017, ""}, {-7905, ""},
-    {-9001, ""}, {-9006, ""},
+    {-9001, ""}, {-9006, ""}, {-1205, ""}, {-7016, ""},
     {-1200, "s"}, {-1201, "s"}, {-1204, "s"},                             // the tool's number
     {-3006, "s"}, {-3007, "s"}, {-7015, "s"}, {-7020, "s"},               // tool / works
     {-1750, "s"}, {-3919, "s"}, {-3920, "s"},                             // the model's name
     {-5006, "s"}, {-5007, "s"}, {-5008, "s"},                             // " / " and the item
     {-5040, "s"}, {-5041, "s"}, {-5042, "s"}, {-5043, "s"}, {-5044, "s"}, // the hole's tool
     {-5050, "s"}, {-5051, "s"}, {-5052, "s"}, {-5053, "s"}, {-5140, "s"},
+    {-5054, "s"}, // the tool number of a back boring cycle without a back boring tool
     {-7907, "s"}, // the tool that stops on a hit
 };
 // clang-format on
@@ -216,6 +223,9 @@ TEST_F(KernelMessagePosting, PostedMessagesShowTheirTextWithTheDetail) {
         {PostNcMessage(-5045, 0, 0x10001a5, 0, L"T7"), L"The tool has run past its tool life: T7"},
         {PostNcMessage(-3909, 0, 423 | 1 << 24, 0), L"The stock cannot be built from the work model."},
         {PostNcMessage(-2516, 0, 0, 0), L"The sequence number to jump to cannot be found."},
+        {PostNcMessage(-3934, 0, 66, 0, L"DRILL-8.5"), L"The tool database has no tool named DRILL-8.5."},
+        {PostNcMessage(-5054, 0, 458, 0, L"T12"),
+         L"The back boring cycle runs without a back boring tool: T12"},
     };
     for (const auto& c : cases) {
         ASSERT_GT(c.serial, 0) << static_cast<int>(&c - cases);
