@@ -63,6 +63,8 @@ const PostedArgs kPosted[] = {
     {-3901, ""}, {-3930, ""}, {-3932, ""}, {-9002, ""}, {-9003, ""},
     {-2059, ""}, {-2085, ""}, {-2087, ""}, {-2095, ""}, {-2524, ""}, {-2527, ""}, {-2528, ""},
     {-2529, ""}, {-2530, ""}, {-2531, ""},
+    // The lathe and lap cycles' refusals.
+    {-2044, ""}, {-2054, ""}, {-2055, ""}, {-2057, ""}, {-2058, ""},
     {-1052, ""},  // the index status goes as the cause
     {-7906, "s"}, // the tool named by the skip move
     // Machine definition, index heads, machine model.
