@@ -57,6 +57,17 @@ protected:
         Moved().clear();
         Run(program);
     }
+    // Runs a program whose TRANS X10 Y5 is followed by a statement the dialect does not run: the
+    // shift stays and the statement is reported as a program that is not there.
+    void ExpectFrameKeptAndStatementReported(const std::string& program) {
+        Select(L"SIEMENS");
+        ClearLocalShift();
+        RunFresh(program);
+        const double* local = GetCoordinateState().LocalOffset;
+        EXPECT_DOUBLE_EQ(local[0], 10.0);
+        EXPECT_DOUBLE_EQ(local[1], 5.0);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+    }
 };
 
 TEST_F(SiemensTest, RParameterFormulas) {
@@ -757,13 +768,7 @@ TEST_F(SiemensTest, TranslationFramesShiftTheProgramZero) {
 TEST_F(SiemensTest, StatementsThatOnlyBeginWithAFrameKeywordKeepTheFrame) {
     for (const char* statement : {"TRANSMIT", "TRANSMIT(1)", "ATRANSFORM", "ROTATE", "AROTSX_A"}) {
         SCOPED_TRACE(statement);
-        Select(L"SIEMENS");
-        ClearLocalShift();
-        RunFresh(std::string("TRANS X10 Y5\n") + statement + "\nG01 X20 Y10\nM30\n");
-        const double* local = GetCoordinateState().LocalOffset;
-        EXPECT_DOUBLE_EQ(local[0], 10.0);
-        EXPECT_DOUBLE_EQ(local[1], 5.0);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+        ExpectFrameKeptAndStatementReported(std::string("TRANS X10 Y5\n") + statement + "\nG01 X20 Y10\nM30\n");
     }
     ClearLocalShift();
 }
@@ -775,13 +780,8 @@ TEST_F(SiemensTest, FrameStatementsOfOtherFormsAreReportedAndMoveNothing) {
     for (const char* statement : {"CTRANS X3", "CROT Z30", "CSCALE X2 Y2", "CMIRROR X0", "SCALE X2 Y2",
                                   "ASCALE X2", "MIRROR X0", "AMIRROR Y0"}) {
         SCOPED_TRACE(statement);
-        Select(L"SIEMENS");
-        ClearLocalShift();
-        RunFresh(std::string("TRANS X10 Y5\nG01 X20 Y10\n") + statement + "\nG01 X30 Y10\nM30\n");
-        const double* local = GetCoordinateState().LocalOffset;
-        EXPECT_DOUBLE_EQ(local[0], 10.0);
-        EXPECT_DOUBLE_EQ(local[1], 5.0);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
+        ExpectFrameKeptAndStatementReported(std::string("TRANS X10 Y5\nG01 X20 Y10\n") + statement +
+                                            "\nG01 X30 Y10\nM30\n");
         EXPECT_EQ(MovedX(), (std::vector<double>{20, 30}));
     }
     ClearLocalShift();

@@ -330,14 +330,20 @@ int64_t ReadNamedVariable(uint64_t event, wchar_t*, void* item, uint64_t, NcAddr
     return 0;
 }
 
-// In the named-variable dialects a token that breaks the token rules ends the expression in front
-// of the breaking character, and the token read up to there is kept: an assignment followed by
-// words (VC1=12G01 X5.) takes its number, and the block's words start behind it.
-TEST_F(MacroExpressionTest, NamedVariableTokensEndInFrontOfACharacterThatBreaksThem) {
+// The named-variable form of the engine, with the names above.
+MacroExpressionDialect& UseNamedVariables() {
     MacroExpressionDialect& d = GetMacroExpressionDialect();
     d.mode = 1;
     d.variableChar = 0;
     GetControllerSelection().installedEvaluator = ReadNamedVariable;
+    return d;
+}
+
+// In the named-variable dialects a token that breaks the token rules ends the expression in front
+// of the breaking character, and the token read up to there is kept: an assignment followed by
+// words (VC1=12G01 X5.) takes its number, and the block's words start behind it.
+TEST_F(MacroExpressionTest, NamedVariableTokensEndInFrontOfACharacterThatBreaksThem) {
+    MacroExpressionDialect& d = UseNamedVariables();
     const struct {
         const wchar_t* text;
         int16_t subtype;
@@ -362,10 +368,7 @@ TEST_F(MacroExpressionTest, NamedVariableTokensEndInFrontOfACharacterThatBreaksT
 // A tab or a carriage return inside a named-variable token is no part of the name: the token is
 // still the variable (it read as an unknown, vacant name).
 TEST_F(MacroExpressionTest, SeparatorsInsideANamedVariableTokenAreLeftOut) {
-    MacroExpressionDialect& d = GetMacroExpressionDialect();
-    d.mode = 1;
-    d.variableChar = 0;
-    GetControllerSelection().installedEvaluator = ReadNamedVariable;
+    UseNamedVariables();
     const struct {
         const wchar_t* text;
         double value;
