@@ -478,3 +478,34 @@ TEST(ToolLibrary, NameStartingWithHashReadsBackTheSame) {
         }
     }
 }
+
+// A user bite line may carry entries lettered N, the letter that also marks the unused entries the
+// reader pads the profile with: the entries from such an item on came back lost from a save. Only the
+// padding behind the last used entry is left out.
+TEST(ToolLibrary, UserBiteEntriesLetteredNSurviveASave) {
+    ScratchFolder dir;
+    const char* lines[] = {
+        "/T -1 USERDEFBITE  X1.0000Z2.0000 N5.0000 X3.0000Z4.0000 R0.5000#middle\r\n",
+        "/T -1 USERDEFBITE  X1.0000Z2.0000 X3.0000Z4.0000 N5.0000#last\r\n",
+        "/T -1 USERDEFBITE  N0.0000 X1.0000Z2.0000 L3.0000#first\r\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        WriteBytes(dir.Narrow("bites.lib"), line);
+        Library lib(qxlCreateLibrary(1));
+        ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("bites.lib").c_str()), 0);
+        const tagToolData* bite = Tool(lib.get(), 1);
+        ASSERT_NE(bite, nullptr);
+        ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+        EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), line);
+        Library back(qxlCreateLibrary(1));
+        ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+        const tagToolData* again = Tool(back.get(), 1);
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->udefCount, bite->udefCount);
+        for (int i = 0; i < bite->udefCount; ++i) {
+            EXPECT_EQ(again->udefPoints[i].kind, bite->udefPoints[i].kind) << i;
+            EXPECT_EQ(again->udefPoints[i].value, bite->udefPoints[i].value) << i;
+        }
+    }
+}
