@@ -357,6 +357,8 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
                 WriteLibraryText(out, L" %c%.4lf", static_cast<wchar_t>(e.kind), e.value);
             }
         }
+        // The reader takes a B item on any tool line as the mark; written as for milling tools.
+        if (t.flagB == 1) out += L" B";
     } else {
         const long hand = t.orientation == 3 ? -1 : FindDefLangCode(qxl_lrcdeflang, t.orientation);
         if (hand >= 0)
@@ -373,6 +375,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             for (int i = 0; i < std::clamp(t.tipCount, 0, 48); ++i)
                 WriteLibraryText(out, L"%.4lf ", t.tipValues[i]);
         }
+        if (t.flagB == 1) out += L"B ";
     }
     WriteLibraryText(out, t.name[0] == L'#' ? L"##%s" : L"#%s", t.name);
     out += L"\n";
