@@ -936,8 +936,8 @@ TEST_F(ToolFileTest, ColourNumbersOfAToolLine) {
     const struct {
         const char* c;
         int32_t stored;
-    } cases[] = {{"0", 136},   {"119", 255}, {"120", 256}, {"135", 271},  {"136", 152},
-                 {"255", 151}, {"-5", 141},  {"-120", 136}, {"-136", 0}, {"-137", 153}};
+    } cases[] = {{"0", 136},   {"119", 255}, {"120", 256},  {"135", 271}, {"136", 152},
+                 {"255", 151}, {"-5", 141},  {"-120", 136}, {"-136", 0},  {"-137", 153}};
     for (const auto& c : cases) {
         mag = NewMagazine();
         ASSERT_EQ(Read(std::string("T1 FLAT 10 50 20 ") + c.c + "\r\nT2 FACEMILL CIRCLE 5\r\n<    CUTCOLOR " +
