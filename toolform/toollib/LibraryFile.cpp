@@ -343,9 +343,13 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes in the profile layout the reader reads back.
         WriteLibraryText(out, L"-1 %s ", L"USERDEFBITE");
-        for (int i = 0; i < t.udefCount && t.udefPoints; ++i) {
+        // The unused entries end the profile, but an item lettered N reads as such an entry too: only
+        // the unused ones behind the last used entry are left out, or a save lost the line from there on.
+        int end = t.udefPoints ? t.udefCount : 0;
+        while (end > 0 && t.udefPoints[end - 1].kind == L'N' && t.udefPoints[end - 1].value == 0)
+            --end;
+        for (int i = 0; i < end; ++i) {
             const tagToolUdefPoint& e = t.udefPoints[i];
-            if (e.kind == L'N') break;
             if (e.kind == 0 && i + 1 < t.udefCount && t.udefPoints[i + 1].kind == 0) {
                 WriteLibraryText(out, L" X%.4lfZ%.4lf", e.value, t.udefPoints[i + 1].value);
                 ++i;
@@ -353,6 +357,8 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
                 WriteLibraryText(out, L" %c%.4lf", static_cast<wchar_t>(e.kind), e.value);
             }
         }
+        // The reader takes a B item on any tool line as the mark; written as for milling tools.
+        if (t.flagB == 1) out += L" B";
     } else {
         const long hand = t.orientation == 3 ? -1 : FindDefLangCode(qxl_lrcdeflang, t.orientation);
         if (hand >= 0)
@@ -369,6 +375,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             for (int i = 0; i < std::clamp(t.tipCount, 0, 48); ++i)
                 WriteLibraryText(out, L"%.4lf ", t.tipValues[i]);
         }
+        if (t.flagB == 1) out += L"B ";
     }
     WriteLibraryText(out, t.name[0] == L'#' ? L"##%s" : L"#%s", t.name);
     out += L"\n";

@@ -29,7 +29,12 @@ void CopyText(wchar_t* dest, size_t capacity, const wchar_t* text) {
     dest[n] = 0;
 }
 
+// The colour number of a line as the stored colour-map entry. A tool without a colour is written
+// with -136, and the kernel's tool writes also store the numbers 120 to 135: both read back as they
+// were saved instead of being folded onto another cut colour.
 int32_t CutColor(int32_t c) {
+    if (c == -136) return 0;
+    if (c >= 120 && c <= 135) return c + 136;
     return static_cast<int32_t>(std::llabs(static_cast<long long>(c)) % 120 + 136);
 }
 

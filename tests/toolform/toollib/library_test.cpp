@@ -478,3 +478,64 @@ TEST(ToolLibrary, NameStartingWithHashReadsBackTheSame) {
         }
     }
 }
+
+// A user bite line may carry entries lettered N, the letter that also marks the unused entries the
+// reader pads the profile with: the entries from such an item on came back lost from a save. Only the
+// padding behind the last used entry is left out.
+TEST(ToolLibrary, UserBiteEntriesLetteredNSurviveASave) {
+    ScratchFolder dir;
+    const char* lines[] = {
+        "/T -1 USERDEFBITE  X1.0000Z2.0000 N5.0000 X3.0000Z4.0000 R0.5000#middle\r\n",
+        "/T -1 USERDEFBITE  X1.0000Z2.0000 X3.0000Z4.0000 N5.0000#last\r\n",
+        "/T -1 USERDEFBITE  N0.0000 X1.0000Z2.0000 L3.0000#first\r\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        WriteBytes(dir.Narrow("bites.lib"), line);
+        Library lib(qxlCreateLibrary(1));
+        ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("bites.lib").c_str()), 0);
+        const tagToolData* bite = Tool(lib.get(), 1);
+        ASSERT_NE(bite, nullptr);
+        ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+        EXPECT_EQ(ReadBytes(dir.Narrow("saved.lib")), line);
+        Library back(qxlCreateLibrary(1));
+        ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+        const tagToolData* again = Tool(back.get(), 1);
+        ASSERT_NE(again, nullptr);
+        ASSERT_EQ(again->udefCount, bite->udefCount);
+        for (int i = 0; i < bite->udefCount; ++i) {
+            EXPECT_EQ(again->udefPoints[i].kind, bite->udefPoints[i].kind) << i;
+            EXPECT_EQ(again->udefPoints[i].value, bite->udefPoints[i].value) << i;
+        }
+    }
+}
+
+// The reader takes a B item on any tool line as the B flag; bites were written without it, so a
+// marked bite came back unmarked from a save.
+TEST(ToolLibrary, MarkedBitesKeepTheirMarkThroughASave) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("bites.lib"), "/T RIGHTBITE OUTERCUT 4 50 58 B S 2 #cut\r\n"
+                                        "/T -1 USERDEFBITE X1Z2 B X3Z4 L5 #user\r\n"
+                                        "/T 0 LDRILL 0 120 60 10 118 B #drill\r\n"
+                                        "/T RIGHTBITE OUTERCUT 4 50 58 S 2 #plain\r\n");
+    Library lib(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("bites.lib").c_str()), 0);
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    const std::string saved = ReadBytes(dir.Narrow("saved.lib"));
+    Library back(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    for (long number = 1; number <= 4; ++number) {
+        const tagToolData* before = Tool(lib.get(), number);
+        const tagToolData* after = Tool(back.get(), number);
+        ASSERT_NE(before, nullptr) << number;
+        ASSERT_NE(after, nullptr) << number << "\n" << saved;
+        EXPECT_EQ(before->flagB, number == 4 ? 0 : 1) << number;
+        EXPECT_EQ(after->flagB, before->flagB) << number << "\n" << saved;
+        EXPECT_EQ(after->tipLetter, before->tipLetter) << number << "\n" << saved;
+        EXPECT_EQ(after->biteCount, before->biteCount) << number << "\n" << saved;
+        EXPECT_EQ(after->udefCount, before->udefCount) << number << "\n" << saved;
+        EXPECT_STREQ(after->name, before->name) << number;
+    }
+    EXPECT_NE(saved.find("/T RIGHTBITE OUTERCUT 4 50.0000 58.0000 S 2.0000 #plain\r\n"), std::string::npos)
+        << saved;
+}

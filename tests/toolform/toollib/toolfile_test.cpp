@@ -903,3 +903,47 @@ TEST_F(ToolFileTest, CommentStartingWithHashSurvivesASave) {
     EXPECT_STREQ(qxlGetHolderList(again.get(), 3)->comment, L"#e") << out;
     EXPECT_STREQ(qxlGetHolderList(again.get(), 4)->comment, L"f") << out;
 }
+
+// A tool's colour comes back from a save as it was: no colour at all (0) and the colour numbers 120 to
+// 135 that the kernel's tool writes store as well as the cut colours 0 to 119, on every kind of line
+// that carries a colour.
+TEST_F(ToolFileTest, ToolColoursSurviveASave) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20 0\r\n"
+                   "T2  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n"
+                   "T3 USERDEFTOOL 20 0 0 0 5 0 5 30 0 30\r\n"
+                   "T4 FACEMILL CIRCLE 5\r\n"),
+              0);
+    for (const int32_t stored : {0, 136, 200, 255, 256, 271}) {
+        for (int number = 1; number <= 4; ++number) {
+            tagToolList* t = qxlExistToolList(mag.get(), number, L'T');
+            ASSERT_NE(t, nullptr) << number;
+            t->cutcolor = stored;
+        }
+        const std::string out = Written();
+        Magazine again = ReadBack();
+        for (int number = 1; number <= 4; ++number) {
+            const tagToolList* t = qxlExistToolList(again.get(), number, L'T');
+            ASSERT_NE(t, nullptr) << number << "\n" << out;
+            EXPECT_EQ(t->cutcolor, stored) << "tool " << number << "\n" << out;
+        }
+    }
+}
+
+// The colour number of a tool line: the cut colours 0 to 119 and the further numbers to 135 are kept,
+// larger and negative numbers are folded onto a cut colour, and -136 (what a tool without a colour
+// is written with) means no colour.
+TEST_F(ToolFileTest, ColourNumbersOfAToolLine) {
+    const struct {
+        const char* c;
+        int32_t stored;
+    } cases[] = {{"0", 136},   {"119", 255}, {"120", 256},  {"135", 271}, {"136", 152},
+                 {"255", 151}, {"-5", 141},  {"-120", 136}, {"-136", 0},  {"-137", 153}};
+    for (const auto& c : cases) {
+        mag = NewMagazine();
+        ASSERT_EQ(Read(std::string("T1 FLAT 10 50 20 ") + c.c + "\r\nT2 FACEMILL CIRCLE 5\r\n<    CUTCOLOR " +
+                       c.c + "\r\n"),
+                  0);
+        EXPECT_EQ(qxlExistToolList(mag.get(), 1, L'T')->cutcolor, c.stored) << c.c;
+        EXPECT_EQ(qxlExistToolList(mag.get(), 2, L'T')->cutcolor, c.stored) << c.c;
+    }
+}
