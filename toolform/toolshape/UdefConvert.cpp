@@ -57,10 +57,11 @@ void ReverseOrderLine(std::vector<udefparam>& points) {
     if (points.empty()) return;
     std::vector<udefparam> reversed(points.rbegin(), points.rend());
     // Each radius belongs to the edge ending at its point: after reversal that edge ends at the point
-    // before it in the new order.
+    // before it in the new order. The edge is now walked the other way round, so its turning sense
+    // (the radius sign) flips; kept, the arc would bulge to the other side of its chord.
     const size_t n = reversed.size();
     for (size_t i = 0; i < n; ++i) {
-        const double r = points[(2 * n - i) % n].radius; // new point i-1 = old point n-i
+        const double r = -points[(2 * n - i) % n].radius; // new point i-1 = old point n-i
         reversed[i].radius = r;
         reversed[i].arc = IsArcRadius(r);
     }
