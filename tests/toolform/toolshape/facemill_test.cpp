@@ -44,14 +44,32 @@ tagToolList RoundInsertFaceMill(double posz) {
 
 } // namespace
 
+// The check tells whether a closed profile runs clockwise and must be reversed. A profile that runs
+// counter-clockwise is right however many hollow corners it has: reversing it would turn the tool
+// inside out.
 TEST(ProfileConversion, TurningDirection) {
-    const auto ccw = Points({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const auto cw = Points({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
-    const auto reflex = Points({{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}});
-    EXPECT_EQ(CheckOrderUdefParamArray(ccw), 0);
-    EXPECT_EQ(CheckOrderUdefParamArray(cw), -1);
-    EXPECT_EQ(CheckOrderUdefParamArray(reflex), -1);
-    EXPECT_EQ(CheckOrderUdefParamArray({}), 0);
+    struct Case {
+        const char* name;
+        std::vector<udefparam> points;
+        long expected;
+    };
+    const Case cases[] = {
+        {"square", Points({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 0},
+        {"square clockwise", Points({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), -1},
+        {"notched", Points({{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}}), 0},
+        {"notched clockwise", Points({{0, 10}, {10, 10}, {5, 5}, {10, 0}, {0, 0}}), -1},
+        // A chamfer tool's shank: narrow up to the edge length, wide above it.
+        {"stepped shank", Points({{0, 0}, {2, 0}, {2, 5}, {10, 5}, {10, 40}, {0, 40}}), 0},
+        {"stepped shank clockwise", Points({{0, 40}, {10, 40}, {10, 5}, {2, 5}, {2, 0}, {0, 0}}), -1},
+        // Two half circles: the points alone enclose nothing, the arcs decide.
+        {"circle", Points({{0, 0, 5}, {0, 10, 5}}), 0},
+        {"circle clockwise", Points({{0, 0, -5}, {0, 10, -5}}), -1},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckOrderUdefParamArray(c.points), c.expected);
+    }
 }
 
 TEST(ProfileConversion, StreamsAndPoints) {
