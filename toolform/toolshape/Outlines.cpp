@@ -127,7 +127,7 @@ CQxEdge* CQxOutlines::CreateEdge(const qxpos& point, CQxEdge* prev, CQxEdge* nex
     CQxEdge* e;
     if (arc || std::fabs(radius) >= kTol) {
         auto* a = new CQxArc;
-        a->arcradius = arc ? radius : std::fabs(radius);
+        a->arcradius = radius;
         e = a;
     } else {
         e = new CQxLine;
@@ -282,10 +282,11 @@ bool CQxOutlines::SetArcRadius(long index, double radius) {
         if (m <= kTol) return SetLine(index);
         double old = 0;
         e->GetRadius(old);
-        if (std::fabs(old - m) > kTol) e->SetRadius(m);
+        // Signed: a negative radius is a clockwise arc.
+        if (std::fabs(old - radius) > kTol) e->SetRadius(radius);
         return true;
     }
-    if (m > kTol) return SetArc(index, m);
+    if (m > kTol) return SetArc(index, radius);
     return false;
 }
 
