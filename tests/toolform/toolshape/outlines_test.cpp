@@ -166,6 +166,36 @@ TEST(Outlines, FilletRoundsACornerOfTwoLines) {
     EXPECT_FALSE(o.SetFillet(1, 1)); // the corner is now a line meeting an arc
 }
 
+// A corner that turns right (a notch of a counter-clockwise outline) is rounded by a clockwise arc
+// tangent to both lines, its centre off the corner on the outside.
+TEST(Outlines, FilletOfAHollowCornerTurnsClockwise) {
+    CQxOutlines o;
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {5, 5, 0, false}, {10, 10, 0, false}, {0, 10, 0, false}});
+    ASSERT_TRUE(o.SetFillet(2, 2));
+    ASSERT_EQ(o.GetCount(), 6);
+    // The lines meet at 90 degrees: the tangent points lie 2 from the corner along each line.
+    const double s2 = std::sqrt(2.0);
+    qxpos p;
+    ASSERT_TRUE(o.GetVertex(2, p));
+    ExpectPos(p, 5 + s2, 0, 5 - s2);
+    ASSERT_TRUE(o.GetVertex(3, p));
+    ExpectPos(p, 5 + s2, 0, 5 + s2);
+    double r = 0;
+    ASSERT_TRUE(o.GetArcRadius(3, r));
+    EXPECT_DOUBLE_EQ(r, -2);
+    const auto* arc = dynamic_cast<const CQxArc*>(*std::next(o.edgelist.begin(), 3));
+    ASSERT_NE(arc, nullptr);
+    // On the bisector, 2 / sin(45 degrees) beyond the corner.
+    ExpectPos(arc->arccenter, 5 + 2 * s2, 0, 5);
+    // The arc bows towards the corner, between the tangent points and the corner.
+    ASSERT_FALSE(arc->polyline.empty());
+    for (const qxpos& q : arc->polyline) {
+        EXPECT_NEAR(std::hypot(q.x - (5 + 2 * s2), q.z - 5), 2, 1e-9) << q.z;
+        EXPECT_LE(q.x, 5 + s2 + 1e-9) << q.z;
+        EXPECT_GE(q.x, 5 + 2 * s2 - 2 - 1e-9) << q.z;
+    }
+}
+
 TEST(Outlines, FilletThatCannotRoundLeavesTheOutline) {
     // No radius, a negative or non-finite radius, or a straight corner: rounding would leave a
     // zero-length edge or move the corner off its lines.
