@@ -231,7 +231,7 @@ int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool pro
     return last;
 }
 
-void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
+bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     tagToolShape* s = b.shape;
     int i = s->toolend + 1;
     s->ringcount = i;
@@ -241,7 +241,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
             holder = h;
             break;
         }
-    if (holder == nullptr) return;
+    if (holder == nullptr) return true;
 
     struct HolderPoint {
         double x, z;
@@ -286,8 +286,11 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     default:
         break;
     }
+    // Sizes no holder can have (an unchecked definition): the holder is left off and the build told.
     for (int j = 0; j < count; ++j)
-        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z)) return;
+        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z) || std::fabs(pts[j].x) >= 1e7 ||
+            std::fabs(pts[j].z) >= 1e7 || pts[j].x < -1e-10)
+            return false;
     // The arc radii are the holder's, one per holder point: the bush's points come first and have none.
     const int bushPoints = b.tool->bush != 0 ? 2 : 0;
     auto radius = [&](int j) {
@@ -333,6 +336,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
         prevZ = z;
     }
     s->ringcount = i;
+    return true;
 }
 
 } // namespace toolshape

@@ -561,7 +561,7 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     b.clearance = clearance;
     double length = 0;
     long result = BuildToolRings(b, length);
-    if (s->ringcount > 0) BuildHolderRings(b, holders, length);
+    if (s->ringcount > 0 && !BuildHolderRings(b, holders, length)) result = -1001;
     if (b.full) result = -1001;
     // The fixed outlines' rings are radii; profile-line rings of user outlines also carry arc centres,
     // which may lie on the other side of the axis.
