@@ -286,17 +286,18 @@ bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     default:
         break;
     }
-    // Sizes no holder can have (an unchecked definition): the holder is left off and the build told.
-    for (int j = 0; j < count; ++j)
-        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z) || std::fabs(pts[j].x) >= 1e7 ||
-            std::fabs(pts[j].z) >= 1e7 || pts[j].x < -1e-10)
-            return false;
     // The arc radii are the holder's, one per holder point: the bush's points come first and have none.
     const int bushPoints = b.tool->bush != 0 ? 2 : 0;
     auto radius = [&](int j) {
         const int k = j - bushPoints;
         return k >= 0 && k < 41 ? holder->radii[k] : 0.0;
     };
+    // Sizes no holder can have (an unchecked definition): the holder is left off and the build told.
+    // An arc radius whose square overflows has no arc to divide.
+    for (int j = 0; j < count; ++j)
+        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z) || std::fabs(pts[j].x) >= 1e7 ||
+            std::fabs(pts[j].z) >= 1e7 || pts[j].x < -1e-10 || !(std::fabs(radius(j)) < 1e7))
+            return false;
 
     const double stretch = 1 / std::cos(kPi / b.n);
     double prevUp = -90;
@@ -308,7 +309,7 @@ bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
         }
         const double rj = radius(j);
         const double x = pts[j].x, z = L + pts[j].z;
-        if (std::fabs(rj) > 1e-10 && std::isfinite(rj)) {
+        if (std::fabs(rj) > 1e-10) {
             const int end = ArcRings(b, i, prevX, prevZ, x, z, rj, 0, true);
             i = end + 1;
             prevUp = 0;

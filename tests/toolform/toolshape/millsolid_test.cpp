@@ -220,12 +220,15 @@ TEST(MillSolid, UnusableHolderGetsACodeAndKeepsTheToolRings) {
         const char* name;
         int type;
         std::vector<double> params;
-    } cases[] = {{"NaNDiameter", kHolderStd, {nan, 60}},
-                 {"NaNLength", kHolderStd, {40, nan}},
-                 {"NegativeDiameter", kHolderStd, {-40, 60}},
-                 {"AbsurdTaper", kHolderTaper, {40, 60, 1e300}},
-                 {"UserPointNaN", kHolderUser, {20, 0, nan, 30}},
-                 {"UserNegativeRadius", kHolderUser, {20, 0, -20, 30}}};
+        double radius; // arc radius of the holder's second point
+    } cases[] = {{"NaNDiameter", kHolderStd, {nan, 60}, 0},
+                 {"NaNLength", kHolderStd, {40, nan}, 0},
+                 {"NegativeDiameter", kHolderStd, {-40, 60}, 0},
+                 {"AbsurdTaper", kHolderTaper, {40, 60, 1e300}, 0},
+                 {"UserPointNaN", kHolderUser, {20, 0, nan, 30}, 0},
+                 {"UserNegativeRadius", kHolderUser, {20, 0, -20, 30}, 0},
+                 {"NaNArcRadius", kHolderUser, {20, 0, 20, 30}, nan},
+                 {"AbsurdArcRadius", kHolderUser, {20, 0, 20, 30}, 1e300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
@@ -235,6 +238,7 @@ TEST(MillSolid, UnusableHolderGetsACodeAndKeepsTheToolRings) {
         holder.paramCount = static_cast<int32_t>(c.params.size());
         for (size_t i = 0; i < c.params.size(); ++i)
             holder.params[i] = c.params[i];
+        holder.radii[1] = c.radius;
         EXPECT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), -1001);
         ASSERT_NE(tool.shape, nullptr);
         EXPECT_EQ(tool.shape->ringcount, 4);
