@@ -92,7 +92,8 @@ public:
     bool GetRadius(double& radius) const override;
     bool IsArc() const override { return true; }
     std::wstring GetPropertyString() const override;
-    // Recomputes the counter-clockwise arc from the start point to the vertex.
+    // Recomputes the arc from the start point to the vertex: counter-clockwise for a positive radius,
+    // clockwise for a negative one.
     void OnNeighbourChanged() override;
     void Accept(CQxEdgeVisitor& v) override { v.VisitArc(*this); }
 
@@ -132,16 +133,17 @@ public:
     CQxOutlines& operator=(const CQxOutlines& other);
     virtual ~CQxOutlines();
 
-    // A radius of magnitude 1e-10 or more makes an arc of that magnitude, else a line; with an index
+    // A radius of magnitude 1e-10 or more makes an arc of that signed radius, else a line; with an index
     // the new edge becomes edge `index` (appended at or beyond the count).
     void PushEdge(const qxpos& point, double radius);
     void PushEdge(long index, const qxpos& point, double radius);
-    // Always an arc; a radius below half the chord is raised to it.
+    // Always an arc; a radius below half the chord is raised to it, keeping its sign.
     void PushArc(const qxpos& point, double radius);
     void PushArc(long index, const qxpos& point, double radius);
     bool SetLine(long index);
     bool SetArc(long index, double radius);
-    // Rounds the corner at the vertex of edge `index` (both edges at it lines); false when it cannot.
+    // Rounds the corner at the vertex of edge `index` (both edges at it lines) with an arc turning as the
+    // corner does; false when it cannot.
     bool SetFillet(long index, double radius);
     bool SetChamfer() { return false; }
     void DeleteEdge(long index);

@@ -121,8 +121,9 @@ void CQxArc::VertexChanged() {
     OnNeighbourChanged();
 }
 
+// The radius is signed as in tool profiles: negative for a clockwise (hollow) arc.
 bool CQxArc::SetRadius(double radius) {
-    arcradius = std::fabs(radius);
+    arcradius = radius;
     OnNeighbourChanged();
     return true;
 }
@@ -143,26 +144,33 @@ void CQxArc::OnNeighbourChanged() {
     const qxpos s = prevedge->vertex;
     const double chord = std::sqrt((vertex.x - s.x) * (vertex.x - s.x) + (vertex.y - s.y) * (vertex.y - s.y) +
                                    (vertex.z - s.z) * (vertex.z - s.z));
-    if (arcradius < chord / 2) arcradius = chord / 2;
+    if (std::fabs(arcradius) < chord / 2) arcradius = arcradius < 0 ? -chord / 2 : chord / 2;
+    const bool cw = arcradius < 0;
+    const double r = std::fabs(arcradius);
     SLg2arc arc{};
     slG2BuildArc2Vrtx1Radius(&arc, s.x, s.z, vertex.x, vertex.z, arcradius);
     arccenter = qxpos{arc.cir.cx, 0, arc.cir.cy};
-    startangle = arc.start;
-    endangle = arc.start + arc.sweep;
+    // The construction returns a clockwise arc counter-clockwise from its end: the angles here run
+    // from the start point to the vertex, falling for a clockwise arc.
+    startangle = cw ? arc.start + arc.sweep : arc.start;
+    endangle = cw ? arc.start : arc.start + arc.sweep;
     startdegree = startangle * kRadToDeg;
     enddegree = endangle * kRadToDeg;
     // Polyline points at whole multiples of the step, then the end itself.
     const double step = 360.0 / division;
-    double k = startdegree < 0 ? std::ceil(startdegree / step) : std::floor(startdegree / step) + 1;
-    for (; k * step <= enddegree; k += 1) {
-        const double a = k * step / kRadToDeg;
-        polyline.push_back(
-            qxpos{arccenter.x + arcradius * std::cos(a), 0, arccenter.z + arcradius * std::sin(a)});
+    auto point = [&](double a) {
+        return qxpos{arccenter.x + r * std::cos(a), 0, arccenter.z + r * std::sin(a)};
+    };
+    if (cw) {
+        for (double k = std::ceil(startdegree / step) - 1; k * step >= enddegree; k -= 1)
+            polyline.push_back(point(k * step / kRadToDeg));
+    } else {
+        double k = startdegree < 0 ? std::ceil(startdegree / step) : std::floor(startdegree / step) + 1;
+        for (; k * step <= enddegree; k += 1)
+            polyline.push_back(point(k * step / kRadToDeg));
     }
     const double q = enddegree / step;
-    if (std::fabs(q - std::trunc(q)) > kTol)
-        polyline.push_back(qxpos{arccenter.x + arcradius * std::cos(endangle), 0,
-                                 arccenter.z + arcradius * std::sin(endangle)});
+    if (std::fabs(q - std::trunc(q)) > kTol) polyline.push_back(point(endangle));
     Update();
 }
 
@@ -180,9 +188,11 @@ void CQxArc::Update() {
         if (a - 3 * kPi / 2 < kTol) return 2;
         return 3;
     };
-    const double a0 = normalise(startangle), a1 = normalise(endangle);
+    // The same points counter-clockwise: a clockwise arc from its vertex back to its start.
+    const bool cw = arcradius < 0;
+    const double a0 = normalise(cw ? endangle : startangle), a1 = normalise(cw ? startangle : endangle);
     const int q0 = quadrant(a0), q1 = quadrant(a1);
-    const double cx = arccenter.x, cz = arccenter.z, r = arcradius;
+    const double cx = arccenter.x, cz = arccenter.z, r = std::fabs(arcradius);
     // Extreme points passed when leaving quadrants 1 to 4: top, left, bottom, right.
     auto pass = [&](int q) {
         switch (q) {
@@ -271,7 +281,7 @@ std::wstring CQxArc::GetPropertyString() const {
 }
 
 void CQxEdgeUdefpConverter::VisitArc(CQxArc& arc) {
-    points.push_back(udefparam{arc.vertex.x, arc.vertex.z, arc.arcradius, arc.arcradius >= kTol});
+    points.push_back(udefparam{arc.vertex.x, arc.vertex.z, arc.arcradius, std::fabs(arc.arcradius) >= kTol});
 }
 
 void CQxEdgeUdefpConverter::VisitLine(CQxLine& line) {

@@ -127,7 +127,7 @@ CQxEdge* CQxOutlines::CreateEdge(const qxpos& point, CQxEdge* prev, CQxEdge* nex
     CQxEdge* e;
     if (arc || std::fabs(radius) >= kTol) {
         auto* a = new CQxArc;
-        a->arcradius = arc ? radius : std::fabs(radius);
+        a->arcradius = radius;
         e = a;
     } else {
         e = new CQxLine;
@@ -223,8 +223,11 @@ bool CQxOutlines::SetFillet(long index, double radius) {
     if (!(radius > kTol) || !(w > kTol)) return false;
     if (!std::isfinite(w) || w > Length(Sub(P, V)) || w > Length(Sub(N, V))) return false;
     const long at = static_cast<long>(std::distance(edgelist.begin(), it));
+    // The arc turns the way the corner does: a corner turning right (clockwise in x, z) gets a
+    // clockwise arc, else its centre would sit on the wrong side and the arc bulge past the corner.
+    const double turn = (V.x - P.x) * (N.z - V.z) - (V.z - P.z) * (N.x - V.x);
     corner->SetVertex(qxpos{V.x + w * A.x, V.y + w * A.y, V.z + w * A.z});
-    PushEdge(at + 1, qxpos{V.x + w * B.x, V.y + w * B.y, V.z + w * B.z}, radius);
+    PushEdge(at + 1, qxpos{V.x + w * B.x, V.y + w * B.y, V.z + w * B.z}, turn < 0 ? -radius : radius);
     return true;
 }
 
@@ -282,10 +285,11 @@ bool CQxOutlines::SetArcRadius(long index, double radius) {
         if (m <= kTol) return SetLine(index);
         double old = 0;
         e->GetRadius(old);
-        if (std::fabs(old - m) > kTol) e->SetRadius(m);
+        // Signed: a negative radius is a clockwise arc.
+        if (std::fabs(old - radius) > kTol) e->SetRadius(radius);
         return true;
     }
-    if (m > kTol) return SetArc(index, m);
+    if (m > kTol) return SetArc(index, radius);
     return false;
 }
 

@@ -231,7 +231,7 @@ int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool pro
     return last;
 }
 
-void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
+bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     tagToolShape* s = b.shape;
     int i = s->toolend + 1;
     s->ringcount = i;
@@ -241,7 +241,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
             holder = h;
             break;
         }
-    if (holder == nullptr) return;
+    if (holder == nullptr) return true;
 
     struct HolderPoint {
         double x, z;
@@ -286,14 +286,18 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
     default:
         break;
     }
-    for (int j = 0; j < count; ++j)
-        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z)) return;
     // The arc radii are the holder's, one per holder point: the bush's points come first and have none.
     const int bushPoints = b.tool->bush != 0 ? 2 : 0;
     auto radius = [&](int j) {
         const int k = j - bushPoints;
         return k >= 0 && k < 41 ? holder->radii[k] : 0.0;
     };
+    // Sizes no holder can have (an unchecked definition): the holder is left off and the build told.
+    // An arc radius whose square overflows has no arc to divide.
+    for (int j = 0; j < count; ++j)
+        if (!std::isfinite(pts[j].x) || !std::isfinite(pts[j].z) || std::fabs(pts[j].x) >= 1e7 ||
+            std::fabs(pts[j].z) >= 1e7 || pts[j].x < -1e-10 || !(std::fabs(radius(j)) < 1e7))
+            return false;
 
     const double stretch = 1 / std::cos(kPi / b.n);
     double prevUp = -90;
@@ -305,7 +309,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
         }
         const double rj = radius(j);
         const double x = pts[j].x, z = L + pts[j].z;
-        if (std::fabs(rj) > 1e-10 && std::isfinite(rj)) {
+        if (std::fabs(rj) > 1e-10) {
             const int end = ArcRings(b, i, prevX, prevZ, x, z, rj, 0, true);
             i = end + 1;
             prevUp = 0;
@@ -333,6 +337,7 @@ void BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
         prevZ = z;
     }
     s->ringcount = i;
+    return true;
 }
 
 } // namespace toolshape

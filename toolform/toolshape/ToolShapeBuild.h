@@ -44,7 +44,8 @@ struct RingBuild {
 // Tool rings of the standard outlines, user profiles and profile lines; holder rings.
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);
-void BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
+// False when the tool's holder has sizes no holder can have; the shape then keeps the tool rings only.
+bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
 // Angle step of profile and holder arcs: 10 degrees in the 10-degree mode of qxlSetDivideToolHolderArc.
 double HolderArcStep();
 // Arc from (x0, z0) to (x1, z1) with signed radius r as rings from index i; the last ring written.

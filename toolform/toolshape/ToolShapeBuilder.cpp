@@ -561,7 +561,7 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     b.clearance = clearance;
     double length = 0;
     long result = BuildToolRings(b, length);
-    if (s->ringcount > 0) BuildHolderRings(b, holders, length);
+    if (s->ringcount > 0 && !BuildHolderRings(b, holders, length)) result = -1001;
     if (b.full) result = -1001;
     // The fixed outlines' rings are radii; profile-line rings of user outlines also carry arc centres,
     // which may lie on the other side of the axis.
@@ -577,8 +577,12 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     if (type == kToolBullnose || type == kToolTslot || type == kToolTslot2 || type == kToolBackBore) {
         s->undercut = 1;
     } else if (type == kToolUserDef) {
-        for (int i = 1; i < s->toolend; ++i)
-            if (s->ringxy[i][0] < s->ringxy[i - 1][0]) s->undercut = 1;
+        // A user outline ends at its last profile point: a flank narrowing into it (a dovetail) is an
+        // undercut as much as one below it; only a flat top closing inwards is the tool's top face.
+        for (int i = 1; i <= s->toolend && i < s->ringcount; ++i) {
+            const bool flatTop = i == s->toolend && std::fabs(s->ringz[i] - s->ringz[i - 1]) <= 1e-10;
+            if (s->ringxy[i][0] < s->ringxy[i - 1][0] && !flatTop) s->undercut = 1;
+        }
     }
     double widest = 0;
     for (int i = s->toolend; i < s->ringcount && s->ringcount > 0; ++i) {

@@ -1,5 +1,6 @@
 // Diagnostic files of revolved tool solids: sections as text, mesh and volumes as STL and facet dumps,
 // and the build record of a move (start, end, posture, profile), which can be read back and replayed.
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -157,8 +158,9 @@ bool CQxlToolShapeEx::DumpInBuildVolume(const std::wstring& path) {
             points.push_back(udefparam{0, 0, 0, false});
             continue;
         }
+        // A negative radius is a clockwise (hollow) arc, written so by the dump.
         const double r = value(2);
-        points.push_back(udefparam{value(0), value(1), r, r >= 1e-10});
+        points.push_back(udefparam{value(0), value(1), r, std::fabs(r) >= 1e-10});
     }
     startpos = qxpos{0, 0, 0};
     endpos = qxpos{end.x - start.x, end.y - start.y, end.z - start.z};

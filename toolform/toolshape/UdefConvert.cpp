@@ -1,5 +1,6 @@
 // Closed tool profiles in their two encodings: points (udefparam) and the flat value stream (udefps)
 // that tool definitions keep; turning direction, reversal and the canonical first point.
+#include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slgeometry.h"
@@ -42,25 +43,36 @@ std::vector<udefparam> ConvertUdefps(const std::vector<udefps>& stream) {
     return out;
 }
 
+// The turning direction is that of the enclosed area, not of single corners: a counter-clockwise
+// profile with a hollow corner turns right there and still runs the right way. Each arc adds the
+// segment between its chord and itself, on the side its turning sense gives.
 long CheckOrderUdefParamArray(const std::vector<udefparam>& points) {
     const size_t n = points.size();
+    double twiceArea = 0;
     for (size_t i = 0; i < n; ++i) {
         const udefparam& prev = points[(i + n - 1) % n];
         const udefparam& cur = points[i];
-        const udefparam& next = points[(i + 1) % n];
-        if (slG2LeftRight(cur.x - prev.x, cur.z - prev.z, next.x - cur.x, next.z - cur.z) < 0) return -1;
+        twiceArea += slG2LeftRight(prev.x, prev.z, cur.x, cur.z);
+        if (!cur.arc || !IsArcRadius(cur.radius)) continue;
+        const double r = std::fabs(cur.radius);
+        const double halfChord = std::hypot(cur.x - prev.x, cur.z - prev.z) / 2;
+        // The arc construction takes the shorter arc over the chord, a half circle at most.
+        const double sweep = 2 * std::asin(std::min(1.0, halfChord / r));
+        const double segment = r * r * (sweep - std::sin(sweep));
+        twiceArea += cur.radius > 0 ? segment : -segment;
     }
-    return 0;
+    return twiceArea < -1e-10 ? -1 : 0;
 }
 
 void ReverseOrderLine(std::vector<udefparam>& points) {
     if (points.empty()) return;
     std::vector<udefparam> reversed(points.rbegin(), points.rend());
     // Each radius belongs to the edge ending at its point: after reversal that edge ends at the point
-    // before it in the new order.
+    // before it in the new order. The edge is now walked the other way round, so its turning sense
+    // (the radius sign) flips; kept, the arc would bulge to the other side of its chord.
     const size_t n = reversed.size();
     for (size_t i = 0; i < n; ++i) {
-        const double r = points[(2 * n - i) % n].radius; // new point i-1 = old point n-i
+        const double r = -points[(2 * n - i) % n].radius; // new point i-1 = old point n-i
         reversed[i].radius = r;
         reversed[i].arc = IsArcRadius(r);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cutsolid/slsolver.h"
 #include "toolform/toolform.h"
 
 namespace {
@@ -43,14 +44,32 @@ tagToolList RoundInsertFaceMill(double posz) {
 
 } // namespace
 
+// The check tells whether a closed profile runs clockwise and must be reversed. A profile that runs
+// counter-clockwise is right however many hollow corners it has: reversing it would turn the tool
+// inside out.
 TEST(ProfileConversion, TurningDirection) {
-    const auto ccw = Points({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    const auto cw = Points({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
-    const auto reflex = Points({{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}});
-    EXPECT_EQ(CheckOrderUdefParamArray(ccw), 0);
-    EXPECT_EQ(CheckOrderUdefParamArray(cw), -1);
-    EXPECT_EQ(CheckOrderUdefParamArray(reflex), -1);
-    EXPECT_EQ(CheckOrderUdefParamArray({}), 0);
+    struct Case {
+        const char* name;
+        std::vector<udefparam> points;
+        long expected;
+    };
+    const Case cases[] = {
+        {"square", Points({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 0},
+        {"square clockwise", Points({{0, 0}, {0, 10}, {10, 10}, {10, 0}}), -1},
+        {"notched", Points({{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}}), 0},
+        {"notched clockwise", Points({{0, 10}, {10, 10}, {5, 5}, {10, 0}, {0, 0}}), -1},
+        // A chamfer tool's shank: narrow up to the edge length, wide above it.
+        {"stepped shank", Points({{0, 0}, {2, 0}, {2, 5}, {10, 5}, {10, 40}, {0, 40}}), 0},
+        {"stepped shank clockwise", Points({{0, 40}, {10, 40}, {10, 5}, {2, 5}, {2, 0}, {0, 0}}), -1},
+        // Two half circles: the points alone enclose nothing, the arcs decide.
+        {"circle", Points({{0, 0, 5}, {0, 10, 5}}), 0},
+        {"circle clockwise", Points({{0, 0, -5}, {0, 10, -5}}), -1},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckOrderUdefParamArray(c.points), c.expected);
+    }
 }
 
 TEST(ProfileConversion, StreamsAndPoints) {
@@ -69,9 +88,45 @@ TEST(ProfileConversion, StreamsAndPoints) {
 TEST(ProfileConversion, ReverseMovesRadiiToTheNewEdgeEnds) {
     auto points = Points({{0, 0}, {10, 0, 5}, {10, 10}});
     ReverseOrderLine(points);
-    ExpectPoints(points, {{10, 10, 0, false}, {10, 0, 0, false}, {0, 0, 5, true}});
+    // The arc now runs the other way round, so its turning sense (the radius sign) flips.
+    ExpectPoints(points, {{10, 10, 0, false}, {10, 0, 0, false}, {0, 0, -5, true}});
     ReverseOrderLine(points);
     ExpectPoints(points, Points({{0, 0}, {10, 0, 5}, {10, 10}}));
+}
+
+// Reversing a closed profile must keep its outline: every arc keeps its centre, so a convex corner
+// stays convex and a hollow stays hollow.
+TEST(ProfileConversion, ReversalKeepsEveryArcCentre) {
+    struct Edge {
+        double x0, z0, x1, z1, cx, cz;
+    };
+    auto arcs = [](const std::vector<udefparam>& p) {
+        std::vector<Edge> out;
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (!p[i].arc) continue;
+            const udefparam& a = p[(i + p.size() - 1) % p.size()];
+            const gF2entity e = gF2arc_p1p2r(a.x, a.z, p[i].x, p[i].z, p[i].radius);
+            out.push_back({a.x, a.z, p[i].x, p[i].z, e.cx, e.cy});
+        }
+        return out;
+    };
+    // A rounded outer corner (+8, counter-clockwise along the profile) and a hollow top (-6).
+    const auto profile = Points({{0, 0}, {10, 0}, {10, 10, 8}, {5, 12}, {0, 10, -6}});
+    const std::vector<Edge> before = arcs(profile);
+    ASSERT_EQ(before.size(), 2u);
+    auto reversed = profile;
+    ReverseOrderLine(reversed);
+    const std::vector<Edge> after = arcs(reversed);
+    ASSERT_EQ(after.size(), 2u);
+    for (const Edge& b : before) {
+        const auto same = std::find_if(after.begin(), after.end(), [&](const Edge& a) {
+            return std::fabs(a.x0 - b.x1) < 1e-9 && std::fabs(a.z0 - b.z1) < 1e-9 &&
+                   std::fabs(a.x1 - b.x0) < 1e-9 && std::fabs(a.z1 - b.z0) < 1e-9;
+        });
+        ASSERT_NE(same, after.end()) << "arc ending at " << b.x1 << ", " << b.z1;
+        EXPECT_NEAR(same->cx, b.cx, 1e-9);
+        EXPECT_NEAR(same->cz, b.cz, 1e-9);
+    }
 }
 
 TEST(ProfileConversion, RotationStartsAtTheLowestInnerPoint) {

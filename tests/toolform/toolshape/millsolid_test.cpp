@@ -211,6 +211,54 @@ TEST(MillSolid, MissingHolderKeepsToolRingsOnly) {
     EXPECT_TRUE(IsClosed(Triangles(tool.shape->wholefacet)));
 }
 
+// A holder whose sizes no holder can have (not finite, absurd, or a negative radius) is not stacked on
+// the tool, and the build says so: a shape without its holder must not pass for a whole one, or the
+// holder collision checks would silently test nothing. The tool's own rings stay.
+TEST(MillSolid, UnusableHolderGetsACodeAndKeepsTheToolRings) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<double> params;
+        double radius; // arc radius of the holder's second point
+    } cases[] = {{"NaNDiameter", kHolderStd, {nan, 60}, 0},
+                 {"NaNLength", kHolderStd, {40, nan}, 0},
+                 {"NegativeDiameter", kHolderStd, {-40, 60}, 0},
+                 {"AbsurdTaper", kHolderTaper, {40, 60, 1e300}, 0},
+                 {"UserPointNaN", kHolderUser, {20, 0, nan, 30}, 0},
+                 {"UserNegativeRadius", kHolderUser, {20, 0, -20, 30}, 0},
+                 {"NaNArcRadius", kHolderUser, {20, 0, 20, 30}, nan},
+                 {"AbsurdArcRadius", kHolderUser, {20, 0, 20, 30}, 1e300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+        tool.holderid = 1;
+        tagHolderList holder = MakeStdHolder(1, 40, 60);
+        holder.type = c.type;
+        holder.paramCount = static_cast<int32_t>(c.params.size());
+        for (size_t i = 0; i < c.params.size(); ++i)
+            holder.params[i] = c.params[i];
+        holder.radii[1] = c.radius;
+        EXPECT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), -1001);
+        ASSERT_NE(tool.shape, nullptr);
+        EXPECT_EQ(tool.shape->ringcount, 4);
+        EXPECT_EQ(tool.shape->toolend, 3);
+        EXPECT_TRUE(IsClosed(Triangles(tool.shape->toolfacet)));
+        for (const Tri& t : Triangles(tool.shape->wholefacet))
+            for (const qxpos& v : t.v)
+                EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    }
+    // A bush of negative diameter is as unusable.
+    tagToolList bushed = MakeTool(kToolFlat, 10, 50, 20);
+    bushed.holderid = 1;
+    bushed.bush = 1;
+    bushed.bushvalues[0] = -12;
+    bushed.bushvalues[1] = 15;
+    tagHolderList holder = MakeStdHolder(1, 40, 60);
+    EXPECT_EQ(qxlBuildToolShape(&bushed, &holder, 1, 0, 36), -1001);
+    EXPECT_EQ(bushed.shape->ringcount, 4);
+}
+
 TEST(MillSolid, BullnoseClosingRingNeverFoldsBelowTheRingBeforeIt) {
     for (double R : {0.0, 2.0, -2.0}) {
         tagToolList tool = MakeTool(kToolBullnose, 10, 50, 20);

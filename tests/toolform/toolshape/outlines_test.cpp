@@ -85,6 +85,48 @@ TEST(Outlines, ArcGeometryAndBox) {
     EXPECT_FALSE(half.GetPropertyString(text, 2, 3));
 }
 
+// A tool profile's hollow corners are clockwise arcs (negative radius). Loaded into the outline and
+// read back they must stay hollow: same sign, same centre, drawn from the start point to the vertex.
+TEST(Outlines, ClockwiseArcKeepsItsTurningSense) {
+    CQxOutlines o;
+    // (10, 0) to (0, 10) clockwise about (10, 10): a hollow quarter.
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {0, 10, -10, true}});
+    std::vector<udefparam> back;
+    o.GetUdefParamLine(back);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_DOUBLE_EQ(back[2].radius, -10);
+    EXPECT_TRUE(back[2].arc);
+    double r = 0;
+    ASSERT_TRUE(o.GetArcRadius(2, r));
+    EXPECT_DOUBLE_EQ(r, -10);
+    const auto* arc = dynamic_cast<const CQxArc*>(o.edgelist.back());
+    ASSERT_NE(arc, nullptr);
+    ExpectPos(arc->arccenter, 10, 0, 10);
+    // From 270 degrees down to 180: every 5 degrees after the start, the vertex last.
+    EXPECT_NEAR(arc->startdegree, 270, 1e-9);
+    EXPECT_NEAR(arc->enddegree, 180, 1e-9);
+    ASSERT_EQ(arc->polyline.size(), 18u);
+    const double a = 265 * kOutlinePi / 180;
+    ExpectPos(arc->polyline.front(), 10 + 10 * std::cos(a), 0, 10 + 10 * std::sin(a));
+    ExpectPos(arc->polyline.back(), 0, 0, 10);
+    // The quarter runs inside the triangle's corner box: it passes no extreme point of its circle.
+    ExpectPos(arc->GetBoxMin(), 0, 0, 0);
+    ExpectPos(arc->GetBoxMax(), 10, 0, 10);
+    // A clockwise half circle from (10, 0) to (-10, 0) passes the bottom of its circle.
+    CQxOutlines half;
+    half.PushEdge(qxpos{10, 0, 0}, 0);
+    half.PushEdge(qxpos{-10, 0, 0}, -10);
+    ExpectPos(half.GetMin(), -10, 0, -10);
+    ExpectPos(half.GetMax(), 10, 0, 0);
+    // Changing the size keeps a given sign; a change of sign turns the arc over.
+    EXPECT_TRUE(o.SetArcRadius(2, -12));
+    ASSERT_TRUE(o.GetArcRadius(2, r));
+    EXPECT_DOUBLE_EQ(r, -12);
+    EXPECT_TRUE(o.SetArcRadius(2, 12));
+    ASSERT_TRUE(o.GetArcRadius(2, r));
+    EXPECT_DOUBLE_EQ(r, 12);
+}
+
 TEST(Outlines, RadiusChangesSwitchTheKind) {
     CQxOutlines o;
     o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 6, true}, {0, 10, 0, false}});
@@ -122,6 +164,36 @@ TEST(Outlines, FilletRoundsACornerOfTwoLines) {
     ExpectPos(arc->arccenter, 8, 0, 2);
     EXPECT_NEAR(arc->endangle - arc->startangle, kOutlinePi / 2, 1e-12);
     EXPECT_FALSE(o.SetFillet(1, 1)); // the corner is now a line meeting an arc
+}
+
+// A corner that turns right (a notch of a counter-clockwise outline) is rounded by a clockwise arc
+// tangent to both lines, its centre off the corner on the outside.
+TEST(Outlines, FilletOfAHollowCornerTurnsClockwise) {
+    CQxOutlines o;
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {5, 5, 0, false}, {10, 10, 0, false}, {0, 10, 0, false}});
+    ASSERT_TRUE(o.SetFillet(2, 2));
+    ASSERT_EQ(o.GetCount(), 6);
+    // The lines meet at 90 degrees: the tangent points lie 2 from the corner along each line.
+    const double s2 = std::sqrt(2.0);
+    qxpos p;
+    ASSERT_TRUE(o.GetVertex(2, p));
+    ExpectPos(p, 5 + s2, 0, 5 - s2);
+    ASSERT_TRUE(o.GetVertex(3, p));
+    ExpectPos(p, 5 + s2, 0, 5 + s2);
+    double r = 0;
+    ASSERT_TRUE(o.GetArcRadius(3, r));
+    EXPECT_DOUBLE_EQ(r, -2);
+    const auto* arc = dynamic_cast<const CQxArc*>(*std::next(o.edgelist.begin(), 3));
+    ASSERT_NE(arc, nullptr);
+    // On the bisector, 2 / sin(45 degrees) beyond the corner.
+    ExpectPos(arc->arccenter, 5 + 2 * s2, 0, 5);
+    // The arc bows towards the corner, between the tangent points and the corner.
+    ASSERT_FALSE(arc->polyline.empty());
+    for (const qxpos& q : arc->polyline) {
+        EXPECT_NEAR(std::hypot(q.x - (5 + 2 * s2), q.z - 5), 2, 1e-9) << q.z;
+        EXPECT_LE(q.x, 5 + s2 + 1e-9) << q.z;
+        EXPECT_GE(q.x, 5 + 2 * s2 - 2 - 1e-9) << q.z;
+    }
 }
 
 TEST(Outlines, FilletThatCannotRoundLeavesTheOutline) {

@@ -138,6 +138,29 @@ TEST(SweptInspect, BuildRecordReplaysTheMove) {
     std::filesystem::remove(path);
 }
 
+// A hollow (clockwise) arc is written with its negative radius and must come back as an arc: read as a
+// straight edge the replayed solid would have no hollow.
+TEST(SweptInspect, BuildRecordKeepsHollowArcs) {
+    const std::filesystem::path path = TempPath("hollow.txt");
+    CQxlToolShapeEx a;
+    a.Set(std::vector<udefparam>{{0, 0, 0, false},
+                                 {8, 0, 0, false},
+                                 {8, 4, 0, false},
+                                 {6, 10, -8, true},
+                                 {6, 16, 0, false},
+                                 {0, 16, 0, false}});
+    ASSERT_EQ(a.BuildVolumeFacet({0, 0, 0}, {0, 6, 4}, InspectIdentity(), 0, false), 2);
+    a.DumpOutBuildVolume(path.wstring());
+    CQxlToolShapeEx b;
+    ASSERT_TRUE(b.DumpInBuildVolume(path.wstring()));
+    ASSERT_EQ(b.profile.size(), a.profile.size());
+    EXPECT_DOUBLE_EQ(b.profile[3].radius, -8);
+    EXPECT_TRUE(b.profile[3].arc);
+    EXPECT_NEAR(Volume(Triangles(b.GetFacet())), Volume(Triangles(a.GetFacet())), 1e-9);
+    EXPECT_NEAR(Volume(Triangles(b.frontvolume)), Volume(Triangles(a.frontvolume)), 1e-9);
+    std::filesystem::remove(path);
+}
+
 TEST(SweptInspect, VertexDumpNamesItsFlags) {
     ToolVertex v{};
     v.pos = qxpos{1.5, -2, 0.25};

@@ -49,6 +49,32 @@ TEST(UserProfile, InwardStepSplitsIntoTwoPieces) {
     EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9);
 }
 
+// The undercut flag tells the cut checks that the outline narrows upwards. A dovetail cutter narrows
+// over its whole flank up to its last profile point; a flat top closed to the axis is the top face, not
+// an undercut.
+TEST(UserProfile, UndercutFlagOfTheOutline) {
+    struct Case {
+        const char* name;
+        std::vector<udefps> items;
+        int16_t undercut;
+    };
+    const Case cases[] = {
+        {"dovetail", ProfilePoints({{10, 0}, {4, 15}}), 1},
+        {"cone narrowing to a point on top", ProfilePoints({{5, 0}, {5, 20}, {0, 25}}), 1},
+        {"inward step", ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 1},
+        {"cylinder closed flat to the axis", ProfilePoints({{5, 0}, {5, 20}, {0, 20}}), 0},
+        {"cylinder", ProfilePoints({{5, 0}, {5, 20}}), 0},
+        {"widening cone", ProfilePoints({{3, 0}, {8, 20}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The cutting length lies above the profiles: no ring is inserted where a line crosses it.
+        tagToolList tool = UserTool(c.items, 100);
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+        EXPECT_EQ(tool.shape->undercut, c.undercut);
+    }
+}
+
 TEST(UserProfile, SimplifiedBuildDropsPointsInsideTheWidestRadius) {
     tagToolList exact = UserTool(ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
     tagToolList simple = UserTool(ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
