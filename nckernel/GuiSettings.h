@@ -48,8 +48,9 @@ NCKERNEL_API long guiSetViewBackColor(long kind, const wchar_t* text);
 // The views' text size into lValue[8] and point size (truncated) into lValue[9]; 0, -1 for a null pack.
 NCKERNEL_API long guiGetViewShowSize(tagGUIPackParams* pack);
 // A positive lValue[8] becomes the text size, a positive lValue[9] the point size; others are left.
-// 0, -1 for a null pack. The views' glyphs come from one built-in font of a fixed size, so the text
-// size changes nothing they draw and `rebuild` has nothing to rebuild.
+// When the text size changes and `rebuild` is 1, every main view (slots 0-5) rebuilds its glyph lists
+// and drops its axis tripod, which carries glyphs. The glyphs come from one built-in bitmap font, so
+// they keep their height. 0, -1 for a null pack.
 NCKERNEL_API long guiSetViewShowSize(tagGUIPackParams* pack, int16_t rebuild);
 // 1 when the revolved stocks can be shown: a lathe machine and every stock slot in use holds a
 // revolved form; else 0.

@@ -16,6 +16,7 @@
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewContext.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -258,10 +259,18 @@ long guiGetViewShowSize(tagGUIPackParams* pack) {
     return 0;
 }
 
-long guiSetViewShowSize(tagGUIPackParams* pack, int16_t /*rebuild*/) {
+long guiSetViewShowSize(tagGUIPackParams* pack, int16_t rebuild) {
     if (!pack) return -1;
     GuiSimSettings& s = GetGuiSimSettings();
-    if (pack->lValue[8] > 0) s.textSize = pack->lValue[8];
+    if (pack->lValue[8] > 0 && pack->lValue[8] != s.textSize) {
+        s.textSize = pack->lValue[8];
+        if (rebuild == 1) {
+            // A run may be drawing into these views from its worker thread.
+            CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+            for (int slot = 0; slot < kKernelMainViews; ++slot)
+                if (QxViewCtx* view = GetKernelView(slot)) RecreateViewGlContext(view);
+        }
+    }
     if (pack->lValue[9] > 0) s.pointSize = pack->lValue[9];
     return 0;
 }

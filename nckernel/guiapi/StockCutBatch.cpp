@@ -75,10 +75,13 @@ void guiBatchSetTool(int flag) {
 }
 
 void guiBatchSetOptimize(int flag) {
-    if (flag == 0) return;
-    GuiSimSettings& s = GetGuiSimSettings();
-    s.solidCut = 1;
-    s.collision = 1;
+    if (flag != 0) {
+        GuiSimSettings& s = GetGuiSimSettings();
+        s.solidCut = 1;
+        s.collision = 1;
+    }
+    // The batch run that follows starts from the normal run state, whatever an earlier job left.
+    GetNcRunState().RunMode = 0;
 }
 
 long guiBatchSetOptimizeFMT(long number) {

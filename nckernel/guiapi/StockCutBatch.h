@@ -32,7 +32,8 @@ NCKERNEL_API void guiBatchPrompt(long mode);
 // The batch tool colour: the index when the flag is set, else none.
 NCKERNEL_API void guiBatchSetToolColor(int flag, long colour);
 NCKERNEL_API void guiBatchSetTool(int flag);
-// A set flag switches on solid cutting and the collision check that feed optimisation needs.
+// A set flag switches on solid cutting and the collision check that feed optimisation needs; either
+// way the kernel goes back to its normal run state (run mode 0).
 NCKERNEL_API void guiBatchSetOptimize(int flag);
 // Stores the optimisation index-head number; when the current channel's tool channel has the
 // attachment list of that number, the channel gets the TABLE_B kinematics: 1, else 0.

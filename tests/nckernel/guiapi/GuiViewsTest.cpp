@@ -10,6 +10,7 @@
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "nckernel/GuiPick.h"
+#include "nckernel/GuiPreview.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiViews.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -29,6 +30,7 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/Postures.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -462,6 +464,69 @@ TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
         EXPECT_EQ(guiTermQxView(slot, 0), 0);
     EXPECT_EQ(GetKernelViewTable().live, 0);
     EXPECT_EQ(GetKernelViewTable().active, -1);
+}
+
+// A new text size, with rebuild asked for, rebuilds the glyph lists of every main view (and drops
+// their axis tripod, which holds glyphs); a preview, the same size again or no rebuild leaves them.
+TEST_F(GuiViewsTest, ANewTextSizeRebuildsTheGlyphsOfTheMainViews) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 1);
+    const long preview = guiInitPreview(surface, surface, kPreviewScene, kMainViewWidth, kMainViewHeight, "");
+    ASSERT_EQ(preview, 6);
+    QxViewCtx* views[3] = {GetKernelView(0), GetKernelView(1), GetKernelView(6)};
+    for (QxViewCtx* view : views) {
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->slView, nullptr);
+        ASSERT_EQ(view->slView->glyphsReady, 1) << "a new view builds its glyphs";
+    }
+    // Marks the glyphs as gone and gives each view a tripod list: a rebuild restores the one and
+    // drops the other.
+    auto forget = [&] {
+        for (QxViewCtx* view : views) {
+            ASSERT_TRUE(slMakeCurrentView(view->slView));
+            slBuildCustomGLAxisList(view->slView);
+            slEndDraw(view->slView, 0);
+            ASSERT_NE(view->slView->customAxisList, 0u);
+            view->slView->glyphsReady = 0;
+        }
+    };
+    struct Case {
+        int32_t text;
+        int16_t rebuild;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {16, 0, false}, // stored without a rebuild
+        {16, 1, false}, // the size it already has
+        {0, 1, false},  // no size given
+        {20, 1, true},
+        {14, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text) + " rebuild " + std::to_string(c.rebuild));
+        forget();
+        tagGUIPackParams pack{};
+        pack.lValue[8] = c.text;
+        EXPECT_EQ(guiSetViewShowSize(&pack, c.rebuild), 0);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(views[i]->slView->glyphsReady, c.rebuilt ? 1 : 0) << "main view " << i;
+            EXPECT_EQ(views[i]->slView->customAxisList == 0, c.rebuilt) << "main view " << i;
+        }
+        EXPECT_EQ(views[2]->slView->glyphsReady, 0) << "the preview keeps its glyphs";
+    }
+    tagGUIPackParams out{};
+    ASSERT_EQ(guiGetViewShowSize(&out), 0);
+    EXPECT_EQ(out.lValue[8], 14);
+
+    // The settings group rebuilds as well.
+    forget();
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 18;
+    EXPECT_EQ(guiSetSimSetting(21, &pack, 0), 0);
+    EXPECT_EQ(views[0]->slView->glyphsReady, 1);
+    EXPECT_EQ(views[1]->slView->glyphsReady, 1);
+    guiTermPreview(preview, kPreviewScene);
+    ResetGuiSettings();
 }
 
 // The fine display switch is stored per view as given; bad indexes and empty slots are refused.

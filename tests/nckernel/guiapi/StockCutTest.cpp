@@ -19,6 +19,7 @@
 #include "nckernel/GuiReports.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkTestSupport.h"
@@ -678,6 +679,24 @@ TEST_F(StockCutTest, BatchToolColourAndOptimisationSwitches) {
     guiBatchSetOptimize(1);
     EXPECT_EQ(s.solidCut, 1);
     EXPECT_EQ(s.collision, 1);
+}
+
+// Whether or not it switches optimisation on, the batch switch leaves the kernel in its normal
+// run state for the batch run that follows, whatever state an earlier job left behind.
+TEST_F(StockCutTest, BatchOptimisationSwitchLeavesTheNormalRunState) {
+    GuiSimSettings& s = GetGuiSimSettings();
+    for (const int flag : {0, 1}) {
+        for (const int32_t left : {1205, 1204, 1203, 1201}) {
+            SCOPED_TRACE(std::to_string(flag) + " after " + std::to_string(left));
+            s.solidCut = 0;
+            s.collision = 0;
+            GetNcRunState().RunMode = left;
+            guiBatchSetOptimize(flag);
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            EXPECT_EQ(s.solidCut, flag);
+            EXPECT_EQ(s.collision, flag);
+        }
+    }
 }
 
 // The index-head number is kept whatever the tool channel holds; only an attachment list of that
