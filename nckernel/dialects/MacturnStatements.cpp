@@ -123,10 +123,13 @@ std::wstring CopyStatement(const wchar_t* p) {
     return s;
 }
 
+// The first position from at on that is neither a blank nor inside a comment: a comment between the
+// parts of a statement (a name and its "=", a condition and its label, GOTO and its label) is left
+// out as the block step leaves it out between words.
 size_t SkipBlanks(const std::wstring& s, size_t at) {
-    while (at < s.size() && (s[at] == L' ' || s[at] == L'\t'))
-        ++at;
-    return at;
+    return at < s.size() ? static_cast<size_t>(SkipBlanksAndComments(s.c_str(), static_cast<int>(at),
+                                                                      static_cast<int>(s.size())))
+                         : at;
 }
 
 void PostWithBlock(long code, long origin) {
