@@ -71,21 +71,6 @@ bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
     return true;
 }
 
-// The text with each comment replaced by a blank, so that a comment is no item of a statement that
-// splits its text at blanks and joins no item it touches.
-std::wstring WithoutComments(const wchar_t* p, int count) {
-    std::wstring text;
-    for (int i = 0; i < count; ++i) {
-        if (OpensComment(p[i])) {
-            i = CommentEnd(p, i, count);
-            text += L' ';
-            continue;
-        }
-        text += p[i];
-    }
-    return text;
-}
-
 bool IsRunSilent() {
     const int32_t mode = GetNcRunState().RunMode;
     return mode == 1204 || mode == 1205;
