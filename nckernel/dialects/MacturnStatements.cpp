@@ -24,6 +24,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -570,6 +571,11 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kMtNoMessage:
         // The text of a message statement is no NC word in any run mode.
         return end;
+    case kMtCalrg:
+        // The next arc's radius word is negated: the arc step takes the other arc of the radius. A
+        // block read ahead must not turn the arc that runs now.
+        if (RunMode() != 1204) GetMoveState().RadiusSignFlip = 1;
+        return after;
     case kMtHa: {
         NcAddressGroup* h = FindAddressGroup(L'H');
         NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
@@ -610,7 +616,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         st.pendingPattern = k.code;
         block.motionPresent = 1;
     }
-    // CALRG, CHFR, CHFC, MHPS and TLID: the keyword is taken.
+    // CHFR, CHFC, MHPS and TLID: the keyword is taken.
     return after;
 }
 
@@ -991,6 +997,8 @@ void ResetMacturnStatements() {
     st.pendingName = 0;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
+    // A CALRG that met no arc does not turn the next run's first arc.
+    GetMoveState().RadiusSignFlip = 0;
     st.modalEnteredDepth = 0;
     st.heldReturnDepth = -1;
     ClearCallArgumentRecords();

@@ -10,7 +10,9 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -448,6 +450,31 @@ TEST_F(OspObjectKernel, CommentsInsideStatements) {
         Run("VC1=2\nG01 X=VC1(HALF)*5 Y3.\nM30\n");
         EXPECT_TRUE(Codes().empty());
         EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{10, 3}}));
+    }
+}
+
+// CALRG asks the arc step for the other arc of the radius: the radius word of the next arc is
+// negated. A block only read ahead asks nothing, or the arc that runs now would turn.
+TEST_F(OspObjectKernel, CalrgFlipsTheNextArcsRadius) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_L", L"MULTUS", L"MACTURN"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        if (std::wstring(row) == L"MACTURN")
+            Select(row);
+        else
+            SelectObject(row);
+        GetMoveState().RadiusSignFlip = 0;
+        ClearMessageList(0);
+        Run("G01 X1.\nCALRG\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetMoveState().RadiusSignFlip, 1);
+        GetMoveState().RadiusSignFlip = 0;
+        wchar_t text[] = L"CALRG";
+        NcStatementResult result;
+        const int32_t mode = GetNcRunState().RunMode;
+        GetNcRunState().RunMode = 1204;
+        CncParseStatement(text, &result, 0);
+        GetNcRunState().RunMode = mode;
+        EXPECT_EQ(GetMoveState().RadiusSignFlip, 0);
     }
 }
 
