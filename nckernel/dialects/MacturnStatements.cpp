@@ -27,6 +27,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <iterator>
@@ -576,6 +577,16 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         // block read ahead must not turn the arc that runs now.
         if (RunMode() != 1204) GetMoveState().RadiusSignFlip = 1;
         return after;
+    case kMtChfr:
+    case kMtChfc:
+        // The block's L word is the size of a corner rounding (CHFR) or a chamfer (CHFC) at the end
+        // of its move; the corner processor of the move reads the request and clears it, and the
+        // block step clears it with the block. A block read ahead asks nothing for the one running.
+        if (RunMode() != 1204) {
+            OspCornerRequests& corner = GetOspCornerRequests();
+            (k.code == kMtChfr ? corner.fillet : corner.chamfer) = 1;
+        }
+        return after;
     case kMtHa: {
         NcAddressGroup* h = FindAddressGroup(L'H');
         NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
@@ -616,7 +627,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         st.pendingPattern = k.code;
         block.motionPresent = 1;
     }
-    // CHFR, CHFC, MHPS and TLID: the keyword is taken.
+    // MHPS and TLID: the keyword is taken.
     return after;
 }
 
