@@ -94,6 +94,19 @@ int CommentEnd(const wchar_t* p, int at, int count) {
     return count;
 }
 
+std::wstring WithoutComments(const wchar_t* p, int count) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        if (OpensComment(p[i])) {
+            i = CommentEnd(p, i, count);
+            text += L' ';
+            continue;
+        }
+        text += p[i];
+    }
+    return text;
+}
+
 int SkipBlanksAndComments(const wchar_t* p, int at, int count) {
     while (at < count) {
         if (p[at] == L' ' || p[at] == L'\t')

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct MacroExprResult;
 struct NcStatementResult;
@@ -29,6 +30,9 @@ bool OpensComment(wchar_t c);
 // The position of the closer of the comment that opens at p[at], or count when the text ends inside
 // it. One mark for both ends does not nest.
 int CommentEnd(const wchar_t* p, int at, int count);
+// The text with each comment replaced by a blank, so that a comment is no item of a statement that
+// splits its text at blanks and joins no item it touches.
+std::wstring WithoutComments(const wchar_t* p, int count);
 // The first position from at on that is neither a blank nor inside a comment (count at the end).
 int SkipBlanksAndComments(const wchar_t* p, int at, int count);
 

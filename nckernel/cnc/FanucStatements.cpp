@@ -14,12 +14,14 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "cutsolid/slutil.h"
 
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,21 +71,6 @@ bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
     if (r.error != 0 || r.endPosition <= 0) return false;
     r.endPosition = source[std::min(r.endPosition, n) - 1] + 1;
     return true;
-}
-
-// The text with each comment replaced by a blank, so that a comment is no item of a statement that
-// splits its text at blanks and joins no item it touches.
-std::wstring WithoutComments(const wchar_t* p, int count) {
-    std::wstring text;
-    for (int i = 0; i < count; ++i) {
-        if (OpensComment(p[i])) {
-            i = CommentEnd(p, i, count);
-            text += L' ';
-            continue;
-        }
-        text += p[i];
-    }
-    return text;
 }
 
 bool IsRunSilent() {
@@ -238,20 +225,16 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     }
 }
 
-// Items split at blanks: text, a variable or expression (" %.4lf", " <null>"), #D expression
+// The items are the words of the text as a line splits into them (blanks and tabs between them,
+// double quotes grouping): text, a variable or expression (" %.4lf", " <null>"), #D expression
 // ("%.0lf"), #S n (n pairs of blanks, at most 256), #C (no final line end).
 void CNCFanucBase::EnPrint(const wchar_t* text, int count) {
-    const std::wstring line(text, static_cast<size_t>(count));
-    size_t pos = 0;
+    std::wstring line(text, static_cast<size_t>(count));
+    std::vector<tagSLNcitem> items(SL_ITEM_COUNT);
+    const long itemCount = slNcGetItem(line.data(), items.data(), 0);
     wchar_t buffer[600];
-    while (pos < line.size()) {
-        while (pos < line.size() && line[pos] == L' ')
-            ++pos;
-        if (pos >= line.size()) break;
-        size_t end = line.find(L' ', pos);
-        if (end == std::wstring::npos) end = line.size();
-        std::wstring item = line.substr(pos, std::min<size_t>(end - pos, 260));
-        pos = end;
+    for (long k = 0; k < itemCount; ++k) {
+        std::wstring item = items[k];
         buffer[0] = 0;
         MacroExprResult r;
         if (item[0] != L'#' && item[0] != L'[') {

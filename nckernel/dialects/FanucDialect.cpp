@@ -3,6 +3,7 @@
 #include "nckernel/guiapi/MacroDebugRefresh.h"
 #include "nckernel/dialects/FanucDialect.h"
 
+#include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -278,8 +279,11 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     const int length = MeasureStatement(text, result, MessageSite);
     if (result->code == 6000) return text + length;
     if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
-        // A defined tool is the loaded one (#4400) from then on.
-        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
+        // A defined tool is the loaded one (#4400) from then on. A comment is no item.
+        if (!Data.enToolIgnored) {
+            const std::wstring items = WithoutComments(text + 6, length - 6);
+            RunEnTool(items.c_str(), static_cast<int>(items.size()));
+        }
         return text + length;
     }
     const uint8_t parameterInput = ParameterInputMode;

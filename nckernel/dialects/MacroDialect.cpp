@@ -5,6 +5,7 @@
 #include "nckernel/dialects/MacroDialect.h"
 
 #include "common/QxFormat.h"
+#include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/FanucDialect.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -69,13 +70,19 @@ bool IsMeldas(MacroMember m) {
     return m == MacroMember::MeldasM || m == MacroMember::MeldasM2A;
 }
 
-// A G22 word stands before the position in its block (the word may still be open there).
+// A G22 word stands before the position in its block (the word may still be open there); a G22
+// inside a comment is none.
 bool BlockHasG22(const wchar_t* text) {
     const wchar_t* start = text;
     const wchar_t* const bufferStart = GetNcTextBuffer().Data();
     while (start > bufferStart && start[-1] != 0 && !IsBlockEnd(start[-1]))
         --start;
+    const int count = static_cast<int>(text - start);
     for (const wchar_t* p = start; p + 2 < text; ++p) {
+        if (OpensComment(p[0])) {
+            p = start + CommentEnd(start, static_cast<int>(p - start), count);
+            continue;
+        }
         if (p[0] != L'G') continue;
         const wchar_t* d = p + 1;
         while (*d == L'0' && d + 2 < text)

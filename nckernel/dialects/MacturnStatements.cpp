@@ -24,8 +24,10 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/TurningCorners.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <iterator>
@@ -123,10 +125,13 @@ std::wstring CopyStatement(const wchar_t* p) {
     return s;
 }
 
+// The first position from at on that is neither a blank nor inside a comment: a comment between the
+// parts of a statement (a name and its "=", a condition and its label, GOTO and its label) is left
+// out as the block step leaves it out between words.
 size_t SkipBlanks(const std::wstring& s, size_t at) {
-    while (at < s.size() && (s[at] == L' ' || s[at] == L'\t'))
-        ++at;
-    return at;
+    return at < s.size() ? static_cast<size_t>(SkipBlanksAndComments(s.c_str(), static_cast<int>(at),
+                                                                      static_cast<int>(s.size())))
+                         : at;
 }
 
 void PostWithBlock(long code, long origin) {
@@ -567,6 +572,21 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
     case kMtNoMessage:
         // The text of a message statement is no NC word in any run mode.
         return end;
+    case kMtCalrg:
+        // The next arc's radius word is negated: the arc step takes the other arc of the radius. A
+        // block read ahead must not turn the arc that runs now.
+        if (RunMode() != 1204) GetMoveState().RadiusSignFlip = 1;
+        return after;
+    case kMtChfr:
+    case kMtChfc:
+        // The block's L word is the size of a corner rounding (CHFR) or a chamfer (CHFC) at the end
+        // of its move; the corner processor of the move reads the request and clears it, and the
+        // block step clears it with the block. A block read ahead asks nothing for the one running.
+        if (RunMode() != 1204) {
+            OspCornerRequests& corner = GetOspCornerRequests();
+            (k.code == kMtChfr ? corner.fillet : corner.chamfer) = 1;
+        }
+        return after;
     case kMtHa: {
         NcAddressGroup* h = FindAddressGroup(L'H');
         NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
@@ -607,7 +627,7 @@ wchar_t* ParseKeyword(wchar_t* p, const std::wstring& s, const MacroWordEntry& k
         st.pendingPattern = k.code;
         block.motionPresent = 1;
     }
-    // CALRG, CHFR, CHFC, MHPS and TLID: the keyword is taken.
+    // MHPS and TLID: the keyword is taken.
     return after;
 }
 
@@ -988,6 +1008,8 @@ void ResetMacturnStatements() {
     st.pendingName = 0;
     st.jumpsSinceMotion = 0;
     st.jumpsInRun = 0;
+    // A CALRG that met no arc does not turn the next run's first arc.
+    GetMoveState().RadiusSignFlip = 0;
     st.modalEnteredDepth = 0;
     st.heldReturnDepth = -1;
     ClearCallArgumentRecords();

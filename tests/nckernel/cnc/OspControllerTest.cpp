@@ -10,11 +10,14 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FixtureOffsetOsp.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -392,6 +395,86 @@ TEST_F(OspObjectKernel, AlarmsCarryTheObjectsPlace) {
         Run(program);
         EXPECT_EQ(Codes(), std::vector<long>{code});
         EXPECT_EQ(Places(), std::vector<int32_t>{40});
+    }
+}
+
+// A comment inside a statement is left out of it, on the objects and on the MACTURN evaluator alike:
+// an expression goes on after it, and neither the '=' of an assignment nor the label of a jump
+// hides behind it.
+TEST_F(OspObjectKernel, CommentsInsideStatements) {
+    const struct {
+        const char* program;
+        double value; // of VC1
+    } assignments[] = {
+        {"VC1=[1+2](X)*3\nM30\n", 9},   {"VC1=(X)[1+2]*3\nM30\n", 9}, {"VC1=2(A(B)C)+1\nM30\n", 3},
+        {"VC1=[1(X)+2]\nM30\n", 3},     {"VC1(X)=4\nM30\n", 4},       {"VC1 (X) = 4\nM30\n", 4},
+        {"VC1=7 (SEVEN)\nM30\n", 7},    {"ABC(X)=6\nVC1=ABC\nM30\n", 6},
+    };
+    // Each jump reaches NEND: VC1 is never 1.
+    const char* jumps[] = {
+        "VC1=0\nIF [VC1 EQ 0] (X) NEND\nVC1=1\nNEND G01 X5.\nM30\n",
+        "VC1=0\nIF [VC1(X) EQ 0] NEND\nVC1=1\nNEND G01 X5.\nM30\n",
+        "VC1=0\nGOTO (X) NEND\nVC1=1\nNEND G01 X5.\nM30\n",
+        "VC1=0\nGOTO NEND(X)\nVC1=1\nNEND G01 X5.\nM30\n",
+        "VC1=0\nIF [VC1 EQ 0] (X) THEN VC2=1\nIF [VC2 EQ 1] NEND\nVC1=1\nNEND G01 X5.\nM30\n",
+    };
+    const auto vc1 = [] { return GetActiveCnc() != nullptr ? ObjectCommon(1) : Common(1); };
+    for (const wchar_t* row : {L"OSP7000", L"OSP_M", L"MULTUS", L"MACTURN"}) {
+        if (std::wstring(row) == L"MACTURN")
+            Select(row);
+        else
+            SelectObject(row);
+        for (const auto& c : assignments) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + c.program);
+            ClearMessageList(0);
+            Run(c.program);
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_DOUBLE_EQ(vc1().value, c.value);
+        }
+        for (const char* program : jumps) {
+            // MACTURN has no THEN.
+            if (std::wstring(row) == L"MACTURN" && std::strstr(program, "THEN") != nullptr) continue;
+            SCOPED_TRACE(testing::PrintToString(std::wstring(row)) + program);
+            ClearMessageList(0);
+            Moved().clear();
+            Run(program);
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_EQ(vc1().state, 1);
+            EXPECT_DOUBLE_EQ(vc1().value, 0.0);
+            EXPECT_EQ(MovedX(), std::vector<double>{5});
+        }
+        // The value of an address word reads past a comment as well.
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        ClearMessageList(0);
+        Moved().clear();
+        Run("VC1=2\nG01 X=VC1(HALF)*5 Y3.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{10, 3}}));
+    }
+}
+
+// CALRG asks the arc step for the other arc of the radius: the radius word of the next arc is
+// negated. A block only read ahead asks nothing, or the arc that runs now would turn.
+TEST_F(OspObjectKernel, CalrgFlipsTheNextArcsRadius) {
+    for (const wchar_t* row : {L"OSP7000", L"OSP_L", L"MULTUS", L"MACTURN"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        if (std::wstring(row) == L"MACTURN")
+            Select(row);
+        else
+            SelectObject(row);
+        GetMoveState().RadiusSignFlip = 0;
+        ClearMessageList(0);
+        Run("G01 X1.\nCALRG\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetMoveState().RadiusSignFlip, 1);
+        GetMoveState().RadiusSignFlip = 0;
+        wchar_t text[] = L"CALRG";
+        NcStatementResult result;
+        const int32_t mode = GetNcRunState().RunMode;
+        GetNcRunState().RunMode = 1204;
+        CncParseStatement(text, &result, 0);
+        GetNcRunState().RunMode = mode;
+        EXPECT_EQ(GetMoveState().RadiusSignFlip, 0);
     }
 }
 

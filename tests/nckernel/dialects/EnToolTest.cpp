@@ -43,6 +43,15 @@ TEST_P(EnToolRoadTest, DefinesWritesAndMountsToolNinetyNine) {
     EXPECT_NE(ToolChannelMagazine(CurrentToolChannel()), nullptr);
 }
 
+// A comment among the items is no item, on either road: it neither shifts the values after it nor
+// joins the item it touches.
+TEST_P(EnToolRoadTest, CommentsAreNoItems) {
+    Select(L"FANUC_CNC", GetParam());
+    Run("ENTOOL BULLNOSE(CORNER R) 10. (DIA) 50. 30.(LENGTH) 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(ToolFile(), "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
+}
+
 // The defined tool is the current tool channel's tool 99, which the tool change mounts: the
 // channel's magazine is the one built from the tool file.
 TEST_P(EnToolRoadTest, ToolNinetyNineIsTheChannelsTool) {

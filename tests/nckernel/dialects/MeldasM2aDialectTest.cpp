@@ -46,6 +46,15 @@ TEST_F(M2aTest, VariableSettingListOfG22TakesPlainNumbers) {
     }
 }
 
+// A G22 inside a comment is no G code of the block: the assignments after it are statements.
+TEST_F(M2aTest, G22InACommentMakesNoSettingList) {
+    Select(L"MELDAS_M2A");
+    Run("(NO G22 HERE) #1=[1+2]\nG01 X1. (G22) #2=[2+2]\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_DOUBLE_EQ(Var(1).value, 3.0);
+    EXPECT_DOUBLE_EQ(Var(2).value, 4.0);
+}
+
 TEST_F(M2aTest, ProgramNumbersAndSkippedComments) {
     Select(L"MELDAS_M2A");
     Run("O1234\n#1=#4115\n(O-COMMENT)\n(/NOTE)\nO.5 (DROPPED)\n#2=1\nM30\n");

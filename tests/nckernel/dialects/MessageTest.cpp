@@ -183,6 +183,37 @@ TEST_F(MessageTest, PrintItemsByForm) {
     }
 }
 
+// The items are the words of a line: tabs separate them as blanks do, double quotes group a text
+// with its blanks and are left out of it. A comment is the program's text like any other item.
+TEST_F(MessageTest, PrintItemsAreLineWords) {
+    const struct {
+        const char* program;
+        std::vector<std::wstring> texts;
+    } cases[] = {
+        {"#101=2.5\nENPRINT \"TOOL LIFE\" #101\nM30\n", {L" TOOL LIFE", L" 2.5000", L"\n"}},
+        {"ENPRINT A\tB\nM30\n", {L" A", L" B", L"\n"}},
+        {"ENPRINT \"A\"B\nM30\n", {L" A", L" B", L"\n"}},
+        {"ENPRINT \"X = \" #C\nM30\n", {L" X = "}},
+        {"ENPRINT A (NOTE)\nM30\n", {L" A", L" (NOTE)", L"\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(c.program);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// The warning shows everything after the keyword as the program wrote it, a comment included.
+TEST_F(MessageTest, WarningShowsTheWholeArgument) {
+    Select(L"FANUC_CNC");
+    Run("ENWARNING CHECK (T5) TOOL\nM30\n");
+    ASSERT_EQ(Codes(), std::vector<long>{-2001});
+    EXPECT_EQ(std::wstring(FindMessageBySerial(1)->msg.word), L" CHECK (T5) TOOL");
+}
+
 TEST_F(MessageTest, OverlongStatementEndsItsBlock) {
     Select(L"FANUC_CNC");
     std::string block = "#1=1";
