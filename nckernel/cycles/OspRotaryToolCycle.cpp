@@ -155,11 +155,14 @@ void ClearPendingHelixEnd() {
 }
 
 // The first block of a cycle takes the infeed axis's position (tool offset included) as the
-// initial level and puts the interpreter in the cycle mode.
+// initial level and puts the interpreter in the cycle mode. A block that infeeds along the other
+// axis starts a cycle of its own: the kept levels lie along the axis of the earlier cycle.
 bool StartCycle(int infeed) {
     MoveState& moves = GetMoveState();
-    if (moves.CurrentMotionCode == kDrillCycleMotionCode) return false;
     DrillCycleState& s = GetDrillCycleState();
+    const bool sameAxis = s.cycleAxis == 56 + infeed;
+    s.cycleAxis = 56 + infeed;
+    if (moves.CurrentMotionCode == kDrillCycleMotionCode && sameAxis) return false;
     s.initialLevel = ProgramPosition()[infeed] + DrillOffset(infeed);
     moves.CurrentMotionCode = kDrillCycleMotionCode;
     return true;
@@ -234,12 +237,13 @@ int CutOspHoles(int markerType, double dwell) {
     if (!CountAround(kHoleLocation, count, pitch)) return -1;
     ApplyFeedWord();
     DrillCycleState& s = GetDrillCycleState();
-    s.cycleAxis = 56 + infeed;
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;
     const bool first = StartCycle(infeed);
-    s.rLevel = s.initialLevel - (StoredK() >= 0.0 ? StoredK() : 0.0) - (StoredI() >= 0.0 ? StoredI() : 0.0);
+    // The R distance of the hole's own direction: K is along Z, I along X; an unset one counts as 0.
+    const double distance = axial ? StoredK() : StoredI();
+    s.rLevel = s.initialLevel - (distance >= 0.0 ? distance : 0.0);
     if (first) s.bottomLevel = s.rLevel;
     if (Given(L'R')) s.bottomLevel = s.rLevel - (axial || !DiameterLathe() ? Value(L'R') : Value(L'R') * 0.5);
     const wchar_t infeedLetter = axial ? L'Z' : L'X';
@@ -443,7 +447,6 @@ int CutOspSlots() {
     double pitch = 0.0;
     if (!CountAround(kSlotLocation, count, pitch)) return -1;
     ApplyFeedWord();
-    s.cycleAxis = 56 + infeed;
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;

@@ -186,14 +186,15 @@ TEST_F(OspRotaryToolCycleTest, RadialHolesStayAtTheRLevel) {
     EXPECT_NEAR(ProgramPosition()[0], 24.0, 1e-9);
 }
 
-// An axial cycle, then a radial one without a cancel: both stored distances come off the initial
-// level (25 - 2 - 1); after the cancel a block without I and K has no distance at all.
+// An axial cycle, then a radial one without a cancel: the radial holes come down to the R level of
+// their own distance only (25 - 1), the axial K2. being a distance along Z; after the cancel a
+// block without I and K has no distance at all.
 TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG00 X50. Z-10.\nG178 X30. Z-10. I2.\nM30\n");
     bool found = false;
     for (const ToolRecord& r : ToolRecords())
         if (r.kind == 4 && r.type == 5 && r.pathClass == 4 && std::fabs(r.z + 10) < 1e-9) {
-            EXPECT_NEAR(r.x, 22.0, 1e-9);
+            EXPECT_NEAR(r.x, 24.0, 1e-9);
             found = true;
             break;
         }
@@ -205,6 +206,48 @@ TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     for (const ToolRecord& r : ToolRecords())
         markers += r.type == 84;
     EXPECT_EQ(markers, 1u);
+}
+
+// A cycle of the other direction straight after a hole block, with neither a cancel nor a move
+// between them, is a new cycle: its initial level is the new infeed axis's position, its R level
+// comes off its own distance and its bottom is its own. The K or I kept from the earlier cycle
+// still serves a later block of that direction.
+TEST_F(OspRotaryToolCycleTest, OtherDirectionStartsItsOwnCycle) {
+    const struct {
+        const char* program;
+        size_t before; // the positioning and the first cycle's records
+        std::vector<Expect> want;
+    } cases[] = {
+        // Axial at X25 (initial Z10, R Z8, bottom Z-5, back to Z10), then radial from X25: R 24, bottom 15.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG178 X30. Z-10. I2.\nM30\n",
+         7,
+         {{16, 5, 2, 25, -10, 0.0, 12.0}, {4, 82, 5, 25, -10}, {4, 5, 4, 24, -10}, {4, 3, 4, 15, -10}, {4, 5, 4, 24, -10}}},
+        // Radial at Z-10 (stays at the R level X24), then axial from Z-10: R Z-12, bottom Z-20.
+        {"G00 X50. Z-10. C0\nG178 X30. I2.\nG181 X20. Z-20. K2.\nM30\n",
+         6,
+         {{16, 5, 2, 10, -10, 0.0, 12.0},
+          {4, 84, 5, 10, -10},
+          {4, 5, 4, 10, -12},
+          {4, 3, 4, 10, -20},
+          {4, 5, 4, 10, -12},
+          {4, 5, 4, 10, -10}}},
+        // Axial, radial, a move, then axial again without K: the kept K2. from a fresh initial Z10.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG178 X46. Z-10. I2.\nG00 Z10.\nG181 Z-5.\nM30\n",
+         13,
+         {{16, 5, 2, 24, 10, 0.0, 12.0},
+          {4, 84, 5, 24, 10},
+          {4, 5, 4, 24, 8},
+          {4, 3, 4, 24, -5},
+          {4, 5, 4, 24, 8},
+          {4, 5, 4, 24, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program);
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        ExpectToolRecords(After(c.before), c.want);
+    }
 }
 
 // The cancel leaves the family in rapid mode: the axis words of the next block move the tool out
