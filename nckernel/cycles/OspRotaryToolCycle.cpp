@@ -162,9 +162,11 @@ bool StartCycle(int infeed) {
     DrillCycleState& s = GetDrillCycleState();
     const bool sameAxis = s.cycleAxis == 56 + infeed;
     s.cycleAxis = 56 + infeed;
-    if (moves.CurrentMotionCode == kDrillCycleMotionCode && sameAxis) return false;
+    if (moves.CurrentMotionCode == kDrillCycleMotionCode && sameAxis && g_rotary.cycleOwner == kOspHoleCycle)
+        return false;
     s.initialLevel = ProgramPosition()[infeed] + DrillOffset(infeed);
     moves.CurrentMotionCode = kDrillCycleMotionCode;
+    g_rotary.cycleOwner = kOspHoleCycle;
     return true;
 }
 
@@ -321,7 +323,9 @@ int CutHelix(bool alongZ, bool modal, long location) {
     OspHelixStore& h = g_rotary.helix[kind];
     if (DiameterLathe()) Halve(L'X');
     const double* pos = ProgramPosition();
-    const bool first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode;
+    // A helix after a hole cycle or a helix of another kind starts its own: the store of this kind
+    // belongs to an earlier cycle.
+    const bool first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kind;
     if (first) {
         OspHelixStore fresh;
         fresh.startX = pos[0];
@@ -335,6 +339,7 @@ int CutHelix(bool alongZ, bool modal, long location) {
         if (!(fresh.lead > 0.0) || !std::isfinite(fresh.lead)) return Refuse(location);
         h = fresh;
         GetMoveState().CurrentMotionCode = kDrillCycleMotionCode;
+        g_rotary.cycleOwner = kind;
     }
     if (alongZ) {
         if (Given(L'Z')) h.endLevel = Value(L'Z');

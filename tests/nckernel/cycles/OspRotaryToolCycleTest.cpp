@@ -410,6 +410,49 @@ TEST_F(OspRotaryToolCycleTest, ModalHelix) {
     ExpectToolRecords(After(1), want);
 }
 
+// A helix straight after a hole cycle, a hole cycle after a helix, or a helix of the other kind,
+// without a cancel between them: each starts a cycle of its own, from where the tool stands, with
+// the words of its own block (the lead F2., the initial level Z10.).
+TEST_F(OspRotaryToolCycleTest, HelixAndHoleCyclesStartTheirOwn) {
+    const struct {
+        const char* program;
+        size_t before; // records of the blocks before the one looked at
+        size_t count;  // records of that block
+        Expect first, last;
+        double turned; // C travel of the block's records
+    } cases[] = {
+        // Axial hole (6 records), then 11 along Z at the lead 2: 1980 degrees in 133 segments.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG185 Z-1. F2.\nG180\nM30\n",
+         7, 1 + 133 + 2, {16, 5, 2, 25, 10, 0.0, 12.0}, {4, 5, 4, 25, 10}, 1980.0},
+        // Helix of 1 along Z (180 degrees, 13 segments, 16 records), then the hole from Z10.
+        {"G00 X50. Z10. C0\nG185 Z9. F2.\nG181 Z-5. K2.\nG180\nM30\n",
+         17, 6, {16, 5, 2, 25, 10, 0.0, 12.0}, {4, 5, 4, 25, 10}, 0.0},
+        {"G00 X50. Z10. C0\nG185 Z9. F2.\nG181 Z-5. K2.\nG180\nM30\n",
+         17 + 2, 1, {4, 5, 4, 25, 8}, {4, 5, 4, 25, 8}, 0.0},
+        // Helix from Z0 to Z-1 (16 records), then the face spiral from radius 20 to 10: 1800 degrees.
+        {"G00 X40. Z0 C0\nG185 Z-1. F2.\nG186 X20. K-1. F2.\nG180\nM30\n",
+         17, 1 + 121 + 2, {16, 5, 2, 20, 0, 0.0, 12.0}, {4, 5, 4, 20, 0}, 1800.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program);
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        const std::vector<ToolRecord> after = After(c.before);
+        if (after.size() < c.count) {
+            ADD_FAILURE() << after.size() << " records after the first " << c.before;
+            continue;
+        }
+        const std::vector<ToolRecord> block(after.begin(), after.begin() + static_cast<long>(c.count));
+        double turned = 0.0;
+        for (const ToolRecord& r : block)
+            turned += r.kind == 16 ? r.c : 0.0;
+        EXPECT_NEAR(turned, c.turned, 1e-6);
+        ExpectToolRecords({block.front()}, {c.first});
+        ExpectToolRecords({block.back()}, {c.last});
+    }
+}
+
 // Slot passes of an axial slot from X50. to X10. (radius 5): K1. puts the R level at Z4 below the
 // initial Z5, the bottom is Z-2., D2. the step: the total depth 6 is three steps.
 TEST_F(OspRotaryToolCycleTest, SlotPasses) {
