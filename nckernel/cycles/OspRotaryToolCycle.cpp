@@ -53,9 +53,10 @@ void MarkAbsent(wchar_t letter) {
 bool DiameterLathe() {
     return GetNcMachineSettings().lathe == 1;
 }
-// The diameter rule: a diameter lathe and an X word that the axis handler took as a diameter.
+// The diameter rule: a diameter lathe whose X axis is programmed in diameters. It holds for the
+// X-direction distances of a block without X as well.
 bool DiameterWords() {
-    return DiameterLathe() && Given(L'X') && (Slot(L'X').flags & 1) != 0;
+    return DiameterLathe() && (Slot(L'X').flags & 1) != 0;
 }
 // The cycle's command takes the block's words as its arguments, so they reach it as written; a
 // block that repeats the modal cycle without its command has been through the axis handlers, which

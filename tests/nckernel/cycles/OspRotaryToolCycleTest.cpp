@@ -186,6 +186,28 @@ TEST_F(OspRotaryToolCycleTest, RadialHolesStayAtTheRLevel) {
     EXPECT_NEAR(ProgramPosition()[0], 24.0, 1e-9);
 }
 
+// The radial distance I is a diameter whether or not the block has X: I2. puts the R level 1 below
+// the initial radius 25 in each block, and R10. (a diameter too) the bottom 5 below it.
+TEST_F(OspRotaryToolCycleTest, RadialDistanceIsADiameterWithoutX) {
+    const struct {
+        const char* block;
+        double bottom;
+    } cases[] = {
+        {"G178 X30. Z-10. I2.", 15.0},
+        {"G178 Z-10. I2. R10.", 19.0},
+        {"G178 X30. Z-10. I2. R10.", 15.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        RunTool(std::string("G00 X50. Z-10. C0\n") + c.block + "\nG180\nM30\n");
+        ExpectToolRecords(After(1), {{16, 5, 2, 25, -10, 0.0, 12.0},
+                                     {4, 82, 5, 25, -10},
+                                     {4, 5, 4, 24, -10},
+                                     {4, 3, 4, c.bottom, -10},
+                                     {4, 5, 4, 24, -10}});
+    }
+}
+
 // An axial cycle, then a radial one without a cancel: the radial holes come down to the R level of
 // their own distance only (25 - 1), the axial K2. being a distance along Z; after the cancel a
 // block without I and K has no distance at all.
