@@ -184,6 +184,16 @@ double& StoredK() {
     return GetDrillCycleState().rawStage[1];
 }
 
+// The direction of the hole or slot cycle in force, for a block that gives neither I nor K.
+bool ContinuedDirection(bool& axial) {
+    const int axis = GetDrillCycleState().cycleAxis;
+    if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle ||
+        (axis != 56 && axis != 58))
+        return false;
+    axial = axis == 58;
+    return true;
+}
+
 void PublishBottom(int infeed) {
     SetStatusLetterByValue(56 + infeed);
     FormatCycleStatus();
@@ -218,11 +228,9 @@ int CutOspHoles(int markerType, double dwell) {
     } else if (Given(L'I')) {
         StoredI() = Value(L'I');
         if (!(Value(L'I') >= 0.0)) return Refuse(kHoleLocation);
-    } else if (GetMoveState().CurrentMotionCode == kDrillCycleMotionCode &&
-               (GetDrillCycleState().cycleAxis == 56 || GetDrillCycleState().cycleAxis == 58)) {
+    } else if (ContinuedDirection(axial)) {
         // A block that continues the cycle drills the way its cycle does: the kernel's stored K
         // of 0 would otherwise turn a radial cycle axial.
-        axial = GetDrillCycleState().cycleAxis == 58;
     } else if (StoredK() >= 0.0) {
         axial = true;
     } else if (!(StoredI() >= 0.0)) {
@@ -428,7 +436,9 @@ int CutOspSlots() {
         axial = true;
     else if (Given(L'I'))
         axial = false;
-    else if (StoredK() > 0.0)
+    else if (ContinuedDirection(axial)) {
+        // A block of the running cycle slots the way its cycle does.
+    } else if (StoredK() > 0.0)
         axial = true;
     else if (!(StoredI() > 0.0))
         return Refuse(kSlotLocation);
@@ -465,7 +475,8 @@ int CutOspSlots() {
     const wchar_t infeedLetter = axial ? L'Z' : L'X';
     if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + DrillOffset(infeed);
 
-    const double total = s.bottomLevel + (StoredK() > 0.0 ? st.storedW : st.storedU) - s.rLevel;
+    // The allowance of the slot's own direction: W along Z, U along X.
+    const double total = s.bottomLevel + (axial ? st.storedW : st.storedU) - s.rLevel;
     const double depth = std::fabs(total);
     double n = std::trunc(depth / d);
     double step = 0.0;

@@ -525,6 +525,34 @@ TEST_F(OspRotaryToolCycleTest, SlotPasses) {
     EXPECT_EQ(GetOspRotaryCycleState().slotWay, kOspSlotZigzag);
 }
 
+// A radial slot after an axial one without a cancel: its allowance is its own U (U0.4, 0.2 in
+// radius), not the axial W, and a block of the radial cycle without I or K goes on radially,
+// although the axial K is still stored. From X50. (radius 25): I2. puts the R level at 24, X30.
+// the bottom at 15, D2. is a step of 1.
+TEST_F(OspRotaryToolCycleTest, RadialSlotsAfterAnAxialOne) {
+    const std::string axial = "G00 X50. Z5. C0\nG190 X10. Z-2. K1. D2. W0.4 M211 M213\nG00 X50. Z-10.\n";
+    const struct {
+        std::string program;
+        double slotEnd;
+        std::vector<double> depths; // each pass's level where it feeds to the slot's end
+    } cases[] = {
+        {axial + "G190 X30. Z-20. I2. D2. U0.4\n", -20.0, {24, 23, 22, 21, 20, 19, 18, 17, 16, 15.2, 15}},
+        {axial + "G190 X30. Z-20. I2. D2.\nG190 Z-30.\n", -30.0, {24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program + "G180\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        std::vector<double> depths;
+        for (const ToolRecord& r : ToolRecords())
+            if (r.kind == 4 && r.type == 3 && std::fabs(r.z - c.slotEnd) < 1e-9) depths.push_back(r.x);
+        ASSERT_EQ(depths.size(), c.depths.size());
+        for (size_t i = 0; i < depths.size(); ++i)
+            EXPECT_NEAR(depths[i], c.depths[i], 1e-9) << "pass " << i;
+    }
+}
+
 // Equal steps count a depth that is a whole multiple of D as equal to it even where the decimal
 // values leave a binary rest: 0.3 deep (R level Z4 to Z3.7) with D0.1 is four steps of 0.075, as
 // 6 deep with D2. is four steps of 1.5; 0.35 deep is four steps of 0.0875.
