@@ -188,7 +188,8 @@ int EmitThreadPassSeicos(PassState& st, const Thread& t, int n) {
     const double limit = t.height - t.allowance;
     double v = 0.0;
     if (n == -1) {
-        v = limit - 0.00001;
+        // The finishing pass takes the allowance the rough passes left: the thread's full height.
+        v = t.height;
     } else {
         v = n == 1 ? t.firstDepth : std::sqrt(static_cast<double>(n)) * t.firstDepth;
         if (n >= 2 && v - st.last < t.minDepth) v = st.last + t.minDepth;

@@ -27,6 +27,7 @@ struct Peck {
     double start = 0, end = 0; // along the peck axis
     double stepStart = 0, stepEnd = 0;
     double approach = 0, step = 0, depth = 0, interval = 0, back = 0;
+    double dwell = 0; // minutes at the bottom of each groove
 };
 
 // The scaled word written back to the table; 0 when absent.
@@ -54,12 +55,12 @@ bool ReturnAmount(const NcCommandDef* def, double& amount) {
     return true;
 }
 
-// E: the dwell at the bottom, counted in the dwell time only.
-void AddDwell() {
+// E: the dwell at the bottom in minutes, counted in the dwell time only.
+double DwellMinutes() {
     const NcWordSlot* e = MotionWord(L'E');
-    if (e == nullptr || !std::isfinite(e->value)) return;
+    if (e == nullptr || !std::isfinite(e->value)) return 0.0;
     const double value = e->decimalPoint ? e->value : e->value * GetNcMachineSettings().dwellUnit;
-    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(value) / 60.0;
+    return DwellRevolutionsToSeconds(value) / 60.0;
 }
 
 // Signed distance from a to b along the direction d (+1 or -1).
@@ -97,6 +98,7 @@ void CutPecks(const Peck& p, double peckDir, double stepDir, At at) {
             }
         }
         at(groove, p.end, kMoveLinear);
+        GetMoveTotals().dwellTime += p.dwell;
         at(groove, p.start, kRapid);
         if (step < kTol) break;
         groove += stepDir * step;
@@ -160,7 +162,7 @@ int Run(bool face, NcCommandDef* def) {
         static NcCommandDef plain;
         OnCmd_FEEDRATE(nullptr, &plain);
     }
-    AddDwell();
+    p.dwell = DwellMinutes();
     if (face)
         CutPecks(p, dirZ, dirX,
                  [&](double x, double z, int kind) { EmitMove(kind, x, y0, z, 0.0, 0.0, 0.0); });

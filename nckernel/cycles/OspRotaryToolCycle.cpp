@@ -53,9 +53,10 @@ void MarkAbsent(wchar_t letter) {
 bool DiameterLathe() {
     return GetNcMachineSettings().lathe == 1;
 }
-// The diameter rule: a diameter lathe and an X word that the axis handler took as a diameter.
+// The diameter rule: a diameter lathe whose X axis is programmed in diameters. It holds for the
+// X-direction distances of a block without X as well.
 bool DiameterWords() {
-    return DiameterLathe() && Given(L'X') && (Slot(L'X').flags & 1) != 0;
+    return DiameterLathe() && (Slot(L'X').flags & 1) != 0;
 }
 // The cycle's command takes the block's words as its arguments, so they reach it as written; a
 // block that repeats the modal cycle without its command has been through the axis handlers, which
@@ -155,13 +156,18 @@ void ClearPendingHelixEnd() {
 }
 
 // The first block of a cycle takes the infeed axis's position (tool offset included) as the
-// initial level and puts the interpreter in the cycle mode.
+// initial level and puts the interpreter in the cycle mode. A block that infeeds along the other
+// axis starts a cycle of its own: the kept levels lie along the axis of the earlier cycle.
 bool StartCycle(int infeed) {
     MoveState& moves = GetMoveState();
-    if (moves.CurrentMotionCode == kDrillCycleMotionCode) return false;
     DrillCycleState& s = GetDrillCycleState();
+    const bool sameAxis = s.cycleAxis == 56 + infeed;
+    s.cycleAxis = 56 + infeed;
+    if (moves.CurrentMotionCode == kDrillCycleMotionCode && sameAxis && g_rotary.cycleOwner == kOspHoleCycle)
+        return false;
     s.initialLevel = ProgramPosition()[infeed] + DrillOffset(infeed);
     moves.CurrentMotionCode = kDrillCycleMotionCode;
+    g_rotary.cycleOwner = kOspHoleCycle;
     return true;
 }
 
@@ -176,6 +182,16 @@ double& StoredI() {
 }
 double& StoredK() {
     return GetDrillCycleState().rawStage[1];
+}
+
+// The direction of the hole or slot cycle in force, for a block that gives neither I nor K.
+bool ContinuedDirection(bool& axial) {
+    const int axis = GetDrillCycleState().cycleAxis;
+    if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle ||
+        (axis != 56 && axis != 58))
+        return false;
+    axial = axis == 58;
+    return true;
 }
 
 void PublishBottom(int infeed) {
@@ -212,11 +228,9 @@ int CutOspHoles(int markerType, double dwell) {
     } else if (Given(L'I')) {
         StoredI() = Value(L'I');
         if (!(Value(L'I') >= 0.0)) return Refuse(kHoleLocation);
-    } else if (GetMoveState().CurrentMotionCode == kDrillCycleMotionCode &&
-               (GetDrillCycleState().cycleAxis == 56 || GetDrillCycleState().cycleAxis == 58)) {
+    } else if (ContinuedDirection(axial)) {
         // A block that continues the cycle drills the way its cycle does: the kernel's stored K
         // of 0 would otherwise turn a radial cycle axial.
-        axial = GetDrillCycleState().cycleAxis == 58;
     } else if (StoredK() >= 0.0) {
         axial = true;
     } else if (!(StoredI() >= 0.0)) {
@@ -234,12 +248,13 @@ int CutOspHoles(int markerType, double dwell) {
     if (!CountAround(kHoleLocation, count, pitch)) return -1;
     ApplyFeedWord();
     DrillCycleState& s = GetDrillCycleState();
-    s.cycleAxis = 56 + infeed;
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;
     const bool first = StartCycle(infeed);
-    s.rLevel = s.initialLevel - (StoredK() >= 0.0 ? StoredK() : 0.0) - (StoredI() >= 0.0 ? StoredI() : 0.0);
+    // The R distance of the hole's own direction: K is along Z, I along X; an unset one counts as 0.
+    const double distance = axial ? StoredK() : StoredI();
+    s.rLevel = s.initialLevel - (distance >= 0.0 ? distance : 0.0);
     if (first) s.bottomLevel = s.rLevel;
     if (Given(L'R')) s.bottomLevel = s.rLevel - (axial || !DiameterLathe() ? Value(L'R') : Value(L'R') * 0.5);
     const wchar_t infeedLetter = axial ? L'Z' : L'X';
@@ -317,7 +332,9 @@ int CutHelix(bool alongZ, bool modal, long location) {
     OspHelixStore& h = g_rotary.helix[kind];
     if (DiameterLathe()) Halve(L'X');
     const double* pos = ProgramPosition();
-    const bool first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode;
+    // A helix after a hole cycle or a helix of another kind starts its own: the store of this kind
+    // belongs to an earlier cycle.
+    const bool first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kind;
     if (first) {
         OspHelixStore fresh;
         fresh.startX = pos[0];
@@ -331,6 +348,7 @@ int CutHelix(bool alongZ, bool modal, long location) {
         if (!(fresh.lead > 0.0) || !std::isfinite(fresh.lead)) return Refuse(location);
         h = fresh;
         GetMoveState().CurrentMotionCode = kDrillCycleMotionCode;
+        g_rotary.cycleOwner = kind;
     }
     if (alongZ) {
         if (Given(L'Z')) h.endLevel = Value(L'Z');
@@ -418,7 +436,9 @@ int CutOspSlots() {
         axial = true;
     else if (Given(L'I'))
         axial = false;
-    else if (StoredK() > 0.0)
+    else if (ContinuedDirection(axial)) {
+        // A block of the running cycle slots the way its cycle does.
+    } else if (StoredK() > 0.0)
         axial = true;
     else if (!(StoredI() > 0.0))
         return Refuse(kSlotLocation);
@@ -443,7 +463,6 @@ int CutOspSlots() {
     double pitch = 0.0;
     if (!CountAround(kSlotLocation, count, pitch)) return -1;
     ApplyFeedWord();
-    s.cycleAxis = 56 + infeed;
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;
@@ -456,7 +475,8 @@ int CutOspSlots() {
     const wchar_t infeedLetter = axial ? L'Z' : L'X';
     if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + DrillOffset(infeed);
 
-    const double total = s.bottomLevel + (StoredK() > 0.0 ? st.storedW : st.storedU) - s.rLevel;
+    // The allowance of the slot's own direction: W along Z, U along X.
+    const double total = s.bottomLevel + (axial ? st.storedW : st.storedU) - s.rLevel;
     const double depth = std::fabs(total);
     double n = std::trunc(depth / d);
     double step = 0.0;

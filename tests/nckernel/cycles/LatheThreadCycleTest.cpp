@@ -118,13 +118,20 @@ TEST_F(LatheThreadCycleTest, FinishingRepetitionsFromTheOptionWord) {
     }
 }
 
-// The SEICOS form finishes at the allowance less 0.00001 and leaves the allowance uncut.
-TEST_F(LatheThreadCycleTest, SeicosFinishingLeavesTheAllowance) {
+// The SEICOS form roughs with D sqrt(n) up to k - d (the machine's allowance 0.05) and its
+// finishing pass takes the thread to its full height, the root at the programmed X40.
+TEST_F(LatheThreadCycleTest, SeicosFinishingReachesTheFullHeight) {
     // The chamfer of this form is the option word times the lead: 0.5 x 1.5.
     Run("G00 X50. Z5.\nG276 X40. Z-30. K1. D0.3 F1.5\nM30\n");
     const std::vector<double> depths = CutDepths(-30, 20.75);
+    ExpectDepths(depths, {0.3, 0.4243, 0.5196, 0.6, 0.6708, 0.7348, 0.7937, 0.8485, 0.9, 0.9487, 1.0});
     ASSERT_FALSE(depths.empty());
-    EXPECT_NEAR(depths.back(), 0.95 - 0.00001, 1e-9);
+    EXPECT_NEAR(depths.back(), 1.0, 1e-9);
+    // The last thread cut runs along the root up to the chamfer 0.75 before the end.
+    double lastChamferStartX = 0.0;
+    for (const lathetest::Record& r : lathetest::Records())
+        if (r.kind == 3 && std::fabs(r.at[2] + 29.25) < 1e-9) lastChamferStartX = r.at[0];
+    EXPECT_NEAR(lastChamferStartX, 20.0, 1e-9);
 }
 
 // Refusals and the cycle that does not move. A refused block moves nothing: its X and Z are the

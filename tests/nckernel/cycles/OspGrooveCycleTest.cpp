@@ -91,6 +91,21 @@ TEST_F(OspGrooveCycleTest, DwellTime) {
     }
 }
 
+// The dwell is at the bottom of every groove: four face grooves (X50. to X40. by I4.) or three
+// diameter grooves (Z0 to Z-10. by K5.) dwell E2. (0.2 s at 600 /min) each.
+TEST_F(OspGrooveCycleTest, DwellAtEveryGrooveBottom) {
+    const struct {
+        const char* block;
+        double seconds;
+    } cases[] = {{"G74 X40. Z-5. I4. D10. E2.", 0.8}, {"G73 X40. Z-10. K5. D2. E2.", 0.6}, {"G74 X40. Z-5. D10. E2.", 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        const double before = GetMoveTotals().dwellTime;
+        Run(std::string("M03 S600\nG00 X50. Z0\n") + c.block + "\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime - before, c.seconds / 60.0, 1e-12);
+    }
+}
+
 TEST_F(OspGrooveCycleTest, Refusals) {
     const struct {
         const char* block;

@@ -186,14 +186,37 @@ TEST_F(OspRotaryToolCycleTest, RadialHolesStayAtTheRLevel) {
     EXPECT_NEAR(ProgramPosition()[0], 24.0, 1e-9);
 }
 
-// An axial cycle, then a radial one without a cancel: both stored distances come off the initial
-// level (25 - 2 - 1); after the cancel a block without I and K has no distance at all.
+// The radial distance I is a diameter whether or not the block has X: I2. puts the R level 1 below
+// the initial radius 25 in each block, and R10. (a diameter too) the bottom 5 below it.
+TEST_F(OspRotaryToolCycleTest, RadialDistanceIsADiameterWithoutX) {
+    const struct {
+        const char* block;
+        double bottom;
+    } cases[] = {
+        {"G178 X30. Z-10. I2.", 15.0},
+        {"G178 Z-10. I2. R10.", 19.0},
+        {"G178 X30. Z-10. I2. R10.", 15.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        RunTool(std::string("G00 X50. Z-10. C0\n") + c.block + "\nG180\nM30\n");
+        ExpectToolRecords(After(1), {{16, 5, 2, 25, -10, 0.0, 12.0},
+                                     {4, 82, 5, 25, -10},
+                                     {4, 5, 4, 24, -10},
+                                     {4, 3, 4, c.bottom, -10},
+                                     {4, 5, 4, 24, -10}});
+    }
+}
+
+// An axial cycle, then a radial one without a cancel: the radial holes come down to the R level of
+// their own distance only (25 - 1), the axial K2. being a distance along Z; after the cancel a
+// block without I and K has no distance at all.
 TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     RunTool("G00 X50. Z10.\nG181 X20. Z-5. K2.\nG00 X50. Z-10.\nG178 X30. Z-10. I2.\nM30\n");
     bool found = false;
     for (const ToolRecord& r : ToolRecords())
         if (r.kind == 4 && r.type == 5 && r.pathClass == 4 && std::fabs(r.z + 10) < 1e-9) {
-            EXPECT_NEAR(r.x, 22.0, 1e-9);
+            EXPECT_NEAR(r.x, 24.0, 1e-9);
             found = true;
             break;
         }
@@ -205,6 +228,48 @@ TEST_F(OspRotaryToolCycleTest, StoredDistances) {
     for (const ToolRecord& r : ToolRecords())
         markers += r.type == 84;
     EXPECT_EQ(markers, 1u);
+}
+
+// A cycle of the other direction straight after a hole block, with neither a cancel nor a move
+// between them, is a new cycle: its initial level is the new infeed axis's position, its R level
+// comes off its own distance and its bottom is its own. The K or I kept from the earlier cycle
+// still serves a later block of that direction.
+TEST_F(OspRotaryToolCycleTest, OtherDirectionStartsItsOwnCycle) {
+    const struct {
+        const char* program;
+        size_t before; // the positioning and the first cycle's records
+        std::vector<Expect> want;
+    } cases[] = {
+        // Axial at X25 (initial Z10, R Z8, bottom Z-5, back to Z10), then radial from X25: R 24, bottom 15.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG178 X30. Z-10. I2.\nM30\n",
+         7,
+         {{16, 5, 2, 25, -10, 0.0, 12.0}, {4, 82, 5, 25, -10}, {4, 5, 4, 24, -10}, {4, 3, 4, 15, -10}, {4, 5, 4, 24, -10}}},
+        // Radial at Z-10 (stays at the R level X24), then axial from Z-10: R Z-12, bottom Z-20.
+        {"G00 X50. Z-10. C0\nG178 X30. I2.\nG181 X20. Z-20. K2.\nM30\n",
+         6,
+         {{16, 5, 2, 10, -10, 0.0, 12.0},
+          {4, 84, 5, 10, -10},
+          {4, 5, 4, 10, -12},
+          {4, 3, 4, 10, -20},
+          {4, 5, 4, 10, -12},
+          {4, 5, 4, 10, -10}}},
+        // Axial, radial, a move, then axial again without K: the kept K2. from a fresh initial Z10.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG178 X46. Z-10. I2.\nG00 Z10.\nG181 Z-5.\nM30\n",
+         13,
+         {{16, 5, 2, 24, 10, 0.0, 12.0},
+          {4, 84, 5, 24, 10},
+          {4, 5, 4, 24, 8},
+          {4, 3, 4, 24, -5},
+          {4, 5, 4, 24, 8},
+          {4, 5, 4, 24, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program);
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        ExpectToolRecords(After(c.before), c.want);
+    }
 }
 
 // The cancel leaves the family in rapid mode: the axis words of the next block move the tool out
@@ -367,6 +432,49 @@ TEST_F(OspRotaryToolCycleTest, ModalHelix) {
     ExpectToolRecords(After(1), want);
 }
 
+// A helix straight after a hole cycle, a hole cycle after a helix, or a helix of the other kind,
+// without a cancel between them: each starts a cycle of its own, from where the tool stands, with
+// the words of its own block (the lead F2., the initial level Z10.).
+TEST_F(OspRotaryToolCycleTest, HelixAndHoleCyclesStartTheirOwn) {
+    const struct {
+        const char* program;
+        size_t before; // records of the blocks before the one looked at
+        size_t count;  // records of that block
+        Expect first, last;
+        double turned; // C travel of the block's records
+    } cases[] = {
+        // Axial hole (6 records), then 11 along Z at the lead 2: 1980 degrees in 133 segments.
+        {"G00 X50. Z10. C0\nG181 Z-5. K2.\nG185 Z-1. F2.\nG180\nM30\n",
+         7, 1 + 133 + 2, {16, 5, 2, 25, 10, 0.0, 12.0}, {4, 5, 4, 25, 10}, 1980.0},
+        // Helix of 1 along Z (180 degrees, 13 segments, 16 records), then the hole from Z10.
+        {"G00 X50. Z10. C0\nG185 Z9. F2.\nG181 Z-5. K2.\nG180\nM30\n",
+         17, 6, {16, 5, 2, 25, 10, 0.0, 12.0}, {4, 5, 4, 25, 10}, 0.0},
+        {"G00 X50. Z10. C0\nG185 Z9. F2.\nG181 Z-5. K2.\nG180\nM30\n",
+         17 + 2, 1, {4, 5, 4, 25, 8}, {4, 5, 4, 25, 8}, 0.0},
+        // Helix from Z0 to Z-1 (16 records), then the face spiral from radius 20 to 10: 1800 degrees.
+        {"G00 X40. Z0 C0\nG185 Z-1. F2.\nG186 X20. K-1. F2.\nG180\nM30\n",
+         17, 1 + 121 + 2, {16, 5, 2, 20, 0, 0.0, 12.0}, {4, 5, 4, 20, 0}, 1800.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program);
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        const std::vector<ToolRecord> after = After(c.before);
+        if (after.size() < c.count) {
+            ADD_FAILURE() << after.size() << " records after the first " << c.before;
+            continue;
+        }
+        const std::vector<ToolRecord> block(after.begin(), after.begin() + static_cast<long>(c.count));
+        double turned = 0.0;
+        for (const ToolRecord& r : block)
+            turned += r.kind == 16 ? r.c : 0.0;
+        EXPECT_NEAR(turned, c.turned, 1e-6);
+        ExpectToolRecords({block.front()}, {c.first});
+        ExpectToolRecords({block.back()}, {c.last});
+    }
+}
+
 // Slot passes of an axial slot from X50. to X10. (radius 5): K1. puts the R level at Z4 below the
 // initial Z5, the bottom is Z-2., D2. the step: the total depth 6 is three steps.
 TEST_F(OspRotaryToolCycleTest, SlotPasses) {
@@ -415,6 +523,34 @@ TEST_F(OspRotaryToolCycleTest, SlotPasses) {
                                  {4, 5, 4, 25, 5}});
     // The pattern persists: the next slot block without M codes is a zigzag too.
     EXPECT_EQ(GetOspRotaryCycleState().slotWay, kOspSlotZigzag);
+}
+
+// A radial slot after an axial one without a cancel: its allowance is its own U (U0.4, 0.2 in
+// radius), not the axial W, and a block of the radial cycle without I or K goes on radially,
+// although the axial K is still stored. From X50. (radius 25): I2. puts the R level at 24, X30.
+// the bottom at 15, D2. is a step of 1.
+TEST_F(OspRotaryToolCycleTest, RadialSlotsAfterAnAxialOne) {
+    const std::string axial = "G00 X50. Z5. C0\nG190 X10. Z-2. K1. D2. W0.4 M211 M213\nG00 X50. Z-10.\n";
+    const struct {
+        std::string program;
+        double slotEnd;
+        std::vector<double> depths; // each pass's level where it feeds to the slot's end
+    } cases[] = {
+        {axial + "G190 X30. Z-20. I2. D2. U0.4\n", -20.0, {24, 23, 22, 21, 20, 19, 18, 17, 16, 15.2, 15}},
+        {axial + "G190 X30. Z-20. I2. D2.\nG190 Z-30.\n", -30.0, {24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program + "G180\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        std::vector<double> depths;
+        for (const ToolRecord& r : ToolRecords())
+            if (r.kind == 4 && r.type == 3 && std::fabs(r.z - c.slotEnd) < 1e-9) depths.push_back(r.x);
+        ASSERT_EQ(depths.size(), c.depths.size());
+        for (size_t i = 0; i < depths.size(); ++i)
+            EXPECT_NEAR(depths[i], c.depths[i], 1e-9) << "pass " << i;
+    }
 }
 
 // Equal steps count a depth that is a whole multiple of D as equal to it even where the decimal
