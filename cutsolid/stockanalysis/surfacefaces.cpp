@@ -76,23 +76,41 @@ qxpos Boundary(const State& s, const Cursor& c, const BassBar& e) {
     return BoundaryOnSide(s, c, e, HasFlag(e, BassAux::Ms));
 }
 
+namespace {
+
+// A full tile that a wall on its edge only touches keeps the side bit it had; the wall's normal tells
+// which edge: facing plus, the material lies on the minus side of it.
+bool MarkedSide(const Cursor& c, const BassBar& e, bool& ms) {
+    const int8_t* n = (e.aux & (BassAux::Up | BassAux::Step)) ? e.nrmU : e.nrmL;
+    const int8_t across = c.xBoard ? n[0] : n[1];
+    if (across == 0) return false;
+    ms = across > 0;
+    return true;
+}
+
+} // namespace
+
 qxpos WallBoundary(const State& s, const Cursor& c, size_t i) {
     const BassBarList& l = *c.list;
     const BassBar& e = l[i];
     bool ms = HasFlag(e, BassAux::Ms);
     if (BarWidth(e) == kBassFullWidth) {
         const uint8_t joined = BassAux::Up | BassAux::Step;
+        const bool stepBelow = i > 0 && (l[i - 1].aux & BassAux::Step) && BarLevel(l[i - 1]) == BarLevel(e);
+        const bool stepAbove =
+            i + 1 < l.size() && (e.aux & BassAux::Step) && BarLevel(l[i + 1]) == BarLevel(e);
         if (i > 0 && (l[i - 1].aux & joined) && BarWidth(l[i - 1]) != kBassFullWidth)
             ms = HasFlag(l[i - 1], BassAux::Ms);
         else if (i + 1 < l.size() && (e.aux & joined) && BarWidth(l[i + 1]) != kBassFullWidth)
             ms = HasFlag(l[i + 1], BassAux::Ms);
-        else if (BarRawWidth(e) == kBassMarkedFull) {
-            // A full tile that a wall on its edge only touches keeps the side bit it had; the wall's
-            // normal tells which edge: facing plus, the material lies on the minus side of it.
-            const int8_t* n = (e.aux & joined) ? e.nrmU : e.nrmL;
-            const int8_t across = c.xBoard ? n[0] : n[1];
-            if (across != 0) ms = across > 0;
-        }
+        else if (BarRawWidth(e) == kBassMarkedFull)
+            MarkedSide(c, e, ms);
+        // Full width stepping to or from the mark of a wall on the tile's edge at the same level: the
+        // step has no width, so it stands on the mark's edge, not across the tile on its own side bit.
+        else if (stepAbove && BarRawWidth(l[i + 1]) == kBassMarkedFull)
+            MarkedSide(c, l[i + 1], ms);
+        else if (stepBelow && BarRawWidth(l[i - 1]) == kBassMarkedFull)
+            MarkedSide(c, l[i - 1], ms);
     }
     return BoundaryOnSide(s, c, e, ms);
 }

@@ -500,3 +500,33 @@ TEST(ThicknessWallOnABoardLine, IsMetOnTheLine) {
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
 }
+
+// A pocket 3 .. 7 x 3 .. 7, 3 deep, whose four walls all fall on board lines: the full tiles beside
+// them only mark the walls on their boards' ends.
+struct ThicknessPocketOnBoardLines : ::testing::Test {
+    StockPtr s;
+    void SetUp() override {
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox({3, 3, 3}, {7, 7, 12});
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+};
+
+// The tiles beside the walls hold material from the bottom to the top: lines down or up through them
+// meet the bottom and the top, not the pocket's floor level where the walls begin.
+TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownBesideTheWallsMeetTheBottomAndTheTop) {
+    ExpectLinesMeet(s, {
+                           {"minus-x wall, down out of the material", {2.5, 4.5, 5.5}, {0, 0, -1}, 0, {2.5, 4.5, 0}},
+                           {"minus-x wall, down onto the top", {2.5, 4.5, 8}, {0, 0, -1}, 1, {2.5, 4.5, 6}},
+                           {"minus-x wall, up out of the material", {2.5, 4.5, 1}, {0, 0, 1}, 0, {2.5, 4.5, 6}},
+                           {"minus-y wall, down out of the material", {4.5, 2.5, 5.5}, {0, 0, -1}, 0, {4.5, 2.5, 0}},
+                           {"minus-y wall, down onto the top", {4.5, 2.5, 8}, {0, 0, -1}, 1, {4.5, 2.5, 6}},
+                           {"minus-y wall, up out of the material", {4.5, 2.5, 1}, {0, 0, 1}, 0, {4.5, 2.5, 6}},
+                           {"plus-x wall, down out of the material", {7.5, 4.5, 5.5}, {0, 0, -1}, 0, {7.5, 4.5, 0}},
+                           {"plus-x wall, up out of the material", {7.5, 4.5, 1}, {0, 0, 1}, 0, {7.5, 4.5, 6}},
+                           {"plus-y wall, down out of the material", {4.5, 7.5, 5.5}, {0, 0, -1}, 0, {4.5, 7.5, 0}},
+                           {"plus-y wall, up out of the material", {4.5, 7.5, 1}, {0, 0, 1}, 0, {4.5, 7.5, 6}},
+                       });
+}
