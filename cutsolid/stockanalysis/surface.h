@@ -75,6 +75,10 @@ void BorderCap(State& s, int32_t level);
 // Ledge of the step pairs on boards a and b at the start or end of their strip.
 void StepFace(State& s, bool atEnd, int a, int b);
 int WallFan(State& s, int32_t a, int32_t b, double pa, double pb);
+// Walls on the tile's edge whose marks only one board of the tile carries (or that meet it at a
+// corner point only): built along the edge, and those boards handed to the sweep as plain copies in
+// plain[board].
+void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]);
 // Ladder between boards a and b (board numbers); kind 0 plain, 1 with fans along the third entry, 2
 // with a's normals on both sides.
 int WallStrip(State& s, int kind, int a, int b);

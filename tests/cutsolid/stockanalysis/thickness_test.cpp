@@ -530,3 +530,59 @@ TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownBesideTheWallsMeetTheBottomAnd
                            {"plus-y wall, up out of the material", {4.5, 7.5, 1}, {0, 0, 1}, 0, {4.5, 7.5, 6}},
                        });
 }
+
+// At the corners two walls on board lines meet on a grid point. The last tile along each wall holds
+// the mark of the wall on one board only, and the tile across the corner touches the pocket at that
+// point alone. Lines into the walls near a corner and straight into it, and lines out of the material
+// through them, meet the wall on its line.
+TEST_F(ThicknessPocketOnBoardLines, WallsAreMetAtAndNearTheCorners) {
+    ExpectLinesMeet(
+        s, {
+               {"into the minus-x wall near its minus-y end", {3.5, 3.2, 4.5}, {-1, 0, 0}, 1, {3, 3.2, 4.5}},
+               {"into the minus-y wall near its minus-x end", {3.2, 3.5, 4.5}, {0, -1, 0}, 1, {3.2, 3, 4.5}},
+               {"into the minus-x, minus-y corner", {4, 4, 4.5}, {-1, -1, 0}, 1, {3, 3, 4.5}},
+               {"into the plus-x wall near its plus-y end", {6.5, 6.8, 4.5}, {1, 0, 0}, 1, {7, 6.8, 4.5}},
+               {"into the plus-y wall near its plus-x end", {6.8, 6.5, 4.5}, {0, 1, 0}, 1, {6.8, 7, 4.5}},
+               {"into the plus-x, plus-y corner", {6, 6, 4.5}, {1, 1, 0}, 1, {7, 7, 4.5}},
+               {"into the plus-x, minus-y corner", {6, 4, 4.5}, {1, -1, 0}, 1, {7, 3, 4.5}},
+               {"into the minus-x, plus-y corner", {4, 6, 4.5}, {-1, 1, 0}, 1, {3, 7, 4.5}},
+               {"into the minus-x wall near its plus-y end", {3.5, 6.9, 4.5}, {-1, 0, 0}, 1, {3, 6.9, 4.5}},
+               {"into the minus-y wall near its plus-x end", {6.9, 3.5, 4.5}, {0, -1, 0}, 1, {6.9, 3, 4.5}},
+               {"into the plus-x wall near its plus-y end, slanted down", {6.5, 6.6, 5}, {1, 0.2, -0.5}, 1,
+                {7, 6.7, 4.75}},
+               {"out through the minus-x wall near a corner", {2.5, 3.2, 4.5}, {1, 0, 0}, 0, {3, 3.2, 4.5}},
+               {"out through the minus-y wall near a corner", {3.2, 2.5, 4.5}, {0, 1, 0}, 0, {3.2, 3, 4.5}},
+               {"out through the minus corner", {2.5, 2.5, 4.5}, {1, 1, 0}, 0, {3, 3, 4.5}},
+               {"out through the plus-x wall near a corner", {7.5, 6.8, 4.5}, {-1, 0, 0}, 0, {7, 6.8, 4.5}},
+               {"out through the plus-y wall near a corner", {6.8, 7.5, 4.5}, {0, -1, 0}, 0, {6.8, 7, 4.5}},
+               {"out through the plus corner", {7.5, 7.5, 4.5}, {-1, -1, 0}, 0, {7, 7, 4.5}},
+               {"out through the minus-x wall near its plus-y end", {2.5, 6.9, 4.5}, {1, 0, 0}, 0, {3, 6.9, 4.5}},
+               {"out through the minus-y wall near its plus-x end", {6.9, 2.5, 4.5}, {0, 1, 0}, 0, {6.9, 3, 4.5}},
+               {"out through the plus-x wall in the first row", {7.5, 3.1, 4.5}, {-1, 0, 0}, 0, {7, 3.1, 4.5}},
+           });
+}
+
+// The tiles at the corners and at the ends of the walls hold material from the bottom to the top:
+// lines down or up through them meet the bottom and the top, and from inside the material a line
+// going down enters nothing.
+TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownAtTheCornersMeetTheBottomAndTheTop) {
+    const std::pair<double, double> tiles[] = {{2.5, 2.5}, {7.5, 2.5}, {2.5, 7.5}, {7.5, 7.5},
+                                               {2.5, 6.5}, {6.5, 2.5}, {7.5, 6.5}, {6.5, 7.5}};
+    for (const auto& [x, y] : tiles) {
+        const std::vector<std::pair<LineCase, double>> lines = {
+            {{"down out of the material", {x, y, 5.5}, {0, 0, -1}, 0, {x, y, 0}}, 0},
+            {{"down onto the top", {x, y, 8}, {0, 0, -1}, 1, {x, y, 6}}, 6},
+            {{"up out of the material", {x, y, 1}, {0, 0, 1}, 0, {x, y, 6}}, 6},
+            {{"up out of the material from near the top", {x, y, 5.5}, {0, 0, 1}, 0, {x, y, 6}}, 6},
+        };
+        for (const auto& [c, z] : lines) {
+            qxpos out{-7, -7, -7};
+            ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, c.mode), 0) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.x, x, 1e-6) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.y, y, 1e-6) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.z, z, 1e-3) << c.what << " at " << x << " " << y;
+        }
+        qxpos out{-7, -7, -7};
+        EXPECT_EQ(slCalcThicknessBass(s, {x, y, 5.5}, {0, 0, -1}, &out, 1), -1) << x << " " << y;
+    }
+}
