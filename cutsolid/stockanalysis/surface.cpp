@@ -283,6 +283,7 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     if (column + 1 < e.nTileCntX) place(3, BassTileNo(e, column + 1, row), false, x0 + s.tile, y0);
     BassBarList plain[4];
     LooseEdgeWalls(bass, column, row, s, plain);
+    LoneWallAcross(s, plain);
     for (Cursor& c : s.board)
         if (c.present) start(c);
 

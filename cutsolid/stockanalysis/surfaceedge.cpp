@@ -202,4 +202,53 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
     }
 }
 
+void LoneWallAcross(State& s, BassBarList plain[4]) {
+    for (int k = 0; k < 4; ++k) {
+        const Cursor& c = s.board[k];
+        Cursor& other = s.board[k ^ 2];
+        if (!c.present || !other.present || other.list == &plain[k ^ 2]) continue;
+        const BassBarList& l = *c.list;
+        // The levels of the board's partial widths; a board with marks is not a lone wall.
+        int32_t a = kBassTopLevel + 1, b = -1;
+        bool marked = false;
+        for (const BassBar& e : l) {
+            marked |= IsMark(e);
+            if (!Full(e)) a = std::min(a, BarLevel(e)), b = std::max(b, BarLevel(e));
+        }
+        if (marked || b < 0 || l.size() < 2) continue;
+        // The board across the tile holds one plain run from this board's bottom to its top.
+        const BassBarList& o = *other.list;
+        if (o.size() != 2 || BarRawWidth(o[0]) != kBassFullWidth || BarRawWidth(o[1]) != kBassFullWidth ||
+            !(o[0].aux & BassAux::Up) || BarLevel(o[0]) != BarLevel(l.front()) ||
+            BarLevel(o[1]) != BarLevel(l.back()))
+            continue;
+        bool lone = true;
+        for (int q = 0; q < 4 && lone; ++q) {
+            if (q == k || !s.board[q].present) continue;
+            const BassBarList& m = *s.board[q].list;
+            for (size_t i = 0; i + 1 < m.size() && lone; ++i)
+                if ((m[i].aux & (BassAux::Up | BassAux::Step)) && Overlaps(BarLevel(m[i]), BarLevel(m[i + 1]), a, b) &&
+                    (!Full(m[i]) || !Full(m[i + 1]) || IsMark(m[i]) || IsMark(m[i + 1])))
+                    lone = false;
+        }
+        if (!lone) continue;
+        // The wall leaves the tile straight across it only where the pocket beside it reaches the far
+        // side: the board at the end of its empty part is empty all along at every partial level.
+        bool across = true;
+        for (size_t i = 0; i + 1 < l.size() && across; ++i) {
+            if (Full(l[i]) && Full(l[i + 1])) continue;
+            if (BarLevel(l[i]) == BarLevel(l[i + 1]) || !(l[i].aux & BassAux::Up)) continue;
+            const BassBar& sided = Full(l[i]) ? l[i + 1] : l[i];
+            // Material on the origin side leaves the far end empty, and the other way round.
+            const int end = (sided.aux & BassAux::Ms) ? (c.xBoard ? 3 : 2) : (c.xBoard ? 1 : 0);
+            const Cursor& side = s.board[end];
+            const double v = 0.5 * (BarLevel(l[i]) + BarLevel(l[i + 1]));
+            across = side.present && EmptyFrom(*side.list, v, k >= 2) >= kBassFullWidth;
+        }
+        if (!across) continue;
+        plain[k ^ 2] = l;
+        other.list = &plain[k ^ 2];
+    }
+}
+
 } // namespace surface

@@ -586,3 +586,46 @@ TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownAtTheCornersMeetTheBottomAndTh
         EXPECT_EQ(slCalcThicknessBass(s, {x, y, 5.5}, {0, 0, -1}, &out, 1), -1) << x << " " << y;
     }
 }
+
+// A pocket with two walls between board lines that end on the other two, which lie on board lines
+// (y = 3 and 7, or x = 3 and 7). In the tiles where such a wall meets the board line at the pocket's
+// plus end only the board the wall crosses shows it: the wall still runs straight on to that line,
+// and the material beside it keeps its top.
+TEST(ThicknessWallEndingOnABoardLine, RunsStraightOnToTheLine) {
+    struct Case {
+        const char* what;
+        qxpos toolLo, toolHi, from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const qxpos alongY[2] = {{2.5, 3, 3}, {6.5, 7, 12}}, alongX[2] = {{3, 2.5, 3}, {7, 6.5, 12}};
+    const Case cases[] = {
+        {"into the minus-x wall near the plus-y line", alongY[0], alongY[1], {3, 6.8, 4.5}, {-1, 0, 0}, 1,
+         {2.5, 6.8, 4.5}},
+        {"out through the minus-x wall near the plus-y line", alongY[0], alongY[1], {2, 6.8, 4.5}, {1, 0, 0}, 0,
+         {2.5, 6.8, 4.5}},
+        {"into the plus-x wall near the plus-y line", alongY[0], alongY[1], {6, 6.05, 4.5}, {1, 0, 0}, 1,
+         {6.5, 6.05, 4.5}},
+        {"out through the plus-x wall near the plus-y line", alongY[0], alongY[1], {7, 6.8, 4.5}, {-1, 0, 0}, 0,
+         {6.5, 6.8, 4.5}},
+        {"up out of the material beside the minus-x wall's end", alongY[0], alongY[1], {2.25, 6.5, 1}, {0, 0, 1},
+         0, {2.25, 6.5, 6}},
+        {"down onto the top beside the minus-x wall's end", alongY[0], alongY[1], {2.25, 6.5, 8}, {0, 0, -1}, 1,
+         {2.25, 6.5, 6}},
+        {"into the plus-y wall near the plus-x line", alongX[0], alongX[1], {6.8, 6, 4.5}, {0, 1, 0}, 1,
+         {6.8, 6.5, 4.5}},
+        {"out through the minus-y wall near the plus-x line", alongX[0], alongX[1], {6.05, 2, 4.5}, {0, 1, 0}, 0,
+         {6.05, 2.5, 4.5}},
+        {"down onto the top beside the plus-y wall's end", alongX[0], alongX[1], {6.5, 6.75, 8}, {0, 0, -1}, 1,
+         {6.5, 6.75, 6}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox(c.toolLo, c.toolHi);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+    }
+}
