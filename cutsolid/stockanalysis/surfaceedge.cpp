@@ -155,6 +155,10 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
             const BassBarList* edge = c.xBoard ? yBoard(column + far, row) : xBoard(column, row + far);
             const BassBarList* beyond =
                 c.xBoard ? yBoard(r.far ? column + 2 : column - 1, row) : xBoard(column, r.far ? row + 2 : row - 1);
+            // The tile's board across from the edge: the wall is this tile's only where the tile
+            // holds material behind the edge. A mark on a board the tile shares with the next one
+            // may belong to that tile's wall alone.
+            const Cursor& back = s.board[c.xBoard ? (far ? 1 : 3) : (far ? 0 : 2)];
             const double edgeAt = (c.xBoard ? column + far : row + far) * s.tile;
             const double start = c.xBoard ? c.oy : c.ox;
             const double sign = fromFar ? -1.0 : 1.0;
@@ -164,9 +168,10 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
                 const double v = 0.5 * (za + zb);
                 // On the edge line itself where the pocket takes it in, else as far as the board
                 // beyond the edge is empty.
-                double reach = edge ? EmptyFrom(*edge, v, fromFar) : 0;
+                const bool behind = back.present && EmptyFrom(*back.list, v, fromFar) <= 0;
+                double reach = behind && edge ? EmptyFrom(*edge, v, fromFar) : 0;
                 wholeEdge &= reach >= kBassFullWidth;
-                if (reach <= 0 && beyond && edge) reach = EmptyFrom(*beyond, v, fromFar);
+                if (behind && reach <= 0 && beyond && edge) reach = EmptyFrom(*beyond, v, fromFar);
                 if (za >= zb || !Overlaps(za, zb, s.lo, s.hi) || reach <= 0) continue;
                 const double s1 = start + sign * reach * s.unit;
                 auto at = [&](double along, int32_t level) {

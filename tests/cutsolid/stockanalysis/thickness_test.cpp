@@ -629,3 +629,36 @@ TEST(ThicknessWallEndingOnABoardLine, RunsStraightOnToTheLine) {
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
 }
+
+// A boss 3 .. 7 x 3 .. 7 left standing 3 high, its walls on board lines: the full tiles of the boss
+// mark them on their boards, among them the boards the boss shares with the empty tiles around it.
+// Lines into the boss near its corners meet its walls, and lines down beside it meet the floor
+// around it, not a wall or a top that belong to the boss's own tiles.
+TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {
+        {{-1, -1, 3}, {3, 11, 12}}, {{7, -1, 3}, {11, 11, 12}}, {{-1, -1, 3}, {11, 3, 12}}, {{-1, 7, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"down beside the minus-x wall's end", {2.5, 3.5, 8}, {0, 0, -1}, 1, {2.5, 3.5, 3}},
+                           {"down beside the minus-x wall's end, near it", {2.75, 3.25, 8}, {0, 0, -1}, 1,
+                            {2.75, 3.25, 3}},
+                           {"down beside the minus-y wall's end", {3.5, 2.5, 8}, {0, 0, -1}, 1, {3.5, 2.5, 3}},
+                           {"down beside the plus-x wall's end", {7.5, 6.5, 8}, {0, 0, -1}, 1, {7.5, 6.5, 3}},
+                           {"down beside the plus-y wall's end", {6.5, 7.5, 8}, {0, 0, -1}, 1, {6.5, 7.5, 3}},
+                           {"down across the corner", {2.5, 2.5, 8}, {0, 0, -1}, 1, {2.5, 2.5, 3}},
+                           {"down onto the boss at its corner", {3.25, 3.25, 8}, {0, 0, -1}, 1, {3.25, 3.25, 6}},
+                           {"into the minus-x wall near its corner", {2.5, 3.2, 4.5}, {1, 0, 0}, 1, {3, 3.2, 4.5}},
+                           {"into the minus-y wall near its corner", {3.2, 2.5, 4.5}, {0, 1, 0}, 1, {3.2, 3, 4.5}},
+                           {"into the plus-x wall near its corner", {7.5, 6.8, 4.5}, {-1, 0, 0}, 1, {7, 6.8, 4.5}},
+                           {"into the plus-y wall near its corner", {6.8, 7.5, 4.5}, {0, -1, 0}, 1, {6.8, 7, 4.5}},
+                           {"out of the boss near its minus corner", {3.3, 3.2, 4.5}, {-1, 0, 0}, 0, {3, 3.2, 4.5}},
+                           {"out of the boss near its plus corner", {6.8, 6.7, 4.5}, {0, 1, 0}, 0, {6.8, 7, 4.5}},
+                       });
+}
