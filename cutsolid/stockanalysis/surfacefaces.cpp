@@ -217,9 +217,15 @@ void StepFace(State& s, bool atEnd, int a, int b) {
     const BassBar& ca = atEnd ? A.Lower() : A.Upper(); // give the corners
     const BassBar& cb = atEnd ? B.Lower() : B.Upper();
     const double z = BarLevel(A.Lower()) * s.zStep;
-    // The corner is the board's end away from the material.
-    const qxpos cornerA = BoardPoint(s, A, HasFlag(ca, BassAux::Ms), z);
-    const qxpos cornerB = BoardPoint(s, B, HasFlag(cb, BassAux::Ms), z);
+    // The corner is the board's end away from the material; a step into the mark of a wall on the
+    // tile's edge has no width and stands at the wall, on the end its normal tells.
+    auto corner = [&](const Cursor& c, const BassBar& e) {
+        bool ms = HasFlag(e, BassAux::Ms);
+        if (BarRawWidth(e) == kBassMarkedFull) MarkedSide(c, e, ms);
+        return BoardPoint(s, c, ms, z);
+    };
+    const qxpos cornerA = corner(A, ca);
+    const qxpos cornerB = corner(B, cb);
     if (SamePoint2(cornerA, cornerB)) return;
     if (!Same(cornerA.x, cornerB.x) && !Same(cornerA.y, cornerB.y)) {
         if (s.count == 4 && s.Entry(2).HasPair() && s.Entry(3).HasPair() &&

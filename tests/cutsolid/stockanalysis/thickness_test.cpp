@@ -662,3 +662,31 @@ TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
                            {"out of the boss near its plus corner", {6.8, 6.7, 4.5}, {0, 1, 0}, 0, {6.8, 7, 4.5}},
                        });
 }
+
+// A boss 3.5 .. 6.5 x 3 .. 7 whose walls along x end on board lines: in the tiles at its plus-y
+// corners the wall between the boards meets the mark of the end wall on the next board. The floor
+// around the corner, up to the tile's far sides, is met from above.
+TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3.5, 11, 12}},
+                                              {{6.5, -1, 3}, {11, 11, 12}},
+                                              {{-1, -1, 3}, {11, 3, 12}},
+                                              {{-1, 7, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"beside the minus-x corner", {3.25, 6.5, 8}, {0, 0, -1}, 1, {3.25, 6.5, 3}},
+                           {"beside the minus-x corner, near the far sides", {3.1, 6.9, 8}, {0, 0, -1}, 1,
+                            {3.1, 6.9, 3}},
+                           {"beside the minus-x corner, near the wall", {3.4, 6.2, 8}, {0, 0, -1}, 1, {3.4, 6.2, 3}},
+                           {"beside the plus-x corner", {6.75, 6.5, 8}, {0, 0, -1}, 1, {6.75, 6.5, 3}},
+                           {"beside the plus-x corner, near the far sides", {6.9, 6.9, 8}, {0, 0, -1}, 1,
+                            {6.9, 6.9, 3}},
+                           {"beside the plus-x corner, near the wall", {6.6, 6.2, 8}, {0, 0, -1}, 1, {6.6, 6.2, 3}},
+                       });
+}
