@@ -158,9 +158,17 @@ void Cap(State& s, bool top) {
     const Cursor& B = s.Entry(1);
     if (B.lo >= B.list->size()) return;
     const BassBar& eb = B.Lower();
-    const qxpos bA = BoundaryAt(s, A, ea, z), bB = BoundaryAt(s, B, eb, z);
-    const qxpos EA = MaterialEnd(s, A, ea, z), EB = MaterialEnd(s, B, eb, z);
-    const qxpos OA = OtherEnd(s, A, ea, z), OB = OtherEnd(s, B, eb, z);
+    // A wall mark keeps the side bit its tile had: its boundary lies at the end its normal tells.
+    auto side = [](const Cursor& c, const BassBar& e) {
+        bool ms = HasFlag(e, BassAux::Ms);
+        if (BarRawWidth(e) == kBassMarkedFull) MarkedSide(c, e, ms);
+        return ms;
+    };
+    const bool msA = side(A, ea), msB = side(B, eb);
+    qxpos bA = BoundaryOnSide(s, A, ea, msA), bB = BoundaryOnSide(s, B, eb, msB);
+    bA.z = bB.z = z;
+    const qxpos EA = BoardPoint(s, A, !msA, z), EB = BoardPoint(s, B, !msB, z);
+    const qxpos OA = BoardPoint(s, A, msA, z), OB = BoardPoint(s, B, msB, z);
     if (!Same(OA.x, OB.x) && !Same(OA.y, OB.y)) {
         // Two adjacent sides sharing the material corner.
         AddTriangle(s, EA, bA, bB, n, n, n, attr);

@@ -690,3 +690,30 @@ TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
                            {"beside the plus-x corner, near the wall", {6.6, 6.2, 8}, {0, 0, -1}, 1, {6.6, 6.2, 3}},
                        });
 }
+
+// A boss 3 .. 7 x 3.5 .. 6.5 whose walls along y lie on board lines: in the tile at its plus corner
+// the top is closed between the mark of the wall on the line and the wall between the boards (across
+// the corner, as at any corner inside a tile). Lines down onto the boss there meet its top.
+TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3, 11, 12}},
+                                              {{7, -1, 3}, {11, 11, 12}},
+                                              {{-1, -1, 3}, {11, 3.5, 12}},
+                                              {{-1, 6.5, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"onto the top at the corner tile's minus corner", {6.1, 6.05, 8}, {0, 0, -1}, 1,
+                            {6.1, 6.05, 6}},
+                           {"onto the top near the wall on the line", {6.75, 6.05, 8}, {0, 0, -1}, 1,
+                            {6.75, 6.05, 6}},
+                           {"onto the top in the middle of the corner", {6.5, 6.1, 8}, {0, 0, -1}, 1, {6.5, 6.1, 6}},
+                           {"up out of the boss at the corner", {6.3, 6.1, 5}, {0, 0, 1}, 0, {6.3, 6.1, 6}},
+                           {"onto the floor beyond the corner", {6.8, 6.4, 8}, {0, 0, -1}, 1, {6.8, 6.4, 3}},
+                       });
+}
