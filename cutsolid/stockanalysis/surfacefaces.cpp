@@ -79,13 +79,17 @@ qxpos Boundary(const State& s, const Cursor& c, const BassBar& e) {
 namespace {
 
 // A full tile that a wall on its edge only touches keeps the side bit it had; the wall's normal tells
-// which edge: facing plus, the material lies on the minus side of it.
+// which edge: facing plus, the material lies on the minus side of it. Where two marked walls meet at
+// one level the step between them carries the wall's normal on one side only.
 bool MarkedSide(const Cursor& c, const BassBar& e, bool& ms) {
-    const int8_t* n = (e.aux & (BassAux::Up | BassAux::Step)) ? e.nrmU : e.nrmL;
-    const int8_t across = c.xBoard ? n[0] : n[1];
-    if (across == 0) return false;
-    ms = across > 0;
-    return true;
+    const bool above = (e.aux & (BassAux::Up | BassAux::Step)) != 0;
+    for (const int8_t* n : {above ? e.nrmU : e.nrmL, above ? e.nrmL : e.nrmU}) {
+        const int8_t across = c.xBoard ? n[0] : n[1];
+        if (across == 0) continue;
+        ms = across > 0;
+        return true;
+    }
+    return false;
 }
 
 } // namespace

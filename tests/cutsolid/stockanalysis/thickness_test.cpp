@@ -717,3 +717,26 @@ TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
                            {"onto the floor beyond the corner", {6.8, 6.4, 8}, {0, 0, -1}, 1, {6.8, 6.4, 3}},
                        });
 }
+
+// A deeper pocket 3 .. 6 x 4 .. 7 cut into the pocket 3 .. 7 x 3 .. 7 along its minus-x wall, which
+// lies on a board line: the full tiles beside it mark two walls one above the other, joined at the
+// shallow floor's level. The lower wall is met on the line too, and the tiles beside it keep their
+// material from the bottom to the top.
+TEST(ThicknessPocketsOnOneBoardLine, WallsOfTwoDepthsAreMetOnTheLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {{3, 4, 1.5}, {6, 7, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"out through the lower wall", {2.25, 4.75, 2.25}, {1, 0, 0}, 0, {3, 4.75, 2.25}},
+                           {"out through the lower wall from afar", {0.75, 5.25, 2.25}, {1, 0, 0}, 0, {3, 5.25, 2.25}},
+                           {"into the lower wall", {4.25, 4.75, 2.25}, {-1, 0, 0}, 1, {3, 4.75, 2.25}},
+                           {"into the upper wall", {4.25, 4.75, 4.5}, {-1, 0, 0}, 1, {3, 4.75, 4.5}},
+                           {"down out of the material beside the walls", {2.5, 4.5, 5.5}, {0, 0, -1}, 0, {2.5, 4.5, 0}},
+                           {"up out of the material beside the walls", {2.5, 5.5, 1}, {0, 0, 1}, 0, {2.5, 5.5, 6}},
+                       });
+}
