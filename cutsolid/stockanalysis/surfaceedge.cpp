@@ -27,6 +27,7 @@ bool Full(const BassBar& e) {
 struct MarkRun {
     size_t from, to;
     bool far;
+    bool loose = false;
 };
 
 // The mark runs of a board; false when it holds a partial width or a mark whose edge is unknown.
@@ -41,7 +42,7 @@ bool MarkRuns(const Cursor& c, std::vector<MarkRun>& runs) {
             ++j;
         const int8_t across = c.xBoard ? l[i].nrmU[0] : l[i].nrmU[1];
         if (j == i || across == 0) return false;
-        runs.push_back({i, j, across > 0});
+        runs.push_back({i, j, across > 0, false});
         i = j;
     }
     return true;
@@ -79,17 +80,24 @@ double EmptyFrom(const BassBarList& l, double v, bool fromFar) {
     return ms == fromFar ? kBassFullWidth - w : 0;
 }
 
-// Plain copy of a board: the steps into and out of its marks dropped, the marks full width.
-BassBarList WithoutMarks(const BassBarList& l) {
+// Plain copy of a board: its loose marks full width, and the steps into and out of them, which have
+// no width left, dropped.
+BassBarList WithoutMarks(const BassBarList& l, const std::vector<MarkRun>& runs) {
+    std::vector<char> plain(l.size(), 0);
+    for (const MarkRun& r : runs)
+        if (r.loose)
+            for (size_t i = r.from; i <= r.to; ++i)
+                plain[i] = 1;
+    auto fullAfter = [&](size_t i) { return plain[i] || BarRawWidth(l[i]) == kBassFullWidth; };
     BassBarList out;
     for (size_t i = 0; i < l.size(); ++i) {
-        if (i + 1 < l.size() && (l[i].aux & BassAux::Step) && (l[i + 1].aux & BassAux::Step) &&
-            BarLevel(l[i]) == BarLevel(l[i + 1]) && IsMark(l[i]) != IsMark(l[i + 1])) {
+        if (i + 1 < l.size() && (plain[i] || plain[i + 1]) && fullAfter(i) && fullAfter(i + 1) &&
+            (l[i].aux & BassAux::Step) && (l[i + 1].aux & BassAux::Step) && BarLevel(l[i]) == BarLevel(l[i + 1])) {
             ++i;
             continue;
         }
         BassBar e = l[i];
-        if (IsMark(e)) e.bz = BarCode(kBassFullWidth, BarLevel(e));
+        if (plain[i]) e.bz = BarCode(kBassFullWidth, BarLevel(e));
         out.push_back(e);
     }
     return out;
@@ -112,20 +120,23 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
     }
     bool loose[4];
     for (int k = 0; k < 4; ++k) {
-        loose[k] = usable[k];
-        for (const MarkRun& r : runs[k]) {
-            if (!loose[k]) break;
+        loose[k] = false;
+        if (!usable[k]) continue;
+        for (MarkRun& r : runs[k]) {
             const int32_t a = BarLevel((*s.board[k].list)[r.from]), b = BarLevel((*s.board[k].list)[r.to]);
-            for (int o = 0; o < 4 && loose[k]; ++o) {
+            r.loose = true;
+            for (int o = 0; o < 4 && r.loose; ++o) {
                 if (o == k) continue;
-                if (unknown[o] || PartialWithin(s.board[o], a, b)) loose[k] = false;
-                // A mark on the same end of the parallel board: the sweep builds the wall between them.
+                if (unknown[o] || PartialWithin(s.board[o], a, b)) r.loose = false;
+                // A mark on the same end of the parallel board over some of the same levels: the sweep
+                // builds the wall between them.
                 if (o == (k ^ 2) && usable[o])
                     for (const MarkRun& q : runs[o])
-                        if (q.far == r.far && Overlaps(a, b, BarLevel((*s.board[o].list)[q.from]),
-                                                       BarLevel((*s.board[o].list)[q.to])))
-                            loose[k] = false;
+                        if (q.far == r.far && a < BarLevel((*s.board[o].list)[q.to]) &&
+                            BarLevel((*s.board[o].list)[q.from]) < b)
+                            r.loose = false;
             }
+            loose[k] |= r.loose;
         }
     }
     const int32_t nx = e.nTileCntX, ny = e.nTileCntY;
@@ -148,6 +159,7 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
         Cursor& c = s.board[k];
         const BassBarList& l = *c.list;
         for (const MarkRun& r : runs[k]) {
+            if (!r.loose) continue;
             const int far = r.far ? 1 : 0;
             // The wall runs along the edge from this board towards the parallel one; the pocket lies
             // across the edge, in the tile beside it.
@@ -185,7 +197,7 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
             if (wholeEdge)
                 raises.push_back({c.xBoard ? 1 + 2 * far : 2 * far, BarLevel(l[r.from]), BarLevel(l[r.to]), &l[r.to]});
         }
-        plain[k] = WithoutMarks(l);
+        plain[k] = WithoutMarks(l, runs[k]);
         c.list = &plain[k];
     }
     for (const Raise& r : raises) {

@@ -740,3 +740,38 @@ TEST(ThicknessPocketsOnOneBoardLine, WallsOfTwoDepthsAreMetOnTheLine) {
                            {"up out of the material beside the walls", {2.5, 5.5, 1}, {0, 0, 1}, 0, {2.5, 5.5, 6}},
                        });
 }
+
+// A deeper pocket cut into the pocket 3 .. 7 x 3 .. 7 along its plus-y (or plus-x) wall, up to a
+// tile before the pocket's corner: in the last tile along the shared wall, where the wall on the line
+// beside the full board carries the mark of the upper wall only, the lower wall is met on the line.
+TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
+    struct Case {
+        const char* what;
+        qxpos innerLo, innerHi, from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const Case cases[] = {
+        {"into the plus-y wall below the shallow floor", {3, 4, 1.5}, {6, 7, 12}, {5.25, 4.75, 2.25}, {0, 1, 0}, 1,
+         {5.25, 7, 2.25}},
+        {"into it near the deeper pocket's end", {3, 4, 1.5}, {6, 7, 12}, {5.9, 4.75, 2.25}, {0, 1, 0}, 1,
+         {5.9, 7, 2.25}},
+        {"out through the plus-y wall below the shallow floor", {3, 4, 1.5}, {6, 7, 12}, {5.75, 7.5, 2.25},
+         {0, -1, 0}, 0, {5.75, 7, 2.25}},
+        {"into the plus-x wall below the shallow floor", {4, 3, 1.5}, {7, 5, 12}, {4.25, 4.25, 2.25}, {1, 0, 0}, 1,
+         {7, 4.25, 2.25}},
+        {"out through the plus-x wall below the shallow floor", {4, 3, 1.5}, {7, 5, 12}, {7.5, 4.75, 2.25},
+         {-1, 0, 0}, 0, {7, 4.75, 2.25}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {c.innerLo, c.innerHi}}) {
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        }
+        ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+    }
+}
