@@ -95,6 +95,10 @@ bool BassBoardWalker::Next() {
         } else {
             parts |= 2;
             sideP = sideQ = wp != kBassFullWidth ? SideOf(*p) : SideOf(*q);
+            // A full tile that a wall on its edge only touches is marked (1025) and keeps the side
+            // bit it had; the wall's normal across the board tells which end the wall is on.
+            const int8_t across = (p->aux & BassAux::XBoard) ? p->nrmU[0] : p->nrmU[1];
+            if (wp >= kBassFullWidth && wq >= kBassFullWidth && across != 0) sideP = sideQ = across > 0 ? kMs : 0;
         }
         const bool xBoard = (p->aux & BassAux::XBoard) != 0;
         auto at = [&](int32_t w, int32_t side, const BassBar& level) {

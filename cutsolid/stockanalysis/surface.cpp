@@ -258,6 +258,14 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     s.lo = std::min(levelA, levelB);
     s.hi = std::max(levelA, levelB);
     const double x0 = column * s.tile, y0 = row * s.tile;
+    auto start = [&](Cursor& c) {
+        // First pair reaching the range, unless it starts above it.
+        const BassBarList& l = *c.list;
+        size_t i = 0;
+        while (i + 1 < l.size() && BarLevel(l[i + 1]) < s.lo)
+            ++i;
+        c.lo = (i + 1 < l.size() && BarLevel(l[i]) <= s.hi) ? i : (l.empty() ? 0 : l.size() - 1);
+    };
     auto place = [&](int k, int32_t tile, bool xBoard, double ox, double oy) {
         Cursor& c = s.board[k];
         c.list = xBoard ? &e.pBoards->xBoards[tile] : &e.pBoards->yBoards[tile];
@@ -265,12 +273,6 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
         c.oy = oy;
         c.xBoard = xBoard;
         c.present = true;
-        // First pair reaching the range, unless it starts above it.
-        const BassBarList& l = *c.list;
-        size_t i = 0;
-        while (i + 1 < l.size() && BarLevel(l[i + 1]) < s.lo)
-            ++i;
-        c.lo = (i + 1 < l.size() && BarLevel(l[i]) <= s.hi) ? i : (l.empty() ? 0 : l.size() - 1);
     };
     static const BassBarList empty;
     for (Cursor& c : s.board)
@@ -279,6 +281,11 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     place(1, BassTileNo(e, column, row), false, x0, y0);
     if (row + 1 < e.nTileCntY) place(2, BassTileNo(e, column, row + 1), true, x0, y0 + s.tile);
     if (column + 1 < e.nTileCntX) place(3, BassTileNo(e, column + 1, row), false, x0 + s.tile, y0);
+    BassBarList plain[4];
+    LooseEdgeWalls(bass, column, row, s, plain);
+    LoneWallAcross(s, plain);
+    for (Cursor& c : s.board)
+        if (c.present) start(c);
 
     // Cursors only climb, so a pass that leaves every cursor where it found it ends the sweep.
     for (;; ++s.pass) {

@@ -75,6 +75,14 @@ void BorderCap(State& s, int32_t level);
 // Ledge of the step pairs on boards a and b at the start or end of their strip.
 void StepFace(State& s, bool atEnd, int a, int b);
 int WallFan(State& s, int32_t a, int32_t b, double pa, double pb);
+// Walls on the tile's edge whose marks only one board of the tile carries (or that meet it at a
+// corner point only): built along the edge, and those boards handed to the sweep as plain copies in
+// plain[board].
+void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]);
+// A wall on one board only, whose pocket reaches across the tile to the parallel board's line (where a
+// wall on that board line ends it): the parallel board, a plain full run, is handed to the sweep as a
+// copy of the wall's board in plain[board], so that the wall runs straight across the tile.
+void LoneWallAcross(State& s, BassBarList plain[4]);
 // Ladder between boards a and b (board numbers); kind 0 plain, 1 with fans along the third entry, 2
 // with a's normals on both sides.
 int WallStrip(State& s, int kind, int a, int b);

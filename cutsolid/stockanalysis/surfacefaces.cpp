@@ -76,23 +76,45 @@ qxpos Boundary(const State& s, const Cursor& c, const BassBar& e) {
     return BoundaryOnSide(s, c, e, HasFlag(e, BassAux::Ms));
 }
 
+namespace {
+
+// A full tile that a wall on its edge only touches keeps the side bit it had; the wall's normal tells
+// which edge: facing plus, the material lies on the minus side of it. Where two marked walls meet at
+// one level the step between them carries the wall's normal on one side only.
+bool MarkedSide(const Cursor& c, const BassBar& e, bool& ms) {
+    const bool above = (e.aux & (BassAux::Up | BassAux::Step)) != 0;
+    for (const int8_t* n : {above ? e.nrmU : e.nrmL, above ? e.nrmL : e.nrmU}) {
+        const int8_t across = c.xBoard ? n[0] : n[1];
+        if (across == 0) continue;
+        ms = across > 0;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 qxpos WallBoundary(const State& s, const Cursor& c, size_t i) {
     const BassBarList& l = *c.list;
     const BassBar& e = l[i];
     bool ms = HasFlag(e, BassAux::Ms);
     if (BarWidth(e) == kBassFullWidth) {
         const uint8_t joined = BassAux::Up | BassAux::Step;
+        const bool stepBelow = i > 0 && (l[i - 1].aux & BassAux::Step) && BarLevel(l[i - 1]) == BarLevel(e);
+        const bool stepAbove =
+            i + 1 < l.size() && (e.aux & BassAux::Step) && BarLevel(l[i + 1]) == BarLevel(e);
         if (i > 0 && (l[i - 1].aux & joined) && BarWidth(l[i - 1]) != kBassFullWidth)
             ms = HasFlag(l[i - 1], BassAux::Ms);
         else if (i + 1 < l.size() && (e.aux & joined) && BarWidth(l[i + 1]) != kBassFullWidth)
             ms = HasFlag(l[i + 1], BassAux::Ms);
-        else if (BarRawWidth(e) == kBassMarkedFull) {
-            // A full tile that a wall on its edge only touches keeps the side bit it had; the wall's
-            // normal tells which edge: facing plus, the material lies on the minus side of it.
-            const int8_t* n = (e.aux & joined) ? e.nrmU : e.nrmL;
-            const int8_t across = c.xBoard ? n[0] : n[1];
-            if (across != 0) ms = across > 0;
-        }
+        else if (BarRawWidth(e) == kBassMarkedFull)
+            MarkedSide(c, e, ms);
+        // Full width stepping to or from the mark of a wall on the tile's edge at the same level: the
+        // step has no width, so it stands on the mark's edge, not across the tile on its own side bit.
+        else if (stepAbove && BarRawWidth(l[i + 1]) == kBassMarkedFull)
+            MarkedSide(c, l[i + 1], ms);
+        else if (stepBelow && BarRawWidth(l[i - 1]) == kBassMarkedFull)
+            MarkedSide(c, l[i - 1], ms);
     }
     return BoundaryOnSide(s, c, e, ms);
 }
@@ -140,9 +162,17 @@ void Cap(State& s, bool top) {
     const Cursor& B = s.Entry(1);
     if (B.lo >= B.list->size()) return;
     const BassBar& eb = B.Lower();
-    const qxpos bA = BoundaryAt(s, A, ea, z), bB = BoundaryAt(s, B, eb, z);
-    const qxpos EA = MaterialEnd(s, A, ea, z), EB = MaterialEnd(s, B, eb, z);
-    const qxpos OA = OtherEnd(s, A, ea, z), OB = OtherEnd(s, B, eb, z);
+    // A wall mark keeps the side bit its tile had: its boundary lies at the end its normal tells.
+    auto side = [](const Cursor& c, const BassBar& e) {
+        bool ms = HasFlag(e, BassAux::Ms);
+        if (BarRawWidth(e) == kBassMarkedFull) MarkedSide(c, e, ms);
+        return ms;
+    };
+    const bool msA = side(A, ea), msB = side(B, eb);
+    qxpos bA = BoundaryOnSide(s, A, ea, msA), bB = BoundaryOnSide(s, B, eb, msB);
+    bA.z = bB.z = z;
+    const qxpos EA = BoardPoint(s, A, !msA, z), EB = BoardPoint(s, B, !msB, z);
+    const qxpos OA = BoardPoint(s, A, msA, z), OB = BoardPoint(s, B, msB, z);
     if (!Same(OA.x, OB.x) && !Same(OA.y, OB.y)) {
         // Two adjacent sides sharing the material corner.
         AddTriangle(s, EA, bA, bB, n, n, n, attr);
@@ -199,9 +229,15 @@ void StepFace(State& s, bool atEnd, int a, int b) {
     const BassBar& ca = atEnd ? A.Lower() : A.Upper(); // give the corners
     const BassBar& cb = atEnd ? B.Lower() : B.Upper();
     const double z = BarLevel(A.Lower()) * s.zStep;
-    // The corner is the board's end away from the material.
-    const qxpos cornerA = BoardPoint(s, A, HasFlag(ca, BassAux::Ms), z);
-    const qxpos cornerB = BoardPoint(s, B, HasFlag(cb, BassAux::Ms), z);
+    // The corner is the board's end away from the material; a step into the mark of a wall on the
+    // tile's edge has no width and stands at the wall, on the end its normal tells.
+    auto corner = [&](const Cursor& c, const BassBar& e) {
+        bool ms = HasFlag(e, BassAux::Ms);
+        if (BarRawWidth(e) == kBassMarkedFull) MarkedSide(c, e, ms);
+        return BoardPoint(s, c, ms, z);
+    };
+    const qxpos cornerA = corner(A, ca);
+    const qxpos cornerB = corner(B, cb);
     if (SamePoint2(cornerA, cornerB)) return;
     if (!Same(cornerA.x, cornerB.x) && !Same(cornerA.y, cornerB.y)) {
         if (s.count == 4 && s.Entry(2).HasPair() && s.Entry(3).HasPair() &&

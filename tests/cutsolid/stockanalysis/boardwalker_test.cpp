@@ -111,4 +111,36 @@ TEST_F(Walker, LowBottomAndMarkedFullWidths) {
     EXPECT_EQ(kinds, (std::vector<int>{2, 4, 1, 2, 4}));
 }
 
+// A full tile beside a wall that lies on its board line keeps the side bit it had and marks the wall
+// with widths 1025, the wall's normal across the board telling which end it is on. The side lies at
+// that end whatever the bit: at the plus end for a wall facing plus, at the minus end for one facing
+// minus.
+TEST_F(Walker, MarkedWallOnABoardEndLiesAtTheEndItsNormalFaces) {
+    struct Case {
+        int8_t across;
+        uint8_t bit;
+        double x;
+    };
+    const Case cases[] = {{127, 0, 1.024 + 1.024}, {127, BassAux::Ms, 1.024 + 1.024}, {-127, 0, 1.024},
+                          {-127, BassAux::Ms, 1.024}};
+    for (const Case& c : cases) {
+        BassBar foot = Bar(30, 1025, BassAux::XBoard | BassAux::Up | BassAux::Step | c.bit);
+        BassBar top = Bar(60, 1025, BassAux::XBoard | BassAux::Low | c.bit);
+        foot.nrmU[0] = c.across;
+        top.nrmL[0] = c.across;
+        top.nrmU[2] = 127;
+        s->pExt->pBoards->xBoards[tile] = {Bar(0, 1024, BassAux::XBoard | BassAux::Up | c.bit),
+                                           Bar(30, 1024, BassAux::XBoard | BassAux::Low | BassAux::Step | c.bit),
+                                           foot, top};
+        bool side = false;
+        for (const Seg& g : WalkTile(s, tile)) {
+            if (g.kind != 2) continue;
+            side = true;
+            ExpectPoint(g.from, c.x, 2.048, zAt(30), "side start");
+            ExpectPoint(g.to, c.x, 2.048, zAt(60), "side end");
+        }
+        EXPECT_TRUE(side) << int(c.across) << " " << int(c.bit);
+    }
+}
+
 } // namespace

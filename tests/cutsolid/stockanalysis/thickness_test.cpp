@@ -500,3 +500,278 @@ TEST(ThicknessWallOnABoardLine, IsMetOnTheLine) {
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
 }
+
+// A pocket 3 .. 7 x 3 .. 7, 3 deep, whose four walls all fall on board lines: the full tiles beside
+// them only mark the walls on their boards' ends.
+struct ThicknessPocketOnBoardLines : ::testing::Test {
+    StockPtr s;
+    void SetUp() override {
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox({3, 3, 3}, {7, 7, 12});
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+};
+
+// The tiles beside the walls hold material from the bottom to the top: lines down or up through them
+// meet the bottom and the top, not the pocket's floor level where the walls begin.
+TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownBesideTheWallsMeetTheBottomAndTheTop) {
+    ExpectLinesMeet(s, {
+                           {"minus-x wall, down out of the material", {2.5, 4.5, 5.5}, {0, 0, -1}, 0, {2.5, 4.5, 0}},
+                           {"minus-x wall, down onto the top", {2.5, 4.5, 8}, {0, 0, -1}, 1, {2.5, 4.5, 6}},
+                           {"minus-x wall, up out of the material", {2.5, 4.5, 1}, {0, 0, 1}, 0, {2.5, 4.5, 6}},
+                           {"minus-y wall, down out of the material", {4.5, 2.5, 5.5}, {0, 0, -1}, 0, {4.5, 2.5, 0}},
+                           {"minus-y wall, down onto the top", {4.5, 2.5, 8}, {0, 0, -1}, 1, {4.5, 2.5, 6}},
+                           {"minus-y wall, up out of the material", {4.5, 2.5, 1}, {0, 0, 1}, 0, {4.5, 2.5, 6}},
+                           {"plus-x wall, down out of the material", {7.5, 4.5, 5.5}, {0, 0, -1}, 0, {7.5, 4.5, 0}},
+                           {"plus-x wall, up out of the material", {7.5, 4.5, 1}, {0, 0, 1}, 0, {7.5, 4.5, 6}},
+                           {"plus-y wall, down out of the material", {4.5, 7.5, 5.5}, {0, 0, -1}, 0, {4.5, 7.5, 0}},
+                           {"plus-y wall, up out of the material", {4.5, 7.5, 1}, {0, 0, 1}, 0, {4.5, 7.5, 6}},
+                       });
+}
+
+// At the corners two walls on board lines meet on a grid point. The last tile along each wall holds
+// the mark of the wall on one board only, and the tile across the corner touches the pocket at that
+// point alone. Lines into the walls near a corner and straight into it, and lines out of the material
+// through them, meet the wall on its line.
+TEST_F(ThicknessPocketOnBoardLines, WallsAreMetAtAndNearTheCorners) {
+    ExpectLinesMeet(
+        s, {
+               {"into the minus-x wall near its minus-y end", {3.5, 3.2, 4.5}, {-1, 0, 0}, 1, {3, 3.2, 4.5}},
+               {"into the minus-y wall near its minus-x end", {3.2, 3.5, 4.5}, {0, -1, 0}, 1, {3.2, 3, 4.5}},
+               {"into the minus-x, minus-y corner", {4, 4, 4.5}, {-1, -1, 0}, 1, {3, 3, 4.5}},
+               {"into the plus-x wall near its plus-y end", {6.5, 6.8, 4.5}, {1, 0, 0}, 1, {7, 6.8, 4.5}},
+               {"into the plus-y wall near its plus-x end", {6.8, 6.5, 4.5}, {0, 1, 0}, 1, {6.8, 7, 4.5}},
+               {"into the plus-x, plus-y corner", {6, 6, 4.5}, {1, 1, 0}, 1, {7, 7, 4.5}},
+               {"into the plus-x, minus-y corner", {6, 4, 4.5}, {1, -1, 0}, 1, {7, 3, 4.5}},
+               {"into the minus-x, plus-y corner", {4, 6, 4.5}, {-1, 1, 0}, 1, {3, 7, 4.5}},
+               {"into the minus-x wall near its plus-y end", {3.5, 6.9, 4.5}, {-1, 0, 0}, 1, {3, 6.9, 4.5}},
+               {"into the minus-y wall near its plus-x end", {6.9, 3.5, 4.5}, {0, -1, 0}, 1, {6.9, 3, 4.5}},
+               {"into the plus-x wall near its plus-y end, slanted down", {6.5, 6.6, 5}, {1, 0.2, -0.5}, 1,
+                {7, 6.7, 4.75}},
+               {"out through the minus-x wall near a corner", {2.5, 3.2, 4.5}, {1, 0, 0}, 0, {3, 3.2, 4.5}},
+               {"out through the minus-y wall near a corner", {3.2, 2.5, 4.5}, {0, 1, 0}, 0, {3.2, 3, 4.5}},
+               {"out through the minus corner", {2.5, 2.5, 4.5}, {1, 1, 0}, 0, {3, 3, 4.5}},
+               {"out through the plus-x wall near a corner", {7.5, 6.8, 4.5}, {-1, 0, 0}, 0, {7, 6.8, 4.5}},
+               {"out through the plus-y wall near a corner", {6.8, 7.5, 4.5}, {0, -1, 0}, 0, {6.8, 7, 4.5}},
+               {"out through the plus corner", {7.5, 7.5, 4.5}, {-1, -1, 0}, 0, {7, 7, 4.5}},
+               {"out through the minus-x wall near its plus-y end", {2.5, 6.9, 4.5}, {1, 0, 0}, 0, {3, 6.9, 4.5}},
+               {"out through the minus-y wall near its plus-x end", {6.9, 2.5, 4.5}, {0, 1, 0}, 0, {6.9, 3, 4.5}},
+               {"out through the plus-x wall in the first row", {7.5, 3.1, 4.5}, {-1, 0, 0}, 0, {7, 3.1, 4.5}},
+           });
+}
+
+// The tiles at the corners and at the ends of the walls hold material from the bottom to the top:
+// lines down or up through them meet the bottom and the top, and from inside the material a line
+// going down enters nothing.
+TEST_F(ThicknessPocketOnBoardLines, LinesUpAndDownAtTheCornersMeetTheBottomAndTheTop) {
+    const std::pair<double, double> tiles[] = {{2.5, 2.5}, {7.5, 2.5}, {2.5, 7.5}, {7.5, 7.5},
+                                               {2.5, 6.5}, {6.5, 2.5}, {7.5, 6.5}, {6.5, 7.5}};
+    for (const auto& [x, y] : tiles) {
+        const std::vector<std::pair<LineCase, double>> lines = {
+            {{"down out of the material", {x, y, 5.5}, {0, 0, -1}, 0, {x, y, 0}}, 0},
+            {{"down onto the top", {x, y, 8}, {0, 0, -1}, 1, {x, y, 6}}, 6},
+            {{"up out of the material", {x, y, 1}, {0, 0, 1}, 0, {x, y, 6}}, 6},
+            {{"up out of the material from near the top", {x, y, 5.5}, {0, 0, 1}, 0, {x, y, 6}}, 6},
+        };
+        for (const auto& [c, z] : lines) {
+            qxpos out{-7, -7, -7};
+            ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, c.mode), 0) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.x, x, 1e-6) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.y, y, 1e-6) << c.what << " at " << x << " " << y;
+            EXPECT_NEAR(out.z, z, 1e-3) << c.what << " at " << x << " " << y;
+        }
+        qxpos out{-7, -7, -7};
+        EXPECT_EQ(slCalcThicknessBass(s, {x, y, 5.5}, {0, 0, -1}, &out, 1), -1) << x << " " << y;
+    }
+}
+
+// A pocket with two walls between board lines that end on the other two, which lie on board lines
+// (y = 3 and 7, or x = 3 and 7). In the tiles where such a wall meets the board line at the pocket's
+// plus end only the board the wall crosses shows it: the wall still runs straight on to that line,
+// and the material beside it keeps its top.
+TEST(ThicknessWallEndingOnABoardLine, RunsStraightOnToTheLine) {
+    struct Case {
+        const char* what;
+        qxpos toolLo, toolHi, from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const qxpos alongY[2] = {{2.5, 3, 3}, {6.5, 7, 12}}, alongX[2] = {{3, 2.5, 3}, {7, 6.5, 12}};
+    const Case cases[] = {
+        {"into the minus-x wall near the plus-y line", alongY[0], alongY[1], {3, 6.8, 4.5}, {-1, 0, 0}, 1,
+         {2.5, 6.8, 4.5}},
+        {"out through the minus-x wall near the plus-y line", alongY[0], alongY[1], {2, 6.8, 4.5}, {1, 0, 0}, 0,
+         {2.5, 6.8, 4.5}},
+        {"into the plus-x wall near the plus-y line", alongY[0], alongY[1], {6, 6.05, 4.5}, {1, 0, 0}, 1,
+         {6.5, 6.05, 4.5}},
+        {"out through the plus-x wall near the plus-y line", alongY[0], alongY[1], {7, 6.8, 4.5}, {-1, 0, 0}, 0,
+         {6.5, 6.8, 4.5}},
+        {"up out of the material beside the minus-x wall's end", alongY[0], alongY[1], {2.25, 6.5, 1}, {0, 0, 1},
+         0, {2.25, 6.5, 6}},
+        {"down onto the top beside the minus-x wall's end", alongY[0], alongY[1], {2.25, 6.5, 8}, {0, 0, -1}, 1,
+         {2.25, 6.5, 6}},
+        {"into the plus-y wall near the plus-x line", alongX[0], alongX[1], {6.8, 6, 4.5}, {0, 1, 0}, 1,
+         {6.8, 6.5, 4.5}},
+        {"out through the minus-y wall near the plus-x line", alongX[0], alongX[1], {6.05, 2, 4.5}, {0, 1, 0}, 0,
+         {6.05, 2.5, 4.5}},
+        {"down onto the top beside the plus-y wall's end", alongX[0], alongX[1], {6.5, 6.75, 8}, {0, 0, -1}, 1,
+         {6.5, 6.75, 6}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        stocktest::FacetsPtr tool = InwardBox(c.toolLo, c.toolHi);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+    }
+}
+
+// A boss 3 .. 7 x 3 .. 7 left standing 3 high, its walls on board lines: the full tiles of the boss
+// mark them on their boards, among them the boards the boss shares with the empty tiles around it.
+// Lines into the boss near its corners meet its walls, and lines down beside it meet the floor
+// around it, not a wall or a top that belong to the boss's own tiles.
+TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {
+        {{-1, -1, 3}, {3, 11, 12}}, {{7, -1, 3}, {11, 11, 12}}, {{-1, -1, 3}, {11, 3, 12}}, {{-1, 7, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"down beside the minus-x wall's end", {2.5, 3.5, 8}, {0, 0, -1}, 1, {2.5, 3.5, 3}},
+                           {"down beside the minus-x wall's end, near it", {2.75, 3.25, 8}, {0, 0, -1}, 1,
+                            {2.75, 3.25, 3}},
+                           {"down beside the minus-y wall's end", {3.5, 2.5, 8}, {0, 0, -1}, 1, {3.5, 2.5, 3}},
+                           {"down beside the plus-x wall's end", {7.5, 6.5, 8}, {0, 0, -1}, 1, {7.5, 6.5, 3}},
+                           {"down beside the plus-y wall's end", {6.5, 7.5, 8}, {0, 0, -1}, 1, {6.5, 7.5, 3}},
+                           {"down across the corner", {2.5, 2.5, 8}, {0, 0, -1}, 1, {2.5, 2.5, 3}},
+                           {"down onto the boss at its corner", {3.25, 3.25, 8}, {0, 0, -1}, 1, {3.25, 3.25, 6}},
+                           {"into the minus-x wall near its corner", {2.5, 3.2, 4.5}, {1, 0, 0}, 1, {3, 3.2, 4.5}},
+                           {"into the minus-y wall near its corner", {3.2, 2.5, 4.5}, {0, 1, 0}, 1, {3.2, 3, 4.5}},
+                           {"into the plus-x wall near its corner", {7.5, 6.8, 4.5}, {-1, 0, 0}, 1, {7, 6.8, 4.5}},
+                           {"into the plus-y wall near its corner", {6.8, 7.5, 4.5}, {0, -1, 0}, 1, {6.8, 7, 4.5}},
+                           {"out of the boss near its minus corner", {3.3, 3.2, 4.5}, {-1, 0, 0}, 0, {3, 3.2, 4.5}},
+                           {"out of the boss near its plus corner", {6.8, 6.7, 4.5}, {0, 1, 0}, 0, {6.8, 7, 4.5}},
+                       });
+}
+
+// A boss 3.5 .. 6.5 x 3 .. 7 whose walls along x end on board lines: in the tiles at its plus-y
+// corners the wall between the boards meets the mark of the end wall on the next board. The floor
+// around the corner, up to the tile's far sides, is met from above.
+TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3.5, 11, 12}},
+                                              {{6.5, -1, 3}, {11, 11, 12}},
+                                              {{-1, -1, 3}, {11, 3, 12}},
+                                              {{-1, 7, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"beside the minus-x corner", {3.25, 6.5, 8}, {0, 0, -1}, 1, {3.25, 6.5, 3}},
+                           {"beside the minus-x corner, near the far sides", {3.1, 6.9, 8}, {0, 0, -1}, 1,
+                            {3.1, 6.9, 3}},
+                           {"beside the minus-x corner, near the wall", {3.4, 6.2, 8}, {0, 0, -1}, 1, {3.4, 6.2, 3}},
+                           {"beside the plus-x corner", {6.75, 6.5, 8}, {0, 0, -1}, 1, {6.75, 6.5, 3}},
+                           {"beside the plus-x corner, near the far sides", {6.9, 6.9, 8}, {0, 0, -1}, 1,
+                            {6.9, 6.9, 3}},
+                           {"beside the plus-x corner, near the wall", {6.6, 6.2, 8}, {0, 0, -1}, 1, {6.6, 6.2, 3}},
+                       });
+}
+
+// A boss 3 .. 7 x 3.5 .. 6.5 whose walls along y lie on board lines: in the tile at its plus corner
+// the top is closed between the mark of the wall on the line and the wall between the boards (across
+// the corner, as at any corner inside a tile). Lines down onto the boss there meet its top.
+TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3, 11, 12}},
+                                              {{7, -1, 3}, {11, 11, 12}},
+                                              {{-1, -1, 3}, {11, 3.5, 12}},
+                                              {{-1, 6.5, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"onto the top at the corner tile's minus corner", {6.1, 6.05, 8}, {0, 0, -1}, 1,
+                            {6.1, 6.05, 6}},
+                           {"onto the top near the wall on the line", {6.75, 6.05, 8}, {0, 0, -1}, 1,
+                            {6.75, 6.05, 6}},
+                           {"onto the top in the middle of the corner", {6.5, 6.1, 8}, {0, 0, -1}, 1, {6.5, 6.1, 6}},
+                           {"up out of the boss at the corner", {6.3, 6.1, 5}, {0, 0, 1}, 0, {6.3, 6.1, 6}},
+                           {"onto the floor beyond the corner", {6.8, 6.4, 8}, {0, 0, -1}, 1, {6.8, 6.4, 3}},
+                       });
+}
+
+// A deeper pocket 3 .. 6 x 4 .. 7 cut into the pocket 3 .. 7 x 3 .. 7 along its minus-x wall, which
+// lies on a board line: the full tiles beside it mark two walls one above the other, joined at the
+// shallow floor's level. The lower wall is met on the line too, and the tiles beside it keep their
+// material from the bottom to the top.
+TEST(ThicknessPocketsOnOneBoardLine, WallsOfTwoDepthsAreMetOnTheLine) {
+    StockPtr s;
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 6});
+    s->pExt->nWorkers1 = 0;
+    for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {{3, 4, 1.5}, {6, 7, 12}}}) {
+        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    }
+    ExpectLinesMeet(s, {
+                           {"out through the lower wall", {2.25, 4.75, 2.25}, {1, 0, 0}, 0, {3, 4.75, 2.25}},
+                           {"out through the lower wall from afar", {0.75, 5.25, 2.25}, {1, 0, 0}, 0, {3, 5.25, 2.25}},
+                           {"into the lower wall", {4.25, 4.75, 2.25}, {-1, 0, 0}, 1, {3, 4.75, 2.25}},
+                           {"into the upper wall", {4.25, 4.75, 4.5}, {-1, 0, 0}, 1, {3, 4.75, 4.5}},
+                           {"down out of the material beside the walls", {2.5, 4.5, 5.5}, {0, 0, -1}, 0, {2.5, 4.5, 0}},
+                           {"up out of the material beside the walls", {2.5, 5.5, 1}, {0, 0, 1}, 0, {2.5, 5.5, 6}},
+                       });
+}
+
+// A deeper pocket cut into the pocket 3 .. 7 x 3 .. 7 along its plus-y (or plus-x) wall, up to a
+// tile before the pocket's corner: in the last tile along the shared wall, where the wall on the line
+// beside the full board carries the mark of the upper wall only, the lower wall is met on the line.
+TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
+    struct Case {
+        const char* what;
+        qxpos innerLo, innerHi, from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const Case cases[] = {
+        {"into the plus-y wall below the shallow floor", {3, 4, 1.5}, {6, 7, 12}, {5.25, 4.75, 2.25}, {0, 1, 0}, 1,
+         {5.25, 7, 2.25}},
+        {"into it near the deeper pocket's end", {3, 4, 1.5}, {6, 7, 12}, {5.9, 4.75, 2.25}, {0, 1, 0}, 1,
+         {5.9, 7, 2.25}},
+        {"out through the plus-y wall below the shallow floor", {3, 4, 1.5}, {6, 7, 12}, {5.75, 7.5, 2.25},
+         {0, -1, 0}, 0, {5.75, 7, 2.25}},
+        {"into the plus-x wall below the shallow floor", {4, 3, 1.5}, {7, 5, 12}, {4.25, 4.25, 2.25}, {1, 0, 0}, 1,
+         {7, 4.25, 2.25}},
+        {"out through the plus-x wall below the shallow floor", {4, 3, 1.5}, {7, 5, 12}, {7.5, 4.75, 2.25},
+         {-1, 0, 0}, 0, {7, 4.75, 2.25}},
+    };
+    for (const Case& c : cases) {
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {c.innerLo, c.innerHi}}) {
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+        }
+        ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+    }
+}
