@@ -63,11 +63,11 @@ TEST_F(LatheRoughingFeedTest, PassesCutAtTheCyclesFeed) {
     }
 }
 
-// The cycle's feed per revolution with the spindle stopped is reported as a block's F is.
+// The cycle's feed per revolution with the spindle stopped is reported once, as a block's F is.
 TEST_F(LatheRoughingFeedTest, FeedPerRevolutionWithoutSpindleIsReported) {
     const long before = CountMessages(-7003);
     Run(std::string("G00 X51. Z2.\nG99\nG71 P10 Q50 U0.4 W0.2 D2. F0.3\n") + kTurned + "M30\n");
-    EXPECT_GE(CountMessages(-7003) - before, 1);
+    EXPECT_EQ(CountMessages(-7003) - before, 1);
 }
 
 } // namespace
