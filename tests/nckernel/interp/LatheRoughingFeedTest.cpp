@@ -21,9 +21,11 @@ std::vector<double> CutFeeds() {
     return feeds;
 }
 
-// A step profile for turning, and one for facing.
+// A step profile for turning, one for facing, and one with a pocket (roughed pocket by pocket).
 const char* const kTurned = "N10 G00 X10.\nN20 G01 Z-10.\nN30 X30.\nN40 Z-20.\nN50 X50.\n";
 const char* const kFaced = "N10 G00 Z-10.\nN20 G01 X30.\nN30 Z-4.\nN40 X10.\nN50 Z2.\n";
+const char* const kPocket = "N10 G00 X10. Z2.\nN20 G01 Z-10.\nN30 X30.\nN40 Z-15.\nN50 X20.\nN60 Z-25.\n"
+                            "N70 X40.\nN80 Z-30.\nN90 X50.\n";
 
 // The stand-in speed a feed per revolution takes while the spindle is stopped.
 constexpr double kStandIn = 3000;
@@ -40,10 +42,12 @@ TEST_F(LatheRoughingFeedTest, PassesCutAtTheCyclesFeed) {
         {"G98 G01 F150.\n", "G72 P10 Q50 U0 W0 D2.5 F120.", kFaced, 150, 120},
         {"G98 G01 F150.\n", "G171 U2. R0.5\nG171 P10 Q50 U0.4 W0.2 F90.", kTurned, 150, 90},
         {"G98\n", "G71 P10 Q50 U0.4 W0.2 D2. F200.", kTurned, 0, 200},
+        {"G98 G01 F150.\n", "G71 P10 Q90 D2. F200.", kPocket, 150, 200},
         // Per revolution (the machine's mode at the start) without a spindle speed: the stand-in
         // speed, as for a block's own F, never a feed of 0.
         {"", "G71 P10 Q50 U0.4 W0.2 D2. F0.3", kTurned, 0, 0.3 * kStandIn},
         {"G99\n", "G72 P10 Q50 U0 W0 D2.5 F0.2", kFaced, 0, 0.2 * kStandIn},
+        {"G99\n", "G71 P10 Q90 D2. F0.3", kPocket, 0, 0.3 * kStandIn},
         {"G99 G01 F0.1\n", "G171 U2. R0.5\nG171 P10 Q50 U0.4 W0.2 F0.25", kTurned, 0.1 * kStandIn,
          0.25 * kStandIn},
         // With a spindle speed.
