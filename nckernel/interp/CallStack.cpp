@@ -46,6 +46,7 @@ long MainLevelReturnPlace() {
     if (const auto* fanuc = dynamic_cast<const CNCFanucBase*>(GetActiveCnc())) return fanuc->MessageSite;
     switch (GetControllerSelection().controllerId) {
     case 1:  // FANUC_CNC
+    case 26: // ASAHI8450_CNC, FANUC_CNC's evaluator with its custom call
     case 27: // FANUC30i
         return 29;
     case 2: // FANUC_16M, FANUC_18M

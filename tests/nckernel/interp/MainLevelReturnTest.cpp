@@ -16,10 +16,10 @@ TEST_F(MainLevelReturnTest, ReturnWithoutCallerNamesTheControllersPlace) {
         int classic; // 0: on the controller object where the row has one
         int32_t place;
     } cases[] = {
-        {L"NEDAC_M", 1, 39},    {L"MELDAS_M", 1, 35},  {L"MELDAS_M2A", 1, 36}, {L"NEDAC", 1, 38},
-        {L"YASNAC", 1, 45},     {L"SEICOS_T", 1, 41},  {L"FANUC_CNC", 1, 29},  {L"FANUC_CNC", 0, 29},
-        {L"FANUC_16M", 1, 26},  {L"FANUC_7M", 1, 27},  {L"FANUC_0M", 1, 28},   {L"FANUC_T", 1, 31},
-        {L"FANUC_CNCEX", 1, 30}, {L"MELDAS500L", 1, 34},
+        {L"NEDAC_M", 1, 39},     {L"MELDAS_M", 1, 35},   {L"MELDAS_M2A", 1, 36},    {L"NEDAC", 1, 38},
+        {L"YASNAC", 1, 45},      {L"SEICOS_T", 1, 41},   {L"FANUC_CNC", 1, 29},     {L"FANUC_CNC", 0, 29},
+        {L"FANUC_16M", 1, 26},   {L"FANUC_7M", 1, 27},   {L"FANUC_0M", 1, 28},      {L"FANUC_T", 1, 31},
+        {L"FANUC_CNCEX", 1, 30}, {L"MELDAS500L", 1, 34}, {L"ASAHI8450_CNC", 1, 29}, {L"ASAHI8450_CNC", 0, 29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.row)) + (c.classic ? " evaluator" : " object"));
