@@ -3,7 +3,9 @@
 #include "common/QxFormat.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -35,6 +37,45 @@ constexpr long kPlaceEndLoop = 222;
 
 long Origin(long place, long index) {
     return place | index << 24;
+}
+
+// The place a return without a caller names. The Fanuc-family and macro-dialect controllers leave
+// that message to the return itself, and it carries their place as all their other messages do; a
+// controller object knows its own, the evaluators' places are those of their rows.
+long MainLevelReturnPlace() {
+    if (const auto* fanuc = dynamic_cast<const CNCFanucBase*>(GetActiveCnc())) return fanuc->MessageSite;
+    switch (GetControllerSelection().controllerId) {
+    case 1:  // FANUC_CNC
+    case 26: // ASAHI8450_CNC, FANUC_CNC's evaluator with its custom call
+    case 27: // FANUC30i
+        return 29;
+    case 2: // FANUC_16M, FANUC_18M
+        return 26;
+    case 3: // FANUC_7M
+        return 27;
+    case 4: // FANUC_0M
+        return 28;
+    case 5: // FANUC_T
+        return 31;
+    case 6: // FANUC_CNCEX
+        return 30;
+    case 7: // SEICOS_T
+        return 41;
+    case 8: // MELDAS_M
+        return 35;
+    case 9: // MELDAS_M2A
+        return 36;
+    case 10: // MELDAS500L
+        return 34;
+    case 22: // YASNAC
+        return 45;
+    case 23: // NEDAC
+        return 38;
+    case 24: // NEDAC_M
+        return 39;
+    default:
+        return kPlaceReturn;
+    }
 }
 
 // Attaches the current block's text to the next message.
@@ -298,7 +339,7 @@ long ReturnFromSubprogram() {
                                      naming.startNumber == -999999.999999;
         if (start) return 0;
         AttachBlock();
-        PostNcMessage(-2510, 0, kPlaceReturn, 0);
+        PostNcMessage(-2510, 0, MainLevelReturnPlace(), 0);
         return -1;
     }
     const int k = depth - 1;

@@ -23,7 +23,6 @@
 namespace {
 
 FeedRateState g_feed;
-constexpr double kPerRevolutionFallbackSpeed = 3000.0;
 
 // The block also matched a dwell whose time is written with F: the F word is the dwell's.
 bool FeedWordOwnedByDwell() {
@@ -90,7 +89,7 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
             SetMessageWordText(word);
             PostNcMessage(-7003, 0, 154, 0);
             // The stand-in speed serves this feed only; the spindle stays stopped.
-            speed = kPerRevolutionFallbackSpeed;
+            speed = kStoppedSpindleFeedSpeed;
         }
         g_feed.feedPerRevolution = f;
         g_feed.currentFeed = f * speed;

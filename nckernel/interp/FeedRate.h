@@ -23,6 +23,10 @@ struct FeedRateState {
 
 FeedRateState& GetFeedRateState();
 
+// The speed a feed per revolution is taken at while the spindle is stopped (reported as -7003): a
+// feed of 0 would run every cut in no time.
+inline constexpr double kStoppedSpindleFeedSpeed = 3000.0;
+
 // F0 to F9 of the machine definition (kept with its other settings): a value of 0 or less is
 // stored as 1.
 void SetOneDigitFeed(int digit, double value);

@@ -381,10 +381,11 @@ int RunLatheRoughing(tagLatheCycle* c) {
     FeedRateState& feeds = GetFeedRateState();
     feeds.savedFeed = feeds.currentFeed;
     const double spindle = GetNcInterpState().spindleSpeed;
-    if (spindle != 0.0 && c->paramSet[kFeed]) {
-        ApplyCycleFeedWord(GetNcInterpreterState().feedPerRevolution ? c->params[kFeed] : c->params[kFeed] * spindle,
-                           false);
-    }
+    const bool perRevolution = GetNcInterpreterState().feedPerRevolution != 0;
+    // Per revolution the feed is taken with the spindle stopped too: the F handler reports the
+    // stopped spindle and takes its stand-in speed, as for a block's own F.
+    if ((spindle != 0.0 || perRevolution) && c->paramSet[kFeed])
+        ApplyCycleFeedWord(perRevolution ? c->params[kFeed] : c->params[kFeed] * spindle, false);
     const double feed = Param(c, kFeed);
     int result = 1;
     if (Param(c, kProfileType) != 1.0 && c->areas[1] != nullptr && c->areas[1]->head != nullptr &&

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -361,7 +362,10 @@ void EmitMove(int flags, double x, double y, double z, double i, double j, doubl
         FillArcCentreVector(code, v);
         PutMotionRecord(code, v, 3, g_classes.feed);
     } else if (flags & kMoveFeed) {
-        v[0] = GetNcInterpreterState().feedPerRevolution ? x * s.spindleSpeed : x;
+        // Per revolution with the spindle stopped the feed takes the stand-in speed, as a block's F
+        // does.
+        const double speed = s.spindleSpeed > 0.0 ? s.spindleSpeed : kStoppedSpindleFeedSpeed;
+        v[0] = GetNcInterpreterState().feedPerRevolution ? x * speed : x;
         PutMotionRecord(6101, v, 3, g_classes.feed);
         // The panel shows the cycle's feed as programmed where the run refreshes it.
         if (GetRunControlState().stepStyle == 10 || GetNcRunState().RunMode == 1202) {

@@ -1,6 +1,8 @@
 #include "nckernel/interp/ParameterFormula.h"
 
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/ProgramLabels.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
 #include <cwchar>
@@ -13,6 +15,7 @@ namespace {
 std::map<long, double> g_parameters;
 
 constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
+constexpr long kFormulaMessagePlace = 457;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // A result this close to 0 is 0: SIN 180 or 0.1 + 0.2 - 0.3 must compare and test its sign as 0.
@@ -35,8 +38,12 @@ public:
     bool Whole(double& value) {
         value = Or();
         SkipBlanks();
-        return m_ok && *m_p == 0 && std::isfinite(value);
+        if (m_ok && *m_p == 0 && !std::isfinite(value)) NoValue();
+        return m_ok && *m_p == 0;
     }
+    // The text is a formula that gives no value (a division by zero, a function outside its domain):
+    // no fault of its writing.
+    bool Valueless() const { return m_valueless; }
 
 private:
     void SkipBlanks() {
@@ -46,6 +53,10 @@ private:
     bool Fail() {
         m_ok = false;
         return false;
+    }
+    bool NoValue() {
+        m_valueless = m_ok;
+        return Fail();
     }
     // Consumes the keyword (letters followed by no letter) or operator text when it comes next.
     bool Take(const wchar_t* word) {
@@ -139,17 +150,17 @@ private:
                 v *= Power();
             } else if (Take(L"/") || Take(L"DIV")) {
                 const double d = Power();
-                if (d == 0.0) return Fail(), 0.0;
+                if (d == 0.0) return NoValue(), 0.0;
                 v /= d;
             } else if (Take(L"%")) {
                 // Remainder with the sign of the dividend.
                 const double d = Power();
-                if (d == 0.0) return Fail(), 0.0;
+                if (d == 0.0) return NoValue(), 0.0;
                 v = std::fmod(v, d);
             } else if (Take(L"\\")) {
                 // Whole-number quotient, cut toward zero.
                 const double d = Power();
-                if (d == 0.0) return Fail(), 0.0;
+                if (d == 0.0) return NoValue(), 0.0;
                 v = std::trunc(v / d);
             } else if (Take(L"LEN")) {
                 v = std::hypot(v, Power());
@@ -211,7 +222,7 @@ private:
         for (const Fn& f : fns) {
             if (!Take(f.name)) continue;
             v = Snap(f.apply(Unary()));
-            if (!std::isfinite(v)) Fail();
+            if (!std::isfinite(v)) NoValue();
             return true;
         }
         return false;
@@ -259,6 +270,7 @@ private:
 
     const wchar_t* m_p;
     bool m_ok = true;
+    bool m_valueless = false;
     int m_depth = 0;
 };
 
@@ -316,9 +328,17 @@ long ExecuteFormulaStatement(const wchar_t* text, int assign) {
     while (*p == L' ')
         ++p;
     if (*p != L'=' || p[1] == L'=') return -1;
-    bool ok = false;
-    const double value = EvaluateFormula(p + 1, &ok);
-    if (!ok) return -1;
+    FormulaParser parser(p + 1);
+    double value = 0.0;
+    if (!parser.Whole(value)) {
+        // A formula that gives no value assigns nothing; one written wrong is reported, as the
+        // program would otherwise run on with the parameter's old value unseen.
+        if (!parser.Valueless()) {
+            SetMessageWord(GetNcTextBuffer().currentBlockPos);
+            PostNcMessage(-2003, 0, kFormulaMessagePlace, 0);
+        }
+        return -1;
+    }
     if (assign == 1) SetParameterValue(n, value);
     return 0;
 }

@@ -29,5 +29,6 @@ void FormulaReset();
 double EvaluateFormula(const wchar_t* text, bool* ok = nullptr);
 
 // An assignment 'Qn = expression': with assign 1 the value is stored. 0 when the text is a valid
-// assignment, -1 otherwise (nothing stored).
+// assignment, -1 otherwise (nothing stored); an expression written wrong (one that does not form an
+// expression, or nests brackets deeper than is read) is reported as -2003 with the current block.
 long ExecuteFormulaStatement(const wchar_t* text, int assign);
