@@ -310,7 +310,7 @@ CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
 // Moves every vertex by v and recomputes every box; 0, -1 for a null solid.
 CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
 // Rotates about the axis (i, j, k) through the origin by `angle` degrees, vertex and plane normals with
-// the positions; 0, -1 for a null solid.
+// the positions; 0, -1 for a null solid, an axis of no length or a value without end (solid unchanged).
 CUTSOLID_API long slRotateBrep(tagBreps* brep, double i, double j, double k, double angle);
 // Foot of the perpendicular from (x, y, z) on the plane of the facet's vertices; 0, -1 for a null
 // argument, a facet outside the table or a degenerate facet, or the plane builder's error.
