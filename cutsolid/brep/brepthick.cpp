@@ -61,6 +61,8 @@ qxpos OffsetDirection(const tagBreps* b, int32_t v, int32_t firstEdge) {
 long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
     if (!dst || !src) return -1;
     if (dst == src) return -1;
+    // Every vertex would go to a point without end.
+    if (!std::isfinite(distance)) return -1;
     slResetBrep(dst);
     if (const long rc = slCopyBrep(dst, src)) return rc;
     std::vector<int32_t> edgeAt;

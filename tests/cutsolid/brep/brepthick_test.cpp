@@ -142,6 +142,26 @@ TEST(BrepThick, ArgumentsAndEmptySolid) {
     EXPECT_EQ(Dist(dst->vtbl[0].pos, {1, 2, 3}), 0);
 }
 
+TEST(BrepThick, DistanceWithoutEndIsRefused) {
+    // A distance that is not a number or has no end would put every vertex there and call it done.
+    Mesh cube;
+    AddBox(cube, {0, 0, 0}, {1, 1, 1});
+    Solid src;
+    ASSERT_EQ(slCnvFacetToBrep(src, cube), 0);
+    for (double d : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(d);
+        Solid dst;
+        ASSERT_EQ(slThickBrep(dst, src, 0.25), 0);
+        const qxpos kept = dst->vtbl[0].pos;
+        EXPECT_EQ(slThickBrep(dst, src, d), -1);
+        ASSERT_EQ(dst->vcnt, src->vcnt); // the earlier result stays
+        EXPECT_EQ(Dist(dst->vtbl[0].pos, kept), 0);
+        Mesh out;
+        EXPECT_NE(slThickFacet(out, cube, d), 0);
+        EXPECT_EQ(out->head, nullptr);
+    }
+}
+
 TEST(FacetThick, CubeThickenedEndToEnd) {
     Mesh cube, out;
     ASSERT_EQ(slBuildFacetBox(cube, 1, 1, 1, 6, {0, 0, 0}), 0);
