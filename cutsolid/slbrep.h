@@ -199,7 +199,8 @@ struct bndrys {
 CUTSOLID_API long brSTRETCH2obj(tagBreps* dst, tagBreps* src, qxpos vector, long n, bndrys* loop);
 
 // Transforms positions (row vectors times the matrix), vertex normals (turned and normalised, colour
-// kept), plane normals (turned) and recomputes every box. 0, -1 for a null argument.
+// kept), plane normals (turned) and recomputes every box. 0, -1 for a null argument or an entry of the
+// three columns used that is not finite (solid unchanged).
 CUTSOLID_API long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix);
 
 // Conversions from and to facet meshes, and thickening.
@@ -310,7 +311,8 @@ CUTSOLID_API qxpos slGravityBrep(const tagBreps* brep);
 
 // Per-axis extent of the vertices without margin; 0, -1 for a null argument.
 CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
-// Moves every vertex by v and recomputes every box; 0, -1 for a null solid.
+// Moves every vertex by v and recomputes every box; 0, -1 for a null solid or a component of v that is not
+// finite (solid unchanged).
 CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
 // Rotates about the axis (i, j, k) through the origin by `angle` degrees, vertex and plane normals with
 // the positions; 0, -1 for a null solid, an axis of no length or a value without end (solid unchanged).
