@@ -194,8 +194,9 @@ struct bndrys {
 // Cuts `dst` open along the loop, detaches the side of each loop edge's facet that runs it from `vrtx`
 // to the next vertex, moves that side to `src`'s positions plus `vector` (`src` numbers its vertices as
 // `dst` does and gets the new vertices too) and closes the gap with a band of 2n facets. Boxes and
-// plane normals are the caller's. 0; -1 for a null argument, fewer than 2 entries, or a loop that is not
-// a closed chain of edges splitting the solid in two (nothing changed); a table growth's error.
+// plane normals are the caller's. 0; -1 for a null argument, fewer than 2 entries, a vector that is not
+// finite, or a loop that is not a closed chain of edges splitting the solid in two (nothing changed); a
+// table growth's error.
 CUTSOLID_API long brSTRETCH2obj(tagBreps* dst, tagBreps* src, qxpos vector, long n, bndrys* loop);
 
 // Transforms positions (row vectors times the matrix), vertex normals (turned and normalised, colour

@@ -131,6 +131,9 @@ TEST(BrepStretch, RefusesALoopThatIsNoClosedChainOfEdges) {
     EXPECT_EQ(brSTRETCH2obj(dst, src, {0, 0, 1}, 2, there.data()), -1);
     EXPECT_EQ(brSTRETCH2obj(dst, src, {0, 0, 1}, 1, loop.data()), -1);
     EXPECT_EQ(brSTRETCH2obj(nullptr, src, {0, 0, 1}, 4, loop.data()), -1);
+    // A move that is not finite would send the far side nowhere.
+    for (const qxpos vector : {qxpos{0, 0, std::nan("")}, qxpos{INFINITY, 0, 0}, qxpos{0, -INFINITY, 1}})
+        EXPECT_EQ(brSTRETCH2obj(dst, src, vector, 4, loop.data()), -1);
     EXPECT_EQ(dst->fcnt, f);
     EXPECT_EQ(dst->wcnt, w);
     EXPECT_EQ(dst->vcnt, v);
