@@ -194,12 +194,14 @@ struct bndrys {
 // Cuts `dst` open along the loop, detaches the side of each loop edge's facet that runs it from `vrtx`
 // to the next vertex, moves that side to `src`'s positions plus `vector` (`src` numbers its vertices as
 // `dst` does and gets the new vertices too) and closes the gap with a band of 2n facets. Boxes and
-// plane normals are the caller's. 0; -1 for a null argument, fewer than 2 entries, or a loop that is not
-// a closed chain of edges splitting the solid in two (nothing changed); a table growth's error.
+// plane normals are the caller's. 0; -1 for a null argument, fewer than 2 entries, a vector that is not
+// finite, or a loop that is not a closed chain of edges splitting the solid in two (nothing changed); a
+// table growth's error.
 CUTSOLID_API long brSTRETCH2obj(tagBreps* dst, tagBreps* src, qxpos vector, long n, bndrys* loop);
 
 // Transforms positions (row vectors times the matrix), vertex normals (turned and normalised, colour
-// kept), plane normals (turned) and recomputes every box. 0, -1 for a null argument.
+// kept), plane normals (turned) and recomputes every box. 0, -1 for a null argument or an entry of the
+// three columns used that is not finite (solid unchanged).
 CUTSOLID_API long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix);
 
 // Conversions from and to facet meshes, and thickening.
@@ -207,6 +209,9 @@ CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 // The solid as a new facet set (through a temporary mesh); null for a null solid or when a step fails.
 CUTSOLID_API tagfacets* slCnvBrepToFacets(const tagBreps* brep);
+// `dst` becomes `src` with every vertex moved by `distance` along the angle-weighted mean of the unit
+// normals of its facets: 0, -1 for a null argument, `dst` equal to `src` or a distance that is not finite
+// (`dst` then unchanged), or the copy's error.
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
 // Primitives: 0, -1 for a null solid, -6 without memory, or the first error of a step. The box fills an
@@ -307,10 +312,11 @@ CUTSOLID_API qxpos slGravityBrep(const tagBreps* brep);
 
 // Per-axis extent of the vertices without margin; 0, -1 for a null argument.
 CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
-// Moves every vertex by v and recomputes every box; 0, -1 for a null solid.
+// Moves every vertex by v and recomputes every box; 0, -1 for a null solid or a component of v that is not
+// finite (solid unchanged).
 CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
 // Rotates about the axis (i, j, k) through the origin by `angle` degrees, vertex and plane normals with
-// the positions; 0, -1 for a null solid.
+// the positions; 0, -1 for a null solid, an axis of no length or a value without end (solid unchanged).
 CUTSOLID_API long slRotateBrep(tagBreps* brep, double i, double j, double k, double angle);
 // Foot of the perpendicular from (x, y, z) on the plane of the facet's vertices; 0, -1 for a null
 // argument, a facet outside the table or a degenerate facet, or the plane builder's error.

@@ -64,8 +64,8 @@ private:
             use = i;
         else if (W.vrtx[o] == join)
             use = o;
-        else
-            return 0;
+        else // a successor that does not go on from the edge's vertex leaves the loop open
+            return Fault(-11, -1, w, -1);
         if (W.facet[use] != f) return Fault(-12, -1, -1, W.facet[use]);
         if (W.wel[0] == e || W.wel[1] == e) return Fault(-11, -1, -1, -1);
         const int32_t t = W.wel[use];

@@ -208,6 +208,7 @@ long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* b) {
 
 long slTransBrep(tagBreps* b, qxpos v) {
     if (!b) return -1;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return -1;
     for (int32_t i = 0; i < b->vcnt; ++i) {
         qxpos& p = b->vtbl[i].pos;
         p = {p.x + v.x, p.y + v.y, p.z + v.z};

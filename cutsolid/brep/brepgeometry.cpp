@@ -149,6 +149,10 @@ tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel) {
 
 long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix) {
     if (!brep || !matrix) return -1;
+    // An entry without end would leave vertices that meet nothing and boxes that hold nothing.
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!std::isfinite(matrix->m[r][c])) return -1;
     for (int32_t i = 0; i < brep->vcnt; ++i)
         brep->vtbl[i].pos = slMultiM4x4(brep->vtbl[i].pos, matrix);
     for (int32_t i = 0; i < brep->fcnt; ++i) {

@@ -3,6 +3,7 @@
 // builder of the legacy stock API uses it to sweep a tool along a straight move.
 #include "cutsolid/slbrep.h"
 
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -99,6 +100,8 @@ void RelinkEdges(tagBreps* b) {
 
 long brSTRETCH2obj(tagBreps* dst, tagBreps* src, qxpos vector, long n, bndrys* loop) {
     if (dst == nullptr || src == nullptr || loop == nullptr || n < 2 || src->vcnt != dst->vcnt) return -1;
+    // A move without end would send the far side nowhere.
+    if (!std::isfinite(vector.x) || !std::isfinite(vector.y) || !std::isfinite(vector.z)) return -1;
     LoopSides s;
     std::vector<char> reached;
     try {

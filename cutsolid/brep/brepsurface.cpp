@@ -84,7 +84,12 @@ long slPerpPointBrepFacet(const tagBreps* brep, long facet, double x, double y, 
 
 long slRotateBrep(tagBreps* brep, double i, double j, double k, double angle) {
     if (!brep) return -1;
-    const tagSLm4x4s m = slM4x4RotIJK(angle * M_PI / 180.0, i, j, k);
+    // The matrix builder takes a unit axis; one of no length or no number would scale the solid instead.
+    const double big = std::fmax(std::fabs(i), std::fmax(std::fabs(j), std::fabs(k)));
+    if (!(big > 0) || !std::isfinite(big) || std::isnan(i + j + k) || !std::isfinite(angle)) return -1;
+    const qxpos u{i / big, j / big, k / big};
+    const double l = std::sqrt(Dot(u, u));
+    const tagSLm4x4s m = slM4x4RotIJK(angle * M_PI / 180.0, u.x / l, u.y / l, u.z / l);
     return slMultMatrixBrep(brep, &m);
 }
 

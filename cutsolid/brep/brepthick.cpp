@@ -39,8 +39,12 @@ qxpos OffsetDirection(const tagBreps* b, int32_t v, int32_t firstEdge) {
         const tagBrepWels s = brSTNDRZwel(b, v, e);
         if (s.facet[0] < 0 || s.facet[0] >= b->fcnt) break;
         const tagBrepFacets& f = b->ftbl[s.facet[0]];
-        const double weight = CornerAngle(b, f, v) / std::numbers::pi;
-        sum = {sum.x + weight * f.nrm.x, sum.y + weight * f.nrm.y, sum.z + weight * f.nrm.z};
+        // The normal as the facet lies now: the stored plane normal may be stale (a matrix with unequal
+        // scales leaves it unnormalised and turned, a stretch leaves none on its band).
+        const qxpos n = brGETnormal_of_facet(b, &f, 0);
+        const double ln = std::sqrt(Dot(n, n));
+        const double weight = ln > 0 ? CornerAngle(b, f, v) / std::numbers::pi / ln : 0.0;
+        sum = {sum.x + weight * n.x, sum.y + weight * n.y, sum.z + weight * n.z};
         ++count;
         e = s.wel[1];
         if (e == firstEdge || e < 0 || e >= b->wcnt) break;
@@ -57,6 +61,8 @@ qxpos OffsetDirection(const tagBreps* b, int32_t v, int32_t firstEdge) {
 long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
     if (!dst || !src) return -1;
     if (dst == src) return -1;
+    // Every vertex would go to a point without end.
+    if (!std::isfinite(distance)) return -1;
     slResetBrep(dst);
     if (const long rc = slCopyBrep(dst, src)) return rc;
     std::vector<int32_t> edgeAt;

@@ -2,6 +2,8 @@
 // leave both solids as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -522,6 +524,52 @@ TEST(BrepBoolean, PointInSolid) {
     } cases[] = {{{5, 5, 5}, 1}, {{0.5, 9.5, 0.5}, 1}, {{-1, 5, 5}, 0}, {{11, 5, 5}, 0}, {{5, 12, 5}, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(brPointInBrep(c.p, a), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+}
+
+// An M-shaped profile (peaks at (1, 2) and (5, 2), the valley at (3, 1)) extruded from z = 0 to z = 4.
+// The sides follow the profile from (0, 0); `first` lists the sides whose triangles come before all others.
+void MakeRidges(tagBreps* b, std::vector<int> first) {
+    const double px[5] = {0, 6, 5, 3, 1}, py[5] = {0, 0, 2, 1, 2};
+    const int caps[3][3] = {{0, 1, 3}, {1, 2, 3}, {0, 3, 4}};
+    auto at = [&](int i, double z) { return qxpos{px[i], py[i], z}; };
+    std::vector<std::array<qxpos, 3>> tris;
+    auto side = [&](int i) {
+        const int j = (i + 1) % 5;
+        tris.push_back({at(i, 0), at(j, 0), at(j, 4)});
+        tris.push_back({at(i, 0), at(j, 4), at(i, 4)});
+    };
+    for (int i : first)
+        side(i);
+    for (const auto& c : caps) {
+        tris.push_back({at(c[0], 4), at(c[1], 4), at(c[2], 4)});
+        tris.push_back({at(c[0], 0), at(c[2], 0), at(c[1], 0)});
+    }
+    for (int i = 0; i < 5; ++i)
+        if (std::find(first.begin(), first.end(), i) == first.end()) side(i);
+    Mesh m;
+    for (const auto& t : tris)
+        AddTriangle(m, t[0], t[1], t[2]);
+    ASSERT_EQ(slCnvFacetToBrep(b, m), 0);
+}
+
+TEST(BrepBoolean, PointInSolidWhoseRayGrazesEdges) {
+    // From (3, 2, 2), above the valley, the ray along +x touches the peak edge at x = 5 and the one behind
+    // at x = 1 without entering: each is the edge of a facet facing +x and of one facing -x. Taking
+    // either as the nearest crossing by the order of the facets called the point inside.
+    const std::vector<int> orders[] = {{}, {1, 4}, {4, 1}, {2, 3}, {3, 2}, {1, 3}, {2, 4}};
+    for (const std::vector<int>& first : orders) {
+        SCOPED_TRACE(::testing::Message() << "sides first: " << ::testing::PrintToString(first));
+        Solid a;
+        MakeRidges(a, first);
+        ASSERT_NEAR(Volume(a), 4 * 8, 1e-9);
+        struct Case {
+            qxpos p;
+            int inside;
+        } cases[] = {{{3, 2, 2}, 0}, {{3, 2, 0.5}, 0}, {{-1, 2, 2}, 0}, {{7, 2, 2}, 0}, {{3, 1.5, 2}, 0},
+                     {{3, 0.5, 2}, 1}, {{1, 1.9, 2}, 1}, {{5, 1.9, 3}, 1}, {{3, 0.99, 1}, 1}};
+        for (const Case& c : cases)
+            EXPECT_EQ(brPointInBrep(c.p, a), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+    }
 }
 
 TEST(BrepBoolean, BindingAppendsAndCompactionTakesOut) {

@@ -131,6 +131,9 @@ TEST(BrepStretch, RefusesALoopThatIsNoClosedChainOfEdges) {
     EXPECT_EQ(brSTRETCH2obj(dst, src, {0, 0, 1}, 2, there.data()), -1);
     EXPECT_EQ(brSTRETCH2obj(dst, src, {0, 0, 1}, 1, loop.data()), -1);
     EXPECT_EQ(brSTRETCH2obj(nullptr, src, {0, 0, 1}, 4, loop.data()), -1);
+    // A move that is not finite would send the far side nowhere.
+    for (const qxpos vector : {qxpos{0, 0, std::nan("")}, qxpos{INFINITY, 0, 0}, qxpos{0, -INFINITY, 1}})
+        EXPECT_EQ(brSTRETCH2obj(dst, src, vector, 4, loop.data()), -1);
     EXPECT_EQ(dst->fcnt, f);
     EXPECT_EQ(dst->wcnt, w);
     EXPECT_EQ(dst->vcnt, v);
@@ -201,6 +204,38 @@ TEST(BrepTransform, MatrixTurnsPositionsNormalsAndBoxes) {
         EXPECT_NEAR(b->minmax.xmin, lo.x - 0.01, 1e-12);
         EXPECT_NEAR(b->minmax.ymax, hi.y + 0.01, 1e-12);
         EXPECT_EQ(slMultMatrixBrep(nullptr, &m), -1);
+    }
+}
+
+TEST(BrepTransform, ValuesWithoutEndAreRefused) {
+    // A matrix entry or a move that is not finite would leave vertices that meet nothing and a box that
+    // holds nothing, reported as done: the solid stays as it was.
+    const double nan = std::nan(""), inf = INFINITY;
+    const struct {
+        int row, col;
+        double value;
+    } entries[] = {{0, 0, nan}, {1, 2, inf}, {3, 1, -inf}, {2, 0, nan}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(::testing::Message() << e.row << " " << e.col << " " << e.value);
+        Solid b, before;
+        Cube(b);
+        ASSERT_EQ(slCopyBrep(before, b), 0);
+        tagSLm4x4s m{};
+        for (int i = 0; i < 4; ++i)
+            m.m[i][i] = 1;
+        m.m[e.row][e.col] = e.value;
+        EXPECT_EQ(slMultMatrixBrep(b, &m), -1);
+        for (int32_t i = 0; i < b->vcnt; ++i)
+            EXPECT_EQ(Dist(b->vtbl[i].pos, before->vtbl[i].pos), 0) << i;
+        EXPECT_EQ(b->minmax.xmin, before->minmax.xmin);
+    }
+    for (const qxpos v : {qxpos{nan, 0, 0}, qxpos{0, inf, 0}, qxpos{0, 0, -inf}}) {
+        Solid b, before;
+        Cube(b);
+        ASSERT_EQ(slCopyBrep(before, b), 0);
+        EXPECT_EQ(slTransBrep(b, v), -1);
+        for (int32_t i = 0; i < b->vcnt; ++i)
+            EXPECT_EQ(Dist(b->vtbl[i].pos, before->vtbl[i].pos), 0) << i;
     }
 }
 

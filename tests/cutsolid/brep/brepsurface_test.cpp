@@ -83,6 +83,35 @@ TEST(BrepSurface, RotationTurnsPositionsAndNormalsAndTranslationMovesBoxes) {
     EXPECT_EQ(slRotateBrep(nullptr, 0, 0, 1, 1), -1);
 }
 
+TEST(BrepSurface, RotationNeedsAnAxisAndAnAngle) {
+    // Without a direction, or with a value that is not a number, there is no rotation: the solid stays
+    // as it was (a rotation matrix built from such an axis would shrink it towards the origin).
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        double i, j, k, angle;
+    } refused[] = {{0, 0, 0, 90}, {0, 0, 0, 180}, {nan, 0, 1, 30}, {0, 0, 1, nan}, {0, 0, 1, inf}, {inf, 0, 0, 10}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(::testing::Message() << c.i << " " << c.j << " " << c.k << " " << c.angle);
+        Solid b;
+        ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+        Solid before;
+        ASSERT_EQ(slCopyBrep(before, b), 0);
+        EXPECT_EQ(slRotateBrep(b, c.i, c.j, c.k, c.angle), -1);
+        for (int32_t v = 0; v < b->vcnt; ++v)
+            EXPECT_EQ(Dist(b->vtbl[v].pos, before->vtbl[v].pos), 0) << "vertex " << v;
+        EXPECT_EQ(b->ftbl[0].vrtx[1], before->ftbl[0].vrtx[1]);
+    }
+    // A short or long axis is a direction like any other: a quarter turn about it is the one about z.
+    for (double k : {1e-12, 1e200}) {
+        Solid b;
+        ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+        ASSERT_EQ(slRotateBrep(b, 0, 0, k, 90), 0);
+        EXPECT_NEAR(b->vtbl[0].pos.x, 0, 1e-12) << k;
+        EXPECT_NEAR(b->vtbl[0].pos.y, -1, 1e-12) << k;
+        EXPECT_NEAR(slVolumeBrep(b), 8, 1e-9) << k;
+    }
+}
+
 TEST(BrepSurface, PerpendicularFootOnAFacetPlane) {
     Solid b;
     ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);

@@ -233,6 +233,33 @@ TEST(BrepTopology, FaultsAroundOneEdgeNameWhatIsWrong) {
     }
 }
 
+// A successor that does not meet the edge where its loop goes on breaks the loop, however consistent the
+// rest looks: every edge of the tetrahedron pointed at the opposite edge (which shares no vertex with it)
+// is no solid.
+TEST(BrepTopology, SuccessorsAwayFromTheEdgeAreRefused) {
+    const int32_t opposite[6] = {5, 3, 4, 1, 2, 0};
+    {
+        Solid b;
+        MakeTetrahedron(b);
+        for (int32_t e = 0; e < 6; ++e)
+            b->wtbl[e].wel[0] = b->wtbl[e].wel[1] = opposite[e];
+        const breperrs* err = brCHECKtopology(b);
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(err->code, -11);
+        EXPECT_EQ(err->wel, opposite[0]);
+    }
+    // One side of one edge, the rest sound: the first side of edge 1 (from 1 to 2) goes on at vertex 2.
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        Solid b;
+        MakeTetrahedron(b);
+        b->wtbl[1].wel[side] = opposite[1];
+        const breperrs* err = brCHECKtopology(b);
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(err->code, -11);
+    }
+}
+
 TEST_F(CheckedBox, LaterCheckOverwritesTheRecord) {
     b->wtbl[0].vrtx[1] = b->wtbl[0].vrtx[0];
     const breperrs* first = brCHECKtopology(b);

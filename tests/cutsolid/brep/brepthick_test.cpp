@@ -94,6 +94,35 @@ TEST(BrepThick, FacetsWeighByTheirAngleAtTheVertex) {
     }
 }
 
+TEST(BrepThick, DirectionsComeFromTheFacetsAsTheyLieNow) {
+    // A cube stretched three times along z: its faces still meet at right angles, so every corner moves
+    // along its diagonal. The stored plane normals only went through the matrix (those of the z faces
+    // are three long now), and a solid cut open along a loop has none on its new band: the directions
+    // must not weigh by them.
+    Mesh cube;
+    AddBox(cube, {-1, -1, -1}, {1, 1, 1});
+    for (int stale : {0, 1}) {
+        SCOPED_TRACE(stale ? "plane normals cleared" : "plane normals through the matrix");
+        Solid src, dst;
+        ASSERT_EQ(slCnvFacetToBrep(src, cube), 0);
+        tagSLm4x4s m{};
+        m.m[0][0] = m.m[1][1] = m.m[3][3] = 1;
+        m.m[2][2] = 3;
+        ASSERT_EQ(slMultMatrixBrep(src, &m), 0);
+        if (stale)
+            for (int32_t k = 0; k < src->fcnt; ++k)
+                src->ftbl[k].nrm = {0, 0, 0};
+        ASSERT_EQ(slThickBrep(dst, src, 0.5), 0);
+        const double step = 0.5 / std::sqrt(3.0);
+        for (int32_t v = 0; v < dst->vcnt; ++v) {
+            const qxpos p = src->vtbl[v].pos;
+            const qxpos s = Sign(p);
+            EXPECT_NEAR(Dist(dst->vtbl[v].pos, {p.x + step * s.x, p.y + step * s.y, p.z + step * s.z}), 0, 1e-12)
+                << "vertex " << v;
+        }
+    }
+}
+
 TEST(BrepThick, ArgumentsAndEmptySolid) {
     Solid src, dst;
     EXPECT_EQ(slThickBrep(nullptr, src, 1), -1);
@@ -111,6 +140,26 @@ TEST(BrepThick, ArgumentsAndEmptySolid) {
     src->vtbl[0].pos = {1, 2, 3};
     ASSERT_EQ(slThickBrep(dst, src, 1), 0);
     EXPECT_EQ(Dist(dst->vtbl[0].pos, {1, 2, 3}), 0);
+}
+
+TEST(BrepThick, DistanceWithoutEndIsRefused) {
+    // A distance that is not a number or has no end would put every vertex there and call it done.
+    Mesh cube;
+    AddBox(cube, {0, 0, 0}, {1, 1, 1});
+    Solid src;
+    ASSERT_EQ(slCnvFacetToBrep(src, cube), 0);
+    for (double d : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(d);
+        Solid dst;
+        ASSERT_EQ(slThickBrep(dst, src, 0.25), 0);
+        const qxpos kept = dst->vtbl[0].pos;
+        EXPECT_EQ(slThickBrep(dst, src, d), -1);
+        ASSERT_EQ(dst->vcnt, src->vcnt); // the earlier result stays
+        EXPECT_EQ(Dist(dst->vtbl[0].pos, kept), 0);
+        Mesh out;
+        EXPECT_NE(slThickFacet(out, cube, d), 0);
+        EXPECT_EQ(out->head, nullptr);
+    }
 }
 
 TEST(FacetThick, CubeThickenedEndToEnd) {
