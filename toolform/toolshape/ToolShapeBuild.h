@@ -41,6 +41,11 @@ struct RingBuild {
     void Arc(double endRadius, double arcRadius, double endHeight);
 };
 
+// A closed profile that runs clockwise turned round to run counter-clockwise, from the same first point.
+// The solids and rings are built on the left of the walk: a profile wound the other way (a tool file
+// written by hand or by another program) would build them inside out.
+void OrientProfile(std::vector<udefparam>& points);
+
 // Tool rings of the standard outlines, user profiles and profile lines; holder rings.
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);

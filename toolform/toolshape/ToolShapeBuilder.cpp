@@ -1,5 +1,6 @@
 // Mill tool solids: the entry operation and the ring outlines of the standard tool types.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "toolform/toolform.h"
@@ -357,7 +358,17 @@ long ShankLineRings(RingBuild& b, double& length) {
     const tagToolList& tool = *b.tool;
     tagToolShape* s = b.shape;
     std::vector<udefparam> points = tool.reshapedshank;
-    if (points.empty() && tagToolList::bShowErrorReshape) points = ConvertUdefps(tool.shankline);
+    if (points.empty() && tagToolList::bShowErrorReshape) {
+        points = ConvertUdefps(tool.shankline);
+        if (CheckOrderUdefParamArray(points) != 0) {
+            // The rings climb the shank from its first point: a clockwise line would climb its axis.
+            // Turned round, it starts where a reshaped one does, at its innermost lowest point.
+            OrientProfile(points);
+            std::vector<udefparam> turned;
+            RotateUdefParamArray(turned, points);
+            points = std::move(turned);
+        }
+    }
     if (!points.empty()) points.pop_back();
     if (points.empty()) {
         s->ringcount = 0;
