@@ -49,6 +49,10 @@ void OrientProfile(std::vector<udefparam>& points);
 // Tool rings of the standard outlines, user profiles and profile lines; holder rings.
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);
+// A user outline that runs clockwise (down from its top, or up the axis first), rewritten into
+// `turned` as the same outline read from the tip up; false, and `turned` untouched, when it already
+// runs that way.
+bool OrientUserLine(const udefps* items, int count, std::vector<udefps>& turned);
 // False when the tool's holder has sizes no holder can have; the shape then keeps the tool rings only.
 bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
 // Angle step of profile and holder arcs: 10 degrees in the 10-degree mode of qxlSetDivideToolHolderArc.

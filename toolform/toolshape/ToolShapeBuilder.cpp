@@ -472,7 +472,11 @@ long BuildToolRings(RingBuild& b, double& length) {
         const long count = qxlUnPackUdefPrm(&copy, items);
         b.edgeHeight = E;
         s->edgeend = -1;
-        const int last = BuildProfileLineRings(b, items, static_cast<int>(count), false);
+        std::vector<udefps> turned;
+        const bool clockwise = OrientUserLine(items, static_cast<int>(count), turned);
+        const int last = clockwise
+                             ? BuildProfileLineRings(b, turned.data(), static_cast<int>(turned.size()), false)
+                             : BuildProfileLineRings(b, items, static_cast<int>(count), false);
         if (s->edgeend < 0) s->edgeend = last;
         s->profileend = last;
         s->toolend = last;
