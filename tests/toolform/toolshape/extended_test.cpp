@@ -230,12 +230,14 @@ TEST(ExtendedSolid, ClockwiseProfilesBuildTheSameTool) {
         // The tool file keeps the profiles as they were written.
         EXPECT_EQ(cw.CheckOrderUdefExTipLine(), -1);
 
-        for (auto [a, b] : {std::pair{ccw.edgeshape, cw.edgeshape}, std::pair{ccw.shankshape, cw.shankshape}}) {
+        for (auto [a, b] :
+             {std::pair{ccw.edgeshape, cw.edgeshape}, std::pair{ccw.shankshape, cw.shankshape}}) {
             ASSERT_NE(a, nullptr);
             ASSERT_NE(b, nullptr);
             // The solid that cuts and the one shown.
-            for (auto [sa, sb] : {std::pair<const CQxlToolShapeEx*, const CQxlToolShapeEx*>{a, b},
-                                  {a->defineshape ? a->defineshape : a, b->defineshape ? b->defineshape : b}}) {
+            for (auto [sa, sb] :
+                 {std::pair<const CQxlToolShapeEx*, const CQxlToolShapeEx*>{a, b},
+                  {a->defineshape ? a->defineshape : a, b->defineshape ? b->defineshape : b}}) {
                 const auto ta = Triangles(sa->facet), tb = Triangles(sb->facet);
                 EXPECT_TRUE(IsClosed(tb));
                 EXPECT_EQ(Inward(tb), 0);
