@@ -355,7 +355,10 @@ bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
                     kind = 20;
                 }
             }
-            b.Ring(i, x * stretch + b.clearance, z, up, prevUp, kind, true);
+            // Lifted only off a ring level with it: a holder may step down again (a skirt round the
+            // shank), and raising that onto the step above would leave it out of the holder.
+            const double lifted = i > 0 && z == s->ringz[i - 1] ? z + 1e-5 : z;
+            b.Ring(i, x * stretch + b.clearance, lifted, up, prevUp, kind);
             prevUp = up;
             ++i;
         }

@@ -302,6 +302,41 @@ TEST(MillSolid, HolderClosingOnTheAxisIsBuilt) {
     }
 }
 
+// A user holder whose outline steps down again (a skirt hanging round the tool's shank) keeps its heights:
+// only a ring level with the one before is lifted. Raising the skirt onto the step above it would leave
+// it out of the holder, and the holder checks would miss what it hits.
+TEST(MillSolid, UserHolderSkirtKeepsItsHeights) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 1;
+    tagHolderList holder{};
+    holder.id = 1;
+    holder.type = kHolderUser;
+    const double pts[] = {10, 0, 10, 10, 25, 10, 25, -5, 30, -5, 30, 40};
+    holder.paramCount = 12;
+    for (int i = 0; i < 12; ++i)
+        holder.params[i] = pts[i];
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.ringcount, s.toolend + 1 + 6);
+    const double k = 1 / std::cos(5 * 3.14159265358979323846 / 180);
+    const double radius[] = {10, 10, 25, 25, 30, 30};
+    const double height[] = {50 + 1e-5, 60, 60 + 1e-5, 45, 45 + 1e-5, 90};
+    for (int j = 0; j < 6; ++j) {
+        const int i = s.toolend + 1 + j;
+        EXPECT_NEAR(s.ringxy[i][0], radius[j] * k, 1e-9) << j;
+        EXPECT_NEAR(s.ringz[i], height[j], 1e-9) << j;
+    }
+    const auto tris = Triangles(s.holderfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+    EXPECT_NEAR(Volume(tris), RingVolume(s, s.toolend, s.ringcount - 1), 1e-6);
+    // The skirt reaches down beside the tool.
+    qxpos lo, hi;
+    slGetMinMaxFacets(&lo, &hi, s.holderfacet);
+    EXPECT_NEAR(lo.z, 45, 1e-9);
+    EXPECT_EQ(s.holderundercut, 0);
+}
+
 TEST(MillSolid, BullnoseClosingRingNeverFoldsBelowTheRingBeforeIt) {
     for (double R : {0.0, 2.0, -2.0}) {
         tagToolList tool = MakeTool(kToolBullnose, 10, 50, 20);
