@@ -9,6 +9,7 @@
 #include "toolform/qxoutlines.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "toolform/toolshape/ToolShapeBuild.h"
 
 namespace {
 
@@ -242,9 +243,14 @@ long tagToolList::ReshapeLine() {
     reshapedtip.clear();
     reshapedshank.clear();
     if (!IsValidFacemillParameter()) return -1;
+    // The crossings are sought on the shank's bottom and side and the tip is kept from one to the
+    // other: both walks must run counter-clockwise.
+    std::vector<udefparam> tip = ConvertUdefps(tipline), shank = ConvertUdefps(shankline);
+    toolshape::OrientProfile(tip);
+    toolshape::OrientProfile(shank);
     std::vector<udefparam> T, S;
-    RotateUdefParamArray(T, ConvertUdefps(tipline));
-    RotateUdefParamArray(S, ConvertUdefps(shankline));
+    RotateUdefParamArray(T, tip);
+    RotateUdefParamArray(S, shank);
     const int n = static_cast<int>(T.size()), m = static_cast<int>(S.size());
     if (n < 2 || m < 3) return -1;
 

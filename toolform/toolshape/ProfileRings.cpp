@@ -1,6 +1,7 @@
 // Rings from profile lines (user-defined tools), arc division, and the holder rings stacked on a tool.
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/slsolver.h"
 #include "toolform/toolform.h"
@@ -21,7 +22,8 @@ double Cut4(float v) {
 
 struct Point {
     double x = 0, z = 0, r = 0;
-    int next = 0; // item index after the point
+    float rawX = 0, rawZ = 0, rawR = 0; // the items as stored
+    int next = 0;                       // item index after the point
     bool found = false;
 };
 
@@ -38,11 +40,14 @@ Point ReadPoint(const udefps* items, int i, int m, double widest, long exact) {
             continue;
         }
         Point p;
-        p.x = Cut4(items[i].value);
-        p.z = Cut4(items[i + 1].value);
+        p.rawX = items[i].value;
+        p.rawZ = items[i + 1].value;
+        p.x = Cut4(p.rawX);
+        p.z = Cut4(p.rawZ);
         p.next = i + 2;
         if (i + 2 < m && items[i + 2].code == 82 && std::isfinite(items[i + 2].value)) {
-            p.r = Cut4(items[i + 2].value);
+            p.rawR = items[i + 2].value;
+            p.r = Cut4(p.rawR);
             p.next = i + 3;
         }
         p.found = true;
@@ -120,6 +125,27 @@ int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, do
         last = i++;
     }
     return last;
+}
+
+bool OrientUserLine(const udefps* items, int count, std::vector<udefps>& turned) {
+    // The outline the rings make: from the tip on the axis, where the reader starts, along the points
+    // it reads, to the axis at the last point's height (the top face).
+    std::vector<udefparam> outline{{0, 0, 0, false}};
+    for (Point p = ReadPoint(items, 0, count, 0, 1); p.found; p = ReadPoint(items, p.next, count, 0, 1))
+        if (!NearOrigin(p)) outline.push_back({p.rawX, p.rawZ, p.rawR, p.r != 0});
+    const udefparam last = outline.back();
+    if (std::fabs(last.x) > 1e-10) outline.push_back({0, last.z, 0, false});
+    if (outline.size() < 3 || CheckOrderUdefParamArray(outline) == 0) return false;
+    OrientProfile(outline);
+    // The tip stays implicit; the rest is the line read from the tip up, as stored values.
+    turned.clear();
+    for (size_t i = 1; i < outline.size(); ++i) {
+        const udefparam& p = outline[i];
+        turned.push_back({0, static_cast<float>(p.x)});
+        turned.push_back({0, static_cast<float>(p.z)});
+        if (p.arc) turned.push_back({82, static_cast<float>(p.radius)});
+    }
+    return true;
 }
 
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined) {
@@ -329,7 +355,10 @@ bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double L) {
                     kind = 20;
                 }
             }
-            b.Ring(i, x * stretch + b.clearance, z, up, prevUp, kind, true);
+            // Lifted only off a ring level with it: a holder may step down again (a skirt round the
+            // shank), and raising that onto the step above would leave it out of the holder.
+            const double lifted = i > 0 && z == s->ringz[i - 1] ? z + 1e-5 : z;
+            b.Ring(i, x * stretch + b.clearance, lifted, up, prevUp, kind);
             prevUp = up;
             ++i;
         }

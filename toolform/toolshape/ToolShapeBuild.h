@@ -41,9 +41,18 @@ struct RingBuild {
     void Arc(double endRadius, double arcRadius, double endHeight);
 };
 
+// A closed profile that runs clockwise turned round to run counter-clockwise, from the same first point.
+// The solids and rings are built on the left of the walk: a profile wound the other way (a tool file
+// written by hand or by another program) would build them inside out.
+void OrientProfile(std::vector<udefparam>& points);
+
 // Tool rings of the standard outlines, user profiles and profile lines; holder rings.
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);
+// A user outline that runs clockwise (down from its top, or up the axis first), rewritten into
+// `turned` as the same outline read from the tip up; false, and `turned` untouched, when it already
+// runs that way.
+bool OrientUserLine(const udefps* items, int count, std::vector<udefps>& turned);
 // False when the tool's holder has sizes no holder can have; the shape then keeps the tool rings only.
 bool BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
 // Angle step of profile and holder arcs: 10 degrees in the 10-degree mode of qxlSetDivideToolHolderArc.

@@ -1,5 +1,6 @@
 // Mill tool solids: the entry operation and the ring outlines of the standard tool types.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "toolform/toolform.h"
@@ -357,7 +358,17 @@ long ShankLineRings(RingBuild& b, double& length) {
     const tagToolList& tool = *b.tool;
     tagToolShape* s = b.shape;
     std::vector<udefparam> points = tool.reshapedshank;
-    if (points.empty() && tagToolList::bShowErrorReshape) points = ConvertUdefps(tool.shankline);
+    if (points.empty() && tagToolList::bShowErrorReshape) {
+        points = ConvertUdefps(tool.shankline);
+        if (CheckOrderUdefParamArray(points) != 0) {
+            // The rings climb the shank from its first point: a clockwise line would climb its axis.
+            // Turned round, it starts where a reshaped one does, at its innermost lowest point.
+            OrientProfile(points);
+            std::vector<udefparam> turned;
+            RotateUdefParamArray(turned, points);
+            points = std::move(turned);
+        }
+    }
     if (!points.empty()) points.pop_back();
     if (points.empty()) {
         s->ringcount = 0;
@@ -461,7 +472,11 @@ long BuildToolRings(RingBuild& b, double& length) {
         const long count = qxlUnPackUdefPrm(&copy, items);
         b.edgeHeight = E;
         s->edgeend = -1;
-        const int last = BuildProfileLineRings(b, items, static_cast<int>(count), false);
+        std::vector<udefps> turned;
+        const bool clockwise = OrientUserLine(items, static_cast<int>(count), turned);
+        const int last = clockwise
+                             ? BuildProfileLineRings(b, turned.data(), static_cast<int>(turned.size()), false)
+                             : BuildProfileLineRings(b, items, static_cast<int>(count), false);
         if (s->edgeend < 0) s->edgeend = last;
         s->profileend = last;
         s->toolend = last;

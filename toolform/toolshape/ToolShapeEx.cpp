@@ -8,6 +8,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "toolform/toolshape/ToolShapeBuild.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
 ARCSPLIT CQxlToolShapeEx::arcsplit = ARCSPLIT_FIXED;
@@ -381,7 +382,10 @@ const tagfacets* CQxlToolShapeEx::GetFacet() const {
 }
 
 void CQxlToolShapeEx::UpdateSortSectionParam() {
-    RotateUdefParamArray(sortprofile, profile);
+    // The profile stays as it was given (Get returns it); the solid is built from it counter-clockwise.
+    std::vector<udefparam> oriented = profile;
+    toolshape::OrientProfile(oriented);
+    RotateUdefParamArray(sortprofile, oriented);
 }
 
 void CQxlToolShapeEx::UpdateParams() {

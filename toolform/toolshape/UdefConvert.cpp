@@ -5,6 +5,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/toolform.h"
+#include "toolform/toolshape/ToolShapeBuild.h"
 
 namespace {
 
@@ -89,4 +90,11 @@ void RotateUdefParamArray(std::vector<udefparam>& target, const std::vector<udef
     }
     target.insert(target.end(), source.begin() + static_cast<long>(a), source.end());
     target.insert(target.end(), source.begin(), source.begin() + static_cast<long>(a));
+}
+
+void toolshape::OrientProfile(std::vector<udefparam>& points) {
+    if (CheckOrderUdefParamArray(points) == 0) return;
+    ReverseOrderLine(points);
+    // The reversal ends at the old first point; a cyclic turn keeps every edge's radius on its end.
+    std::rotate(points.rbegin(), points.rbegin() + 1, points.rend());
 }

@@ -188,3 +188,74 @@ TEST(ExtendedSolid, ShankPiecesOfProfileDefinedTools) {
         EXPECT_EQ(wide, nullptr) << c.what << ": more plunging pieces than expected";
     }
 }
+
+// A tool file written by hand or by another program may hold its profiles clockwise; only the dialog
+// checks and reverses them. The solids, the reshaping and the shank rings must come out as for the
+// same profiles given counter-clockwise, not wound inside out.
+TEST(ExtendedSolid, ClockwiseProfilesBuildTheSameTool) {
+    auto faceMill = [](int tipType, std::vector<double> tip, double posz, int shankType,
+                       std::vector<double> shank) {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = tipType, t.tipparams = std::move(tip);
+        t.shanktype = shankType, t.shankparams = std::move(shank);
+        t.shankposz = posz, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        bool reshaped;
+    } cases[] = {
+        {"round insert on a stepped shank", faceMill(1, {10}, 5, 6, {40, 20, 16, 30}), true},
+        {"round insert on a cylinder", faceMill(1, {10}, 5, 5, {40, 60}), true},
+        // Crosses the shank's bottom twice: built from the profiles as defined.
+        {"triangle insert, not reshaped", faceMill(11, {10, 10}, 2, 6, {40, 20, 16, 30}), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagToolList& ccw = c.tool;
+        tagToolList cw;
+        cw.Copy(ccw);
+        cw.ReverseOrderTipLine();
+        cw.ReverseOrderShankLine();
+        ASSERT_EQ(cw.CheckOrderUdefExTipLine(), -1);
+        ASSERT_EQ(cw.CheckOrderUdefExShankLine(), -1);
+        ASSERT_EQ(qxlBuildToolShape(&ccw, nullptr, 1, 0, 36), 0);
+        ASSERT_EQ(qxlBuildToolShape(&cw, nullptr, 1, 0, 36), 0);
+        EXPECT_EQ(ccw.reshapedtip.empty(), !c.reshaped);
+        ASSERT_EQ(cw.reshapedtip.size(), ccw.reshapedtip.size());
+        ASSERT_EQ(cw.reshapedshank.size(), ccw.reshapedshank.size());
+        // The tool file keeps the profiles as they were written.
+        EXPECT_EQ(cw.CheckOrderUdefExTipLine(), -1);
+
+        for (auto [a, b] :
+             {std::pair{ccw.edgeshape, cw.edgeshape}, std::pair{ccw.shankshape, cw.shankshape}}) {
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(b, nullptr);
+            // The solid that cuts and the one shown.
+            for (auto [sa, sb] :
+                 {std::pair<const CQxlToolShapeEx*, const CQxlToolShapeEx*>{a, b},
+                  {a->defineshape ? a->defineshape : a, b->defineshape ? b->defineshape : b}}) {
+                const auto ta = Triangles(sa->facet), tb = Triangles(sb->facet);
+                EXPECT_TRUE(IsClosed(tb));
+                EXPECT_EQ(Inward(tb), 0);
+                EXPECT_GT(Volume(ta), 0);
+                EXPECT_NEAR(Volume(tb), Volume(ta), 1e-9 * Volume(ta));
+                ASSERT_EQ(sb->component[0].size(), sa->component[0].size());
+                for (size_t i = 0; i < sa->component[0].size(); ++i) {
+                    EXPECT_NEAR(sb->component[0][i].pos.x, sa->component[0][i].pos.x, 1e-5) << i;
+                    EXPECT_NEAR(sb->component[0][i].pos.z, sa->component[0][i].pos.z, 1e-5) << i;
+                }
+            }
+        }
+        // The rings taken along the shank.
+        ASSERT_EQ(cw.shape->ringcount, ccw.shape->ringcount);
+        for (int i = 0; i < ccw.shape->ringcount; ++i) {
+            EXPECT_NEAR(cw.shape->ringxy[i][0], ccw.shape->ringxy[i][0], 1e-4) << i;
+            EXPECT_NEAR(cw.shape->ringz[i], ccw.shape->ringz[i], 1e-4) << i;
+        }
+        EXPECT_NEAR(Volume(Triangles(cw.shape->toolfacet)), Volume(Triangles(ccw.shape->toolfacet)), 1e-6);
+    }
+}

@@ -259,6 +259,84 @@ TEST(MillSolid, UnusableHolderGetsACodeAndKeepsTheToolRings) {
     EXPECT_EQ(bushed.shape->ringcount, 4);
 }
 
+// A holder that closes on the axis (a cone to a point, a flat top drawn to the axis, a dome) is a valid
+// holder: its points at radius 0, or off it by no more than the profile tolerance, must pass the check
+// and give a closed holder that ends on the axis.
+TEST(MillSolid, HolderClosingOnTheAxisIsBuilt) {
+    struct Case {
+        const char* name;
+        std::vector<double> params; // user holder points (x, z) from the tool's top
+        double lastRadius;          // arc radius of the last point
+        double topZ;
+        int topRings; // rings for the last element
+    } cases[] = {{"FlatTopToTheAxis", {20, 0, 20, 30, 0, 30}, 0, 30, 1},
+                 {"ConeToAPoint", {20, 0, 20, 30, 0, 45}, 0, 45, 1},
+                 {"JustInsideTheAxis", {20, 0, 20, 30, -5e-11, 45}, 0, 45, 1},
+                 {"JustOutsideTheAxis", {20, 0, 20, 30, 5e-11, 45}, 0, 45, 1},
+                 {"DomeOntoTheAxis", {20, 0, 20, 30, 0, 50}, 20, 50, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+        tool.holderid = 1;
+        tagHolderList holder = MakeStdHolder(1, 40, 60);
+        holder.type = kHolderUser;
+        holder.paramCount = static_cast<int32_t>(c.params.size());
+        for (size_t i = 0; i < c.params.size(); ++i)
+            holder.params[i] = c.params[i];
+        holder.radii[2] = c.lastRadius;
+        ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        ASSERT_EQ(s.ringcount, s.toolend + 1 + 2 + c.topRings);
+        const int top = s.ringcount - 1;
+        EXPECT_NEAR(s.ringz[top], 50 + c.topZ, 2e-5); // a flat top is lifted off the ring below
+        for (int k = 0; k < 36; ++k) {
+            EXPECT_NEAR(s.ringxy[top][2 * k], 0, 1e-9) << k;
+            EXPECT_NEAR(s.ringxy[top][2 * k + 1], 0, 1e-9) << k;
+        }
+        for (int i = s.toolend + 1; i < top; ++i)
+            EXPECT_GT(s.ringxy[i][0], 1) << i;
+        const auto tris = Triangles(s.holderfacet);
+        EXPECT_TRUE(IsClosed(tris));
+        EXPECT_EQ(Inward(tris), 0);
+        EXPECT_NEAR(Volume(tris), RingVolume(s, s.toolend, top), 1e-6);
+    }
+}
+
+// A user holder whose outline steps down again (a skirt hanging round the tool's shank) keeps its heights:
+// only a ring level with the one before is lifted. Raising the skirt onto the step above it would leave
+// it out of the holder, and the holder checks would miss what it hits.
+TEST(MillSolid, UserHolderSkirtKeepsItsHeights) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 1;
+    tagHolderList holder{};
+    holder.id = 1;
+    holder.type = kHolderUser;
+    const double pts[] = {10, 0, 10, 10, 25, 10, 25, -5, 30, -5, 30, 40};
+    holder.paramCount = 12;
+    for (int i = 0; i < 12; ++i)
+        holder.params[i] = pts[i];
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.ringcount, s.toolend + 1 + 6);
+    const double k = 1 / std::cos(5 * 3.14159265358979323846 / 180);
+    const double radius[] = {10, 10, 25, 25, 30, 30};
+    const double height[] = {50 + 1e-5, 60, 60 + 1e-5, 45, 45 + 1e-5, 90};
+    for (int j = 0; j < 6; ++j) {
+        const int i = s.toolend + 1 + j;
+        EXPECT_NEAR(s.ringxy[i][0], radius[j] * k, 1e-9) << j;
+        EXPECT_NEAR(s.ringz[i], height[j], 1e-9) << j;
+    }
+    const auto tris = Triangles(s.holderfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+    EXPECT_NEAR(Volume(tris), RingVolume(s, s.toolend, s.ringcount - 1), 1e-6);
+    // The skirt reaches down beside the tool.
+    qxpos lo, hi;
+    slGetMinMaxFacets(&lo, &hi, s.holderfacet);
+    EXPECT_NEAR(lo.z, 45, 1e-9);
+    EXPECT_EQ(s.holderundercut, 0);
+}
+
 TEST(MillSolid, BullnoseClosingRingNeverFoldsBelowTheRingBeforeIt) {
     for (double R : {0.0, 2.0, -2.0}) {
         tagToolList tool = MakeTool(kToolBullnose, 10, 50, 20);

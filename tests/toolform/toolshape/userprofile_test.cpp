@@ -193,6 +193,56 @@ TEST(UserProfile, MoreThan89RingsIsRefusedButStaysClosed) {
         EXPECT_TRUE(std::isfinite(s.ringz[i]));
 }
 
+// A user outline read from a tool file may run clockwise: down from the top, or up the axis first. Its
+// rings must stack up from the tip as for the same outline given counter-clockwise, not from the top
+// down (a solid turned inside out).
+TEST(UserProfile, ClockwiseOutlineBuildsTheSameRings) {
+    auto items = [](std::initializer_list<std::vector<double>> pts) {
+        std::vector<udefps> out;
+        for (const auto& p : pts) {
+            out.push_back(udefps{0, static_cast<float>(p[0])});
+            out.push_back(udefps{0, static_cast<float>(p[1])});
+            if (p.size() > 2) out.push_back(udefps{82, static_cast<float>(p[2])});
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<udefps> cw, ccw;
+        double E;
+    } cases[] = {
+        {"closed outline from the origin up the axis", items({{0, 0}, {0, 20}, {5, 20}, {5, 0}}),
+         items({{0, 0}, {5, 0}, {5, 20}, {0, 20}}), 20},
+        {"stepped outline from the top down", items({{0, 30}, {5, 30}, {5, 10}, {8, 10}, {8, 0}}),
+         items({{8, 0}, {8, 10}, {5, 10}, {5, 30}, {0, 30}}), 10},
+        {"rounded corner", items({{0, 0}, {0, 20}, {5, 20}, {5, 2}, {3, 0, -2}}),
+         items({{0, 0}, {3, 0}, {5, 2, 2}, {5, 20}, {0, 20}}), 15},
+        {"hollow corner", items({{0, 40}, {8, 40}, {8, 5}, {3, 0, 5}}),
+         items({{3, 0}, {8, 5, -5}, {8, 40}, {0, 40}}), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList cw = UserTool(c.cw, c.E), ccw = UserTool(c.ccw, c.E);
+        ASSERT_EQ(qxlBuildToolShape(&ccw, nullptr, 1, 0, 36), 0);
+        ASSERT_EQ(qxlBuildToolShape(&cw, nullptr, 1, 0, 36), 0);
+        const tagToolShape &a = *ccw.shape, &b = *cw.shape;
+        ASSERT_EQ(b.ringcount, a.ringcount);
+        for (int i = 0; i < a.ringcount; ++i) {
+            EXPECT_NEAR(b.ringxy[i][0], a.ringxy[i][0], 1e-6) << i;
+            EXPECT_NEAR(b.ringz[i], a.ringz[i], 1e-6) << i;
+            EXPECT_NEAR(b.upnrmz[i], a.upnrmz[i], 1e-6) << i;
+            EXPECT_NEAR(b.downnrmz[i], a.downnrmz[i], 1e-6) << i;
+        }
+        EXPECT_EQ(b.edgeend, a.edgeend);
+        EXPECT_EQ(b.undercut, a.undercut);
+        const auto tris = Triangles(b.toolfacet);
+        EXPECT_TRUE(IsClosed(tris));
+        EXPECT_EQ(Inward(tris), 0);
+        EXPECT_GT(Volume(tris), 0);
+        EXPECT_NEAR(Volume(tris), Volume(Triangles(a.toolfacet)), 1e-6);
+    }
+}
+
 TEST(UserProfile, EmptyProfileGivesOnlyRingZero) {
     tagToolList tool = UserTool({}, 10);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
