@@ -9,7 +9,9 @@
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,3 +316,19 @@ TEST_F(ToolLibraryApiTest, UserBiteRowsEndWithinTheirArray) {
     EXPECT_DOUBLE_EQ(read[3 * 43 + 1], 43);
     EXPECT_DOUBLE_EQ(read[3 * 44], 0) << "the empty last row is a point of the profile";
 }
+
+// A hollow arc of a user bite's profile keeps its negative radius in the library entry.
+TEST_F(ToolLibraryApiTest, UserBiteProfileKeepsHollowArcs) {
+    pack->lValue[10] = 80011;
+    pack->lValue[13] = -1;
+    std::vector<double> rows(3 * 45, 0.0);
+    const double profile[] = {0, 0, 0, 5, 0, 0, 5, 30, -2.5, 4, 40, 0, 1, 40, 3};
+    std::copy(std::begin(profile), std::end(profile), rows.begin());
+    ASSERT_EQ(guiAddToolLibList(1, 9, pack.get(), rows.data(), 96), 0);
+    auto back = NewLibraryPack();
+    std::vector<double> read(3 * 45, -1.0);
+    ASSERT_EQ(guiGetToolLibList(1, 9, back.get(), read.data()), 0);
+    for (size_t i = 0; i < std::size(profile); ++i)
+        EXPECT_DOUBLE_EQ(read[i], profile[i]) << i;
+}
+
