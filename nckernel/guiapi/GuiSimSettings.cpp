@@ -142,6 +142,7 @@ void ResetSimSettingsToDefaults() {
     g_sim = g_simDefaults;
     g_optim = g_optimDefaults;
     FollowFeedOptimisation();
+    GetIndexStepSettings().FeedOptimizeOn = g_optim.f != 0 ? 1 : 0;
     guiSetMdlMemSize(g_runDefaults.modelMemory);
     CuttingLoadTotals& load = GetCuttingLoadTotals();
     load.perRevolution = g_runDefaults.loadPerRevolution;

@@ -423,8 +423,8 @@ TEST_F(FrameSettingsTest, FeedCheckFollowsTheFeedOptimisation) {
 }
 
 // Through the settings groups the feed-optimisation switch of the rotary index steps is the feed
-// optimisation F: group 10 sets it with F, switching cutting off in group 1 ends it with F, and
-// the other optimisation modes and group-1 switches leave it.
+// optimisation F: group 10 sets it with F, switching cutting off in group 1 ends it with F, the
+// other optimisation modes and group-1 switches leave it, and the project defaults reset it.
 TEST_F(FrameSettingsTest, IndexStepFeedOptimisationFollowsTheSettingsGroups) {
     IndexStepSettings& steps = GetIndexStepSettings();
     const IndexStepSettings kept = steps;
@@ -457,6 +457,12 @@ TEST_F(FrameSettingsTest, IndexStepFeedOptimisationFollowsTheSettingsGroups) {
         AdjustIndexRotationStep(&step, 5, 0);
         EXPECT_EQ(step, c.after ? 0.5 : 10.0);
     }
+    // A project load starts from the default settings: the switch goes back with F.
+    steps.FeedOptimizeOn = 1;
+    GetGuiOptimSettings().f = 1;
+    ResetSimSettingsToDefaults();
+    EXPECT_EQ(GetGuiOptimSettings().f, 0);
+    EXPECT_EQ(steps.FeedOptimizeOn, 0);
     steps = kept;
 }
 
