@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiSettings.h"
 
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSettingsInternal.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -101,6 +102,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
             GuiOptimSettings& o = GetGuiOptimSettings();
             o.f = o.t = o.z = o.h = 0;
             FollowFeedOptimisation();
+            GetIndexStepSettings().FeedOptimizeOn = 0;
             UpdateOptimisationSwitches();
         }
     }

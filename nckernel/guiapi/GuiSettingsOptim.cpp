@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiSettings.h"
 
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSettingsInternal.h"
@@ -141,6 +142,7 @@ long SetOptimGroup(long group, tagGUIPackParams& p) {
         changed |= guiSetOptmsZretract(p.dValue[2]);
         o.formatNumber = p.lValue[9];
         FollowFeedOptimisation();
+        GetIndexStepSettings().FeedOptimizeOn = o.f != 0 ? 1 : 0;
         SetPackFlag(p, 1, changed != 0);
         return 0;
     }

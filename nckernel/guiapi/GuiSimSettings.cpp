@@ -4,6 +4,7 @@
 #include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -52,6 +53,7 @@ void ResetGuiSettings() {
     g_sim = GuiSimSettings{};
     g_optim = GuiOptimSettings{};
     FollowFeedOptimisation();
+    GetIndexStepSettings().FeedOptimizeOn = 0;
 }
 
 void UpdateOptimisationSwitches() {
@@ -140,6 +142,7 @@ void ResetSimSettingsToDefaults() {
     g_sim = g_simDefaults;
     g_optim = g_optimDefaults;
     FollowFeedOptimisation();
+    GetIndexStepSettings().FeedOptimizeOn = g_optim.f != 0 ? 1 : 0;
     guiSetMdlMemSize(g_runDefaults.modelMemory);
     CuttingLoadTotals& load = GetCuttingLoadTotals();
     load.perRevolution = g_runDefaults.loadPerRevolution;

@@ -428,7 +428,10 @@ void CopyTool(tagToolData& d, const tagToolList& t) {
             entries.push_back(t.cells[i].item);
         for (int i = 0; i < std::clamp(t.count2, 0, 48); ++i)
             entries.push_back(t.cells[48 + i].item);
-        for (size_t i = 0; i < entries.size() && i < 45 && entries[i].code != -1; ++i)
+        // The whole profile: 45 is the library's point limit, not its entry limit; a profile of
+        // points with radii and special entries runs past 45 entries.
+        const size_t room = static_cast<size_t>(std::max(d.udefCount, 0));
+        for (size_t i = 0; i < entries.size() && i < room && entries[i].code != -1; ++i)
             d.udefPoints[i] = {static_cast<int16_t>(entries[i].code), entries[i].value};
     }
     if (t.letter2 != 0 && std::wcschr(L"LQRST", static_cast<wchar_t>(t.letter2)) != nullptr) {

@@ -6,6 +6,7 @@
 #include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KinematicTypes.h"
@@ -75,6 +76,8 @@ void guiBatchSetTool(int flag) {
 }
 
 void guiBatchSetOptimize(int flag) {
+    // The rotary index steps follow the optimisation the batch switches.
+    GetIndexStepSettings().FeedOptimizeOn = flag != 0 ? 1 : 0;
     if (flag != 0) {
         GuiSimSettings& s = GetGuiSimSettings();
         s.solidCut = 1;

@@ -8,6 +8,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -419,6 +420,50 @@ TEST_F(FrameSettingsTest, FeedCheckFollowsTheFeedOptimisation) {
         EXPECT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, c.after);
     }
     guiSetOptF(0);
+}
+
+// Through the settings groups the feed-optimisation switch of the rotary index steps is the feed
+// optimisation F: group 10 sets it with F, switching cutting off in group 1 ends it with F, the
+// other optimisation modes and group-1 switches leave it, and the project defaults reset it.
+TEST_F(FrameSettingsTest, IndexStepFeedOptimisationFollowsTheSettingsGroups) {
+    IndexStepSettings& steps = GetIndexStepSettings();
+    const IndexStepSettings kept = steps;
+    struct Case {
+        const char* name;
+        int before;
+        long group;
+        uint32_t word, mask;
+        int after;
+    };
+    const Case cases[] = {
+        {"group 10 F on", 0, 10, 0x8, 0, 1},
+        {"group 10 F off", 1, 10, 0x2 | 0x4 | 0x10, 0, 0},
+        {"group 10 other modes", 0, 10, 0x1 | 0x2 | 0x4 | 0x10, 0, 0},
+        {"cutting off", 1, 1, 0, 0x2, 0},
+        {"cutting on", 1, 1, 0x2, 0x2, 1},
+        {"collision off", 1, 1, 0, 0x40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps = IndexStepSettings{};
+        steps.RotaryStepOption = 1;
+        steps.IndexStepSetting = 0.5;
+        steps.FeedOptimizeOn = c.before;
+        GetGuiOptimSettings().f = static_cast<int16_t>(c.before);
+        tagGUIPackParams pack{};
+        Set(c.group, c.word, c.mask, pack);
+        EXPECT_EQ(steps.FeedOptimizeOn, c.after);
+        double step = 10;
+        AdjustIndexRotationStep(&step, 5, 0);
+        EXPECT_EQ(step, c.after ? 0.5 : 10.0);
+    }
+    // A project load starts from the default settings: the switch goes back with F.
+    steps.FeedOptimizeOn = 1;
+    GetGuiOptimSettings().f = 1;
+    ResetSimSettingsToDefaults();
+    EXPECT_EQ(GetGuiOptimSettings().f, 0);
+    EXPECT_EQ(steps.FeedOptimizeOn, 0);
+    steps = kept;
 }
 
 TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {

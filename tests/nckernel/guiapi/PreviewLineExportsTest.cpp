@@ -11,8 +11,10 @@
 #include "nckernel/NcMessage.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolPreviewRecords.h"
+#include "nckernel/views/PreviewHelpers.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/qxoutlines.h"
 #include "toolform/toolform.h"
 
 #include <memory>
@@ -128,6 +130,64 @@ TEST_F(PreviewLineTest, TheDirectionIsCheckedAndReversedWithEachRadiusOnItsEdge)
     EXPECT_EQ(reversed[3].r, 0);
     guiReverseOrderPreviewLine();
     EXPECT_EQ(guiCheckPreviewLineOrder(), forward);
+}
+
+// A hollow (clockwise) arc has a negative radius: whichever way the dialog hands the outline in,
+// the kernel keeps the sign, and it comes back out with it, edge by edge and as a value array.
+TEST_F(PreviewLineTest, AHollowArcKeepsItsSignIntoAndOutOfTheOutline) {
+    const std::vector<double> hollow{0, 0, 0, 10, 0, 0, 10, 30, -20, 0, 30, 0};
+    const std::vector<Edge> expected{{0, 0, 0}, {10, 0, 0}, {10, 30, -20}, {0, 30, 0}};
+    struct Case {
+        const char* name;
+        void (*build)();
+    };
+    const Case cases[] = {
+        {"whole line", [] { guiSetPreviewLine({0, 0, 0, 10, 0, 0, 10, 30, -20, 0, 30, 0}); }},
+        {"added",
+         [] {
+             guiAddPreviewLineItem(0, 0, 0);
+             guiAddPreviewLineItem(10, 0, 0);
+             guiAddPreviewLineItem(10, 30, -20);
+             guiAddPreviewLineItem(0, 30, 0);
+         }},
+        {"inserted",
+         [] {
+             guiSetPreviewLine({0, 0, 0, 10, 0, 0, 0, 30, 0});
+             guiInsertPreviewLineItem(2, 10, 30, -20);
+         }},
+        {"line made an arc",
+         [] {
+             guiSetPreviewLine({0, 0, 0, 10, 0, 0, 10, 30, 0, 0, 30, 0});
+             guiSetPreviewLineItem(2, 10, 30, -20);
+         }},
+        {"convex arc made hollow",
+         [] {
+             guiSetPreviewLine({0, 0, 0, 10, 0, 0, 10, 30, 20, 0, 30, 0});
+             guiSetPreviewLineItem(2, 10, 30, -20);
+         }},
+        {"reversed twice",
+         [] {
+             guiSetPreviewLine({0, 0, 0, 10, 0, 0, 10, 30, -20, 0, 30, 0});
+             guiReverseOrderPreviewLine();
+             guiReverseOrderPreviewLine();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        guiTermPreviewLine();
+        c.build();
+        EXPECT_EQ(Outline(), expected);
+        std::vector<udefparam> points;
+        PreviewOutline().GetUdefParamLine(points);
+        EXPECT_EQ(guiConvertUdefParamArrayToDouble(points), hollow);
+    }
+    // A hollow corner rounded by the editor is a clockwise arc, and the dialog reads it as one.
+    guiTermPreviewLine();
+    guiSetPreviewLine({0, 0, 0, 20, 0, 0, 20, 10, 0, 10, 10, 0, 10, 30, 0, 0, 30, 0});
+    ASSERT_TRUE(guiSetFilletLineItem(3, 2)); // the notch's inner corner at (10, 10)
+    const std::vector<Edge> rounded = Outline();
+    ASSERT_EQ(rounded.size(), 7u);
+    EXPECT_NEAR(rounded[4].r, -2, 1e-9);
 }
 
 TEST(PreviewPointConversion, RadiusGoesOutOnlyForArcs) {

@@ -5,6 +5,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/dialects/IndexRotationStep.h"
 #include "nckernel/interp/CutFeatureRecord.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -697,6 +698,32 @@ TEST_F(StockCutTest, BatchOptimisationSwitchLeavesTheNormalRunState) {
             EXPECT_EQ(s.collision, flag);
         }
     }
+}
+
+// The batch optimisation switch is the feed-optimisation switch of the rotary index steps: with
+// the start option for index moves, an index move splits into base steps only while it is on.
+TEST_F(StockCutTest, BatchOptimisationSwitchesTheIndexStepFeedOptimisation) {
+    IndexStepSettings& steps = GetIndexStepSettings();
+    const IndexStepSettings kept = steps;
+    steps.RotaryStepOption = 1;
+    steps.IndexStepSetting = 0.5;
+    struct Case {
+        int flag;
+        int before;
+        int on;
+        double step; // a 10 degree index move after the switch
+    };
+    const Case cases[] = {{1, 0, 1, 0.5}, {0, 1, 0, 10}, {2, 0, 1, 0.5}, {0, 0, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flag) + " from " + std::to_string(c.before));
+        steps.FeedOptimizeOn = c.before;
+        guiBatchSetOptimize(c.flag);
+        EXPECT_EQ(steps.FeedOptimizeOn, c.on);
+        double step = 10;
+        AdjustIndexRotationStep(&step, 5, 0);
+        EXPECT_EQ(step, c.step);
+    }
+    steps = kept;
 }
 
 // The index-head number is kept whatever the tool channel holds; only an attachment list of that

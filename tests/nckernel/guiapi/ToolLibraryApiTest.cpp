@@ -9,7 +9,10 @@
 #include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,4 +316,51 @@ TEST_F(ToolLibraryApiTest, UserBiteRowsEndWithinTheirArray) {
     ASSERT_EQ(guiGetToolLibList(1, 9, back.get(), read.data()), 0);
     EXPECT_DOUBLE_EQ(read[3 * 43 + 1], 43);
     EXPECT_DOUBLE_EQ(read[3 * 44], 0) << "the empty last row is a point of the profile";
+}
+
+// A hollow arc of a user bite's profile keeps its negative radius in the library entry.
+TEST_F(ToolLibraryApiTest, UserBiteProfileKeepsHollowArcs) {
+    pack->lValue[10] = 80011;
+    pack->lValue[13] = -1;
+    std::vector<double> rows(3 * 45, 0.0);
+    const double profile[] = {0, 0, 0, 5, 0, 0, 5, 30, -2.5, 4, 40, 0, 1, 40, 3};
+    std::copy(std::begin(profile), std::end(profile), rows.begin());
+    ASSERT_EQ(guiAddToolLibList(1, 9, pack.get(), rows.data(), 96), 0);
+    auto back = NewLibraryPack();
+    std::vector<double> read(3 * 45, -1.0);
+    ASSERT_EQ(guiGetToolLibList(1, 9, back.get(), read.data()), 0);
+    for (size_t i = 0; i < std::size(profile); ++i)
+        EXPECT_DOUBLE_EQ(read[i], profile[i]) << i;
+}
+
+// A user bite read from a tool file comes into the library with its whole profile: 18 points, 14
+// of them with radii, and a height entry are 51 entries, more than the first 45.
+TEST_F(ToolLibraryApiTest, ImportedUserBiteKeepsItsWholeProfile) {
+    std::vector<double> expected{0, 0, 0, 0, 3, 0};
+    for (int k = 1; k <= 14; ++k)
+        expected.insert(expected.end(), {-1.0 * k, 4, k % 2 == 0 ? 2.0 : -2.0});
+    expected.insert(expected.end(), {-14, -2, 0, 0, -2, 0});
+    std::string line = "T36 180 4 -1 USERDEFBITE";
+    for (size_t i = 0; i < expected.size(); i += 3) {
+        char point[64];
+        std::snprintf(point, sizeof point, " %g %g", expected[i], expected[i + 1]);
+        line += point;
+        if (expected[i + 2] != 0) {
+            std::snprintf(point, sizeof point, " R%g", expected[i + 2]);
+            line += point;
+        }
+        if (i == 9) line += " H30";
+    }
+    line += " #long bite\r\n";
+    ASSERT_EQ(guiLibImport(1, WriteFile("bite.tol", line).c_str()), 0);
+    long id = 0;
+    for (long i = 0; i < 60 && id == 0; ++i)
+        if (guiGetToolLibList(1, i, pack.get(), nullptr) == 0 && pack->lValue[10] == 80011) id = i;
+    ASSERT_NE(id, 0) << "the bite is in the library";
+    std::vector<double> read(3 * 45, -1.0);
+    ASSERT_EQ(guiGetToolLibList(1, id, pack.get(), read.data()), 0);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(read[i], expected[i]) << i;
+    EXPECT_EQ(pack->lValue[13], 3) << "the height follows the fourth point";
+    EXPECT_DOUBLE_EQ(pack->dValue[8], 30);
 }

@@ -241,6 +241,34 @@ TEST_F(ToolListApiTest, UserBiteProfilesEndAtTwoZeroPointsAndOverflowAt96Entries
     EXPECT_EQ(t->count1 + t->count2, 96);
 }
 
+// A hollow arc of a user profile has a negative radius; the tool entry keeps the sign and the
+// dialog reads it back with it, for the mill and the turning profile alike.
+TEST_F(ToolListApiTest, UserProfilesKeepHollowArcs) {
+    struct Case {
+        int32_t type;
+        long entry;
+    };
+    for (const Case c : {Case{90012, 54}, Case{80011, 55}}) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(guiAddToollist(0, 3, c.entry, nullptr), 0);
+        tagGUIPackParams& p = *pack;
+        std::memset(&p, 0, sizeof p);
+        p.lValue[10] = c.type;
+        ASSERT_EQ(guiSetCurToollistData(0x2, &p, nullptr, nullptr, nullptr), 0);
+        p.lValue[12] = c.type;
+        p.lValue[13] = -1; // no special entries
+        double points[46 * 3] = {0, 0, 0, 5, 0, 0, 5, 30, -2.5, 4, 40, 0, 0, 40, 3};
+        ASSERT_EQ(guiSetCurToollistData(0x10, &p, points, nullptr, nullptr), 0);
+        EXPECT_EQ(ToolProfileOverflow(), 0);
+        double back[46 * 3] = {};
+        auto q = NewPack();
+        q->lValue[12] = c.type;
+        ASSERT_EQ(guiGetCurToollistData(0x10, q.get(), back, nullptr, nullptr), 0);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_NEAR(back[i], points[i], 1e-6) << i;
+    }
+}
+
 TEST_F(ToolListApiTest, TimesAndOptimisationValuesFollowTheRun) {
     ASSERT_EQ(guiSetNextToolItem(0, 3, 2, nullptr), 0);
     MachiningProcessList& list = GetMachiningProcessList();
