@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <cmath>
@@ -138,6 +139,45 @@ TEST_F(Meshes, PlacementsThatAreNotNumbersAreRefused) {
     EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), 3);
     slDestroyFacets(a);
     slDestroyFacets(b);
+}
+
+// A triangle with a corner that is not a finite number has no place: its box cannot hold it, so
+// the descent never reached it and a part whose edge runs through the other reported no contact.
+// Such a mesh or set gets no tree, and every query on it fails instead.
+TEST_F(Meshes, VerticesThatAreNotNumbersGiveNoTree) {
+    const double bads[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+    tagSLm4x4s m = Identity();
+    tagfacets* cubeSet = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cubeSet), 0);
+    for (const double bad : bads) {
+        for (int corner = 0; corner < 3; ++corner) {
+            // An edge between the two finite corners runs through the cube; the other triangle is far off.
+            Triangle piercing;
+            piercing[static_cast<size_t>(corner)] = P(bad, 0.5, 0.5);
+            piercing[static_cast<size_t>((corner + 1) % 3)] = P(0.5, 0.5, -1);
+            piercing[static_cast<size_t>((corner + 2) % 3)] = P(0.5, 0.5, 2);
+            const std::vector<Triangle> tris = {{P(20, 0, 0), P(21, 0, 0), P(20, 1, 0)}, piercing};
+            tagfacets* set = MakeSet(tris);
+            EXPECT_EQ(slBuildAABBTreeModelFacets(set), -603) << bad << corner;
+            EXPECT_EQ(set->tree, nullptr);
+            EXPECT_EQ(slCollisionFacetsXFacets(cubeSet, set, &m, &m, 0.01), -601) << bad << corner;
+            slDestroyFacets(set);
+            SLfacet* mesh = MakeMesh(tris);
+            EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -603) << bad << corner;
+            EXPECT_EQ(mesh->tree, nullptr);
+            EXPECT_EQ(slCollisionFacetXFacet(cube, mesh, &m, &m, 0.01), -601) << bad << corner;
+            slDestroyFacet(mesh);
+        }
+    }
+    // The same triangles with finite corners: built, and the piercing edge is a contact.
+    const std::vector<Triangle> fine = {{P(20, 0, 0), P(21, 0, 0), P(20, 1, 0)},
+                                        {P(0.5, 0.5, -1), P(0.5, 0.5, 2), P(0.6, 0.5, 0.5)}};
+    tagfacets* set = MakeSet(fine);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    EXPECT_EQ(slCollisionFacetsXFacets(cubeSet, set, &m, &m, 0.01), 3);
+    slDestroyFacets(set);
+    slDestroyFacets(cubeSet);
 }
 
 TEST_F(Meshes, MissingTreeOrArgument) {
