@@ -547,6 +547,52 @@ TEST(StockCollision, AToleranceThatIsNotANumberIsTheLeastOne) {
     slBassThreadPoolTerm();
 }
 
+// A set with a corner that is not a finite number is refused by the queued check as by the check at
+// once: its triangle met no box and no slab, and a part whose edge runs down into the plate was
+// answered clear of it.
+TEST(StockCollision, ASetWithACornerThatIsNotANumberIsRefused) {
+    for (const int workers : {2, 0}) {
+        SCOPED_TRACE(workers);
+        slBassThreadPoolTerm();
+        if (workers > 0) slBassThreadPoolInit(workers);
+        Plate p;
+        ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+        for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+            const qxpos n{0, 0, 1};
+            const qxpos tris[2][3] = {{{20, 20, 9}, {21, 20, 9}, {20, 21, 9}},
+                                      {{5.5, 5.5, 3}, {5.5, 5.5, 8}, {bad, 5.5, 6}}};
+            auto make = [&] {
+                tagfacets* set = slCreateFacets(2);
+                for (long i = 0; i < 2; ++i) {
+                    qxpos v[3] = {tris[i][0], tris[i][1], tris[i][2]};
+                    qxpos nn = n;
+                    slInputFposFacets(set, i, &v[0], &v[1], &v[2], &nn, &nn, &nn, 1, 0);
+                }
+                return set;
+            };
+            const tagSLm4x4s w = At(0, 0, 0);
+            tagfacets* set = make();
+            tagSLm4x4s ws = w;
+            EXPECT_EQ(slColBassXFacets(p.s, set, nullptr, &ws, 0.0), -603) << bad;
+            slDestroyFacets(set);
+            set = make();
+            BassCollision* h = slBassCollisionPush(p.s, &set, &w, 0.0);
+            bool stale = true;
+            EXPECT_EQ(slBassCollisionGet(h, stale), -603) << bad;
+            EXPECT_FALSE(stale);
+            slBassCollisionDestroy(h);
+        }
+        // The ticket was retired: a later serial task still runs.
+        if (workers > 0) {
+            std::atomic<bool> ran{false};
+            slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+            slBassThreadPoolWait();
+            EXPECT_TRUE(ran);
+        }
+    }
+    slBassThreadPoolTerm();
+}
+
 // A contact whose subtraction cannot be queued (its result slot cannot be made) is still answered,
 // as a contact that removed nothing, and its ticket retired: the next check cuts as usual.
 TEST(StockCollision, AContactWhoseCutCannotBeQueuedAnswersAndRetiresItsTicket) {
