@@ -826,6 +826,46 @@ TEST(StockCollision, SegmentReportsTheNearestContact) {
     slDestroyFacets(set);
 }
 
+// A segment through the plates whose start, end or placement holds a value that is not a finite
+// number has no answer: it is an error, not "no contact", and nothing is written.
+TEST(StockCollision, SegmentThatIsNotANumberIsAnError) {
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 0.01, 4, 4, 1, qxpos{1, 0, 0});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos start, end;
+        int row, column; // an entry of the placement set to `bad`, row -1: none
+        double bad;
+    } cases[] = {{"start", {nan, 0.3, 0.2}, {5, 0.3, 0.2}, -1, 0, 0},
+                 {"end", {0, 0.3, 0.2}, {5, inf, 0.2}, -1, 0, 0},
+                 {"both ends", {0, nan, 0.2}, {5, nan, 0.2}, -1, 0, 0},
+                 {"placement's translation", {0, 0.3, 0.2}, {5, 0.3, 0.2}, 3, 1, nan},
+                 {"placement's turn", {0, 0.3, 0.2}, {5, 0.3, 0.2}, 0, 0, inf}};
+    for (const Case& c : cases) {
+        tagSLm4x4s m = At(0, 0, 0);
+        if (c.row >= 0) m.m[c.row][c.column] = c.bad;
+        const tagSLm4x4s* placement = c.row >= 0 ? &m : nullptr;
+        double dist = -7;
+        qxpos hit{-7, -7, -7}, normal{-7, -7, -7};
+        EXPECT_EQ(slCollisionSegXFacets(set, &c.start, &c.end, placement, &dist), -1) << c.what;
+        EXPECT_EQ(dist, -7) << c.what;
+        EXPECT_EQ(slCollisionSegXFacetsEx(set, &c.start, &c.end, placement, &hit, &normal), -1) << c.what;
+        EXPECT_EQ(hit.x, -7) << c.what;
+        EXPECT_EQ(normal.x, -7) << c.what;
+    }
+    // The same segment with finite values meets the plate.
+    const qxpos a{0, 0.3, 0.2}, b{5, 0.3, 0.2};
+    const tagSLm4x4s m = At(0, 0, 0);
+    double dist = -7;
+    EXPECT_EQ(slCollisionSegXFacets(set, &a, &b, &m, &dist), 1);
+    EXPECT_NEAR(dist, 0.995, 1e-9);
+    slDestroyFacets(set);
+}
+
 TEST(StockCollision, TouchDistanceDownToThePlate) {
     Plate p;
     tagfacets* cube = UnitCube();
