@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -895,6 +896,51 @@ TEST(StockCollision, TouchDistanceDownToThePlate) {
     EXPECT_EQ(p.s->BodyOriginInWorld.x, 0.0);
     EXPECT_EQ(slTouchBassXFacets(nullptr, cube, qxpos{}, &ident, qxpos{}, &place, qxpos{0, 0, -1}, &dist),
               -1);
+    slDestroyFacets(cube);
+}
+
+// A touch asked with a direction, stock position, offset or matrix holding a value that is not a
+// finite number, or with no direction at all, has no distance to give: it is an error, nothing is
+// written and the stock is left as it was.
+TEST(StockCollision, TouchWithValuesThatAreNotNumbersIsAnError) {
+    Plate p;
+    tagfacets* cube = UnitCube();
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos direction, position, offset;
+        int matrix, row, column; // matrix 1 the posture change, 2 the set's; 0 none changed
+        double bad;
+    } cases[] = {{"direction", {0, nan, -2}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"direction all not numbers", {nan, nan, nan}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"direction infinite", {0, 0, -inf}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"no direction", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"stock position", {0, 0, -2}, {nan, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"set offset", {0, 0, -2}, {0, 0, 0}, {0, inf, 0}, 0, 0, 0, 0},
+                 {"posture change", {0, 0, -2}, {0, 0, 0}, {0, 0, 0}, 1, 0, 1, nan},
+                 {"set matrix", {0, 0, -2}, {0, 0, 0}, {0, 0, 0}, 2, 3, 2, nan}};
+    for (const Case& c : cases) {
+        tagSLm4x4s change;
+        slM4x4pReset(&change);
+        tagSLm4x4s place = At(5.3, 5.4, 8);
+        if (c.matrix == 1) change.m[c.row][c.column] = c.bad;
+        if (c.matrix == 2) place.m[c.row][c.column] = c.bad;
+        const SLbass before = *p.s;
+        double dist = -7;
+        EXPECT_EQ(slTouchBassXFacets(p.s, cube, c.position, &change, c.offset, &place, c.direction, &dist), -1)
+            << c.what;
+        EXPECT_EQ(dist, -7) << c.what;
+        EXPECT_EQ(std::memcmp(&p.s->mPosture, &before.mPosture, sizeof before.mPosture), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&p.s->BodyOriginInWorld, &before.BodyOriginInWorld, sizeof(qxpos)), 0) << c.what;
+    }
+    tagSLm4x4s change;
+    slM4x4pReset(&change);
+    const tagSLm4x4s place = At(5.3, 5.4, 8);
+    double dist = -7;
+    EXPECT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &change, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist),
+              1);
+    EXPECT_NEAR(dist, 2.5, 1e-4);
     slDestroyFacets(cube);
 }
 
