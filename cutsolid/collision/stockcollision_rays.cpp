@@ -18,8 +18,12 @@
 namespace {
 
 // Slab test of the forward ray S + t D against the box C +- H; the parameter is in units of |D|.
+// -1 when a value is not a finite number: the slab comparisons would all pass with it.
 long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, double* parameter,
                 qxpos* entry) {
+    for (const qxpos* p : {&S, &D, &C, &H}) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return -1;
+    }
     double tnear = 0.0, tfar = std::numeric_limits<double>::max();
     // Centre and half extent need not add back to the corners exactly, and the slab parameters
     // round as well: a start on a slab's face, or a ray grazing an edge of the box, must not fall

@@ -730,6 +730,37 @@ TEST(StockCollision, EscapeDirectionIsTakenByItsSenseWhateverItsLength) {
     slDestroyFacets(cube);
 }
 
+// A ray whose start, direction or box holds a value that is not a finite number enters no place
+// one could name: an error, not a hit at a point that is not a number, and nothing is written.
+TEST(StockCollision, RayWithValuesThatAreNotNumbersIsAnError) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos lo, hi, start, dir;
+    } cases[] = {{"start", {0, 0, 0}, {2, 2, 2}, {nan, 1, 1}, {1, 0, 0}},
+                 {"start on a parallel axis", {0, 0, 0}, {2, 2, 2}, {-1, nan, 1}, {1, 0, 0}},
+                 {"direction", {0, 0, 0}, {2, 2, 2}, {-1, 1, 1}, {1, nan, 0}},
+                 {"direction infinite", {0, 0, 0}, {2, 2, 2}, {-1, 1, 1}, {inf, 0, 0}},
+                 {"box corner", {0, -inf, 0}, {2, 2, 2}, {-1, 1, 1}, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        double t = -7;
+        qxpos e{-7, -7, -7};
+        EXPECT_EQ(slColLineXMinMax(&c.lo, &c.hi, &c.start, &c.dir, &t, &e), -1) << c.what;
+        EXPECT_EQ(t, -7) << c.what;
+        EXPECT_EQ(e.x, -7) << c.what;
+    }
+    // The stock's box, reached through the machine frame.
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    double t = -7;
+    qxpos e{-7, -7, -7};
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, nan, 20}, qxpos{0, 0, -1}, &t, &e), -1);
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, 5, 20}, qxpos{0, 0, -inf}, &t, &e), -1);
+    EXPECT_EQ(t, -7);
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, 5, 20}, qxpos{0, 0, -1}, &t, &e), 1);
+    EXPECT_NEAR(e.z, p.top, 1e-6);
+}
+
 TEST(StockCollision, RayEntryIntoABox) {
     const qxpos lo{0, 0, 0}, hi{2, 2, 2};
     struct Case {
