@@ -114,6 +114,9 @@ bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b) {
     return std::fabs(v.x * dy - v.y * dx) > hx * a.y + hy * a.x;
 }
 
+// A limit up to this makes the ray test take the whole line.
+constexpr double kLineLimit = 1e-10;
+
 void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagfacets& set) {
     while (node) {
         ++q.nodes;
@@ -123,8 +126,12 @@ void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagf
             const double* v = SetTriangleValues(set, i);
             double s = 0, u = 0, w = 0;
             ++q.triangleTests;
-            if (RaySegTriangle(q.start, q.dir, q.length, ValuesVertex(v, 0), ValuesVertex(v, 1),
-                               ValuesVertex(v, 2), &s, &u, &w) > 0) {
+            // The ray test takes a limit this short for the whole line; the segment's own bounds
+            // are applied here instead, as the ray test applies a longer one.
+            const bool shortSegment = !(q.length > kLineLimit);
+            if (RaySegTriangle(q.start, q.dir, shortSegment ? 0.0 : q.length, ValuesVertex(v, 0),
+                               ValuesVertex(v, 1), ValuesVertex(v, 2), &s, &u, &w) > 0 &&
+                (!shortSegment || (s >= 0.0 && s - q.length < kLineLimit))) {
                 ++q.contacts;
                 q.status |= 1;
                 if (s < q.nearest) {

@@ -858,6 +858,38 @@ TEST(StockCollision, SegmentReportsTheNearestContact) {
     slDestroyFacets(set);
 }
 
+// A segment shorter than the ray test's line limit is still a segment: a slanted face whose box holds
+// it but which its line meets 2.8 before it is not met (it was, the whole line being tested), a face it
+// touches is.
+TEST(StockCollision, AVeryShortSegmentMeetsOnlyWhatItTouches) {
+    // The square x = z, 0 <= x <= 4, -2 <= y <= 2.
+    const qxpos n{0.7071067811865476, 0, -0.7071067811865476};
+    const qxpos tris[2][3] = {{{0, -2, 0}, {4, -2, 4}, {4, 2, 4}}, {{0, -2, 0}, {4, 2, 4}, {0, 2, 0}}};
+    tagfacets* set = slCreateFacets(2);
+    for (long i = 0; i < 2; ++i) {
+        qxpos v[3] = {tris[i][0], tris[i][1], tris[i][2]};
+        qxpos nn = n;
+        slInputFposFacets(set, i, &v[0], &v[1], &v[2], &nn, &nn, &nn, 1, 0);
+    }
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    struct Case {
+        double from, length;
+        long expect;
+    } cases[] = {{3.0, 5e-11, 0},        {3.0, -5e-11, 0},         {0.1, 5e-11, 0},
+                 {0.2 - 2e-11, 5e-11, 1}, {0.2 + 2e-11, -5e-11, 1}, {0.2, 1e-10, 1},
+                 {3.0, -3.5, 1}};
+    for (const Case& c : cases) {
+        const qxpos a{c.from, 0.3, 0.2}, b{c.from + c.length, 0.3, 0.2};
+        double dist = -7;
+        EXPECT_EQ(slCollisionSegXFacets(set, &a, &b, nullptr, &dist), c.expect) << c.from << " " << c.length;
+        if (c.expect == 1) {
+            EXPECT_GE(dist, -1e-10) << c.from << " " << c.length;
+            EXPECT_LE(dist, std::fabs(c.length) + 1e-10) << c.from << " " << c.length;
+        }
+    }
+    slDestroyFacets(set);
+}
+
 // A segment through the plates whose start, end or placement holds a value that is not a finite
 // number has no answer: it is an error, not "no contact", and nothing is written.
 TEST(StockCollision, SegmentThatIsNotANumberIsAnError) {
