@@ -39,12 +39,14 @@ CUTSOLID_API long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* 
 CUTSOLID_API long slColDistBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix,
                                        tagSLm4x4s* setMatrix, qxpos* direction, qxpos* escape);
 
-// Free travel of a set along a direction before it reaches the stock's material: 1 found, 0 none.
+// Free travel of a set along a direction before it reaches the stock's material: 1 found, 0 none,
+// -1 no stock or set, a direction of no length or a value that is not a finite number.
 CUTSOLID_API long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition,
                                      const tagSLm4x4s* postureChange, qxpos setOffset,
                                      const tagSLm4x4s* setMatrix, qxpos direction, double* distance);
 
-// Ray entry into boxes: 1 hit, 0 miss, -601 null argument or missing tree.
+// Ray entry into boxes: 1 hit, 0 miss, -601 null argument or missing tree, -1 a start, direction or box
+// that is not made of finite numbers.
 CUTSOLID_API long slColLineXMinMax(const qxpos* min, const qxpos* max, const qxpos* start,
                                    const qxpos* direction, double* parameter, qxpos* entry);
 CUTSOLID_API long slColLineXFacetMinMax(const SLfacet* mesh, const qxpos* start, const qxpos* direction,

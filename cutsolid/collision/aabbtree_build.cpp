@@ -9,6 +9,7 @@
 #include "cutsolid/slfacets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -226,6 +227,11 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
     for (int32_t i = 0; i < n; ++i) {
         qxpos v[3];
         src.Vertices(i, v);
+        // A corner that is not a finite number fits no box: the descent would never reach its
+        // triangle, and a query would call the object clear where that triangle lies.
+        for (const qxpos& p : v) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -603;
+        }
         TriangleEntry& e = scratch.entries[static_cast<size_t>(i)];
         e.centroid[0] = (v[0].x + v[1].x + v[2].x) * kThird;
         e.centroid[1] = (v[0].y + v[1].y + v[2].y) * kThird;

@@ -193,16 +193,31 @@ long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s
     return rc;
 }
 
+namespace {
+
+// The sphere's centre in the set's own frame; false when it, or the placement, is not made of finite
+// numbers: every box and triangle distance would then compare false and no triangle would touch.
+bool SphereCentreInSet(const qxpos& centre, const tagSLm4x4s* placement, qxpos& out) {
+    auto finite = [](const qxpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!finite(centre) || (placement && !FiniteMatrix(*placement))) return false;
+    out = centre;
+    if (placement) {
+        const tagSLm4x4s inverse = slM4x4Inverse(*placement);
+        out = slMultiM4x4(out, &inverse);
+    }
+    return finite(out);
+}
+
+} // namespace
+
 long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagSLm4x4s* placement,
                               double* distance) {
     if (!set || !centre || !set->tree) return -1;
     const tagoptaabbtreenode* root = QueryRoot(set->tree);
     if (!root) return -1;
-    qxpos c = *centre;
-    if (placement) {
-        const tagSLm4x4s inverse = slM4x4Inverse(*placement);
-        c = slMultiM4x4(c, &inverse);
-    }
+    if (std::isnan(radius)) return -1;
+    qxpos c;
+    if (!SphereCentreInSet(*centre, placement, c)) return -1;
     const double r2 = radius * radius;
     // A triangle touches within kSphereSlack of the squared radius, and a box flush with it is as
     // far as the triangle: a box is left only when it is beyond that slack too.
@@ -298,10 +313,10 @@ long slCollisionSpheresXFacets(tagfacets* set, const qxpos* centre, const double
     const tagoptaabbtreenode* root = QueryRoot(set->tree);
     if (!root || !root->box) return -1;
     if (count <= 0) return 0;
-    qxpos c = *centre;
-    if (placement) {
-        const tagSLm4x4s inverse = slM4x4Inverse(*placement);
-        c = slMultiM4x4(c, &inverse);
+    qxpos c;
+    if (!SphereCentreInSet(*centre, placement, c)) return -1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::isnan(radii[i])) return -1;
     }
     const double cc[3] = {c.x, c.y, c.z};
     constexpr int32_t kInline = 16;

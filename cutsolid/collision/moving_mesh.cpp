@@ -116,6 +116,7 @@ public:
         return ok_;
     }
     const std::vector<Tri>& Triangles() const { return tris_; }
+    const tagSLm4x4s* Matrix() const { return matrix_; }
 
 protected:
     explicit Target(const tagSLm4x4s* matrix) : matrix_(matrix) {}
@@ -349,8 +350,27 @@ bool MovingTriangles(const SLfacet* mesh, const tagSLm4x4s* m, std::vector<Tri>&
     return true;
 }
 
+bool Finite(qxpos p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool Finite(const tagSLm4x4s* m) {
+    if (m == nullptr) return true;
+    for (const auto& row : m->m)
+        for (const double v : row)
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// A motion or placement that is not made of finite numbers sweeps no place: the box tests compare
+// false with it and the prisms cross at points that are not numbers.
+bool Placeable(const Target& target, const tagSLm4x4s* meshMatrix, qxpos d) {
+    return Finite(d) && Finite(target.Matrix()) && Finite(meshMatrix);
+}
+
 int32_t FirstContact(Target& target, const SLfacet* mesh, const tagSLm4x4s* meshMatrix, qxpos d,
                      qxpos* contact) {
+    if (!Placeable(target, meshMatrix, d)) return -1;
     const Box solid = target.SolidBox();
     if (Apart(Swept(Carried(FacetTarget::MeshBox(mesh), meshMatrix), d), solid)) return 0;
     std::vector<Tri> moving;
@@ -376,6 +396,7 @@ int32_t FirstContact(Target& target, const SLfacet* mesh, const tagSLm4x4s* mesh
 }
 
 int32_t CountContacts(Target& target, const SLfacet* mesh, const tagSLm4x4s* meshMatrix, qxpos d) {
+    if (!Placeable(target, meshMatrix, d)) return -1;
     const Box solid = target.SolidBox();
     if (Apart(Swept(Carried(FacetTarget::MeshBox(mesh), meshMatrix), d), solid)) return 0;
     std::vector<Tri> moving;
@@ -395,6 +416,7 @@ int32_t CountContacts(Target& target, const SLfacet* mesh, const tagSLm4x4s* mes
 
 int32_t ListContacts(Target& target, const SLfacet* mesh, const tagSLm4x4s* meshMatrix, qxpos d, int32_t n,
                      tagfacetlist** polygons, qxpos* points) {
+    if (!Placeable(target, meshMatrix, d)) return -1;
     const Box solid = target.SolidBox();
     std::vector<Tri> moving;
     std::vector<const tagfacetlist*> source;
@@ -519,6 +541,7 @@ int32_t slIsCollisionStillFXMoveF(const SLfacet* solid, const SLfacet* mesh, con
     if (fraction != nullptr) *fraction = -1;
     return Guarded([&]() -> int32_t {
         FacetTarget target(solid, solidMatrix);
+        if (!Placeable(target, meshMatrix, d)) return -1;
         const Box solidBox = target.SolidBox();
         if (Apart(Swept(Carried(FacetTarget::MeshBox(mesh), meshMatrix), d), solidBox)) return 0;
         std::vector<Tri> moving;

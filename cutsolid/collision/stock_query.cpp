@@ -139,6 +139,10 @@ long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, con
             for (int k = 0; k < 3; ++k) {
                 const double* v = values + 9 * t + 3 * k;
                 cand.triangle[k] = slMultiM4x4(qxpos{v[0], v[1], v[2]}, toStock);
+                // Such a corner meets no box and no slab: the set would be answered clear. The
+                // query at once refuses it as well, when the set's tree is built.
+                const qxpos& p = cand.triangle[k];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -603;
             }
             const TriangleBox tb = BoxOf(cand.triangle);
             std::vector<const tagoptaabbtreenode*> pending{root};

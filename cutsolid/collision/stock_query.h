@@ -15,7 +15,8 @@ struct StockCandidate {
 };
 
 // Every triangle of the set (placed into the stock's frame by toStock) against the stock tree:
-// a material leaf whose box meets the triangle becomes a candidate. Returns 0.
+// a material leaf whose box meets the triangle becomes a candidate. Returns 0, or -603 when a corner
+// placed in the stock's frame is not a finite number.
 long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, const tagoptaabbtreenode* root,
                             std::vector<StockCandidate>& out, double tolerance);
 

@@ -262,9 +262,15 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
                         const tagSLm4x4s* postureChange, qxpos setOffset, const tagSLm4x4s* setMatrix,
                         qxpos direction, double* distance) {
     if (!stock || !set) return -1;
+    // Values that are not finite numbers place nothing, and a direction of no length points nowhere:
+    // every ray would miss and the set would be answered free to travel.
+    auto finite = [](const qxpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!finite(direction) || !finite(stockPosition) || !finite(setOffset)) return -1;
+    if ((postureChange && !FiniteMatrix(*postureChange)) || (setMatrix && !FiniteMatrix(*setMatrix))) return -1;
     // A long direction is still a direction: normalised without overflowing into a zero vector.
     const double big = std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
-    if (big > 0.0 && std::isfinite(big)) direction = colmath::UnitByLargest(direction);
+    if (!(big > 0.0)) return -1;
+    direction = colmath::UnitByLargest(direction);
     const SavedPlacement saved(stock);
     if (postureChange) {
         tagSLm4x4s r;

@@ -9,6 +9,7 @@
 #include "cutsolid/collision/primitive_tests.h"
 #include "cutsolid/collision/stock_query.h"
 #include "cutsolid/collision/stock_tree.h"
+#include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -17,8 +18,12 @@
 namespace {
 
 // Slab test of the forward ray S + t D against the box C +- H; the parameter is in units of |D|.
+// -1 when a value is not a finite number: the slab comparisons would all pass with it.
 long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, double* parameter,
                 qxpos* entry) {
+    for (const qxpos* p : {&S, &D, &C, &H}) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return -1;
+    }
     double tnear = 0.0, tfar = std::numeric_limits<double>::max();
     // Centre and half extent need not add back to the corners exactly, and the slab parameters
     // round as well: a start on a slab's face, or a ray grazing an edge of the box, must not fall
@@ -67,7 +72,8 @@ struct SegmentQuery {
     int32_t status = 0;
 };
 
-bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, const tagSLm4x4s* m) {
+// 1 prepared; 0 a segment of no length; -1 a placement that carries it to no finite place.
+int PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, const tagSLm4x4s* m) {
     qxpos s = start;
     qxpos v{end.x - start.x, end.y - start.y, end.z - start.z};
     q.length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -78,13 +84,14 @@ bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, 
         v = slMultiM3x3(v, &inv);
     }
     const double vl = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(vl > 0.0)) return false;
+    if (!std::isfinite(vl) || !std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) return -1;
+    if (!(vl > 0.0)) return 0;
     q.start = s;
     q.dir = qxpos{v.x / vl, v.y / vl, v.z / vl};
     q.half = qxpos{q.dir.x * q.length / 2, q.dir.y * q.length / 2, q.dir.z * q.length / 2};
     q.absHalf = qxpos{std::fabs(q.half.x), std::fabs(q.half.y), std::fabs(q.half.z)};
     q.centre = qxpos{s.x + q.half.x, s.y + q.half.y, s.z + q.half.z};
-    return true;
+    return 1;
 }
 
 bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b) {
@@ -107,6 +114,9 @@ bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b) {
     return std::fabs(v.x * dy - v.y * dx) > hx * a.y + hy * a.x;
 }
 
+// A limit up to this makes the ray test take the whole line.
+constexpr double kLineLimit = 1e-10;
+
 void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagfacets& set) {
     while (node) {
         ++q.nodes;
@@ -116,8 +126,12 @@ void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagf
             const double* v = SetTriangleValues(set, i);
             double s = 0, u = 0, w = 0;
             ++q.triangleTests;
-            if (RaySegTriangle(q.start, q.dir, q.length, ValuesVertex(v, 0), ValuesVertex(v, 1),
-                               ValuesVertex(v, 2), &s, &u, &w) > 0) {
+            // The ray test takes a limit this short for the whole line; the segment's own bounds
+            // are applied here instead, as the ray test applies a longer one.
+            const bool shortSegment = !(q.length > kLineLimit);
+            if (RaySegTriangle(q.start, q.dir, shortSegment ? 0.0 : q.length, ValuesVertex(v, 0),
+                               ValuesVertex(v, 1), ValuesVertex(v, 2), &s, &u, &w) > 0 &&
+                (!shortSegment || (s >= 0.0 && s - q.length < kLineLimit))) {
                 ++q.contacts;
                 q.status |= 1;
                 if (s < q.nearest) {
@@ -144,7 +158,12 @@ long SegmentAgainstSet(const tagfacets* set, const qxpos* start, const qxpos* en
     if (!set || !start || !end || !set->tree) return -1;
     const tagoptaabbtreenode* root = QueryRoot(set->tree);
     if (!root) return -1;
-    if (!PrepareSegmentQuery(q, *start, *end, m)) return 0; // a segment of no length meets nothing
+    // A value that is not a finite number places the segment nowhere: every box test would fail
+    // and the segment would be answered clear of the set.
+    auto finite = [](const qxpos& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!finite(*start) || !finite(*end) || (m && !FiniteMatrix(*m))) return -1;
+    const int prepared = PrepareSegmentQuery(q, *start, *end, m);
+    if (prepared <= 0) return prepared; // a segment of no length meets nothing
     WalkSegmentTree(q, root, *set);
     if (q.status < 0) return -1;
     return (q.status & 1) ? 1 : 0;

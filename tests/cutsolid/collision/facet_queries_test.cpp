@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <cmath>
@@ -138,6 +139,45 @@ TEST_F(Meshes, PlacementsThatAreNotNumbersAreRefused) {
     EXPECT_EQ(slColMovingAABBXAABB(cube, other, &m, &far, &start, &end, &t0, &t1, 0), 3);
     slDestroyFacets(a);
     slDestroyFacets(b);
+}
+
+// A triangle with a corner that is not a finite number has no place: its box cannot hold it, so
+// the descent never reached it and a part whose edge runs through the other reported no contact.
+// Such a mesh or set gets no tree, and every query on it fails instead.
+TEST_F(Meshes, VerticesThatAreNotNumbersGiveNoTree) {
+    const double bads[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+    tagSLm4x4s m = Identity();
+    tagfacets* cubeSet = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cubeSet), 0);
+    for (const double bad : bads) {
+        for (int corner = 0; corner < 3; ++corner) {
+            // An edge between the two finite corners runs through the cube; the other triangle is far off.
+            Triangle piercing;
+            piercing[static_cast<size_t>(corner)] = P(bad, 0.5, 0.5);
+            piercing[static_cast<size_t>((corner + 1) % 3)] = P(0.5, 0.5, -1);
+            piercing[static_cast<size_t>((corner + 2) % 3)] = P(0.5, 0.5, 2);
+            const std::vector<Triangle> tris = {{P(20, 0, 0), P(21, 0, 0), P(20, 1, 0)}, piercing};
+            tagfacets* set = MakeSet(tris);
+            EXPECT_EQ(slBuildAABBTreeModelFacets(set), -603) << bad << corner;
+            EXPECT_EQ(set->tree, nullptr);
+            EXPECT_EQ(slCollisionFacetsXFacets(cubeSet, set, &m, &m, 0.01), -601) << bad << corner;
+            slDestroyFacets(set);
+            SLfacet* mesh = MakeMesh(tris);
+            EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -603) << bad << corner;
+            EXPECT_EQ(mesh->tree, nullptr);
+            EXPECT_EQ(slCollisionFacetXFacet(cube, mesh, &m, &m, 0.01), -601) << bad << corner;
+            slDestroyFacet(mesh);
+        }
+    }
+    // The same triangles with finite corners: built, and the piercing edge is a contact.
+    const std::vector<Triangle> fine = {{P(20, 0, 0), P(21, 0, 0), P(20, 1, 0)},
+                                        {P(0.5, 0.5, -1), P(0.5, 0.5, 2), P(0.6, 0.5, 0.5)}};
+    tagfacets* set = MakeSet(fine);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    EXPECT_EQ(slCollisionFacetsXFacets(cubeSet, set, &m, &m, 0.01), 3);
+    slDestroyFacets(set);
+    slDestroyFacets(cubeSet);
 }
 
 TEST_F(Meshes, MissingTreeOrArgument) {
@@ -466,8 +506,13 @@ TEST(SphereQuery, GrowingSpheresAnswerAsRadiusByRadius) {
     // The flat faces of the first box: a point straight above a face at the radius and just beyond.
     for (const double slack : {0.0, 5e-11, 2e-10})
         compare(P(1.0, 0.75, 1.0 + std::sqrt(0.09 + slack)), {0.1, 0.3, 0.6}, nullptr);
-    // A centre that is not a number touches nothing either way.
-    compare(P(std::nan(""), 0.5, 0.5), {0.1, 0.3, 0.6}, nullptr);
+    // A centre that is not a number is an error either way.
+    {
+        qxpos c = P(std::nan(""), 0.5, 0.5);
+        double d = 0;
+        EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.3, nullptr, &d), -1);
+        EXPECT_EQ(AllAtOnce(set, c, {0.1, 0.3, 0.6}, nullptr).rc, -1);
+    }
     // Both outcomes were met many times.
     EXPECT_GT(touched, compared / 10);
     EXPECT_GT(missed, compared / 10);
@@ -498,6 +543,49 @@ TEST(SphereQuery, GrowingSpheresEdgesAndErrors) {
     tagfacets* bare = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});
     EXPECT_EQ(slCollisionSpheresXFacets(bare, &c, radii, 3, nullptr, &index, &d), -1);
     slDestroyFacets(bare);
+    slDestroyFacets(set);
+}
+
+// A centre, radius or placement that is not a finite number asks nothing answerable: an error, not
+// "no triangle touches", and nothing is written. A sphere of infinite radius reaches every triangle
+// and is the one exception among the radii.
+TEST(SphereQuery, ValuesThatAreNotNumbersAreErrors) {
+    tagfacets* set = MakeSet({{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)}, {P(0, 0, 2), P(4, 0, 2), P(0, 4, 2)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos centre;
+        double radius;
+        int row, column; // an entry of the placement set to `bad`; row -1: no placement
+        double bad;
+    } cases[] = {{"centre", {1, nan, 0.7}, 1.5, -1, 0, 0},
+                 {"centre far off", {-inf, 1, 0.7}, 1.5, -1, 0, 0},
+                 {"radius", {1, 1, 0.7}, nan, -1, 0, 0},
+                 {"placement's translation", {1, 1, 0.7}, 1.5, 3, 2, nan},
+                 {"placement's turn", {1, 1, 0.7}, 1.5, 1, 1, inf}};
+    for (const Case& c : cases) {
+        tagSLm4x4s m = Identity();
+        if (c.row >= 0) m.m[c.row][c.column] = c.bad;
+        tagSLm4x4s* placement = c.row >= 0 ? &m : nullptr;
+        qxpos centre = c.centre;
+        double d = -7;
+        EXPECT_EQ(slCollisionSphereXFacets(set, &centre, c.radius, placement, &d), -1) << c.what;
+        EXPECT_EQ(d, -7) << c.what;
+        const double radii[] = {0.5, c.radius};
+        int32_t index = -7;
+        EXPECT_EQ(slCollisionSpheresXFacets(set, &centre, radii, 2, placement, &index, &d), -1) << c.what;
+        EXPECT_EQ(index, -7) << c.what;
+        EXPECT_EQ(d, -7) << c.what;
+    }
+    qxpos centre = P(1, 1, 0.7);
+    double d = -7;
+    EXPECT_EQ(slCollisionSphereXFacets(set, &centre, inf, nullptr, &d), 1);
+    EXPECT_NEAR(d, 0.7, 1e-12);
+    const double radii[] = {0.5, inf};
+    int32_t index = -7;
+    EXPECT_EQ(slCollisionSpheresXFacets(set, &centre, radii, 2, nullptr, &index, &d), 1);
+    EXPECT_EQ(index, 1);
     slDestroyFacets(set);
 }
 

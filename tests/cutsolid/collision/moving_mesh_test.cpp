@@ -7,6 +7,7 @@
 #include "cutsolid/slrevolved.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -230,6 +231,47 @@ TEST(MovingMesh, TriangleInsideTheSweep) {
     double f = 7;
     EXPECT_EQ(slIsCollisionStillFXMoveF(speck, leader, nullptr, nullptr, d, &f), 0);
     EXPECT_EQ(f, -1);
+}
+
+// A motion or placement holding a value that is not a finite number sweeps no place one could
+// name: every form answers an error instead of "no contact", and writes nothing.
+TEST(MovingMesh, ValuesThatAreNotNumbersAreErrors) {
+    Mesh speck, leader;
+    AddTriangle(speck, {5, 0.2, 0.2}, {5, 0.3, 0.2}, {5, 0.2, 0.3});
+    AddTriangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos motion;
+        int matrix, row, column; // 1 the solid's placement, 2 the mesh's; 0 none
+        double bad;
+    } cases[] = {{"motion", {10, nan, 0}, 0, 0, 0, 0},
+                 {"motion infinite", {inf, 0, 0}, 0, 0, 0, 0},
+                 {"solid placement", {10, 0, 0}, 1, 3, 1, nan},
+                 {"mesh placement", {10, 0, 0}, 2, 0, 0, inf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagSLm4x4s solidAt, meshAt;
+        slM4x4pReset(&solidAt);
+        slM4x4pReset(&meshAt);
+        if (c.matrix == 1) solidAt.m[c.row][c.column] = c.bad;
+        if (c.matrix == 2) meshAt.m[c.row][c.column] = c.bad;
+        qxpos hit{-7, -7, -7};
+        EXPECT_EQ(slCollisionMoveFXMoveF(speck, leader, &solidAt, &meshAt, nullptr, &c.motion, &hit), -1);
+        EXPECT_EQ(hit.x, -7);
+        EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, &solidAt, &meshAt, nullptr, &c.motion), -1);
+        tagfacetlist* polygon = nullptr;
+        qxpos point{-7, -7, -7};
+        EXPECT_EQ(slCollListMoveFXMoveF(speck, leader, &solidAt, &meshAt, nullptr, &c.motion, 1, &polygon, &point),
+                  -1);
+        EXPECT_EQ(polygon, nullptr);
+        double f = 7;
+        EXPECT_EQ(slIsCollisionStillFXMoveF(speck, leader, &solidAt, &meshAt, c.motion, &f), -1);
+    }
+    // The same sweep with finite values meets the speck.
+    const qxpos d{10, 0, 0};
+    qxpos hit{};
+    EXPECT_EQ(slCollisionMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, &hit), 1);
 }
 
 TEST(MovingMesh, StillFormTellsWhereAlongTheMotion) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -547,6 +548,52 @@ TEST(StockCollision, AToleranceThatIsNotANumberIsTheLeastOne) {
     slBassThreadPoolTerm();
 }
 
+// A set with a corner that is not a finite number is refused by the queued check as by the check at
+// once: its triangle met no box and no slab, and a part whose edge runs down into the plate was
+// answered clear of it.
+TEST(StockCollision, ASetWithACornerThatIsNotANumberIsRefused) {
+    for (const int workers : {2, 0}) {
+        SCOPED_TRACE(workers);
+        slBassThreadPoolTerm();
+        if (workers > 0) slBassThreadPoolInit(workers);
+        Plate p;
+        ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+        for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+            const qxpos n{0, 0, 1};
+            const qxpos tris[2][3] = {{{20, 20, 9}, {21, 20, 9}, {20, 21, 9}},
+                                      {{5.5, 5.5, 3}, {5.5, 5.5, 8}, {bad, 5.5, 6}}};
+            auto make = [&] {
+                tagfacets* set = slCreateFacets(2);
+                for (long i = 0; i < 2; ++i) {
+                    qxpos v[3] = {tris[i][0], tris[i][1], tris[i][2]};
+                    qxpos nn = n;
+                    slInputFposFacets(set, i, &v[0], &v[1], &v[2], &nn, &nn, &nn, 1, 0);
+                }
+                return set;
+            };
+            const tagSLm4x4s w = At(0, 0, 0);
+            tagfacets* set = make();
+            tagSLm4x4s ws = w;
+            EXPECT_EQ(slColBassXFacets(p.s, set, nullptr, &ws, 0.0), -603) << bad;
+            slDestroyFacets(set);
+            set = make();
+            BassCollision* h = slBassCollisionPush(p.s, &set, &w, 0.0);
+            bool stale = true;
+            EXPECT_EQ(slBassCollisionGet(h, stale), -603) << bad;
+            EXPECT_FALSE(stale);
+            slBassCollisionDestroy(h);
+        }
+        // The ticket was retired: a later serial task still runs.
+        if (workers > 0) {
+            std::atomic<bool> ran{false};
+            slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+            slBassThreadPoolWait();
+            EXPECT_TRUE(ran);
+        }
+    }
+    slBassThreadPoolTerm();
+}
+
 // A contact whose subtraction cannot be queued (its result slot cannot be made) is still answered,
 // as a contact that removed nothing, and its ticket retired: the next check cuts as usual.
 TEST(StockCollision, AContactWhoseCutCannotBeQueuedAnswersAndRetiresItsTicket) {
@@ -683,6 +730,37 @@ TEST(StockCollision, EscapeDirectionIsTakenByItsSenseWhateverItsLength) {
     slDestroyFacets(cube);
 }
 
+// A ray whose start, direction or box holds a value that is not a finite number enters no place
+// one could name: an error, not a hit at a point that is not a number, and nothing is written.
+TEST(StockCollision, RayWithValuesThatAreNotNumbersIsAnError) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos lo, hi, start, dir;
+    } cases[] = {{"start", {0, 0, 0}, {2, 2, 2}, {nan, 1, 1}, {1, 0, 0}},
+                 {"start on a parallel axis", {0, 0, 0}, {2, 2, 2}, {-1, nan, 1}, {1, 0, 0}},
+                 {"direction", {0, 0, 0}, {2, 2, 2}, {-1, 1, 1}, {1, nan, 0}},
+                 {"direction infinite", {0, 0, 0}, {2, 2, 2}, {-1, 1, 1}, {inf, 0, 0}},
+                 {"box corner", {0, -inf, 0}, {2, 2, 2}, {-1, 1, 1}, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        double t = -7;
+        qxpos e{-7, -7, -7};
+        EXPECT_EQ(slColLineXMinMax(&c.lo, &c.hi, &c.start, &c.dir, &t, &e), -1) << c.what;
+        EXPECT_EQ(t, -7) << c.what;
+        EXPECT_EQ(e.x, -7) << c.what;
+    }
+    // The stock's box, reached through the machine frame.
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    double t = -7;
+    qxpos e{-7, -7, -7};
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, nan, 20}, qxpos{0, 0, -1}, &t, &e), -1);
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, 5, 20}, qxpos{0, 0, -inf}, &t, &e), -1);
+    EXPECT_EQ(t, -7);
+    EXPECT_EQ(slColLineXBassMinMax(p.s, qxpos{5, 5, 20}, qxpos{0, 0, -1}, &t, &e), 1);
+    EXPECT_NEAR(e.z, p.top, 1e-6);
+}
+
 TEST(StockCollision, RayEntryIntoABox) {
     const qxpos lo{0, 0, 0}, hi{2, 2, 2};
     struct Case {
@@ -780,6 +858,78 @@ TEST(StockCollision, SegmentReportsTheNearestContact) {
     slDestroyFacets(set);
 }
 
+// A segment shorter than the ray test's line limit is still a segment: a slanted face whose box holds
+// it but which its line meets 2.8 before it is not met (it was, the whole line being tested), a face it
+// touches is.
+TEST(StockCollision, AVeryShortSegmentMeetsOnlyWhatItTouches) {
+    // The square x = z, 0 <= x <= 4, -2 <= y <= 2.
+    const qxpos n{0.7071067811865476, 0, -0.7071067811865476};
+    const qxpos tris[2][3] = {{{0, -2, 0}, {4, -2, 4}, {4, 2, 4}}, {{0, -2, 0}, {4, 2, 4}, {0, 2, 0}}};
+    tagfacets* set = slCreateFacets(2);
+    for (long i = 0; i < 2; ++i) {
+        qxpos v[3] = {tris[i][0], tris[i][1], tris[i][2]};
+        qxpos nn = n;
+        slInputFposFacets(set, i, &v[0], &v[1], &v[2], &nn, &nn, &nn, 1, 0);
+    }
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    struct Case {
+        double from, length;
+        long expect;
+    } cases[] = {{3.0, 5e-11, 0},        {3.0, -5e-11, 0},         {0.1, 5e-11, 0},
+                 {0.2 - 2e-11, 5e-11, 1}, {0.2 + 2e-11, -5e-11, 1}, {0.2, 1e-10, 1},
+                 {3.0, -3.5, 1}};
+    for (const Case& c : cases) {
+        const qxpos a{c.from, 0.3, 0.2}, b{c.from + c.length, 0.3, 0.2};
+        double dist = -7;
+        EXPECT_EQ(slCollisionSegXFacets(set, &a, &b, nullptr, &dist), c.expect) << c.from << " " << c.length;
+        if (c.expect == 1) {
+            EXPECT_GE(dist, -1e-10) << c.from << " " << c.length;
+            EXPECT_LE(dist, std::fabs(c.length) + 1e-10) << c.from << " " << c.length;
+        }
+    }
+    slDestroyFacets(set);
+}
+
+// A segment through the plates whose start, end or placement holds a value that is not a finite
+// number has no answer: it is an error, not "no contact", and nothing is written.
+TEST(StockCollision, SegmentThatIsNotANumberIsAnError) {
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 0.01, 4, 4, 1, qxpos{1, 0, 0});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos start, end;
+        int row, column; // an entry of the placement set to `bad`, row -1: none
+        double bad;
+    } cases[] = {{"start", {nan, 0.3, 0.2}, {5, 0.3, 0.2}, -1, 0, 0},
+                 {"end", {0, 0.3, 0.2}, {5, inf, 0.2}, -1, 0, 0},
+                 {"both ends", {0, nan, 0.2}, {5, nan, 0.2}, -1, 0, 0},
+                 {"placement's translation", {0, 0.3, 0.2}, {5, 0.3, 0.2}, 3, 1, nan},
+                 {"placement's turn", {0, 0.3, 0.2}, {5, 0.3, 0.2}, 0, 0, inf}};
+    for (const Case& c : cases) {
+        tagSLm4x4s m = At(0, 0, 0);
+        if (c.row >= 0) m.m[c.row][c.column] = c.bad;
+        const tagSLm4x4s* placement = c.row >= 0 ? &m : nullptr;
+        double dist = -7;
+        qxpos hit{-7, -7, -7}, normal{-7, -7, -7};
+        EXPECT_EQ(slCollisionSegXFacets(set, &c.start, &c.end, placement, &dist), -1) << c.what;
+        EXPECT_EQ(dist, -7) << c.what;
+        EXPECT_EQ(slCollisionSegXFacetsEx(set, &c.start, &c.end, placement, &hit, &normal), -1) << c.what;
+        EXPECT_EQ(hit.x, -7) << c.what;
+        EXPECT_EQ(normal.x, -7) << c.what;
+    }
+    // The same segment with finite values meets the plate.
+    const qxpos a{0, 0.3, 0.2}, b{5, 0.3, 0.2};
+    const tagSLm4x4s m = At(0, 0, 0);
+    double dist = -7;
+    EXPECT_EQ(slCollisionSegXFacets(set, &a, &b, &m, &dist), 1);
+    EXPECT_NEAR(dist, 0.995, 1e-9);
+    slDestroyFacets(set);
+}
+
 TEST(StockCollision, TouchDistanceDownToThePlate) {
     Plate p;
     tagfacets* cube = UnitCube();
@@ -809,6 +959,51 @@ TEST(StockCollision, TouchDistanceDownToThePlate) {
     EXPECT_EQ(p.s->BodyOriginInWorld.x, 0.0);
     EXPECT_EQ(slTouchBassXFacets(nullptr, cube, qxpos{}, &ident, qxpos{}, &place, qxpos{0, 0, -1}, &dist),
               -1);
+    slDestroyFacets(cube);
+}
+
+// A touch asked with a direction, stock position, offset or matrix holding a value that is not a
+// finite number, or with no direction at all, has no distance to give: it is an error, nothing is
+// written and the stock is left as it was.
+TEST(StockCollision, TouchWithValuesThatAreNotNumbersIsAnError) {
+    Plate p;
+    tagfacets* cube = UnitCube();
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        qxpos direction, position, offset;
+        int matrix, row, column; // matrix 1 the posture change, 2 the set's; 0 none changed
+        double bad;
+    } cases[] = {{"direction", {0, nan, -2}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"direction all not numbers", {nan, nan, nan}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"direction infinite", {0, 0, -inf}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"no direction", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"stock position", {0, 0, -2}, {nan, 0, 0}, {0, 0, 0}, 0, 0, 0, 0},
+                 {"set offset", {0, 0, -2}, {0, 0, 0}, {0, inf, 0}, 0, 0, 0, 0},
+                 {"posture change", {0, 0, -2}, {0, 0, 0}, {0, 0, 0}, 1, 0, 1, nan},
+                 {"set matrix", {0, 0, -2}, {0, 0, 0}, {0, 0, 0}, 2, 3, 2, nan}};
+    for (const Case& c : cases) {
+        tagSLm4x4s change;
+        slM4x4pReset(&change);
+        tagSLm4x4s place = At(5.3, 5.4, 8);
+        if (c.matrix == 1) change.m[c.row][c.column] = c.bad;
+        if (c.matrix == 2) place.m[c.row][c.column] = c.bad;
+        const SLbass before = *p.s;
+        double dist = -7;
+        EXPECT_EQ(slTouchBassXFacets(p.s, cube, c.position, &change, c.offset, &place, c.direction, &dist), -1)
+            << c.what;
+        EXPECT_EQ(dist, -7) << c.what;
+        EXPECT_EQ(std::memcmp(&p.s->mPosture, &before.mPosture, sizeof before.mPosture), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&p.s->BodyOriginInWorld, &before.BodyOriginInWorld, sizeof(qxpos)), 0) << c.what;
+    }
+    tagSLm4x4s change;
+    slM4x4pReset(&change);
+    const tagSLm4x4s place = At(5.3, 5.4, 8);
+    double dist = -7;
+    EXPECT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &change, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist),
+              1);
+    EXPECT_NEAR(dist, 2.5, 1e-4);
     slDestroyFacets(cube);
 }
 
