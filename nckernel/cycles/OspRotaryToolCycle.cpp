@@ -219,7 +219,9 @@ int CutOspHoles(int markerType, double dwell) {
         if (Given(letter) && !std::isfinite(Value(letter))) return Refuse(kHoleLocation);
     if (DiameterWords()) {
         Halve(L'X');
-        Halve(L'I');
+        // The axis handlers take I as a plain length: a block that goes on with the cycle without
+        // its command carries I as written too.
+        if (Given(L'I')) Slot(L'I').value *= 0.5;
     }
     bool axial = false;
     if (Given(L'K')) {
