@@ -459,6 +459,27 @@ TEST_F(OspRotaryToolCycleTest, ModalHelix) {
     ExpectToolRecords(After(1), want);
 }
 
+// A modal spiral straight after a modal helix keeps the helix's retract: the cancel takes the tool
+// back to the spiral's start (X21 Z-0.125, where the helix widened by I2. ended), then to the
+// helix's start (X20 Z0). A hole block in between drops both retracts.
+TEST_F(OspRotaryToolCycleTest, ModalHelixOfTheOtherKindKeepsTheRetract) {
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 I2. F1.\nG188 X22. F2.\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    ASSERT_EQ(got.size(), 1u + 4u + 1u + 121u + 4u);
+    ExpectToolRecords({got.begin() + 5, got.begin() + 6}, {{16, 5, 2, 21, -0.125, 0.0, 12.0}});
+    ExpectToolRecords({got.end() - 5, got.end()}, {{16, 3, 2, 11, -0.125, 1800.0 / 121, 15.0},
+                                                   {4, 5, 4, 21, -0.125},
+                                                   {4, 5, 4, 21, -0.125},
+                                                   {4, 5, 4, 20, -0.125},
+                                                   {4, 5, 4, 20, 0}});
+
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 I2. F1.\nG188 X22. F2.\nG181 Z-5. K2.\nG180\nM30\n");
+    const std::vector<ToolRecord> holes = After(1 + 1 + 4 + 1 + 121);
+    ASSERT_EQ(holes.size(), 6u);
+    EXPECT_EQ(holes[1].type, 84);
+    ExpectToolRecords({holes.back()}, {{4, 5, 4, 11, -0.125}});
+}
+
 // A helix straight after a hole cycle, a hole cycle after a helix, or a helix of the other kind,
 // without a cancel between them: each starts a cycle of its own, from where the tool stands, with
 // the words of its own block (the lead F2., the initial level Z10.).
