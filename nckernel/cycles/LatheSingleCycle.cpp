@@ -69,8 +69,15 @@ int RunSingleCycle(Body body, TaperWord taperWord, double number, NcAddressGroup
     const double* position = ProgramPosition();
     const double start[3] = {position[0], position[1], position[2]};
     const bool incremental = GetCoordinateState().IncrementalMode == 1;
-    for (int k = 0; k < 3; ++k)
-        if (words[k] != nullptr) g_single.target[k] = incremental ? start[k] + words[k]->value : words[k]->value;
+    for (int k = 0; k < 3; ++k) {
+        if (words[k] != nullptr) {
+            g_single.target[k] = incremental ? start[k] + words[k]->value : words[k]->value;
+            g_single.targetGiven[k] = true;
+        } else if (!g_single.targetGiven[k]) {
+            // No earlier cycle block has an end there: the tool stays where it is along the axis.
+            g_single.target[k] = start[k];
+        }
+    }
     const double taper = BlockTaper(taperWord);
     const double* t = g_single.target;
     switch (body) {

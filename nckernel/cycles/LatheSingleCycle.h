@@ -17,6 +17,7 @@ inline constexpr int kFacingCycleMarker = 40;
 
 struct LatheSingleCycleState {
     double target[3] = {}; // X, Y, Z of the last cycle block (program coordinates)
+    bool targetGiven[3] = {}; // a cycle block of the run has given the coordinate
     double storedI = kLatheTaperUnset;
     double storedK = kLatheTaperUnset;
     double rTaper = 0.0; // taper of the variants that program it by R

@@ -134,24 +134,28 @@ bool CountAround(long location, int& count, double& pitch) {
     return true;
 }
 
-// Ends the modal helix: its retract to the stored start X, then the start Z.
+// Ends the modal helices: the latest retracts to its stored start X, then its start Z; a modal
+// helix of the other kind that it followed without a cancel then retracts to its own start.
 void RunPendingHelixEnd() {
-    const int kind = g_rotary.pendingHelix;
+    const int latest = g_rotary.pendingHelix;
     g_rotary.pendingHelix = -1;
-    if (kind < 0) return;
-    OspHelixStore& h = g_rotary.helix[kind];
-    h.pendingEnd = false;
+    if (latest < 0) return;
     const int cycle = GetPathClassSettings().cycle;
-    double p[3];
-    WithOffsets(ProgramPosition(), p);
-    p[0] = h.startX + DrillOffset(0);
-    PutDrillRecord(p, kRapidType, cycle);
-    p[2] = h.startZ + DrillOffset(2);
-    PutDrillRecord(p, kRapidType, cycle);
+    for (const int kind : {latest, latest == 2 ? 3 : 2}) {
+        OspHelixStore& h = g_rotary.helix[kind];
+        if (!h.pendingEnd) continue;
+        h.pendingEnd = false;
+        double p[3];
+        WithOffsets(ProgramPosition(), p);
+        p[0] = h.startX + DrillOffset(0);
+        PutDrillRecord(p, kRapidType, cycle);
+        p[2] = h.startZ + DrillOffset(2);
+        PutDrillRecord(p, kRapidType, cycle);
+    }
 }
 
 void ClearPendingHelixEnd() {
-    if (g_rotary.pendingHelix >= 0) g_rotary.helix[g_rotary.pendingHelix].pendingEnd = false;
+    g_rotary.helix[2].pendingEnd = g_rotary.helix[3].pendingEnd = false;
     g_rotary.pendingHelix = -1;
 }
 
@@ -219,7 +223,9 @@ int CutOspHoles(int markerType, double dwell) {
         if (Given(letter) && !std::isfinite(Value(letter))) return Refuse(kHoleLocation);
     if (DiameterWords()) {
         Halve(L'X');
-        Halve(L'I');
+        // The axis handlers take I as a plain length: a block that goes on with the cycle without
+        // its command carries I as written too.
+        if (Given(L'I')) Slot(L'I').value *= 0.5;
     }
     bool axial = false;
     if (Given(L'K')) {

@@ -33,7 +33,7 @@ struct OspRotaryCycleState {
     int32_t slotSteps = kOspSlotFullSteps; // 213 or 214
     // 0 helix along Z (185), 1 spiral along X (186), 2 and 3 their modal forms (187, 188).
     OspHelixStore helix[4];
-    int32_t pendingHelix = -1; // kind whose retract the next cancel runs, -1 none
+    int32_t pendingHelix = -1; // kind whose retract the next cancel runs first, -1 none
     // Which engine started the cycle in force: a helix kind (0 to 3), kOspHoleCycle for holes and
     // slots, -1 none. The cycle mode alone does not tell a helix's blocks from a hole cycle's.
     int32_t cycleOwner = -1;

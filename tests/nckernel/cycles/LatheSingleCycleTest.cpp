@@ -141,6 +141,28 @@ TEST_F(LatheSingleCycleTest, IncrementalEndPointAndYTrigger) {
     EXPECT_NEAR(y[6].at[0], 20.0, 1e-9);
 }
 
+// A coordinate that no cycle block of the run has given yet ends the cycle where the tool stands
+// along it: the tool stays at its Y3., and a first cycle without Z plunges at Z-5. instead of
+// cutting along to Z0.
+TEST_F(LatheSingleCycleTest, CoordinateNeverGivenStaysWhereTheToolIs) {
+    const struct {
+        const char* program;
+        Want want;
+    } cases[] = {
+        {"G00 X50. Y3. Z2.\nG90 X40. Z-20. F0.2\nM30\n",
+         {{38, 25, 3, 2}, {5, 20, 3, 2}, {3, 20, 3, -20}, {3, 25, 3, -20}, {5, 25, 3, 2}}},
+        {"G00 X50. Z-5.\nG90 X40. F0.2\nM30\n",
+         {{38, 25, 0, -5}, {5, 20, 0, -5}, {3, 20, 0, -5}, {3, 25, 0, -5}, {5, 25, 0, -5}}},
+        {"G00 X60. Z5.\nG94 Z-2. F0.2\nM30\n",
+         {{40, 30, 0, 5}, {5, 30, 0, -2}, {3, 30, 0, -2}, {3, 30, 0, 5}, {5, 30, 0, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        ExpectRecords(CycleRecords(), c.want);
+    }
+}
+
 // Threading: the thread move runs at the thread feed, given as feed per revolution; the start
 // angle from Q is cleared after the cut.
 TEST_F(LatheSingleCycleTest, ThreadCutAndStartAngle) {

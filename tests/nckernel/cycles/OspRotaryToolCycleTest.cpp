@@ -208,6 +208,33 @@ TEST_F(OspRotaryToolCycleTest, RadialDistanceIsADiameterWithoutX) {
     }
 }
 
+// A block that goes on with the radial cycle without its G code reads I, R and X as diameters as
+// the cycle's own block does. The first hole: R level 24 (I2.), bottom 15 (X30.) or 19 (R10.); the
+// tool stays at the R level 24 for the next hole.
+TEST_F(OspRotaryToolCycleTest, ContinuedRadialBlockTakesDiameters) {
+    const struct {
+        const char* blocks;
+        double rLevel, bottom; // of the second hole
+    } cases[] = {
+        {"G178 X30. Z-10. I2.\nZ-20. I4.", 23.0, 15.0},
+        {"G178 Z-10. I2. R10.\nZ-20. R6.", 24.0, 21.0},
+        {"G178 X30. Z-10. I2.\nX20. Z-20.", 24.0, 10.0},
+        {"G178 X30. Z-10. I2.\nX20. Z-20. I4.", 23.0, 10.0},
+        {"G178 Z-10. I2. R10.\nZ-20. I4. R6.", 23.0, 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        const long before = CountMessages(-2059);
+        RunTool(std::string("G00 X50. Z-10. C0\n") + c.blocks + "\nG180\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        ExpectToolRecords(After(6), {{16, 5, 2, 24, -20, 0.0, 12.0},
+                                     {4, 82, 5, 24, -20},
+                                     {4, 5, 4, c.rLevel, -20},
+                                     {4, 3, 4, c.bottom, -20},
+                                     {4, 5, 4, c.rLevel, -20}});
+    }
+}
+
 // An axial cycle, then a radial one without a cancel: the radial holes come down to the R level of
 // their own distance only (25 - 1), the axial K2. being a distance along Z; after the cancel a
 // block without I and K has no distance at all.
@@ -430,6 +457,27 @@ TEST_F(OspRotaryToolCycleTest, ModalHelix) {
     want.push_back({4, 5, 4, 20, -0.25});
     want.push_back({4, 5, 4, 20, 0});
     ExpectToolRecords(After(1), want);
+}
+
+// A modal spiral straight after a modal helix keeps the helix's retract: the cancel takes the tool
+// back to the spiral's start (X21 Z-0.125, where the helix widened by I2. ended), then to the
+// helix's start (X20 Z0). A hole block in between drops both retracts.
+TEST_F(OspRotaryToolCycleTest, ModalHelixOfTheOtherKindKeepsTheRetract) {
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 I2. F1.\nG188 X22. F2.\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1);
+    ASSERT_EQ(got.size(), 1u + 4u + 1u + 121u + 4u);
+    ExpectToolRecords({got.begin() + 5, got.begin() + 6}, {{16, 5, 2, 21, -0.125, 0.0, 12.0}});
+    ExpectToolRecords({got.end() - 5, got.end()}, {{16, 3, 2, 11, -0.125, 1800.0 / 121, 15.0},
+                                                   {4, 5, 4, 21, -0.125},
+                                                   {4, 5, 4, 21, -0.125},
+                                                   {4, 5, 4, 20, -0.125},
+                                                   {4, 5, 4, 20, 0}});
+
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 I2. F1.\nG188 X22. F2.\nG181 Z-5. K2.\nG180\nM30\n");
+    const std::vector<ToolRecord> holes = After(1 + 1 + 4 + 1 + 121);
+    ASSERT_EQ(holes.size(), 6u);
+    EXPECT_EQ(holes[1].type, 84);
+    ExpectToolRecords({holes.back()}, {{4, 5, 4, 11, -0.125}});
 }
 
 // A helix straight after a hole cycle, a hole cycle after a helix, or a helix of the other kind,
