@@ -103,7 +103,7 @@ int SetMacroDebugStepOut() {
 }
 
 int64_t PlaceNextBlockStopMark() {
-    if ((GetNcKernelSettings().stdBreakPoint & kStopAfterNextBlock) == 0 || g_placedMark >= 0) return -1;
+    if (GetGuiSimSettings().blockStop == 0 || g_placedMark >= 0) return -1;
     NcTextBuffer& b = GetNcTextBuffer();
     const int64_t currentEnd = BlockEndFrom(b.execBlockStart);
     if (currentEnd < 0) return -1;

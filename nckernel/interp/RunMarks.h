@@ -12,10 +12,6 @@ inline constexpr wchar_t kStopMark = 0x01;
 inline constexpr wchar_t kCallBlockMark = 0x02;
 inline constexpr wchar_t kLoopBlockMark = 0x03;
 
-// The standard break point (a bit of the kernel's stdBreakPoint) that stops a continuous run after
-// the next block.
-inline constexpr long kStopAfterNextBlock = 0x10;
-
 // Replaces every mark of the main text by a line feed; the stop marks are remembered.
 NCKERNEL_API void ResetStop();
 // Writes the remembered stop marks back.
@@ -36,8 +32,8 @@ void SetMacroDebugStepOver();
 // Step out: stop when the current call (or loop) has ended. 0 when there is nothing to leave.
 int SetMacroDebugStepOut();
 
-// With the stop-after-next-block break point chosen, writes a stop mark behind the block after the
-// one about to run (unless one is placed). The position, or -1.
+// With the block-stop switch of the standard break point on, writes a stop mark behind the block
+// after the one about to run (unless one is placed). The position, or -1.
 int64_t PlaceNextBlockStopMark();
 // The position of the mark PlaceNextBlockStopMark wrote, -1 when none stands.
 int64_t GetNextBlockStopMark();

@@ -512,8 +512,7 @@ int RunProcessReport() {
     // Switches the run changes, put back on every way out. The user's break points are for ordinary
     // runs: the report runs the whole program through them.
     struct Saved {
-        int16_t optionalStopSwitch, m00NoStop, reportRun, ignoreStopMarks, toolChangeStop;
-        long breakPoint;
+        int16_t optionalStopSwitch, m00NoStop, reportRun, ignoreStopMarks, toolChangeStop, blockStop;
         BlockRunner runner;
         ~Saved() {
             RunControlState& c = GetRunControlState();
@@ -521,7 +520,7 @@ int RunProcessReport() {
             c.m00NoStop = m00NoStop;
             c.ignoreStopMarks = ignoreStopMarks;
             GetGuiSimSettings().toolChangeStop = toolChangeStop;
-            GetNcKernelSettings().stdBreakPoint = breakPoint;
+            GetGuiSimSettings().blockStop = blockStop;
             GetNcRunState().reportRun = reportRun;
             GetNcRunState().RunMode = 0;
             SetBlockRunner(runner);
@@ -531,7 +530,7 @@ int RunProcessReport() {
             run.reportRun,
             rc.ignoreStopMarks,
             GetGuiSimSettings().toolChangeStop,
-            GetNcKernelSettings().stdBreakPoint,
+            GetGuiSimSettings().blockStop,
             GetBlockRunner()};
     // The kernel's reset: interpreter, dialect (and with it the macro-debugger records), the
     // machine's init program.
@@ -601,7 +600,7 @@ int RunProcessReport() {
     rc.m00NoStop = 1;
     rc.ignoreStopMarks = 1;
     GetGuiSimSettings().toolChangeStop = 0;
-    GetNcKernelSettings().stdBreakPoint &= ~kStopAfterNextBlock;
+    GetGuiSimSettings().blockStop = 0;
     run.reportRun = 1;
     if (GetReportOptions().rowPerRadiusOffset) {
         const ReportDescriptor& d = GetReportColumnSet();

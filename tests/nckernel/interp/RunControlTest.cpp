@@ -1,6 +1,7 @@
 // Single-block and continuous runs over loaded programs with the test machine: the motion file the
 // sample program leaves, the messages to the main window and the hand-over between blocks.
 
+#include "nckernel/GuiSettings.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/RunControl.h"
@@ -270,7 +271,7 @@ TEST_F(RunControlTest, ResetDumstopClearsCallAndLoopMarksOnly) {
 
 TEST_F(RunControlTest, StopAfterNextBlockRunsTwoBlocksAndRemovesItsMark) {
     Load("G01 X1\nX2\nX3\nX4\nX5\n");
-    GetNcKernelSettings().stdBreakPoint = 0x10;
+    ASSERT_EQ(guiSetStdBreakPoint(0x10), 0);
     contexec();
     EXPECT_EQ(GetNcPositionState().program[0], 2);
     EXPECT_EQ(GetNextBlockStopMark(), -1);
@@ -278,9 +279,39 @@ TEST_F(RunControlTest, StopAfterNextBlockRunsTwoBlocksAndRemovesItsMark) {
     contexec();
     EXPECT_EQ(GetNcPositionState().program[0], 4);
     // Another break point turns the option off: the run goes to the end.
-    GetNcKernelSettings().stdBreakPoint = 0x02;
+    ASSERT_EQ(guiSetStdBreakPoint(0x02), 0);
     contexec();
     EXPECT_EQ(GetNcPositionState().program[0], 5);
+}
+
+// The run follows the block-stop switch of the standard break point, also when the settings are put
+// back to their defaults (a project load) after the stop-after-next-block break point was chosen.
+TEST_F(RunControlTest, BlockStopSwitchDecidesTheStopAfterNextBlock) {
+    const struct {
+        const char* name;
+        int16_t bits;   // the break point chosen first
+        bool defaults;  // then the settings go back to their defaults
+        double stopsAt; // X after the first run
+    } cases[] = {
+        {"block stop", 0x10, false, 2},
+        {"block stop, then the defaults", 0x10, true, 5},
+        {"tool-change stop", 0x8, false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("G01 X1\nX2\nX3\nX4\nX5\n");
+        ASSERT_EQ(guiSetStdBreakPoint(c.bits), 0);
+        if (c.defaults) {
+            ResetSimSettingsToDefaults();
+            int16_t bits = 0;
+            ASSERT_EQ(guiGetStdBreakPoint(&bits), 0);
+            ASSERT_EQ(bits, 0x1);
+        }
+        contexec();
+        EXPECT_EQ(GetNcPositionState().program[0], c.stopsAt);
+        ForgetNextBlockStopMark();
+        ASSERT_EQ(guiSetStdBreakPoint(0x1), 0);
+    }
 }
 
 TEST_F(RunControlTest, StepRequestsStopAtTheirLevelAndMarks) {
