@@ -49,10 +49,21 @@ void ArmModelCollisionCheck() {
 
 } // namespace
 
+namespace {
+
+// The display queue reads the break point as the mode's bit; a reset of the mode resets its copy.
+void FollowBreakMode() {
+    const int32_t mode = g_sim.stdBreakMode;
+    if (mode >= 0 && mode <= 4) GetNcKernelSettings().stdBreakPoint = 1L << mode;
+}
+
+} // namespace
+
 void ResetGuiSettings() {
     g_sim = GuiSimSettings{};
     g_optim = GuiOptimSettings{};
     FollowFeedOptimisation();
+    FollowBreakMode();
     GetIndexStepSettings().FeedOptimizeOn = 0;
 }
 
@@ -142,6 +153,7 @@ void ResetSimSettingsToDefaults() {
     g_sim = g_simDefaults;
     g_optim = g_optimDefaults;
     FollowFeedOptimisation();
+    FollowBreakMode();
     GetIndexStepSettings().FeedOptimizeOn = g_optim.f != 0 ? 1 : 0;
     guiSetMdlMemSize(g_runDefaults.modelMemory);
     CuttingLoadTotals& load = GetCuttingLoadTotals();

@@ -246,6 +246,17 @@ TEST_F(FrameSettingsTest, StandardBreakPointTakesTheLowestBit) {
     guiSetStdBreakPointPrj(2);
     EXPECT_EQ(guiGetStdBreakPoint(&bits), 0);
     EXPECT_EQ(bits, 4);
+    // A project load starts from the default break point: the display queue's copy goes back with it.
+    EXPECT_EQ(guiSetStdBreakPoint(0x10), 0);
+    ResetSimSettingsToDefaults();
+    long resetMode = -1;
+    guiGetStdBreakPointPrj(&resetMode, nullptr, nullptr);
+    ASSERT_NE(resetMode, 4);
+    EXPECT_EQ(GetNcKernelSettings().stdBreakPoint, 1L << resetMode);
+    EXPECT_EQ(guiSetStdBreakPoint(0x8), 0);
+    ResetGuiSettings();
+    guiGetStdBreakPointPrj(&resetMode, nullptr, nullptr);
+    EXPECT_EQ(GetNcKernelSettings().stdBreakPoint, 1L << resetMode);
 }
 
 // Two switches whose readers sit in the interpreter: group 1's duplicated-word check and the
