@@ -775,3 +775,73 @@ TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
 }
+
+// Two pockets one tile apart, their facing walls both on board lines (x = 4 and 5, or y = 4 and 5):
+// the full tiles of the wall between them carry one mark on their boards' ends, for one of its faces
+// only. Lines from either pocket, and out of the wall to either side, meet the face on their own side,
+// whichever pocket was cut first.
+TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const std::pair<qxpos, qxpos> alongY[2] = {{{2, 3, 3}, {4, 7, 12}}, {{5, 3, 3}, {7, 7, 12}}};
+    const std::pair<qxpos, qxpos> alongX[2] = {{{3, 2, 3}, {7, 4, 12}}, {{3, 5, 3}, {7, 7, 12}}};
+    const std::vector<Case> acrossX = {
+        {"from the first pocket into the wall", {3, 4.5, 4.5}, {1, 0, 0}, 1, {4, 4.5, 4.5}},
+        {"from the first pocket near its end", {3.5, 6.8, 4.5}, {1, 0, 0}, 1, {4, 6.8, 4.5}},
+        {"from the first pocket near its start", {3.5, 3.2, 4.5}, {1, 0, 0}, 1, {4, 3.2, 4.5}},
+        {"from the first pocket, slanted", {3.5, 5.3, 5}, {1, 0.4, -0.5}, 1, {4, 5.5, 4.75}},
+        {"from the second pocket into the wall", {6, 4.5, 4.5}, {-1, 0, 0}, 1, {5, 4.5, 4.5}},
+        {"out of the wall into the first pocket", {4.5, 4.5, 4.5}, {-1, 0, 0}, 0, {4, 4.5, 4.5}},
+        {"out of the wall into the first pocket near its end", {4.5, 6.9, 4.5}, {-1, 0, 0}, 0, {4, 6.9, 4.5}},
+        {"out of the wall into the second pocket", {4.5, 4.5, 4.5}, {1, 0, 0}, 0, {5, 4.5, 4.5}},
+        {"down onto the wall's top", {4.5, 4.5, 8}, {0, 0, -1}, 1, {4.5, 4.5, 6}},
+        {"down beside the wall in the first pocket", {3.9, 4.5, 8}, {0, 0, -1}, 1, {3.9, 4.5, 3}},
+    };
+    std::vector<Case> acrossY;
+    for (const Case& c : acrossX)
+        acrossY.push_back({c.what, {c.from.y, c.from.x, c.from.z}, {c.dir.y, c.dir.x, c.dir.z}, c.mode,
+                           {c.expect.y, c.expect.x, c.expect.z}});
+    for (const bool secondFirst : {false, true})
+        for (const bool x : {true, false}) {
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const auto* pockets = x ? alongY : alongX;
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[secondFirst ? 1 - k : k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+            for (const Case& c : x ? acrossX : acrossY)
+                ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+            // Each face is built once over the pockets' length (4) and depth (3), by the tiles
+            // together: the surfaces of all tiles hold an area of 12 on each of the two lines.
+            for (const double line : {4.0, 5.0}) {
+                double area = 0;
+                for (int r = 0; r < s->pExt->nTileCntY; ++r)
+                    for (int col = 0; col < s->pExt->nTileCntX; ++col) {
+                        SLfacet* mesh = slCreateFacet();
+                        slCreateSurfaceBass(s, mesh, col, r, 0, kBassTopLevel);
+                        for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+                            const qxpos &a = p->vtx[0], &b = p->vtx[1], &d = p->vtx[2];
+                            auto across = [&](const qxpos& q) { return x ? q.x : q.y; };
+                            if (std::fabs(across(a) - line) > 1e-9 || std::fabs(across(b) - line) > 1e-9 ||
+                                std::fabs(across(d) - line) > 1e-9)
+                                continue;
+                            const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+                            const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                            area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                        }
+                        slDestroyFacet(mesh);
+                    }
+                EXPECT_NEAR(area, 12.0, 1e-3) << "faces on the line " << line;
+            }
+        }
+}
