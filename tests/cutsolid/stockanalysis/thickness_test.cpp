@@ -776,6 +776,27 @@ TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
     }
 }
 
+
+// Area of the tile surfaces' triangles lying in the plane x = line (or y = line), over all tiles.
+double FaceAreaOnLine(SLbass* s, bool acrossX, double line) {
+    double area = 0;
+    for (int r = 0; r < s->pExt->nTileCntY; ++r)
+        for (int col = 0; col < s->pExt->nTileCntX; ++col) {
+            SLfacet* mesh = slCreateFacet();
+            slCreateSurfaceBass(s, mesh, col, r, 0, kBassTopLevel);
+            for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+                const qxpos &a = p->vtx[0], &b = p->vtx[1], &d = p->vtx[2];
+                auto off = [&](const qxpos& q) { return std::fabs((acrossX ? q.x : q.y) - line) > 1e-9; };
+                if (off(a) || off(b) || off(d)) continue;
+                const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+                const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            }
+            slDestroyFacet(mesh);
+        }
+    return area;
+}
+
 // Two pockets one tile apart, their facing walls both on board lines (x = 4 and 5, or y = 4 and 5):
 // the full tiles of the wall between them carry one mark on their boards' ends, for one of its faces
 // only. Lines from either pocket, and out of the wall to either side, meet the face on their own side,
@@ -803,7 +824,10 @@ TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
     };
     std::vector<Case> acrossY;
     for (const Case& c : acrossX)
-        acrossY.push_back({c.what, {c.from.y, c.from.x, c.from.z}, {c.dir.y, c.dir.x, c.dir.z}, c.mode,
+        acrossY.push_back({c.what,
+                           {c.from.y, c.from.x, c.from.z},
+                           {c.dir.y, c.dir.x, c.dir.z},
+                           c.mode,
                            {c.expect.y, c.expect.x, c.expect.z}});
     for (const bool secondFirst : {false, true})
         for (const bool x : {true, false}) {
@@ -823,25 +847,63 @@ TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
                 ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
             // Each face is built once over the pockets' length (4) and depth (3), by the tiles
             // together: the surfaces of all tiles hold an area of 12 on each of the two lines.
-            for (const double line : {4.0, 5.0}) {
-                double area = 0;
-                for (int r = 0; r < s->pExt->nTileCntY; ++r)
-                    for (int col = 0; col < s->pExt->nTileCntX; ++col) {
-                        SLfacet* mesh = slCreateFacet();
-                        slCreateSurfaceBass(s, mesh, col, r, 0, kBassTopLevel);
-                        for (const tagfacetlist* p = mesh->head; p; p = p->next) {
-                            const qxpos &a = p->vtx[0], &b = p->vtx[1], &d = p->vtx[2];
-                            auto across = [&](const qxpos& q) { return x ? q.x : q.y; };
-                            if (std::fabs(across(a) - line) > 1e-9 || std::fabs(across(b) - line) > 1e-9 ||
-                                std::fabs(across(d) - line) > 1e-9)
-                                continue;
-                            const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
-                            const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-                            area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-                        }
-                        slDestroyFacet(mesh);
-                    }
-                EXPECT_NEAR(area, 12.0, 1e-3) << "faces on the line " << line;
-            }
+            for (const double line : {4.0, 5.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, x, line), 12.0, 1e-3) << "faces on the line " << line;
         }
+}
+
+// The same wall between pockets of two depths (floors 3 and 1.5), the shallower one cut first: each
+// face stands from its own pocket's floor to the top, and below the shallower floor the material runs
+// through the wall.
+TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    for (const bool deepFirst : {false, true}) {
+        const bool secondFirst = deepFirst;
+        const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        const std::pair<qxpos, qxpos> pockets[2] = {{{2, 3, floor1}, {4, 7, 12}},
+                                                    {{5, 3, floor2}, {7, 7, 12}}};
+        for (int k = 0; k < 2; ++k) {
+            const auto& cut = pockets[secondFirst ? 1 - k : k];
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        }
+        SCOPED_TRACE(std::string(deepFirst ? "first pocket deeper, " : "second pocket deeper, ") +
+                     (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+        // Below the shallower floor, in the material beside the wall, out through the deeper
+        // pocket's face.
+        const double low = 2.25;
+        const std::vector<Case> cases = {
+            {"from the first pocket into the wall", {3, 4.5, 4.5}, {1, 0, 0}, 1, {4, 4.5, 4.5}},
+            {"from the second pocket into the wall", {6, 4.5, 4.5}, {-1, 0, 0}, 1, {5, 4.5, 4.5}},
+            {"from the deeper pocket below the other floor",
+             deepFirst ? qxpos{3, 4.5, low} : qxpos{6, 4.5, low},
+             {deepFirst ? 1.0 : -1.0, 0, 0},
+             1,
+             {deepFirst ? 4.0 : 5.0, 4.5, low}},
+            {"out of the material below the shallower floor",
+             deepFirst ? qxpos{5.5, 4.5, low} : qxpos{3.5, 4.5, low},
+             {deepFirst ? -1.0 : 1.0, 0, 0},
+             0,
+             {deepFirst ? 4.0 : 5.0, 4.5, low}},
+            {"out of the material below the shallower floor near its end",
+             deepFirst ? qxpos{5.5, 6.8, low} : qxpos{3.5, 6.8, low},
+             {deepFirst ? -1.0 : 1.0, 0, 0},
+             0,
+             {deepFirst ? 4.0 : 5.0, 6.8, low}},
+        };
+        for (const Case& c : cases)
+            ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+        // Each face once, from its pocket's floor to the top along the pockets' length (4).
+        for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
+            EXPECT_NEAR(FaceAreaOnLine(s, true, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
+    }
 }
