@@ -907,3 +907,42 @@ TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
             EXPECT_NEAR(FaceAreaOnLine(s, true, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
     }
 }
+
+// The deeper pocket cut first: the boards of the wall's tiles hold the deeper pocket's mark below the
+// shallower floor and the other face's mark above it, joined at that floor by a step between two full
+// widths. Along the middle of the wall each face stands on its own line, and no ledge is left inside
+// the wall at the joint.
+TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
+    for (const bool deepFirst : {false, true}) {
+        const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        const std::pair<qxpos, qxpos> pockets[2] = {{{2, 3, floor1}, {4, 7, 12}},
+                                                    {{5, 3, floor2}, {7, 7, 12}}};
+        for (int k = 0; k < 2; ++k) {
+            const auto& cut = pockets[deepFirst ? k : 1 - k];
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        }
+        SCOPED_TRACE(deepFirst ? "first pocket deeper" : "second pocket deeper");
+        const double low = 2.25, deepFace = deepFirst ? 4 : 5, sign = deepFirst ? 1 : -1;
+        for (const double y : {4.5, 5.3}) {
+            ExpectLinesMeet(
+                s, {
+                       {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
+                       {"from the second pocket into the wall", {6, y, 4.5}, {-1, 0, 0}, 1, {5, y, 4.5}},
+                       {"from the deeper pocket below the other floor", {deepFace - sign, y, low}, {sign, 0, 0},
+                        1, {deepFace, y, low}},
+                       {"out of the material below the shallower floor", {deepFace + 1.5 * sign, y, low},
+                        {-sign, 0, 0}, 0, {deepFace, y, low}},
+                       {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
+                       {"out of the wall into the second pocket", {4.5, y, 4.5}, {1, 0, 0}, 0, {5, y, 4.5}},
+                       {"up out of the wall from below the shallower floor", {4.5, y, 2}, {0, 0, 1}, 0, {4.5, y, 6}},
+                       {"down out of the wall", {4.5, y, 5}, {0, 0, -1}, 0, {4.5, y, 0}},
+                       {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
+                   });
+        }
+    }
+}
