@@ -40,6 +40,11 @@ bool MarkRuns(const Cursor& c, std::vector<MarkRun>& runs) {
         size_t j = i;
         while (j + 1 < l.size() && (l[j].aux & BassAux::Up) && IsMark(l[j + 1]))
             ++j;
+        // A run whose top is written as plain full width where it steps on to a mark on the other end.
+        if (j == i && i + 2 < l.size() && (l[i].aux & BassAux::Up) && BarRawWidth(l[i + 1]) == kBassFullWidth &&
+            BarLevel(l[i + 1]) > BarLevel(l[i]) && (l[i + 1].aux & BassAux::Step) && IsMark(l[i + 2]) &&
+            BarLevel(l[i + 2]) == BarLevel(l[i + 1]))
+            j = i + 1;
         const int8_t across = c.xBoard ? l[i].nrmU[0] : l[i].nrmU[1];
         if (j == i || across == 0) return false;
         runs.push_back({i, j, across > 0, false});
@@ -228,8 +233,14 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
                 AddTriangle(s, at(start, za), at(s1, za), at(s1, zb), n, n, n, l[i + 1].colL);
                 AddTriangle(s, at(start, za), at(s1, zb), at(start, zb), n, n, n, l[i + 1].colL);
             }
+            // A run stepping on to a mark on the board's other end: the material behind the edge goes on
+            // up to the top of the board's material there.
+            size_t top = r.to;
+            if (!IsMark(l[top]))
+                while (top + 1 < l.size() && (l[top].aux & (BassAux::Up | BassAux::Step)))
+                    ++top;
             if (wholeEdge)
-                raises.push_back({c.xBoard ? 1 + 2 * far : 2 * far, BarLevel(l[r.from]), BarLevel(l[r.to]), &l[r.to]});
+                raises.push_back({c.xBoard ? 1 + 2 * far : 2 * far, BarLevel(l[r.from]), BarLevel(l[top]), &l[top]});
         }
         plain[k] = WithoutMarks(l, runs[k]);
         c.list = &plain[k];

@@ -928,7 +928,8 @@ TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
         }
         SCOPED_TRACE(deepFirst ? "first pocket deeper" : "second pocket deeper");
         const double low = 2.25, deepFace = deepFirst ? 4 : 5, sign = deepFirst ? 1 : -1;
-        for (const double y : {4.5, 5.3}) {
+        for (const double y : {3.2, 4.5, 5.3, 6.8}) {
+            SCOPED_TRACE("at y " + std::to_string(y));
             ExpectLinesMeet(
                 s, {
                        {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
@@ -944,5 +945,10 @@ TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
                        {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
                    });
         }
+        for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
+            EXPECT_NEAR(FaceAreaOnLine(s, true, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
+        // Nothing on the pockets' end lines inside the wall's material.
+        for (const double line : {3.0, 7.0})
+            EXPECT_NEAR(FaceAreaOnLine(s, false, line), 2 * 3 + 2 * 4.5, 1e-3) << "faces on the line y " << line;
     }
 }
