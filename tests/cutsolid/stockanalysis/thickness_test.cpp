@@ -849,6 +849,9 @@ TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
             // together: the surfaces of all tiles hold an area of 12 on each of the two lines.
             for (const double line : {4.0, 5.0})
                 EXPECT_NEAR(FaceAreaOnLine(s, x, line), 12.0, 1e-3) << "faces on the line " << line;
+            // The pockets' end walls (2 wide each), and nothing of the wall's material between them.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), 2 * 2 * 3, 1e-3) << "faces on the end line " << line;
         }
 }
 
@@ -913,42 +916,47 @@ TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
 // widths. Along the middle of the wall each face stands on its own line, and no ledge is left inside
 // the wall at the joint.
 TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
-    for (const bool deepFirst : {false, true}) {
-        const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
-        StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
-        const std::pair<qxpos, qxpos> pockets[2] = {{{2, 3, floor1}, {4, 7, 12}},
-                                                    {{5, 3, floor2}, {7, 7, 12}}};
-        for (int k = 0; k < 2; ++k) {
-            const auto& cut = pockets[deepFirst ? k : 1 - k];
-            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-            ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    // Cases are written for a wall along y; along x they are mirrored in the diagonal.
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const bool x : {true, false})
+        for (const bool deepFirst : {false, true}) {
+            const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, floor1}), turn(x, {4, 7, 12})},
+                                                        {turn(x, {5, 3, floor2}), turn(x, {7, 7, 12})}};
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[deepFirst ? k : 1 - k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (deepFirst ? "first pocket deeper" : "second pocket deeper"));
+            const double low = 2.25, deepFace = deepFirst ? 4 : 5, sign = deepFirst ? 1 : -1;
+            for (const double y : {3.2, 4.5, 5.3, 6.8}) {
+                SCOPED_TRACE("along the wall at " + std::to_string(y));
+                const std::vector<LineCase> cases = {
+                    {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
+                    {"from the second pocket into the wall", {6, y, 4.5}, {-1, 0, 0}, 1, {5, y, 4.5}},
+                    {"from the deeper pocket below the other floor", {deepFace - sign, y, low}, {sign, 0, 0}, 1,
+                     {deepFace, y, low}},
+                    {"out of the material below the shallower floor", {deepFace + 1.5 * sign, y, low},
+                     {-sign, 0, 0}, 0, {deepFace, y, low}},
+                    {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
+                    {"out of the wall into the second pocket", {4.5, y, 4.5}, {1, 0, 0}, 0, {5, y, 4.5}},
+                    {"up out of the wall from below the shallower floor", {4.5, y, 2}, {0, 0, 1}, 0, {4.5, y, 6}},
+                    {"down out of the wall", {4.5, y, 5}, {0, 0, -1}, 0, {4.5, y, 0}},
+                    {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
+                };
+                for (const LineCase& c : cases)
+                    ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            }
+            for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
+                EXPECT_NEAR(FaceAreaOnLine(s, x, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
+            // Nothing on the pockets' end lines inside the wall's material.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), 2 * 3 + 2 * 4.5, 1e-3) << "faces on the end line " << line;
         }
-        SCOPED_TRACE(deepFirst ? "first pocket deeper" : "second pocket deeper");
-        const double low = 2.25, deepFace = deepFirst ? 4 : 5, sign = deepFirst ? 1 : -1;
-        for (const double y : {3.2, 4.5, 5.3, 6.8}) {
-            SCOPED_TRACE("at y " + std::to_string(y));
-            ExpectLinesMeet(
-                s, {
-                       {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
-                       {"from the second pocket into the wall", {6, y, 4.5}, {-1, 0, 0}, 1, {5, y, 4.5}},
-                       {"from the deeper pocket below the other floor", {deepFace - sign, y, low}, {sign, 0, 0},
-                        1, {deepFace, y, low}},
-                       {"out of the material below the shallower floor", {deepFace + 1.5 * sign, y, low},
-                        {-sign, 0, 0}, 0, {deepFace, y, low}},
-                       {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
-                       {"out of the wall into the second pocket", {4.5, y, 4.5}, {1, 0, 0}, 0, {5, y, 4.5}},
-                       {"up out of the wall from below the shallower floor", {4.5, y, 2}, {0, 0, 1}, 0, {4.5, y, 6}},
-                       {"down out of the wall", {4.5, y, 5}, {0, 0, -1}, 0, {4.5, y, 0}},
-                       {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
-                   });
-        }
-        for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
-            EXPECT_NEAR(FaceAreaOnLine(s, true, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
-        // Nothing on the pockets' end lines inside the wall's material.
-        for (const double line : {3.0, 7.0})
-            EXPECT_NEAR(FaceAreaOnLine(s, false, line), 2 * 3 + 2 * 4.5, 1e-3) << "faces on the line y " << line;
-    }
 }
