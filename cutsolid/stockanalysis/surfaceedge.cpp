@@ -337,6 +337,13 @@ void UnmarkedEndWalls(const SLbass* bass, int column, int row, State& s) {
             // origin board.
             const bool both = OpenEnd(e, column, row, s, k ^ 2, v, otherFar) && otherFar == openFar;
             if (both && fromFar) continue;
+            // A mark for this face on the parallel board keeps it where the tile holds material behind the
+            // edge at that board: the wall is built along the edge from that mark.
+            const Cursor& other = s.board[k ^ 2];
+            const Cursor& back = s.board[c.xBoard ? (openFar ? 1 : 3) : (openFar ? 0 : 2)];
+            if (!both && other.present && MarkedEndAt(*other.list, other.xBoard, v) == (openFar ? 1 : -1) &&
+                back.present && EmptyFrom(*back.list, v, !fromFar) <= 0)
+                continue;
             double reach = kBassFullWidth;
             if (!both) {
                 // The face ends inside the edge: as far as the pocket beside it takes in the edge line

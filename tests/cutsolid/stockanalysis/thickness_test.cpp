@@ -960,3 +960,42 @@ TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
                 EXPECT_NEAR(FaceAreaOnLine(s, !x, line), 2 * 3 + 2 * 4.5, 1e-3) << "faces on the end line " << line;
         }
 }
+
+// Pockets of two lengths beside the wall (y 3 .. 7 and 4 .. 6): where only the longer pocket lies
+// beside the wall, its face is the wall's only one, and the shorter pocket's face ends on its own end
+// lines.
+TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
+    // Cases are written for a wall along y; along x they are mirrored in the diagonal.
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const bool x : {true, false})
+        for (const bool secondFirst : {false, true}) {
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, 3}), turn(x, {4, 7, 12})},
+                                                        {turn(x, {5, 4, 3}), turn(x, {7, 6, 12})}};
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[secondFirst ? 1 - k : k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+            for (const double y : {3.2, 3.8, 4.2, 5.5, 5.8, 6.2, 6.8}) {
+                SCOPED_TRACE("along the wall at " + std::to_string(y));
+                const bool besideBoth = y > 4 && y < 6;
+                const std::vector<LineCase> cases = {
+                    {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
+                    {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
+                    {"out of the wall on the other side", {4.5, y, 4.5}, {1, 0, 0}, 0,
+                     {besideBoth ? 5.0 : 10.0, y, 4.5}},
+                    {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
+                };
+                for (const LineCase& c : cases)
+                    ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            }
+            EXPECT_NEAR(FaceAreaOnLine(s, x, 4), 4 * 3, 1e-3);
+            EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 2 * 3, 1e-3);
+        }
+}
