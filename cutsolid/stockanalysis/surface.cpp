@@ -281,6 +281,7 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     place(1, BassTileNo(e, column, row), false, x0, y0);
     if (row + 1 < e.nTileCntY) place(2, BassTileNo(e, column, row + 1), true, x0, y0 + s.tile);
     if (column + 1 < e.nTileCntX) place(3, BassTileNo(e, column + 1, row), false, x0 + s.tile, y0);
+    UnmarkedEndWalls(bass, column, row, s);
     BassBarList plain[4];
     LooseEdgeWalls(bass, column, row, s, plain);
     LoneWallAcross(s, plain);

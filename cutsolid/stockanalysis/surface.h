@@ -79,6 +79,12 @@ int WallFan(State& s, int32_t a, int32_t b, double pa, double pb);
 // corner point only): built along the edge, and those boards handed to the sweep as plain copies in
 // plain[board].
 void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]);
+// Faces on the tile's edge lines that no mark keeps: a board whose material is marked full for a wall
+// on one of its ends may have a pocket beyond the other end too (a wall one tile thick between two
+// pockets, both faces on board lines), and it carries one mark only. Where the next board along is
+// empty at the end it shares with this one, the face there is built along the edge as far as that
+// pocket reaches.
+void UnmarkedEndWalls(const SLbass* bass, int column, int row, State& s);
 // A wall on one board only, whose pocket reaches across the tile to the parallel board's line (where a
 // wall on that board line ends it): the parallel board, a plain full run, is handed to the sweep as a
 // copy of the wall's board in plain[board], so that the wall runs straight across the tile.

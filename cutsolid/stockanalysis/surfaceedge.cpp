@@ -40,6 +40,11 @@ bool MarkRuns(const Cursor& c, std::vector<MarkRun>& runs) {
         size_t j = i;
         while (j + 1 < l.size() && (l[j].aux & BassAux::Up) && IsMark(l[j + 1]))
             ++j;
+        // A run whose top is written as plain full width where it steps on to a mark on the other end.
+        if (j == i && i + 2 < l.size() && (l[i].aux & BassAux::Up) && BarRawWidth(l[i + 1]) == kBassFullWidth &&
+            BarLevel(l[i + 1]) > BarLevel(l[i]) && (l[i + 1].aux & BassAux::Step) && IsMark(l[i + 2]) &&
+            BarLevel(l[i + 2]) == BarLevel(l[i + 1]))
+            j = i + 1;
         const int8_t across = c.xBoard ? l[i].nrmU[0] : l[i].nrmU[1];
         if (j == i || across == 0) return false;
         runs.push_back({i, j, across > 0, false});
@@ -101,6 +106,36 @@ BassBarList WithoutMarks(const BassBarList& l, const std::vector<MarkRun>& runs)
         out.push_back(e);
     }
     return out;
+}
+
+// The element pair of a board at level v: both marks joined by material, whose wall faces an end.
+// Returns 1 for the far end, -1 for the origin, 0 for none.
+int MarkedEndAt(const BassBarList& l, bool xBoard, double v) {
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+        if (BarLevel(l[i]) > v || BarLevel(l[i + 1]) < v) continue;
+        if (!IsMark(l[i]) || !IsMark(l[i + 1]) || !(l[i].aux & BassAux::Up) || BarLevel(l[i]) == BarLevel(l[i + 1]))
+            continue;
+        const int8_t across = xBoard ? l[i].nrmU[0] : l[i].nrmU[1];
+        return across > 0 ? 1 : (across < 0 ? -1 : 0);
+    }
+    return 0;
+}
+
+// Board k's end opposite its marked wall at level v has material, and the next board beyond it is
+// empty at the end they share: a face stands on that edge line, which the board's mark does not keep.
+// openFar tells which end is open.
+bool OpenEnd(const SLbassExt& e, int column, int row, const State& s, int k, double v, bool& openFar) {
+    const Cursor& c = s.board[k];
+    if (!c.present) return false;
+    const int marked = MarkedEndAt(*c.list, c.xBoard, v);
+    if (marked == 0) return false;
+    openFar = marked < 0;
+    const int32_t col = column + (k == 3 ? 1 : 0) + (c.xBoard ? (openFar ? 1 : -1) : 0);
+    const int32_t rw = row + (k == 2 ? 1 : 0) + (c.xBoard ? 0 : (openFar ? 1 : -1));
+    if (col < 0 || col >= e.nTileCntX || rw < 0 || rw >= e.nTileCntY) return false;
+    const int32_t tile = BassTileNo(e, col, rw);
+    const BassBarList& next = c.xBoard ? e.pBoards->xBoards[tile] : e.pBoards->yBoards[tile];
+    return EmptyFrom(next, v, !openFar) > 0;
 }
 
 } // namespace
@@ -178,9 +213,13 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
             for (size_t i = r.from; i < r.to; ++i) {
                 const int32_t za = BarLevel(l[i]), zb = BarLevel(l[i + 1]);
                 const double v = 0.5 * (za + zb);
+                // A wall one tile thick between two pockets leaves that board empty, the face on its
+                // line unmarked: the material behind the edge is then the marked board's own.
+                bool open = false;
+                const bool behind = back.present && (EmptyFrom(*back.list, v, fromFar) <= 0 ||
+                                                     OpenEnd(e, column, row, s, k, v, open));
                 // On the edge line itself where the pocket takes it in, else as far as the board
                 // beyond the edge is empty.
-                const bool behind = back.present && EmptyFrom(*back.list, v, fromFar) <= 0;
                 double reach = behind && edge ? EmptyFrom(*edge, v, fromFar) : 0;
                 wholeEdge &= reach >= kBassFullWidth;
                 if (behind && reach <= 0 && beyond && edge) reach = EmptyFrom(*beyond, v, fromFar);
@@ -194,8 +233,14 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
                 AddTriangle(s, at(start, za), at(s1, za), at(s1, zb), n, n, n, l[i + 1].colL);
                 AddTriangle(s, at(start, za), at(s1, zb), at(start, zb), n, n, n, l[i + 1].colL);
             }
+            // A run stepping on to a mark on the board's other end: the material behind the edge goes on
+            // up to the top of the board's material there.
+            size_t top = r.to;
+            if (!IsMark(l[top]))
+                while (top + 1 < l.size() && (l[top].aux & (BassAux::Up | BassAux::Step)))
+                    ++top;
             if (wholeEdge)
-                raises.push_back({c.xBoard ? 1 + 2 * far : 2 * far, BarLevel(l[r.from]), BarLevel(l[r.to]), &l[r.to]});
+                raises.push_back({c.xBoard ? 1 + 2 * far : 2 * far, BarLevel(l[r.from]), BarLevel(l[top]), &l[top]});
         }
         plain[k] = WithoutMarks(l, runs[k]);
         c.list = &plain[k];
@@ -265,6 +310,66 @@ void LoneWallAcross(State& s, BassBarList plain[4]) {
         if (!across) continue;
         plain[k ^ 2] = l;
         other.list = &plain[k ^ 2];
+    }
+}
+
+void UnmarkedEndWalls(const SLbass* bass, int column, int row, State& s) {
+    const SLbassExt& e = *bass->pExt;
+    const int32_t nx = e.nTileCntX, ny = e.nTileCntY;
+    auto yBoard = [&](int32_t c, int32_t r) -> const BassBarList* {
+        return c >= 0 && c < nx && r >= 0 && r < ny ? &e.pBoards->yBoards[BassTileNo(e, c, r)] : nullptr;
+    };
+    auto xBoard = [&](int32_t c, int32_t r) -> const BassBarList* {
+        return c >= 0 && c < nx && r >= 0 && r < ny ? &e.pBoards->xBoards[BassTileNo(e, c, r)] : nullptr;
+    };
+    for (int k = 0; k < 4; ++k) {
+        const Cursor& c = s.board[k];
+        if (!c.present) continue;
+        const BassBarList& l = *c.list;
+        const bool fromFar = k >= 2;
+        for (size_t i = 0; i + 1 < l.size(); ++i) {
+            const int32_t za = BarLevel(l[i]), zb = BarLevel(l[i + 1]);
+            if (za >= zb || !Overlaps(za, zb, s.lo, s.hi)) continue;
+            const double v = 0.5 * (za + zb);
+            bool openFar = false, otherFar = false;
+            if (!OpenEnd(e, column, row, s, k, v, openFar)) continue;
+            // Open on both parallel boards: the face runs the whole edge, built once from the
+            // origin board.
+            const bool both = OpenEnd(e, column, row, s, k ^ 2, v, otherFar) && otherFar == openFar;
+            if (both && fromFar) continue;
+            // A mark for this face on the parallel board keeps it where the tile holds material behind the
+            // edge at that board: the wall is built along the edge from that mark.
+            const Cursor& other = s.board[k ^ 2];
+            const Cursor& back = s.board[c.xBoard ? (openFar ? 1 : 3) : (openFar ? 0 : 2)];
+            if (!both && other.present && MarkedEndAt(*other.list, other.xBoard, v) == (openFar ? 1 : -1) &&
+                back.present && EmptyFrom(*back.list, v, !fromFar) <= 0)
+                continue;
+            double reach = kBassFullWidth;
+            if (!both) {
+                // The face ends inside the edge: as far as the pocket beside it takes in the edge line
+                // or the board beyond it.
+                const int far = openFar ? 1 : 0;
+                const BassBarList* edge = c.xBoard ? yBoard(column + far, row) : xBoard(column, row + far);
+                const BassBarList* beyond = c.xBoard ? yBoard(openFar ? column + 2 : column - 1, row)
+                                                     : xBoard(column, openFar ? row + 2 : row - 1);
+                reach = std::max(edge ? EmptyFrom(*edge, v, fromFar) : 0.0,
+                                 beyond ? EmptyFrom(*beyond, v, fromFar) : 0.0);
+                reach = std::min(reach, static_cast<double>(kBassFullWidth));
+            }
+            if (reach <= 0) continue;
+            const double edgeAt = ((c.xBoard ? column : row) + (openFar ? 1 : 0)) * s.tile;
+            const double start = c.xBoard ? c.oy : c.ox;
+            const double s1 = start + (fromFar ? -1.0 : 1.0) * reach * s.unit;
+            auto at = [&](double along, int32_t level) {
+                const double z = level * s.zStep;
+                return c.xBoard ? qxpos{edgeAt, along, z} : qxpos{along, edgeAt, z};
+            };
+            // The face looks out of the material, away from the tile.
+            const int8_t out = openFar ? 127 : -127;
+            const int8_t n[3] = {c.xBoard ? out : int8_t{0}, c.xBoard ? int8_t{0} : out, 0};
+            AddTriangle(s, at(start, za), at(s1, za), at(s1, zb), n, n, n, l[i + 1].colL);
+            AddTriangle(s, at(start, za), at(s1, zb), at(start, zb), n, n, n, l[i + 1].colL);
+        }
     }
 }
 

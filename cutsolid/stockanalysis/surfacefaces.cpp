@@ -109,6 +109,10 @@ qxpos WallBoundary(const State& s, const Cursor& c, size_t i) {
             ms = HasFlag(l[i + 1], BassAux::Ms);
         else if (BarRawWidth(e) == kBassMarkedFull)
             MarkedSide(c, e, ms);
+        // The top of a run climbing from a mark stands on that mark's edge, whatever steps on from it.
+        else if (i > 0 && (l[i - 1].aux & BassAux::Up) && BarRawWidth(l[i - 1]) == kBassMarkedFull &&
+                 BarLevel(l[i - 1]) < BarLevel(e))
+            MarkedSide(c, l[i - 1], ms);
         // Full width stepping to or from the mark of a wall on the tile's edge at the same level: the
         // step has no width, so it stands on the mark's edge, not across the tile on its own side bit.
         else if (stepAbove && BarRawWidth(l[i + 1]) == kBassMarkedFull)

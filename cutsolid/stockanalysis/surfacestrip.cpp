@@ -123,6 +123,13 @@ bool LedgeNormal(const BassBar& from, const BassBar& to, const qxpos& p, const q
     return true;
 }
 
+// A flat rung along a step between two full widths lies in material above and below: where a wall on
+// one end of the board hands over to a wall on its other end at one level, no ledge is there.
+bool NoLedge(const BassBar& from, const BassBar& to, const qxpos& p, const qxpos& q, const qxpos& r) {
+    return BarLevel(from) == BarLevel(to) && BarWidth(from) == kBassFullWidth && BarWidth(to) == kBassFullWidth &&
+           p.z == q.z && r.z == p.z;
+}
+
 } // namespace
 
 int WallStrip(State& s, int kind, int ia, int ib) {
@@ -143,10 +150,13 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const qxpos p = WallBoundary(s, A, a.p), q = WallBoundary(s, A, a.p + 1),
                         r = WallBoundary(s, B, b.p);
             int8_t ledge[3];
-            if (LedgeNormal(from, to, p, q, r, ledge))
+            if (NoLedge(from, to, p, q, r)) {
+                // Nothing to build along the joint.
+            } else if (LedgeNormal(from, to, p, q, r, ledge)) {
                 AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
-            else
+            } else {
                 AddTriangle(s, p, q, r, from.nrmU, to.nrmL, nb, to.colL);
+            }
             ++a.p;
             CheckStop(a, s.hi);
         }
@@ -159,10 +169,13 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             const qxpos p = WallBoundary(s, B, b.p), q = WallBoundary(s, A, a.p),
                         r = WallBoundary(s, B, b.p + 1);
             int8_t ledge[3];
-            if (LedgeNormal(from, to, p, r, q, ledge))
+            if (NoLedge(from, to, p, r, q)) {
+                // Nothing to build along the joint.
+            } else if (LedgeNormal(from, to, p, r, q, ledge)) {
                 AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
-            else
+            } else {
                 AddTriangle(s, p, q, r, nFrom, ae.nrmL, nTo, to.colL);
+            }
             ++b.p;
             CheckStop(b, s.hi);
         }

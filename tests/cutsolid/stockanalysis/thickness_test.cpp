@@ -775,3 +775,227 @@ TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
 }
+
+
+// Area of the tile surfaces' triangles lying in the plane x = line (or y = line), over all tiles.
+double FaceAreaOnLine(SLbass* s, bool acrossX, double line) {
+    double area = 0;
+    for (int r = 0; r < s->pExt->nTileCntY; ++r)
+        for (int col = 0; col < s->pExt->nTileCntX; ++col) {
+            SLfacet* mesh = slCreateFacet();
+            slCreateSurfaceBass(s, mesh, col, r, 0, kBassTopLevel);
+            for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+                const qxpos &a = p->vtx[0], &b = p->vtx[1], &d = p->vtx[2];
+                auto off = [&](const qxpos& q) { return std::fabs((acrossX ? q.x : q.y) - line) > 1e-9; };
+                if (off(a) || off(b) || off(d)) continue;
+                const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+                const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            }
+            slDestroyFacet(mesh);
+        }
+    return area;
+}
+
+// Two pockets one tile apart, their facing walls both on board lines (x = 4 and 5, or y = 4 and 5):
+// the full tiles of the wall between them carry one mark on their boards' ends, for one of its faces
+// only. Lines from either pocket, and out of the wall to either side, meet the face on their own side,
+// whichever pocket was cut first.
+TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    const std::pair<qxpos, qxpos> alongY[2] = {{{2, 3, 3}, {4, 7, 12}}, {{5, 3, 3}, {7, 7, 12}}};
+    const std::pair<qxpos, qxpos> alongX[2] = {{{3, 2, 3}, {7, 4, 12}}, {{3, 5, 3}, {7, 7, 12}}};
+    const std::vector<Case> acrossX = {
+        {"from the first pocket into the wall", {3, 4.5, 4.5}, {1, 0, 0}, 1, {4, 4.5, 4.5}},
+        {"from the first pocket near its end", {3.5, 6.8, 4.5}, {1, 0, 0}, 1, {4, 6.8, 4.5}},
+        {"from the first pocket near its start", {3.5, 3.2, 4.5}, {1, 0, 0}, 1, {4, 3.2, 4.5}},
+        {"from the first pocket, slanted", {3.5, 5.3, 5}, {1, 0.4, -0.5}, 1, {4, 5.5, 4.75}},
+        {"from the second pocket into the wall", {6, 4.5, 4.5}, {-1, 0, 0}, 1, {5, 4.5, 4.5}},
+        {"out of the wall into the first pocket", {4.5, 4.5, 4.5}, {-1, 0, 0}, 0, {4, 4.5, 4.5}},
+        {"out of the wall into the first pocket near its end", {4.5, 6.9, 4.5}, {-1, 0, 0}, 0, {4, 6.9, 4.5}},
+        {"out of the wall into the second pocket", {4.5, 4.5, 4.5}, {1, 0, 0}, 0, {5, 4.5, 4.5}},
+        {"down onto the wall's top", {4.5, 4.5, 8}, {0, 0, -1}, 1, {4.5, 4.5, 6}},
+        {"down beside the wall in the first pocket", {3.9, 4.5, 8}, {0, 0, -1}, 1, {3.9, 4.5, 3}},
+    };
+    std::vector<Case> acrossY;
+    for (const Case& c : acrossX)
+        acrossY.push_back({c.what,
+                           {c.from.y, c.from.x, c.from.z},
+                           {c.dir.y, c.dir.x, c.dir.z},
+                           c.mode,
+                           {c.expect.y, c.expect.x, c.expect.z}});
+    for (const bool secondFirst : {false, true})
+        for (const bool x : {true, false}) {
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const auto* pockets = x ? alongY : alongX;
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[secondFirst ? 1 - k : k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+            for (const Case& c : x ? acrossX : acrossY)
+                ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+            // Each face is built once over the pockets' length (4) and depth (3), by the tiles
+            // together: the surfaces of all tiles hold an area of 12 on each of the two lines.
+            for (const double line : {4.0, 5.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, x, line), 12.0, 1e-3) << "faces on the line " << line;
+            // The pockets' end walls (2 wide each), and nothing of the wall's material between them.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), 2 * 2 * 3, 1e-3) << "faces on the end line " << line;
+        }
+}
+
+// The same wall between pockets of two depths (floors 3 and 1.5), the shallower one cut first: each
+// face stands from its own pocket's floor to the top, and below the shallower floor the material runs
+// through the wall.
+TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        qxpos expect;
+    };
+    for (const bool deepFirst : {false, true}) {
+        const bool secondFirst = deepFirst;
+        const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
+        StockPtr s;
+        ThicknessFormGrid(s);
+        FillBox(s, {0, 0, 0}, {10, 10, 6});
+        s->pExt->nWorkers1 = 0;
+        const std::pair<qxpos, qxpos> pockets[2] = {{{2, 3, floor1}, {4, 7, 12}},
+                                                    {{5, 3, floor2}, {7, 7, 12}}};
+        for (int k = 0; k < 2; ++k) {
+            const auto& cut = pockets[secondFirst ? 1 - k : k];
+            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+            ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        }
+        SCOPED_TRACE(std::string(deepFirst ? "first pocket deeper, " : "second pocket deeper, ") +
+                     (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+        // Below the shallower floor, in the material beside the wall, out through the deeper
+        // pocket's face.
+        const double low = 2.25;
+        const std::vector<Case> cases = {
+            {"from the first pocket into the wall", {3, 4.5, 4.5}, {1, 0, 0}, 1, {4, 4.5, 4.5}},
+            {"from the second pocket into the wall", {6, 4.5, 4.5}, {-1, 0, 0}, 1, {5, 4.5, 4.5}},
+            {"from the deeper pocket below the other floor",
+             deepFirst ? qxpos{3, 4.5, low} : qxpos{6, 4.5, low},
+             {deepFirst ? 1.0 : -1.0, 0, 0},
+             1,
+             {deepFirst ? 4.0 : 5.0, 4.5, low}},
+            {"out of the material below the shallower floor",
+             deepFirst ? qxpos{5.5, 4.5, low} : qxpos{3.5, 4.5, low},
+             {deepFirst ? -1.0 : 1.0, 0, 0},
+             0,
+             {deepFirst ? 4.0 : 5.0, 4.5, low}},
+            {"out of the material below the shallower floor near its end",
+             deepFirst ? qxpos{5.5, 6.8, low} : qxpos{3.5, 6.8, low},
+             {deepFirst ? -1.0 : 1.0, 0, 0},
+             0,
+             {deepFirst ? 4.0 : 5.0, 6.8, low}},
+        };
+        for (const Case& c : cases)
+            ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
+        // Each face once, from its pocket's floor to the top along the pockets' length (4).
+        for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
+            EXPECT_NEAR(FaceAreaOnLine(s, true, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
+    }
+}
+
+// The deeper pocket cut first: the boards of the wall's tiles hold the deeper pocket's mark below the
+// shallower floor and the other face's mark above it, joined at that floor by a step between two full
+// widths. Along the middle of the wall each face stands on its own line, and no ledge is left inside
+// the wall at the joint.
+TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
+    // Cases are written for a wall along y; along x they are mirrored in the diagonal.
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const bool x : {true, false})
+        for (const bool deepFirst : {false, true}) {
+            const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, floor1}), turn(x, {4, 7, 12})},
+                                                        {turn(x, {5, 3, floor2}), turn(x, {7, 7, 12})}};
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[deepFirst ? k : 1 - k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (deepFirst ? "first pocket deeper" : "second pocket deeper"));
+            const double low = 2.25, deepFace = deepFirst ? 4 : 5, sign = deepFirst ? 1 : -1;
+            for (const double y : {3.2, 4.5, 5.3, 6.8}) {
+                SCOPED_TRACE("along the wall at " + std::to_string(y));
+                const std::vector<LineCase> cases = {
+                    {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
+                    {"from the second pocket into the wall", {6, y, 4.5}, {-1, 0, 0}, 1, {5, y, 4.5}},
+                    {"from the deeper pocket below the other floor", {deepFace - sign, y, low}, {sign, 0, 0}, 1,
+                     {deepFace, y, low}},
+                    {"out of the material below the shallower floor", {deepFace + 1.5 * sign, y, low},
+                     {-sign, 0, 0}, 0, {deepFace, y, low}},
+                    {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
+                    {"out of the wall into the second pocket", {4.5, y, 4.5}, {1, 0, 0}, 0, {5, y, 4.5}},
+                    {"up out of the wall from below the shallower floor", {4.5, y, 2}, {0, 0, 1}, 0, {4.5, y, 6}},
+                    {"down out of the wall", {4.5, y, 5}, {0, 0, -1}, 0, {4.5, y, 0}},
+                    {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
+                };
+                for (const LineCase& c : cases)
+                    ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            }
+            for (const auto& [line, floor] : {std::pair<double, double>{4.0, floor1}, {5.0, floor2}})
+                EXPECT_NEAR(FaceAreaOnLine(s, x, line), 4 * (6 - floor), 1e-3) << "faces on the line " << line;
+            // Nothing on the pockets' end lines inside the wall's material.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), 2 * 3 + 2 * 4.5, 1e-3) << "faces on the end line " << line;
+        }
+}
+
+// Pockets of two lengths beside the wall (y 3 .. 7 and 4 .. 6): where only the longer pocket lies
+// beside the wall, its face is the wall's only one, and the shorter pocket's face ends on its own end
+// lines.
+TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
+    // Cases are written for a wall along y; along x they are mirrored in the diagonal.
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const bool x : {true, false})
+        for (const bool secondFirst : {false, true}) {
+            StockPtr s;
+            ThicknessFormGrid(s);
+            FillBox(s, {0, 0, 0}, {10, 10, 6});
+            s->pExt->nWorkers1 = 0;
+            const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, 3}), turn(x, {4, 7, 12})},
+                                                        {turn(x, {5, 4, 3}), turn(x, {7, 6, 12})}};
+            for (int k = 0; k < 2; ++k) {
+                const auto& cut = pockets[secondFirst ? 1 - k : k];
+                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
+                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            }
+            SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
+                         (secondFirst ? "second pocket cut first" : "first pocket cut first"));
+            for (const double y : {3.2, 3.8, 4.2, 5.5, 5.8, 6.2, 6.8}) {
+                SCOPED_TRACE("along the wall at " + std::to_string(y));
+                const bool besideBoth = y > 4 && y < 6;
+                const std::vector<LineCase> cases = {
+                    {"from the first pocket into the wall", {3, y, 4.5}, {1, 0, 0}, 1, {4, y, 4.5}},
+                    {"out of the wall into the first pocket", {4.5, y, 4.5}, {-1, 0, 0}, 0, {4, y, 4.5}},
+                    {"out of the wall on the other side", {4.5, y, 4.5}, {1, 0, 0}, 0,
+                     {besideBoth ? 5.0 : 10.0, y, 4.5}},
+                    {"down onto the wall's top", {4.5, y, 8}, {0, 0, -1}, 1, {4.5, y, 6}},
+                };
+                for (const LineCase& c : cases)
+                    ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            }
+            EXPECT_NEAR(FaceAreaOnLine(s, x, 4), 4 * 3, 1e-3);
+            EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 2 * 3, 1e-3);
+        }
+}
