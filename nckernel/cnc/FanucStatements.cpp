@@ -47,6 +47,26 @@ int StatementLength(const wchar_t* p) {
     return n;
 }
 
+// A variable character with no number after it (#, #+1, [2*#], #ABS[1]) among the expression's
+// first end characters. The reader posts it and stops with the value 0 but reports no error, and
+// inside a bracket that 0 even goes on into the outer expression: taken as a value it would send an
+// axis to 0 or store 0. A number, or a bracket, may follow after blanks (# 1 reads #1).
+bool HasUnnumberedVariable(const wchar_t* text, int n, int end) {
+    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    if (d.mode != 0) return false;
+    const wchar_t mark = static_cast<wchar_t>(d.variableChar);
+    for (int i = 0; i < end; ++i) {
+        if (text[i] != mark && text[i] != L'#') continue;
+        int j = i + 1;
+        // Blanks and control characters only separate tokens; characters above 255 read as blanks.
+        while (j < n && (text[j] <= L' ' || text[j] == 127 || text[j] > 255))
+            ++j;
+        const wchar_t c = j < n ? text[j] : 0;
+        if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'[')) return true;
+    }
+    return false;
+}
+
 // Evaluates the expression at p with its comments left out, as the block step leaves them out of a
 // word: the expression reader takes the comment opener for a name character and would end the
 // expression there. The end position is the one in p, after the expression's last character.
@@ -69,6 +89,7 @@ bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
     if (n == 0) return false;
     EvaluateExpressionText(r, text, n, scale, 0);
     if (r.error != 0 || r.endPosition <= 0) return false;
+    if (HasUnnumberedVariable(text, n, std::min(r.endPosition, n))) return false;
     r.endPosition = source[std::min(r.endPosition, n) - 1] + 1;
     return true;
 }

@@ -247,3 +247,80 @@ TEST_F(MemberProgramTest, MembersReadTheirOwnForms) {
 }
 
 } // namespace
+
+namespace {
+
+// A value the expression reader refuses ("#" with no number, an unclosed bracket) is no value: the
+// block is not run, so its axis word never sends the machine to a position nobody programmed.
+using RefusedValueTest = FanucProgramKernel;
+
+TEST_F(RefusedValueTest, ARefusedAxisValueMovesNothing) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } members[] = {{L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}, {L"FANUC_16M", 1},  {L"FANUC_0M", 1},
+                   {L"FANUC30i", 1},  {L"FANUC_CNCEX", 1}, {L"FANUC_T", 1}, {L"MELDAS500L", 1},
+                   {L"ASAHI8450_CNC", 1}};
+    // The reader's refusal, then the block step's: the "#" or "[" read as a word of its own.
+    const struct {
+        const char* word;
+        long refusal;
+    } words[] = {{"X#", -2506},     {"X-#", -2506},   {"X#-1", -2506},   {"X[", -2502},
+                 {"X#[1+", -2502},  {"X[#]", -2506},  {"X[#+1]", -2506}, {"X#+1", -2506},
+                 {"X[2*#]", -2506}, {"X#ABS[1]", -2506}};
+    for (const auto& m : members) {
+        for (const auto& w : words) {
+            SCOPED_TRACE(testing::Message() << m.row << m.classic << " " << w.word);
+            ClearMessageList(0);
+            Moved().clear();
+            Select(m.row, m.classic);
+            Run(std::string("#1=3\nG01X5.Y1.F100\nG01") + w.word + "Y2.\nG01X7.Y3.\nM30\n");
+            const std::vector<std::pair<double, double>> expected = {{5, 1}, {7, 3}};
+            EXPECT_EQ(Moved(), expected);
+            EXPECT_EQ(Codes(), (std::vector<long>{w.refusal, -2004}));
+        }
+    }
+}
+
+// The value statement still hands a readable value over, vacant or not, around the refused forms.
+TEST_F(RefusedValueTest, ReadableValuesNextToRefusedOnesStillMove) {
+    Select(L"FANUC_CNC");
+    Run("#1=3\n#2=#0\nG01X# 1Y1.F100\nG01X#[#1-2]Y2.\nG01X-#1Y#2\nG01X#1Y#.\nG01X[#1]Y[#[1]]\nM30\n");
+    const std::vector<std::pair<double, double>> expected = {{3, 1}, {3, 2}, {-3, 2}, {3, 2}, {3, 3}};
+    EXPECT_EQ(Moved(), expected);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A refused right-hand side stores nothing, and a condition or jump target that cannot be read
+// decides nothing.
+TEST_F(RefusedValueTest, RefusedExpressionsInStatementsChangeNothing) {
+    const struct {
+        const char* program;
+        double value100; // NAN: vacant
+    } cases[] = {
+        {"#100=5\n#100=#\n", 5},
+        {"#100=5\n#100=[#+1]\n", 5},
+        {"#100=5\n#100=#1+#\n", 5},
+        {"IF[#EQ0]THEN#100=1\n", NAN},
+        {"IF[#EQ0]GOTO10\n#100=2\nN10\n", 2},
+        {"GOTO#\n#100=3\nN0#100=4\n", NAN}, // the run stops at the jump it cannot make
+    };
+    for (const int classic : {1, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << classic << " " << c.program);
+            ClearMessageList(0);
+            Select(L"FANUC_CNC", classic);
+            Run(std::string(c.program) + "M30\n");
+            const vardats v = Var(100);
+            if (std::isnan(c.value100)) {
+                EXPECT_EQ(v.state, 0) << v.value;
+            } else {
+                EXPECT_EQ(v.state, 1);
+                EXPECT_EQ(v.value, c.value100);
+            }
+            EXPECT_FALSE(Codes().empty());
+        }
+    }
+}
+
+} // namespace
