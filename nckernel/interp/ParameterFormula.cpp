@@ -144,29 +144,32 @@ private:
         return v;
     }
     double Term() {
-        double v = Power();
+        double v = Unary();
         while (m_ok) {
             if (Take(L"*")) {
-                v *= Power();
+                v *= Unary();
             } else if (Take(L"/") || Take(L"DIV")) {
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v /= d;
             } else if (Take(L"%")) {
                 // Remainder with the sign of the dividend.
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v = std::fmod(v, d);
             } else if (Take(L"\\")) {
                 // Whole-number quotient, cut toward zero.
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v = std::trunc(v / d);
+            } else if (Take(L"^")) {
+                // The power shares the level of * and / and chains from the left: 2 ^ 3 ^ 2 is 64.
+                v = std::pow(v, Unary());
             } else if (Take(L"LEN")) {
-                v = std::hypot(v, Power());
+                v = std::hypot(v, Unary());
             } else if (Take(L"ANG")) {
                 // Angle of the point (first, second) in 0 to 360 degrees.
-                double a = std::atan2(Power(), v) / kDegree;
+                double a = std::atan2(Unary(), v) / kDegree;
                 if (a < 0.0) a += 360.0;
                 v = a;
             } else {
@@ -175,11 +178,6 @@ private:
             v = Snap(v);
         }
         return v;
-    }
-    double Power() {
-        const double base = Unary();
-        if (m_ok && Take(L"^")) return Snap(std::pow(base, Power()));
-        return base;
     }
     double Unary() {
         if (++m_depth > kMaxNesting) return Fail(), 0.0;

@@ -185,6 +185,29 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
     EXPECT_EQ(GetParameterValue(9), 1);
 }
 
+// Each operator against its neighbours: || below &&, && below the equalities, those below the order
+// comparisons, those below + -, and % * / \ ^ ANG DIV LEN sharing the tightest level. Every operator
+// chains from the left, ^ as well.
+TEST(HeidenhainFormula, OperatorsBindByTheirLevelAndChainFromTheLeft) {
+    FreeParameters();
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"2 ^ 3 ^ 2", 64},     {L"2 * 3 ^ 2", 36},    {L"2 ^ 3 * 2", 16},   {L"8 / 2 ^ 2", 16},
+        {L"8 \\ 3 ^ 2", 4},     {L"2 ^ 3 % 3", 2},     {L"2 ^ 2 DIV 4", 1},  {L"2 ^ 2 LEN 3", 5},
+        {L"1 ^ 2 ANG 1", 45},   {L"2 + 3 ^ 2", 11},    {L"2 ^ 2 - 1", 3},    {L"-2 ^ 2", 4},
+        {L"8 / 2 * 4", 16},     {L"2 - 3 - 4", -5},    {L"12 DIV 2 DIV 3", 2}, {L"2 % 3 * 4", 8},
+        {L"1 < 0 + 2", 1},      {L"3 GT 1 + 1", 1},    {L"0 && 0 == 0", 0},  {L"0 == 0 || 1", 1},
+        {L"1 || 1 && 0", 1},    {L"2 ^ 1 == 1", 0},    {L"3 ^ 1 LT 2", 0},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+}
+
 // Function and operator results within 1e-10 of 0 are exactly 0, so their sign and comparisons
 // with 0 come out as written.
 TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
