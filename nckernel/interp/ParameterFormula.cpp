@@ -214,7 +214,8 @@ private:
             {L"INT", [](double x) { return std::floor(x); }}, // the whole number not above x
             {L"FRAC", [](double x) { return x - std::trunc(x); }},
             {L"NEG", [](double x) { return -x; }},
-            {L"SGN", [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }},
+            // 0, and anything within 1e-10 of it, counts as positive.
+            {L"SGN", [](double x) { return x > 0.0 || std::fabs(x) <= 1e-10 ? 1.0 : -1.0; }},
             {L"SQ", [](double x) { return x * x; }},
         };
         for (const Fn& f : fns) {

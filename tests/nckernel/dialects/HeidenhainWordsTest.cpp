@@ -213,7 +213,7 @@ TEST(HeidenhainFormula, OperatorsBindByTheirLevelAndChainFromTheLeft) {
 TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
     FreeParameters();
     SetParameterValue(1, 0.1);
-    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SGN (Q1 + 0.2 - 0.3)", L"SIN 180 GT 0",
+    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SIN 180 GT 0",
                                 L"3 * (Q1 + 0.2 - 0.3) * 1E6", L"TAN 180 LT 0"}) {
         bool ok = false;
         EXPECT_EQ(EvaluateFormula(text, &ok), 0.0) << text;
@@ -221,6 +221,27 @@ TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
     }
     EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SIN 360", 1), 0);
     EXPECT_EQ(GetParameterValue(2), 0.0);
+}
+
+// SGN counts 0, and anything within 1e-10 of it, as positive: only a value below that is -1.
+TEST(HeidenhainFormula, SignOfZeroIsPositive) {
+    FreeParameters();
+    SetParameterValue(1, 0.1);
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"SGN 0", 1},    {L"SGN 5", 1},     {L"SGN -3", -1},   {L"SGN -0", 1},
+        {L"SGN 1E-11", 1}, {L"SGN -1E-11", 1}, {L"SGN -1E-9", -1}, {L"SGN (Q1 + 0.2 - 0.3)", 1},
+        {L"SGN (Q1 - 0.2)", -1},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(EvaluateFormula(c.text, &ok), c.value) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SGN 0", 1), 0);
+    EXPECT_EQ(GetParameterValue(2), 1);
 }
 
 TEST(HeidenhainFormula, BadExpressionsGiveZero) {
