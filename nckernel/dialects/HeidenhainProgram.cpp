@@ -153,8 +153,15 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         for (; i < t.size() && t[i] != L"GOTO"; ++i)
             condition += t[i] + L" ";
         if (i + 2 >= t.size() || t[i + 1] != L"LBL") return -1;
-        bool ok = false;
-        const double v = EvaluateFormula(condition.c_str(), &ok);
+        bool ok = false, written = false;
+        const double v = EvaluateFormula(condition.c_str(), &ok, &written);
+        if (!written) {
+            // A condition written wrong is no false condition: the jump it guards is not made
+            // unseen.
+            SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
+            PostNcMessage(-2003, 0, 457, 0);
+            return -1;
+        }
         if (!ok || std::fabs(v) <= 1e-10) return 0;
         if (!CountJump()) return 0;
         const std::wstring label = HeidenhainLabelKey(t[i + 2]);

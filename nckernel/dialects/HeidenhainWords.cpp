@@ -14,6 +14,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,8 +216,17 @@ int ParseHeidenhainWords(int start) {
         } else if (w[0] == L'R') {
             stored = StoreAt(w + 1, L'R', i, slot);
         }
-        // A malformed number or a full chain ends the parse.
-        if (!stored) break;
+        // A malformed number or a full chain ends the parse. The malformed word is reported with
+        // its block, so that an axis dropped from the move is not first found on the machine; a
+        // block read ahead reports when it runs.
+        if (!stored) {
+            const int mode = RunMode();
+            if (s.blockError != 0 && mode != 1203 && mode != 1204 && mode != 1205) {
+                SetMessageWord(CurrentHeidenhainBlockPosition());
+                PostNcMessage(s.blockError, 0, 0, 0);
+            }
+            break;
+        }
     }
     return 0;
 }

@@ -144,29 +144,32 @@ private:
         return v;
     }
     double Term() {
-        double v = Power();
+        double v = Unary();
         while (m_ok) {
             if (Take(L"*")) {
-                v *= Power();
+                v *= Unary();
             } else if (Take(L"/") || Take(L"DIV")) {
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v /= d;
             } else if (Take(L"%")) {
                 // Remainder with the sign of the dividend.
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v = std::fmod(v, d);
             } else if (Take(L"\\")) {
                 // Whole-number quotient, cut toward zero.
-                const double d = Power();
+                const double d = Unary();
                 if (d == 0.0) return NoValue(), 0.0;
                 v = std::trunc(v / d);
+            } else if (Take(L"^")) {
+                // The power shares the level of * and / and chains from the left: 2 ^ 3 ^ 2 is 64.
+                v = std::pow(v, Unary());
             } else if (Take(L"LEN")) {
-                v = std::hypot(v, Power());
+                v = std::hypot(v, Unary());
             } else if (Take(L"ANG")) {
                 // Angle of the point (first, second) in 0 to 360 degrees.
-                double a = std::atan2(Power(), v) / kDegree;
+                double a = std::atan2(Unary(), v) / kDegree;
                 if (a < 0.0) a += 360.0;
                 v = a;
             } else {
@@ -175,11 +178,6 @@ private:
             v = Snap(v);
         }
         return v;
-    }
-    double Power() {
-        const double base = Unary();
-        if (m_ok && Take(L"^")) return Snap(std::pow(base, Power()));
-        return base;
     }
     double Unary() {
         if (++m_depth > kMaxNesting) return Fail(), 0.0;
@@ -216,7 +214,8 @@ private:
             {L"INT", [](double x) { return std::floor(x); }}, // the whole number not above x
             {L"FRAC", [](double x) { return x - std::trunc(x); }},
             {L"NEG", [](double x) { return -x; }},
-            {L"SGN", [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }},
+            // 0, and anything within 1e-10 of it, counts as positive.
+            {L"SGN", [](double x) { return x > 0.0 || std::fabs(x) <= 1e-10 ? 1.0 : -1.0; }},
             {L"SQ", [](double x) { return x * x; }},
         };
         for (const Fn& f : fns) {
@@ -306,9 +305,16 @@ void FormulaReset() {
     ResetHeidenhainCallStack();
 }
 
-double EvaluateFormula(const wchar_t* text, bool* ok) {
+double EvaluateFormula(const wchar_t* text, bool* ok, bool* written) {
     double value = 0.0;
-    const bool good = text != nullptr && FormulaParser(text).Whole(value);
+    bool good = false;
+    if (text != nullptr) {
+        FormulaParser parser(text);
+        good = parser.Whole(value);
+        if (written) *written = good || parser.Valueless();
+    } else if (written) {
+        *written = false;
+    }
     if (ok) *ok = good;
     return good ? value : 0.0;
 }

@@ -61,7 +61,22 @@ TEST_F(HeidenhainPathTest, MalformedNumberStopsTheWordsButTheMoveRuns) {
     Run("L X+5 Y+5 FMAX\nL Y+20 X+1-2 Z+9 FMAX\nM30\n");
     // Y was stored before the malformed X; X and Z were not.
     ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {5, 20, 0, 3}});
-    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+}
+
+// A coordinate written wrong is reported with its block: the words after it are not read, and the
+// user must not find the missing axis only on the machine.
+TEST_F(HeidenhainPathTest, MalformedCoordinateIsReportedWithItsBlock) {
+    for (const char* word : {"X+(Q1", "X+(Q1+2)", "X+1.2.3", "Z-Q", "IX+1-2", "F10A"}) {
+        SCOPED_TRACE(word);
+        const std::string block = std::string("L Y+20 ") + word + " FMAX";
+        Run("Q1 = 3\nL X+5 Y+5 FMAX\n" + block + "\nL X+7 FMAX\nM30\n");
+        ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {5, 20, 0, 3}, {7, 20, 0, 5}});
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(L"L Y+20"), std::wstring::npos) << "the message names the block";
+    }
 }
 
 // A word of its own that begins with an address letter (FAUTO, the feed per turn FU or per tooth FZ)

@@ -185,12 +185,35 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
     EXPECT_EQ(GetParameterValue(9), 1);
 }
 
+// Each operator against its neighbours: || below &&, && below the equalities, those below the order
+// comparisons, those below + -, and % * / \ ^ ANG DIV LEN sharing the tightest level. Every operator
+// chains from the left, ^ as well.
+TEST(HeidenhainFormula, OperatorsBindByTheirLevelAndChainFromTheLeft) {
+    FreeParameters();
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"2 ^ 3 ^ 2", 64},     {L"2 * 3 ^ 2", 36},    {L"2 ^ 3 * 2", 16},   {L"8 / 2 ^ 2", 16},
+        {L"8 \\ 3 ^ 2", 4},     {L"2 ^ 3 % 3", 2},     {L"2 ^ 2 DIV 4", 1},  {L"2 ^ 2 LEN 3", 5},
+        {L"1 ^ 2 ANG 1", 45},   {L"2 + 3 ^ 2", 11},    {L"2 ^ 2 - 1", 3},    {L"-2 ^ 2", 4},
+        {L"8 / 2 * 4", 16},     {L"2 - 3 - 4", -5},    {L"12 DIV 2 DIV 3", 2}, {L"2 % 3 * 4", 8},
+        {L"1 < 0 + 2", 1},      {L"3 GT 1 + 1", 1},    {L"0 && 0 == 0", 0},  {L"0 == 0 || 1", 1},
+        {L"1 || 1 && 0", 1},    {L"2 ^ 1 == 1", 0},    {L"3 ^ 1 LT 2", 0},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+}
+
 // Function and operator results within 1e-10 of 0 are exactly 0, so their sign and comparisons
 // with 0 come out as written.
 TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
     FreeParameters();
     SetParameterValue(1, 0.1);
-    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SGN (Q1 + 0.2 - 0.3)", L"SIN 180 GT 0",
+    for (const wchar_t* text : {L"SIN 180", L"COS 90", L"Q1 + 0.2 - 0.3", L"SIN 180 GT 0",
                                 L"3 * (Q1 + 0.2 - 0.3) * 1E6", L"TAN 180 LT 0"}) {
         bool ok = false;
         EXPECT_EQ(EvaluateFormula(text, &ok), 0.0) << text;
@@ -198,6 +221,27 @@ TEST(HeidenhainFormula, ResultsNextToZeroAreZero) {
     }
     EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SIN 360", 1), 0);
     EXPECT_EQ(GetParameterValue(2), 0.0);
+}
+
+// SGN counts 0, and anything within 1e-10 of it, as positive: only a value below that is -1.
+TEST(HeidenhainFormula, SignOfZeroIsPositive) {
+    FreeParameters();
+    SetParameterValue(1, 0.1);
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"SGN 0", 1},    {L"SGN 5", 1},     {L"SGN -3", -1},   {L"SGN -0", 1},
+        {L"SGN 1E-11", 1}, {L"SGN -1E-11", 1}, {L"SGN -1E-9", -1}, {L"SGN (Q1 + 0.2 - 0.3)", 1},
+        {L"SGN (Q1 - 0.2)", -1},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(EvaluateFormula(c.text, &ok), c.value) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+    EXPECT_EQ(ExecuteFormulaStatement(L"Q2 = SGN 0", 1), 0);
+    EXPECT_EQ(GetParameterValue(2), 1);
 }
 
 TEST(HeidenhainFormula, BadExpressionsGiveZero) {

@@ -106,6 +106,13 @@ TEST_F(SiemensTest, RParameterFormulas) {
         {"R1=1 XOR 1 AND 0", 1.0},      // AND before XOR
         {"R1=R2 B_AND 5 B_OR 2", 3.0},  // B_AND before B_OR
         {"R1=1 << 2 == \"12\"", 1.0},   // << before the comparison
+        {"R1=1 OR 1 XOR 1", 1.0},       // XOR before OR
+        {"R1=2 B_OR 1 AND 0", 0.0},     // B_OR before AND
+        {"R1=1 B_OR 3 B_XOR 1", 3.0},   // B_XOR before B_OR
+        {"R1=2 B_XOR 3 B_AND 1", 3.0},  // B_AND before B_XOR
+        {"R1=3+1 B_AND 1", 0.0},        // + before B_AND
+        {"R1=17 DIV 5 MOD 2", 1.0},     // left to right at one priority
+        {"R1=3>2>1", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

@@ -59,4 +59,41 @@ TEST_F(ParameterStatementTest, EvaluableFormulaIsStoredQuietly) {
     }
 }
 
+std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records) {
+    std::vector<double> out;
+    for (const heidenhainkernel::Record& r : records)
+        if (r.code == 403) out.push_back(r.values[0]);
+    return out;
+}
+
+// A jump condition written wrong is no false condition: the user is told, and the jump is not made.
+TEST_F(ParameterStatementTest, ConditionWrittenWrongIsReported) {
+    for (const char* condition : {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT"}) {
+        SCOPED_TRACE(condition);
+        const std::string block = std::string("FN 9: IF ") + condition + " GOTO LBL 2";
+        Run("Q1 = 1\nQ2 = 2\n" + block + "\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
+        EXPECT_EQ(LineXs(Records()), (std::vector<double>{1, 2}));
+        const std::vector<Posted> alarms = Alarms();
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0].code, -2003);
+        EXPECT_EQ(alarms[0].origin, 457);
+        EXPECT_NE(alarms[0].word.find(L"FN 9: IF"), std::wstring::npos) << "the message names the block";
+    }
+}
+
+// A condition written right keeps its meaning, and one that gives no value (a division by zero)
+// jumps nowhere and is not a fault of its writing.
+TEST_F(ParameterStatementTest, ConditionWrittenRightJumpsQuietly) {
+    const struct {
+        const char* condition;
+        std::vector<double> xs;
+    } cases[] = {{"+Q1 EQU +1", {2}}, {"+Q1 GT +Q2", {1, 2}}, {"(Q1 + 1) EQU Q2", {2}}, {"Q1 / 0", {1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        Run(std::string("Q1 = 1\nQ2 = 2\nFN 9: IF ") + c.condition + " GOTO LBL 2\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
+        EXPECT_EQ(LineXs(Records()), c.xs);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 } // namespace
