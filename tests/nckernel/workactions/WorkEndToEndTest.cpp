@@ -1001,9 +1001,9 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
         long narrow, shortEdge;
         double smallest; // a user profile's narrowest diameter
     } cases[] = {
-        {kToolFlat, 0.95 * g, 20, 1, 0},      {kToolFlat, 1.05 * g, 20, 0, 0},
-        {kToolFlat, 10, 0.5 * g, 0, 1},       {kToolDrill, 10, 0.5 * g, 0, 0}, // a drill's edge never counts
-        {kToolDrill, 0.5 * g, 0.5 * g, 1, 0}, {kToolFlatTaper, 0, 20, 1, 0},   // no diameter: its shank
+        {kToolFlat, 0.95 * g, 20, 1, 0, 0},      {kToolFlat, 1.05 * g, 20, 0, 0, 0},
+        {kToolFlat, 10, 0.5 * g, 0, 1, 0},       {kToolDrill, 10, 0.5 * g, 0, 0, 0}, // a drill's edge never counts
+        {kToolDrill, 0.5 * g, 0.5 * g, 1, 0, 0}, {kToolFlatTaper, 0, 20, 1, 0, 0},   // no diameter: its shank
         // A user profile wide at the top but with a narrow tip passes between the dexels.
         {kToolUserDef, 10, 20, 1, 0, 0.5 * g}, {kToolUserDef, 10, 20, 0, 0, 1.05 * g},
     };
