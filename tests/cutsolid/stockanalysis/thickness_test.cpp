@@ -200,6 +200,12 @@ stocktest::FacetsPtr InwardBox(qxpos lo, qxpos hi) {
     return set;
 }
 
+// Cuts the box out of the stock; each cut in these fixtures removes material.
+void CutBox(SLbass* s, const std::pair<qxpos, qxpos>& box) {
+    stocktest::FacetsPtr tool = InwardBox(box.first, box.second);
+    EXPECT_GT(slSubtBass(s, tool, nullptr), 0) << box.first.x << " " << box.first.y << " " << box.first.z;
+}
+
 struct LineCase {
     const char* what;
     qxpos from, dir;
@@ -307,8 +313,7 @@ TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
         FillBox(s, {0, 0, 0}, {10, 10, 10});
         s->pExt->nWorkers1 = 0;
         for (const auto& cut : c.cuts) {
-            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+            CutBox(s, cut);
         }
         qxpos out{-7, -7, -7};
         ASSERT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, 1), 0) << c.what;
@@ -347,8 +352,7 @@ TEST(ThicknessTwoFloors, MetWhereTheyMeetBesideTheUncutStock) {
     s->pExt->nWorkers1 = 0;
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {5.5, 7.7, 12}}, {{5.5, 2.6, 4}, {8.4, 7.7, 12}}}) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     auto floor = [](double x) { return 6 - 2 * (x - 5); };
     struct Case {
@@ -386,8 +390,7 @@ TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
     s->pExt->nWorkers1 = 0;
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{5.6, 3.2, 3}, {8.4, 6.5, 12}}}) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     struct Case {
         double x, y, expect;
@@ -420,8 +423,7 @@ TEST(ThicknessThreeLevels, MetInATileWhereTwoPocketsOfOtherDepthsMeetTheTop) {
     s->pExt->nWorkers1 = 0;
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{3.8, 2, 9}, {5.1, 5.4, 12}}, {{5.9, 5.1, 4.6}, {8, 6.4, 12}}}) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     ExpectLinesMeet(
         s, {
@@ -642,8 +644,7 @@ TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
     const std::pair<qxpos, qxpos> around[] = {
         {{-1, -1, 3}, {3, 11, 12}}, {{7, -1, 3}, {11, 11, 12}}, {{-1, -1, 3}, {11, 3, 12}}, {{-1, 7, 3}, {11, 11, 12}}};
     for (const auto& cut : around) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     ExpectLinesMeet(s, {
                            {"down beside the minus-x wall's end", {2.5, 3.5, 8}, {0, 0, -1}, 1, {2.5, 3.5, 3}},
@@ -676,8 +677,7 @@ TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
                                               {{-1, -1, 3}, {11, 3, 12}},
                                               {{-1, 7, 3}, {11, 11, 12}}};
     for (const auto& cut : around) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     ExpectLinesMeet(s, {
                            {"beside the minus-x corner", {3.25, 6.5, 8}, {0, 0, -1}, 1, {3.25, 6.5, 3}},
@@ -704,8 +704,7 @@ TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
                                               {{-1, -1, 3}, {11, 3.5, 12}},
                                               {{-1, 6.5, 3}, {11, 11, 12}}};
     for (const auto& cut : around) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     ExpectLinesMeet(s, {
                            {"onto the top at the corner tile's minus corner", {6.1, 6.05, 8}, {0, 0, -1}, 1,
@@ -728,8 +727,7 @@ TEST(ThicknessPocketsOnOneBoardLine, WallsOfTwoDepthsAreMetOnTheLine) {
     FillBox(s, {0, 0, 0}, {10, 10, 6});
     s->pExt->nWorkers1 = 0;
     for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {{3, 4, 1.5}, {6, 7, 12}}}) {
-        stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-        ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+        CutBox(s, cut);
     }
     ExpectLinesMeet(s, {
                            {"out through the lower wall", {2.25, 4.75, 2.25}, {1, 0, 0}, 0, {3, 4.75, 2.25}},
@@ -769,8 +767,7 @@ TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
         FillBox(s, {0, 0, 0}, {10, 10, 6});
         s->pExt->nWorkers1 = 0;
         for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {c.innerLo, c.innerHi}}) {
-            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-            ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
+            CutBox(s, cut);
         }
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
     }
@@ -838,8 +835,7 @@ TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
             const auto* pockets = x ? alongY : alongX;
             for (int k = 0; k < 2; ++k) {
                 const auto& cut = pockets[secondFirst ? 1 - k : k];
-                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+                CutBox(s, cut);
             }
             SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
                          (secondFirst ? "second pocket cut first" : "first pocket cut first"));
@@ -876,8 +872,7 @@ TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
                                                     {{5, 3, floor2}, {7, 7, 12}}};
         for (int k = 0; k < 2; ++k) {
             const auto& cut = pockets[secondFirst ? 1 - k : k];
-            stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-            ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+            CutBox(s, cut);
         }
         SCOPED_TRACE(std::string(deepFirst ? "first pocket deeper, " : "second pocket deeper, ") +
                      (secondFirst ? "second pocket cut first" : "first pocket cut first"));
@@ -929,8 +924,7 @@ TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
                                                         {turn(x, {5, 3, floor2}), turn(x, {7, 7, 12})}};
             for (int k = 0; k < 2; ++k) {
                 const auto& cut = pockets[deepFirst ? k : 1 - k];
-                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+                CutBox(s, cut);
             }
             SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
                          (deepFirst ? "first pocket deeper" : "second pocket deeper"));
@@ -977,8 +971,7 @@ TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
                                                         {turn(x, {5, 4, 3}), turn(x, {7, 6, 12})}};
             for (int k = 0; k < 2; ++k) {
                 const auto& cut = pockets[secondFirst ? 1 - k : k];
-                stocktest::FacetsPtr tool = InwardBox(cut.first, cut.second);
-                ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+                CutBox(s, cut);
             }
             SCOPED_TRACE(std::string(x ? "wall along y, " : "wall along x, ") +
                          (secondFirst ? "second pocket cut first" : "first pocket cut first"));
