@@ -11,16 +11,7 @@ namespace {
 
 using LatheCycleFeedTest = LatheKernelTest;
 
-// The feed in force on each cut of the run, in order.
-std::vector<double> CutFeeds() {
-    std::vector<double> feeds;
-    double feed = -1.0;
-    for (const lathetest::Record& r : lathetest::Records()) {
-        if (r.kind == 61) feed = r.at[0];
-        if (r.kind == 3) feeds.push_back(feed);
-    }
-    return feeds;
-}
+using lathetest::CutFeeds;
 
 TEST_F(LatheCycleFeedTest, CyclesCutAtTheirOwnFeed) {
     const struct {

@@ -56,6 +56,17 @@ inline void KeepLatheRecords(int kind, int motionKind, int pathClass) {
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
+// The feed in force on each cut of the run, in order (-1 before any feed record).
+inline std::vector<double> CutFeeds() {
+    std::vector<double> feeds;
+    double feed = -1.0;
+    for (const Record& r : Records()) {
+        if (r.kind == 61) feed = r.at[0];
+        if (r.kind == 3) feeds.push_back(feed);
+    }
+    return feeds;
+}
+
 // kind, x, y, z of each expected record.
 using Want = std::vector<std::array<double, 4>>;
 

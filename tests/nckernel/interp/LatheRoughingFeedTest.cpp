@@ -10,16 +10,7 @@ namespace {
 
 using LatheRoughingFeedTest = LatheKernelTest;
 
-// The feed in force on each cut of the run, in order (-1 before any feed record).
-std::vector<double> CutFeeds() {
-    std::vector<double> feeds;
-    double feed = -1.0;
-    for (const lathetest::Record& r : lathetest::Records()) {
-        if (r.kind == 61) feed = r.at[0];
-        if (r.kind == 3) feeds.push_back(feed);
-    }
-    return feeds;
-}
+using lathetest::CutFeeds;
 
 // A step profile for turning, one for facing, and one with a pocket (roughed pocket by pocket).
 const char* const kTurned = "N10 G00 X10.\nN20 G01 Z-10.\nN30 X30.\nN40 Z-20.\nN50 X50.\n";
