@@ -503,6 +503,8 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
     StartArcAtCornerElementEnd();
+    // An end point or a centre (I, J, K alone make the full circle) is an arc to cut.
+    const bool arcWords = BlockMoves() || HasMotionWord(L'I') || HasMotionWord(L'J') || HasMotionWord(L'K');
     const ProgramPoint from = ProgramPointNow();
     if (!RunThroughMillingProcessor(def, true)) {
         TakeOverCornerStart(def, true);
@@ -513,6 +515,12 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     const double offsets[3] = {WordValueOrZero(L'I'), WordValueOrZero(L'J'), WordValueOrZero(L'K')};
     QueueProgramMove(kOptMoveFeed, kOptMoveArc, from.p, offsets);
     WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
+    if (!arcWords) {
+        // Nothing to move by (an M99 block under G02): the G66 macro runs after moves only, and
+        // running it here would enter it again from its own return block without end.
+        ModalMotionSuppressed() = 1;
+        return 0;
+    }
     FinishMove();
     return 0;
 }

@@ -85,3 +85,14 @@ TEST_F(NcRunRegressTest, TosnucEndlessJumpsBackStopOnTheLoopAlarm) {
 }
 
 } // namespace
+
+namespace {
+
+// FANUC30i, a G66 call after an arc: the called macro's M99 block, with no words to move by, ran the
+// modal arc again, and that arc entered the macro again, without end.
+TEST_F(NcRunRegressTest, ModalCallAfterAnArcRunsOnce) {
+    EXPECT_EQ(Replay("run_modal_call_after_arc_in_called_program.bin"), std::vector<long>{});
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+} // namespace
