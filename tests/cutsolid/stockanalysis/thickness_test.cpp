@@ -19,6 +19,13 @@ void ThicknessFormGrid(SLbass* s) {
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
 }
 
+// A block 10 x 10 up to the top on the unit grid, cut synchronously.
+void FormBlock(SLbass* s, double top) {
+    ThicknessFormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, top});
+    s->pExt->nWorkers1 = 0;
+}
+
 // A step: 0..5 in x up to height 6, 5..10 in x up to height 3.
 struct Stepped : ::testing::Test {
     StockPtr s;
@@ -230,9 +237,7 @@ void ExpectLinesMeet(SLbass* s, const std::vector<LineCase>& cases) {
 struct ThicknessPocket : ::testing::Test {
     StockPtr s;
     void SetUp() override {
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 10});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 10);
         stocktest::FacetsPtr tool = InwardBox({2.3, 2.6, 6}, {6.4, 7.7, 12});
         ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
     }
@@ -309,9 +314,7 @@ TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
     };
     for (const Case& c : cases) {
         StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 10});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 10);
         for (const auto& cut : c.cuts) {
             CutBox(s, cut);
         }
@@ -327,9 +330,7 @@ TEST(ThicknessNarrowMaterial, IsMetBetweenTwoCrossingsOutsideIt) {
 // floor below the slot and a ceiling (facing down) above it, each a ledge beside the slot's end wall.
 TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 10});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 10);
     stocktest::FacetsPtr tool = InwardBox({-1, 2.5, 4}, {2.6, 7.5, 6});
     ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
     ExpectLinesMeet(
@@ -347,9 +348,7 @@ TEST(ThicknessSideSlot, CeilingAndFloorWhereTheSlotEnds) {
 // deeper one's at x = 6: lines coming down onto it, or up out of the material below, must meet it.
 TEST(ThicknessTwoFloors, MetWhereTheyMeetBesideTheUncutStock) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 10});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 10);
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {5.5, 7.7, 12}}, {{5.5, 2.6, 4}, {8.4, 7.7, 12}}}) {
         CutBox(s, cut);
@@ -385,9 +384,7 @@ TEST(ThicknessTwoFloors, MetWhereTheyMeetBesideTheUncutStock) {
 // that step there. Lines coming down onto that ledge must meet it where it is.
 TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 10});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 10);
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {6.4, 7.7, 12}}, {{5.6, 3.2, 3}, {8.4, 6.5, 12}}}) {
         CutBox(s, cut);
@@ -418,9 +415,7 @@ TEST(ThicknessTwoFloors, LedgeOfTheShallowerFloorBesideTheDeeperPocketsCorner) {
 // level they come down onto.
 TEST(ThicknessThreeLevels, MetInATileWhereTwoPocketsOfOtherDepthsMeetTheTop) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 10});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 10);
     for (const auto& cut :
          {std::pair<qxpos, qxpos>{{3.8, 2, 9}, {5.1, 5.4, 12}}, {{5.9, 5.1, 4.6}, {8, 6.4, 12}}}) {
         CutBox(s, cut);
@@ -494,9 +489,7 @@ TEST(ThicknessWallOnABoardLine, IsMetOnTheLine) {
     };
     for (const Case& c : cases) {
         StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 6);
         stocktest::FacetsPtr tool = InwardBox(c.toolLo, c.toolHi);
         ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
@@ -508,9 +501,7 @@ TEST(ThicknessWallOnABoardLine, IsMetOnTheLine) {
 struct ThicknessPocketOnBoardLines : ::testing::Test {
     StockPtr s;
     void SetUp() override {
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 6);
         stocktest::FacetsPtr tool = InwardBox({3, 3, 3}, {7, 7, 12});
         ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
     }
@@ -623,9 +614,7 @@ TEST(ThicknessWallEndingOnABoardLine, RunsStraightOnToTheLine) {
     };
     for (const Case& c : cases) {
         StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 6);
         stocktest::FacetsPtr tool = InwardBox(c.toolLo, c.toolHi);
         ASSERT_GT(slSubtBass(s, tool, nullptr), 0) << c.what;
         ExpectLinesMeet(s, {{c.what, c.from, c.dir, c.mode, c.expect}});
@@ -638,9 +627,7 @@ TEST(ThicknessWallEndingOnABoardLine, RunsStraightOnToTheLine) {
 // around it, not a wall or a top that belong to the boss's own tiles.
 TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 6});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 6);
     const std::pair<qxpos, qxpos> around[] = {
         {{-1, -1, 3}, {3, 11, 12}}, {{7, -1, 3}, {11, 11, 12}}, {{-1, -1, 3}, {11, 3, 12}}, {{-1, 7, 3}, {11, 11, 12}}};
     for (const auto& cut : around) {
@@ -669,9 +656,7 @@ TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
 // around the corner, up to the tile's far sides, is met from above.
 TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 6});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 6);
     const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3.5, 11, 12}},
                                               {{6.5, -1, 3}, {11, 11, 12}},
                                               {{-1, -1, 3}, {11, 3, 12}},
@@ -696,9 +681,7 @@ TEST(ThicknessBossOnBoardLines, FloorBesideACornerOnABoardLine) {
 // the corner, as at any corner inside a tile). Lines down onto the boss there meet its top.
 TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 6});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 6);
     const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3, 11, 12}},
                                               {{7, -1, 3}, {11, 11, 12}},
                                               {{-1, -1, 3}, {11, 3.5, 12}},
@@ -723,9 +706,7 @@ TEST(ThicknessBossOnBoardLines, TopAtACornerOnABoardLine) {
 // material from the bottom to the top.
 TEST(ThicknessPocketsOnOneBoardLine, WallsOfTwoDepthsAreMetOnTheLine) {
     StockPtr s;
-    ThicknessFormGrid(s);
-    FillBox(s, {0, 0, 0}, {10, 10, 6});
-    s->pExt->nWorkers1 = 0;
+    FormBlock(s, 6);
     for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {{3, 4, 1.5}, {6, 7, 12}}}) {
         CutBox(s, cut);
     }
@@ -763,9 +744,7 @@ TEST(ThicknessPocketsOnOneBoardLine, LowerWallEndsAtTheTilesFarSide) {
     };
     for (const Case& c : cases) {
         StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 6);
         for (const auto& cut : {std::pair<qxpos, qxpos>{{3, 3, 3}, {7, 7, 12}}, {c.innerLo, c.innerHi}}) {
             CutBox(s, cut);
         }
@@ -829,9 +808,7 @@ TEST(ThicknessWallBetweenTwoPockets, BothFacesAreMetOnTheirLines) {
     for (const bool secondFirst : {false, true})
         for (const bool x : {true, false}) {
             StockPtr s;
-            ThicknessFormGrid(s);
-            FillBox(s, {0, 0, 0}, {10, 10, 6});
-            s->pExt->nWorkers1 = 0;
+            FormBlock(s, 6);
             const auto* pockets = x ? alongY : alongX;
             for (int k = 0; k < 2; ++k) {
                 const auto& cut = pockets[secondFirst ? 1 - k : k];
@@ -865,9 +842,7 @@ TEST(ThicknessWallBetweenTwoPockets, FacesOfPocketsOfTwoDepths) {
         const bool secondFirst = deepFirst;
         const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
         StockPtr s;
-        ThicknessFormGrid(s);
-        FillBox(s, {0, 0, 0}, {10, 10, 6});
-        s->pExt->nWorkers1 = 0;
+        FormBlock(s, 6);
         const std::pair<qxpos, qxpos> pockets[2] = {{{2, 3, floor1}, {4, 7, 12}},
                                                     {{5, 3, floor2}, {7, 7, 12}}};
         for (int k = 0; k < 2; ++k) {
@@ -917,9 +892,7 @@ TEST(ThicknessWallBetweenTwoPockets, MarksOnBothEndsJoinedAtTheShallowerFloor) {
         for (const bool deepFirst : {false, true}) {
             const double floor1 = deepFirst ? 1.5 : 3, floor2 = deepFirst ? 3 : 1.5;
             StockPtr s;
-            ThicknessFormGrid(s);
-            FillBox(s, {0, 0, 0}, {10, 10, 6});
-            s->pExt->nWorkers1 = 0;
+            FormBlock(s, 6);
             const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, floor1}), turn(x, {4, 7, 12})},
                                                         {turn(x, {5, 3, floor2}), turn(x, {7, 7, 12})}};
             for (int k = 0; k < 2; ++k) {
@@ -964,9 +937,7 @@ TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
     for (const bool x : {true, false})
         for (const bool secondFirst : {false, true}) {
             StockPtr s;
-            ThicknessFormGrid(s);
-            FillBox(s, {0, 0, 0}, {10, 10, 6});
-            s->pExt->nWorkers1 = 0;
+            FormBlock(s, 6);
             const std::pair<qxpos, qxpos> pockets[2] = {{turn(x, {2, 3, 3}), turn(x, {4, 7, 12})},
                                                         {turn(x, {5, 4, 3}), turn(x, {7, 6, 12})}};
             for (int k = 0; k < 2; ++k) {
