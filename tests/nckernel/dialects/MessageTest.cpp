@@ -7,7 +7,26 @@
 
 namespace {
 
-using MessageTest = FanucProgramKernel;
+// A program and the print messages it leaves, with no alarm.
+struct PrintCase {
+    const char* program;
+    std::vector<std::wstring> texts;
+};
+
+class MessageTest : public FanucProgramKernel {
+protected:
+    template <size_t N>
+    void ExpectPrinted(const PrintCase (&cases)[N]) {
+        for (const PrintCase& c : cases) {
+            SCOPED_TRACE(c.program);
+            ClearMessageList(0);
+            Select(L"FANUC_CNC");
+            Run(c.program);
+            EXPECT_EQ(Texts(), c.texts);
+            EXPECT_TRUE(Codes().empty());
+        }
+    }
+};
 
 struct Posted {
     long code;
@@ -160,10 +179,7 @@ TEST_F(MessageTest, PrintWritesTextAndValues) {
 
 // Each print item is a message of its own; #S takes a count that may be an expression.
 TEST_F(MessageTest, PrintItemsByForm) {
-    const struct {
-        const char* program;
-        std::vector<std::wstring> texts;
-    } cases[] = {
+    const PrintCase cases[] = {
         {"ENPRINT #S2 A\nM30\n", {L"  ", L"  ", L" A", L"\n"}},
         {"#1=3\nENPRINT #S#1\nM30\n", {L"  ", L"  ", L"  ", L"\n"}},
         {"ENPRINT #S[1+1] B\nM30\n", {L"  ", L"  ", L" B", L"\n"}},
@@ -173,37 +189,20 @@ TEST_F(MessageTest, PrintItemsByForm) {
         {"ENPRINT A #C B\nM30\n", {L" A"}},
         {"ENPRINT\nM30\n", {L"\n"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        ClearMessageList(0);
-        Select(L"FANUC_CNC");
-        Run(c.program);
-        EXPECT_EQ(Texts(), c.texts);
-        EXPECT_TRUE(Codes().empty());
-    }
+    ExpectPrinted(cases);
 }
 
 // The items are the words of a line: tabs separate them as blanks do, double quotes group a text
 // with its blanks and are left out of it. A comment is the program's text like any other item.
 TEST_F(MessageTest, PrintItemsAreLineWords) {
-    const struct {
-        const char* program;
-        std::vector<std::wstring> texts;
-    } cases[] = {
+    const PrintCase cases[] = {
         {"#101=2.5\nENPRINT \"TOOL LIFE\" #101\nM30\n", {L" TOOL LIFE", L" 2.5000", L"\n"}},
         {"ENPRINT A\tB\nM30\n", {L" A", L" B", L"\n"}},
         {"ENPRINT \"A\"B\nM30\n", {L" A", L" B", L"\n"}},
         {"ENPRINT \"X = \" #C\nM30\n", {L" X = "}},
         {"ENPRINT A (NOTE)\nM30\n", {L" A", L" (NOTE)", L"\n"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        ClearMessageList(0);
-        Select(L"FANUC_CNC");
-        Run(c.program);
-        EXPECT_EQ(Texts(), c.texts);
-        EXPECT_TRUE(Codes().empty());
-    }
+    ExpectPrinted(cases);
 }
 
 // The warning shows everything after the keyword as the program wrote it, a comment included.

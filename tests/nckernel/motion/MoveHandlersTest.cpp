@@ -37,6 +37,14 @@ namespace {
 
 class MoveHandlersTest : public MotionProgramTest {};
 
+// The arc records of the run (move code ending in 12), in order.
+std::vector<Record> ArcRecords() {
+    std::vector<Record> arcs;
+    for (const Record& r : Records())
+        if (r.code % 100 == 12) arcs.push_back(r);
+    return arcs;
+}
+
 TEST_F(MoveHandlersTest, StraightMovesLeaveRecordsPositionsAndTotals) {
     GetNcMachineSettings().rapidRate[0] = GetNcMachineSettings().rapidRate[1] = 10000.0;
     Run("G0 X10. Y5. Z2.\nG1 X20. F100\nG91 Y10.\nG90 Z-1.\nM30\n");
@@ -71,9 +79,7 @@ TEST_F(MoveHandlersTest, RadiusArcsCentreOnTheirSide) {
     for (const RadiusCase& c : cases) {
         SCOPED_TRACE(c.block);
         Run(std::string("G0 X0 Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
-        std::vector<Record> arcs;
-        for (const Record& r : Records())
-            if (r.code % 100 == 12) arcs.push_back(r);
+        const std::vector<Record> arcs = ArcRecords();
         ASSERT_EQ(arcs.size(), 1u);
         EXPECT_NEAR(arcs[0].values[2], c.cx, 1e-6);
         EXPECT_NEAR(arcs[0].values[3], c.cy, 1e-6);
@@ -104,9 +110,7 @@ TEST_F(MoveHandlersTest, ArcsInEachPlaneAndHalfCircles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
         Run(std::string("G0 X0 Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
-        std::vector<Record> arcs;
-        for (const Record& r : Records())
-            if (r.code % 100 == 12) arcs.push_back(r);
+        const std::vector<Record> arcs = ArcRecords();
         ASSERT_EQ(arcs.size(), 1u);
         EXPECT_EQ(arcs[0].code, c.code);
         EXPECT_NEAR(arcs[0].values[0], 10, 1e-9) << "the end on the plane's first axis";
