@@ -134,8 +134,8 @@ bool CountAround(long location, int& count, double& pitch) {
     return true;
 }
 
-// Ends the modal helices: the latest retracts to its stored start X, then its start Z; a modal
-// helix of the other kind that it followed without a cancel then retracts to its own start.
+// Ends the modal helices: the one begun last retracts to its stored start X, then its start Z; a
+// modal helix of the other kind begun before it without a cancel then retracts to its own start.
 void RunPendingHelixEnd() {
     const int latest = g_rotary.pendingHelix;
     g_rotary.pendingHelix = -1;
@@ -339,8 +339,11 @@ int CutHelix(bool alongZ, bool modal, long location) {
     if (DiameterLathe()) Halve(L'X');
     const double* pos = ProgramPosition();
     // A helix after a hole cycle or a helix of another kind starts its own: the store of this kind
-    // belongs to an earlier cycle.
-    const bool first = GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kind;
+    // belongs to an earlier cycle. A modal helix whose retract still waits for the cancel goes on
+    // with its own mode, so that the cancel still takes the tool back to where it began.
+    const bool inCycle = GetMoveState().CurrentMotionCode == kDrillCycleMotionCode;
+    const bool resumed = modal && h.pendingEnd && inCycle;
+    const bool first = !resumed && (!inCycle || g_rotary.cycleOwner != kind);
     if (first) {
         OspHelixStore fresh;
         fresh.startX = pos[0];
@@ -354,8 +357,8 @@ int CutHelix(bool alongZ, bool modal, long location) {
         if (!(fresh.lead > 0.0) || !std::isfinite(fresh.lead)) return Refuse(location);
         h = fresh;
         GetMoveState().CurrentMotionCode = kDrillCycleMotionCode;
-        g_rotary.cycleOwner = kind;
     }
+    g_rotary.cycleOwner = kind;
     if (alongZ) {
         if (Given(L'Z')) h.endLevel = Value(L'Z');
         if (Given(L'X')) h.helixX = Value(L'X');
@@ -400,7 +403,8 @@ int CutHelix(bool alongZ, bool modal, long location) {
     if (modal) {
         // I and K widen the first block only; the next block starts where this one ended.
         h.i = h.k = 0.0;
-        g_rotary.pendingHelix = kind;
+        // The cancel retracts the helix begun last first, so the tool ends where the first began.
+        if (!h.pendingEnd) g_rotary.pendingHelix = kind;
         h.pendingEnd = true;
     } else {
         WithOffsets(ProgramPosition(), p);

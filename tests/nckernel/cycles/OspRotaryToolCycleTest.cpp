@@ -480,6 +480,22 @@ TEST_F(OspRotaryToolCycleTest, ModalHelixOfTheOtherKindKeepsTheRetract) {
     ExpectToolRecords({holes.back()}, {{4, 5, 4, 11, -0.125}});
 }
 
+// The modal helix taken up again after a modal spiral goes on with its own mode: no approach, from
+// where the spiral ended (X11 Z-0.125) at the helix's lead 1 (45 degrees in 4 segments), and the
+// cancel still ends at the helix's first start (X20 Z0), after the spiral's retract.
+TEST_F(OspRotaryToolCycleTest, ModalHelixTakenUpAgainKeepsItsStart) {
+    RunTool("G00 X40. Z0 C0\nG187 Z-0.125 I2. F1.\nG188 X22. F2.\nG187 Z-0.25\nG180\nM30\n");
+    const std::vector<ToolRecord> got = After(1 + 1 + 4 + 1 + 121);
+    std::vector<Expect> want;
+    for (int n = 1; n <= 4; ++n)
+        want.push_back({16, 3, 2, 11, -0.125 - 0.125 * n / 4, 11.25, 15.0});
+    want.push_back({4, 5, 4, 21, -0.25});
+    want.push_back({4, 5, 4, 21, -0.125});
+    want.push_back({4, 5, 4, 20, -0.125});
+    want.push_back({4, 5, 4, 20, 0});
+    ExpectToolRecords(got, want);
+}
+
 // A helix straight after a hole cycle, a hole cycle after a helix, or a helix of the other kind,
 // without a cancel between them: each starts a cycle of its own, from where the tool stands, with
 // the words of its own block (the lead F2., the initial level Z10.).
