@@ -17,6 +17,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
@@ -36,9 +37,18 @@ constexpr int kSkipToCycleEnd = 1210;
 constexpr double kSame = 0.001;
 
 bool g_hookInstalled = false;
+// A shape programmed under radius compensation is the compensated path: the recorder sees the
+// records the compensation writes too.
+bool g_passThroughSet = false;
+bool g_passThroughBefore = false;
 
 void InstallShapeHook() {
     SetMotionRecordInterceptor(RecordShapeMove);
+    if (!g_passThroughSet) {
+        g_passThroughBefore = CompensationPassThrough();
+        SetCompensationPassThrough(true);
+        g_passThroughSet = true;
+    }
     g_hookInstalled = true;
 }
 
@@ -321,11 +331,38 @@ void Retire(void** slot, tagLatheCycle* c) {
     *slot = nullptr;
 }
 
+// The move that completes a cancelling radius compensation: the modal move in force, absolute, to
+// the last commanded point of the plane.
+void CompleteCompensationCancel() {
+    const int plane = ActivePlane();
+    const int first = plane == 13 ? 1 : 0, second = plane == 10 ? 1 : 2;
+    NcWordTable& table = GetNcWordTable();
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (const int axis : {first, second}) {
+        NcWordSlot& w = table.slots[NcWordSlotIndex(letters[axis])];
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.decimalPoint = 1;
+        w.value = ProgramPosition()[axis];
+    }
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    cs.IncrementalMode = 0;
+    const NcAddressTable& t = GetNcAddressTable();
+    if (t.interpolationGroup >= 0 && t.interpolationGroup < kNcGModalGroups) {
+        const NcModalGroup& g = t.gGroups[t.interpolationGroup];
+        if (g.lastHandler != nullptr) g.lastHandler(g.lastGroup, g.lastDef);
+    }
+    cs.IncrementalMode = incremental;
+}
+
 } // namespace
 
 void RemoveLapShapeHook() {
     if (g_hookInstalled) SetMotionRecordInterceptor(nullptr);
+    if (g_passThroughSet) SetCompensationPassThrough(g_passThroughBefore);
     g_hookInstalled = false;
+    g_passThroughSet = false;
 }
 
 int OnCmd_L_CYCLE80_OSP(NcAddressGroup*, NcCommandDef*) {
@@ -336,6 +373,9 @@ int OnCmd_L_CYCLE80_OSP(NcAddressGroup*, NcCommandDef*) {
     }
     tagLatheCycle* c = Pending(slot);
     if (c == nullptr || RunMode() == kRunReadAhead) return 0;
+    // A cancel within the shape leaves the tool on the compensated path; its leaving move is the
+    // shape's last element.
+    if (RadiusCompMode() == 1440) CompleteCompensationCancel();
     RemoveLapShapeHook();
     ModalMotionSuppressed() = 1;
     const tagArea* finish = c->areas[kFinishShape];

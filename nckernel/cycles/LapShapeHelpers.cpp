@@ -1,9 +1,11 @@
 #include "nckernel/cycles/LapShapeHelpers.h"
 
 #include "cutsolid/slgeometry.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/cycles/LapCycleRecord.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
 
 #include <cmath>
@@ -39,6 +41,8 @@ void RecordShapeMove(int code, const double* v, int, int attribute) {
     void** slot = CncGetCycleData();
     tagLatheCycle* c = slot != nullptr ? static_cast<tagLatheCycle*>(*slot) : nullptr;
     if (c == nullptr || v == nullptr) return;
+    // Under radius compensation only the records of the compensated path belong to the shape.
+    if (RadiusCompMode() != 1441 && GetCompensationState().CompPointEmission == 0) return;
     const bool finish = c->flags[kTarget] == 1;
     tagArea* area = c->areas[finish ? kFinishShape : kBlankShape];
     if (area == nullptr) return;

@@ -11,6 +11,7 @@
 #include "nckernel/cycles/LapShapeHelpers.h"
 #include "nckernel/cycles/LatheCycleRecord.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/interp/RunControl.h"
 #include "toolform/qxltoollib.h"
 
@@ -442,6 +443,59 @@ TEST_F(LapCyclesTest, ZonesOfTheLastRunAreGoneAfterTheReset) {
     laptest::Want want = LapStepShapeRoughing();
     LapStraight(want, 5, 40.0, 2.0);
     laptest::ExpectMoves(LapMovesAfter(1), want);
+}
+
+} // namespace
+
+namespace {
+
+// The shape cycles under nose-radius compensation: a tool of nose radius 0.8 (tip 3, lathe offset
+// row 1, taken by G44 H1).
+class LapCompensationTest : public LapKernelTest {
+protected:
+    void SetUp() override {
+        LapKernelTest::SetUp();
+        std::string machine = ReadBytes(MachineFile());
+        const size_t at = machine.find("T4.0");
+        ASSERT_NE(at, std::string::npos);
+        machine.replace(at, 4, "T4.0H3.0");
+        machine += "\nCTRL_POINT MACHINE_ZEROPT\nLATHE_OFFSET G44\nMODAL_GROUP 7  G40 G41 G42\n"
+                   "NOSE_R_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nNOSE_R_COMP_RIGHT G42\n";
+        samplemill::TearDown();
+        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lap_nose.mch", machine)), 0);
+        SetMotionRecordConsumer(laptest::KeepLapRecords);
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.8;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+    }
+    void TearDown() override {
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.0;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 0.0;
+        LapKernelTest::TearDown();
+    }
+};
+
+// A shape programmed under G42 is the nose centre's path, X as a radius: the rapid to the offset
+// X5.8, the diameter's offset line to its corner with the face's at Z-9.2, the face's offset up to
+// X15.8 and the last diameter's offset ending square at Z-20. The G40 before G80 leaves the
+// compensation cancelling; G80 completes it, so the shape ends back on the programmed point (X15)
+// and G87 cuts there before the block after the cycle moves on.
+TEST_F(LapCompensationTest, ShapeUnderCompensationEndsOnItsCancel) {
+    Run("G18 G44 H1\nG00 X51. Z2.\nG87 NLAP1\nG00 X80.\nM30\n"
+        "NLAP1 G81\nG42 G00 X10.\nG01 Z-10.\nX30.\nZ-20.\nG40\nG80\n");
+    for (long code : {-2044L, -2055L})
+        EXPECT_EQ(laptest::CountCode(code), 0) << code;
+    std::vector<laptest::Move> moves;
+    for (const laptest::Move& m : laptest::Moves())
+        if (m.pathClass == 2 || m.pathClass == 3) moves.push_back(m);
+    ASSERT_GE(moves.size(), 2u);
+    moves.erase(moves.begin(), moves.begin() + 2);
+    laptest::ExpectMoves(moves, {{5, 5.8, 0, 2, 0},
+                                 {3, 5.8, 0, -9.2, 0},
+                                 {3, 15.8, 0, -9.2, 0},
+                                 {3, 15.8, 0, -20, 0},
+                                 {3, 15, 0, -20, 0},
+                                 {5, 40, 0, -20, 0}});
+    EXPECT_EQ(RadiusCompMode(), 1441);
 }
 
 } // namespace
