@@ -15,6 +15,8 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -28,7 +30,7 @@ namespace {
 constexpr long kRange = -2059;
 constexpr long kHoleLocation = 177, kSlotLocation = 178;
 constexpr int kRapidType = 5, kFeedType = 3, kSlotMarker = 93;
-constexpr double kPositioning = 12.0, kHelixFeed = 15.0;
+constexpr double kPositioning = 12.0, kHelixFeed = 15.0, kAxisFeed = 5.0;
 // Holes or slots around C, helix segments and slot passes of one block beyond these are refused.
 constexpr double kMaxAround = 9999.0;
 constexpr double kMaxSegments = 100000.0;
@@ -116,6 +118,48 @@ void PutHoleRecord(const double point[3], int type, int pathClass, bool slanted)
     SetProgramPosition(point[0] - DrillOffset(0), point[1] - DrillOffset(1), point[2] - DrillOffset(2));
 }
 
+// The additional axis that infeeds in place of X or Z (infeed 0 or 2): the one parallel to it that
+// the block programs, or, for a block of the hole cycle in force that programs neither it nor the
+// infeed axis, the one that cycle drills with. -1 when the infeed axis drills itself.
+int SubstitutedAxis(int infeed) {
+    DrillCycleState& s = GetDrillCycleState();
+    const int kept = s.cycleAxis;
+    const int chosen = SelectParallelCycleAxis(56 + infeed);
+    if (chosen >= 0) return chosen;
+    if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle ||
+        Given(infeed == 2 ? L'Z' : L'X'))
+        return -1;
+    const int axis = ParallelAdditionalAxis(kept, 56 + infeed);
+    if (axis >= 0) s.cycleAxis = kept;
+    return axis;
+}
+
+// A level of the infeed axis at point: a straight record there, or with a substituted axis that
+// axis's position records in absolute mode and a full position record carrying it (X and Z stay).
+void PutLevel(double point[3], int infeed, int extra, double level, double angle, int type, int pathClass,
+              bool slanted) {
+    if (extra < 0) {
+        point[infeed] = level;
+        PutHoleRecord(point, type, pathClass, slanted);
+        return;
+    }
+    NcWordSlot& word = Slot(GetNcMachineAxes().axes[extra].letter);
+    const NcWordSlot kept = word;
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    const int16_t additional = cs.AdditionalAxisWords;
+    word.setMark = 1;
+    word.value = level;
+    cs.IncrementalMode = 0;
+    cs.AdditionalAxisWords = 1;
+    PutPositionRecordsAllChannels();
+    cs.IncrementalMode = incremental;
+    cs.AdditionalAxisWords = additional;
+    word.setMark = kept.setMark;
+    word.value = kept.value;
+    PutFullRecord(point, angle, type, pathClass, type == kRapidType ? kPositioning : kAxisFeed, slanted);
+}
+
 void ApplyFeedWord() {
     if (!Given(L'F') || !std::isfinite(Value(L'F'))) return;
     static NcCommandDef plain;
@@ -162,14 +206,18 @@ void ClearPendingHelixEnd() {
 // The first block of a cycle takes the infeed axis's position (tool offset included) as the
 // initial level and puts the interpreter in the cycle mode. A block that infeeds along the other
 // axis starts a cycle of its own: the kept levels lie along the axis of the earlier cycle.
-bool StartCycle(int infeed) {
+// extra: the substituted axis (its position, without offsets, is the initial level), -1 none;
+// previousAxis: the cycle axis before the block.
+bool StartCycle(int infeed, int extra, int previousAxis) {
     MoveState& moves = GetMoveState();
     DrillCycleState& s = GetDrillCycleState();
-    const bool sameAxis = s.cycleAxis == 56 + infeed;
-    s.cycleAxis = 56 + infeed;
+    const int axis = extra >= 0 ? GetNcMachineAxes().axes[extra].letter - 32 : 56 + infeed;
+    const bool sameAxis = previousAxis == axis;
+    s.cycleAxis = axis;
     if (moves.CurrentMotionCode == kDrillCycleMotionCode && sameAxis && g_rotary.cycleOwner == kOspHoleCycle)
         return false;
-    s.initialLevel = ProgramPosition()[infeed] + DrillOffset(infeed);
+    s.initialLevel = extra >= 0 && extra < kAxisValueCount ? GetAxisValueState().axes[extra].programValue
+                                                           : ProgramPosition()[infeed] + DrillOffset(infeed);
     moves.CurrentMotionCode = kDrillCycleMotionCode;
     g_rotary.cycleOwner = kOspHoleCycle;
     return true;
@@ -190,10 +238,13 @@ double& StoredK() {
 
 // The direction of the hole or slot cycle in force, for a block that gives neither I nor K.
 bool ContinuedDirection(bool& axial) {
-    const int axis = GetDrillCycleState().cycleAxis;
-    if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle ||
-        (axis != 56 && axis != 58))
+    int axis = GetDrillCycleState().cycleAxis;
+    if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle)
         return false;
+    // A substituted axis infeeds along the axis it is parallel to.
+    for (const int base : {56, 58})
+        if (ParallelAdditionalAxis(axis, base) >= 0) axis = base;
+    if (axis != 56 && axis != 58) return false;
     axial = axis == 58;
     return true;
 }
@@ -254,17 +305,19 @@ int CutOspHoles(int markerType, double dwell) {
     if (!CountAround(kHoleLocation, count, pitch)) return -1;
     ApplyFeedWord();
     DrillCycleState& s = GetDrillCycleState();
+    const int previousAxis = s.cycleAxis;
+    const int extra = SubstitutedAxis(infeed);
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;
-    const bool first = StartCycle(infeed);
+    const bool first = StartCycle(infeed, extra, previousAxis);
     // The R distance of the hole's own direction: K is along Z, I along X; an unset one counts as 0.
     const double distance = axial ? StoredK() : StoredI();
     s.rLevel = s.initialLevel - (distance >= 0.0 ? distance : 0.0);
     if (first) s.bottomLevel = s.rLevel;
     if (Given(L'R')) s.bottomLevel = s.rLevel - (axial || !DiameterLathe() ? Value(L'R') : Value(L'R') * 0.5);
-    const wchar_t infeedLetter = axial ? L'Z' : L'X';
-    if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + DrillOffset(infeed);
+    const wchar_t infeedLetter = extra >= 0 ? GetNcMachineAxes().axes[extra].letter : axial ? L'Z' : L'X';
+    if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + (extra >= 0 ? 0.0 : DrillOffset(infeed));
     if (memorizeOnly) return 0;
 
     const int rapid = GetPathClassSettings().rapid, cycle = GetPathClassSettings().cycle,
@@ -285,20 +338,18 @@ int CutOspHoles(int markerType, double dwell) {
         WithOffsets(program, p);
         PutFullRecord(p, angle, kRapidType, rapid, kPositioning, slanted);
         PutHoleRecord(p, markerType, marker, slanted);
-        p[infeed] = s.rLevel;
-        PutHoleRecord(p, kRapidType, cycle, slanted);
-        p[infeed] = s.bottomLevel;
-        PutHoleRecord(p, kFeedType, cycle, slanted);
+        PutLevel(p, infeed, extra, s.rLevel, angle, kRapidType, cycle, slanted);
+        PutLevel(p, infeed, extra, s.bottomLevel, angle, kFeedType, cycle, slanted);
         s.holeDepth = std::fabs(s.bottomLevel - s.rLevel);
         GetMoveTotals().dwellTime += dwell;
-        p[infeed] = s.rLevel;
-        PutHoleRecord(p, kRapidType, cycle, slanted);
-        if (s.returnMode == kDrillReturnInitial) {
-            p[infeed] = s.initialLevel;
-            PutHoleRecord(p, kRapidType, cycle, slanted);
-        }
+        PutLevel(p, infeed, extra, s.rLevel, angle, kRapidType, cycle, slanted);
+        if (s.returnMode == kDrillReturnInitial)
+            PutLevel(p, infeed, extra, s.initialLevel, angle, kRapidType, cycle, slanted);
         CurrentC() = angle;
-        p[infeed] = EndLevel();
+        if (extra >= 0 && extra < kAxisValueCount)
+            GetAxisValueState().axes[extra].programValue = EndLevel();
+        else
+            p[infeed] = EndLevel();
         SetProgramPosition(p[0] - DrillOffset(0), p[1] - DrillOffset(1), p[2] - DrillOffset(2));
         ++s.holesDrilled;
         SetCycleContourName();
@@ -473,17 +524,19 @@ int CutOspSlots() {
     double pitch = 0.0;
     if (!CountAround(kSlotLocation, count, pitch)) return -1;
     ApplyFeedWord();
+    const int previousAxis = s.cycleAxis;
+    const int extra = SubstitutedAxis(infeed);
     int16_t& memorize = GetCoordinateState().MemorizeCycleOnly;
     const bool memorizeOnly = memorize == 8;
     if (memorizeOnly) memorize = 0;
-    if (StartCycle(infeed)) {
+    if (StartCycle(infeed, extra, previousAxis)) {
         // The R distance of the slot's own direction; an unset one counts as 0.
         const double distance = axial ? StoredK() : StoredI();
         s.rLevel = s.initialLevel - (distance >= 0.0 ? distance : 0.0);
         s.bottomLevel = s.rLevel;
     }
-    const wchar_t infeedLetter = axial ? L'Z' : L'X';
-    if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + DrillOffset(infeed);
+    const wchar_t infeedLetter = extra >= 0 ? GetNcMachineAxes().axes[extra].letter : axial ? L'Z' : L'X';
+    if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + (extra >= 0 ? 0.0 : DrillOffset(infeed));
 
     // The allowance of the slot's own direction: W along Z, U along X.
     const double total = s.bottomLevel + (axial ? st.storedW : st.storedU) - s.rLevel;
@@ -523,10 +576,12 @@ int CutOspSlots() {
         PutFullRecord(p, angle, kRapidType, rapid, kPositioning);
         PutPointRecord(p, kSlotMarker, marker);
         if (!memorizeOnly) {
+            // The level the infeed is at: a substituted axis keeps it while X and Z stay.
+            double current = p[infeed];
             const auto at = [&](double alongAt, double level, int type) {
                 p[along] = alongAt;
-                p[infeed] = level;
-                PutDrillRecord(p, type, cycle);
+                current = level;
+                PutLevel(p, infeed, extra, level, angle, type, cycle, false);
             };
             const auto passDepth = [&](int i) {
                 if (i == passes - 1) return s.bottomLevel;
@@ -539,7 +594,7 @@ int CutOspSlots() {
                 for (int i = 0; i < passes; ++i) {
                     at(p[along], passDepth(i), kFeedType);
                     atFar = i % 2 == 0;
-                    at(atFar ? endAlong : startAlong, p[infeed], kFeedType);
+                    at(atFar ? endAlong : startAlong, current, kFeedType);
                 }
                 if (atFar) at(endAlong, s.rLevel, kRapidType);
                 at(startAlong, s.rLevel, kRapidType);
@@ -547,7 +602,7 @@ int CutOspSlots() {
                 for (int i = 0; i < passes; ++i) {
                     at(startAlong, s.rLevel, kRapidType);
                     at(startAlong, passDepth(i), kFeedType);
-                    at(endAlong, p[infeed], kFeedType);
+                    at(endAlong, current, kFeedType);
                     at(endAlong, s.rLevel, kRapidType);
                     at(startAlong, s.rLevel, kRapidType);
                 }
@@ -557,7 +612,10 @@ int CutOspSlots() {
         }
         CurrentC() = angle;
         p[along] = startAlong;
-        p[infeed] = memorizeOnly ? p[infeed] : EndLevel();
+        if (!memorizeOnly && extra >= 0 && extra < kAxisValueCount)
+            GetAxisValueState().axes[extra].programValue = EndLevel();
+        else if (!memorizeOnly)
+            p[infeed] = EndLevel();
         SetProgramPosition(p[0] - DrillOffset(0), p[1] - DrillOffset(1), p[2] - DrillOffset(2));
         SetCycleContourName();
     }

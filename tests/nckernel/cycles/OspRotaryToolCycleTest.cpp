@@ -25,6 +25,7 @@ namespace {
 struct ToolRecord {
     int kind = 0, type = 0, pathClass = 0;
     double x = 0, y = 0, z = 0, c = 0, motion = 0;
+    double extra = 0; // a full position record's first additional axis
 };
 
 std::vector<ToolRecord>& ToolRecords() {
@@ -37,7 +38,8 @@ void KeepToolRecords(int kind, int motionKind, int pathClass) {
     const int count = static_cast<int>(b.write - b.read) - 1;
     const double* v = b.values.data() + b.read;
     if (kind == 4 && count == 3) ToolRecords().push_back({4, motionKind, pathClass, v[0], v[1], v[2]});
-    if (kind == 16 && count == 21) ToolRecords().push_back({16, motionKind, pathClass, v[0], v[1], v[2], v[5], v[6]});
+    if (kind == 16 && count == 21)
+        ToolRecords().push_back({16, motionKind, pathClass, v[0], v[1], v[2], v[5], v[6], v[20]});
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
@@ -52,6 +54,24 @@ protected:
     void RunTool(const std::string& program) {
         ToolRecords().clear();
         Run(program);
+    }
+    // The lathe with a quill V parallel to Z, an additional axis (which needs the numbered axis
+    // rows; W is the slots' Z allowance).
+    void UseQuillMachine() {
+        std::string machine = ReadBytes(MachineFile());
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"DIA_X_AXIS      X\n", "DIA_X_AXIS X 1\n"},
+              {"Y_AXIS          Y\n", "Y_AXIS Y 2\n"},
+              {"Z_AXIS          Z\n", "Z_AXIS Z 3\n"},
+              {"C_AXIS          C\n", "C_AXIS C 4\nADD_AXIS_1 V 5 Z_AXIS\n"},
+              {"U5.4W5.4", "U5.4V5.4W5.4"}}) {
+            const size_t at = machine.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            machine.replace(at, from.size(), to);
+        }
+        samplemill::TearDown();
+        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_quill.mch", machine)), 0);
+        SetMotionRecordConsumer(KeepToolRecords);
     }
     // The records after the first n (the positioning blocks before the cycle).
     static std::vector<ToolRecord> After(size_t n) {
@@ -166,6 +186,69 @@ TEST_F(OspRotaryToolCycleTest, HoleCycleRecordsHolesAndSlotCycleNone) {
     }
     FreeKernelHoleList();
     GetToolChannel(0)->current.tool = nullptr;
+}
+
+// A quill V parallel to Z (an additional axis of the machine file) programmed in an axial hole block
+// drills in place of Z: the initial level is V's position (5), K2. puts the R level at V3, the V
+// word is the bottom; every level is a full position record carrying V, at the hole's C angle, and
+// Z stays at 10. A block of the cycle without V goes on drilling with V; one with Z drills with Z.
+TEST_F(OspRotaryToolCycleTest, QuillDrillsInPlaceOfZ) {
+    UseQuillMachine();
+    RunTool("G00 X50. Z10. C0 V5.\nG181 X20. V-5. K2. C30.\nX30.\nG180\nG00 X50. Z10. V5.\n"
+            "G181 X20. Z-5. K2.\nG180\nM30\n");
+    EXPECT_EQ(CountMessages(-2059), 0);
+    std::vector<ToolRecord> got;
+    for (const ToolRecord& r : After(1))
+        if (r.pathClass == 4 || r.pathClass == 5 || (r.pathClass == 2 && r.kind == 16)) got.push_back(r);
+    const std::vector<Expect> quill = {{16, 5, 4, 10, 10, 0.0, 12.0},
+                                       {16, 3, 4, 10, 10, 0.0, 5.0},
+                                       {16, 5, 4, 10, 10, 0.0, 12.0},
+                                       {16, 5, 4, 10, 10, 0.0, 12.0}};
+    const double levels[] = {3, -5, 3, 5};
+    ASSERT_EQ(got.size(), 2u * 6u + 6u);
+    for (size_t hole = 0; hole < 2; ++hole) {
+        SCOPED_TRACE(testing::Message() << "hole " << hole);
+        const double x = hole == 0 ? 10 : 15;
+        const std::vector<ToolRecord> records(got.begin() + 6 * hole, got.begin() + 6 * hole + 6);
+        ExpectToolRecords({records.begin(), records.begin() + 2},
+                          {{16, 5, 2, x, 10, hole == 0 ? 30.0 : 0.0, 12.0}, {4, 84, 5, x, 10}});
+        std::vector<Expect> want = quill;
+        for (Expect& e : want)
+            e.x = x;
+        ExpectToolRecords({records.begin() + 2, records.end()}, want);
+        // Each hole starts with V at the initial level, where the last one returned to.
+        EXPECT_NEAR(records[0].extra, 5.0, 1e-9);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(records[2 + i].extra, levels[i], 1e-9) << "level " << i;
+    }
+    // With Z in the block Z drills, V stays at 5.
+    const std::vector<ToolRecord> plain(got.begin() + 12, got.end());
+    ExpectToolRecords(plain, {{16, 5, 2, 10, 10, 0.0, 12.0},
+                              {4, 84, 5, 10, 10},
+                              {4, 5, 4, 10, 8},
+                              {4, 3, 4, 10, -5},
+                              {4, 5, 4, 10, 8},
+                              {4, 5, 4, 10, 10}});
+    EXPECT_NEAR(plain.front().extra, 5.0, 1e-9);
+}
+
+// An axial slot with the quill: V infeeds from its initial level 5 to the R level 4 (K1.) and the
+// bottom V-2. in steps of 2 (passes at 4, 2, 0, -2 and the bottom), Z staying at 5 throughout.
+TEST_F(OspRotaryToolCycleTest, QuillInfeedsTheSlot) {
+    UseQuillMachine();
+    RunTool("G00 X50. Z5. C0 V5.\nG190 X10. V-2. K1. D2. M211 M213\nG180\nM30\n");
+    std::vector<double> feeds;
+    for (const ToolRecord& r : After(1)) {
+        if (r.pathClass != 4) continue;
+        EXPECT_EQ(r.kind, 16);
+        EXPECT_NEAR(r.z, 5.0, 1e-9);
+        // The feeds into the depth: at the slot start (X radius 25).
+        if (r.type == 3 && std::fabs(r.x - 25.0) < 1e-9) feeds.push_back(r.extra);
+    }
+    const std::vector<double> want = {4, 2, 0, -2, -2};
+    ASSERT_EQ(feeds.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(feeds[i], want[i], 1e-9) << "pass " << i;
 }
 
 // Radial holes (I2., a diameter: 1 in radius) from X50.: the R level 24, the bottom X30. (15);
