@@ -53,7 +53,7 @@ double CartesianWord(wchar_t letter) {
 
 // Swaps the handler of every G definition that runs from into to; the interpolation group's modal
 // entry follows, so that a block repeating the modal move runs the new handler too.
-void SwapRapidHandlers(NcCommandHandler from, NcCommandHandler to) {
+void SwapMoveHandlers(NcCommandHandler from, NcCommandHandler to) {
     if (NcAddressGroup* g = FindAddressGroup(L'G'))
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             if (d->handler == from) d->handler = to;
@@ -64,6 +64,17 @@ void SwapRapidHandlers(NcCommandHandler from, NcCommandHandler to) {
     }
 }
 
+// The move commands the conversion runs through the form, and back.
+void RunMovesThroughForm(bool on) {
+    if (on) {
+        SwapMoveHandlers(OnCmd_RAPID_MOVE, RunZxcFormRapidMove);
+        SwapMoveHandlers(OnCmd_CUTTING_MOVE, RunZxcFormCuttingMove);
+    } else {
+        SwapMoveHandlers(RunZxcFormRapidMove, OnCmd_RAPID_MOVE);
+        SwapMoveHandlers(RunZxcFormCuttingMove, OnCmd_CUTTING_MOVE);
+    }
+}
+
 } // namespace
 
 ZxcConversionState& GetZxcConversionState() {
@@ -71,7 +82,7 @@ ZxcConversionState& GetZxcConversionState() {
 }
 
 void ResetZxcConversionState() {
-    if (g_zxc.rapidHandlerSaved) SwapRapidHandlers(RunZxcFormRapidMove, OnCmd_RAPID_MOVE);
+    if (g_zxc.rapidHandlerSaved) RunMovesThroughForm(false);
     g_zxc = ZxcConversionState{};
 }
 
@@ -85,7 +96,7 @@ int OnCmd_CONV_COODINATE_ON_OSP(NcAddressGroup*, NcCommandDef*) {
     g_zxc.ZxcAngleOffset = Slot(L'C').value;
     g_zxc.ZxcConversionOn = 1;
     if (!g_zxc.rapidHandlerSaved) {
-        SwapRapidHandlers(OnCmd_RAPID_MOVE, RunZxcFormRapidMove);
+        RunMovesThroughForm(true);
         g_zxc.rapidHandlerSaved = true;
     }
     ModalMotionSuppressed() = 1;
@@ -96,7 +107,7 @@ int OnCmd_CONV_COODINATE_OFF_OSP(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return 0;
     g_zxc.ZxcConversionOn = 0;
     if (g_zxc.rapidHandlerSaved) {
-        SwapRapidHandlers(RunZxcFormRapidMove, OnCmd_RAPID_MOVE);
+        RunMovesThroughForm(false);
         g_zxc.rapidHandlerSaved = false;
     }
     return 0;

@@ -21,11 +21,11 @@ struct ZxcConversionState {
     double ZxcFormReferenceAngle = 0.0;
     int ZxcSavedIncrementalMode = 0;
     bool firstBlockCheckArmed = false;
-    bool rapidHandlerSaved = false; // the rapid-move definitions run the form's rapid move
+    bool rapidHandlerSaved = false; // the rapid- and cutting-move definitions run the form's moves
 };
 
 ZxcConversionState& GetZxcConversionState();
-// Back to off (a new run): nothing converted, the form off, the rapid-move definitions restored.
+// Back to off (a new run): nothing converted, the form off, the move definitions restored.
 void ResetZxcConversionState();
 
 int OnCmd_CONV_COODINATE_ON_OSP(NcAddressGroup* group, NcCommandDef* def);

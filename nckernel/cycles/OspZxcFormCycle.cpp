@@ -93,6 +93,12 @@ int OnCmd_L_ZXCFORM103_OSP(NcAddressGroup* group, NcCommandDef* def) {
 int RunZxcFormRapidMove(NcAddressGroup* group, NcCommandDef* def) {
     return FormElement(Element::Rapid, group, def);
 }
+int RunZxcFormCuttingMove(NcAddressGroup* group, NcCommandDef* def) {
+    // A block with the cutting move's own word was handled by that command: only a block of axis
+    // words under the modal cutting move goes through the form.
+    if (def != nullptr && def->blockMark != 0) return OnCmd_CUTTING_MOVE(group, def);
+    return FormElement(Element::Cut, group, def);
+}
 int OnCmd_L_ZXCFORM132_OSP(NcAddressGroup* group, NcCommandDef* def) {
     return CylinderArc(true, group, def);
 }

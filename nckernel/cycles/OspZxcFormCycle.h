@@ -3,7 +3,9 @@
 // The ZX-C contour-form moves of the OSP lathe: straight cuts and arcs on the end face programmed
 // in X (radius) and C (angle), run through the ZX-C form, and arcs on the cylinder of the current
 // X, run through cylindrical interpolation. While the X-C conversion is on, the rapid-move command
-// runs RunZxcFormRapidMove in place of the plain rapid move.
+// runs RunZxcFormRapidMove in place of the plain rapid move, and the cutting-move command
+// RunZxcFormCuttingMove, which runs a block of axis words under the modal cutting move through
+// the form.
 
 struct NcAddressGroup;
 struct NcCommandDef;
@@ -14,3 +16,4 @@ int OnCmd_L_ZXCFORM103_OSP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_ZXCFORM132_OSP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_L_ZXCFORM133_OSP(NcAddressGroup* group, NcCommandDef* def);
 int RunZxcFormRapidMove(NcAddressGroup* group, NcCommandDef* def);
+int RunZxcFormCuttingMove(NcAddressGroup* group, NcCommandDef* def);

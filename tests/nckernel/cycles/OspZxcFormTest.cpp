@@ -137,6 +137,26 @@ TEST_F(OspZxcFormTest, ConvertedRapidMove) {
     EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 0);
 }
 
+// A block of axis words only under a modal cutting move is converted too: X10. Y10. is cut through
+// polar interpolation to the radius 14.142 at 45 degrees, Y staying at 0; after G136 the same block
+// is a plain cut in X and Y again.
+TEST_F(OspZxcFormTest, ConvertedModalCuttingMove) {
+    const int plain = FullRecordsOf("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nX10. Y10.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[1], 10.0, 1e-9);
+    EXPECT_GT(FullRecordsOf("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nX10. Y10.\nM30\n"), plain + 2);
+    EXPECT_EQ(CountMessages(-2073), 0);
+    EXPECT_NEAR(ProgramPosition()[0], std::sqrt(200.0), 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 0.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], -1.0, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45.0, 1e-9);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+
+    Run("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nX10. Y10.\nG136\nX5. Y5.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], 5.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 5.0, 1e-9);
+}
+
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
 // and ends at the radius and angle; an arc element without X and C moves nothing.
 TEST_F(OspZxcFormTest, FormElements) {
