@@ -122,16 +122,12 @@ void PutHoleRecord(const double point[3], int type, int pathClass, bool slanted)
 // the block programs, or, for a block of the hole cycle in force that programs neither it nor the
 // infeed axis, the one that cycle drills with. -1 when the infeed axis drills itself.
 int SubstitutedAxis(int infeed) {
-    DrillCycleState& s = GetDrillCycleState();
-    const int kept = s.cycleAxis;
     const int chosen = SelectParallelCycleAxis(56 + infeed);
     if (chosen >= 0) return chosen;
     if (GetMoveState().CurrentMotionCode != kDrillCycleMotionCode || g_rotary.cycleOwner != kOspHoleCycle ||
         Given(infeed == 2 ? L'Z' : L'X'))
         return -1;
-    const int axis = ParallelAdditionalAxis(kept, 56 + infeed);
-    if (axis >= 0) s.cycleAxis = kept;
-    return axis;
+    return ParallelAdditionalAxis(GetDrillCycleState().cycleAxis, 56 + infeed);
 }
 
 // A level of the infeed axis at point: a straight record there, or with a substituted axis that
