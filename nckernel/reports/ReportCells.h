@@ -36,6 +36,8 @@ struct ReportToolStats {
     double spindleLow = 0.0, spindleHigh = 0.0;
     double feedLow = 0.0, feedHigh = 0.0;
     bool spindleSeen = false, feedSeen = false;
+    // The tool's load: the volume it cut and the cutting time (seconds) of the segments whose cut was
+    // measured; their ratio is the tool's mean removal rate.
     double ratioNumerator = 0.0, ratioDenominator = 0.0;
     double startZ = 0.0;
     double optEdge = 0.0; // the tool's edge optimisation result

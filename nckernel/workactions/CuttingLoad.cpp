@@ -14,6 +14,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -130,4 +131,9 @@ void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double
         AppendLoadRecord(v, seconds, length, rates);
     }
     g_totals.tool += v;
+    // The tool's own totals, which the reports show as its load ratio: the volume it cut and the time
+    // of the cutting that measured it.
+    ReportToolStats& own = ReportStatsOf(tool->number);
+    own.ratioNumerator += v;
+    own.ratioDenominator += seconds;
 }

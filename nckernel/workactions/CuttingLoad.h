@@ -30,7 +30,7 @@ void AppendGraphRecord(const CuttingLoadRecord& record);
 
 struct CuttingLoadTotals {
     double run = 0;  // volume cut in the run
-    double tool = 0; // volume cut by the mounted tools
+    double tool = 0; // volume cut by the mounted tools (each tool's own goes to its report records)
     double largestMove = 0;
     bool maximumOnly = false;   // only the largest move volume is kept, no history
     bool calculation = false;   // the load calculation switch: volumes measured after a pool wait

@@ -2,6 +2,7 @@
 // box stock, and every record's volume, time, length and removal rate is worked by hand from the
 // program; the history's CSV must show the same figures.
 #include "cutsolid/slbass.h"
+#include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -18,6 +19,10 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportRun.h"
+#include "nckernel/reports/ToolReport.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -257,6 +262,76 @@ TEST_F(CuttingLoadTest, EachToolsRecordsAreItsOwn) {
     for (size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].substr(lines[i].size() - 2), ",2") << lines[i];
     std::filesystem::remove(csv);
+}
+
+// Each tool's load ratio is the volume it cut over the time of the cutting that measured it, in mm3/s
+// as the records take it: the per-tool CSV report shows it in column 26 and the tool report, with the
+// cutting-distance check on, in each tool's ratio line. T1 cuts 5000 mm3 along 130 mm at F500 (15.6
+// s), T2 2000 mm3 along 127 mm at F400 (19.05 s). Clearing the report starts both tools from nothing.
+TEST_F(CuttingLoadTest, EachToolsLoadRatioReachesTheReports) {
+    static const mlxConstLanguageTag texts[] = {{721, L"Tool"}, {753, L"Load ratio"}};
+    SetMessLanguageTable(texts, 2);
+    // The report lists the tools of the tool channels, as the started kernel has it.
+    SetReportMagazineSource(ToolChannelMagazine);
+    const std::string program = "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y30. Z5.\n"
+                                "G01 Z-5. F500\nX110.\nG00 Z50.\nT2 M06\nS2000 M03\nG00 X-10. Y70. Z5.\n"
+                                "G01 Z-2. F400\nX110.\nG00 Z50.\nM30\n";
+    int16_t& check = GetGuiSimSettings().checkCutDist;
+    const int16_t keptCheck = check;
+    check = 1;
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Prepare(async);
+        guiClearReport();
+        Run(program);
+        slBassThreadPoolWait();
+        double volume[3] = {}, seconds[3] = {};
+        for (const CuttingLoadRecord& r : GetCuttingLoadRecords()) {
+            ASSERT_TRUE(r.tool == 1 || r.tool == 2) << r.tool;
+            volume[r.tool] += r.volume;
+            seconds[r.tool] += r.seconds;
+        }
+        const double worked[3] = {0, 5000 / (130.0 / 500 * 60), 2000 / (127.0 / 400 * 60)};
+        for (int t = 1; t <= 2; ++t) {
+            EXPECT_NEAR(volume[t] / seconds[t], worked[t], 0.03 * worked[t]) << t;
+        }
+
+        ASSERT_EQ(WriteCsvReport(nullptr), 0);
+        const ReportState& s = GetReportState();
+        const ProcessSheet& sheet = s.sheets[s.slot][static_cast<size_t>(s.currentSheet[s.slot])];
+        std::vector<double> cells;
+        for (const ReportRow& row : sheet.rows) {
+            if (row.cells.size() <= 26 || row.cells[1].empty() || row.cells[1][0] != L'T') continue;
+            const int t = std::stoi(row.cells[1].substr(1));
+            ASSERT_TRUE(t == 1 || t == 2) << t;
+            ASSERT_FALSE(row.cells[26].empty()) << t;
+            EXPECT_NEAR(std::stod(row.cells[26]), volume[t] / seconds[t], 1e-4 + 1e-6 * worked[t]) << t;
+            cells.push_back(std::stod(row.cells[26]));
+        }
+        EXPECT_EQ(cells.size(), 2u);
+
+        const std::wstring path = WriteFile(async ? "tools-async.txt" : "tools.txt", "");
+        SetKernelPath(18, 0, path, 1);
+        ASSERT_EQ(WriteToolReport(), 0);
+        CloseReportTextFile();
+        std::vector<double> lines;
+        for (const std::string& line : ReadLines(path))
+            if (line.rfind("Load ratio", 0) == 0) lines.push_back(std::stod(line.substr(10)));
+        ASSERT_EQ(lines.size(), 2u);
+        for (int t = 1; t <= 2; ++t)
+            EXPECT_NEAR(lines[static_cast<size_t>(t - 1)], volume[t] / seconds[t], 1e-4 + 1e-6 * worked[t]) << t;
+
+        // The accumulators go with the report.
+        guiClearReport();
+        for (int t = 1; t <= 2; ++t) {
+            EXPECT_EQ(ReportStatsOf(t).ratioNumerator, 0.0) << t;
+            EXPECT_EQ(ReportStatsOf(t).ratioDenominator, 0.0) << t;
+        }
+        FreeStockSlots();
+    }
+    check = keptCheck;
+    SetReportMagazineSource(nullptr);
+    SetMessLanguageTable(nullptr, 0);
 }
 
 // The slot above programmed under a frame that puts it on the same machine path: scaled by 2 about
