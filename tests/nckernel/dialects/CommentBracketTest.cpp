@@ -1,6 +1,7 @@
 // The comment brackets a machine file sets: the expressions of every macro dialect read a comment in
 // those brackets as a comment, wherever in the expression it stands.
 
+#include "nckernel/support/HeidenhainKernel.h"
 #include "nckernel/support/MacroDialectKernel.h"
 
 #include <cwchar>
@@ -44,6 +45,33 @@ TEST_F(CommentBracketTest, ExpressionsSkipTheMachinesComments) {
         EXPECT_EQ(v.state, 1);
         EXPECT_DOUBLE_EQ(v.value, 3.0);
         EXPECT_TRUE(Codes().empty());
+    }
+}
+
+// The whole way: the machine file's COMMENTDEF line reaches the expressions of a run.
+class MachineCommentTest : public HeidenhainKernel {
+protected:
+    const char* MachineText() const override {
+        return "MACHINE   comment_mill\nMACRO     MACTURN\n"
+               "ADDRESS   G3.1M3.0X5.4Y5.4Z5.4I5.4J5.4K5.4F5.3S5.0T4.0N5.0O4.0P5.3L4.0H3.0D3.0%/\n"
+               "COMMENTDEF { }\n"
+               "MODAL_GROUP 1  G00 G01\nMODAL_GROUP_INTERPOLATION 1\n"
+               "X_AXIS    X 1 +GX\nY_AXIS    Y 2 +GY\nZ_AXIS    Z 3 +GZ\n"
+               "DIMENSION 0.001 1.0\nRAPIDRATE 30000 30000\n"
+               "RAPID_MOVE      G00\nCUTTING_MOVE    G01\nREWIND_STOP     M30\nFEEDRATE        F\n";
+    }
+};
+
+TEST_F(MachineCommentTest, TheMachinesBracketsReachARunsExpressions) {
+    ASSERT_EQ(GetNcKernelSettings().commentOpen, L'{');
+    Run("VC1=1{NOTE}+2 {X}\nVC2=[VC1{A(B}+1]*2\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    for (const auto& [name, value] : {std::pair{L"VC1", 3.0}, std::pair{L"VC2", 8.0}}) {
+        vardats v;
+        std::wcsncpy(v.name, name, 15);
+        CncReadVariable(&v, -1);
+        EXPECT_EQ(v.state, 1) << name;
+        EXPECT_DOUBLE_EQ(v.value, value) << name;
     }
 }
 
