@@ -151,11 +151,8 @@ void MacroDialect::ResetDialect() {
     if (Member != MacroMember::MeldasM2A) return;
     // "D2": comments between double quotes.
     NcKernelSettings& k = GetNcKernelSettings();
-    MacroExpressionDialect& syntax = GetMacroExpressionDialect();
     k.commentOpen = k.commentClose = QuoteComments ? L'"' : L'(';
     if (!QuoteComments) k.commentClose = L')';
-    syntax.commentOpen = k.commentOpen;
-    syntax.commentClose = k.commentClose;
 }
 
 bool MacroDialect::GetVariable(vardats* value, long number) {

@@ -6,6 +6,7 @@
 #include "nckernel/dialects/MacroDialect.h"
 
 #include "common/QxFormat.h"
+#include "nckernel/cnc/DoLoopStatements.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/CoordWords.h"
@@ -97,13 +98,17 @@ bool TranslateSymbols(const wchar_t* text, wchar_t* copy, int capacity) {
     return changed;
 }
 
-// The first ELSE of the block after text, outside comments; null when there is none.
+// The first ELSE of the block after text, outside the machine's comments; null when there is none.
 const wchar_t* FindElse(const wchar_t* text) {
-    bool comment = false;
-    for (const wchar_t* p = text; *p != 0 && !IsBlockEnd(*p); ++p) {
-        if (*p == L'(') comment = true;
-        if (*p == L')') comment = false;
-        if (!comment && std::wcsncmp(p, L"ELSE", 4) == 0) return p;
+    int count = 0;
+    while (text[count] != 0 && !IsBlockEnd(text[count]))
+        ++count;
+    for (int i = 0; i < count; ++i) {
+        if (OpensComment(text[i])) {
+            i = CommentEnd(text, i, count);
+            continue;
+        }
+        if (std::wcsncmp(text + i, L"ELSE", 4) == 0) return text + i;
     }
     return nullptr;
 }

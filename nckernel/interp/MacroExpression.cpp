@@ -4,6 +4,7 @@
 
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -152,13 +153,21 @@ struct Tokenizer {
 
 } // namespace
 
+// The comment brackets are the machine's (its COMMENTDEF line, or the dialect's own at a reset).
 int SkipCommentText(int pos, const wchar_t* text, int count) {
+    const NcKernelSettings& k = GetNcKernelSettings();
+    const int start = pos;
     int depth = 0;
     for (; pos < count; ++pos) {
         const wchar_t c = text[pos];
         if (c == 0 || IsBlockEnd(c)) return pos;
-        if (c == g_dialect.commentOpen) ++depth;
-        if (c == g_dialect.commentClose && --depth == 0) return pos;
+        // One mark for both ends (a quote) does not nest: the next mark closes.
+        if (k.commentOpen == k.commentClose) {
+            if (pos > start && c == k.commentClose) return pos;
+            continue;
+        }
+        if (c == k.commentOpen) ++depth;
+        if (c == k.commentClose && --depth == 0) return pos;
     }
     return count;
 }
@@ -329,7 +338,7 @@ int TokenizeMacroExpression(const wchar_t* text, int count) {
             tk.Append(node);
             ++pos;
             if (c != L',') tk.endPosition = pos;
-        } else if (c == g_dialect.commentOpen) {
+        } else if (c == GetNcKernelSettings().commentOpen) {
             pos = SkipCommentText(pos, text, count) + 1;
         } else {
             break;

@@ -143,6 +143,28 @@ TEST_P(EnToolRoadTest, FaultsLeaveTheMountedToolAlone) {
     }
 }
 
+// An item that is no value is reported by the expression reader; the tool is still defined, with
+// the value the reader gave up with.
+TEST_P(EnToolRoadTest, AnItemThatIsNoValueIsReported) {
+    const struct {
+        const char* program;
+        long code;
+        const char* line;
+    } cases[] = {
+        {"ENTOOL FLAT 6. # 20. 0. 0. 0. 0.\nM30\n", -2506, "T99 FLAT 6.000000 0.000000 20.000000 0.000000"},
+        {"ENTOOL FLAT 6. 40. [1+2 0. 0. 0. 0.\nM30\n", -2502,
+         "T99 FLAT 6.000000 40.000000 0.000000 0.000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Select(L"FANUC_CNC", GetParam());
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code});
+        EXPECT_EQ(ToolFile(), c.line);
+    }
+}
+
 TEST_F(EnToolTest, CncExAcceptsAndIgnoresTheStatement) {
     Select(L"FANUC_CNCEX");
     GetToolSelectionState() = ToolSelectionState{};

@@ -100,6 +100,31 @@ TEST_F(SeicosTTest, IfThenElseInOneBlock) {
     }
 }
 
+// An ELSE inside a comment is no ELSE, in the machine's comment brackets; "(" is no comment then.
+TEST_F(SeicosTTest, ElseInsideTheMachinesCommentsIsNone) {
+    const struct {
+        const char* program;
+        double x2; // 0: #2 stays null
+    } cases[] = {
+        {"#1=0\nIF [#1 EQ 1] THEN #2=5 {NO ELSE #2=6}\n", 0},
+        {"#1=0\nIF [#1 EQ 1] THEN #2=5 {ELSE} ELSE #2=6\n", 6},
+        {"#1=0\nIF [#1 EQ 1] THEN #2=5 {A(B} ELSE #2=6\n", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        Select(L"SEICOS_T");
+        GetNcKernelSettings().commentOpen = L'{';
+        GetNcKernelSettings().commentClose = L'}';
+        Run(std::string(c.program) + "M30\n");
+        if (c.x2 == 0)
+            EXPECT_TRUE(IsNull(2));
+        else
+            EXPECT_DOUBLE_EQ(Var(2).value, c.x2);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(SeicosTTest, RelationalOperatorsAsSymbols) {
     const struct {
         const char* condition;

@@ -4,6 +4,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
+#include "nckernel/interp/NcKernelState.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -288,6 +289,46 @@ TEST_F(MacroExpressionTest, CommentsNestAndStopAtTheBlockEnd) {
         SCOPED_TRACE(testing::PrintToString(text));
         EXPECT_EQ(macroexpr::SkipCommentText(0, text.c_str(), static_cast<int>(text.size())), c.expected);
     }
+}
+
+// The brackets are the machine's: its opener starts a comment, "(" no longer does, and one mark for
+// both ends closes at its next occurrence.
+TEST_F(MacroExpressionTest, CommentsTakeTheMachinesBrackets) {
+    const struct {
+        wchar_t open, close;
+        const wchar_t* text;
+        int skipEnd; // from the opener at 0
+        const wchar_t* eval;
+        double value;
+    } cases[] = {
+        {L'{', L'}', L"{a(b}c", 4, L"1+{A}2", 3},
+        {L'{', L'}', L"{a{b}c}d", 6, L"1{A{B}C}+2", 3},
+        {L'"', L'"', L"\"a\"b", 2, L"1+\"A\"2", 3},
+        {L'"', L'"', L"\"ab", 3, L"1\"A+2", 1}, // an open comment takes the rest
+    };
+    NcKernelSettings& k = GetNcKernelSettings();
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    // As the named-variable dialects have them: these marks end an expression unless they open a
+    // comment.
+    d.classes[L'"'] = d.classes[L'('] = d.classes[L')'] = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        k.commentOpen = c.open;
+        k.commentClose = c.close;
+        const std::wstring text = c.text;
+        EXPECT_EQ(macroexpr::SkipCommentText(0, text.c_str(), static_cast<int>(text.size())), c.skipEnd);
+        const MacroExprResult r = Eval(c.eval);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_DOUBLE_EQ(r.value, c.value);
+    }
+    // With other brackets "(" is no comment: the expression ends in front of it.
+    k.commentOpen = L'{';
+    k.commentClose = L'}';
+    EXPECT_DOUBLE_EQ(Eval(L"1+2(A)+4").value, 3.0);
+    EXPECT_EQ(Eval(L"1+2(A)+4").endPosition, 3);
+    k.commentOpen = L'(';
+    k.commentClose = L')';
+    EXPECT_DOUBLE_EQ(Eval(L"1+2(A)+4").value, 7.0);
 }
 
 // The word each evaluation failure attaches to -2506: the failure's code, or the unresolved name.

@@ -38,8 +38,6 @@ protected:
         // MELDAS_M2A's "D2" changes the comment brackets.
         GetNcKernelSettings().commentOpen = L'(';
         GetNcKernelSettings().commentClose = L')';
-        GetMacroExpressionDialect().commentOpen = L'(';
-        GetMacroExpressionDialect().commentClose = L')';
         FanucProgramKernel::TearDown();
     }
     static std::vector<int32_t> Origins() {
