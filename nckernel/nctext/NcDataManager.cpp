@@ -180,6 +180,17 @@ long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos) {
     const long at = (pos < 0 || pos > count) ? count : pos;
     dst->files.insert(dst->files.begin() + at, d);
     TransferFileMarker(ch, slot, ch2, at);
+    // The file's bookmarks now name the target channel: they are browsed and switched off there.
+    if (ch2 != ch) {
+        std::vector<CNcDataMarker*> kept;
+        for (CNcDataMarker* m : src->bookmarks)
+            (m && m->GetChannel() == ch2 ? dst->bookmarks : kept).push_back(m);
+        if (kept.size() != src->bookmarks.size()) {
+            src->bookmarks.swap(kept);
+            if (src->bookmarks.empty()) src->bookmarkCursor = -1;
+            SortBookmarks(*dst);
+        }
+    }
     Modified(ch);
     Modified(ch2);
     return at;

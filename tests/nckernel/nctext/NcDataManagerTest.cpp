@@ -308,6 +308,37 @@ TEST_F(StoreTest, FileNotificationsMoveMarkers) {
     EXPECT_EQ(store.GetFileCount(3, 1), 1);
 }
 
+// A file moved to another channel takes its bookmarks along: the source channel must no longer
+// offer them (its slot numbers would name another file), and the target channel must browse and
+// switch them off like its own.
+TEST_F(StoreTest, TransferredFileTakesItsBookmarksToTheTargetChannel) {
+    MakeChannel(2, 5);
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    store.SetBookmark(0, 0, 2, 1);
+    store.SetBookmark(0, 1, 4, 1);
+    ASSERT_EQ(store.TransferData(0, 0, 1, 0), 0);
+
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+    EXPECT_EQ(slot, 0); // the file that stayed moved to slot 0
+    EXPECT_EQ(line, 4);
+    ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+    EXPECT_EQ(slot, 0); // the only bookmark left in channel 0
+    EXPECT_EQ(line, 4);
+
+    EXPECT_EQ(store.HasBookmark(1), 1);
+    ASSERT_EQ(store.GetNextBookmark(1, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(store.IsBookmark(1, 0, 2), 1);
+
+    store.SetBookmark(1, 0, 2, 0);
+    EXPECT_EQ(store.HasBookmark(1), 0);
+    EXPECT_EQ(store.IsBookmark(1, 0, 2), 0);
+    EXPECT_EQ(store.HasBookmark(0), 1);
+}
+
 TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers) {
     MakeChannel(2, 5);
     store.SetBookmark(0, 0, 2, 1);
