@@ -180,8 +180,14 @@ long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos) {
     const long at = (pos < 0 || pos > count) ? count : pos;
     dst->files.insert(dst->files.begin() + at, d);
     TransferFileMarker(ch, slot, ch2, at);
-    // The file's bookmarks now name the target channel: they are browsed and switched off there.
     if (ch2 != ch) {
+        // The channel's own markers went along with the file: for the channel the file is gone, so
+        // the execution lines fall back as for a removed file and the start program dies.
+        for (CNcDataMarkerExec* m : {src->exec, src->execPrev}) {
+            if (m && m->GetChannel() == ch2) m->Set(ch, 0, 0);
+        }
+        if (src->startPrg && src->startPrg->GetChannel() == ch2) src->startPrg->Set(ch, 0, -1);
+        // The file's bookmarks now name the target channel: they are browsed and switched off there.
         std::vector<CNcDataMarker*> kept;
         for (CNcDataMarker* m : src->bookmarks)
             (m && m->GetChannel() == ch2 ? dst->bookmarks : kept).push_back(m);
