@@ -166,6 +166,7 @@ void CNcDataManager::SwapData(long ch, long a, long b) {
     CNcDataChannel* c = Channel(ch);
     std::swap(c->files[static_cast<size_t>(a)], c->files[static_cast<size_t>(b)]);
     SwapFileMarker(ch, a, b);
+    SortBookmarks(*c);
     Modified(ch);
 }
 
@@ -194,9 +195,10 @@ long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos) {
         if (kept.size() != src->bookmarks.size()) {
             src->bookmarks.swap(kept);
             if (src->bookmarks.empty()) src->bookmarkCursor = -1;
-            SortBookmarks(*dst);
         }
     }
+    SortBookmarks(*src);
+    if (dst != src) SortBookmarks(*dst);
     Modified(ch);
     Modified(ch2);
     return at;
