@@ -13,10 +13,11 @@
 #include <tuple>
 
 void SortBookmarks(CNcDataChannel& c) {
-    std::stable_sort(c.bookmarks.begin(), c.bookmarks.end(), [](const CNcDataMarker* a, const CNcDataMarker* b) {
-        return std::make_tuple(a->GetChannel(), a->GetSlot(), a->GetLine()) <
-               std::make_tuple(b->GetChannel(), b->GetSlot(), b->GetLine());
-    });
+    std::stable_sort(c.bookmarks.begin(), c.bookmarks.end(),
+                     [](const CNcDataMarker* a, const CNcDataMarker* b) {
+                         return std::make_tuple(a->GetChannel(), a->GetSlot(), a->GetLine()) <
+                                std::make_tuple(b->GetChannel(), b->GetSlot(), b->GetLine());
+                     });
 }
 
 void CNcDataManager::AddMarker(CNcDataMarker* marker) {
