@@ -40,6 +40,9 @@ struct CNcDataChannel {
     uint8_t seqNameFlag = 1;
 };
 
+// Orders a channel's bookmarks by channel, slot and line, as browsing walks them.
+void SortBookmarks(CNcDataChannel& c);
+
 struct NArrangeSetting {
     int32_t digits = 4;
     int32_t start = 1;

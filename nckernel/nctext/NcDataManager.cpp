@@ -166,6 +166,7 @@ void CNcDataManager::SwapData(long ch, long a, long b) {
     CNcDataChannel* c = Channel(ch);
     std::swap(c->files[static_cast<size_t>(a)], c->files[static_cast<size_t>(b)]);
     SwapFileMarker(ch, a, b);
+    SortBookmarks(*c);
     Modified(ch);
 }
 
@@ -180,6 +181,24 @@ long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos) {
     const long at = (pos < 0 || pos > count) ? count : pos;
     dst->files.insert(dst->files.begin() + at, d);
     TransferFileMarker(ch, slot, ch2, at);
+    if (ch2 != ch) {
+        // The channel's own markers went along with the file: for the channel the file is gone, so
+        // the execution lines fall back as for a removed file and the start program dies.
+        for (CNcDataMarkerExec* m : {src->exec, src->execPrev}) {
+            if (m && m->GetChannel() == ch2) m->Set(ch, 0, 0);
+        }
+        if (src->startPrg && src->startPrg->GetChannel() == ch2) src->startPrg->Set(ch, 0, -1);
+        // The file's bookmarks now name the target channel: they are browsed and switched off there.
+        std::vector<CNcDataMarker*> kept;
+        for (CNcDataMarker* m : src->bookmarks)
+            (m && m->GetChannel() == ch2 ? dst->bookmarks : kept).push_back(m);
+        if (kept.size() != src->bookmarks.size()) {
+            src->bookmarks.swap(kept);
+            if (src->bookmarks.empty()) src->bookmarkCursor = -1;
+        }
+    }
+    SortBookmarks(*src);
+    if (dst != src) SortBookmarks(*dst);
     Modified(ch);
     Modified(ch2);
     return at;

@@ -12,6 +12,14 @@
 #include <algorithm>
 #include <tuple>
 
+void SortBookmarks(CNcDataChannel& c) {
+    std::stable_sort(c.bookmarks.begin(), c.bookmarks.end(),
+                     [](const CNcDataMarker* a, const CNcDataMarker* b) {
+                         return std::make_tuple(a->GetChannel(), a->GetSlot(), a->GetLine()) <
+                                std::make_tuple(b->GetChannel(), b->GetSlot(), b->GetLine());
+                     });
+}
+
 void CNcDataManager::AddMarker(CNcDataMarker* marker) {
     if (marker && std::find(m_markers.begin(), m_markers.end(), marker) == m_markers.end())
         m_markers.push_back(marker);
@@ -89,11 +97,7 @@ void CNcDataManager::SetBookmark(long ch, long slot, int64_t line, int on) {
         CNcDataMarker* m = new CNcDataMarker(this);
         m->Set(ch, slot, line);
         c->bookmarks.push_back(m);
-        std::stable_sort(c->bookmarks.begin(), c->bookmarks.end(),
-                         [](const CNcDataMarker* a, const CNcDataMarker* b) {
-                             return std::make_tuple(a->GetChannel(), a->GetSlot(), a->GetLine()) <
-                                    std::make_tuple(b->GetChannel(), b->GetSlot(), b->GetLine());
-                         });
+        SortBookmarks(*c);
     } else if (!on && it != c->bookmarks.end()) {
         delete *it;
         c->bookmarks.erase(it);

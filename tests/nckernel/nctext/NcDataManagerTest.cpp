@@ -308,6 +308,68 @@ TEST_F(StoreTest, FileNotificationsMoveMarkers) {
     EXPECT_EQ(store.GetFileCount(3, 1), 1);
 }
 
+// A file moved to another channel takes its bookmarks along: the source channel must no longer
+// offer them (its slot numbers would name another file), and the target channel must browse and
+// switch them off like its own.
+TEST_F(StoreTest, TransferredFileTakesItsBookmarksToTheTargetChannel) {
+    MakeChannel(2, 5);
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    store.SetBookmark(0, 0, 2, 1);
+    store.SetBookmark(0, 1, 4, 1);
+    ASSERT_EQ(store.TransferData(0, 0, 1, 0), 0);
+
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+    EXPECT_EQ(slot, 0); // the file that stayed moved to slot 0
+    EXPECT_EQ(line, 4);
+    ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+    EXPECT_EQ(slot, 0); // the only bookmark left in channel 0
+    EXPECT_EQ(line, 4);
+
+    EXPECT_EQ(store.HasBookmark(1), 1);
+    ASSERT_EQ(store.GetNextBookmark(1, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(store.IsBookmark(1, 0, 2), 1);
+
+    store.SetBookmark(1, 0, 2, 0);
+    EXPECT_EQ(store.HasBookmark(1), 0);
+    EXPECT_EQ(store.IsBookmark(1, 0, 2), 0);
+    EXPECT_EQ(store.HasBookmark(0), 1);
+}
+
+// Bookmarks are browsed in slot and line order, also after their files changed places.
+TEST_F(StoreTest, BookmarksStayInSlotOrderWhenFilesMove) {
+    struct Move {
+        const char* name;
+        bool swap;
+    } moves[] = {{"swap", true}, {"transfer within the channel", false}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        store.Initialize();
+        MakeChannel(3, 5);
+        store.SetBookmark(0, 0, 3, 1);
+        store.SetBookmark(0, 1, 1, 1);
+        store.SetBookmark(0, 2, 4, 1);
+        if (move.swap)
+            store.SwapData(0, 0, 2); // slots 0 and 2 change places
+        else
+            ASSERT_EQ(store.TransferData(0, 0, 0, 2), 2); // slot 0 goes last, the others move up
+        const std::vector<std::pair<long, long long>> expected =
+            move.swap ? std::vector<std::pair<long, long long>>{{0, 4}, {1, 1}, {2, 3}}
+                      : std::vector<std::pair<long, long long>>{{0, 1}, {1, 4}, {2, 3}};
+        std::vector<std::pair<long, long long>> walked;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            long slot = -1;
+            long long line = -1;
+            ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
+            walked.emplace_back(slot, line);
+        }
+        EXPECT_EQ(walked, expected);
+    }
+}
+
 TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers) {
     MakeChannel(2, 5);
     store.SetBookmark(0, 0, 2, 1);

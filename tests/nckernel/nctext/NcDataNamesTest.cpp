@@ -141,6 +141,35 @@ TEST_F(NamesTest, StartAndMarkerPrograms) {
     EXPECT_EQ(pnum, L"O");
 }
 
+// The execution and start-program markers belong to their channel: a file moved to another channel
+// leaves them behind as a removed file does, instead of having them name a place in the other channel.
+TEST_F(NamesTest, AFileMovedToAnotherChannelLeavesTheChannelsMarkers) {
+    LoadProgram("O100\nG1\nO200\nG2\n");
+    ASSERT_EQ(store.SetStartPrgName(0, L"O200"), 1);
+    store.SetExecLine(0, 0, 1);
+    store.SetExecLine(0, 0, 3);
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(store.TransferData(0, 0, 1, 1), 1);
+
+    std::wstring name;
+    EXPECT_EQ(store.GetStartPrgName(0, name), 0); // its program is no longer in the channel
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 0);
+    store.SetExecLine(0, 0, 0);
+    ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 0);
+
+    store.ResetExecLine(0);
+    ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 0);
+}
+
 TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram) {
     LoadProgram("O100\nN10 G1\n/ N20 G2\nO200\nN30\nN10 G3\n");
     std::wstring seq;
