@@ -87,8 +87,11 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
 void UnmarkedEndWalls(const SLbass* bass, int column, int row, State& s);
 // A wall on one board only, whose pocket reaches across the tile to the parallel board's line (where a
 // wall on that board line ends it): the parallel board, a plain full run, is handed to the sweep as a
-// copy of the wall's board in plain[board], so that the wall runs straight across the tile.
-void LoneWallAcross(State& s, BassBarList plain[4]);
+// copy of the wall's board in plain[board], so that the wall runs straight across the tile. Where a wall
+// on the line of the board at the wall's empty end bounds that pocket, the pocket's face on the parallel
+// line is built too, and a wall board of the next tile leaves this tile full (the parallel board copied
+// in its place).
+void LoneWallAcross(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]);
 // Ladder between boards a and b (board numbers); kind 0 plain, 1 with fans along the third entry, 2
 // with a's normals on both sides.
 int WallStrip(State& s, int kind, int a, int b);

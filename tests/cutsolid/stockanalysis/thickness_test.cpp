@@ -963,3 +963,41 @@ TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
             EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 2 * 3, 1e-3);
         }
 }
+
+// Pockets narrower than a tile whose ends lie on board lines (y = 3 and 7): one across the board line
+// x = 5, one with its minus side on that line, one with its plus side on it. In the end tiles the end
+// wall stands on the tile's own X board. Lines from the pocket onto its floor and into its walls there,
+// and out of the material through them, meet them.
+TEST(ThicknessNarrowPocketEndingOnABoardLine, WallsAndFloorInTheEndTiles) {
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const auto& [lo, hi] : {std::pair<double, double>{4.7, 5.3}, {5, 5.6}, {4.4, 5}})
+        for (const bool x : {true, false}) {
+            StockPtr s;
+            FormBlock(s, 6);
+            CutBox(s, {turn(x, {lo, 3, 3}), turn(x, {hi, 7, 12})});
+            SCOPED_TRACE(std::string(x ? "along y, " : "along x, ") + std::to_string(lo) + " .. " +
+                         std::to_string(hi));
+            const double m = 0.5 * (lo + hi);
+            const std::vector<LineCase> cases = {
+                {"down onto the floor at the minus end", {m, 3.2, 8}, {0, 0, -1}, 1, {m, 3.2, 3}},
+                {"down onto the floor at the plus end", {m, 6.8, 8}, {0, 0, -1}, 1, {m, 6.8, 3}},
+                {"into the minus end wall", {m, 3.5, 4.5}, {0, -1, 0}, 1, {m, 3, 4.5}},
+                {"into the plus end wall", {m, 6.5, 4.5}, {0, 1, 0}, 1, {m, 7, 4.5}},
+                {"into the minus side at the minus end", {m, 3.2, 4.5}, {-1, 0, 0}, 1, {lo, 3.2, 4.5}},
+                {"into the plus side at the plus end", {m, 6.8, 4.5}, {1, 0, 0}, 1, {hi, 6.8, 4.5}},
+                {"into the plus side at the minus end", {m, 3.1, 4.5}, {1, 0, 0}, 1, {hi, 3.1, 4.5}},
+                {"out through the minus end wall", {m, 2.5, 4.5}, {0, 1, 0}, 0, {m, 3, 4.5}},
+                {"out through the plus end wall", {m, 7.5, 4.5}, {0, -1, 0}, 0, {m, 7, 4.5}},
+                {"out through the minus side at the minus end", {lo - 0.2, 3.2, 4.5}, {1, 0, 0}, 0, {lo, 3.2, 4.5}},
+                {"down onto the top beside the minus end", {lo - 0.15, 3.2, 8}, {0, 0, -1}, 1, {lo - 0.15, 3.2, 6}},
+                {"up out of the floor at the minus end", {m, 3.2, 1}, {0, 0, 1}, 0, {m, 3.2, 3}},
+            };
+            for (const LineCase& c : cases)
+                ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            // Each end wall once, across the pocket's width (held to 1/1024 of the pitch) and depth; a
+            // side on the board line once along its length.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), (hi - lo) * 3, 3.0 / 1024) << "faces on the end line " << line;
+            if (lo == 5 || hi == 5) EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 4 * 3, 1e-3) << "faces on the side line";
+        }
+}
