@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/slgeometry.h"
 
@@ -132,6 +133,105 @@ bool NoLedge(const BassBar& from, const BassBar& to, const qxpos& p, const qxpos
 
 } // namespace
 
+namespace {
+
+// A triangle of the ladder, kept until the strip is known: a side's climb from one point to the next
+// against the other side's point.
+struct Rung {
+    bool onA;
+    bool ledge;     // along a step, with the ledge's normal
+    qxpos from, to; // the climbing side's points
+    qxpos tri[3];   // as the ladder builds it
+    const int8_t* n[3];
+    int8_t ledgeN[3];
+    uint8_t attr;
+    const BassBar* e[2]; // the climbing side's elements
+};
+
+bool SameXY(const qxpos& a, const qxpos& b) {
+    return std::fabs(a.x - b.x) <= 1e-9 && std::fabs(a.y - b.y) <= 1e-9;
+}
+
+// Plane walls on the two boards of a corner inside the tile: every climb of each side between
+// different levels stands on one point of its board with one horizontal normal, and the ledges along
+// steps at the strip's levels lie on the near side of the segment between the sides. Their corner
+// then replaces that segment: each wall is built up to it, and a ledge that reaches the segment
+// reaches on to it.
+bool CornerStrip(State& s, const Cursor& A, const Cursor& B, const std::vector<Rung>& rungs) {
+    const Rung* first[2] = {nullptr, nullptr};
+    for (const Rung& r : rungs) {
+        if (r.ledge) {
+            if (r.tri[0].z != r.tri[1].z || r.tri[1].z != r.tri[2].z) return false;
+            continue;
+        }
+        if (r.from.z == r.to.z) {
+            // A flat climb that is no ledge stands across the segment.
+            if (!SameXY(r.from, r.to)) return false;
+            continue;
+        }
+        const Rung*& f = first[r.onA ? 0 : 1];
+        if (!f) f = &r;
+        if (!SameXY(r.from, r.to) || !SameXY(r.from, f->from)) return false;
+        for (const int8_t* n : {r.e[0]->nrmU, r.e[1]->nrmL})
+            if (!std::equal(n, n + 3, f->e[0]->nrmU)) return false;
+        if ((r.e[0]->aux | r.e[1]->aux) & BassAux::Curved) return false;
+    }
+    if (!first[0] || !first[1]) return false;
+    const int8_t* na = first[0]->e[0]->nrmU;
+    const int8_t* nb = first[1]->e[0]->nrmU;
+    qxpos K;
+    if (!WallCorner(s, A, *first[0]->e[0], na, B, *first[1]->e[0], nb, K)) return false;
+    // The walls stand on the elements' own boundary points.
+    if (!SameXY(first[0]->from, BoundaryAt(s, A, *first[0]->e[0], 0)) ||
+        !SameXY(first[1]->from, BoundaryAt(s, B, *first[1]->e[0], 0)))
+        return false;
+    const qxpos bA = first[0]->from, bB = first[1]->from;
+    auto at = [](qxpos p, double z) {
+        p.z = z;
+        return p;
+    };
+    // Which side of the segment between the walls a point lies on, K's side positive.
+    auto side = [&](const qxpos& p) {
+        const double v = (bB.x - bA.x) * (p.y - bA.y) - (bB.y - bA.y) * (p.x - bA.x);
+        const double vk = (bB.x - bA.x) * (K.y - bA.y) - (bB.y - bA.y) * (K.x - bA.x);
+        return vk > 0 ? v : -v;
+    };
+    // Ledges along the segment, one for each level.
+    std::vector<const Rung*> reaching;
+    for (const Rung& r : rungs) {
+        if (!r.ledge) continue;
+        int on = 0;
+        for (const qxpos& p : r.tri) {
+            if (SameXY(p, bA) || SameXY(p, bB))
+                ++on;
+            else if (side(p) > 1e-9)
+                return false;
+        }
+        if (on == 3) return false;
+        const bool seen = std::any_of(reaching.begin(), reaching.end(),
+                                      [&](const Rung* q) { return q->tri[0].z == r.tri[0].z; });
+        if (on == 2 && !seen) reaching.push_back(&r);
+    }
+    for (const Rung& r : rungs) {
+        if (r.ledge) {
+            AddTriangle(s, r.tri[0], r.tri[1], r.tri[2], r.ledgeN, r.ledgeN, r.ledgeN, r.attr);
+        } else if (r.from.z == r.to.z) {
+            AddTriangle(s, r.tri[0], r.tri[1], r.tri[2], r.n[0], r.n[1], r.n[2], r.attr);
+        } else {
+            const int8_t* n = r.onA ? na : nb;
+            const qxpos kf = at(K, r.from.z), kt = at(K, r.to.z);
+            AddTriangle(s, r.from, r.to, kt, n, n, n, r.attr);
+            AddTriangle(s, r.from, kt, kf, n, n, n, r.attr);
+        }
+    }
+    for (const Rung* r : reaching)
+        AddTriangle(s, at(bA, r->tri[0].z), at(K, r->tri[0].z), at(bB, r->tri[0].z), r->ledgeN, r->ledgeN,
+                    r->ledgeN, r->attr);
+    return true;
+}
+
+} // namespace
+
 int WallStrip(State& s, int kind, int ia, int ib) {
     Cursor& A = s.board[ia];
     Cursor& B = s.board[ib];
@@ -142,6 +242,24 @@ int WallStrip(State& s, int kind, int ia, int ib) {
     if (kind == 1 && BarLevel(A.Lower()) != BarLevel(B.Lower()))
         CloseGap(s, a, b, !HasFlag(A.Lower(), BassAux::Low) && !HasFlag(B.Lower(), BassAux::Low));
 
+    // The two boards' walls may meet at a corner inside the tile: the ladder is kept until that is
+    // known.
+    const bool corner = kind == 0;
+    std::vector<Rung> rungs;
+    auto emit = [&](bool onA, const BassBar& from, const BassBar& to, const qxpos& pf, const qxpos& pt,
+                    const qxpos& t0, const qxpos& t1, const qxpos& t2, const int8_t* ledge, const int8_t* n0,
+                    const int8_t* n1, const int8_t* n2) {
+        if (!corner) {
+            if (ledge)
+                AddTriangle(s, t0, t1, t2, ledge, ledge, ledge, to.colL);
+            else
+                AddTriangle(s, t0, t1, t2, n0, n1, n2, to.colL);
+            return;
+        }
+        Rung r{onA, ledge != nullptr, pf, pt, {t0, t1, t2}, {n0, n1, n2}, {0, 0, 0}, to.colL, {&from, &to}};
+        if (ledge) std::copy(ledge, ledge + 3, r.ledgeN);
+        rungs.push_back(r);
+    };
     while (a.active || b.active) {
         if (a.active) {
             const BassBar& from = a.At();
@@ -153,9 +271,9 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             if (NoLedge(from, to, p, q, r)) {
                 // Nothing to build along the joint.
             } else if (LedgeNormal(from, to, p, q, r, ledge)) {
-                AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
+                emit(true, from, to, p, q, p, q, r, ledge, nullptr, nullptr, nullptr);
             } else {
-                AddTriangle(s, p, q, r, from.nrmU, to.nrmL, nb, to.colL);
+                emit(true, from, to, p, q, p, q, r, nullptr, from.nrmU, to.nrmL, nb);
             }
             ++a.p;
             CheckStop(a, s.hi);
@@ -172,14 +290,21 @@ int WallStrip(State& s, int kind, int ia, int ib) {
             if (NoLedge(from, to, p, r, q)) {
                 // Nothing to build along the joint.
             } else if (LedgeNormal(from, to, p, r, q, ledge)) {
-                AddTriangle(s, p, q, r, ledge, ledge, ledge, to.colL);
+                emit(false, from, to, p, r, p, q, r, ledge, nullptr, nullptr, nullptr);
             } else {
-                AddTriangle(s, p, q, r, nFrom, ae.nrmL, nTo, to.colL);
+                emit(false, from, to, p, r, p, q, r, nullptr, nFrom, ae.nrmL, nTo);
             }
             ++b.p;
             CheckStop(b, s.hi);
         }
     }
+    if (corner && !CornerStrip(s, A, B, rungs))
+        for (const Rung& r : rungs) {
+            const int8_t* n0 = r.ledge ? r.ledgeN : r.n[0];
+            const int8_t* n1 = r.ledge ? r.ledgeN : r.n[1];
+            const int8_t* n2 = r.ledge ? r.ledgeN : r.n[2];
+            AddTriangle(s, r.tri[0], r.tri[1], r.tri[2], n0, n1, n2, r.attr);
+        }
     Settle(a, a0);
     Settle(b, b0);
 
