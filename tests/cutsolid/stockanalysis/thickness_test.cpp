@@ -344,6 +344,32 @@ TEST(ThicknessTurnedPocket, WallsAreMetCloseToTheCorners) {
     }
 }
 
+// An L-shaped pocket of two arms, the second as deep as the first or deeper: the material's corner
+// between the arms lies inside tile (4, 4), at (4.45, 4.5). Lines along either arm into the walls
+// there, out of the material through them, and down onto the material's top at the corner meet them.
+TEST(ThicknessLPocket, CornerBetweenTheArms) {
+    const double cx = 4.45, cy = 4.5;
+    for (const double floor2 : {6.0, 4.0}) {
+        StockPtr s;
+        FormBlock(s, 10);
+        for (const auto& cut :
+             {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {7.4, cy, 12}}, {{2.3, 2.6, floor2}, {cx, 7.7, 12}}}) {
+            CutBox(s, cut);
+        }
+        SCOPED_TRACE("second floor " + std::to_string(floor2));
+        for (const double e : {0.03, 0.15, 0.4}) {
+            SCOPED_TRACE("off the corner " + std::to_string(e));
+            ExpectLinesMeet(s, {
+                                   {"along the first arm", {cx + e, cy - 0.5, 8}, {0, 1, 0}, 1, {cx + e, cy, 8}},
+                                   {"along the second arm", {cx - 0.5, cy + e, 8}, {1, 0, 0}, 1, {cx, cy + e, 8}},
+                                   {"out into the first arm", {cx + e, cy + 0.5, 8}, {0, -1, 0}, 0, {cx + e, cy, 8}},
+                                   {"out into the second arm", {cx + 0.5, cy + e, 8}, {-1, 0, 0}, 0, {cx, cy + e, 8}},
+                                   {"down onto the top", {cx + e, cy + e, 11}, {0, 0, -1}, 1, {cx + e, cy + e, 10}},
+                               });
+        }
+    }
+}
+
 // Material that a line enters between two crossings that both lie outside it: the ledge left beside a
 // deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
 // line must stop there, not run on to the next wall beyond.
