@@ -65,13 +65,17 @@ qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z);
 qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z);
 
 // Corner of two plane walls inside the tile, one on the partial width ea of board A, the other on eb of
-// board B, with the packed normals na and nb (horizontal). The boards show the walls only where they
-// cross them; plane walls meet where the lines through those boundary points meet. False where they
-// do not meet inside the tile (or not on the far side of the segment between the points from the
-// corner of two crossing boards), where a wall is curved, or where the boards' material does not lie
-// as at the corner of a pocket or of a block: the walls are then joined across by that segment.
+// board B, with the packed normals na and nb. The boards show the walls only where they cross them;
+// plane walls meet, at the elements' level, where the lines through those boundary points meet. False
+// where they do not meet inside the tile (or not on the far side of the segment between the points
+// from the corner of two crossing boards), where a wall is curved, or where the boards' material does
+// not lie as at the corner of a pocket or of a block: the walls are then joined across by that segment.
 bool WallCorner(const State& s, const Cursor& A, const BassBar& ea, const int8_t na[3], const Cursor& B,
                 const BassBar& eb, const int8_t nb[3], qxpos& k);
+// The same for the walls through the points a and b on the boards A and B, whose material lies on the
+// sides msA and msB; k at a's level.
+bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, const int8_t na[3], const Cursor& B,
+                  bool msB, const qxpos& b, const int8_t nb[3], qxpos& k);
 
 void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const int8_t* na, const int8_t* nb,
                  const int8_t* nc, uint8_t attr);

@@ -135,16 +135,21 @@ bool WallCorner(const State& s, const Cursor& A, const BassBar& ea, const int8_t
                 const BassBar& eb, const int8_t nb[3], qxpos& k) {
     auto partial = [](const BassBar& e) { return BarRawWidth(e) > 0 && BarRawWidth(e) < kBassFullWidth; };
     if (!partial(ea) || !partial(eb) || ((ea.aux | eb.aux) & BassAux::Curved)) return false;
-    if (na[2] != 0 || nb[2] != 0 || (na[0] == 0 && na[1] == 0) || (nb[0] == 0 && nb[1] == 0)) return false;
     const bool msA = HasFlag(ea, BassAux::Ms), msB = HasFlag(eb, BassAux::Ms);
-    const qxpos a = BoundaryOnSide(s, A, ea, msA), b = BoundaryOnSide(s, B, eb, msB);
+    return WallCornerAt(s, A, msA, BoundaryOnSide(s, A, ea, msA), na, B, msB, BoundaryOnSide(s, B, eb, msB), nb,
+                        k);
+}
+
+bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, const int8_t na[3], const Cursor& B,
+                  bool msB, const qxpos& b, const int8_t nb[3], qxpos& k) {
+    if ((na[0] == 0 && na[1] == 0) || (nb[0] == 0 && nb[1] == 0)) return false;
     const qxpos EA = BoardPoint(s, A, !msA, 0), EB = BoardPoint(s, B, !msB, 0);
     const double ax = na[0], ay = na[1], bx = nb[0], by = nb[1];
     const double det = ax * by - ay * bx;
     // Walls near parallel meet far off or nowhere.
     if (std::fabs(det) < 0.1 * std::hypot(ax, ay) * std::hypot(bx, by)) return false;
     const double ca = ax * a.x + ay * a.y, cb = bx * b.x + by * b.y;
-    k = qxpos{(ca * by - ay * cb) / det, (ax * cb - ca * bx) / det, 0};
+    k = qxpos{(ca * by - ay * cb) / det, (ax * cb - ca * bx) / det, a.z};
     // Strictly inside the tile: a corner on an edge line is a matter for that line's boards.
     const double x0 = s.board[0].ox, y0 = s.board[0].oy, m = s.unit;
     if (!(k.x > x0 + m && k.x < x0 + s.tile - m && k.y > y0 + m && k.y < y0 + s.tile - m)) return false;

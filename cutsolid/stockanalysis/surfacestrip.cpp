@@ -153,12 +153,13 @@ bool SameXY(const qxpos& a, const qxpos& b) {
 }
 
 // Plane walls on the two boards of a corner inside the tile: every climb of each side between
-// different levels stands on one point of its board with one horizontal normal, and the ledges along
-// steps at the strip's levels lie on the near side of the segment between the sides. Their corner
-// then replaces that segment: each wall is built up to it, and a ledge that reaches the segment
-// reaches on to it.
+// different levels runs along one straight line of its board with one normal, the two upright or
+// both spanning the same levels (as far as the level range lets them), and the ledges along steps at the strip's levels lie on the near side
+// of the segment between the sides. Their corner then replaces that segment: each wall is built up to
+// it, and a ledge that reaches the segment reaches on to it.
 bool CornerStrip(State& s, const Cursor& A, const Cursor& B, const std::vector<Rung>& rungs) {
     const Rung* first[2] = {nullptr, nullptr};
+    qxpos lo[2], hi[2]; // each side's lowest and highest point on its wall
     for (const Rung& r : rungs) {
         if (r.ledge) {
             if (r.tri[0].z != r.tri[1].z || r.tri[1].z != r.tri[2].z) return false;
@@ -169,37 +170,68 @@ bool CornerStrip(State& s, const Cursor& A, const Cursor& B, const std::vector<R
             if (!SameXY(r.from, r.to)) return false;
             continue;
         }
-        const Rung*& f = first[r.onA ? 0 : 1];
-        if (!f) f = &r;
-        if (!SameXY(r.from, r.to) || !SameXY(r.from, f->from)) return false;
+        const int k = r.onA ? 0 : 1;
+        const Rung*& f = first[k];
+        if (!f) f = &r, lo[k] = r.from, hi[k] = r.from;
+        for (const BassBar* e : r.e)
+            if (BarRawWidth(*e) <= 0 || BarRawWidth(*e) >= kBassFullWidth || (e->aux & BassAux::Curved)) return false;
         for (const int8_t* n : {r.e[0]->nrmU, r.e[1]->nrmL})
             if (!std::equal(n, n + 3, f->e[0]->nrmU)) return false;
-        if ((r.e[0]->aux | r.e[1]->aux) & BassAux::Curved) return false;
+        for (const qxpos& p : {r.from, r.to}) {
+            if (p.z < lo[k].z) lo[k] = p;
+            if (p.z > hi[k].z) hi[k] = p;
+        }
     }
     if (!first[0] || !first[1]) return false;
+    // Sloping walls span the same levels, unless the level range cuts them off.
+    const bool upright = SameXY(lo[0], hi[0]) && SameXY(lo[1], hi[1]);
+    const double eps = 1e-9 * s.zStep;
+    if (!upright && ((lo[0].z != lo[1].z && std::max(lo[0].z, lo[1].z) > s.lo * s.zStep + eps) ||
+                     (hi[0].z != hi[1].z && std::min(hi[0].z, hi[1].z) < s.hi * s.zStep - eps)))
+        return false;
+    // A side's wall at level z, on the line through its lowest and highest point.
+    auto wallAt = [&](int k, double z) {
+        if (SameXY(lo[k], hi[k])) return qxpos{lo[k].x, lo[k].y, z};
+        const double t = (z - lo[k].z) / (hi[k].z - lo[k].z);
+        return qxpos{lo[k].x + t * (hi[k].x - lo[k].x), lo[k].y + t * (hi[k].y - lo[k].y), z};
+    };
+    for (const Rung& r : rungs)
+        if (!r.ledge && r.from.z != r.to.z)
+            for (const qxpos& p : {r.from, r.to}) {
+                const qxpos w = wallAt(r.onA ? 0 : 1, p.z);
+                if (std::hypot(p.x - w.x, p.y - w.y) > 1.5 * s.unit) return false;
+            }
     const int8_t* na = first[0]->e[0]->nrmU;
     const int8_t* nb = first[1]->e[0]->nrmU;
+    const bool msA = (first[0]->e[0]->aux & BassAux::Ms) != 0, msB = (first[1]->e[0]->aux & BassAux::Ms) != 0;
+    // The corner at each level the strip has, and its position there.
+    std::vector<std::pair<double, qxpos>> corners;
+    auto cornerAt = [&](double z, qxpos& k) {
+        for (const auto& [level, at] : corners)
+            if (level == z) return k = at, true;
+        if (!WallCornerAt(s, A, msA, wallAt(0, z), na, B, msB, wallAt(1, z), nb, k)) return false;
+        corners.emplace_back(z, k);
+        return true;
+    };
     qxpos K;
-    if (!WallCorner(s, A, *first[0]->e[0], na, B, *first[1]->e[0], nb, K)) return false;
-    // The walls stand on the elements' own boundary points.
-    if (!SameXY(first[0]->from, BoundaryAt(s, A, *first[0]->e[0], 0)) ||
-        !SameXY(first[1]->from, BoundaryAt(s, B, *first[1]->e[0], 0)))
-        return false;
-    const qxpos bA = first[0]->from, bB = first[1]->from;
-    auto at = [](qxpos p, double z) {
-        p.z = z;
-        return p;
-    };
-    // Which side of the segment between the walls a point lies on, K's side positive.
-    auto side = [&](const qxpos& p) {
-        const double v = (bB.x - bA.x) * (p.y - bA.y) - (bB.y - bA.y) * (p.x - bA.x);
-        const double vk = (bB.x - bA.x) * (K.y - bA.y) - (bB.y - bA.y) * (K.x - bA.x);
-        return vk > 0 ? v : -v;
-    };
-    // Ledges along the segment, one for each level.
+    if (!cornerAt(lo[0].z, K)) return false;
+    for (const Rung& r : rungs)
+        for (const qxpos& p : r.tri)
+            if (!cornerAt(p.z, K)) return false;
+    for (const Rung& r : rungs)
+        if (!r.ledge && r.from.z != r.to.z && !(cornerAt(r.from.z, K) && cornerAt(r.to.z, K))) return false;
+    // Ledges along the segment, one for each level; a ledge beyond it lies where the corner is.
     std::vector<const Rung*> reaching;
     for (const Rung& r : rungs) {
         if (!r.ledge) continue;
+        const double z = r.tri[0].z;
+        const qxpos bA = wallAt(0, z), bB = wallAt(1, z);
+        cornerAt(z, K);
+        auto side = [&](const qxpos& p) {
+            const double v = (bB.x - bA.x) * (p.y - bA.y) - (bB.y - bA.y) * (p.x - bA.x);
+            const double vk = (bB.x - bA.x) * (K.y - bA.y) - (bB.y - bA.y) * (K.x - bA.x);
+            return vk > 0 ? v : -v;
+        };
         int on = 0;
         for (const qxpos& p : r.tri) {
             if (SameXY(p, bA) || SameXY(p, bB))
@@ -208,8 +240,7 @@ bool CornerStrip(State& s, const Cursor& A, const Cursor& B, const std::vector<R
                 return false;
         }
         if (on == 3) return false;
-        const bool seen = std::any_of(reaching.begin(), reaching.end(),
-                                      [&](const Rung* q) { return q->tri[0].z == r.tri[0].z; });
+        const bool seen = std::any_of(reaching.begin(), reaching.end(), [&](const Rung* q) { return q->tri[0].z == z; });
         if (on == 2 && !seen) reaching.push_back(&r);
     }
     for (const Rung& r : rungs) {
@@ -219,14 +250,18 @@ bool CornerStrip(State& s, const Cursor& A, const Cursor& B, const std::vector<R
             AddTriangle(s, r.tri[0], r.tri[1], r.tri[2], r.n[0], r.n[1], r.n[2], r.attr);
         } else {
             const int8_t* n = r.onA ? na : nb;
-            const qxpos kf = at(K, r.from.z), kt = at(K, r.to.z);
+            qxpos kf, kt;
+            cornerAt(r.from.z, kf);
+            cornerAt(r.to.z, kt);
             AddTriangle(s, r.from, r.to, kt, n, n, n, r.attr);
             AddTriangle(s, r.from, kt, kf, n, n, n, r.attr);
         }
     }
-    for (const Rung* r : reaching)
-        AddTriangle(s, at(bA, r->tri[0].z), at(K, r->tri[0].z), at(bB, r->tri[0].z), r->ledgeN, r->ledgeN,
-                    r->ledgeN, r->attr);
+    for (const Rung* r : reaching) {
+        const double z = r->tri[0].z;
+        cornerAt(z, K);
+        AddTriangle(s, wallAt(0, z), K, wallAt(1, z), r->ledgeN, r->ledgeN, r->ledgeN, r->attr);
+    }
     return true;
 }
 

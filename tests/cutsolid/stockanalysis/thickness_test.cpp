@@ -370,6 +370,50 @@ TEST(ThicknessLPocket, CornerBetweenTheArms) {
     }
 }
 
+// A pocket whose walls slope out by 0.05 for each unit of height, from 2.3 .. 6.4 x 2.6 .. 7.7 at its
+// floor (6) to 2.1 .. 6.6 x 2.4 .. 7.9 at the block's top (10): its corner inside tile (6, 7) moves
+// with the height. Lines there meet the walls where they stand at their height.
+TEST(ThicknessSlopingPocket, WallsMeetAtTheCornerAtEveryHeight) {
+    StockPtr s;
+    FormBlock(s, 10);
+    // The tool: a frustum 6 .. 12 high, its facet normals pointing into it.
+    const double z0 = 6, z1 = 12, k = 0.05;
+    const qxpos lo{2.3, 2.6, z0}, hi{6.4, 7.7, z0};
+    const double g = k * (z1 - z0);
+    const qxpos c[8] = {{lo.x, lo.y, z0},         {hi.x, lo.y, z0},         {hi.x, hi.y, z0},
+                        {lo.x, hi.y, z0},         {lo.x - g, lo.y - g, z1}, {hi.x + g, lo.y - g, z1},
+                        {hi.x + g, hi.y + g, z1}, {lo.x - g, hi.y + g, z1}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    stocktest::FacetsPtr tool{slCreateFacets(12)};
+    const qxpos mid{0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y), 0.5 * (z0 + z1)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        const double in = n.x * (mid.x - a.x) + n.y * (mid.y - a.y) + n.z * (mid.z - a.z) > 0 ? 1 : -1;
+        n = {in * n.x / len, in * n.y / len, in * n.z / len};
+        slInputFposFacets(tool, 2 * f, &a, &b, &d, &n, &n, &n, 7, 0);
+        slInputFposFacets(tool, 2 * f + 1, &a, &d, &e, &n, &n, &n, 7, 0);
+    }
+    slSetMinMaxFacets(tool);
+    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    for (const double z : {6.5, 8.0, 9.5}) {
+        const double xw = hi.x + k * (z - z0), yw = hi.y + k * (z - z0);
+        SCOPED_TRACE("at height " + std::to_string(z));
+        ExpectLinesMeet(s, {
+                               {"along the plus-x wall", {xw - 0.05, 6.5, z}, {0, 1, 0}, 1, {xw - 0.05, yw, z}},
+                               {"along the plus-y wall", {5.5, yw - 0.05, z}, {1, 0, 0}, 1, {xw, yw - 0.05, z}},
+                               {"out of the material beside the corner", {xw + 0.1, yw - 0.1, z}, {-1, 0, 0}, 0,
+                                {xw, yw - 0.1, z}},
+                           });
+    }
+    ExpectLinesMeet(s, {
+                           {"down onto the floor in the corner", {6.35, 7.65, 11}, {0, 0, -1}, 1, {6.35, 7.65, 6}},
+                           {"down onto the top beside the corner", {6.62, 7.92, 11}, {0, 0, -1}, 1, {6.62, 7.92, 10}},
+                       });
+}
+
 // Material that a line enters between two crossings that both lie outside it: the ledge left beside a
 // deeper pocket, 0.8 wide in its tiles, met from above and across its edge from the deeper pocket. The
 // line must stop there, not run on to the next wall beyond.
