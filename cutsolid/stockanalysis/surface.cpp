@@ -284,7 +284,7 @@ int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int le
     UnmarkedEndWalls(bass, column, row, s);
     BassBarList plain[4];
     LooseEdgeWalls(bass, column, row, s, plain);
-    LoneWallAcross(s, plain);
+    LoneWallAcross(bass, column, row, s, plain);
     for (Cursor& c : s.board)
         if (c.present) start(c);
 

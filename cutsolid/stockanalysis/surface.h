@@ -64,6 +64,19 @@ qxpos WallBoundary(const State& s, const Cursor& c, size_t i);
 qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z);
 qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z);
 
+// Corner of two plane walls inside the tile, one on the partial width ea of board A, the other on eb of
+// board B, with the packed normals na and nb. The boards show the walls only where they cross them;
+// plane walls meet, at the elements' level, where the lines through those boundary points meet. False
+// where they do not meet inside the tile (or not on the far side of the segment between the points
+// from the corner of two crossing boards), where a wall is curved, or where the boards' material does
+// not lie as at the corner of a pocket or of a block: the walls are then joined across by that segment.
+bool WallCorner(const State& s, const Cursor& A, const BassBar& ea, const int8_t na[3], const Cursor& B,
+                const BassBar& eb, const int8_t nb[3], qxpos& k);
+// The same for the walls through the points a and b on the boards A and B, whose material lies on the
+// sides msA and msB; k at a's level.
+bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, const int8_t na[3], const Cursor& B,
+                  bool msB, const qxpos& b, const int8_t nb[3], qxpos& k);
+
 void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const int8_t* na, const int8_t* nb,
                  const int8_t* nc, uint8_t attr);
 // Horizontal face at the level of the first entry's lower element; the top face first advances every
@@ -87,8 +100,11 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
 void UnmarkedEndWalls(const SLbass* bass, int column, int row, State& s);
 // A wall on one board only, whose pocket reaches across the tile to the parallel board's line (where a
 // wall on that board line ends it): the parallel board, a plain full run, is handed to the sweep as a
-// copy of the wall's board in plain[board], so that the wall runs straight across the tile.
-void LoneWallAcross(State& s, BassBarList plain[4]);
+// copy of the wall's board in plain[board], so that the wall runs straight across the tile. Where a wall
+// on the line of the board at the wall's empty end bounds that pocket, the pocket's face on the parallel
+// line is built too, and a wall board of the next tile leaves this tile full (the parallel board copied
+// in its place).
+void LoneWallAcross(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]);
 // Ladder between boards a and b (board numbers); kind 0 plain, 1 with fans along the third entry, 2
 // with a's normals on both sides.
 int WallStrip(State& s, int kind, int a, int b);

@@ -223,6 +223,19 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
                 double reach = behind && edge ? EmptyFrom(*edge, v, fromFar) : 0;
                 wholeEdge &= reach >= kBassFullWidth;
                 if (behind && reach <= 0 && beyond && edge) reach = EmptyFrom(*beyond, v, fromFar);
+                // A pocket narrower than a tile beside the edge, on this tile's own board line, shows on
+                // the board that continues this one across the edge only; it runs on across its tile to
+                // the parallel board's line (as that tile builds it).
+                if (behind && reach <= 0 && edge && !fromFar) {
+                    const int32_t step = r.far ? 1 : -1;
+                    const int32_t tc = column + (k == 3 ? 1 : 0) + (c.xBoard ? step : 0);
+                    const int32_t tr = row + (k == 2 ? 1 : 0) + (c.xBoard ? 0 : step);
+                    if (tc >= 0 && tc < nx && tr >= 0 && tr < ny) {
+                        const int32_t t = BassTileNo(e, tc, tr);
+                        const BassBarList& along = c.xBoard ? e.pBoards->xBoards[t] : e.pBoards->yBoards[t];
+                        if (EmptyFrom(along, v, !r.far) > 0) reach = kBassFullWidth;
+                    }
+                }
                 if (za >= zb || !Overlaps(za, zb, s.lo, s.hi) || reach <= 0) continue;
                 const double s1 = start + sign * reach * s.unit;
                 auto at = [&](double along, int32_t level) {
@@ -264,7 +277,8 @@ void LooseEdgeWalls(const SLbass* bass, int column, int row, State& s, BassBarLi
     }
 }
 
-void LoneWallAcross(State& s, BassBarList plain[4]) {
+void LoneWallAcross(const SLbass* bass, int column, int row, State& s, BassBarList plain[4]) {
+    const SLbassExt& ext = *bass->pExt;
     for (int k = 0; k < 4; ++k) {
         const Cursor& c = s.board[k];
         Cursor& other = s.board[k ^ 2];
@@ -295,21 +309,73 @@ void LoneWallAcross(State& s, BassBarList plain[4]) {
         }
         if (!lone) continue;
         // The wall leaves the tile straight across it only where the pocket beside it reaches the far
-        // side: the board at the end of its empty part is empty all along at every partial level.
-        bool across = true;
+        // side: the board at the end of its empty part is empty all along at every partial level. That
+        // board may instead stand on a wall that bounds the pocket on its line, marked on the board that
+        // continues this one beyond it.
+        bool across = true, bounded = false, open = false;
         for (size_t i = 0; i + 1 < l.size() && across; ++i) {
             if (Full(l[i]) && Full(l[i + 1])) continue;
             if (BarLevel(l[i]) == BarLevel(l[i + 1]) || !(l[i].aux & BassAux::Up)) continue;
             const BassBar& sided = Full(l[i]) ? l[i + 1] : l[i];
             // Material on the origin side leaves the far end empty, and the other way round.
-            const int end = (sided.aux & BassAux::Ms) ? (c.xBoard ? 3 : 2) : (c.xBoard ? 1 : 0);
+            const bool emptyFar = (sided.aux & BassAux::Ms) != 0;
+            const int end = emptyFar ? (c.xBoard ? 3 : 2) : (c.xBoard ? 1 : 0);
             const Cursor& side = s.board[end];
             const double v = 0.5 * (BarLevel(l[i]) + BarLevel(l[i + 1]));
-            across = side.present && EmptyFrom(*side.list, v, k >= 2) >= kBassFullWidth;
+            if (side.present && EmptyFrom(*side.list, v, k >= 2) >= kBassFullWidth) {
+                open = true;
+                continue;
+            }
+            const int32_t col = column + (k == 3 ? 1 : 0) + (c.xBoard ? (emptyFar ? 1 : -1) : 0);
+            const int32_t rw = row + (k == 2 ? 1 : 0) + (c.xBoard ? 0 : (emptyFar ? 1 : -1));
+            across = side.present && col >= 0 && col < ext.nTileCntX && rw >= 0 && rw < ext.nTileCntY &&
+                     EmptyFrom(*side.list, v, k >= 2) <= 0 &&
+                     MarkedEndAt(c.xBoard ? ext.pBoards->xBoards[BassTileNo(ext, col, rw)]
+                                          : ext.pBoards->yBoards[BassTileNo(ext, col, rw)],
+                                 c.xBoard, v) == (emptyFar ? -1 : 1);
+            bounded |= across;
         }
-        if (!across) continue;
-        plain[k ^ 2] = l;
-        other.list = &plain[k ^ 2];
+        // A pocket reaching the far side at some levels and bounded at others is left as it was.
+        if (!across || (bounded && open)) continue;
+        if (!bounded) {
+            plain[k ^ 2] = l;
+            other.list = &plain[k ^ 2];
+            continue;
+        }
+        // A pocket narrower than the tile between this wall and a wall on the end board's line. Only
+        // this board shows it, and whether it lies in the tile or beyond the board follows from the
+        // cut: a board line on which a pocket begins is cut, one on which it ends is not. On the tile's
+        // own board the pocket runs across the tile and ends on the parallel board's line; on the next
+        // tile's board it lies beyond, the tile is full up to that line. Either way the pocket's face on
+        // the line left over is built here, over the board's empty part: no other tile's boards show it.
+        const bool own = k < 2;
+        const Cursor& line = own ? other : c;
+        // Facing out of the material: into the tile where the material lies beyond the parallel board,
+        // out of it across the next tile's board.
+        const int8_t out = own ? -127 : 127;
+        const int8_t n[3] = {c.xBoard ? int8_t{0} : out, c.xBoard ? out : int8_t{0}, 0};
+        for (size_t i = 0; i + 1 < l.size(); ++i) {
+            if ((Full(l[i]) && Full(l[i + 1])) || !(l[i].aux & BassAux::Up)) continue;
+            const int32_t za = BarLevel(l[i]), zb = BarLevel(l[i + 1]);
+            if (za >= zb || !Overlaps(za, zb, s.lo, s.hi)) continue;
+            const bool ms = ((Full(l[i]) ? l[i + 1] : l[i]).aux & BassAux::Ms) != 0;
+            auto at = [&](double p, int32_t level) {
+                const double z = level * s.zStep;
+                return c.xBoard ? qxpos{line.ox + p, line.oy, z} : qxpos{line.ox, line.oy + p, z};
+            };
+            auto boundary = [&](const BassBar& e) { return (ms ? BarWidth(e) : 1024 - BarWidth(e)) * s.unit; };
+            const double emptyEnd = ms ? s.tile : 0.0;
+            AddTriangle(s, at(emptyEnd, za), at(boundary(l[i]), za), at(boundary(l[i + 1]), zb), n, n, n,
+                        l[i + 1].colL);
+            AddTriangle(s, at(emptyEnd, za), at(boundary(l[i + 1]), zb), at(emptyEnd, zb), n, n, n, l[i + 1].colL);
+        }
+        if (own) {
+            plain[k ^ 2] = l;
+            other.list = &plain[k ^ 2];
+        } else {
+            plain[k] = o;
+            s.board[k].list = &plain[k];
+        }
     }
 }
 

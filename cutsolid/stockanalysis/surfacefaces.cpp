@@ -131,6 +131,42 @@ qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z) {
     return BoardPoint(s, c, HasFlag(e, BassAux::Ms), z);
 }
 
+bool WallCorner(const State& s, const Cursor& A, const BassBar& ea, const int8_t na[3], const Cursor& B,
+                const BassBar& eb, const int8_t nb[3], qxpos& k) {
+    auto partial = [](const BassBar& e) { return BarRawWidth(e) > 0 && BarRawWidth(e) < kBassFullWidth; };
+    if (!partial(ea) || !partial(eb) || ((ea.aux | eb.aux) & BassAux::Curved)) return false;
+    const bool msA = HasFlag(ea, BassAux::Ms), msB = HasFlag(eb, BassAux::Ms);
+    return WallCornerAt(s, A, msA, BoundaryOnSide(s, A, ea, msA), na, B, msB, BoundaryOnSide(s, B, eb, msB), nb,
+                        k);
+}
+
+bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, const int8_t na[3], const Cursor& B,
+                  bool msB, const qxpos& b, const int8_t nb[3], qxpos& k) {
+    if ((na[0] == 0 && na[1] == 0) || (nb[0] == 0 && nb[1] == 0)) return false;
+    const qxpos EA = BoardPoint(s, A, !msA, 0), EB = BoardPoint(s, B, !msB, 0);
+    const double ax = na[0], ay = na[1], bx = nb[0], by = nb[1];
+    const double det = ax * by - ay * bx;
+    // Walls near parallel meet far off or nowhere.
+    if (std::fabs(det) < 0.1 * std::hypot(ax, ay) * std::hypot(bx, by)) return false;
+    const double ca = ax * a.x + ay * a.y, cb = bx * b.x + by * b.y;
+    k = qxpos{(ca * by - ay * cb) / det, (ax * cb - ca * bx) / det, a.z};
+    // Strictly inside the tile: a corner on an edge line is a matter for that line's boards.
+    const double x0 = s.board[0].ox, y0 = s.board[0].oy, m = s.unit;
+    if (!(k.x > x0 + m && k.x < x0 + s.tile - m && k.y > y0 + m && k.y < y0 + s.tile - m)) return false;
+    auto side = [&](const qxpos& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    const double len = std::hypot(b.x - a.x, b.y - a.y), sk = side(k);
+    if (!(len > m) || !(std::fabs(sk) > m * len)) return false;
+    if (A.xBoard == B.xBoard) {
+        // Parallel boards: their material on the same edge of the tile.
+        return A.xBoard ? Same(EA.x, EB.x) : Same(EA.y, EB.y);
+    }
+    // Crossing boards: both material ends at their crossing (a block's corner) or neither (a pocket's),
+    // and the walls meet beyond the segment from there.
+    const qxpos q = A.xBoard ? qxpos{b.x, a.y, 0} : qxpos{a.x, b.y, 0};
+    if (SamePoint2(EA, q) != SamePoint2(EB, q)) return false;
+    return (sk > 0) != (side(q) > 0);
+}
+
 void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const int8_t* na, const int8_t* nb,
                  const int8_t* nc, uint8_t attr) {
     auto near = [](const qxpos& p, const qxpos& q) {
@@ -177,9 +213,35 @@ void Cap(State& s, bool top) {
     bA.z = bB.z = z;
     const qxpos EA = BoardPoint(s, A, !msA, z), EB = BoardPoint(s, B, !msB, z);
     const qxpos OA = BoardPoint(s, A, msA, z), OB = BoardPoint(s, B, msB, z);
+    // Plane walls of a corner inside the tile, below the top face or above the bottom face: the face
+    // reaches their corner, not the segment between the boards.
+    qxpos K{};
+    const bool corner = WallCorner(s, A, ea, top ? ea.nrmL : ea.nrmU, B, eb, top ? eb.nrmL : eb.nrmU, K);
+    K.z = z;
     if (!Same(OA.x, OB.x) && !Same(OA.y, OB.y)) {
         // Two adjacent sides sharing the material corner.
-        AddTriangle(s, EA, bA, bB, n, n, n, attr);
+        if (corner) {
+            AddTriangle(s, EA, bA, K, n, n, n, attr);
+            AddTriangle(s, EA, K, bB, n, n, n, attr);
+        } else {
+            AddTriangle(s, EA, bA, bB, n, n, n, attr);
+        }
+        return;
+    }
+    if (corner && SamePoint2(OA, OB)) {
+        // The empty corner of two adjacent sides: the face round it, fanned from the walls' corner.
+        const qxpos C = A.xBoard ? qxpos{EA.x, EB.y, z} : qxpos{EB.x, EA.y, z};
+        AddTriangle(s, K, bA, EA, n, n, n, attr);
+        AddTriangle(s, K, EA, C, n, n, n, attr);
+        AddTriangle(s, K, C, EB, n, n, n, attr);
+        AddTriangle(s, K, EB, bB, n, n, n, attr);
+        return;
+    }
+    if (corner && A.xBoard == B.xBoard) {
+        // Between parallel boards, round the walls' corner.
+        AddTriangle(s, K, bB, EB, n, n, n, attr);
+        AddTriangle(s, K, EB, EA, n, n, n, attr);
+        AddTriangle(s, K, EA, bA, n, n, n, attr);
         return;
     }
     AddTriangle(s, EA, bA, EB, n, n, n, attr);

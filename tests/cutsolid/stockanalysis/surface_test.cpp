@@ -193,28 +193,39 @@ TEST_F(SteppedStock, ThicknessMeetsTheLedgeAndTheWalls) {
     }
 }
 
-TEST(TileSurface, CornerOfABlockIsCutAcrossTheTile) {
-    // The block 0 .. 4.5 x 0 .. 4.5 x 0 .. 6 ends inside tile (4, 4) on its X and its Y board.
-    StockPtr s;
-    SurfaceFormGrid(s);
-    FillBox(s, {0, 0, 0}, {4.5, 4.5, 6});
-    SLbassExt& e = *s->pExt;
-    for (int t = 1; t <= e.nTileCnt; ++t) {
-        FaceWalls(e.pBoards->xBoards[t], true);
-        FaceWalls(e.pBoards->yBoards[t], false);
-    }
-    Mesh m;
-    EXPECT_EQ(slCreateSurfaceBass(s, m.p, 4, 4, 0, kBassTopLevel), 0);
-    Faces f = Classify(m.p);
-    EXPECT_NEAR(f.down[Key(0)], 0.125, 1e-9) << "the corner triangle";
-    EXPECT_NEAR(f.up[Key(6)], 0.125, 1e-9);
-    EXPECT_NEAR(f.other, 6 * std::sqrt(0.5), 1e-5) << "the wall across the corner";
+TEST(TileSurface, CornerOfABlockLiesWhereItsWallsMeet) {
+    // The block 0 .. 4.5 x 0 .. 4.5 x 0 .. 6 ends inside tile (4, 4) on its X and its Y board; its plane
+    // walls meet at (4.5, 4.5), inside the tile. Curved walls tell nothing of their shape between the
+    // boards: they are joined across the tile.
+    for (const bool curved : {false, true}) {
+        StockPtr s;
+        SurfaceFormGrid(s);
+        FillBox(s, {0, 0, 0}, {4.5, 4.5, 6});
+        SLbassExt& e = *s->pExt;
+        for (int t = 1; t <= e.nTileCnt; ++t) {
+            FaceWalls(e.pBoards->xBoards[t], true);
+            FaceWalls(e.pBoards->yBoards[t], false);
+            if (curved)
+                for (auto* l : {&e.pBoards->xBoards[t], &e.pBoards->yBoards[t]})
+                    for (BassBar& b : *l)
+                        b.aux |= BassAux::Curved;
+        }
+        Mesh m;
+        EXPECT_EQ(slCreateSurfaceBass(s, m.p, 4, 4, 0, kBassTopLevel), 0);
+        Faces f = Classify(m.p);
+        const double area = curved ? 0.125 : 0.25;
+        EXPECT_NEAR(f.down[Key(0)], area, 1e-9) << curved;
+        EXPECT_NEAR(f.up[Key(6)], area, 1e-9) << curved;
+        EXPECT_NEAR(f.wallX[Key(4.5)], curved ? 0 : 3, 1e-5) << curved;
+        EXPECT_NEAR(f.wallY[Key(4.5)], curved ? 0 : 3, 1e-5) << curved;
+        EXPECT_NEAR(f.other, curved ? 6 * std::sqrt(0.5) : 0, 1e-5) << "across the corner " << curved;
 
-    // Leaving the block across the corner wall x + y = 8.5.
-    qxpos out{};
-    ASSERT_EQ(slCalcThicknessBass(s, {4.1, 4.1, 3}, {1, 0.8, 0}, &out, 0), 0);
-    EXPECT_NEAR(out.x, 4.1 + 1.0 / 6, 1e-6);
-    EXPECT_NEAR(out.y, 4.1 + 0.8 / 6, 1e-6);
+        // Leaving the block near the corner, through the wall x = 4.5 or the face x + y = 8.5.
+        qxpos out{};
+        ASSERT_EQ(slCalcThicknessBass(s, {4.1, 4.1, 3}, {1, 0.8, 0}, &out, 0), 0);
+        EXPECT_NEAR(out.x, curved ? 4.1 + 1.0 / 6 : 4.5, 1e-6) << curved;
+        EXPECT_NEAR(out.y, curved ? 4.1 + 0.8 / 6 : 4.42, 1e-6) << curved;
+    }
 }
 
 TEST(TileSurface, WallWideningToTheFullWidthRisesToTheFarEnd) {
@@ -304,10 +315,10 @@ TEST(TileSurface, EveryTileOfACutBlockStaysInItsTile) {
     SurfaceFormGrid(s);
     FillBox(s, {0, 0, 0}, {10, 10, 10});
     s->pExt->nWorkers1 = 0;
-    tagSLm4x4s turn{};
-    slM4x4pReset(&turn);
-    slM4x4pRotZ(&turn, 0.4);
-    slM4x4pTransn(&turn, 5, 2, 0);
+    tagSLm4x4s rot{}, move{}, turn{};
+    slM4x4pRotZ(&rot, 0.4);
+    slM4x4pTransn(&move, 5, 2, 0);
+    slM4x4pConcate(&turn, &rot, &move);
     struct Cut {
         qxpos lo, hi;
         const tagSLm4x4s* place;

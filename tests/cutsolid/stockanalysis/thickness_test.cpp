@@ -272,23 +272,146 @@ TEST_F(ThicknessPocket, WallMetJustBelowTheTopOfTheHeightRange) {
     });
 }
 
-// The pocket's corner lies inside tile (6, 7): there its two walls join in one face across the tile,
-// whose triangles carry the normal of one wall or the other at their first vertex. A line from the
-// pocket that runs along one wall onto that face enters the material whichever triangle it meets.
-TEST_F(ThicknessPocket, FaceAcrossTheCornerTileIsEnteredFromThePocket) {
-    // The face joins (6.4, 7) on the tile's X board to (6, 7.7) on its Y board.
-    auto across = [](double x0, double y0, double dx, double dy) {
-        const double t = (0.4 * (7 - y0) - 0.7 * (x0 - 6.4)) / (0.7 * dx + 0.4 * dy);
-        return std::pair<double, double>{x0 + t * dx, y0 + t * dy};
-    };
-    const auto [lx, ly] = across(6.35, 6.5, -0.2, 1);
-    const auto [hx, hy] = across(6.02, 7.6, 1, -0.3);
+// The pocket's corner lies inside tile (6, 7), where its two walls meet at (6.4, 7.7). Lines from the
+// pocket that run along one wall towards the corner meet the other wall where it stands, not a face cut
+// across the tile between the boards; the floor reaches into the corner, the top only beside it.
+TEST_F(ThicknessPocket, WallsMeetAtTheCornerInsideATile) {
     ExpectHits({
-        {"along the plus-x wall, low on the face", {6.35, 6.5, 7}, {-0.2, 1, 0}, 1, {lx, ly, 7}},
-        {"along the plus-y wall, high on the face", {6.02, 7.6, 9.5}, {1, -0.3, 0}, 1, {hx, hy, 9.5}},
-        {"along the plus-x wall, high on the face", {6.35, 6.5, 9.5}, {-0.2, 1, 0}, 1, {lx, ly, 9.5}},
-        {"along the plus-y wall, low on the face", {6.02, 7.6, 6.5}, {1, -0.3, 0}, 1, {hx, hy, 6.5}},
+        {"along the plus-x wall, low", {6.35, 6.5, 7}, {-0.2, 1, 0}, 1, {6.11, 7.7, 7}},
+        {"along the plus-x wall, high", {6.35, 6.5, 9.5}, {-0.2, 1, 0}, 1, {6.11, 7.7, 9.5}},
+        {"along the plus-y wall, high", {6.02, 7.6, 9.5}, {1, -0.3, 0}, 1, {6.4, 7.486, 9.5}},
+        {"along the plus-y wall, low", {6.02, 7.6, 6.5}, {1, -0.3, 0}, 1, {6.4, 7.486, 6.5}},
+        {"towards the corner", {6.2, 7.45, 8}, {1, 1, 0}, 1, {6.4, 7.65, 8}},
+        {"down onto the floor in the corner", {6.35, 7.65, 11}, {0, 0, -1}, 1, {6.35, 7.65, 6}},
+        {"down onto the top beside the corner", {6.45, 7.75, 11}, {0, 0, -1}, 1, {6.45, 7.75, 10}},
+        {"out of the material beside the corner", {6.45, 7.5, 8}, {-1, 0, 0}, 0, {6.4, 7.5, 8}},
+        {"out of the material above the corner", {6.2, 7.75, 8}, {0, -1, 0}, 0, {6.2, 7.7, 8}},
     });
+    // All four corners, on the tiles' own boards and on the next tiles': lines along each wall close to
+    // the corner, and down onto the floor in it.
+    for (const auto& [cx, cy] : {std::pair<double, double>{6.4, 7.7}, {2.3, 2.6}, {6.4, 2.6}, {2.3, 7.7}}) {
+        const double sx = cx > 4 ? 1 : -1, sy = cy > 4 ? 1 : -1;
+        SCOPED_TRACE("corner " + std::to_string(cx) + " " + std::to_string(cy));
+        ExpectHits({
+            {"along the wall across x", {cx - 0.05 * sx, cy - 0.5 * sy, 8}, {0, sy, 0}, 1, {cx - 0.05 * sx, cy, 8}},
+            {"along the wall across y", {cx - 0.5 * sx, cy - 0.05 * sy, 8}, {sx, 0, 0}, 1, {cx, cy - 0.05 * sy, 8}},
+            {"down onto the floor", {cx - 0.05 * sx, cy - 0.05 * sy, 11}, {0, 0, -1}, 1, {cx - 0.05 * sx, cy - 0.05 * sy, 6}},
+            {"out of the material into the corner", {cx + 0.05 * sx, cy - 0.05 * sy, 8}, {-sx, 0, 0}, 0,
+             {cx, cy - 0.05 * sy, 8}},
+        });
+    }
+}
+
+// A pocket turned about z, 3.5 x 2.5 and 4 deep: its corners lie inside tiles, its walls cross the
+// boards askew. Lines across each wall close to the corners meet the wall where it stands (to the
+// packing of its normal, 1/127), from the pocket and out of the material.
+TEST(ThicknessTurnedPocket, WallsAreMetCloseToTheCorners) {
+    StockPtr s;
+    FormBlock(s, 10);
+    tagSLm4x4s rot{}, move{}, turn{};
+    slM4x4pRotZ(&rot, 0.3);
+    slM4x4pTransn(&move, 3.6, 3.3, 0);
+    slM4x4pConcate(&turn, &rot, &move);
+    stocktest::FacetsPtr tool = InwardBox({0, 0, 6}, {3.5, 2.5, 12});
+    ASSERT_GT(slSubtBass(s, tool, &turn), 0);
+    auto world = [&](double x, double y) {
+        qxpos p = slMultiM4x4(qxpos{x, y, 8}, &turn);
+        p.z = 8;
+        return p;
+    };
+    // Points on the walls 0.1 and 0.3 from each corner, with the wall's outward direction (local).
+    struct OnWall {
+        double x, y, nx, ny;
+    };
+    std::vector<OnWall> points;
+    for (const double d : {0.1, 0.3})
+        for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {3.5, 0}, {0, 2.5}, {3.5, 2.5}}) {
+            const double sx = cx > 0 ? -1 : 1, sy = cy > 0 ? -1 : 1; // into the pocket
+            points.push_back({cx + sx * d, cy, 0, -sy});
+            points.push_back({cx, cy + sy * d, -sx, 0});
+        }
+    for (const OnWall& w : points) {
+        const qxpos at = world(w.x, w.y), in = world(w.x - 0.4 * w.nx, w.y - 0.4 * w.ny),
+                    out = world(w.x + 0.2 * w.nx, w.y + 0.2 * w.ny);
+        const qxpos dir{at.x - in.x, at.y - in.y, 0};
+        for (const auto& [from, mode] : {std::pair<qxpos, int>{in, 1}, {out, 0}}) {
+            qxpos hit{-7, -7, -7};
+            const qxpos d = mode == 1 ? dir : qxpos{-dir.x, -dir.y, 0};
+            ASSERT_EQ(slCalcThicknessBass(s, from, d, &hit, mode), 0) << w.x << " " << w.y << " mode " << mode;
+            EXPECT_NEAR(hit.x, at.x, 1e-2) << w.x << " " << w.y << " mode " << mode;
+            EXPECT_NEAR(hit.y, at.y, 1e-2) << w.x << " " << w.y << " mode " << mode;
+        }
+    }
+}
+
+// An L-shaped pocket of two arms, the second as deep as the first or deeper: the material's corner
+// between the arms lies inside tile (4, 4), at (4.45, 4.5). Lines along either arm into the walls
+// there, out of the material through them, and down onto the material's top at the corner meet them.
+TEST(ThicknessLPocket, CornerBetweenTheArms) {
+    const double cx = 4.45, cy = 4.5;
+    for (const double floor2 : {6.0, 4.0}) {
+        StockPtr s;
+        FormBlock(s, 10);
+        for (const auto& cut :
+             {std::pair<qxpos, qxpos>{{2.3, 2.6, 6}, {7.4, cy, 12}}, {{2.3, 2.6, floor2}, {cx, 7.7, 12}}}) {
+            CutBox(s, cut);
+        }
+        SCOPED_TRACE("second floor " + std::to_string(floor2));
+        for (const double e : {0.03, 0.15, 0.4}) {
+            SCOPED_TRACE("off the corner " + std::to_string(e));
+            ExpectLinesMeet(s, {
+                                   {"along the first arm", {cx + e, cy - 0.5, 8}, {0, 1, 0}, 1, {cx + e, cy, 8}},
+                                   {"along the second arm", {cx - 0.5, cy + e, 8}, {1, 0, 0}, 1, {cx, cy + e, 8}},
+                                   {"out into the first arm", {cx + e, cy + 0.5, 8}, {0, -1, 0}, 0, {cx + e, cy, 8}},
+                                   {"out into the second arm", {cx + 0.5, cy + e, 8}, {-1, 0, 0}, 0, {cx, cy + e, 8}},
+                                   {"down onto the top", {cx + e, cy + e, 11}, {0, 0, -1}, 1, {cx + e, cy + e, 10}},
+                               });
+        }
+    }
+}
+
+// A pocket whose walls slope out by 0.05 for each unit of height, from 2.3 .. 6.4 x 2.6 .. 7.7 at its
+// floor (6) to 2.1 .. 6.6 x 2.4 .. 7.9 at the block's top (10): its corner inside tile (6, 7) moves
+// with the height. Lines there meet the walls where they stand at their height.
+TEST(ThicknessSlopingPocket, WallsMeetAtTheCornerAtEveryHeight) {
+    StockPtr s;
+    FormBlock(s, 10);
+    // The tool: a frustum 6 .. 12 high, its facet normals pointing into it.
+    const double z0 = 6, z1 = 12, k = 0.05;
+    const qxpos lo{2.3, 2.6, z0}, hi{6.4, 7.7, z0};
+    const double g = k * (z1 - z0);
+    const qxpos c[8] = {{lo.x, lo.y, z0},         {hi.x, lo.y, z0},         {hi.x, hi.y, z0},
+                        {lo.x, hi.y, z0},         {lo.x - g, lo.y - g, z1}, {hi.x + g, lo.y - g, z1},
+                        {hi.x + g, hi.y + g, z1}, {lo.x - g, hi.y + g, z1}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    stocktest::FacetsPtr tool{slCreateFacets(12)};
+    const qxpos mid{0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y), 0.5 * (z0 + z1)};
+    for (int f = 0; f < 6; ++f) {
+        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{d.x - a.x, d.y - a.y, d.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        const double in = n.x * (mid.x - a.x) + n.y * (mid.y - a.y) + n.z * (mid.z - a.z) > 0 ? 1 : -1;
+        n = {in * n.x / len, in * n.y / len, in * n.z / len};
+        slInputFposFacets(tool, 2 * f, &a, &b, &d, &n, &n, &n, 7, 0);
+        slInputFposFacets(tool, 2 * f + 1, &a, &d, &e, &n, &n, &n, 7, 0);
+    }
+    slSetMinMaxFacets(tool);
+    ASSERT_GT(slSubtBass(s, tool, nullptr), 0);
+    for (const double z : {6.5, 8.0, 9.5}) {
+        const double xw = hi.x + k * (z - z0), yw = hi.y + k * (z - z0);
+        SCOPED_TRACE("at height " + std::to_string(z));
+        ExpectLinesMeet(s, {
+                               {"along the plus-x wall", {xw - 0.05, 6.5, z}, {0, 1, 0}, 1, {xw - 0.05, yw, z}},
+                               {"along the plus-y wall", {5.5, yw - 0.05, z}, {1, 0, 0}, 1, {xw, yw - 0.05, z}},
+                               {"out of the material beside the corner", {xw + 0.1, yw - 0.1, z}, {-1, 0, 0}, 0,
+                                {xw, yw - 0.1, z}},
+                           });
+    }
+    ExpectLinesMeet(s, {
+                           {"down onto the floor in the corner", {6.35, 7.65, 11}, {0, 0, -1}, 1, {6.35, 7.65, 6}},
+                           {"down onto the top beside the corner", {6.62, 7.92, 11}, {0, 0, -1}, 1, {6.62, 7.92, 10}},
+                       });
 }
 
 // Material that a line enters between two crossings that both lie outside it: the ledge left beside a
@@ -651,6 +774,37 @@ TEST(ThicknessBossOnBoardLines, WallsAndTheFloorAroundTheCorners) {
                        });
 }
 
+// A boss 3.5 .. 6.5 x 3.4 .. 6.6 left standing 3 high, its corners inside tiles: the top reaches each
+// corner where the walls meet, the floor around it only beside it.
+TEST(ThicknessBoss, CornersInsideTilesLieWhereTheWallsMeet) {
+    StockPtr s;
+    FormBlock(s, 6);
+    const std::pair<qxpos, qxpos> around[] = {{{-1, -1, 3}, {3.5, 11, 12}},
+                                              {{6.5, -1, 3}, {11, 11, 12}},
+                                              {{-1, -1, 3}, {11, 3.4, 12}},
+                                              {{-1, 6.6, 3}, {11, 11, 12}}};
+    for (const auto& cut : around) {
+        CutBox(s, cut);
+    }
+    for (const auto& [cx, cy] : {std::pair<double, double>{3.5, 3.4}, {6.5, 3.4}, {3.5, 6.6}, {6.5, 6.6}}) {
+        const double sx = cx > 5 ? 1 : -1, sy = cy > 5 ? 1 : -1;
+        SCOPED_TRACE("corner " + std::to_string(cx) + " " + std::to_string(cy));
+        ExpectLinesMeet(
+            s, {
+                   {"down onto the top at the corner", {cx - 0.05 * sx, cy - 0.05 * sy, 8}, {0, 0, -1}, 1,
+                    {cx - 0.05 * sx, cy - 0.05 * sy, 6}},
+                   {"down beside the corner", {cx + 0.05 * sx, cy + 0.05 * sy, 8}, {0, 0, -1}, 1,
+                    {cx + 0.05 * sx, cy + 0.05 * sy, 3}},
+                   {"into the wall across y near the corner", {cx - 0.05 * sx, cy + 0.5 * sy, 4.5}, {0, -sy, 0}, 1,
+                    {cx - 0.05 * sx, cy, 4.5}},
+                   {"out of the boss near the corner", {cx - 0.05 * sx, cy - 0.3 * sy, 4.5}, {0, sy, 0}, 0,
+                    {cx - 0.05 * sx, cy, 4.5}},
+                   {"out of the boss towards the corner", {cx - 0.3 * sx, cy - 0.2 * sy, 4.5}, {sx, sy, 0}, 0,
+                    {cx - 0.1 * sx, cy, 4.5}},
+               });
+    }
+}
+
 // A boss 3.5 .. 6.5 x 3 .. 7 whose walls along x end on board lines: in the tiles at its plus-y
 // corners the wall between the boards meets the mark of the end wall on the next board. The floor
 // around the corner, up to the tile's far sides, is met from above.
@@ -961,5 +1115,45 @@ TEST(ThicknessWallBetweenTwoPockets, PocketsOfTwoLengths) {
             }
             EXPECT_NEAR(FaceAreaOnLine(s, x, 4), 4 * 3, 1e-3);
             EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 2 * 3, 1e-3);
+        }
+}
+
+// Pockets narrower than a tile whose ends lie on board lines (y = 3 and 7): one across the board line
+// x = 5, one with its minus side on that line, one with its plus side on it. In the end tiles the end
+// wall stands on the tile's own X board. Lines from the pocket onto its floor and into its walls there,
+// and out of the material through them, meet them.
+TEST(ThicknessNarrowPocketEndingOnABoardLine, WallsAndFloorInTheEndTiles) {
+    auto turn = [](bool x, qxpos p) { return x ? p : qxpos{p.y, p.x, p.z}; };
+    for (const auto& [lo, hi] : {std::pair<double, double>{4.7, 5.3}, {5, 5.6}, {4.4, 5}})
+        for (const bool x : {true, false}) {
+            StockPtr s;
+            FormBlock(s, 6);
+            CutBox(s, {turn(x, {lo, 3, 3}), turn(x, {hi, 7, 12})});
+            SCOPED_TRACE(std::string(x ? "along y, " : "along x, ") + std::to_string(lo) + " .. " +
+                         std::to_string(hi));
+            const double m = 0.5 * (lo + hi);
+            const std::vector<LineCase> cases = {
+                {"down onto the floor at the minus end", {m, 3.2, 8}, {0, 0, -1}, 1, {m, 3.2, 3}},
+                {"down onto the floor at the plus end", {m, 6.8, 8}, {0, 0, -1}, 1, {m, 6.8, 3}},
+                {"into the minus end wall", {m, 3.5, 4.5}, {0, -1, 0}, 1, {m, 3, 4.5}},
+                {"into the plus end wall", {m, 6.5, 4.5}, {0, 1, 0}, 1, {m, 7, 4.5}},
+                {"into the minus side at the minus end", {m, 3.2, 4.5}, {-1, 0, 0}, 1, {lo, 3.2, 4.5}},
+                {"into the plus side at the plus end", {m, 6.8, 4.5}, {1, 0, 0}, 1, {hi, 6.8, 4.5}},
+                {"into the plus side at the minus end", {m, 3.1, 4.5}, {1, 0, 0}, 1, {hi, 3.1, 4.5}},
+                {"out through the minus end wall", {m, 2.5, 4.5}, {0, 1, 0}, 0, {m, 3, 4.5}},
+                {"out through the plus end wall", {m, 7.5, 4.5}, {0, -1, 0}, 0, {m, 7, 4.5}},
+                {"out through the minus side at the minus end", {lo - 0.2, 3.2, 4.5}, {1, 0, 0}, 0, {lo, 3.2, 4.5}},
+                {"down onto the top beside the minus end", {lo - 0.15, 3.2, 8}, {0, 0, -1}, 1, {lo - 0.15, 3.2, 6}},
+                {"up out of the floor at the minus end", {m, 3.2, 1}, {0, 0, 1}, 0, {m, 3.2, 3}},
+            };
+            for (const LineCase& c : cases)
+                ExpectLinesMeet(s, {{c.what, turn(x, c.from), turn(x, c.dir), c.mode, turn(x, c.expect)}});
+            // Each end wall once, across the pocket's width (held to 1/1024 of the pitch) and depth; a
+            // side on the board line once along its length.
+            for (const double line : {3.0, 7.0})
+                EXPECT_NEAR(FaceAreaOnLine(s, !x, line), (hi - lo) * 3, 3.0 / 1024) << "faces on the end line " << line;
+            if (lo == 5 || hi == 5) {
+                EXPECT_NEAR(FaceAreaOnLine(s, x, 5), 4 * 3, 1e-3) << "faces on the side line";
+            }
         }
 }
