@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -100,14 +101,23 @@ void CancelAxis(int axis) {
 
 // The first additional axis whose own letter is a word of the block: X, Y and Z mirror through the
 // frame, an additional axis through its record, which turns the axis's words where they are taken.
-NcAxisRecord* AddedAxisOfBlock() {
-    if (GetCoordinateState().AdditionalAxisWords == 0) return nullptr;
-    NcMachineAxes& m = GetNcMachineAxes();
+int AddedAxisOfBlock() {
+    if (GetCoordinateState().AdditionalAxisWords == 0) return -1;
+    const NcMachineAxes& m = GetNcMachineAxes();
     for (int i = 0; i < m.axisCount && i < kNcAxisCount; ++i) {
-        NcAxisRecord& a = m.axes[i];
-        if (a.letter != 0 && a.added != 0 && HasWord(a.letter)) return &a;
+        const NcAxisRecord& a = m.axes[i];
+        if (a.letter != 0 && a.added != 0 && HasWord(a.letter)) return i;
     }
-    return nullptr;
+    return -1;
+}
+
+// The plane position of an additional axis's word, as PlanePosition gives those of X, Y and Z.
+double AddedAxisPlanePosition(int axis) {
+    const double word = WordValue(GetNcMachineAxes().axes[axis].letter);
+    const int mode = GetCoordinateState().IncrementalMode;
+    if (mode == 0) return word;
+    if (mode == 1) return word + GetAxisValueState().axes[axis].programValue;
+    return 0.0;
 }
 
 double* AxisMatrix(ChannelState& k, int code) {
@@ -194,17 +204,18 @@ int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
             ToggleAxis(i);
     } else {
         // A plane position that is no number would mirror every move after it to nowhere.
-        NcAxisRecord* added = AddedAxisOfBlock();
-        const wchar_t addedLetter[2] = {added ? added->letter : L'\0', L'\0'};
+        const int added = AddedAxisOfBlock();
+        NcAxisRecord* addedAxis = added >= 0 ? &GetNcMachineAxes().axes[added] : nullptr;
+        const wchar_t addedLetter[2] = {addedAxis ? addedAxis->letter : L'\0', L'\0'};
         if (!WordsUsable(L"XYZ") || !WordsUsable(addedLetter)) {
             return Refuse(kAlarmBadWord);
         }
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) MirrorAxisOn(i, PlanePosition(i, WordValue(kAxisLetters[i])));
-        if (added != nullptr) {
+        if (addedAxis != nullptr) {
             // The axis's words stand for reference - w: the reflection about p is 2p - w.
-            added->inverse = 1;
-            added->inverseReference = 2.0 * WordValue(added->letter);
+            addedAxis->inverse = 1;
+            addedAxis->inverseReference = 2.0 * AddedAxisPlanePosition(added);
         }
     }
     KeepToolWhereItStands();
@@ -223,9 +234,9 @@ int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     } else {
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) CancelAxis(i);
-        if (NcAxisRecord* added = AddedAxisOfBlock()) {
-            added->inverse = 0;
-            added->inverseReference = 0.0;
+        if (const int added = AddedAxisOfBlock(); added >= 0) {
+            GetNcMachineAxes().axes[added].inverse = 0;
+            GetNcMachineAxes().axes[added].inverseReference = 0.0;
         }
     }
     // The position stays where the mirror put it: it is read back from the machine through the whole

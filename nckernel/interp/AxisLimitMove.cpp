@@ -178,8 +178,11 @@ void CAxisLimitMove::PrepareMove() {
         const double startValue = AxisCurrentValue(i, true) + (rest ? rest[3 + i] : 0.0);
         double endValue = startValue;
         if (w != nullptr) {
-            // A mirrored axis goes where its own position takes the word: the reference minus it.
-            const double v = axis.inverse != 0 ? axis.inverseReference - w->value : w->value;
+            // A mirrored axis goes where its own position takes the word: a position w to the
+            // reference minus it, a distance the other way.
+            const double v = axis.inverse == 0            ? w->value
+                             : incremental && !machine ? -w->value
+                                                       : axis.inverseReference - w->value;
             if (machine) {
                 endValue = v;
             } else {

@@ -73,6 +73,11 @@ TEST_F(AddedAxisMirrorTest, MirroredQuillFollowsTheReflectionAndItsStroke) {
         // X mirrors by the frame; W's word in the same block mirrors W as well.
         {"with X in the block", "G51.1 X0 W10.\nG00 X5. W15.\n", {5}, 5},
         {"a cut", "G51.1 W10.\nG01 W12. F100\n", {8}, 8},
+        // A distance goes the other way: +5 from W1 is -5.
+        {"a distance", "G51.1 W10.\nG91 G00 W5.\n", {-4}, -4},
+        {"a distance beyond the stroke", "G51.1 W10.\nG91 G00 W20.\n", {-15}, -15},
+        // An incremental mirror word counts from where W stands, as X, Y and Z do: about W 6.
+        {"mirrored by a distance", "G91 G51.1 W5.\nG90 G00 W15.\n", {-3}, -3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
