@@ -180,7 +180,7 @@ void CAxisLimitMove::PrepareMove() {
         if (w != nullptr) {
             // A mirrored axis goes where its own position takes the word: a position w to the
             // reference minus it, a distance the other way.
-            const double v = axis.inverse == 0            ? w->value
+            const double v = axis.inverse == 0         ? w->value
                              : incremental && !machine ? -w->value
                                                        : axis.inverseReference - w->value;
             if (machine) {

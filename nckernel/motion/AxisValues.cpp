@@ -137,8 +137,8 @@ void ComputeChannelMachinePoint(double out[3], int channel) {
             // this once per leg and must not turn the word back.
             // Under a mirror a position w stands for reference - w, a distance for its negative.
             const double word = axis.inverse == 0 ? w->value
-                                : incremental      ? -w->value
-                                                   : axis.inverseReference - w->value;
+                                : incremental     ? -w->value
+                                                  : axis.inverseReference - w->value;
             v.programValue = incremental ? v.programValue + word : word;
         }
         v.machineValue = v.programValue + offset;

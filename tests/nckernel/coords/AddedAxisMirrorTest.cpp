@@ -37,7 +37,8 @@ protected:
         std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/drill_boring.mch", std::ios::binary);
         std::stringstream text;
         // W is axis 4: its stroke -15 to 100, held there (the actual type).
-        text << in.rdbuf() << "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nAXIS_LIMIT_TYPE 3\nAXIS_LIMIT_MINMAX 4 -15 100\n";
+        text << in.rdbuf()
+             << "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nAXIS_LIMIT_TYPE 3\nAXIS_LIMIT_MINMAX 4 -15 100\n";
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mirror_boring.mch", text.str())), 0);
         SetMotionRecordConsumer(KeepQuillPositions);
         const NcMachineAxes& m = GetNcMachineAxes();
