@@ -6,6 +6,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/RotarySolutions.h"
+#include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -248,6 +249,7 @@ void ResetCoordinateStateForRun() {
     // The channel frames start as the identity again: no rotation, scaling or mirror survives into
     // the next run (a mode bit kept over an identity matrix would turn a mirror toggle into a cancel).
     s.TransformModeBits = 0;
+    ClearAddedAxisMirrors();
     s.ScaleFactor = 1.0;
     s.SpatialRotationActive = 0;
     s.ToolFeatureActive = 0;

@@ -13,6 +13,8 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -95,6 +97,27 @@ void ToggleAxis(int axis) {
 void CancelAxis(int axis) {
     GetCoordinateState().TransformModeBits &= ~kMirrorBits[axis];
     PutMirrorRecord(-kAxisCodes[axis], 0.0, 0.0);
+}
+
+// The first additional axis whose own letter is a word of the block: X, Y and Z mirror through the
+// frame, an additional axis through its record, which turns the axis's words where they are taken.
+int AddedAxisOfBlock() {
+    if (GetCoordinateState().AdditionalAxisWords == 0) return -1;
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < m.axisCount && i < kNcAxisCount; ++i) {
+        const NcAxisRecord& a = m.axes[i];
+        if (a.letter != 0 && a.added != 0 && HasWord(a.letter)) return i;
+    }
+    return -1;
+}
+
+// The plane position of an additional axis's word, as PlanePosition gives those of X, Y and Z.
+double AddedAxisPlanePosition(int axis) {
+    const double word = WordValue(GetNcMachineAxes().axes[axis].letter);
+    const int mode = GetCoordinateState().IncrementalMode;
+    if (mode == 0) return word;
+    if (mode == 1) return word + GetAxisValueState().axes[axis].programValue;
+    return 0.0;
 }
 
 double* AxisMatrix(ChannelState& k, int code) {
@@ -181,11 +204,19 @@ int OnCmd_MIRROR_ON(NcAddressGroup*, NcCommandDef* def) {
             ToggleAxis(i);
     } else {
         // A plane position that is no number would mirror every move after it to nowhere.
-        if (!WordsUsable(L"XYZ")) {
+        const int added = AddedAxisOfBlock();
+        NcAxisRecord* addedAxis = added >= 0 ? &GetNcMachineAxes().axes[added] : nullptr;
+        const wchar_t addedLetter[2] = {addedAxis ? addedAxis->letter : L'\0', L'\0'};
+        if (!WordsUsable(L"XYZ") || !WordsUsable(addedLetter)) {
             return Refuse(kAlarmBadWord);
         }
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) MirrorAxisOn(i, PlanePosition(i, WordValue(kAxisLetters[i])));
+        if (addedAxis != nullptr) {
+            // The axis's words stand for reference - w: the reflection about p is 2p - w.
+            addedAxis->inverse = 1;
+            addedAxis->inverseReference = 2.0 * AddedAxisPlanePosition(added);
+        }
     }
     KeepToolWhereItStands();
     ModalMotionSuppressed() = 1;
@@ -203,6 +234,10 @@ int OnCmd_MIRROR_CANCEL(NcAddressGroup*, NcCommandDef* def) {
     } else {
         for (int i = 0; i < 3; ++i)
             if (HasWord(kAxisLetters[i])) CancelAxis(i);
+        if (const int added = AddedAxisOfBlock(); added >= 0) {
+            GetNcMachineAxes().axes[added].inverse = 0;
+            GetNcMachineAxes().axes[added].inverseReference = 0.0;
+        }
     }
     // The position stays where the mirror put it: it is read back from the machine through the whole
     // program transform, since scaling acts before the mirror and the axes not cancelled stay mirrored.
@@ -288,4 +323,11 @@ void BuildMirrorMatrix() {
     MultiplyMatrix4(k.mirrorMatrix, k.mirrorAxisX, m);
     RecomputeProgramTransform();
     TellKinematics();
+}
+
+void ClearAddedAxisMirrors() {
+    for (NcAxisRecord& a : GetNcMachineAxes().axes) {
+        a.inverse = 0;
+        a.inverseReference = 0.0;
+    }
 }

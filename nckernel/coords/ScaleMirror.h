@@ -15,6 +15,10 @@ int OnCmd_SCALE_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MIRROR_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MIRROR_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MIRROR_ONOFF(NcAddressGroup* group, NcCommandDef* def);
+// MIRROR_ON with the word of an additional axis (with X, Y, Z or alone) mirrors that axis about the
+// word's value and MIRROR_CANCEL with its word cancels it; the first such axis of the block counts.
+// A new run starts with no axis mirrored.
+void ClearAddedAxisMirrors();
 
 // scaleMatrix := T(c) diag(P0, P1, P2) T(-c), or the identity when P0 < 0; then the program
 // transform is recomputed and the channel's kinematics told.

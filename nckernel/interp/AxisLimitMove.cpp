@@ -173,15 +173,21 @@ void CAxisLimitMove::PrepareMove() {
     }
     for (int i = 0; i < kLimitAxisCount; ++i) {
         if (!PlansAxis(i)) continue;
-        const NcWordSlot* w = GivenWord(GetNcMachineAxes().axes[i].letter);
+        const NcAxisRecord& axis = GetNcMachineAxes().axes[i];
+        const NcWordSlot* w = GivenWord(axis.letter);
         const double startValue = AxisCurrentValue(i, true) + (rest ? rest[3 + i] : 0.0);
         double endValue = startValue;
         if (w != nullptr) {
+            // A mirrored axis goes where its own position takes the word: a position w to the
+            // reference minus it, a distance the other way.
+            const double v = axis.inverse == 0         ? w->value
+                             : incremental && !machine ? -w->value
+                                                       : axis.inverseReference - w->value;
             if (machine) {
-                endValue = w->value;
+                endValue = v;
             } else {
                 axisOffset[i] = AxisOffsetOfLetter(i, work, workOffset);
-                endValue = incremental ? w->value + startValue : w->value + axisOffset[i];
+                endValue = incremental ? v + startValue : v + axisOffset[i];
             }
         }
         // The offset is known before the start's program side is taken from it.

@@ -26,7 +26,8 @@ struct NcAxisRecord {
     int16_t toolRotation = 0;
     int32_t machineModelAxis = -1; // negative when the machine model has no axis for it
     double origin = 0.0;
-    // An axis counted the other way round: its word w stands for inverseReference - w.
+    // An axis counted the other way round: its word w stands for inverseReference - w. The mirror
+    // commands set it for an additional axis (reference 2p for the mirror about p) and clear it.
     int16_t inverse = 0;
     double inverseReference = 0.0;
 };

@@ -2,12 +2,14 @@
 
 #include "common/QxFile.h"
 #include "common/SaturatingCast.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -28,8 +30,10 @@
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "toolform/toolstock.h"
 
 #include <cmath>
 #include <cwchar>
@@ -44,6 +48,22 @@ constexpr int kTableAbcRow = 6;
 constexpr int kDatabaseLineLength = 256;
 
 NomuraGangState g_gang;
+
+constexpr int32_t kBarStopperTool = 5;
+
+// The bar stopper has pushed the bar out to its end face: the first work's turning profile starts
+// where that face meets the bar, from outside or, for a work held from inside, past the axis.
+void StartTurningStockAtBarEnd() {
+    tagWrkJigItem* work = nullptr;
+    for (int slot = 0; slot < kWudCount && work == nullptr; ++slot)
+        if (const tagWUD* wud = GetWorkJigList(slot)) work = wud->works;
+    if (work == nullptr) return;
+    QXLstock* stock = GetStockSlot(work->id);
+    if (stock == nullptr || stock->rvl == nullptr || stock->rvl->forms == nullptr) return;
+    double zMin = 0.0, zMax = 0.0, xMin = 0.0, xMax = 0.0;
+    slGetRvlMinMax(stock->rvl, &zMin, &zMax, &xMin, &xMax);
+    slSetRvlBegin(stock->rvl, work->chucktype == 1 ? 34 : 4, qxpos{xMax, 0.0, zMax - 0.0001}, nullptr);
+}
 CQxFile g_toolDatabase;
 
 void SetWordValue(wchar_t letter, double value) {
@@ -468,9 +488,10 @@ int OnCmd_TOOL_NUMBER_NOMURA(NcAddressGroup* group, NcCommandDef* def) {
     g_gang.gangToolChange = 1;
     ApplyNomuraToolChange(group, g, o, point);
     g_gang.lastAxisValue = axisValue;
-    // The bar stopper (tool 5) would set the turning stock's start; the kernel has no turning stock
-    // in its work list yet.
-    if (g <= 0) return 0;
+    if (m0 > 0 && g == kBarStopperTool)
+        StartTurningStockAtBarEnd();
+    else if (g <= 0)
+        return 0;
     FinishToolChange(m0);
     return 0;
 }

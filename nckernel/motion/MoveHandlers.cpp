@@ -829,7 +829,9 @@ void LoadRapidStepIntoWords(const RapidAxisStep& step) {
         NcWordSlot& w = table.slots[NcWordSlotIndex(a.letter)];
         if (w.setMark == 0) continue;
         const double v = step.values[3 + i];
-        w.value = absolute ? v : v - AxisCurrentValue(i, machine);
+        const double taken = absolute ? v : v - AxisCurrentValue(i, machine);
+        // A mirrored axis turns its word again when it takes it: the word that turns into the leg.
+        w.value = a.inverse == 0 ? taken : absolute ? a.inverseReference - taken : -taken;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/NcAddressTable.h"

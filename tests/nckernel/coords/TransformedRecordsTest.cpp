@@ -1,6 +1,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/GuiAxes.h"
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/KernelHelpers.h"

@@ -20,6 +20,9 @@
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/WorkJigItems.h"
+
+#include "cutsolid/slrevolved.h"
 
 #include <cwchar>
 #include <string>
@@ -329,6 +332,52 @@ TEST_F(ToolNumberWordsTest, GangToolWord) {
     EXPECT_EQ(work[2], 1);
     EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'X')].value, 50);
     work[0] = work[2] = 0;
+}
+
+// The bar stopper (gang tool 5) taken after another tool starts the turning stock's profile where
+// the bar's end face meets its outside (a work held from outside), or at the axis element's
+// successor (held from inside); without a mounted tool or for another gang tool the profile stays.
+TEST_F(ToolNumberWordsTest, BarStopperStartsTheTurningStockAtItsEnd) {
+    NcCommandDef def = ToolWordDef({L"200", L"5"});
+    const struct {
+        const char* what;
+        int32_t chucktype;
+        bool mountFirst;
+        double tool;
+        std::vector<double> head; // start x, z and end x, z of the profile's first element
+    } cases[] = {
+        {"held from outside", 0, true, 5, {20, 0, 20, 100}},
+        {"held from inside", 1, true, 5, {0, 0, 20, 0}},
+        {"no tool mounted", 0, false, 5, {20, 100, 0, 100}},
+        {"another gang tool", 0, true, 6, {20, 100, 0, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetToolSelectionState() = ToolSelectionState{};
+        GetNomuraGangState() = NomuraGangState{};
+        // The set-up's one work, whose stock is slot 0.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        tagWrkJigItem* work = GetWorkJigList(0)->works;
+        ASSERT_NE(work, nullptr);
+        ASSERT_EQ(work->id, 0);
+        work->chucktype = c.chucktype;
+        FreeStockSlots();
+        ASSERT_EQ(BuildBox(0, 10, 10, 10), 0);
+        // A bar of radius 20 from z 0 to 100: bottom face, outside, end face, axis; the end face first.
+        tagRvls* bar = GetStockSlot(0)->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+        ASSERT_EQ(slSetRvlBegin(bar, 0x80, qxpos{20, 0, 100}, bar->forms->next->next), 0);
+        if (c.mountFirst) {
+            Word(L'X', 50);
+            ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_NOMURA, def, 25), 0);
+        }
+        Word(L'Y', 30);
+        ASSERT_EQ(Run(OnCmd_TOOL_NUMBER_NOMURA, def, c.tool), 0);
+        const tagRvlForms* head = GetStockSlot(0)->rvl->forms;
+        EXPECT_EQ((std::vector<double>{head->start.x, head->start.z, head->end.x, head->end.z}), c.head);
+        EXPECT_EQ(slCountRvlForm(GetStockSlot(0)->rvl), 4) << "nothing split";
+        FreeWorkJigList(0);
+    }
 }
 
 TEST_F(ToolNumberWordsTest, StandbyAndStoreChanges) {

@@ -139,8 +139,8 @@ TEST_F(AxisValuesTest, AdditionalAxisMoveWritesEveryChannelsPosition) {
     EXPECT_EQ(CurrentChannel(), 0) << "the current channel comes back";
 }
 
-// An axis counted the other way round takes reference - word, absolute or incremental, and a block
-// run in two legs turns its word only once.
+// An axis counted the other way round takes reference - word as a position and goes the other way
+// by a distance, and a block run in two legs turns its word only once.
 TEST_F(AxisValuesTest, InverseAxisTakesReferenceMinusWord) {
     NcAxisRecord& u = GetNcMachineAxes().axes[6];
     u.inverse = 1;
@@ -160,7 +160,7 @@ TEST_F(AxisValuesTest, InverseAxisTakesReferenceMinusWord) {
     s.IncrementalMode = 1;
     Word(L'U', 40);
     ComputeChannelMachinePoint(p, 0);
-    EXPECT_EQ(v.programValue, 70.0 + 60.0);
+    EXPECT_EQ(v.programValue, 70.0 - 40.0);
     s.IncrementalMode = 0;
     u.inverse = 0;
     Word(L'U', 30);
