@@ -30,10 +30,21 @@ struct TosnucNamedVariable {
     int32_t number = 0; // 0: free
 };
 
-// An assignment of a TOSNUC_M block that calls a macro, held until the call is made.
-struct TosnucPendingWrite {
-    long number = 0; // the resolved variable number (letters above every V number)
-    vardats value;
+// TOSNUC_M's deferred assignments as the variable cells they write: the cells written (marked) of
+// the locals, table 200 and the commons. System variables and high numbers have no cell here.
+struct TosnucVariableBank {
+    enum Area : int8_t { Local, Table200, Common };
+    struct Cell {
+        Area area = Local;
+        int index = 0;
+        vardats value;
+    };
+    std::vector<Cell> cells; // in the order first written
+
+    bool Empty() const { return cells.empty(); }
+    const vardats* Find(Area area, int index) const;
+    void Write(Area area, int index, const vardats& value);
+    void Clear() { cells.clear(); }
 };
 
 struct TosnucState {
@@ -65,7 +76,8 @@ struct TosnucState {
     // TOSNUC_M: names the user gave to numbered variables, and the values of high numbers.
     TosnucNamedVariable names[kTosnucNamedMax];
     std::map<long, double> sparse;
-    std::vector<TosnucPendingWrite> pending;
+    // The assignments of the current block deferred to its macro call.
+    TosnucVariableBank pending;
     // Cells of values the kernel keeps nowhere else: V959 at element 6.
     double cells[8] = {};
 };
@@ -77,10 +89,18 @@ TosnucState& GetTosnucState(TosnucMember member);
 // are written into the call-argument cells.
 bool AccessTosnuc600Variable(int mode, vardats& item, long number, bool argument);
 bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live);
-// TOSNUC_M: an assignment deferred to the macro call of its block (reads see it unless live).
+// TOSNUC_M: an assignment deferred to the macro call of its block (reads see it unless live). A
+// system variable or a high number, having no cell to defer into, is written at once.
 bool WriteTosnucMPendingVariable(const vardats& item, long number);
-// Writes the deferred assignments (after a call: into the called program's locals).
-void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes);
+// The block preparation: the deferred assignments no call took are written into the live cells.
+void WriteTosnucMPendingLive();
+// A call by code: the callee's letter variables (its arguments) that no deferred assignment names
+// join the deferred ones; true when one did.
+bool MarkTosnucMChangedVariables();
+// After a call: the bank's locals join the call's own arguments in the call-argument cells, which
+// become the callee's locals (the repetitions of the call take them up again from there); its
+// table-200 cells and commons are written into the live ones. The pending bank is emptied.
+void ApplyTosnucMVariables(const TosnucVariableBank& bank);
 // The block's assignments are deferred: it carries a macro-call word, or a move while a G66 call
 // waits.
 bool CheckTosnucMDeferral();

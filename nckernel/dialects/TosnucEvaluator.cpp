@@ -73,8 +73,9 @@ struct ModalEntry {
     CallWord program;
     CallCode code;
     bool firstCall = true;
-    // TOSNUC_M: the deferred assignments of the registering block, given to every call.
-    std::vector<TosnucPendingWrite> arguments;
+    // TOSNUC_M: the deferred assignments of the registering block, given to every call. Kept with
+    // the entry: a G66 and G67 of the called program leave them in place.
+    TosnucVariableBank registered;
 };
 struct ModalLevel {
     int count = 0;
@@ -196,21 +197,22 @@ void AfterCall() {
     ClearCallArguments();
 }
 
-// A call repeated by its L word: the letters go to each repetition, kept with the call level
-// until its last return takes them back.
-void AfterRepeatableCall() {
+// A call repeated by its L word: the letters (TOSNUC_M: with the block's deferred assignments)
+// go to each repetition, kept with the call level until its last return takes them back. A call
+// by code first gives its letters to the deferred set.
+void AfterRepeatableCall(TosnucMember m, bool byCode = false) {
     ResetTosnucPattern();
+    if (m == TosnucMember::M) {
+        if (byCode) MarkTosnucMChangedVariables();
+        ApplyTosnucMVariables(GetTosnucState(m).pending);
+    }
     SaveLocalVariables();
     ClearCallArguments();
 }
 
-// TOSNUC_M: the block's deferred assignments go to the called program (or, without a call, to
-// the live variables at the block's end).
+// TOSNUC_M: the deferred assignments no call took go to the live variables.
 void ApplyPending(TosnucMember m) {
-    if (m != TosnucMember::M) return;
-    std::vector<TosnucPendingWrite> writes;
-    writes.swap(GetTosnucState(m).pending);
-    ApplyTosnucMWrites(writes);
+    if (m == TosnucMember::M) WriteTosnucMPendingLive();
 }
 
 // ---- set-up and reset ----
@@ -299,7 +301,7 @@ void Reset(TosnucMember m) {
     st.modalTextB.clear();
     ClearTosnucVariables(m);
     if (m == TosnucMember::M) FreeTosnucMSparseVariables();
-    st.pending.clear();
+    st.pending.Clear();
 }
 
 // A hole pattern defined in the block runs now: each hole at once, or one hole per block while a
@@ -527,10 +529,8 @@ void SelectWork(TosnucMember m, NcCommandDef* def) {
 
 void CallMacro(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), BlockCallWord(L'L')) == 0) {
-        AfterRepeatableCall();
-        ApplyPending(m);
-    }
+    if (CallSubprogram(1, 1, CodeOf(m, group, def, 65.0), Designation(), BlockCallWord(L'L')) == 0)
+        AfterRepeatableCall(m);
     SuppressBlockMotion();
 }
 
@@ -564,8 +564,8 @@ bool RegisterModalCall(TosnucMember m, const CallCode& code, const CallWord& pro
     e.program = program;
     e.code = code;
     e.firstCall = true;
-    e.arguments.clear();
-    if (m == TosnucMember::M) e.arguments.swap(GetTosnucState(m).pending);
+    e.registered.Clear();
+    if (m == TosnucMember::M) e.registered.cells.swap(GetTosnucState(m).pending.cells);
     level->remaining = ++level->count;
     SuppressBlockMotion();
     return true;
@@ -600,14 +600,9 @@ void RunModalCall(TosnucMember m) {
         for (const std::wstring* text : {&st.modalTextA, &st.modalTextB})
             if (!text->empty()) AssignTosnucList(m, *text, true);
     ResetTosnucPattern();
-    ClearCallArguments();
     // The move's own deferred assignments, else those of the registering block.
-    if (m == TosnucMember::M) {
-        if (!st.pending.empty())
-            ApplyPending(m);
-        else
-            ApplyTosnucMWrites(entry.arguments);
-    }
+    if (m == TosnucMember::M) ApplyTosnucMVariables(st.pending.Empty() ? entry.registered : st.pending);
+    ClearCallArguments();
     entry.firstCall = false;
     SaveLocalVariables();
     SuppressBlockMotion();
@@ -637,8 +632,7 @@ void StartEveryBlockCall(TosnucMember m, NcAddressGroup* group, NcCommandDef* de
     SyncBlockHold();
     if (Tracing()) TraceCurrentBlock();
     if (CallSubprogram(1, 3, entry.code, entry.program, BlockCallWord(L'L')) == 0) {
-        AfterRepeatableCall();
-        ApplyPending(m);
+        AfterRepeatableCall(m);
     } else {
         e.index = e.count;
         SyncBlockHold();
@@ -735,6 +729,9 @@ void EndSubprogram(TosnucMember m) {
         return;
     }
     RestoreLocalVariables();
+    // TOSNUC_M's deferred locals stand among the call's arguments: the next call must not find
+    // them there.
+    if (m == TosnucMember::M) ClearCallArguments();
     if (everyBlock && g_everyBlock->count > 0) {
         g_everyBlock->index = std::min(g_everyBlock->index + 1, g_everyBlock->count);
         SyncBlockHold();
@@ -766,10 +763,8 @@ void CallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     // A macro does not call itself through its own code.
     if (GetCallDepth() > 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
-    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), BlockCallWord(L'L')) == 0) {
-        AfterRepeatableCall();
-        ApplyPending(m);
-    }
+    if (CallSubprogram(1, 0, code, ProgramOfCode(code, false), BlockCallWord(L'L')) == 0)
+        AfterRepeatableCall(m, true);
     SuppressBlockMotion();
 }
 
@@ -783,7 +778,7 @@ void ModalCallByCode(TosnucMember m, NcAddressGroup* group, NcCommandDef* def) {
     if (GetCallDepth() != 0 && IsMacroCallActive(code) == 0) return;
     if (Tracing()) TraceCurrentBlock();
     const CallWord program = ProgramOfCode(code, true);
-    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterRepeatableCall();
+    if (CallSubprogram(1, 2, code, program, BlockCallWord(L'L')) == 0) AfterRepeatableCall(m);
     NcWordSlot& o = Slot(L'O');
     o.setMark = 1;
     o.value = program.value;

@@ -130,7 +130,8 @@ bool AccessRow(const SystemVariableRow& row, int mode, vardats& item, long n) {
     return true;
 }
 
-// V700 holds a value: the program's alarm, and the value is taken.
+// V700 holds a value: the program's alarm, and the value is taken. Index 2: the block's
+// assignments were being deferred.
 void CheckAlarm700(TosnucState& st, long index) {
     if (!(std::fabs(st.alarm700) >= 1e-10)) {
         st.alarm700 = 0.0;
@@ -147,7 +148,7 @@ void CheckAlarm700(TosnucState& st, long index) {
     if (GetNcRunState().RunMode == 1205) GetRunControlState().stopRequest = 1;
 }
 
-bool Access(TosnucMember member, int mode, vardats& item, long number, bool argument) {
+bool Access(TosnucMember member, int mode, vardats& item, long number, bool argument, long alarmIndex = 1) {
     TosnucState& st = GetTosnucState(member);
     const long n = ResolveName(member, item.name, number);
     if (n < 0) return false;
@@ -191,8 +192,43 @@ bool Access(TosnucMember member, int mode, vardats& item, long number, bool argu
             item.state = kind;
         }
     }
-    if (member == TosnucMember::M) CheckAlarm700(st, 1);
+    if (member == TosnucMember::M) CheckAlarm700(st, alarmIndex);
     return done;
+}
+
+// The cell of a deferral bank a resolved number writes; false for a number that has none.
+bool BankCell(const Cell& c, TosnucVariableBank::Area& area) {
+    switch (c.store) {
+    case Store::Local:
+        area = TosnucVariableBank::Local;
+        return true;
+    case Store::Table200:
+        area = TosnucVariableBank::Table200;
+        return true;
+    case Store::Common:
+        area = TosnucVariableBank::Common;
+        return true;
+    default:
+        return false;
+    }
+}
+
+vardats& LiveCell(const TosnucVariableBank::Cell& c) {
+    MacroVariableStorage& s = GetMacroVariableStorage();
+    switch (c.area) {
+    case TosnucVariableBank::Local:
+        return s.locals[c.index];
+    case TosnucVariableBank::Table200:
+        return s.dialect200[c.index];
+    default:
+        return s.nonVolatile[c.index];
+    }
+}
+
+void CopyValue(vardats& to, const vardats& from) {
+    to.state = from.state;
+    to.value = from.value;
+    to.attribute = from.attribute;
 }
 
 wchar_t* Letters(wchar_t* name, const wchar_t* text) {
@@ -211,14 +247,32 @@ bool AccessTosnuc600Variable(int mode, vardats& item, long number, bool argument
     return Access(TosnucMember::T600, mode, item, number, argument);
 }
 
+const vardats* TosnucVariableBank::Find(Area area, int index) const {
+    for (const Cell& c : cells)
+        if (c.area == area && c.index == index) return &c.value;
+    return nullptr;
+}
+
+void TosnucVariableBank::Write(Area area, int index, const vardats& value) {
+    for (Cell& c : cells)
+        if (c.area == area && c.index == index) {
+            c.value = value;
+            return;
+        }
+    cells.push_back({area, index, value});
+}
+
 bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live) {
-    // A variable the block assigned and deferred reads its new value within the block.
-    if (mode != 1 && !live) {
+    // A variable the block assigned and deferred reads its new value within the block, by any of
+    // its names (VA and V9001 are one cell).
+    const TosnucVariableBank& pending = GetTosnucState(TosnucMember::M).pending;
+    if (mode != 1 && !live && !pending.Empty()) {
         const long n = ResolveName(TosnucMember::M, item.name, number);
-        for (const TosnucPendingWrite& w : GetTosnucState(TosnucMember::M).pending)
-            if (n >= 0 && w.number == n) {
-                item.state = w.value.state;
-                item.value = w.value.value;
+        TosnucVariableBank::Area area{};
+        const Cell c = n >= 0 ? MapNumber(TosnucMember::M, n) : Cell{};
+        if (BankCell(c, area))
+            if (const vardats* v = pending.Find(area, c.index)) {
+                CopyValue(item, *v);
                 return true;
             }
     }
@@ -228,25 +282,59 @@ bool AccessTosnucMVariable(int mode, vardats& item, long number, bool live) {
 bool WriteTosnucMPendingVariable(const vardats& item, long number) {
     const long n = ResolveName(TosnucMember::M, item.name, number);
     if (n < 0) return false;
-    std::vector<TosnucPendingWrite>& pending = GetTosnucState(TosnucMember::M).pending;
-    for (TosnucPendingWrite& w : pending)
-        if (w.number == n) {
-            w.value = item;
-            return true;
-        }
-    pending.push_back({n, item});
+    const Cell c = MapNumber(TosnucMember::M, n);
+    if (c.store == Store::Null) return true;
+    TosnucVariableBank::Area area{};
+    if (!BankCell(c, area)) {
+        // The machine's own variables belong to no call level: the value is theirs now.
+        vardats v = item;
+        return Access(TosnucMember::M, 1, v, number, false, 2);
+    }
+    vardats v;
+    CopyValue(v, item);
+    std::wcsncpy(v.name, item.name, 15);
+    GetTosnucState(TosnucMember::M).pending.Write(area, c.index, v);
     return true;
 }
 
-void ApplyTosnucMWrites(const std::vector<TosnucPendingWrite>& writes) {
-    for (const TosnucPendingWrite& w : writes) {
-        vardats v = w.value;
-        const bool letter = IsLetterNumber(w.number);
-        v.name[0] = L'V';
-        v.name[1] = letter ? static_cast<wchar_t>(L'A' + (w.number - kLetterBase)) : 0;
-        v.name[2] = 0;
-        Access(TosnucMember::M, 1, v, letter ? -1 : w.number, false);
+void WriteTosnucMPendingLive() {
+    std::vector<TosnucVariableBank::Cell> cells;
+    cells.swap(GetTosnucState(TosnucMember::M).pending.cells);
+    for (const TosnucVariableBank::Cell& c : cells) {
+        vardats& live = LiveCell(c);
+        live.state = c.value.state;
+        live.value = c.value.value;
     }
+}
+
+bool MarkTosnucMChangedVariables() {
+    const MacroVariableStorage& s = GetMacroVariableStorage();
+    TosnucVariableBank& pending = GetTosnucState(TosnucMember::M).pending;
+    bool merged = false;
+    for (int i = 31; i <= 56; ++i) {
+        const vardats& live = s.locals[i];
+        if (live.state == 0 || pending.Find(TosnucVariableBank::Local, i) != nullptr) continue;
+        vardats v;
+        CopyValue(v, live);
+        pending.Write(TosnucVariableBank::Local, i, v);
+        merged = true;
+    }
+    return merged;
+}
+
+void ApplyTosnucMVariables(const TosnucVariableBank& bank) {
+    // The bank may be the pending one, which is emptied first.
+    const std::vector<TosnucVariableBank::Cell> cells = bank.cells;
+    GetTosnucState(TosnucMember::M).pending.Clear();
+    MacroVariableStorage& s = GetMacroVariableStorage();
+    for (const TosnucVariableBank::Cell& c : cells)
+        if (c.area == TosnucVariableBank::Local)
+            CopyValue(s.CallArgumentArray[c.index].value, c.value);
+        else
+            CopyValue(LiveCell(c), c.value);
+    // The callee's locals are its arguments, no more.
+    for (int i = 0; i < kLocalVariableCount; ++i)
+        CopyValue(s.locals[i], s.CallArgumentArray[i].value);
 }
 
 int FindTosnucMName(const wchar_t* name) {

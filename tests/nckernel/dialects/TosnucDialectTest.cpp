@@ -502,6 +502,59 @@ TEST_F(TosnucTest, AssignmentsOfACallBlock) {
     GetNcAddressTable().macroCallWords.clear();
 }
 
+// TOSNUC_M: a block's deferred assignments are held per variable cell and become the call's
+// arguments, beside its letters.
+TEST_F(TosnucTest, DeferredAssignmentsJoinTheCallsArguments) {
+    GetNcAddressTable().macroCallWords = {{L'G' - 32, {65, 66, 66.1, 120}}};
+    testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+    GetNcMachineSettings().gmCalls = {{L'G', 120.0, L"O9300"}};
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<double> xs;
+        double v100;
+    } cases[] = {
+        // V9001 is VA: the second assignment reads the first one's deferred value.
+        {"two names of one letter cell", ",V100=0\nG65 O100 ,VA=3,V9001=V9001+1\nM30\nO100\nG01 X[VA]\nM99\n", {4}, 0},
+        // Each repetition takes the deferred V1 again, as it takes VA.
+        {"every repetition of G65 takes them",
+         ",V100=0\nG65 O100 L2 A1. ,V1=5\nM30\nO100\n,V100=V100*10+V1+VA\n,V1=V1+1\nM99\n", {}, 66},
+        {"every repetition of a call by code takes them",
+         ",V100=0\nG120 L2 A1. ,V1=5\nM30\nO9300\n,V100=V100*10+V1+VA\n,V1=V1+1\nM99\n", {}, 66},
+        {"a repetition after a call of its own",
+         ",V100=0\nG65 O100 L2 ,V1=5\nM30\nO100\n,V100=V100*10+V1\nG65 O200 ,V1=7\n,V1=V1+1\nM99\nO200\n,V101=V1\nM99\n",
+         {}, 55},
+        {"the next call does not take them", "G65 O100 ,V1=5\nG65 O200\nM30\nO100\nM99\nO200\nG01 X[V1+1]\nM99\n", {1}, 0},
+        // The call's own letters stay where no assignment names them.
+        {"G65 letters beside them", "G65 O100 A1. B2. ,VB=7,V3=4\nM30\nO100\nG01 X[VA*100+VB*10+V3]\nM99\n", {174}, 0},
+        {"a call by code's letters beside them", "G120 A1. B2. ,VB=7\nM30\nO9300\nG01 X[VA*10+VB]\nM99\n", {17}, 0},
+        // Commons and system variables have no local cell: written as the call is made.
+        {"commons and system variables", ",V100=1\nG65 O100 ,V100=V100+2,V2001=1.5\nM30\nO100\nG01 X[V2001+V100]\nM99\n",
+         {4.5}, 3},
+        // A G66 the called program registers and cancels leaves the outer call's values in place.
+        {"a nested G66 and G67",
+         ",V100=0\nG66 O100 ,V1=4\nG01 X1.\nG01 X2.\nG67\nM30\nO100\n,V100=V100*10+V1\nG66 O200 ,V1=9\n"
+         "G01 X5.\nG67\nM99\nO200\n,V101=V1\nM99\n",
+         {1, 5, 2, 5}, 44},
+        // A cycle cancel that ends no call keeps the registered values.
+        {"a cycle cancel outside the called program",
+         ",V100=0\nG66 O100 ,V1=4\nG01 X1.\nG80\nG01 X2.\nG67\nM30\nO100\n,V100=V100*10+V1\nM99\n", {1, 2}, 44},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOn(L"TOSNUC_M", c.program);
+        EXPECT_TRUE(Codes().empty()) << testing::PrintToString(Indexed());
+        EXPECT_EQ(MovedX(), c.xs);
+        EXPECT_DOUBLE_EQ(ValueOf(L"V100"), c.v100);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    // V700 has no cell to defer into: it is written at once and its alarm says so.
+    RunOn(L"TOSNUC_M", "G65 O100 ,V700=3\nM30\nO100\nM99\n");
+    EXPECT_EQ(Indexed(), (std::vector<std::pair<long, int>>{{-2095, 2}}));
+    GetNcMachineSettings().gmCalls.clear();
+    GetNcAddressTable().macroCallWords.clear();
+}
+
 TEST_F(TosnucTest, TCodeCallsItsProgram) {
     testmachine::Define(L"CALLBYT", L"T", OnCmd_CALLBYT, L"500");
     RunOn(L"TOSNUC_M", ",V100=0\nT12\nT7\nM30\nO500\n,V100=V100*100+VT\nM99\n");
