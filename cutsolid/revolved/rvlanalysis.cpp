@@ -40,6 +40,16 @@ double VolumeTerm(const tagRvlForms* f) {
     return dz > 0 ? v : -v;
 }
 
+// The signed moment about z = 0 of the volume term: the integral of z x(z)^2 along the element, taken
+// about its mid-point, so that a cone's centre lies a quarter of its height above the base and not at
+// the middle of its side.
+double MomentTerm(const tagRvlForms* f) {
+    const double dz = f->end.z - f->start.z;
+    if (std::fabs(dz) <= kFlat) return 0;
+    const double zm = (f->start.z + f->end.z) / 2, xm = (f->start.x + f->end.x) / 2;
+    return zm * VolumeTerm(f) + xm * (f->end.x - f->start.x) * dz * dz / 6;
+}
+
 // Every element, the last one included: a profile that closes along the axis gets nothing from its
 // closing run anyway, and one that closes elsewhere (a drawing whose list ends on an arc piece, a tube
 // closing along its bore) would otherwise lose that element's band.
@@ -108,9 +118,8 @@ double slVolumeRvl(tagRvls* rvl) {
 qxpos slGravityRvl(tagRvls* rvl) {
     double moment = 0, sum = 0;
     ForAllElements(rvl, [&](const tagRvlForms* f) {
-        const double v = VolumeTerm(f);
-        moment += (f->start.z + f->end.z) / 2 * v;
-        sum += v;
+        moment += MomentTerm(f);
+        sum += VolumeTerm(f);
     });
     // A profile without volume has no centre; the origin stands for it.
     if (sum == 0) return qxpos{0, 0, 0};

@@ -65,15 +65,15 @@ long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode) {
         sx = static_cast<long>(static_cast<double>(nx) / static_cast<double>(bx) + 1.0);
         sy = static_cast<long>(static_cast<double>(ny) / static_cast<double>(by) + 1.0);
     }
-    const long capacity = 2 * ((bx + 1) * by + bx) + 10;
-    if (slResetPolygon4(list, capacity) != 0) {
-        list->count = static_cast<int32_t>(capacity);
-        return -6;
-    }
     long next = 0;
     int colour = 0;
+    bool counting = true;
     auto put = [&](const Sample& p0, const Sample& p1, const Sample& p2, const Sample& p3, double z0,
                    double z1, double z2, double z3) {
+        if (counting) {
+            ++next;
+            return;
+        }
         tagSLpoly4form form{};
         const Sample* p[4] = {&p0, &p1, &p2, &p3};
         const double z[4] = {z0, z1, z2, z3};
@@ -84,28 +84,42 @@ long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode) {
         }
         slSetFormPolygon4(list, next++, &form, colour, mode);
     };
-    for (long f = 0; f < nx; f += sx) {
-        const long g = std::min(f + sx, nx - 1);
-        for (long l = 0; l < ny; l += sy) {
-            const long d = std::min(l + sy, ny - 1);
-            const Sample c[4] = {CellSample(*stock, static_cast<int>(f), static_cast<int>(l)),
-                                 CellSample(*stock, static_cast<int>(g), static_cast<int>(l)),
-                                 CellSample(*stock, static_cast<int>(g), static_cast<int>(d)),
-                                 CellSample(*stock, static_cast<int>(f), static_cast<int>(d))};
-            for (const Sample& s : c)
-                if (s.filled) colour = s.colour;
-            const double zf = stock->BassOriginInBody.z;
-            // Positions only come from the corner's column and row; heights are passed apart.
-            if (c[0].filled || c[1].filled || c[2].filled || c[3].filled) {
-                put(c[0], c[1], c[2], c[3], c[0].z, c[1].z, c[2].z, c[3].z);
-                put(c[3], c[2], c[1], c[0], zf, zf, zf, zf);
+    // A bar much longer than wide has more walls along its long edges than the block count leaves room
+    // for; the quads are counted first so that the far end is not dropped.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            const long capacity = std::max(2 * ((bx + 1) * by + bx) + 10, next);
+            if (slResetPolygon4(list, capacity) != 0) {
+                list->count = static_cast<int32_t>(capacity);
+                return -6;
             }
-            if (f == 0 && c[0].filled && c[3].filled) put(c[0], c[3], c[3], c[0], c[0].z, c[3].z, zf, zf);
-            if (g == nx - 1 && c[1].filled && c[2].filled)
-                put(c[1], c[1], c[2], c[2], c[1].z, zf, zf, c[2].z);
-            if (l == 0 && c[0].filled && c[1].filled) put(c[0], c[0], c[1], c[1], c[0].z, zf, zf, c[1].z);
-            if (d == ny - 1 && c[2].filled && c[3].filled)
-                put(c[3], c[2], c[2], c[3], c[3].z, c[2].z, zf, zf);
+            counting = false;
+            next = 0;
+            colour = 0;
+        }
+        for (long f = 0; f < nx; f += sx) {
+            const long g = std::min(f + sx, nx - 1);
+            for (long l = 0; l < ny; l += sy) {
+                const long d = std::min(l + sy, ny - 1);
+                const Sample c[4] = {CellSample(*stock, static_cast<int>(f), static_cast<int>(l)),
+                                     CellSample(*stock, static_cast<int>(g), static_cast<int>(l)),
+                                     CellSample(*stock, static_cast<int>(g), static_cast<int>(d)),
+                                     CellSample(*stock, static_cast<int>(f), static_cast<int>(d))};
+                for (const Sample& s : c)
+                    if (s.filled) colour = s.colour;
+                const double zf = stock->BassOriginInBody.z;
+                // Positions only come from the corner's column and row; heights are passed apart.
+                if (c[0].filled || c[1].filled || c[2].filled || c[3].filled) {
+                    put(c[0], c[1], c[2], c[3], c[0].z, c[1].z, c[2].z, c[3].z);
+                    put(c[3], c[2], c[1], c[0], zf, zf, zf, zf);
+                }
+                if (f == 0 && c[0].filled && c[3].filled) put(c[0], c[3], c[3], c[0], c[0].z, c[3].z, zf, zf);
+                if (g == nx - 1 && c[1].filled && c[2].filled)
+                    put(c[1], c[1], c[2], c[2], c[1].z, zf, zf, c[2].z);
+                if (l == 0 && c[0].filled && c[1].filled) put(c[0], c[0], c[1], c[1], c[0].z, zf, zf, c[1].z);
+                if (d == ny - 1 && c[2].filled && c[3].filled)
+                    put(c[3], c[2], c[2], c[3], c[3].z, c[2].z, zf, zf);
+            }
         }
     }
     // Into world directions: corners as points, normals by the rotation alone.

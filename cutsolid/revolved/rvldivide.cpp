@@ -155,6 +155,14 @@ void SetRvlAppendTarget(tagRvlForms** list) {
     t.last = last;
 }
 
+const tagRvlForms* RvlAppendLast() {
+    return tAppend.last;
+}
+
+void ForgetRvlAppendLast() {
+    tAppend.last = nullptr;
+}
+
 bool RvlAppendDropped() {
     return tAppend.dropped;
 }
@@ -182,10 +190,14 @@ void AppendRvlPiece(qxpos start, qxpos end, qxpos startNormal, qxpos endNormal, 
     e->aux = aux;
     e->auxRef = nullptr;
     e->id = 0;
-    if (*t.head == nullptr)
+    if (*t.head == nullptr) {
         *t.head = e;
-    else
+    } else {
+        if (t.last == nullptr)
+            for (t.last = *t.head; t.last->next != nullptr;)
+                t.last = t.last->next;
         t.last->next = e;
+    }
     t.last = e;
 }
 

@@ -96,7 +96,8 @@ long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset) {
 double slSetRvlStepAngle(tagRvls* rvl, double angle) {
     if (rvl == nullptr) return 0;
     if (!(angle > 0) || !std::isfinite(angle)) return 0; // no step count comes from it
-    rvl->stepCount = static_cast<int32_t>(360.0 / angle + 0.5);
+    // Held to the finest step a stock file reads back; a count beyond the integer range was undefined.
+    rvl->stepCount = static_cast<int32_t>(std::fmin(360.0 / angle + 0.5, static_cast<double>(kMaxRvlSteps)));
     return angle;
 }
 

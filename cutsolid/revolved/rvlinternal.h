@@ -14,6 +14,10 @@ namespace cutsolid::revolved {
 // Makes the list the target of AppendRvlPiece. A list that is not the current target, or whose
 // remembered last element is no longer its tail, is walked to find its end.
 void SetRvlAppendTarget(tagRvlForms** list);
+// The element appended last, and forgetting it once it goes back to the pool: the next append then looks
+// for the end of its list again instead of linking behind an element that no longer belongs to it.
+const tagRvlForms* RvlAppendLast();
+void ForgetRvlAppendLast();
 // True when an append since the last SetRvlAppendTarget found no element and dropped its piece.
 bool RvlAppendDropped();
 // Piece callback that appends the piece to the current target as a new element.

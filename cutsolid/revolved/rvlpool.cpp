@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "cutsolid/revolved/rvlinternal.h"
+
 namespace {
 
 // The pool and the count of live solids, shared by every thread that builds or cuts revolved solids; a
@@ -84,7 +86,9 @@ tagRvlForms* slFreeRvlForm(tagRvlForms* list) {
         FreePooled();
         return nullptr;
     }
+    const tagRvlForms* appendedLast = cutsolid::revolved::RvlAppendLast();
     if (list->next == nullptr) {
+        if (list == appendedLast) cutsolid::revolved::ForgetRvlAppendLast();
         // A single element goes to the front.
         list->next = gPool.head;
         gPool.head = list;
@@ -92,8 +96,12 @@ tagRvlForms* slFreeRvlForm(tagRvlForms* list) {
         return nullptr;
     }
     tagRvlForms* last = list;
-    while (last->next != nullptr)
+    bool holdsAppendedLast = list == appendedLast;
+    while (last->next != nullptr) {
         last = last->next;
+        holdsAppendedLast = holdsAppendedLast || last == appendedLast;
+    }
+    if (holdsAppendedLast) cutsolid::revolved::ForgetRvlAppendLast();
     if (gPool.tail != nullptr)
         gPool.tail->next = list;
     else

@@ -53,6 +53,12 @@ bool AnyNegative(std::initializer_list<double> v) {
     return false;
 }
 
+// A polygonal hole needs three sides: cos(pi / n) puts a one-sided hole's bore beyond the axis and closes
+// a two-sided one. 0 is the round hole.
+bool BadHoleSides(long n) {
+    return n < 0 || n == 1 || n == 2;
+}
+
 // The fillet ring with its axis side at radius r (0 for the plain fillet).
 void Fillet(tagRvls* rvl, double d, double b, double r) {
     const double R = d / 2;
@@ -106,7 +112,7 @@ long slCylinderRvl(tagRvls* rvl, double d, double h) {
 }
 
 long slCylinderExRvl(tagRvls* rvl, double d, double inner, double h, long n, double /*unused*/) {
-    if (rvl == nullptr || AnyNegative({d, inner, h, static_cast<double>(n)})) return -101;
+    if (rvl == nullptr || AnyNegative({d, inner, h}) || BadHoleSides(n)) return -101;
     const double R = d / 2;
     const double r = InnerRadius(inner, n);
     Polygon(rvl, {{r, 0}, {R, 0}, {R, h}, {r, h}});
@@ -120,7 +126,7 @@ long slConeRvl(tagRvls* rvl, double d1, double d2, double h) {
 }
 
 long slConeExRvl(tagRvls* rvl, double d1, double d2, double inner, double h, long n, double /*unused*/) {
-    if (rvl == nullptr || AnyNegative({d1, d2, inner, h, static_cast<double>(n)})) return -101;
+    if (rvl == nullptr || AnyNegative({d1, d2, inner, h}) || BadHoleSides(n)) return -101;
     const double r = InnerRadius(inner, n);
     Polygon(rvl, {{r, 0}, {d1 / 2, 0}, {d2 / 2, h}, {r, h}});
     return 0;
@@ -133,7 +139,7 @@ long slPrismRvl(tagRvls* rvl, double d, double h, long sides, double /*angle*/) 
 
 long slPrismExRvl(tagRvls* rvl, double d, double inner, double h, long sides, double /*angle*/, long innerSides,
                   double /*innerAngle*/) {
-    if (rvl == nullptr || AnyNegative({d, inner, h, static_cast<double>(sides), static_cast<double>(innerSides)}))
+    if (rvl == nullptr || AnyNegative({d, inner, h, static_cast<double>(sides)}) || BadHoleSides(innerSides))
         return -101;
     return slCylinderExRvl(rvl, d, inner, h, innerSides, 0);
 }
@@ -145,8 +151,8 @@ long slPyramidRvl(tagRvls* rvl, double d1, double d2, double h, long sides, doub
 
 long slPyramidExRvl(tagRvls* rvl, double d1, double d2, double inner, double h, long sides, double /*angle*/,
                     long innerSides, double /*innerAngle*/) {
-    if (rvl == nullptr ||
-        AnyNegative({d1, d2, inner, h, static_cast<double>(sides), static_cast<double>(innerSides)}))
+    if (rvl == nullptr || AnyNegative({d1, d2, inner, h, static_cast<double>(sides)}) ||
+        BadHoleSides(innerSides))
         return -101;
     return slConeExRvl(rvl, d1, d2, inner, h, innerSides, 0);
 }
@@ -158,7 +164,8 @@ long slFilletRvl(tagRvls* rvl, double d, double b) {
 }
 
 long slFilletExRvl(tagRvls* rvl, double d, double b, double inner, long n, double /*unused*/) {
-    if (rvl == nullptr || inner < 0 || n < 0 || b == 0 || 2 * std::fabs(b) > std::fabs(d)) return -101;
+    if (rvl == nullptr || inner < 0 || BadHoleSides(n) || b == 0 || 2 * std::fabs(b) > std::fabs(d))
+        return -101;
     Fillet(rvl, d, b, InnerRadius(inner, n));
     return 0;
 }

@@ -40,8 +40,18 @@ TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
          (2000.0 * 10 + 250.0 * 25) / 2250,
          (100 + 400 + 75 + 100 + 25) * kAnaPi,
          80},
-        // Cone r 3, h 4: its side is a band of slant 5.
-        {"cone", {{0, 0}, {3, 0}, {0, 4}}, 12 * kAnaPi, 2, 24 * kAnaPi, 12},
+        // Cone r 3, h 4: its side is a band of slant 5; its centre lies a quarter of the height above the
+        // base, not half way up its side.
+        {"cone", {{0, 0}, {3, 0}, {0, 4}}, 12 * kAnaPi, 1, 24 * kAnaPi, 12},
+        {"cone standing on its tip", {{0, 0}, {3, 4}, {0, 4}}, 12 * kAnaPi, 3, 24 * kAnaPi, 12},
+        // Frustum r 4 at z 0 to r 2 at z 3: pi h (R^2 + R r + r^2) / 3, centre at h (R^2 + 2 R r + 3 r^2) /
+        // (4 (R^2 + R r + r^2)) above the wide end; side band of slant sqrt(13).
+        {"frustum",
+         {{0, 0}, {4, 0}, {2, 3}, {0, 3}},
+         28 * kAnaPi,
+         3.0 * 44 / (4 * 28),
+         (16 + 6 * std::sqrt(13.0) + 4) * kAnaPi,
+         4 + std::sqrt(13.0) + 2 + 3},
         // Bore r 2 through r 5, h 10: the last element, the bore, takes its cylinder out.
         {"tube", {{2, 0}, {5, 0}, {5, 10}, {2, 10}}, 210 * kAnaPi, 5, (21 + 100 + 21 + 40) * kAnaPi, 26},
         // The cylinder started at its upper rim closes along its side, which still counts.

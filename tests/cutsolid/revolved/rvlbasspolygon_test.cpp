@@ -191,3 +191,46 @@ TEST(BassPolygon4, ManyCellsAreGroupedIntoBlocksOfTheGridsShape) {
     EXPECT_GT(rows, 1);
     EXPECT_GT(columns, 3 * rows) << columns << " x " << rows;
 }
+
+TEST(BassPolygon4, LongNarrowStockKeepsItsFarEnd) {
+    // A bar much longer than wide, under the grouping threshold: single-cell blocks need more quads
+    // along the long edges than the block count alone leaves room for.
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{100, 5, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    const SLbassExt& e = *s->pExt;
+    const int nx = e.nTileCntX, ny = e.nTileCntY;
+    ASSERT_LE(nx * ny, 3000);
+    ASSERT_GT(nx, 2 * ny + 13);
+    for (int r = 0; r < ny; ++r)
+        for (int c = 0; c < nx; ++c)
+            FillCell(s, c, r, 200000, 2);
+    QuadsPtr quads;
+    ASSERT_EQ(slCnvBassToPolygon4(quads.p, s, 0), 0);
+    EXPECT_GE(quads.p->count, 2 * ((nx + 1) * ny + nx) + 10);
+    // Every block of two distinct columns has its top quad, the last such column included, and the wall
+    // along the far end face is there.
+    const double h = s->BassOriginInBody.z + 200000 * e.dZStep;
+    ASSERT_GT(h - s->BassOriginInBody.z, 0.1);
+    const double xFar = s->BassOriginInBody.x + (nx - 1) * pitch;
+    std::vector<int> tops(static_cast<size_t>(nx), 0);
+    int farWalls = 0;
+    for (int i = 0; i < quads.p->count; ++i) {
+        const tagSLpoly4& q = quads.p->quads[i];
+        if (Zero(q)) continue;
+        float x0 = q.vertex[0][0], x1 = x0, y0 = q.vertex[0][1], y1 = y0;
+        bool level = true;
+        for (auto& v : q.vertex) {
+            x0 = std::fmin(x0, v[0]), x1 = std::fmax(x1, v[0]);
+            y0 = std::fmin(y0, v[1]), y1 = std::fmax(y1, v[1]);
+            level = level && std::fabs(v[2] - h) < 1e-3;
+        }
+        if (level && q.normal[2] > 0.5f && x1 > x0 && y1 > y0)
+            ++tops[static_cast<size_t>(std::lround(x0 - s->BassOriginInBody.x))];
+        if (q.normal[0] > 0.5f && std::fabs(q.vertex[0][0] - xFar) < 1e-3) ++farWalls;
+    }
+    for (int c = 0; c + 1 < nx; ++c)
+        EXPECT_EQ(tops[static_cast<size_t>(c)], ny - 1) << "column " << c;
+    EXPECT_GE(farWalls, ny - 1);
+}

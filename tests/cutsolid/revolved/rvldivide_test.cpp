@@ -143,6 +143,34 @@ TEST(RvlDivide, PutRvlFormAppendsToTheGivenListAndCarriesTheRecord) {
     slFreeRvlForm(b);
 }
 
+TEST(RvlDivide, PutRvlFormAfterTheListWasReleasedAndReplaced) {
+    // The element appended last went back to the pool with its list; the head now holds another list.
+    // The next piece belongs at the end of that list, not after the released element.
+    SolidPtr keep;
+    tagRvlForms* head = nullptr;
+    slPutRvlForm(&head, RVL_LINE, qxpos{0, 0, 0}, qxpos{4, 0, 0}, qxpos{}, 1, 0, tagRvlAux{}, 2);
+    ASSERT_EQ(Elements(head).size(), 2u);
+    tagRvlForms* other = nullptr;
+    {
+        tagRvlForms* one = slGetRvlFormHeap();
+        ASSERT_NE(one, nullptr);
+        one->kind = RVL_LINE;
+        one->start = qxpos{0, 0, 5};
+        one->end = qxpos{0, 0, 0};
+        other = one;
+    }
+    slFreeRvlForm(head);
+    head = slCopyRvlForm(other);
+    ASSERT_NE(head, nullptr);
+    slPutRvlForm(&head, RVL_LINE, qxpos{0, 0, 0}, qxpos{3, 0, 0}, qxpos{}, 1, 0, tagRvlAux{}, 1);
+    const auto e = Elements(head);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->start.z, 5.0);
+    EXPECT_EQ(e[1]->end.x, 3.0);
+    slFreeRvlForm(head);
+    slFreeRvlForm(other);
+}
+
 TEST(RvlDivide, ReverseRotateAndCopy) {
     SolidPtr rvl;
     EXPECT_EQ(slReverseRvl(rvl, RVL_NRM_KEEP), -6);

@@ -71,6 +71,33 @@ TEST(RvlPrimitives, RefusesNullSolidsAndNegativeValues) {
     EXPECT_EQ(s->forms, nullptr);
 }
 
+TEST(RvlPrimitives, HolesOfFewerThanThreeSidesAreRefused) {
+    // One side would put the bore on the far side of the axis, two would close it; the mesh forms of
+    // these bodies refuse such holes too.
+    struct Case {
+        const char* name;
+        long (*build)(tagRvls*, long);
+    } cases[] = {
+        {"tube", [](tagRvls* s, long n) { return slCylinderExRvl(s, 20, 10, 50, n, 0); }},
+        {"cone ex", [](tagRvls* s, long n) { return slConeExRvl(s, 40, 30, 10, 30, n, 0); }},
+        {"prism ex", [](tagRvls* s, long n) { return slPrismExRvl(s, 20, 10, 50, 4, 0, n, 0); }},
+        {"pyramid ex", [](tagRvls* s, long n) { return slPyramidExRvl(s, 40, 30, 10, 30, 3, 0, n, 0); }},
+        {"fillet ex", [](tagRvls* s, long n) { return slFilletExRvl(s, 40, 5, 10, n, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (long n : {1L, 2L}) {
+            SolidPtr s;
+            EXPECT_EQ(c.build(s, n), -101) << n;
+            EXPECT_EQ(s->forms, nullptr) << n;
+        }
+        // A triangle's inscribed circle is half its corner circle.
+        SolidPtr s;
+        ASSERT_EQ(c.build(s, 3), 0);
+        EXPECT_NEAR(s->forms->start.x, 2.5, 1e-12);
+    }
+}
+
 TEST(RvlPrimitives, RebuildingReplacesTheProfile) {
     SolidPtr s;
     ASSERT_EQ(slCylinderRvl(s, 20, 50), 0);

@@ -1,6 +1,8 @@
 // Bulk setters and searches over a solid's elements.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rvltestutil.h"
 
 using namespace rvltest;
@@ -44,6 +46,39 @@ TEST(RvlSetters, SetEveryElementAndFindByBits) {
 // Placement of element lists: moved by a vector (x and z only), or every point, normal and arc centre
 // taken through a matrix with row vectors (p x M, translation in the fourth row); a line's centre is no
 // point of it and stays. The profile point at an angle is (x cos, x sin, z).
+TEST(RvlSetters, StepAngleGivesTheNearestStepCount) {
+    struct Case {
+        double angle;
+        double returned;
+        int32_t steps; // the step count afterwards; the solid starts at 72
+    };
+    const Case cases[] = {
+        {7, 7, 51},
+        {5, 5, 72},
+        {0.3, 0.3, 1200},
+        {400, 400, 1},
+        // No step count comes from these: the solid keeps its own.
+        {0, 0, 72},
+        {-5, 0, 72},
+        {std::nan(""), 0, 72},
+        // Steps finer than the finest a stock file reads back are held to it rather than overflowing
+        // the count (or wrapping it below zero, which draws and meshes nothing).
+        {1e-9, 1e-9, kMaxRvlSteps},
+        {0.001, 0.001, kMaxRvlSteps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SolidPtr s;
+        SetPolygon(s, {{0, 0}, {5, 0}, {5, 10}, {0, 10}});
+        EXPECT_EQ(slSetRvlStepAngle(s, c.angle), c.returned);
+        EXPECT_EQ(s->stepCount, c.steps);
+        EXPECT_DOUBLE_EQ(slGetRvlStepAngle(s), 360.0 / c.steps);
+    }
+    EXPECT_EQ(slSetRvlStepAngle(nullptr, 5), 0);
+    SolidPtr empty;
+    EXPECT_EQ(slGetRvlStepAngle(empty), 0);
+}
+
 TEST(RvlPlacement, ListsMovedAndTurnedAndPointsPlacedAtAnAngle) {
     auto make = [](tagRvlForms** list) {
         slPutRvlForm(list, RVL_ARC_CCW, {10, 0, 0}, {0, 0, 10}, {0, 0, 0}, 1, 0, {}, 4);
