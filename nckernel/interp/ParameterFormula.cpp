@@ -17,6 +17,8 @@ std::map<long, double> g_parameters;
 constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
 constexpr long kFormulaMessagePlace = 457;
 constexpr double kDegree = std::numbers::pi / 180.0;
+// The control's PI is the five-decimal constant, so that programs compute what they compute there.
+constexpr double kControlPi = 3.14159;
 
 // A result this close to 0 is 0: SIN 180 or 0.1 + 0.2 - 0.3 must compare and test its sign as 0.
 double Snap(double v) {
@@ -228,7 +230,7 @@ private:
     }
     double Primary() {
         SkipBlanks();
-        if (Take(L"PI")) return std::numbers::pi;
+        if (Take(L"PI")) return kControlPi;
         if (Take(L"(")) return Closed(L")");
         if (Take(L"[")) return Closed(L"]");
         if (*m_p == L'Q' && std::iswdigit(m_p[1])) {
