@@ -170,10 +170,8 @@ private:
             } else if (Take(L"LEN")) {
                 v = std::hypot(v, Unary());
             } else if (Take(L"ANG")) {
-                // Angle of the point (first, second) in 0 to 360 degrees.
-                double a = std::atan2(Unary(), v) / kDegree;
-                if (a < 0.0) a += 360.0;
-                v = a;
+                // Angle of the point (first, second) in -180 to +180 degrees, as the control gives it.
+                v = std::atan2(Unary(), v) / kDegree;
             } else {
                 break;
             }

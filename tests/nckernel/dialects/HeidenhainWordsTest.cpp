@@ -135,13 +135,16 @@ TEST(HeidenhainFormula, ExpressionsEvaluate) {
         double value;
     } cases[] = {
         {L"2+3*4", 14},       {L"(2+3)*4", 20},    {L"+Q1 * +3", 15},   {L"-Q1", -5},       {L"SQRT 25", 5},
-        {L"SIN 30", 0.5},     {L"COS+60", 0.5},    {L"10 ANG 10", 45},  {L"-10 ANG 0", 180}, {L"0 ANG -10", 270},
+        {L"SIN 30", 0.5},     {L"COS+60", 0.5},    {L"10 ANG 10", 45},  {L"-10 ANG 0", 180}, {L"0 ANG -10", -90},
         {L"3 LEN 4", 5},      {L"12 DIV 4", 3},    {L"2^3", 8},         {L"5 GT 3", 1},     {L"5 LT 3", 0},
         {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"INT 2.7", 2},
         {L"FRAC 2.5", 0.5},   {L"SGN -3", -1},     {L"ABS -3", 3},      {L"SQ 3", 9},       {L"NEG 4", -4},
         // INT is the whole number not above its argument; FRAC keeps the sign.
         {L"INT -2.5", -3},    {L"FRAC -2.5", -0.5},
         {L"[1+1]*2", 4},      {L"LOG 100", 2},     {L"ATAN 1", 45},     {L" 7 ", 7},        {L"1.5E2", 150},
+        // The angle of the point (first, second) lies in -180 to +180 degrees, below the first axis
+        // negative.
+        {L"10 ANG -10", -45}, {L"-10 ANG -10", -135}, {L"-10 ANG 10", 135}, {L"0 ANG 10", 90},
         // PI is the control's five-decimal constant, not the full one.
         {L"PI", 3.14159},     {L"2 * PI", 6.28318},
     };
