@@ -145,6 +145,8 @@ private:
         }
         return v;
     }
+    // A divisor that counts as 0 (as results within 1e-10 of it do) gives no quotient.
+    static bool NoDivisor(double d) { return std::fabs(d) <= kEqual; }
     double Term() {
         double v = Unary();
         while (m_ok) {
@@ -152,17 +154,17 @@ private:
                 v *= Unary();
             } else if (Take(L"/") || Take(L"DIV")) {
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v /= d;
             } else if (Take(L"%")) {
                 // Remainder with the sign of the dividend.
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v = std::fmod(v, d);
             } else if (Take(L"\\")) {
                 // Whole-number quotient, cut toward zero.
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v = std::trunc(v / d);
             } else if (Take(L"^")) {
                 // The power shares the level of * and / and chains from the left: 2 ^ 3 ^ 2 is 64.
@@ -337,12 +339,12 @@ long ExecuteFormulaStatement(const wchar_t* text, int assign) {
     FormulaParser parser(p + 1);
     double value = 0.0;
     if (!parser.Whole(value)) {
-        // A formula that gives no value assigns nothing; one written wrong is reported, as the
-        // program would otherwise run on with the parameter's old value unseen.
-        if (!parser.Valueless()) {
-            SetMessageWord(GetNcTextBuffer().currentBlockPos);
-            PostNcMessage(-2003, 0, kFormulaMessagePlace, 0);
-        }
+        // A formula written wrong assigns nothing; one that gives no value (a division by zero)
+        // assigns 0. Both are reported, as the program would otherwise run on with a value nobody
+        // wrote, unseen until the moves that use it go astray.
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2003, 0, kFormulaMessagePlace, 0);
+        if (parser.Valueless() && assign == 1) SetParameterValue(n, 0.0);
         return -1;
     }
     if (assign == 1) SetParameterValue(n, value);

@@ -31,6 +31,7 @@ void FormulaReset();
 double EvaluateFormula(const wchar_t* text, bool* ok = nullptr, bool* written = nullptr);
 
 // An assignment 'Qn = expression': with assign 1 the value is stored. 0 when the text is a valid
-// assignment, -1 otherwise (nothing stored); an expression written wrong (one that does not form an
-// expression, or nests brackets deeper than is read) is reported as -2003 with the current block.
+// assignment, -1 otherwise. An expression written wrong (one that does not form an expression, or
+// nests brackets deeper than is read) stores nothing, one that gives no value (a divisor within 1e-10
+// of 0, a root of a negative number) stores 0; both are reported as -2003 with the current block.
 long ExecuteFormulaStatement(const wchar_t* text, int assign);

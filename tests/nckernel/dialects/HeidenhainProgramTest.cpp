@@ -57,12 +57,12 @@ TEST_F(HeidenhainProgramTest, FnFunctionsAndFormulaBlocksAssignParameters) {
         "FN0: Q12 = 7\n"      // the compact form of a block without keyword
         "FN 99: Q13 = 5\n"    // no such function: ignored
         "FN 0 Q14 = 5\n"      // no colon: ignored
-        "Q15 = 1/0\n"         // no value: nothing assigned
+        "Q15 = 1/0\n"         // no value: 0 assigned, and reported
         "M30\n");
     const double want[] = {5, 8, -2, 16, 4, 5, 0.5, 0.5, 5, 45, 6, 7, 0, 0, 0};
     for (long q = 1; q <= 15; ++q)
         EXPECT_NEAR(Q(q), want[q - 1], 1e-12) << "Q" << q;
-    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Codes(), std::vector<long>{-2003});
 }
 
 TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {

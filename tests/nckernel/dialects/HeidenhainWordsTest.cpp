@@ -180,7 +180,7 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
         EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
         EXPECT_TRUE(ok) << c.text;
     }
-    for (const wchar_t* text : {L"1 % 0", L"1 \\ 0", L"1 &&", L"|| 1"}) {
+    for (const wchar_t* text : {L"1 % 0", L"1 \\ 0", L"1 / 1E-11", L"1 % -1E-11", L"1 &&", L"|| 1"}) {
         bool ok = true;
         EXPECT_EQ(EvaluateFormula(text, &ok), 0) << text;
         EXPECT_FALSE(ok) << text;
@@ -264,8 +264,10 @@ TEST(HeidenhainFormula, AssignmentsSetParameters) {
     EXPECT_EQ(ExecuteFormulaStatement(L"Q1 = 5", 1), 0);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q2=Q1*2+1", 1), 0);
     EXPECT_EQ(GetParameterValue(2), 11);
+    // A formula without value is no valid assignment, but stores 0 in place of the old value.
+    SetParameterValue(3, 7);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q3 = 1/0", 1), -1);
-    EXPECT_FALSE(FindParameter(3));
+    EXPECT_EQ(GetParameterValue(3), 0);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q4 == 1", 1), -1);
     EXPECT_EQ(ExecuteFormulaStatement(L"X = 1", 1), -1);
     // Checked without assignment: nothing stored.

@@ -59,6 +59,28 @@ TEST_F(ParameterStatementTest, EvaluableFormulaIsStoredQuietly) {
     }
 }
 
+// A formula that gives no value (a divisor within 1e-10 of 0, a root or logarithm outside its
+// domain) stores 0, and the user is told with the block: a silent 0 would send the moves that use
+// the parameter to the wrong place.
+TEST_F(ParameterStatementTest, FormulaWithoutValueStoresZeroAndIsReported) {
+    for (const char* formula : {"7 / 0", "7 / (Q2 - 5)", "7 DIV 1E-11", "7 % 0", "7 \\ 0", "SQRT -1", "LN 0"}) {
+        SCOPED_TRACE(formula);
+        const std::string block = std::string("Q1 = ") + formula;
+        Run("Q1 = 99\nQ2 = 5\n" + block + "\nM30\n");
+        EXPECT_EQ(Q(1), 0.0);
+        const std::vector<Posted> alarms = Alarms();
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0].code, -2003);
+        EXPECT_EQ(alarms[0].origin, 457);
+        EXPECT_NE(alarms[0].word.find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+            << "the message names the block";
+    }
+    // A divisor just beyond the tolerance still divides.
+    Run("Q1 = 1E-9 / 1E-9\nM30\n");
+    EXPECT_DOUBLE_EQ(Q(1), 1.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records) {
     std::vector<double> out;
     for (const heidenhainkernel::Record& r : records)
