@@ -226,8 +226,11 @@ int OnHeidenhainTOOL(int next) {
     HeidenhainToolCall& c = GetHeidenhainToolCall();
     double value = 0.0;
     int16_t point = 0;
+    // A call written wrong is reported: the program must not run on with another tool, speed or
+    // radius than it names, unseen.
     if (!ReadHeidenhainNumber(next + 1 < b.count ? b.words[next + 1] : L"", value, point)) {
         s.blockError = kHeidenhainMalformed;
+        PostHeidenhainBlockError();
         return kHeidenhainMalformed;
     }
     c.tool = value;
@@ -255,6 +258,7 @@ int OnHeidenhainTOOL(int next) {
         }
         if (!good) {
             s.blockError = kHeidenhainMalformed;
+            PostHeidenhainBlockError();
             break;
         }
     }

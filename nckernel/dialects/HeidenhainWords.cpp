@@ -231,6 +231,14 @@ int ParseHeidenhainWords(int start) {
     return 0;
 }
 
+void PostHeidenhainBlockError() {
+    const HeidenhainState& s = GetHeidenhainState();
+    const int mode = RunMode();
+    if (s.blockError == 0 || mode == 1203 || mode == 1204 || mode == 1205) return;
+    SetMessageWord(CurrentHeidenhainBlockPosition());
+    PostNcMessage(s.blockError, 0, 0, 0);
+}
+
 int ApplyHeidenhainDiameterOffset() {
     ToolOffsetState& o = GetToolOffsetState();
     if (o.SetDOffsetMode <= 0) o.SetDOffsetMode = 3;

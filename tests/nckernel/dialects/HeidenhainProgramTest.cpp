@@ -384,9 +384,34 @@ TEST_F(HeidenhainProgramTest, ToolZeroAndToolAxesSelectTheirPlane) {
     }
 }
 
-TEST_F(HeidenhainProgramTest, MalformedToolNumberMakesNoChange) {
-    Run("TOOL CALL 4\nTOOL CALL 5X Z\nTOOL DEF 7\nM30\n");
-    EXPECT_EQ(GetToolSelectionState().ToolNumber, 4);
+// A tool number written wrong makes no change; a word after it written wrong ends the words, the
+// call still goes on. Either is reported with its block: the program must not run on with another
+// tool, spindle speed or radius than it names, unseen.
+TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        int32_t tool;
+        double speed;
+        double dr;
+    } cases[] = {
+        {"TOOL CALL 5X Z S3000", 4, 1000, 0},    {"TOOL CALL Q Z", 4, 1000, 0},
+        {"TOOL CALL 5 Z DR+0.5.1 S3000", 5, 1000, 0}, {"TOOL CALL 5 Z S30-00 DR+0.5", 5, 1000, 0},
+        {"TOOL CALL 5 Z DR+0.5 S3000 F2.0.0", 5, 3000, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("TOOL CALL 4 S1000\n") + c.block + "\nM30\n");
+        EXPECT_EQ(GetToolSelectionState().ToolNumber, c.tool);
+        EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
+        EXPECT_EQ(GetHeidenhainToolCall().dr, c.dr);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(L"TOOL CALL"), std::wstring::npos) << "the message names the block";
+    }
+    // TOOL DEF, and a call without number (tool 0), are written right.
+    Run("TOOL CALL 4\nTOOL DEF 7\nTOOL CALL\nM30\n");
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
     EXPECT_TRUE(Codes().empty());
 }
 
