@@ -676,10 +676,14 @@ int OnHeidenhainCYCL(int next) {
         // open definition would take the next block without a keyword (M30, M3) for one of its
         // lines and drop it.
         if (StoreDatumShiftWords(next) && Executing()) SelectLocalShiftKeepingTool();
-    } else if (n == 10) {
-        SetCycleRotation(next + 2);
-    } else if (n == 11) {
-        SetCycleScaling(next + 2);
+    } else if (n == 10 || n == 11) {
+        // A definition written wrong changes nothing, and is reported: the program would otherwise
+        // run on turned or scaled otherwise than it says.
+        if (n == 10)
+            SetCycleRotation(next + 2);
+        else
+            SetCycleScaling(next + 2);
+        PostHeidenhainBlockError();
     } else if (n == 8) {
         if (MirrorAxesLine(next)) SetCycleMirror(next + 2);
     } else if (n == 16) {

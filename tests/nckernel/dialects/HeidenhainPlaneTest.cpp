@@ -219,6 +219,43 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
     SetMotionRecordConsumer(nullptr);
 }
 
+// A rotation or scaling definition written wrong (a malformed angle or factor, a factor of 0) is
+// reported with its block and changes nothing: the rotation or scaling in force stays, and the
+// program must not run on turned or scaled otherwise than it says, unseen.
+TEST_F(HeidenhainPlaneTest, MalformedRotationOrScalingIsReportedWithItsBlock) {
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayTiltedPlaneRecord);
+    const struct {
+        const char* before;
+        const char* block;
+        double x, y;
+    } cases[] = {
+        {"CYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 ROT+4.5.0", 0, 10},
+        {"CYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 IROT+Q", 0, 10},
+        {"", "CYCL DEF 10.1 ROTX", 10, 0},
+        {"CYCL DEF 11.1 SCL 0.5\n", "CYCL DEF 11.1 SCL 2X", 5, 0},
+        {"", "CYCL DEF 11.1 SCL 0", 10, 0},
+        {"", "CYCL DEF 11.1 SCL", 10, 0},
+        // Read ahead by the radius compensation, the block reports once, when it runs.
+        {"L X+0 Y+0 Z+0 RL F100\nL X+5\n", "CYCL DEF 10.1 ROT+4.5.0", 10, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string block = c.block;
+        SCOPED_TRACE(block);
+        g_tiltedMoveEnds.clear();
+        Run(std::string(c.before) + block + "\nL X+10 Y+0 Z+0 R0 FMAX\nM30\n");
+        ASSERT_FALSE(g_tiltedMoveEnds.empty());
+        EXPECT_NEAR(g_tiltedMoveEnds.back()[0], c.x, 1e-9);
+        EXPECT_NEAR(g_tiltedMoveEnds.back()[1], c.y, 1e-9);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+            << "the message names the block";
+    }
+    SetMotionRecordConsumer(nullptr);
+}
+
 // A B head over a C head: PLANE ... TURN positions both onto the tilted plane's normal in one rotary
 // positioning record. SPA+30 tilts about X, so the normal is (0, -sin 30, cos 30); on this head B +30
 // leans the tool to +X and C turns it clockwise seen from above: B -30 with C -90 reaches it.
