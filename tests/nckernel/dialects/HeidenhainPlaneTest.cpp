@@ -230,14 +230,14 @@ TEST_F(HeidenhainPlaneTest, MalformedRotationOrScalingIsReportedWithItsBlock) {
         const char* block;
         double x, y;
     } cases[] = {
-        {"CYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 ROT+4.5.0", 0, 10},
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 ROT+4.5.0", 0, 10},
         {"CYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 IROT+Q", 0, 10},
         {"", "CYCL DEF 10.1 ROTX", 10, 0},
-        {"CYCL DEF 11.1 SCL 0.5\n", "CYCL DEF 11.1 SCL 2X", 5, 0},
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\n", "CYCL DEF 11.1 SCL 2X", 5, 0},
         {"", "CYCL DEF 11.1 SCL 0", 10, 0},
         {"", "CYCL DEF 11.1 SCL", 10, 0},
         // Read ahead by the radius compensation, the block reports once, when it runs.
-        {"L X+0 Y+0 Z+0 RL F100\nL X+5\n", "CYCL DEF 10.1 ROT+4.5.0", 10, 0},
+        {"L X+0 Y+0 Z+0 RL F100\nL X+5\nCYCL DEF 10.0 ROTATION\n", "CYCL DEF 10.1 ROT+4.5.0", 10, 0},
     };
     for (const auto& c : cases) {
         const std::string block = c.block;
