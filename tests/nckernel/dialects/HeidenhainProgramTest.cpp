@@ -395,6 +395,8 @@ TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
         double dr;
     } cases[] = {
         {"TOOL CALL 5X Z S3000", 4, 1000, 0},    {"TOOL CALL Q Z", 4, 1000, 0},
+        // A call by tool name, or by axis alone, is not carried out either: the user is told.
+        {"TOOL CALL \"MILL D10\" Z S3000", 4, 1000, 0}, {"TOOL CALL Z S3000", 4, 1000, 0},
         {"TOOL CALL 5 Z DR+0.5.1 S3000", 5, 1000, 0}, {"TOOL CALL 5 Z S30-00 DR+0.5", 5, 1000, 0},
         {"TOOL CALL 5 Z DR+0.5 S3000 F2.0.0", 5, 3000, 0.5},
     };
