@@ -25,6 +25,11 @@ double Snap(double v) {
     return std::fabs(v) <= 1e-10 ? 0.0 : v;
 }
 
+// A whole number as the control prints it with no decimals: a half goes to the even neighbour.
+double Rounded(double v) {
+    return std::nearbyint(v);
+}
+
 bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
     return std::wcsncmp(a, word, n) == 0 && !std::iswalpha(a[n]);
 }
@@ -73,16 +78,16 @@ private:
     double Or() {
         double v = And();
         while (m_ok && Take(L"||")) {
-            const bool b = std::round(And()) != 0.0;
-            v = (std::round(v) != 0.0 || b) ? 1.0 : 0.0;
+            const bool b = Rounded(And()) != 0.0;
+            v = (Rounded(v) != 0.0 || b) ? 1.0 : 0.0;
         }
         return v;
     }
     double And() {
         double v = Compare();
         while (m_ok && Take(L"&&")) {
-            const bool b = std::round(Compare()) != 0.0;
-            v = (std::round(v) != 0.0 && b) ? 1.0 : 0.0;
+            const bool b = Rounded(Compare()) != 0.0;
+            v = (Rounded(v) != 0.0 && b) ? 1.0 : 0.0;
         }
         return v;
     }
@@ -189,7 +194,7 @@ private:
         } else if (Take(L"-")) {
             v = -Unary();
         } else if (Take(L"!")) {
-            v = std::round(Unary()) == 0.0 ? 1.0 : 0.0;
+            v = Rounded(Unary()) == 0.0 ? 1.0 : 0.0;
         } else if (!Function(v)) {
             v = Primary();
         }

@@ -174,6 +174,9 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
         {L"0 == 0 == 0", 0},
         // Logical not of a whole number.
         {L"!0", 1},        {L"!2", 0},        {L"!0.4", 1},        {L"!(1 && 0)", 1},
+        // Whole numbers are rounded as printed: a half goes to the even neighbour.
+        {L"!0.5", 1},      {L"!-0.5", 1},     {L"!1.5", 0},        {L"0.5 || 0", 0},   {L"0.5 && 1", 0},
+        {L"2.5 && 1", 1},
     };
     for (const auto& c : cases) {
         bool ok = false;
