@@ -153,16 +153,16 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         for (; i < t.size() && t[i] != L"GOTO"; ++i)
             condition += t[i] + L" ";
         if (i + 2 >= t.size() || t[i + 1] != L"LBL") return -1;
-        bool ok = false, written = false;
-        const double v = EvaluateFormula(condition.c_str(), &ok, &written);
-        if (!written) {
-            // A condition written wrong is no false condition: the jump it guards is not made
-            // unseen.
+        bool ok = false;
+        const double v = EvaluateFormula(condition.c_str(), &ok);
+        if (!ok) {
+            // A condition written wrong, or one that gives no value (a division by zero), is no
+            // false condition: the jump it guards is not made unseen.
             SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
             PostNcMessage(-2003, 0, 457, 0);
             return -1;
         }
-        if (!ok || std::fabs(v) <= 1e-10) return 0;
+        if (std::fabs(v) <= 1e-10) return 0;
         if (!CountJump()) return 0;
         const std::wstring label = HeidenhainLabelKey(t[i + 2]);
         if (ExecHeidenhainLabelJump(kHeidenhainTokenGoto, label, 0) != 0) PostMissingLabel(label, 0x4000020, block);

@@ -88,9 +88,10 @@ std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records)
     return out;
 }
 
-// A jump condition written wrong is no false condition: the user is told, and the jump is not made.
-TEST_F(ParameterStatementTest, ConditionWrittenWrongIsReported) {
-    for (const char* condition : {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT"}) {
+// A jump condition written wrong, or one that gives no value (a division by zero), is no false
+// condition: the user is told, and the jump is not made.
+TEST_F(ParameterStatementTest, ConditionWrittenWrongOrWithoutValueIsReported) {
+    for (const char* condition : {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT", "Q1 / 0", "SQRT (Q1 - 2) GT 0"}) {
         SCOPED_TRACE(condition);
         const std::string block = std::string("FN 9: IF ") + condition + " GOTO LBL 2";
         Run("Q1 = 1\nQ2 = 2\n" + block + "\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
@@ -103,13 +104,12 @@ TEST_F(ParameterStatementTest, ConditionWrittenWrongIsReported) {
     }
 }
 
-// A condition written right keeps its meaning, and one that gives no value (a division by zero)
-// jumps nowhere and is not a fault of its writing.
+// A condition written right keeps its meaning.
 TEST_F(ParameterStatementTest, ConditionWrittenRightJumpsQuietly) {
     const struct {
         const char* condition;
         std::vector<double> xs;
-    } cases[] = {{"+Q1 EQU +1", {2}}, {"+Q1 GT +Q2", {1, 2}}, {"(Q1 + 1) EQU Q2", {2}}, {"Q1 / 0", {1, 2}}};
+    } cases[] = {{"+Q1 EQU +1", {2}}, {"+Q1 GT +Q2", {1, 2}}, {"(Q1 + 1) EQU Q2", {2}}, {"Q1 / 2 LT 1", {2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
         Run(std::string("Q1 = 1\nQ2 = 2\nFN 9: IF ") + c.condition + " GOTO LBL 2\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
