@@ -683,6 +683,8 @@ int OnHeidenhainCYCL(int next) {
         // open definition would take the next block without a keyword (M30, M3) for one of its
         // lines and drop it.
         if (StoreDatumShiftWords(next) && Executing()) SelectLocalShiftKeepingTool();
+        // A shift written wrong is reported: the program would otherwise run on from another origin.
+        PostHeidenhainBlockError();
     } else if (n == 10 || n == 11) {
         // A definition written wrong changes nothing, and is reported: the program would otherwise
         // run on turned or scaled otherwise than it says.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -873,6 +874,27 @@ TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     EXPECT_EQ(MachinePosition()[1], 0);
     Run("M5\nCYCL DEF 7.0 DATUM SHIFT\nCYCL DEF 7.1 X+10\nM3\nM30\n");
     EXPECT_EQ(GetMoveState().SpindleState, 1);
+}
+
+// A shift written wrong is reported with its block: the axes before the malformed word are
+// shifted, the malformed one and those after it are not.
+TEST_F(HeidenhainProgramTest, MalformedDatumShiftIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        double x, y;
+    } cases[] = {{"CYCL DEF 7.1 X+1.2.3", 0, 0}, {"CYCL DEF 7.2 Y+5 X+1-2", 0, 5}, {"CYCL DEF 7.1 IX+Q", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("CYCL DEF 7.0 DATUM SHIFT\n") + c.block + "\nL X+1 FMAX\nM30\n");
+        EXPECT_EQ(GetCoordinateState().LocalOffset[0], c.x);
+        EXPECT_EQ(GetCoordinateState().LocalOffset[1], c.y);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
 }
 
 // The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
