@@ -869,6 +869,9 @@ void ReadHeidenhainPatternBlock(int first) {
     ++g_patternElements;
     std::map<std::wstring, double> values;
     ReadPatternWords(inner, values);
+    // A number written wrong reads as 0 and is reported: its hole would otherwise lie elsewhere
+    // than the program says, unseen.
+    PostHeidenhainBlockError();
     AddPatternPoints(kind, values);
     if (!b.continued) s.openPattern = 0;
 }

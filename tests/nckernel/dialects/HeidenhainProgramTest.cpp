@@ -917,9 +917,8 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
         // Without a step the pitch circle spreads its holes from the start angle back to 0.
         {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
-        // A number may stand as the word after its name; a malformed one reads as 0.
+        // A number may stand as the word after its name.
         {"CIRC1 (X+0 Y+0 D 20 START +90 NUM 4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
-        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
         // An element without words ends the definition: the lines after it are no elements.
         {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 ( ) ~\nPOS3 (X+30 Y+30 Z+0)", {{10, 10}}},
         // The elements of a definition are of one kind: a line of another kind ends it.
@@ -941,6 +940,34 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 7, -5, 7, 55}));
+}
+
+// A number of an element written wrong reads as 0, and is reported with its block: the hole must
+// not be drilled elsewhere than the program says unseen.
+TEST_F(HeidenhainProgramTest, MalformedPatternElementIsReportedWithItsBlock) {
+    const struct {
+        const char* element;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
+        {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 (X+2.0.0 Y+20 Z+0)", {{10, 10}, {0, 20}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 NUM Q Z+0)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(bottoms, c.holes);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        const std::string element = c.element;
+        const std::string line = element.substr(element.rfind('\n') == std::string::npos ? 0 : element.rfind('\n') + 1);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(line.begin(), line.end())), std::wstring::npos)
+            << "the message names the block";
+    }
 }
 
 // A value an element does not give is 0, wherever the tool stands: a point on the datum's axis, and
