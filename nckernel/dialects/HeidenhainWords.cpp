@@ -334,7 +334,10 @@ int ExecHeidenhainPlainBlock(int start) {
         }
         if (w[0] == L'M' || w[0] == L'S') {
             NcWordSlot* slot = StoreHeidenhainWordValue(w + 1, NcWordSlotIndex(w[0]), i);
-            if (slot == nullptr) break;
+            if (slot == nullptr) {
+                PostHeidenhainBlockError();
+                break;
+            }
         }
     }
     return RunHeidenhainMSWords();

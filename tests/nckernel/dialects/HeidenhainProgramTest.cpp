@@ -1082,6 +1082,28 @@ TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// An M or S word of a plain block written wrong ends the words and is reported with its block: the
+// spindle must not run at another speed, or not at all, unseen.
+TEST_F(HeidenhainProgramTest, MalformedPlainBlockWordIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        double speed;
+        int16_t state;
+    } cases[] = {{"S1-2 M3", 1000, 0}, {"S2000 M3.0.0", 2000, 0}, {"M3 S2000X", 1000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("M5 S1000\n") + c.block + "\nL X+1 F100\nM30\n");
+        EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
+        EXPECT_EQ(GetMoveState().SpindleState, c.state);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
+}
+
 // A structure line ("* - text") is the program's section heading: whatever words its text holds,
 // it starts no spindle, sets no speed and assigns no parameter.
 TEST_F(HeidenhainProgramTest, StructureLinesAreTextOnly) {
