@@ -258,7 +258,8 @@ TEST_F(HeidenhainPathTest, MalformedPolarWordIsReportedWithItsBlock) {
         EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
         const NcMessageNode* m = FindMessageBySerial(1);
         ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
+                  std::wstring::npos)
             << "the message names the block";
     }
 }

@@ -107,14 +107,16 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLengt
 // A plane angle written wrong is reported with its block: the plane must not be tilted otherwise
 // than the program says, unseen.
 TEST_F(HeidenhainPlaneTest, MalformedPlaneAngleIsReportedWithItsBlock) {
-    for (const char* block : {"PLANE SPATIAL SPA+0 SPB+1-2 SPC+0 STAY", "PLANE RELATIV SPB+4.5.0 STAY",
-                              "PLANE EULER EULPR+Q EULNU+0 EULROT+0 STAY", "PLANE SPATIAL SPA+0 SPB+45X SPC+0 TURN"}) {
+    for (const char* block :
+         {"PLANE SPATIAL SPA+0 SPB+1-2 SPC+0 STAY", "PLANE RELATIV SPB+4.5.0 STAY",
+          "PLANE EULER EULPR+Q EULNU+0 EULROT+0 STAY", "PLANE SPATIAL SPA+0 SPB+45X SPC+0 TURN"}) {
         SCOPED_TRACE(block);
         Run(std::string("L X+1 Y+2 Z+3 FMAX\n") + block + "\nM30\n");
         EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
         const NcMessageNode* m = FindMessageBySerial(1);
         ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))), std::wstring::npos)
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))),
+                  std::wstring::npos)
             << "the message names the block";
     }
 }
@@ -266,7 +268,8 @@ TEST_F(HeidenhainPlaneTest, MalformedRotationOrScalingIsReportedWithItsBlock) {
         EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
         const NcMessageNode* m = FindMessageBySerial(1);
         ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
+                  std::wstring::npos)
             << "the message names the block";
     }
     SetMotionRecordConsumer(nullptr);

@@ -55,10 +55,10 @@ TEST_F(HeidenhainProgramTest, FnFunctionsAndFormulaBlocksAssignParameters) {
         "FN 8: Q9 = +3 LEN +4\n"
         "FN 13: Q10 = +10 ANG +10\n"
         "Q11 = Q1 + 1\n"
-        "FN0: Q12 = 7\n"      // the compact form of a block without keyword
-        "FN 99: Q13 = 5\n"    // no such function: ignored
-        "FN 0 Q14 = 5\n"      // no colon: ignored
-        "Q15 = 1/0\n"         // no value: 0 assigned, and reported
+        "FN0: Q12 = 7\n"   // the compact form of a block without keyword
+        "FN 99: Q13 = 5\n" // no such function: ignored
+        "FN 0 Q14 = 5\n"   // no colon: ignored
+        "Q15 = 1/0\n"      // no value: 0 assigned, and reported
         "M30\n");
     const double want[] = {5, 8, -2, 16, 4, 5, 0.5, 0.5, 5, 45, 6, 7, 0, 0, 0};
     for (long q = 1; q <= 15; ++q)
@@ -395,10 +395,13 @@ TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
         double speed;
         double dr;
     } cases[] = {
-        {"TOOL CALL 5X Z S3000", 4, 1000, 0},    {"TOOL CALL Q Z", 4, 1000, 0},
+        {"TOOL CALL 5X Z S3000", 4, 1000, 0},
+        {"TOOL CALL Q Z", 4, 1000, 0},
         // A call by tool name, or by axis alone, is not carried out either: the user is told.
-        {"TOOL CALL \"MILL D10\" Z S3000", 4, 1000, 0}, {"TOOL CALL Z S3000", 4, 1000, 0},
-        {"TOOL CALL 5 Z DR+0.5.1 S3000", 5, 1000, 0}, {"TOOL CALL 5 Z S30-00 DR+0.5", 5, 1000, 0},
+        {"TOOL CALL \"MILL D10\" Z S3000", 4, 1000, 0},
+        {"TOOL CALL Z S3000", 4, 1000, 0},
+        {"TOOL CALL 5 Z DR+0.5.1 S3000", 5, 1000, 0},
+        {"TOOL CALL 5 Z S30-00 DR+0.5", 5, 1000, 0},
         {"TOOL CALL 5 Z DR+0.5 S3000 F2.0.0", 5, 3000, 0.5},
     };
     for (const auto& c : cases) {
@@ -410,7 +413,8 @@ TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
         EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
         const NcMessageNode* m = FindMessageBySerial(1);
         ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(L"TOOL CALL"), std::wstring::npos) << "the message names the block";
+        EXPECT_NE(std::wstring(m->msg.word).find(L"TOOL CALL"), std::wstring::npos)
+            << "the message names the block";
     }
     // TOOL DEF, and a call without number (tool 0), are written right.
     Run("TOOL CALL 4\nTOOL DEF 7\nTOOL CALL\nM30\n");
@@ -882,7 +886,8 @@ TEST_F(HeidenhainProgramTest, MalformedDatumShiftIsReportedWithItsBlock) {
     const struct {
         const char* block;
         double x, y;
-    } cases[] = {{"CYCL DEF 7.1 X+1.2.3", 0, 0}, {"CYCL DEF 7.2 Y+5 X+1-2", 0, 5}, {"CYCL DEF 7.1 IX+Q", 0, 0}};
+    } cases[] = {
+        {"CYCL DEF 7.1 X+1.2.3", 0, 0}, {"CYCL DEF 7.2 Y+5 X+1-2", 0, 5}, {"CYCL DEF 7.1 IX+Q", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);
         Run(std::string("CYCL DEF 7.0 DATUM SHIFT\n") + c.block + "\nL X+1 FMAX\nM30\n");
@@ -955,7 +960,8 @@ TEST_F(HeidenhainProgramTest, MalformedPatternElementIsReportedWithItsBlock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);
-        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0, 100);
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0,
+            100);
         std::vector<std::pair<double, double>> bottoms;
         for (const Record& r : Of(403))
             if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
@@ -964,7 +970,8 @@ TEST_F(HeidenhainProgramTest, MalformedPatternElementIsReportedWithItsBlock) {
         const NcMessageNode* m = FindMessageBySerial(1);
         ASSERT_NE(m, nullptr);
         const std::string element = c.element;
-        const std::string line = element.substr(element.rfind('\n') == std::string::npos ? 0 : element.rfind('\n') + 1);
+        const std::string line =
+            element.substr(element.rfind('\n') == std::string::npos ? 0 : element.rfind('\n') + 1);
         EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(line.begin(), line.end())), std::wstring::npos)
             << "the message names the block";
     }

@@ -63,7 +63,8 @@ TEST_F(ParameterStatementTest, EvaluableFormulaIsStoredQuietly) {
 // domain) stores 0, and the user is told with the block: a silent 0 would send the moves that use
 // the parameter to the wrong place.
 TEST_F(ParameterStatementTest, FormulaWithoutValueStoresZeroAndIsReported) {
-    for (const char* formula : {"7 / 0", "7 / (Q2 - 5)", "7 DIV 1E-11", "7 % 0", "7 \\ 0", "SQRT -1", "LN 0"}) {
+    for (const char* formula :
+         {"7 / 0", "7 / (Q2 - 5)", "7 DIV 1E-11", "7 % 0", "7 \\ 0", "SQRT -1", "LN 0"}) {
         SCOPED_TRACE(formula);
         const std::string block = std::string("Q1 = ") + formula;
         Run("Q1 = 99\nQ2 = 5\n" + block + "\nM30\n");
@@ -91,7 +92,8 @@ std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records)
 // A jump condition written wrong, or one that gives no value (a division by zero), is no false
 // condition: the user is told, and the jump is not made.
 TEST_F(ParameterStatementTest, ConditionWrittenWrongOrWithoutValueIsReported) {
-    for (const char* condition : {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT", "Q1 / 0", "SQRT (Q1 - 2) GT 0"}) {
+    for (const char* condition :
+         {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT", "Q1 / 0", "SQRT (Q1 - 2) GT 0"}) {
         SCOPED_TRACE(condition);
         const std::string block = std::string("FN 9: IF ") + condition + " GOTO LBL 2";
         Run("Q1 = 1\nQ2 = 2\n" + block + "\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
