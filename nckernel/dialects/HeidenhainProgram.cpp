@@ -67,14 +67,19 @@ void PostMissingLabel(const std::wstring& name, long flags, int64_t blockPositio
 
 // The REP count of a call, -1 when the call has none. The control writes the count with the
 // repeats still to run after a slash ('REP 2/2'), and the number may follow REP directly ('REP2').
-int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from) {
+// A count written wrong (none, malformed, negative) repeats nothing and is reported with the block.
+int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from, int64_t block) {
     for (size_t i = from; i < t.size(); ++i) {
         if (t[i].compare(0, 3, L"REP") != 0) continue;
         std::wstring count = t[i].size() > 3 ? t[i].substr(3) : i + 1 < t.size() ? t[i + 1] : std::wstring();
         count = count.substr(0, count.find(L'/'));
         double v = 0.0;
         int16_t point = 0;
-        if (count.empty() || !ReadHeidenhainNumber(count.c_str(), v, point) || !(v >= 0.0)) return 0;
+        if (count.empty() || !ReadHeidenhainNumber(count.c_str(), v, point) || !(v >= 0.0)) {
+            SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
+            PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+            return 0;
+        }
         return v > kMaxRepeats ? kMaxRepeats : static_cast<int32_t>(v);
     }
     return -1;
@@ -132,7 +137,7 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"LBL") {
-        CallLabel(t[2], RepeatCount(t, 3), block);
+        CallLabel(t[2], RepeatCount(t, 3, block), block);
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"PGM") {

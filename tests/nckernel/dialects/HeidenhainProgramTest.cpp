@@ -153,6 +153,30 @@ TEST_F(HeidenhainProgramTest, RepeatCountsRunASectionOrSubprogramAgain) {
     }
 }
 
+// A repeat count written wrong (no number, a malformed or negative one) repeats nothing, and is
+// reported with its block: the section must not run fewer times than written, unseen.
+TEST_F(HeidenhainProgramTest, MalformedRepeatCountIsReportedWithItsBlock) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2.0.0\nM30\n", {1}},
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP -2\nM30\n", {1}},
+        {"CALL LBL 5 REP X\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+        {"CALL LBL 5 REP\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_EQ(Xs(), c.xs);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(L"CALL LBL"), std::wstring::npos)
+            << "the message names the block";
+    }
+}
+
 TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
         "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
