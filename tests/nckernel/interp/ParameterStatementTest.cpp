@@ -76,8 +76,7 @@ TEST_F(ParameterStatementTest, FormulaWithoutValueStoresZeroAndIsReported) {
         EXPECT_NE(alarms[0].word.find(std::wstring(block.begin(), block.end())), std::wstring::npos)
             << "the message names the block";
     }
-    // Read ahead by the radius compensation, the assignment runs (and reports) once, naming its
-    // own block.
+    // Between compensated moves the assignment reports once, naming its own block.
     Run("L X+0 Y+0 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+10\nQ1 = 7 / 0\nL X+20\nL X+30 R0\nM30\n");
     ASSERT_EQ(Alarms().size(), 1u);
     EXPECT_NE(Alarms()[0].word.find(L"Q1 = 7 / 0"), std::wstring::npos) << "the message names the block";
