@@ -644,6 +644,13 @@ bool MirrorAxesLine(int next) {
     return point != nullptr && std::wcscmp(point, L".0") != 0;
 }
 
+// The head line of a definition (10.0 ROTATION, 11.0 SCALING) names the cycle: ROTATION is no ROT
+// word.
+bool HeadLine(int next) {
+    const wchar_t* point = std::wcschr(GetHeidenhainWords().words[next + 1], L'.');
+    return point != nullptr && std::wcscmp(point, L".0") == 0;
+}
+
 // A datum shift between compensated moves, read ahead with them: the compensation takes it (in a
 // state it puts back) so that the move after it is read where it will run. The block still runs
 // in its turn.
@@ -659,8 +666,8 @@ int OnHeidenhainCYCL(int next) {
         TakeDatumShiftAhead(next);
         if (!ReadAheadTakesFrames()) return 0;
         const int n = ParseHeidenhainCycleNumber(next);
-        if (n == 10) SetCycleRotation(next + 2);
-        if (n == 11) SetCycleScaling(next + 2);
+        if (n == 10 && !HeadLine(next)) SetCycleRotation(next + 2);
+        if (n == 11 && !HeadLine(next)) SetCycleScaling(next + 2);
         if (n == 8 && MirrorAxesLine(next)) SetCycleMirror(next + 2);
         if (n == 19) {
             ParseHeidenhainWords(next + 2);
@@ -676,10 +683,16 @@ int OnHeidenhainCYCL(int next) {
         // open definition would take the next block without a keyword (M30, M3) for one of its
         // lines and drop it.
         if (StoreDatumShiftWords(next) && Executing()) SelectLocalShiftKeepingTool();
-    } else if (n == 10) {
-        SetCycleRotation(next + 2);
-    } else if (n == 11) {
-        SetCycleScaling(next + 2);
+        // A shift written wrong is reported: the program would otherwise run on from another origin.
+        PostHeidenhainBlockError();
+    } else if (n == 10 || n == 11) {
+        // A definition written wrong changes nothing, and is reported: the program would otherwise
+        // run on turned or scaled otherwise than it says.
+        if (n == 10 && !HeadLine(next))
+            SetCycleRotation(next + 2);
+        else if (n == 11 && !HeadLine(next))
+            SetCycleScaling(next + 2);
+        PostHeidenhainBlockError();
     } else if (n == 8) {
         if (MirrorAxesLine(next)) SetCycleMirror(next + 2);
     } else if (n == 16) {
@@ -856,6 +869,9 @@ void ReadHeidenhainPatternBlock(int first) {
     ++g_patternElements;
     std::map<std::wstring, double> values;
     ReadPatternWords(inner, values);
+    // A number written wrong reads as 0 and is reported: its hole would otherwise lie elsewhere
+    // than the program says, unseen.
+    PostHeidenhainBlockError();
     AddPatternPoints(kind, values);
     if (!b.continued) s.openPattern = 0;
 }

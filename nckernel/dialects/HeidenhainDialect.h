@@ -99,6 +99,9 @@ int ParseHeidenhainWords(int start);
 NcWordSlot* StoreHeidenhainWordValue(const wchar_t* text, int letterIndex, int wordIndex);
 // The number syntax alone: false for a malformed text.
 bool ReadHeidenhainNumber(const wchar_t* text, double& value, int16_t& point);
+// Posts the block error, if any, with the current block; not for a block read ahead (it reports
+// when it runs) or scanned.
+void PostHeidenhainBlockError();
 int ApplyHeidenhainRadiusComp(int rapid);
 int ApplyHeidenhainDiameterOffset();
 int RunHeidenhainMSWords();

@@ -258,6 +258,9 @@ int OnHeidenhainPLANE(int next) {
     if (!spatial && !relative && !euler) return 0;
     int result = 0;
     NcCommandDef* def = PlaneAngleWords(next, spatial, relative, euler, result);
+    // An angle written wrong ends the words and is reported: the plane would otherwise be tilted
+    // otherwise than the program says, unseen.
+    PostHeidenhainBlockError();
     MoveHeidenhainPlaneAxes(result >> 16, result & 0xFFFF, def);
     return 0;
 }

@@ -67,14 +67,19 @@ void PostMissingLabel(const std::wstring& name, long flags, int64_t blockPositio
 
 // The REP count of a call, -1 when the call has none. The control writes the count with the
 // repeats still to run after a slash ('REP 2/2'), and the number may follow REP directly ('REP2').
-int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from) {
+// A count written wrong (none, malformed, negative) repeats nothing and is reported with the block.
+int32_t RepeatCount(const std::vector<std::wstring>& t, size_t from, int64_t block) {
     for (size_t i = from; i < t.size(); ++i) {
         if (t[i].compare(0, 3, L"REP") != 0) continue;
         std::wstring count = t[i].size() > 3 ? t[i].substr(3) : i + 1 < t.size() ? t[i + 1] : std::wstring();
         count = count.substr(0, count.find(L'/'));
         double v = 0.0;
         int16_t point = 0;
-        if (count.empty() || !ReadHeidenhainNumber(count.c_str(), v, point) || !(v >= 0.0)) return 0;
+        if (count.empty() || !ReadHeidenhainNumber(count.c_str(), v, point) || !(v >= 0.0)) {
+            SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
+            PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+            return 0;
+        }
         return v > kMaxRepeats ? kMaxRepeats : static_cast<int32_t>(v);
     }
     return -1;
@@ -132,7 +137,7 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"LBL") {
-        CallLabel(t[2], RepeatCount(t, 3), block);
+        CallLabel(t[2], RepeatCount(t, 3, block), block);
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"PGM") {
@@ -153,16 +158,16 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         for (; i < t.size() && t[i] != L"GOTO"; ++i)
             condition += t[i] + L" ";
         if (i + 2 >= t.size() || t[i + 1] != L"LBL") return -1;
-        bool ok = false, written = false;
-        const double v = EvaluateFormula(condition.c_str(), &ok, &written);
-        if (!written) {
-            // A condition written wrong is no false condition: the jump it guards is not made
-            // unseen.
+        bool ok = false;
+        const double v = EvaluateFormula(condition.c_str(), &ok);
+        if (!ok) {
+            // A condition written wrong, or one that gives no value (a division by zero), is no
+            // false condition: the jump it guards is not made unseen.
             SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
             PostNcMessage(-2003, 0, 457, 0);
             return -1;
         }
-        if (!ok || std::fabs(v) <= 1e-10) return 0;
+        if (std::fabs(v) <= 1e-10) return 0;
         if (!CountJump()) return 0;
         const std::wstring label = HeidenhainLabelKey(t[i + 2]);
         if (ExecHeidenhainLabelJump(kHeidenhainTokenGoto, label, 0) != 0) PostMissingLabel(label, 0x4000020, block);
@@ -226,8 +231,11 @@ int OnHeidenhainTOOL(int next) {
     HeidenhainToolCall& c = GetHeidenhainToolCall();
     double value = 0.0;
     int16_t point = 0;
+    // A call written wrong is reported: the program must not run on with another tool, speed or
+    // radius than it names, unseen.
     if (!ReadHeidenhainNumber(next + 1 < b.count ? b.words[next + 1] : L"", value, point)) {
         s.blockError = kHeidenhainMalformed;
+        PostHeidenhainBlockError();
         return kHeidenhainMalformed;
     }
     c.tool = value;
@@ -255,6 +263,7 @@ int OnHeidenhainTOOL(int next) {
         }
         if (!good) {
             s.blockError = kHeidenhainMalformed;
+            PostHeidenhainBlockError();
             break;
         }
     }

@@ -36,9 +36,13 @@ bool StartsWith(const wchar_t* word, const wchar_t* prefix) {
     return std::wcsncmp(word, prefix, std::wcslen(prefix)) == 0;
 }
 
-// A formula value after a word's letters; 0 when the text is no expression.
-double FormulaValue(const wchar_t* text) {
-    return EvaluateFormula(text);
+// A formula value after a word's letters; false (a malformed word) when the text is no expression
+// or gives no value, which must not pass for a polar radius or angle of 0.
+bool FormulaValue(const wchar_t* text, double& value) {
+    bool ok = false;
+    value = EvaluateFormula(text, &ok);
+    if (!ok) GetHeidenhainState().blockError = kHeidenhainMalformed;
+    return ok;
 }
 
 // A word whose address letter is followed by another letter (FAUTO, FU0.1, FZ0.05) is a word of its
@@ -185,21 +189,28 @@ int ParseHeidenhainWords(int start) {
         } else if (std::wcscmp(w, L"F") == 0) {
             afterF = true;
         } else if (StartsWith(w, L"IPA")) {
-            const double v = FormulaValue(w + 3);
-            s.polarAngle += v;
-            s.polarNegative = v < 0.0 ? 1 : 0;
+            double v = 0.0;
+            if ((stored = FormulaValue(w + 3, v))) {
+                s.polarAngle += v;
+                s.polarNegative = v < 0.0 ? 1 : 0;
+            }
         } else if (StartsWith(w, L"IPR")) {
             // The radius counts on from the last polar radius, as IPA does for the angle.
-            s.polarRadius += FormulaValue(w + 3);
+            double v = 0.0;
+            if ((stored = FormulaValue(w + 3, v))) s.polarRadius += v;
         } else if (n >= 2 && w[0] == L'I' && (w[1] == L'X' || w[1] == L'Y' || w[1] == L'Z')) {
             if ((stored = StoreAt(w + 2, w[1], i, slot))) slot->value += position[w[1] - L'X'];
         } else if (n >= 2 && w[0] == L'I' && (w[1] == L'A' || w[1] == L'B' || w[1] == L'C')) {
             if ((stored = StoreAt(w + 2, w[1], i, slot))) slot->value += rotary[w[1] - L'A'];
         } else if (StartsWith(w, L"PR")) {
-            s.polarRadius = FormulaValue(w + 2);
+            double v = 0.0;
+            if ((stored = FormulaValue(w + 2, v))) s.polarRadius = v;
         } else if (StartsWith(w, L"PA")) {
-            s.polarAngle = FormulaValue(w + 2);
-            s.polarNegative = s.polarAngle < 0.0 ? 1 : 0;
+            double v = 0.0;
+            if ((stored = FormulaValue(w + 2, v))) {
+                s.polarAngle = v;
+                s.polarNegative = v < 0.0 ? 1 : 0;
+            }
         } else if (n >= 2 && w[0] == L'T' && (w[1] == L'X' || w[1] == L'Y' || w[1] == L'Z')) {
             stored = StoreAt(w + 2, static_cast<wchar_t>(L'I' + (w[1] - L'X')), i, slot);
         } else if (IsWordOfItsOwn(w)) {
@@ -229,6 +240,14 @@ int ParseHeidenhainWords(int start) {
         }
     }
     return 0;
+}
+
+void PostHeidenhainBlockError() {
+    const HeidenhainState& s = GetHeidenhainState();
+    const int mode = RunMode();
+    if (s.blockError == 0 || mode == 1203 || mode == 1204 || mode == 1205) return;
+    SetMessageWord(CurrentHeidenhainBlockPosition());
+    PostNcMessage(s.blockError, 0, 0, 0);
 }
 
 int ApplyHeidenhainDiameterOffset() {
@@ -315,7 +334,10 @@ int ExecHeidenhainPlainBlock(int start) {
         }
         if (w[0] == L'M' || w[0] == L'S') {
             NcWordSlot* slot = StoreHeidenhainWordValue(w + 1, NcWordSlotIndex(w[0]), i);
-            if (slot == nullptr) break;
+            if (slot == nullptr) {
+                PostHeidenhainBlockError();
+                break;
+            }
         }
     }
     return RunHeidenhainMSWords();

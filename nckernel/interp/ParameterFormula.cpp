@@ -17,10 +17,17 @@ std::map<long, double> g_parameters;
 constexpr int kMaxNesting = 64; // hostile texts must not exhaust the stack
 constexpr long kFormulaMessagePlace = 457;
 constexpr double kDegree = std::numbers::pi / 180.0;
+// The control's PI is the five-decimal constant, so that programs compute what they compute there.
+constexpr double kControlPi = 3.14159;
 
 // A result this close to 0 is 0: SIN 180 or 0.1 + 0.2 - 0.3 must compare and test its sign as 0.
 double Snap(double v) {
     return std::fabs(v) <= 1e-10 ? 0.0 : v;
+}
+
+// A whole number as the control prints it with no decimals: a half goes to the even neighbour.
+double Rounded(double v) {
+    return std::nearbyint(v);
 }
 
 bool SameWord(const wchar_t* a, const wchar_t* word, size_t n) {
@@ -71,16 +78,16 @@ private:
     double Or() {
         double v = And();
         while (m_ok && Take(L"||")) {
-            const bool b = std::round(And()) != 0.0;
-            v = (std::round(v) != 0.0 || b) ? 1.0 : 0.0;
+            const bool b = Rounded(And()) != 0.0;
+            v = (Rounded(v) != 0.0 || b) ? 1.0 : 0.0;
         }
         return v;
     }
     double And() {
         double v = Compare();
         while (m_ok && Take(L"&&")) {
-            const bool b = std::round(Compare()) != 0.0;
-            v = (std::round(v) != 0.0 && b) ? 1.0 : 0.0;
+            const bool b = Rounded(Compare()) != 0.0;
+            v = (Rounded(v) != 0.0 && b) ? 1.0 : 0.0;
         }
         return v;
     }
@@ -143,6 +150,8 @@ private:
         }
         return v;
     }
+    // A divisor that counts as 0 (as results within 1e-10 of it do) gives no quotient.
+    static bool NoDivisor(double d) { return std::fabs(d) <= kEqual; }
     double Term() {
         double v = Unary();
         while (m_ok) {
@@ -150,17 +159,17 @@ private:
                 v *= Unary();
             } else if (Take(L"/") || Take(L"DIV")) {
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v /= d;
             } else if (Take(L"%")) {
                 // Remainder with the sign of the dividend.
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v = std::fmod(v, d);
             } else if (Take(L"\\")) {
                 // Whole-number quotient, cut toward zero.
                 const double d = Unary();
-                if (d == 0.0) return NoValue(), 0.0;
+                if (NoDivisor(d)) return NoValue(), 0.0;
                 v = std::trunc(v / d);
             } else if (Take(L"^")) {
                 // The power shares the level of * and / and chains from the left: 2 ^ 3 ^ 2 is 64.
@@ -168,10 +177,8 @@ private:
             } else if (Take(L"LEN")) {
                 v = std::hypot(v, Unary());
             } else if (Take(L"ANG")) {
-                // Angle of the point (first, second) in 0 to 360 degrees.
-                double a = std::atan2(Unary(), v) / kDegree;
-                if (a < 0.0) a += 360.0;
-                v = a;
+                // Angle of the point (first, second) in -180 to +180 degrees, as the control gives it.
+                v = std::atan2(Unary(), v) / kDegree;
             } else {
                 break;
             }
@@ -187,7 +194,7 @@ private:
         } else if (Take(L"-")) {
             v = -Unary();
         } else if (Take(L"!")) {
-            v = std::round(Unary()) == 0.0 ? 1.0 : 0.0;
+            v = Rounded(Unary()) == 0.0 ? 1.0 : 0.0;
         } else if (!Function(v)) {
             v = Primary();
         }
@@ -228,7 +235,7 @@ private:
     }
     double Primary() {
         SkipBlanks();
-        if (Take(L"PI")) return std::numbers::pi;
+        if (Take(L"PI")) return kControlPi;
         if (Take(L"(")) return Closed(L")");
         if (Take(L"[")) return Closed(L"]");
         if (*m_p == L'Q' && std::iswdigit(m_p[1])) {
@@ -337,12 +344,12 @@ long ExecuteFormulaStatement(const wchar_t* text, int assign) {
     FormulaParser parser(p + 1);
     double value = 0.0;
     if (!parser.Whole(value)) {
-        // A formula that gives no value assigns nothing; one written wrong is reported, as the
-        // program would otherwise run on with the parameter's old value unseen.
-        if (!parser.Valueless()) {
-            SetMessageWord(GetNcTextBuffer().currentBlockPos);
-            PostNcMessage(-2003, 0, kFormulaMessagePlace, 0);
-        }
+        // A formula written wrong assigns nothing; one that gives no value (a division by zero)
+        // assigns 0. Both are reported, as the program would otherwise run on with a value nobody
+        // wrote, unseen until the moves that use it go astray.
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2003, 0, kFormulaMessagePlace, 0);
+        if (parser.Valueless() && assign == 1) SetParameterValue(n, 0.0);
         return -1;
     }
     if (assign == 1) SetParameterValue(n, value);

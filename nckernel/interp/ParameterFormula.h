@@ -24,12 +24,14 @@ void FormulaReset();
 
 // Evaluates an expression over the whole text: numbers, Q parameters, + - * / % \ ^ DIV LEN ANG, the
 // comparisons EQU NE GT LT == != < > <= >= (equality within 1e-10), && ||, parentheses and the
-// functions ABS SQRT SIN COS TAN ASIN ACOS ATAN EXP LN LOG INT FRAC NEG SGN SQ and PI (angles in degrees). A text that does not form
-// an expression, or whose value is not finite, gives 0 with ok false; written is false only for a
-// text that does not form an expression (one that merely gives no value is written right).
+// functions ABS SQRT SIN COS TAN ASIN ACOS ATAN EXP LN LOG INT FRAC NEG SGN SQ and PI (3.14159; angles
+// in degrees). A text that does not form an expression, or whose value is not finite, gives 0 with ok
+// false; written is false only for a text that does not form an expression (one that merely gives no
+// value is written right).
 double EvaluateFormula(const wchar_t* text, bool* ok = nullptr, bool* written = nullptr);
 
 // An assignment 'Qn = expression': with assign 1 the value is stored. 0 when the text is a valid
-// assignment, -1 otherwise (nothing stored); an expression written wrong (one that does not form an
-// expression, or nests brackets deeper than is read) is reported as -2003 with the current block.
+// assignment, -1 otherwise. An expression written wrong (one that does not form an expression, or
+// nests brackets deeper than is read) stores nothing, one that gives no value (a divisor within 1e-10
+// of 0, a root of a negative number) stores 0; both are reported as -2003 with the current block.
 long ExecuteFormulaStatement(const wchar_t* text, int assign);

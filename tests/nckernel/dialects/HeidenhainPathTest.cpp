@@ -247,6 +247,23 @@ TEST_F(HeidenhainPathTest, PolarLinesAboutThePole) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A polar radius or angle whose formula is written wrong or gives no value is reported with its
+// block, and keeps the value before it: it does not silently become 0, the pole or the first axis.
+TEST_F(HeidenhainPathTest, MalformedPolarWordIsReportedWithItsBlock) {
+    for (const char* word : {"PR+(Q1", "PA+10/0", "IPA+(1/0)", "IPR+2+", "PR+1E999", "PA+SQRT(Q1-4)"}) {
+        SCOPED_TRACE(word);
+        const std::string block = std::string("LP PA+180 F100 ") + word;
+        Run("Q1 = 3\nCC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\n" + block + "\nL X+7 FMAX\nM30\n");
+        ExpectLines(LinesOf(Records()), {{0, 10, 0, 5}, {-10, 0, 0, 3}, {7, 0, 0, 5}});
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
+}
+
 TEST_F(HeidenhainPathTest, PolarArcsAndHelices) {
     Run("CC X+0 Y+0\nCP IPA+720 IZ-5 DR+ F100\nCP IPA+450 DR+\nCP PA+270 DR+\nM30\n", 10, 0, 0);
     const std::vector<Record> arcs = Of(912);

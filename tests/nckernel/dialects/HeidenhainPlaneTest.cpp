@@ -10,6 +10,7 @@
 #include "nckernel/motion/MotionReplay.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +102,23 @@ TEST_F(HeidenhainPlaneTest, StayRecordsThePositionAndTheNextMoveCompensatesLengt
     EXPECT_NEAR(MachinePosition()[1], 0, 1e-9);
     EXPECT_NEAR(MachinePosition()[2], -h, 1e-9);
     EXPECT_EQ(GetHeidenhainState().planeChanged, 0);
+}
+
+// A plane angle written wrong is reported with its block: the plane must not be tilted otherwise
+// than the program says, unseen.
+TEST_F(HeidenhainPlaneTest, MalformedPlaneAngleIsReportedWithItsBlock) {
+    for (const char* block :
+         {"PLANE SPATIAL SPA+0 SPB+1-2 SPC+0 STAY", "PLANE RELATIV SPB+4.5.0 STAY",
+          "PLANE EULER EULPR+Q EULNU+0 EULROT+0 STAY", "PLANE SPATIAL SPA+0 SPB+45X SPC+0 TURN"}) {
+        SCOPED_TRACE(block);
+        Run(std::string("L X+1 Y+2 Z+3 FMAX\n") + block + "\nM30\n");
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
 }
 
 TEST_F(HeidenhainPlaneTest, UnknownSubKeywordOnlyCancelsLengthCompensation) {
@@ -215,6 +233,44 @@ TEST_F(HeidenhainPlaneTest, TiltedPlaneAndWorkingPlaneCycleTurnTheMovesThatFollo
         EXPECT_NEAR(end[0], c.x, 1e-9);
         EXPECT_NEAR(end[1], c.y, 1e-9);
         EXPECT_NEAR(end[2], c.z, 1e-9);
+    }
+    SetMotionRecordConsumer(nullptr);
+}
+
+// A rotation or scaling definition written wrong (a malformed angle or factor, a factor of 0) is
+// reported with its block and changes nothing: the rotation or scaling in force stays, and the
+// program must not run on turned or scaled otherwise than it says, unseen.
+TEST_F(HeidenhainPlaneTest, MalformedRotationOrScalingIsReportedWithItsBlock) {
+    SetMotionRecordInterceptor(nullptr);
+    SetMotionRecordConsumer(ReplayTiltedPlaneRecord);
+    const struct {
+        const char* before;
+        const char* block;
+        double x, y;
+    } cases[] = {
+        {"CYCL DEF 10.0 ROTATION\nCYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 ROT+4.5.0", 0, 10},
+        {"CYCL DEF 10.1 ROT+90\n", "CYCL DEF 10.1 IROT+Q", 0, 10},
+        {"", "CYCL DEF 10.1 ROTX", 10, 0},
+        {"CYCL DEF 11.0 SCALING\nCYCL DEF 11.1 SCL 0.5\n", "CYCL DEF 11.1 SCL 2X", 5, 0},
+        {"", "CYCL DEF 11.1 SCL 0", 10, 0},
+        {"", "CYCL DEF 11.1 SCL", 10, 0},
+        // Read ahead by the radius compensation, the block reports once, when it runs.
+        {"L X+0 Y+0 Z+0 RL F100\nL X+5\nCYCL DEF 10.0 ROTATION\n", "CYCL DEF 10.1 ROT+4.5.0", 10, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string block = c.block;
+        SCOPED_TRACE(block);
+        g_tiltedMoveEnds.clear();
+        Run(std::string(c.before) + block + "\nL X+10 Y+0 Z+0 R0 FMAX\nM30\n");
+        ASSERT_FALSE(g_tiltedMoveEnds.empty());
+        EXPECT_NEAR(g_tiltedMoveEnds.back()[0], c.x, 1e-9);
+        EXPECT_NEAR(g_tiltedMoveEnds.back()[1], c.y, 1e-9);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
+                  std::wstring::npos)
+            << "the message names the block";
     }
     SetMotionRecordConsumer(nullptr);
 }

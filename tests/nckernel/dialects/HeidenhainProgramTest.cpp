@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -54,15 +55,15 @@ TEST_F(HeidenhainProgramTest, FnFunctionsAndFormulaBlocksAssignParameters) {
         "FN 8: Q9 = +3 LEN +4\n"
         "FN 13: Q10 = +10 ANG +10\n"
         "Q11 = Q1 + 1\n"
-        "FN0: Q12 = 7\n"      // the compact form of a block without keyword
-        "FN 99: Q13 = 5\n"    // no such function: ignored
-        "FN 0 Q14 = 5\n"      // no colon: ignored
-        "Q15 = 1/0\n"         // no value: nothing assigned
+        "FN0: Q12 = 7\n"   // the compact form of a block without keyword
+        "FN 99: Q13 = 5\n" // no such function: ignored
+        "FN 0 Q14 = 5\n"   // no colon: ignored
+        "Q15 = 1/0\n"      // no value: 0 assigned, and reported
         "M30\n");
     const double want[] = {5, 8, -2, 16, 4, 5, 0.5, 0.5, 5, 45, 6, 7, 0, 0, 0};
     for (long q = 1; q <= 15; ++q)
         EXPECT_NEAR(Q(q), want[q - 1], 1e-12) << "Q" << q;
-    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Codes(), std::vector<long>{-2003});
 }
 
 TEST_F(HeidenhainProgramTest, ConditionalJumpsLoopUntilTheConditionFails) {
@@ -149,6 +150,30 @@ TEST_F(HeidenhainProgramTest, RepeatCountsRunASectionOrSubprogramAgain) {
         Run(c.program);
         EXPECT_EQ(Xs(), c.xs) << c.program;
         EXPECT_TRUE(Codes().empty()) << c.program;
+    }
+}
+
+// A repeat count written wrong (no number, a malformed or negative one) repeats nothing, and is
+// reported with its block: the section must not run fewer times than written, unseen.
+TEST_F(HeidenhainProgramTest, MalformedRepeatCountIsReportedWithItsBlock) {
+    const struct {
+        const char* program;
+        std::vector<double> xs;
+    } cases[] = {
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP 2.0.0\nM30\n", {1}},
+        {"LBL 1\nL IX+1 F100\nCALL LBL 1 REP -2\nM30\n", {1}},
+        {"CALL LBL 5 REP X\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+        {"CALL LBL 5 REP\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nLBL 0\n", {1, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(c.program);
+        EXPECT_EQ(Xs(), c.xs);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(L"CALL LBL"), std::wstring::npos)
+            << "the message names the block";
     }
 }
 
@@ -384,9 +409,40 @@ TEST_F(HeidenhainProgramTest, ToolZeroAndToolAxesSelectTheirPlane) {
     }
 }
 
-TEST_F(HeidenhainProgramTest, MalformedToolNumberMakesNoChange) {
-    Run("TOOL CALL 4\nTOOL CALL 5X Z\nTOOL DEF 7\nM30\n");
-    EXPECT_EQ(GetToolSelectionState().ToolNumber, 4);
+// A tool number written wrong makes no change; a word after it written wrong ends the words, the
+// call still goes on. Either is reported with its block: the program must not run on with another
+// tool, spindle speed or radius than it names, unseen.
+TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        int32_t tool;
+        double speed;
+        double dr;
+    } cases[] = {
+        {"TOOL CALL 5X Z S3000", 4, 1000, 0},
+        {"TOOL CALL Q Z", 4, 1000, 0},
+        // A call by tool name, or by axis alone, is not carried out either: the user is told.
+        {"TOOL CALL \"MILL D10\" Z S3000", 4, 1000, 0},
+        {"TOOL CALL Z S3000", 4, 1000, 0},
+        {"TOOL CALL 5 Z DR+0.5.1 S3000", 5, 1000, 0},
+        {"TOOL CALL 5 Z S30-00 DR+0.5", 5, 1000, 0},
+        {"TOOL CALL 5 Z DR+0.5 S3000 F2.0.0", 5, 3000, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("TOOL CALL 4 S1000\n") + c.block + "\nM30\n");
+        EXPECT_EQ(GetToolSelectionState().ToolNumber, c.tool);
+        EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
+        EXPECT_EQ(GetHeidenhainToolCall().dr, c.dr);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(L"TOOL CALL"), std::wstring::npos)
+            << "the message names the block";
+    }
+    // TOOL DEF, and a call without number (tool 0), are written right.
+    Run("TOOL CALL 4\nTOOL DEF 7\nTOOL CALL\nM30\n");
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
     EXPECT_TRUE(Codes().empty());
 }
 
@@ -848,6 +904,28 @@ TEST_F(HeidenhainProgramTest, DatumShiftCycleMovesTheLocalOrigin) {
     EXPECT_EQ(GetMoveState().SpindleState, 1);
 }
 
+// A shift written wrong is reported with its block: the axes before the malformed word are
+// shifted, the malformed one and those after it are not.
+TEST_F(HeidenhainProgramTest, MalformedDatumShiftIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        double x, y;
+    } cases[] = {
+        {"CYCL DEF 7.1 X+1.2.3", 0, 0}, {"CYCL DEF 7.2 Y+5 X+1-2", 0, 5}, {"CYCL DEF 7.1 IX+Q", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("CYCL DEF 7.0 DATUM SHIFT\n") + c.block + "\nL X+1 FMAX\nM30\n");
+        EXPECT_EQ(GetCoordinateState().LocalOffset[0], c.x);
+        EXPECT_EQ(GetCoordinateState().LocalOffset[1], c.y);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
+}
+
 // The holes of every pattern kind, each drilled to its own surface (Q203 plus the element's Z).
 TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     const struct {
@@ -868,9 +946,8 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
         {"PITCHCIRC1 (X+0 Y+0 D20 START+0 STEP+90 NUM2 Z+0)", {{10, 0}, {0, 10}}},
         // Without a step the pitch circle spreads its holes from the start angle back to 0.
         {"PITCHCIRC1 (X+0 Y+0 D20 START+90 NUM2 Z+0)", {{0, 10}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5)}}},
-        // A number may stand as the word after its name; a malformed one reads as 0.
+        // A number may stand as the word after its name.
         {"CIRC1 (X+0 Y+0 D 20 START +90 NUM 4 Z+0)", {{0, 10}, {-10, 0}, {0, -10}, {10, 0}}},
-        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
         // An element without words ends the definition: the lines after it are no elements.
         {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 ( ) ~\nPOS3 (X+30 Y+30 Z+0)", {{10, 10}}},
         // The elements of a definition are of one kind: a line of another kind ends it.
@@ -892,6 +969,36 @@ TEST_F(HeidenhainProgramTest, PatternKindsGiveTheirPoints) {
     // A raised element surface lifts the whole cycle: depth 10 below Z+5.
     Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\nPOS1 (X+1 Y+1 Z+5)\nCYCL CALL PAT\nM30\n", 0, 0, 100);
     EXPECT_EQ(Zs(), (std::vector<double>{100, 100, 100, 7, -5, 7, 55}));
+}
+
+// A number of an element written wrong reads as 0, and is reported with its block: the hole must
+// not be drilled elsewhere than the program says unseen.
+TEST_F(HeidenhainProgramTest, MalformedPatternElementIsReportedWithItsBlock) {
+    const struct {
+        const char* element;
+        std::vector<std::pair<double, double>> holes;
+    } cases[] = {
+        {"POS1 (X+10 Y+1-2 Z+0)", {{10, 0}}},
+        {"POS1 (X+10 Y+10 Z+0) ~\nPOS2 (X+2.0.0 Y+20 Z+0)", {{10, 10}, {0, 20}}},
+        {"CIRC1 (X+0 Y+0 D20 START+90 NUM Q Z+0)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        Run(std::string(kDrilling) + "Q202=0\nPATTERN DEF ~\n" + c.element + "\nCYCL CALL PAT\nM30\n", 0, 0,
+            100);
+        std::vector<std::pair<double, double>> bottoms;
+        for (const Record& r : Of(403))
+            if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
+        EXPECT_EQ(bottoms, c.holes);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        const std::string element = c.element;
+        const std::string line =
+            element.substr(element.rfind('\n') == std::string::npos ? 0 : element.rfind('\n') + 1);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(line.begin(), line.end())), std::wstring::npos)
+            << "the message names the block";
+    }
 }
 
 // A value an element does not give is 0, wherever the tool stands: a point on the datum's axis, and
@@ -1004,6 +1111,28 @@ TEST_F(HeidenhainProgramTest, PlainBlocksRunTheirMAndSBindings) {
     EXPECT_EQ(GetMoveState().SpindleSpeed, 1500);
     EXPECT_EQ(GetMoveState().SpindleState, 1);
     EXPECT_TRUE(Codes().empty());
+}
+
+// An M or S word of a plain block written wrong ends the words and is reported with its block: the
+// spindle must not run at another speed, or not at all, unseen.
+TEST_F(HeidenhainProgramTest, MalformedPlainBlockWordIsReportedWithItsBlock) {
+    const struct {
+        const char* block;
+        double speed;
+        int16_t state;
+    } cases[] = {{"S1-2 M3", 1000, 0}, {"S2000 M3.0.0", 2000, 0}, {"M3 S2000X", 1000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("M5 S1000\n") + c.block + "\nL X+1 F100\nM30\n");
+        EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
+        EXPECT_EQ(GetMoveState().SpindleState, c.state);
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
 }
 
 // A structure line ("* - text") is the program's section heading: whatever words its text holds,

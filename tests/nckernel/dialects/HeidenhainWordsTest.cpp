@@ -130,19 +130,23 @@ TEST(HeidenhainNumbers, NumberSyntax) {
 TEST(HeidenhainFormula, ExpressionsEvaluate) {
     FreeParameters();
     SetParameterValue(1, 5);
-    const double pi = std::acos(-1.0);
     const struct {
         const wchar_t* text;
         double value;
     } cases[] = {
         {L"2+3*4", 14},       {L"(2+3)*4", 20},    {L"+Q1 * +3", 15},   {L"-Q1", -5},       {L"SQRT 25", 5},
-        {L"SIN 30", 0.5},     {L"COS+60", 0.5},    {L"10 ANG 10", 45},  {L"-10 ANG 0", 180}, {L"0 ANG -10", 270},
+        {L"SIN 30", 0.5},     {L"COS+60", 0.5},    {L"10 ANG 10", 45},  {L"-10 ANG 0", 180}, {L"0 ANG -10", -90},
         {L"3 LEN 4", 5},      {L"12 DIV 4", 3},    {L"2^3", 8},         {L"5 GT 3", 1},     {L"5 LT 3", 0},
-        {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"PI", pi},        {L"INT 2.7", 2},
+        {L"+Q1 EQU +5", 1},   {L"5 NE 5", 0},      {L"2 <= 2", 1},      {L"INT 2.7", 2},
         {L"FRAC 2.5", 0.5},   {L"SGN -3", -1},     {L"ABS -3", 3},      {L"SQ 3", 9},       {L"NEG 4", -4},
         // INT is the whole number not above its argument; FRAC keeps the sign.
         {L"INT -2.5", -3},    {L"FRAC -2.5", -0.5},
         {L"[1+1]*2", 4},      {L"LOG 100", 2},     {L"ATAN 1", 45},     {L" 7 ", 7},        {L"1.5E2", 150},
+        // The angle of the point (first, second) lies in -180 to +180 degrees, below the first axis
+        // negative.
+        {L"10 ANG -10", -45}, {L"-10 ANG -10", -135}, {L"-10 ANG 10", 135}, {L"0 ANG 10", 90},
+        // PI is the control's five-decimal constant, not the full one.
+        {L"PI", 3.14159},     {L"2 * PI", 6.28318},
     };
     for (const auto& c : cases) {
         bool ok = false;
@@ -170,13 +174,16 @@ TEST(HeidenhainFormula, RemainderQuotientAndLogicalOperators) {
         {L"0 == 0 == 0", 0},
         // Logical not of a whole number.
         {L"!0", 1},        {L"!2", 0},        {L"!0.4", 1},        {L"!(1 && 0)", 1},
+        // Whole numbers are rounded as printed: a half goes to the even neighbour.
+        {L"!0.5", 1},      {L"!-0.5", 1},     {L"!1.5", 0},        {L"0.5 || 0", 0},   {L"0.5 && 1", 0},
+        {L"2.5 && 1", 1},
     };
     for (const auto& c : cases) {
         bool ok = false;
         EXPECT_NEAR(EvaluateFormula(c.text, &ok), c.value, 1e-12) << c.text;
         EXPECT_TRUE(ok) << c.text;
     }
-    for (const wchar_t* text : {L"1 % 0", L"1 \\ 0", L"1 &&", L"|| 1"}) {
+    for (const wchar_t* text : {L"1 % 0", L"1 \\ 0", L"1 / 1E-11", L"1 % -1E-11", L"1 &&", L"|| 1"}) {
         bool ok = true;
         EXPECT_EQ(EvaluateFormula(text, &ok), 0) << text;
         EXPECT_FALSE(ok) << text;
@@ -260,8 +267,10 @@ TEST(HeidenhainFormula, AssignmentsSetParameters) {
     EXPECT_EQ(ExecuteFormulaStatement(L"Q1 = 5", 1), 0);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q2=Q1*2+1", 1), 0);
     EXPECT_EQ(GetParameterValue(2), 11);
+    // A formula without value is no valid assignment, but stores 0 in place of the old value.
+    SetParameterValue(3, 7);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q3 = 1/0", 1), -1);
-    EXPECT_FALSE(FindParameter(3));
+    EXPECT_EQ(GetParameterValue(3), 0);
     EXPECT_EQ(ExecuteFormulaStatement(L"Q4 == 1", 1), -1);
     EXPECT_EQ(ExecuteFormulaStatement(L"X = 1", 1), -1);
     // Checked without assignment: nothing stored.

@@ -59,6 +59,34 @@ TEST_F(ParameterStatementTest, EvaluableFormulaIsStoredQuietly) {
     }
 }
 
+// A formula that gives no value (a divisor within 1e-10 of 0, a root or logarithm outside its
+// domain) stores 0, and the user is told with the block: a silent 0 would send the moves that use
+// the parameter to the wrong place.
+TEST_F(ParameterStatementTest, FormulaWithoutValueStoresZeroAndIsReported) {
+    for (const char* formula :
+         {"7 / 0", "7 / (Q2 - 5)", "7 DIV 1E-11", "7 % 0", "7 \\ 0", "SQRT -1", "LN 0"}) {
+        SCOPED_TRACE(formula);
+        const std::string block = std::string("Q1 = ") + formula;
+        Run("Q1 = 99\nQ2 = 5\n" + block + "\nM30\n");
+        EXPECT_EQ(Q(1), 0.0);
+        const std::vector<Posted> alarms = Alarms();
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0].code, -2003);
+        EXPECT_EQ(alarms[0].origin, 457);
+        EXPECT_NE(alarms[0].word.find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+            << "the message names the block";
+    }
+    // Between compensated moves the assignment reports once, naming its own block.
+    Run("L X+0 Y+0 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+10\nQ1 = 7 / 0\nL X+20\nL X+30 R0\nM30\n");
+    ASSERT_EQ(Alarms().size(), 1u);
+    EXPECT_NE(Alarms()[0].word.find(L"Q1 = 7 / 0"), std::wstring::npos) << "the message names the block";
+    EXPECT_EQ(Q(1), 0.0);
+    // A divisor just beyond the tolerance still divides.
+    Run("Q1 = 1E-9 / 1E-9\nM30\n");
+    EXPECT_DOUBLE_EQ(Q(1), 1.0);
+    EXPECT_TRUE(Codes().empty());
+}
+
 std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records) {
     std::vector<double> out;
     for (const heidenhainkernel::Record& r : records)
@@ -66,9 +94,11 @@ std::vector<double> LineXs(const std::vector<heidenhainkernel::Record>& records)
     return out;
 }
 
-// A jump condition written wrong is no false condition: the user is told, and the jump is not made.
-TEST_F(ParameterStatementTest, ConditionWrittenWrongIsReported) {
-    for (const char* condition : {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT"}) {
+// A jump condition written wrong, or one that gives no value (a division by zero), is no false
+// condition: the user is told, and the jump is not made.
+TEST_F(ParameterStatementTest, ConditionWrittenWrongOrWithoutValueIsReported) {
+    for (const char* condition :
+         {"+Q1 EQU", "(Q1 LT 3", "Q1 Q2", "EQU +3", "SQRT", "Q1 / 0", "SQRT (Q1 - 2) GT 0"}) {
         SCOPED_TRACE(condition);
         const std::string block = std::string("FN 9: IF ") + condition + " GOTO LBL 2";
         Run("Q1 = 1\nQ2 = 2\n" + block + "\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
@@ -81,13 +111,12 @@ TEST_F(ParameterStatementTest, ConditionWrittenWrongIsReported) {
     }
 }
 
-// A condition written right keeps its meaning, and one that gives no value (a division by zero)
-// jumps nowhere and is not a fault of its writing.
+// A condition written right keeps its meaning.
 TEST_F(ParameterStatementTest, ConditionWrittenRightJumpsQuietly) {
     const struct {
         const char* condition;
         std::vector<double> xs;
-    } cases[] = {{"+Q1 EQU +1", {2}}, {"+Q1 GT +Q2", {1, 2}}, {"(Q1 + 1) EQU Q2", {2}}, {"Q1 / 0", {1, 2}}};
+    } cases[] = {{"+Q1 EQU +1", {2}}, {"+Q1 GT +Q2", {1, 2}}, {"(Q1 + 1) EQU Q2", {2}}, {"Q1 / 2 LT 1", {2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
         Run(std::string("Q1 = 1\nQ2 = 2\nFN 9: IF ") + c.condition + " GOTO LBL 2\nL X+1 FMAX\nLBL 2\nL X+2 FMAX\nM30\n");
