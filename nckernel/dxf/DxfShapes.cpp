@@ -736,20 +736,25 @@ int32_t CDxfInsert::GetShapeInfo(DxfShapeInfo& info) const {
 
 bool GetDxfShapeListMinMax(const std::vector<std::unique_ptr<CDxfShape>>& shapes, const tagSLm4x4s& m, qxpos& min,
                            qxpos& max) {
-    bool first = true;
+    // The first shape that has points starts the box: one without points (a reference to a missing
+    // block, a circle too small for an outline) must not leave the caller's values as a corner.
+    bool any = false;
+    qxpos boxMin{}, boxMax{};
     for (const auto& s : shapes) {
-        qxpos lo = min, hi = max;
-        if (s->GetMinMax(m, lo, hi) == 1) {
-            if (first) {
-                min = lo;
-                max = hi;
-            } else {
-                Widen(min, max, lo, hi);
-            }
+        qxpos lo{}, hi{};
+        if (s->GetMinMax(m, lo, hi) != 1) continue;
+        if (!any) {
+            boxMin = lo;
+            boxMax = hi;
+        } else {
+            Widen(boxMin, boxMax, lo, hi);
         }
-        first = false;
+        any = true;
     }
-    return !shapes.empty();
+    if (!any) return false;
+    min = boxMin;
+    max = boxMax;
+    return true;
 }
 
 int32_t CDxfBlockShape::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const {
