@@ -490,6 +490,29 @@ TEST_F(DxfShapesTest, PolylineFlagsAreReadBitByBit) {
     }
 }
 
+// A spline-fitted 3-D polyline (70 = 12) keeps its frame control points (vertex flags 48) and the
+// vertices fitted through them (40); it is drawn through the fitted ones, not lost for want of plain
+// 3-D vertices (32).
+TEST_F(DxfShapesTest, ASplineFittedPolylineIsDrawnThroughItsFittedVertices) {
+    const auto vertex = [](const char* flags, const char* x, const char* y) {
+        return Groups({{0, "VERTEX"}, {8, "P"}, {70, flags}, {10, x}, {20, y}, {30, "1"}});
+    };
+    const std::string body = Groups({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "12"}}) + vertex("48", "0", "0") +
+                             vertex("48", "10", "10") + vertex("48", "20", "0") + vertex("40", "0", "0") +
+                             vertex("40", "10", "5") + vertex("40", "20", "0") + vertex("96", "7", "7") +
+                             vertex("128", "8", "8") + vertex("0", "9", "9") + Groups({{0, "SEQEND"}, {8, "P"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
+    const CDxfLayer* p = m_ctrl->FindLayer(L"P");
+    ASSERT_NE(p, nullptr) << "the polyline was lost with its layer";
+    ASSERT_EQ(p->shapes.size(), 1u);
+    const auto& polyline = dynamic_cast<const CDxfPolyline&>(*p->shapes[0]);
+    ASSERT_EQ(polyline.vertices.size(), 3u);
+    ExpectPoint(polyline.vertices[0], 0, 0, 1);
+    ExpectPoint(polyline.vertices[1], 10, 5, 1);
+    ExpectPoint(polyline.vertices[2], 20, 0, 1);
+    EXPECT_EQ(polyline.segments.size(), 2u);
+}
+
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
 TEST_F(DxfShapesTest, AFlagBeyondThirtyTwoBitsStartsNoPolyline) {
     const std::string body = Groups({{0, "POLYLINE"}, {8, "A"}, {70, "4294967304"}}) +
