@@ -43,7 +43,7 @@ public:
 
 // The shape of the layer carrying the pick number (1 for the first name drawn); false when none.
 bool FindSelectedDxfShape(const CDxfLayer& layer, int32_t number, DxfShapeInfo& info);
-// The box of the layer's shapes under the matrix; false for a layer without shapes.
+// The box of the layer's shapes under the matrix; false when no shape of the layer has points.
 bool GetDxfShapesMinMax(const CDxfLayer& layer, const tagSLm4x4s& m, qxpos& min, qxpos& max);
 
 class CDxfLineType {

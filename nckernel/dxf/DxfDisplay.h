@@ -135,7 +135,7 @@ void BuildDxfLayerMatrix(int n);
 void SetDxfBaseRotation(int type);
 bool ApplyDxfLayerInfo(int n, const qxDxfLayerInfo& info);
 // The box of the layer's shapes under its placement (arcs and circles by their outline points);
-// false for an absent layer or one without shapes.
+// false for an absent layer or one whose shapes have no points.
 bool GetDxfLayerBox(int n, qxpos& min, qxpos& max);
 // The layer's circles (block inserts included) under its placement: their number; -1 for an absent
 // layer.

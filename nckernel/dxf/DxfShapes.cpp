@@ -31,6 +31,9 @@ constexpr auto IntOf = DxfIntOf;
 constexpr int32_t kClosedFlag = 1;
 constexpr int32_t k3dPolylineFlag = 8;
 constexpr int32_t kMeshFlags = 16 | 64;
+// Vertex flag bits (group 70).
+constexpr int32_t kVertexSplineFit = 8;
+constexpr int32_t kVertex3d = 32;
 
 // A flag word is 16 bits: a value beyond them sets no flags (read saturated, it would set them all).
 int32_t FlagsOf(const std::wstring* text) {
@@ -736,20 +739,25 @@ int32_t CDxfInsert::GetShapeInfo(DxfShapeInfo& info) const {
 
 bool GetDxfShapeListMinMax(const std::vector<std::unique_ptr<CDxfShape>>& shapes, const tagSLm4x4s& m, qxpos& min,
                            qxpos& max) {
-    bool first = true;
+    // The first shape that has points starts the box: one without points (a reference to a missing
+    // block, a circle too small for an outline) must not leave the caller's values as a corner.
+    bool any = false;
+    qxpos boxMin{}, boxMax{};
     for (const auto& s : shapes) {
-        qxpos lo = min, hi = max;
-        if (s->GetMinMax(m, lo, hi) == 1) {
-            if (first) {
-                min = lo;
-                max = hi;
-            } else {
-                Widen(min, max, lo, hi);
-            }
+        qxpos lo{}, hi{};
+        if (s->GetMinMax(m, lo, hi) != 1) continue;
+        if (!any) {
+            boxMin = lo;
+            boxMax = hi;
+        } else {
+            Widen(boxMin, boxMax, lo, hi);
         }
-        first = false;
+        any = true;
     }
-    return !shapes.empty();
+    if (!any) return false;
+    min = boxMin;
+    max = boxMax;
+    return true;
 }
 
 int32_t CDxfBlockShape::GetMinMax(const tagSLm4x4s& m, qxpos& min, qxpos& max) const {
@@ -873,6 +881,9 @@ int32_t CDxfShapeCreator::AddVertex(const CDxfEntity& entity) {
     CDxfVertex vertex;
     vertex.Init();
     if (vertex.Read(entity) != 1) return 0;
-    if (vertex.flags == 32) m_sequence->polyline->vertices.push_back(vertex.point);
+    // A 3-D polyline's own vertices, and those a spline fit put on the curve (8); not the fit's frame
+    // control points (16), which a spline-fitted polyline carries besides.
+    if (vertex.flags == kVertex3d || vertex.flags == (kVertex3d | kVertexSplineFit))
+        m_sequence->polyline->vertices.push_back(vertex.point);
     return 1;
 }

@@ -52,9 +52,8 @@ int32_t& DxfPickCounter();
 bool GetPointsMinMax(const std::vector<qxpos>& points, const tagSLm4x4s& m, qxpos& min, qxpos& max);
 
 class CDxfShape;
-// The box of a list of shapes: the first shape starts it when it reports one, every later one that
-// reports a box widens it (the first reporting none leaves the caller's values as the start).
-// False for an empty list.
+// The box of a list of shapes: the first shape that reports one starts it, every later one that
+// reports a box widens it. False (outputs untouched) when no shape reports a box.
 bool GetDxfShapeListMinMax(const std::vector<std::unique_ptr<CDxfShape>>& shapes, const tagSLm4x4s& m, qxpos& min,
                            qxpos& max);
 

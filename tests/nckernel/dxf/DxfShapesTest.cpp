@@ -411,6 +411,42 @@ TEST_F(DxfShapesTest, AnExtrudedLightweightPolylineBoxesWhereItIsDrawn) {
     ExpectPoint(max, -10, 5, -3);
 }
 
+// Shapes without points (a reference to a missing block, a circle too small for an outline) give no
+// box: the box is that of the shapes that have points, wherever they come in the list, and a list
+// of none of those has no box at all. The caller's values must not become a corner.
+TEST_F(DxfShapesTest, ShapesWithoutPointsTakeNoPartInABox) {
+    const std::string missing = Groups({{0, "INSERT"}, {8, "P"}, {2, "NOWHERE"}, {10, "5"}, {20, "5"}});
+    const std::string tiny = Groups({{0, "CIRCLE"}, {8, "P"}, {10, "7"}, {20, "7"}, {40, "0.001"}});
+    const std::string line =
+        Groups({{0, "LINE"}, {8, "P"}, {10, "200"}, {20, "250"}, {11, "300"}, {21, "260"}});
+    // Block B: a tiny circle first, then a line; referenced at (100, 0).
+    const std::string blocks =
+        Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "CIRCLE"}, {8, "0"}, {40, "0.001"},
+                {0, "LINE"}, {8, "0"}, {10, "1"}, {11, "2"}, {0, "ENDBLK"}, {0, "ENDSEC"}});
+    const std::string block = Groups({{0, "INSERT"}, {8, "P"}, {2, "B"}, {10, "100"}});
+    struct Case {
+        const char* what;
+        std::string body;
+        bool box;
+        qxpos min, max;
+    };
+    const Case cases[] = {
+        {"missing block first", missing + line, true, {200, 250, 0}, {300, 260, 0}},
+        {"tiny circle first", tiny + line, true, {200, 250, 0}, {300, 260, 0}},
+        {"line first", line + missing, true, {200, 250, 0}, {300, 260, 0}},
+        {"only shapes without points", missing + tiny, false, {-1, -1, -1}, {-1, -1, -1}},
+        {"block whose first shape has none", block, true, {101, 0, 0}, {102, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Load(LayerTable({"P"}) + blocks + Entities(c.body)), 0);
+        qxpos min{-1, -1, -1}, max{-1, -1, -1};
+        EXPECT_EQ(GetDxfShapesMinMax(Layer(L"P"), IdentityMatrix(), min, max), c.box);
+        ExpectPoint(min, c.min.x, c.min.y, c.min.z);
+        ExpectPoint(max, c.max.x, c.max.y, c.max.z);
+    }
+}
+
 // Polyline flags are bits: 1 closes the outline whatever else is set (128 continues the line-type
 // pattern through the vertices), 8 makes a 3-D polyline, a mesh (16, 64) is not drawn.
 TEST_F(DxfShapesTest, PolylineFlagsAreReadBitByBit) {
@@ -452,6 +488,29 @@ TEST_F(DxfShapesTest, PolylineFlagsAreReadBitByBit) {
         ExpectPoint(segments[2].points[0], 4, 3, 3);
         ExpectPoint(segments[2].points[1], 0, 0, 1);
     }
+}
+
+// A spline-fitted 3-D polyline (70 = 12) keeps its frame control points (vertex flags 48) and the
+// vertices fitted through them (40); it is drawn through the fitted ones, not lost for want of plain
+// 3-D vertices (32).
+TEST_F(DxfShapesTest, ASplineFittedPolylineIsDrawnThroughItsFittedVertices) {
+    const auto vertex = [](const char* flags, const char* x, const char* y) {
+        return Groups({{0, "VERTEX"}, {8, "P"}, {70, flags}, {10, x}, {20, y}, {30, "1"}});
+    };
+    const std::string body = Groups({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "12"}}) + vertex("48", "0", "0") +
+                             vertex("48", "10", "10") + vertex("48", "20", "0") + vertex("40", "0", "0") +
+                             vertex("40", "10", "5") + vertex("40", "20", "0") + vertex("96", "7", "7") +
+                             vertex("128", "8", "8") + vertex("0", "9", "9") + Groups({{0, "SEQEND"}, {8, "P"}});
+    ASSERT_EQ(Load(LayerTable({"P"}) + Entities(body)), 0);
+    const CDxfLayer* p = m_ctrl->FindLayer(L"P");
+    ASSERT_NE(p, nullptr) << "the polyline was lost with its layer";
+    ASSERT_EQ(p->shapes.size(), 1u);
+    const auto& polyline = dynamic_cast<const CDxfPolyline&>(*p->shapes[0]);
+    ASSERT_EQ(polyline.vertices.size(), 3u);
+    ExpectPoint(polyline.vertices[0], 0, 0, 1);
+    ExpectPoint(polyline.vertices[1], 10, 5, 1);
+    ExpectPoint(polyline.vertices[2], 20, 0, 1);
+    EXPECT_EQ(polyline.segments.size(), 2u);
 }
 
 // A flag beyond 32 bits is not the 3-D polyline flag 8 it would wrap onto.
