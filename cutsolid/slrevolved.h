@@ -189,9 +189,9 @@ CUTSOLID_API long slContactRvl(tagRvls* a, tagRvls* b, tagRvlForms** outA, tagRv
 CUTSOLID_API tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b);
 // Sum of the chord lengths of every element; -1 for a null solid.
 CUTSOLID_API double slLengthRvl(tagRvls* rvl);
-// Mass properties of the solid of revolution over every element but the last (which closes the
-// profile): the volume (negative for a profile running the other way round), the centre of gravity on
-// the axis and the surface area. 0, or the origin, for a null solid or an empty profile.
+// Mass properties of the solid of revolution over every element of the profile: the volume (negative
+// for a profile running the other way round), the centre of gravity on the axis and the surface area.
+// 0, or the origin, for a null solid or an empty profile.
 CUTSOLID_API double slVolumeRvl(tagRvls* rvl);
 CUTSOLID_API qxpos slGravityRvl(tagRvls* rvl);
 CUTSOLID_API double slSurfaceRvl(tagRvls* rvl);

@@ -135,11 +135,13 @@ int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* s
     if (count < 0 || static_cast<unsigned long long>(count) * record >
                          static_cast<unsigned long long>(st.st_size > at ? st.st_size - at : 0))
         return -9;
-    // Steps finer than a hundredth of a degree, or a turn of more triangles than any mesh here holds,
-    // come only from a damaged file; its mesh would take hours to build.
-    if (solid->stepCount > kMaxRvlSteps ||
-        static_cast<long long>(std::max(solid->stepCount, 0)) * count > kMaxRvlStepElements)
-        return -9;
+    // Steps finer than a hundredth of a degree come only from a damaged file; its mesh would take
+    // hours to build.
+    if (solid->stepCount > kMaxRvlSteps) return -9;
+    // A long profile saved with a fine tolerance may ask for more triangles than any mesh here holds:
+    // the profile is the stock, the step count only how finely it is meshed, so it loads coarser.
+    if (static_cast<long long>(std::max(solid->stepCount, 0)) * count > kMaxRvlStepElements)
+        solid->stepCount = static_cast<int32_t>(kMaxRvlStepElements / count);
     std::vector<unsigned char> records(static_cast<size_t>(count) * record);
     if (!ReadExactly(fd.get(), records.data(), records.size())) return -9;
     at += static_cast<long>(records.size());

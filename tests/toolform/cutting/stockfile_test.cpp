@@ -394,23 +394,26 @@ TEST(RvlFile, SectionLayoutLegacyAndHostileCounts) {
 }
 
 // Found by fuzzing the stock file: a profile asking for hundreds of millions of steps made the load
-// build its mesh for hours. Step counts finer than a hundredth of a degree, or more steps times
-// elements than a mesh here holds, are refused as damaged.
-TEST(RvlFile, StepCountsBeyondAnyMeshAreRefused) {
+// build its mesh for hours. Step counts finer than a hundredth of a degree are refused as damaged.
+// A profile whose steps times elements pass what a mesh here holds is a real stock (a fine
+// tolerance on a long profile saves one): it loads, turned in as many steps as that mesh allows.
+TEST(RvlFile, StepCountsBeyondAnyMeshAreRefusedOrLowered) {
     TempDir tmp;
     const std::wstring p = tmp.Path("steps.bin");
     struct Case {
         int32_t steps;
         int elements;
         int code;
+        int32_t loadedSteps;
     } cases[] = {
-        {72, 3, 0},
-        {kMaxRvlSteps, 3, 0},
-        {kMaxRvlSteps + 1, 3, -9},
-        {0x305fffff, 3, -9},
-        {static_cast<int32_t>(kMaxRvlStepElements / 40), 40, 0},
-        {static_cast<int32_t>(kMaxRvlStepElements / 40) + 1, 40, -9},
-        {-5, 3, 0}, // no triangle at all: harmless
+        {72, 3, 0, 72},
+        {kMaxRvlSteps, 3, 0, kMaxRvlSteps},
+        {kMaxRvlSteps + 1, 3, -9, 0},
+        {0x305fffff, 3, -9, 0},
+        {static_cast<int32_t>(kMaxRvlStepElements / 40), 40, 0, static_cast<int32_t>(kMaxRvlStepElements / 40)},
+        {static_cast<int32_t>(kMaxRvlStepElements / 40) + 1, 40, 0, static_cast<int32_t>(kMaxRvlStepElements / 40)},
+        {1566, 640, 0, static_cast<int32_t>(kMaxRvlStepElements / 640)},
+        {-5, 3, 0, -5}, // no triangle at all: harmless
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -432,6 +435,11 @@ TEST(RvlFile, StepCountsBeyondAnyMeshAreRefused) {
         EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), c.code);
         if (c.code != 0) {
             EXPECT_EQ(back->forms, nullptr);
+        } else {
+            EXPECT_EQ(back->stepCount, c.loadedSteps);
+            int n = 0;
+            for (const tagRvlForms* e = back->forms; e != nullptr; e = e->next) ++n;
+            EXPECT_EQ(n, c.elements);
         }
         slDestroyRvl(back);
         slDestroyRvl(r);
