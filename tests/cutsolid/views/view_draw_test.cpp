@@ -221,6 +221,48 @@ TEST_F(OffscreenView, GradientBackImageFillsRowsOrColumns) {
     EXPECT_EQ(slClearViewBackImage(view), -1);
 }
 
+// A back image made for one window size and drawn after the size changed without a rebuild (the image
+// switched off while resizing, or the size written straight into the record as the kernel does) must not
+// be read as if it had the new size: it is made again for the size it is drawn at.
+TEST_F(OffscreenView, BackImageDrawnAfterAResizeWithoutRebuildFitsTheNewSize) {
+    const std::pair<const char*, void (*)(SLview*)> resizes[] = {
+        {"resized while off",
+         [](SLview* v) {
+             slSetUseBackImage(v, 0);
+             slSetViewSize(v, 200, 100);
+             slSetUseBackImage(v, 1);
+         }},
+        {"size written into the record",
+         [](SLview* v) {
+             v->width = 200;
+             v->height = 100;
+         }},
+        {"height grown while off",
+         [](SLview* v) {
+             slSetUseBackImage(v, 0);
+             slSetViewSize(v, 100, 200);
+             slSetUseBackImage(v, 1);
+         }},
+    };
+    for (const auto& [name, resize] : resizes) {
+        SCOPED_TRACE(name);
+        slSetViewSize(view, 100, 100);
+        slSetBackgroundGradColor(view, 0, 0, 0, 100, 100, 100);
+        ASSERT_EQ(slSetUseBackImage(view, 1), 0);
+        ASSERT_EQ(slCreateViewBackImage(view), 0);
+        resize(view);
+        ASSERT_EQ(slBeginDraw(view, 1), 1);
+        std::vector<std::uint8_t> rgb;
+        ASSERT_TRUE(platform::GlReadPixelsRgb(100, 100, rgb));
+        slEndDraw(view, 0);
+        // Row i from the bottom of a window h rows high holds i * 100 / h.
+        const int rows = view->height;
+        for (int i : {0, 10, 40, 80, 99})
+            EXPECT_TRUE(IsColour(At(rgb, 100, 30, 99 - i), i * 100 / rows, i * 100 / rows, i * 100 / rows, 0))
+                << "row " << i << " is " << int(At(rgb, 100, 30, 99 - i)[0]);
+    }
+}
+
 TEST_F(OffscreenView, GlyphTextDrawsOnlyWhenTheListsAreReady) {
     auto inkAfter = [&](auto draw) {
         EXPECT_EQ(slBeginDraw(view, 1), 1);
