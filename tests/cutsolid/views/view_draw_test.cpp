@@ -116,6 +116,42 @@ TEST_F(OffscreenView, PointConversionsFollowTheCamera) {
     slEndDraw(view, 0);
 }
 
+// A point whose window position lies beyond the integer range (far away, or seen through a huge zoom)
+// keeps its side of the window instead of wrapping to the other one.
+TEST_F(OffscreenView, FarPointsStayOnTheirSideOfTheWindow) {
+    ASSERT_EQ(slBeginDraw(view, 0), 1);
+    struct Case {
+        qxpos p;
+        bool right, above; // beyond the right edge / beyond the top edge
+    };
+    const Case cases[] = {
+        {{1e12, 0, 0}, true, false},
+        {{-1e12, 0, 0}, false, false},
+        {{0, 1e12, 0}, false, true},
+        {{1e12, -1e12, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        const tagSLintpos gl = slGetGLScreenPoint2i(c.p);
+        const tagSLintpos down = slGetScreenPoint2i(c.p);
+        if (c.right) {
+            EXPECT_GT(gl.x, 100);
+            EXPECT_GT(down.x, 100);
+        } else if (c.p.x < 0) {
+            EXPECT_LT(gl.x, 0);
+            EXPECT_LT(down.x, 0);
+        }
+        if (c.above) {
+            EXPECT_GT(gl.y, 100);
+            EXPECT_LT(down.y, 0); // y runs down
+        } else if (c.p.y < 0) {
+            EXPECT_LT(gl.y, 0);
+            EXPECT_GT(down.y, 100);
+        }
+    }
+    slEndDraw(view, 0);
+}
+
 TEST_F(OffscreenView, AxisPointsAreRefreshedWhenShown) {
     view->showAxis = 1;
     ASSERT_EQ(slBeginDraw(view, 0), 1);
