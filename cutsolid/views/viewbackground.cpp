@@ -190,13 +190,23 @@ void slTerm2DGL() {
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
 }
 
+namespace {
+
+// Glyphs exist for codes 0-255 only; the list numbers past them (and below them, for a negative code)
+// belong to whatever else the context holds, so other codes draw nothing.
+bool HasGlyph(wchar_t c) {
+    return c >= 0 && c <= 255;
+}
+
+} // namespace
+
 void slDrawGlyphString(SLview* view, float x, float y, const wchar_t* text, std::size_t length) {
     if (!view || !view->glyphsReady || !text) return;
     glRasterPos2f(x, y);
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
     for (std::size_t i = 0; i < length; ++i)
-        glCallList(kSLglyphListBase + static_cast<GLuint>(text[i]));
+        if (HasGlyph(text[i])) glCallList(kSLglyphListBase + static_cast<GLuint>(text[i]));
     glPopMatrix();
     glPopAttrib();
 }
@@ -221,7 +231,7 @@ long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLi
 }
 
 void slDrawChar(SLview* view, wchar_t c) {
-    if (!view || !view->glyphsReady) return;
+    if (!view || !view->glyphsReady || !HasGlyph(c)) return;
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
     glCallList(kSLglyphListBase + static_cast<GLuint>(c));

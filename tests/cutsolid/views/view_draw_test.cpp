@@ -328,6 +328,38 @@ TEST_F(OffscreenView, GlyphTextDrawsOnlyWhenTheListsAreReady) {
     EXPECT_EQ(slDrawPointStringGL(nullptr, view, nullptr, nullptr), -1);
 }
 
+// Only codes 0-255 have glyphs. Other display lists of the context (machine parts, the corner tripod) live
+// at numbers that a wide or negative character would reach past the glyph lists; text must not draw them.
+TEST_F(OffscreenView, CharactersWithoutGlyphsDrawNoOtherDisplayList) {
+    ASSERT_EQ(slBeginDraw(view, 0), 1);
+    ASSERT_TRUE(platform::GlBuildBitmapFontLists(kSLglyphListBase));
+    view->glyphsReady = 1;
+    const wchar_t codes[] = {static_cast<wchar_t>(0x4E00), static_cast<wchar_t>(256),
+                             static_cast<wchar_t>(-10)};
+    for (wchar_t c : codes) {
+        // A list that fills the window, at the number the character would call.
+        glNewList(kSLglyphListBase + static_cast<GLuint>(c), GL_COMPILE);
+        glRecti(0, 0, 100, 100);
+        glEndList();
+    }
+    slEndDraw(view, 0);
+    for (wchar_t c : codes) {
+        SCOPED_TRACE(static_cast<long>(c));
+        const wchar_t text[] = {c, L'\0'};
+        for (int how = 0; how < 2; ++how) {
+            ASSERT_EQ(slBeginDraw(view, 1), 1);
+            slInit2DGL();
+            glColor3f(1, 1, 1);
+            glRasterPos2i(10, 10);
+            how == 0 ? static_cast<void>(slDrawStringGL(view, text, 10, 10)) : slDrawChar(view, c);
+            slTerm2DGL();
+            const auto rgb = Frame();
+            slEndDraw(view, 0);
+            EXPECT_TRUE(IsColour(At(rgb, 100, 50, 50), 0, 0, 0)) << (how == 0 ? "string" : "char");
+        }
+    }
+}
+
 TEST_F(OffscreenView, MakingAnotherViewCurrentReleasesTheFirst) {
     platform::GlSurface* otherSurface = platform::GlCreateOffscreenSurface(100, 100);
     SLview* other = slCreateView();
