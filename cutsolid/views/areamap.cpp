@@ -217,10 +217,12 @@ void CSlAreaMap::DrawContours() {
     for (long i = 0; i < m_count; ++i) {
         long ix, iy, iz;
         if (!GetXYZ(i, ix, iy, iz)) continue;
+        // A cell can be first and last at once (a grid one cell thick): it then gets both faces, so
+        // that the outline stays closed.
         long faces = 0;
-        faces |= ix == 0 ? kMinusX : ix == m_nx - 1 ? kPlusX : 0;
-        faces |= iy == 0 ? kMinusY : iy == m_ny - 1 ? kPlusY : 0;
-        faces |= iz == 0 ? kMinusZ : iz == m_nz - 1 ? kPlusZ : 0;
+        faces |= (ix == 0 ? kMinusX : 0) | (ix == m_nx - 1 ? kPlusX : 0);
+        faces |= (iy == 0 ? kMinusY : 0) | (iy == m_ny - 1 ? kPlusY : 0);
+        faces |= (iz == 0 ? kMinusZ : 0) | (iz == m_nz - 1 ? kPlusZ : 0);
         if (faces == 0) continue;
         qxpos lo, hi;
         GetAreaMinMax(i, lo, hi);

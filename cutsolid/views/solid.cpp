@@ -176,7 +176,8 @@ long slMultiM4x4Solid(tagSolid* solid, tagSLm4x4s* m) {
 }
 
 long slShowSolid(tagSolid* solid, long flags) {
-    if (!solid) return -1;
+    // The surfaces hold three doubles per vertex; another vertex size would read them with a wrong stride.
+    if (!Usable(solid)) return -1;
     slRender(flags);
     const bool cull = flags & 0x20;
     if (cull) {

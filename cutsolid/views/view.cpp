@@ -169,7 +169,7 @@ SLview* slDestroyView(SLview* view) {
         view->gl = nullptr;
     }
     ForgetIfCurrent(view);
-    std::free(view->backImage);
+    slDestroyViewBackImage(view);
     slDestroyBassViewBuf(view);
     std::free(view);
     return nullptr;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <mutex>
+#include <utility>
 
 void slSetBackgroundColor(SLview* view, int r, int g, int b) {
     if (!view) return;
@@ -30,8 +33,37 @@ void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int 
     }
 }
 
+namespace {
+
+// The size each back image was made for. The record's width and height change without the image (resized
+// while it was switched off, or written straight into the record), and the pixels must never be read as
+// if they had the new size.
+std::mutex g_imageSizesLock;
+std::map<const unsigned char*, std::pair<int, int>> g_imageSizes;
+
+void RecordImageSize(const unsigned char* image, int width, int height) {
+    const std::lock_guard<std::mutex> lock(g_imageSizesLock);
+    g_imageSizes[image] = {width, height};
+}
+
+void ForgetImageSize(const unsigned char* image) {
+    const std::lock_guard<std::mutex> lock(g_imageSizesLock);
+    g_imageSizes.erase(image);
+}
+
+// True when the image is known to have been made for another size than the record's.
+bool ImageSizeDiffers(const SLview* view) {
+    const std::lock_guard<std::mutex> lock(g_imageSizesLock);
+    const auto found = g_imageSizes.find(view->backImage);
+    return found != g_imageSizes.end() &&
+           found->second != std::pair<int, int>{view->width, view->height};
+}
+
+} // namespace
+
 long slDestroyViewBackImage(SLview* view) {
     if (!view) return -1;
+    if (view->backImage) ForgetImageSize(view->backImage);
     std::free(view->backImage);
     view->backImage = nullptr;
     return 0;
@@ -63,13 +95,17 @@ void GradientPixel(const SLview* view, int i, int steps, unsigned char* rgb) {
 
 } // namespace
 
-long slCreateViewBackImage(SLview* view) {
-    if (!view) return -1;
+namespace {
+
+// Frees the old pixels and makes them afresh for the record's size and gradient; false when there is no
+// room or the size is empty.
+bool MakeBackImage(SLview* view) {
     slDestroyViewBackImage(view);
-    if (view->width <= 0 || view->height <= 0) return -1;
+    if (view->width <= 0 || view->height <= 0) return false;
     const std::size_t w = static_cast<std::size_t>(view->width), h = static_cast<std::size_t>(view->height);
     view->backImage = static_cast<unsigned char*>(std::calloc(w * h, 3));
-    if (!view->backImage) return -1;
+    if (!view->backImage) return false;
+    RecordImageSize(view->backImage, view->width, view->height);
     if (view->backImageMode == 1) {
         for (std::size_t row = 0; row < h; ++row) {
             unsigned char rgb[3];
@@ -85,6 +121,14 @@ long slCreateViewBackImage(SLview* view) {
                 std::memcpy(view->backImage + (row * w + col) * 3, rgb, 3);
         }
     }
+    return true;
+}
+
+} // namespace
+
+long slCreateViewBackImage(SLview* view) {
+    if (!view) return -1;
+    if (!MakeBackImage(view)) return -1;
     if (slMakeCurrentView(view)) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     slEndDraw(view, 1);
     return 0;
@@ -92,6 +136,8 @@ long slCreateViewBackImage(SLview* view) {
 
 long slClearViewBackImage(SLview* view) {
     if (!view || view->backImageMode == 0 || !view->backImage) return -1;
+    // Made for another size: made again for this one rather than read past its end.
+    if (ImageSizeDiffers(view) && !MakeBackImage(view)) return -1;
     slInit2DGL();
     glRasterPos2i(0, 0);
     glDepthMask(GL_FALSE);
@@ -144,13 +190,23 @@ void slTerm2DGL() {
     glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
 }
 
+namespace {
+
+// Glyphs exist for codes 0-255 only; the list numbers past them (and below them, for a negative code)
+// belong to whatever else the context holds, so other codes draw nothing.
+bool HasGlyph(wchar_t c) {
+    return c >= 0 && c <= 255;
+}
+
+} // namespace
+
 void slDrawGlyphString(SLview* view, float x, float y, const wchar_t* text, std::size_t length) {
     if (!view || !view->glyphsReady || !text) return;
     glRasterPos2f(x, y);
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
     for (std::size_t i = 0; i < length; ++i)
-        glCallList(kSLglyphListBase + static_cast<GLuint>(text[i]));
+        if (HasGlyph(text[i])) glCallList(kSLglyphListBase + static_cast<GLuint>(text[i]));
     glPopMatrix();
     glPopAttrib();
 }
@@ -175,7 +231,7 @@ long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLi
 }
 
 void slDrawChar(SLview* view, wchar_t c) {
-    if (!view || !view->glyphsReady) return;
+    if (!view || !view->glyphsReady || !HasGlyph(c)) return;
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
     glCallList(kSLglyphListBase + static_cast<GLuint>(c));

@@ -7,6 +7,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+
 int slMakeCurrentView(SLview* view) {
     if (!view) return 0;
     cutsolid::CurrentViewRecord& record = cutsolid::CurrentView();
@@ -163,12 +166,21 @@ struct GlTransform {
     }
 };
 
+// Window coordinate (v + 0.5 truncated) of a projected value. Far points and huge zooms project beyond the
+// integer range; they are held well inside it, on their own side, so that turning y over cannot overflow
+// either. A coordinate that is not a number (a point made of infinities) lands on 0.
+int32_t WindowInt(double v) {
+    constexpr double kFar = 1 << 30;
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(v + 0.5, -kFar, kFar));
+}
+
 } // namespace
 
 tagSLintpos slGetScreenPoint2i(qxpos p) {
     const GlTransform gl;
     const qxpos w = gl.Project(p);
-    return {static_cast<int32_t>(w.x + 0.5), gl.viewport[3] - static_cast<int32_t>(w.y + 0.5)};
+    return {WindowInt(w.x), gl.viewport[3] - WindowInt(w.y)};
 }
 
 qxpos slGetScreenPoint3f(qxpos p) {
@@ -179,7 +191,7 @@ qxpos slGetScreenPoint3f(qxpos p) {
 
 tagSLintpos slGetGLScreenPoint2i(qxpos p) {
     const qxpos w = GlTransform().Project(p);
-    return {static_cast<int32_t>(w.x + 0.5), static_cast<int32_t>(w.y + 0.5)};
+    return {WindowInt(w.x), WindowInt(w.y)};
 }
 
 qxpos slGetGLScreenPoint3f(qxpos p) {

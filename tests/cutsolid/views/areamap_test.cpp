@@ -145,6 +145,20 @@ TEST_F(AreaMapDraw, CellsAndOutlineAreDrawnAsQuads) {
     EXPECT_EQ(quads([&] { grid.Draw(-1); }), 6 * 27);
     // The outer surface: 9 quads on each of the 6 sides of the box.
     EXPECT_EQ(quads([&] { grid.DrawContours(); }), 54);
+
+    // A grid one cell thick on an axis: its cells are first and last at once there, and the outline
+    // still closes, with both the low and the high face on that axis.
+    struct Thin {
+        long nx, ny, nz;
+        int faces; // 2 * (ny * nz + nx * nz + nx * ny)
+    };
+    for (const Thin& t : {Thin{1, 3, 3, 30}, Thin{3, 1, 2, 22}, Thin{2, 2, 1, 16}, Thin{1, 1, 1, 6}}) {
+        SCOPED_TRACE(testing::Message() << t.nx << "x" << t.ny << "x" << t.nz);
+        CSlAreaMap thin;
+        thin.SetAreaCnt(t.nx, t.ny, t.nz);
+        thin.BuildArea(lo, hi);
+        EXPECT_EQ(quads([&] { thin.DrawContours(); }), t.faces);
+    }
 }
 
 } // namespace

@@ -225,4 +225,22 @@ TEST_F(SolidDisplay, SolidsDrawTheirSurfacesInTheirColours) {
     slDestroyColorMap(map);
 }
 
+// The surfaces hold three doubles per vertex whatever the record says; a solid that claims another vertex
+// size is refused rather than drawn by reading its arrays with the wrong stride.
+TEST_F(SolidDisplay, SolidsOfAnotherVertexSizeAreRefusedAndNotDrawn) {
+    tagSolid* solid = slCreateSolid();
+    slBuildSolidBox(solid, 100, 40, 100, 1, {-50, -50, -20});
+    for (int32_t size : {2, 4, 0}) {
+        SCOPED_TRACE(size);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        solid->vertexSize = size;
+        EXPECT_EQ(slShowSolid(solid, 0x2000 | 0x100), -1);
+        const auto rgb = Frame();
+        EXPECT_TRUE(IsColour(At(rgb, 100, 50, 50), 0, 0, 0));
+    }
+    solid->vertexSize = 3;
+    slDestroySolid(solid);
+}
+
 } // namespace

@@ -116,6 +116,42 @@ TEST_F(OffscreenView, PointConversionsFollowTheCamera) {
     slEndDraw(view, 0);
 }
 
+// A point whose window position lies beyond the integer range (far away, or seen through a huge zoom)
+// keeps its side of the window instead of wrapping to the other one.
+TEST_F(OffscreenView, FarPointsStayOnTheirSideOfTheWindow) {
+    ASSERT_EQ(slBeginDraw(view, 0), 1);
+    struct Case {
+        qxpos p;
+        bool right, above; // beyond the right edge / beyond the top edge
+    };
+    const Case cases[] = {
+        {{1e12, 0, 0}, true, false},
+        {{-1e12, 0, 0}, false, false},
+        {{0, 1e12, 0}, false, true},
+        {{1e12, -1e12, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        const tagSLintpos gl = slGetGLScreenPoint2i(c.p);
+        const tagSLintpos down = slGetScreenPoint2i(c.p);
+        if (c.right) {
+            EXPECT_GT(gl.x, 100);
+            EXPECT_GT(down.x, 100);
+        } else if (c.p.x < 0) {
+            EXPECT_LT(gl.x, 0);
+            EXPECT_LT(down.x, 0);
+        }
+        if (c.above) {
+            EXPECT_GT(gl.y, 100);
+            EXPECT_LT(down.y, 0); // y runs down
+        } else if (c.p.y < 0) {
+            EXPECT_LT(gl.y, 0);
+            EXPECT_GT(down.y, 100);
+        }
+    }
+    slEndDraw(view, 0);
+}
+
 TEST_F(OffscreenView, AxisPointsAreRefreshedWhenShown) {
     view->showAxis = 1;
     ASSERT_EQ(slBeginDraw(view, 0), 1);
@@ -221,6 +257,48 @@ TEST_F(OffscreenView, GradientBackImageFillsRowsOrColumns) {
     EXPECT_EQ(slClearViewBackImage(view), -1);
 }
 
+// A back image made for one window size and drawn after the size changed without a rebuild (the image
+// switched off while resizing, or the size written straight into the record as the kernel does) must not
+// be read as if it had the new size: it is made again for the size it is drawn at.
+TEST_F(OffscreenView, BackImageDrawnAfterAResizeWithoutRebuildFitsTheNewSize) {
+    const std::pair<const char*, void (*)(SLview*)> resizes[] = {
+        {"resized while off",
+         [](SLview* v) {
+             slSetUseBackImage(v, 0);
+             slSetViewSize(v, 200, 100);
+             slSetUseBackImage(v, 1);
+         }},
+        {"size written into the record",
+         [](SLview* v) {
+             v->width = 200;
+             v->height = 100;
+         }},
+        {"height grown while off",
+         [](SLview* v) {
+             slSetUseBackImage(v, 0);
+             slSetViewSize(v, 100, 200);
+             slSetUseBackImage(v, 1);
+         }},
+    };
+    for (const auto& [name, resize] : resizes) {
+        SCOPED_TRACE(name);
+        slSetViewSize(view, 100, 100);
+        slSetBackgroundGradColor(view, 0, 0, 0, 100, 100, 100);
+        ASSERT_EQ(slSetUseBackImage(view, 1), 0);
+        ASSERT_EQ(slCreateViewBackImage(view), 0);
+        resize(view);
+        ASSERT_EQ(slBeginDraw(view, 1), 1);
+        std::vector<std::uint8_t> rgb;
+        ASSERT_TRUE(platform::GlReadPixelsRgb(100, 100, rgb));
+        slEndDraw(view, 0);
+        // Row i from the bottom of a window h rows high holds i * 100 / h.
+        const int rows = view->height;
+        for (int i : {0, 10, 40, 80, 99})
+            EXPECT_TRUE(IsColour(At(rgb, 100, 30, 99 - i), i * 100 / rows, i * 100 / rows, i * 100 / rows, 0))
+                << "row " << i << " is " << int(At(rgb, 100, 30, 99 - i)[0]);
+    }
+}
+
 TEST_F(OffscreenView, GlyphTextDrawsOnlyWhenTheListsAreReady) {
     auto inkAfter = [&](auto draw) {
         EXPECT_EQ(slBeginDraw(view, 1), 1);
@@ -248,6 +326,38 @@ TEST_F(OffscreenView, GlyphTextDrawsOnlyWhenTheListsAreReady) {
     tagSLintpos point{50, 50}, offset{5, 5};
     EXPECT_GT(inkAfter([&] { slDrawPointStringGL(const_cast<wchar_t*>(L"A"), view, &point, &offset); }), 5);
     EXPECT_EQ(slDrawPointStringGL(nullptr, view, nullptr, nullptr), -1);
+}
+
+// Only codes 0-255 have glyphs. Other display lists of the context (machine parts, the corner tripod) live
+// at numbers that a wide or negative character would reach past the glyph lists; text must not draw them.
+TEST_F(OffscreenView, CharactersWithoutGlyphsDrawNoOtherDisplayList) {
+    ASSERT_EQ(slBeginDraw(view, 0), 1);
+    ASSERT_TRUE(platform::GlBuildBitmapFontLists(kSLglyphListBase));
+    view->glyphsReady = 1;
+    const wchar_t codes[] = {static_cast<wchar_t>(0x4E00), static_cast<wchar_t>(256),
+                             static_cast<wchar_t>(-10)};
+    for (wchar_t c : codes) {
+        // A list that fills the window, at the number the character would call.
+        glNewList(kSLglyphListBase + static_cast<GLuint>(c), GL_COMPILE);
+        glRecti(0, 0, 100, 100);
+        glEndList();
+    }
+    slEndDraw(view, 0);
+    for (wchar_t c : codes) {
+        SCOPED_TRACE(static_cast<long>(c));
+        const wchar_t text[] = {c, L'\0'};
+        for (int how = 0; how < 2; ++how) {
+            ASSERT_EQ(slBeginDraw(view, 1), 1);
+            slInit2DGL();
+            glColor3f(1, 1, 1);
+            glRasterPos2i(10, 10);
+            how == 0 ? static_cast<void>(slDrawStringGL(view, text, 10, 10)) : slDrawChar(view, c);
+            slTerm2DGL();
+            const auto rgb = Frame();
+            slEndDraw(view, 0);
+            EXPECT_TRUE(IsColour(At(rgb, 100, 50, 50), 0, 0, 0)) << (how == 0 ? "string" : "char");
+        }
+    }
 }
 
 TEST_F(OffscreenView, MakingAnotherViewCurrentReleasesTheFirst) {
