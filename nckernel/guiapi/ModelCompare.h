@@ -84,10 +84,16 @@ long LoadDesignModel();
 // A new run record over the area box or the comparison box; -100 without memory.
 long CreateModelCompRun();
 void DestroyModelCompRun();
+// Destroys the run record and takes the views out of comparison display.
+void DropModelCompRun();
 long RunModelComparison();
 long BuildDesignBass(tagfacets* mesh);
 long GetModelCompResultBands(long* gouge, long* uncut);
 long GetModelCompBox(qxpos* min, qxpos* max);
+// Switches the stock displays of the main views to comparison display with their comparison
+// buffers, or off with the buffers freed; 0, or -100 at the first view that fails.
+long BuildModelCompViewBuffers();
+long DestroyModelCompViewBuffers();
 long BuildModelCompReport();
 long PostModelCompResults();
 

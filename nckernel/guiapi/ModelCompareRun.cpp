@@ -140,6 +140,11 @@ void DestroyModelCompRun() {
     s.run.reset();
 }
 
+void DropModelCompRun() {
+    DestroyModelCompRun();
+    DestroyModelCompViewBuffers();
+}
+
 long RunModelComparison() {
     ModelCompSettings& s = GetModelCompSettings();
     if (s.compStock != nullptr && s.compStock->bass != nullptr) slClearBass(s.compStock->bass);
@@ -213,12 +218,12 @@ long guiDoModelComp() {
     }
     long code = 0;
     {
-        // No kernel view holds a stock display here, so there are no comparison buffers to build.
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        code = RunModelComparison();
+        code = BuildModelCompViewBuffers();
+        if (code == 0) code = RunModelComparison();
     }
     if (code != 0) {
-        DestroyModelCompRun();
+        DropModelCompRun();
         PostNcMessage(kComparisonFailed, code, ModelCompOrigin(369, 2), 0);
         return -1;
     }

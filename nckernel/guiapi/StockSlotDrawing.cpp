@@ -19,6 +19,7 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockSlotCompare.h"
 #include "nckernel/guiapi/StockSlotRvlPick.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -44,6 +45,8 @@ struct DrawnState {
     double projection[16] = {};
     int32_t width = -1, height = -1;
     long slots = -1;
+    // The comparison flags the images were drawn with: other colours need a whole redraw.
+    long compare = 0;
 };
 std::unordered_map<const QxViewCtx*, DrawnState> g_drawn;
 
@@ -137,12 +140,24 @@ long DrawDexelStock(long slot, void* context, long flags) {
     // A fine view lets the stock display choose cell mode where cells are larger than pixels; the run
     // redraw keeps column mode, whose incremental images it updates.
     if ((flags & kRunRedraw) == 0 && view->fineDisplay != 0) drawFlags |= kBassDrawChooseMode;
+    const bool bandsShown = IsModelCompSlot(slot) && ShowsModelComp(d);
+    BassMdlcmpView buffer{};
+    const long bands = bandsShown && !pick ? FillModelCompView(buffer) : 0;
+    if (!pick && g_drawn[view].compare != bands) {
+        g_drawn[view].compare = bands;
+        if ((drawFlags & kBassDrawIncremental) != 0) drawFlags = kBassDrawPlain;
+    }
     SetSolidRenderState(view);
     slGlLight();
     // Queued subtractions finish before the stock is read.
     slBassThreadPoolWait();
     if (pick) SavePickState(view);
-    const long drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    long drawn = 0;
+    if (bandsShown && !pick) {
+        drawn = slShowBass_OLD(drawFlags | bands, stock->bass, d, slot, &buffer);
+    } else {
+        drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    }
     if (pick) std::memset(d->savedViewport, 0, sizeof d->savedViewport);
     // A failed draw leaves the images partly rendered: the next run frame must redraw them whole.
     if (drawn != 0) g_drawn[view].width = -1;

@@ -1,0 +1,152 @@
+// The compared slot drawn into a headless kernel view after a model comparison: the stock takes the
+// colour of the band its deviation from the design reached.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slview.h"
+#include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/ViewPick.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "platform/GlSurface.h"
+#include "StockSlotFixture.h"
+
+// Named, not anonymous: the folder's tests share one translation unit.
+namespace comparedraw {
+
+using stockslots::StockSlotTest;
+
+constexpr int kViewWidth = 160, kViewHeight = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct DrawnFrame {
+    std::vector<uint8_t> rgba;
+    std::vector<float> depth;
+    Rgb At(const qxpos& window) const {
+        const std::size_t i = 4 * (static_cast<std::size_t>(window.y) * kViewWidth + static_cast<std::size_t>(window.x));
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+// Red far above green and blue: the deepest gouge band's colour (255, 0, 0) as lit.
+bool Reddish(const Rgb& c) {
+    return c.r > 60 && c.r > 3 * c.g && c.r > 3 * c.b;
+}
+
+class StockSlotCompareDrawTest : public StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        GetNcKernelSettings().appDataFolder = m_dir.wstring();
+        ResetModelCompSettings();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        surface = platform::GlCreateOffscreenSurface(kViewWidth, kViewHeight);
+        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
+        view.slView = slCreateView();
+        ASSERT_EQ(slBuildView(view.slView, surface, ""), 0);
+        slSetBackgroundColor(view.slView, 0, 0, 64);
+        map = slCreateColorMap();
+        slColorMap(map);
+        view.windowWidth = kViewWidth;
+        view.windowHeight = kViewHeight;
+        view.displayMode = 0x100;
+        const double box[6] = {-80, -60, -400, 80, 60, 400};
+        std::copy(box, box + 6, view.currentBox);
+        view.rotateCentre[0] = 50;
+        view.rotateCentre[1] = 50;
+        view.rotateCentre[2] = -25;
+        view.angle[0] = -30;
+        view.angle[2] = -20;
+        GetKernelViewTable().slots[0] = &view;
+        // The stock X0-100 Y0-100 Z-50-0, and the design the same block.
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+        ASSERT_EQ(stockslots::SetDesignFile(stockslots::WriteBoxStl(m_dir, "design.stl", {0, 0, -50}, {100, 100, 50})),
+                  0);
+    }
+    void TearDown() override {
+        GetKernelViewTable().slots[0] = nullptr;
+        ResetModelCompSettings();
+        FreeWorkJigList(0);
+        slDestroyView(view.dexelView);
+        view.dexelView = nullptr;
+        slDestroyView(view.slView);
+        view.slView = nullptr;
+        slColorMap(nullptr);
+        slDestroyColorMap(map);
+        platform::GlDestroySurface(surface);
+        StockSlotTest::TearDown();
+    }
+    // A slot of the D10 flat end mill 2 below the top along X30-60 at Y45: a gouge of 2 into the
+    // design, its floor facing up as the tool leaves it.
+    void CutSlot() {
+        MountTool("T1 FLAT 10 50 20\r\n", 1);
+        stockslots::Cut(30, 45, 5, 30, 45, -2, kStockMoveCut);
+        stockslots::Cut(30, 45, -2, 60, 45, -2, kStockMoveCut);
+        slBassThreadPoolWait();
+    }
+    DrawnFrame Draw(long flags) {
+        EXPECT_EQ(slMakeCurrentView(view.slView), 1);
+        EXPECT_EQ(SetViewProjection(&view, 0x111), 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        EXPECT_EQ(GetKernelStockHooks().drawSlot(0, &view, flags), 0);
+        DrawnFrame f;
+        f.rgba.resize(4u * kViewWidth * kViewHeight);
+        f.depth.resize(static_cast<std::size_t>(kViewWidth) * kViewHeight);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_DEPTH_COMPONENT, GL_FLOAT, f.depth.data());
+        for (auto& [world, window] : probes)
+            window = slGetGLScreenPoint3f(world);
+        slEndDraw(view.slView, 0);
+        return f;
+    }
+
+    platform::GlSurface* surface = nullptr;
+    tagColorMap* map = nullptr;
+    QxViewCtx view;
+    std::vector<std::pair<qxpos, qxpos>> probes;
+};
+
+TEST_F(StockSlotCompareDrawTest, GougeShowsItsBandColourOnlyWhereTheCutWentTooDeep) {
+    probes = {{{45, 45, -2}, {}}, {{80, 80, 0}, {}}, {{15, 70, 0}, {}}};
+    // The view's stock display exists once the view has drawn.
+    Draw(static_cast<long>(kDrawFrame));
+    CutSlot();
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = -2, uncut = -2;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    ASSERT_EQ(gouge, 2);
+
+    guiSetShowElmModelComp(1);
+    const DrawnFrame shown = Draw(static_cast<long>(kDrawFrame));
+    const Rgb floor = shown.At(probes[0].second);
+    EXPECT_TRUE(Reddish(floor)) << floor.r << " " << floor.g << " " << floor.b;
+    for (int k = 1; k < 3; ++k) {
+        const Rgb top = shown.At(probes[k].second);
+        EXPECT_FALSE(Reddish(top)) << k << ": " << top.r << " " << top.g << " " << top.b;
+        EXPECT_LT(std::abs(top.r - top.b), 40) << k;
+    }
+
+    // With the comparison hidden, or drawn with its gouge bands off, the floor keeps the stock's colour.
+    guiSetShowElmModelComp(0);
+    const DrawnFrame hidden = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_FALSE(Reddish(hidden.At(probes[0].second)));
+    guiSetShowElmModelComp(1);
+    GetModelCompSettings().gouge[0] = 0;
+    const DrawnFrame noBands = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_FALSE(Reddish(noBands.At(probes[0].second)));
+}
+
+} // namespace comparedraw
