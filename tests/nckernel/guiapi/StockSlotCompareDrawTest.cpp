@@ -1,5 +1,6 @@
 // The compared slot drawn into a headless kernel view after a model comparison: the stock takes the
-// colour of the band its deviation from the design reached.
+// colour of the band its deviation from the design reached, and the comparison's pick measures the
+// design's thickness under the picked point.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slview.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/views/Measure.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
@@ -75,6 +79,8 @@ protected:
                   0);
     }
     void TearDown() override {
+        FreeCandidates();
+        ClearMeasureState();
         GetKernelViewTable().slots[0] = nullptr;
         ResetModelCompSettings();
         FreeWorkJigList(0);
@@ -113,6 +119,31 @@ protected:
         return f;
     }
 
+    static void FreeCandidates() {
+        KernelPickState& s = GetKernelPickState();
+        while (s.candidates) {
+            PickRecord* next = s.candidates->next;
+            FreePickRecord(s.candidates);
+            s.candidates = next;
+        }
+    }
+    // The work layer's pick at a window point (GL window coordinates) as the view drawing runs it;
+    // the only candidate it made.
+    const PickRecord* PickAt(const qxpos& window) {
+        FreeCandidates();
+        view.pickPoint[0] = static_cast<int32_t>(window.x);
+        view.pickPoint[1] = kViewHeight - static_cast<int32_t>(window.y);
+        EXPECT_EQ(slMakeCurrentView(view.slView), 1);
+        EXPECT_EQ(SetViewProjection(&view, 0x111), 0);
+        EXPECT_EQ(BeginWorkLayerPick(&view), 0);
+        EXPECT_EQ(GetKernelStockHooks().drawSlot(0, &view, 0x10000), 0);
+        const int ended = EndWorkLayerPick(&view);
+        slEndDraw(view.slView, 0);
+        const PickRecord* c = GetKernelPickState().candidates;
+        EXPECT_EQ(ended, 1);
+        return ended == 1 && c != nullptr && c->next == nullptr ? c : nullptr;
+    }
+
     platform::GlSurface* surface = nullptr;
     tagColorMap* map = nullptr;
     QxViewCtx view;
@@ -147,6 +178,56 @@ TEST_F(StockSlotCompareDrawTest, GougeShowsItsBandColourOnlyWhereTheCutWentTooDe
     GetModelCompSettings().gouge[0] = 0;
     const DrawnFrame noBands = Draw(static_cast<long>(kDrawFrame));
     EXPECT_FALSE(Reddish(noBands.At(probes[0].second)));
+}
+
+// In the thickness mode a pick on the compared stock measures the design from the picked point:
+// along the picked normal out of a gouge, against it where the design lies behind the surface.
+TEST_F(StockSlotCompareDrawTest, ThicknessPickMeasuresTheDesignUnderThePickedPoint) {
+    probes = {{{45, 45, -2}, {}}};
+    Draw(static_cast<long>(kDrawFrame));
+    CutSlot();
+    ASSERT_EQ(guiDoModelComp(), 0);
+    guiSetShowElmModelComp(1);
+    Draw(static_cast<long>(kDrawFrame));
+    const qxpos floor = probes[0].second;
+
+    // Outside the thickness mode the hit is an ordinary stock point.
+    const PickRecord* plain = PickAt(floor);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->kind, kPickStock);
+    EXPECT_EQ(plain->objectIndex, 0);
+
+    GetMeasureState().Type = 2;
+    const PickRecord* gouge = PickAt(floor);
+    ASSERT_NE(gouge, nullptr);
+    EXPECT_EQ(gouge->kind, 0x200000 | 0x100);
+    EXPECT_EQ(gouge->objectIndex, 0);
+    EXPECT_NEAR(gouge->segmentStart.z, -2, 0.05);
+    EXPECT_NEAR(gouge->segmentEnd.z, 0, 0.05) << "out of the gouge to the design's top";
+    EXPECT_NEAR(gouge->segmentEnd.x, gouge->segmentStart.x, 1e-6);
+    EXPECT_NEAR(gouge->length, 2, 0.05);
+
+    // A design 3 below the stock's top: the design lies behind the picked top face.
+    ASSERT_EQ(stockslots::SetDesignFile(stockslots::WriteBoxStl(m_dir, "low.stl", {0, 0, -50}, {100, 100, 47})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    probes = {{{80, 80, 0}, {}}};
+    Draw(static_cast<long>(kDrawFrame));
+    const PickRecord* uncut = PickAt(probes[0].second);
+    ASSERT_NE(uncut, nullptr);
+    EXPECT_EQ(uncut->kind, 0x400000 | 0x100);
+    EXPECT_NEAR(uncut->segmentStart.z, 0, 0.05);
+    EXPECT_NEAR(uncut->segmentEnd.z, -3, 0.05) << "against the normal down to the design";
+    EXPECT_NEAR(uncut->segmentEnd.y, uncut->segmentStart.y, 1e-6);
+    EXPECT_NEAR(uncut->length, 3, 0.05);
+
+    // Where the design meets the stock's surface the thickness is below the smallest tolerance.
+    ASSERT_EQ(stockslots::SetDesignFile(stockslots::WriteBoxStl(m_dir, "same.stl", {0, 0, -50}, {100, 100, 50})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    Draw(static_cast<long>(kDrawFrame));
+    const PickRecord* flush = PickAt(probes[0].second);
+    ASSERT_NE(flush, nullptr);
+    EXPECT_EQ(flush->kind, 0x100);
+    EXPECT_LT(flush->length, 0.01);
 }
 
 } // namespace comparedraw
