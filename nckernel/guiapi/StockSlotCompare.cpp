@@ -1,12 +1,15 @@
 // The model comparison on the compared slot's drawing: what the stock display needs to colour the
-// stock by its bands.
+// stock by its bands, the design drawn over the stock and the outline of the design box.
 #include "nckernel/guiapi/StockSlotCompare.h"
 
 #include <GL/gl.h>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassview.h"
+#include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slview.h"
+
+#include <algorithm>
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -58,6 +61,74 @@ long FillModelCompView(BassMdlcmpView& buffer) {
     if (buffer.thresholdCount[0] > 0) flags |= kBassDrawCompare1;
     if (buffer.thresholdCount[1] > 0) flags |= kBassDrawCompare2;
     return flags;
+}
+
+void DrawModelCompDesign() {
+    const ModelCompSettings& s = GetModelCompSettings();
+    if ((s.designKind != 1 && s.designKind != 2) || s.designMesh == nullptr) return;
+    // Placed as the comparison places it: turned, then moved to the placement reference.
+    glPushMatrix();
+    glTranslated(s.reference.x, s.reference.y, s.reference.z);
+    if (AnyAngleTurned(s.angles)) glMultMatrixd(&s.rotation.m[0][0]);
+    slShowFacets(s.designMesh, kSLshowShaded | kSLshowTranslucent);
+    glPopMatrix();
+}
+
+void DrawBoxOutline(const ModelCompSettings& s, float width) {
+    GLfloat kept = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &kept);
+    glLineWidth(width);
+    glColor3f(0.6784314f, 0.5176471f, 0.4627451f);
+    const qxpos& o = s.reference;
+    const double x0 = s.designMin.x + o.x, y0 = s.designMin.y + o.y, z0 = s.designMin.z + o.z;
+    const double x1 = s.designMax.x + o.x, y1 = s.designMax.y + o.y, z1 = s.designMax.z + o.z;
+    for (const double z : {z0, z1}) {
+        glBegin(GL_LINE_LOOP);
+        glVertex3d(x0, y0, z);
+        glVertex3d(x1, y0, z);
+        glVertex3d(x1, y1, z);
+        glVertex3d(x0, y1, z);
+        glEnd();
+    }
+    glBegin(GL_LINES);
+    for (const double x : {x0, x1})
+        for (const double y : {y0, y1}) {
+            glVertex3d(x, y, z0);
+            glVertex3d(x, y, z1);
+        }
+    glEnd();
+    glLineWidth(kept);
+}
+
+void DrawModelCompAreaMap() {
+    ModelCompSettings& s = GetModelCompSettings();
+    if (!s.run && CreateModelCompRun() != 0) return;
+    ModelCompRun& run = *s.run;
+    const int show = s.drawShow;
+    auto colour = [&] {
+        glColor3f(run.gridColour[0] / 255.0f, run.gridColour[1] / 255.0f, run.gridColour[2] / 255.0f);
+    };
+    GLfloat kept = 1.0f;
+    if ((show & 0x4) != 0) {
+        glGetFloatv(GL_LINE_WIDTH, &kept);
+        slRender(2);
+        colour();
+        glLineWidth(1.0f);
+        glEnable(GL_CULL_FACE);
+        run.grid.DrawContours();
+        glDisable(GL_CULL_FACE);
+        glLineWidth(kept);
+    }
+    const auto cells = static_cast<size_t>(std::max(0L, run.grid.GetAreaCount()));
+    if ((show & 0x18) == 0 || run.gougeMax.size() < cells || run.uncutMax.size() < cells) return;
+    glGetFloatv(GL_LINE_WIDTH, &kept);
+    colour();
+    glLineWidth(1.0f);
+    for (size_t i = 0; i < cells; ++i) {
+        const bool gouge = (show & 0x8) != 0 && run.gougeMax[i].reached != 0;
+        if (gouge || ((show & 0x10) != 0 && run.uncutMax[i].reached != 0)) run.grid.Draw(static_cast<long>(i));
+    }
+    glLineWidth(kept);
 }
 
 long BuildModelCompViewBuffers() {

@@ -1,13 +1,16 @@
 #pragma once
 
 // The model comparison as the stock drawing shows it on the compared slot: the comparison buffer
-// handed to the stock display.
+// handed to the stock display, the design drawn over the stock and the outline of the design box.
 
 struct BassMdlcmpView;
+struct ModelCompSettings;
 struct SLview;
 
-// Show flag 1: the compared stock coloured by its bands.
+// Show flag 1: the compared stock coloured by its bands; show flag 2: the design drawn over it.
 inline constexpr int kModelCompShowBands = 0x1;
+inline constexpr int kModelCompShowDesign = 0x2;
+inline constexpr int kModelCompShowAreas = 0x1C;
 
 // Whether the slot is the compared one and a comparison stock exists.
 bool IsModelCompSlot(long slot);
@@ -18,3 +21,8 @@ bool ShowsModelComp(const SLview* display);
 // colours of the leading positive thresholds of either list. Returns the drawing flags the bands
 // ask for (0x4000 gouge, 0x8000 uncut).
 long FillModelCompView(BassMdlcmpView& buffer);
+// The design model over the stock (blended by the caller): the placed mesh, or a design stock with
+// the translucent stock flag when work files may be designs.
+void DrawModelCompDesign();
+// The design box moved by the placement reference as two line loops and four vertical lines.
+void DrawBoxOutline(const ModelCompSettings& s, float width);

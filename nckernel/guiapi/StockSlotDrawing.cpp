@@ -41,6 +41,8 @@ constexpr int32_t kLineDisplay = 0x1;
 // The name the view pick starts its name stack with.
 constexpr GLuint kNoPickName = 0xFFFFFFFFu;
 constexpr long kRunRedraw = 0x40000000;
+// Start-up field: a work file may be a design model.
+constexpr int kFieldWorkDesign = 58;
 
 // What the images of a view's stock display were last drawn with: an incremental redraw is only
 // sound over images of the same camera and size.
@@ -144,8 +146,10 @@ long DrawDexelStock(long slot, void* context, long flags) {
     // A fine view lets the stock display choose cell mode where cells are larger than pixels; the run
     // redraw keeps column mode, whose incremental images it updates.
     if ((flags & kRunRedraw) == 0 && view->fineDisplay != 0) drawFlags |= kBassDrawChooseMode;
+    const bool compared = IsModelCompSlot(slot);
     const ModelCompSettings& s = GetModelCompSettings();
-    const bool bandsShown = IsModelCompSlot(slot) && ShowsModelComp(d);
+    const bool designShown = compared && (s.drawShow & kModelCompShowDesign) != 0;
+    const bool bandsShown = compared && ShowsModelComp(d);
     BassMdlcmpView buffer{};
     const long bands = bandsShown && !pick ? FillModelCompView(buffer) : 0;
     if (!pick && g_drawn[view].compare != bands) {
@@ -154,6 +158,10 @@ long DrawDexelStock(long slot, void* context, long flags) {
     }
     SetSolidRenderState(view);
     slGlLight();
+    if (designShown) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     // Queued subtractions finish before the stock is read.
     slBassThreadPoolWait();
     if (pick) SavePickState(view);
@@ -170,7 +178,21 @@ long DrawDexelStock(long slot, void* context, long flags) {
     if (pick) std::memset(d->savedViewport, 0, sizeof d->savedViewport);
     // A failed draw leaves the images partly rendered: the next run frame must redraw them whole.
     if (drawn != 0) g_drawn[view].width = -1;
+    if (designShown) {
+        if (s.designKind == 3 && s.designStock != nullptr && s.designStock->bass != nullptr) {
+            if (GetParamFields().flags[kFieldWorkDesign] != 0 && !pick) {
+                slShowBass_OLD(kBassDrawPlain | kBassDrawAlpha, s.designStock->bass, d, slot, nullptr);
+                // The design took the slot's images: the next run frame draws the stock whole.
+                g_drawn[view].width = -1;
+            }
+        } else if (!pick) {
+            DrawModelCompDesign();
+        }
+        glDisable(GL_BLEND);
+    }
     SetLineRenderState();
+    if (compared && !pick && (s.drawShow & kModelCompShowAreas) != 0) DrawModelCompAreaMap();
+    if (designShown && !pick) DrawBoxOutline(s, 1.0f);
     return 0;
 }
 

@@ -37,6 +37,9 @@ struct Rgb {
 struct DrawnFrame {
     std::vector<uint8_t> rgba;
     std::vector<float> depth;
+    float DepthAt(const qxpos& window) const {
+        return depth[static_cast<std::size_t>(window.y) * kViewWidth + static_cast<std::size_t>(window.x)];
+    }
     Rgb At(const qxpos& window) const {
         const std::size_t i = 4 * (static_cast<std::size_t>(window.y) * kViewWidth + static_cast<std::size_t>(window.x));
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
@@ -178,6 +181,82 @@ TEST_F(StockSlotCompareDrawTest, GougeShowsItsBandColourOnlyWhereTheCutWentTooDe
     GetModelCompSettings().gouge[0] = 0;
     const DrawnFrame noBands = Draw(static_cast<long>(kDrawFrame));
     EXPECT_FALSE(Reddish(noBands.At(probes[0].second)));
+}
+
+int CountNear(const DrawnFrame& f, const Rgb& colour, int tolerance) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < f.rgba.size(); i += 4)
+        if (std::abs(f.rgba[i] - colour.r) <= tolerance && std::abs(f.rgba[i + 1] - colour.g) <= tolerance &&
+            std::abs(f.rgba[i + 2] - colour.b) <= tolerance)
+            ++n;
+    return n;
+}
+
+// Show flag 2 lays the design over the stock, blended, and outlines the design box; flags 4 and 8
+// draw the area grid and the cells whose gouge reached a band, over everything in the grid colour.
+TEST_F(StockSlotCompareDrawTest, DesignOutlineAndAreaGridFollowTheShowFlags) {
+    probes = {{{45, 45, -2}, {}}, {{100, 50, 0}, {}}, {{0, 50, -50}, {}}};
+    Draw(static_cast<long>(kDrawFrame));
+    CutSlot();
+    guiSetAreaModelComp(0, 4, nullptr, nullptr);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    const Rgb outline{173, 132, 118};
+    const Rgb white{255, 255, 255};
+    std::vector<std::pair<int, DrawnFrame>> frames;
+    for (const int show : {1, 3, 5, 9}) {
+        guiSetShowElmModelComp(show);
+        frames.emplace_back(show, Draw(static_cast<long>(kDrawFrame)));
+    }
+    const DrawnFrame& bands = frames[0].second;
+    const DrawnFrame& design = frames[1].second;
+    const DrawnFrame& grid = frames[2].second;
+    const DrawnFrame& cells = frames[3].second;
+    // The design's top face lies in front of the slot's floor: blended over its band colour.
+    const Rgb under = bands.At(probes[0].second), over = design.At(probes[0].second);
+    EXPECT_TRUE(Reddish(under));
+    EXPECT_NE(under.g + under.b, over.g + over.b) << over.r << " " << over.g << " " << over.b;
+    // The outline's colour along the box edges only with show flag 2.
+    EXPECT_EQ(CountNear(bands, outline, 2), 0);
+    EXPECT_GT(CountNear(design, outline, 2), 100);
+    for (int k = 1; k < 3; ++k) {
+        const qxpos edge = probes[static_cast<std::size_t>(k)].second;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                const Rgb c = design.At({edge.x + dx, edge.y + dy, 0});
+                found = std::abs(c.r - outline.r) <= 2 && std::abs(c.g - outline.g) <= 2 && std::abs(c.b - outline.b) <= 2;
+            }
+        EXPECT_TRUE(found) << "edge " << k;
+    }
+    // The grid's contours and the gouged cells come in white; the gouge lies in a few cells only.
+    const int plain = CountNear(bands, white, 0);
+    EXPECT_GT(CountNear(grid, white, 0), plain + 200);
+    const int gouged = CountNear(cells, white, 0);
+    EXPECT_GT(gouged, plain + 20);
+    EXPECT_LT(gouged, CountNear(grid, white, 0) + 2000);
+}
+
+// A work file as the design is drawn over the stock as a translucent stock, only while work files may
+// be designs: over the slot its top face hides the floor.
+TEST_F(StockSlotCompareDrawTest, WorkFileDesignIsDrawnAsATranslucentStock) {
+    const std::wstring work = (m_dir / "design.wrk").wstring();
+    ASSERT_EQ(SaveStockToFile(0, work.c_str()), 0);
+    CutSlot();
+    GetParamFields().flags[58] = 1;
+    ASSERT_EQ(stockslots::SetDesignFile(work), 0);
+    ASSERT_EQ(GetModelCompSettings().designKind, 3);
+    probes = {{{45, 45, 0}, {}}};
+    guiSetShowElmModelComp(0);
+    const DrawnFrame plain = Draw(static_cast<long>(kDrawFrame));
+    // Where the slot's opening lies, the view looks down into the slot.
+    const qxpos top = probes[0].second;
+    EXPECT_GT(plain.DepthAt(top), top.z + 0.001);
+    guiSetShowElmModelComp(2);
+    const DrawnFrame design = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_NEAR(design.DepthAt(top), top.z, 0.001) << "the design's top in front of the floor";
+    GetParamFields().flags[58] = 0;
+    const DrawnFrame refused = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_GT(refused.DepthAt(top), top.z + 0.001);
 }
 
 // In the thickness mode a pick on the compared stock measures the design from the picked point:
