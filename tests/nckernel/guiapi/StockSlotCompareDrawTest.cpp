@@ -183,6 +183,39 @@ TEST_F(StockSlotCompareDrawTest, GougeShowsItsBandColourOnlyWhereTheCutWentTooDe
     EXPECT_FALSE(Reddish(noBands.At(probes[0].second)));
 }
 
+// A comparison switches the views' stock displays to comparison display; whatever drops the run
+// takes them out of it again, and the stock is drawn plain.
+TEST_F(StockSlotCompareDrawTest, DroppingTheRunEndsTheViewsComparisonDisplay) {
+    probes = {{{45, 45, -2}, {}}};
+    Draw(static_cast<long>(kDrawFrame));
+    CutSlot();
+    guiSetShowElmModelComp(1);
+    const std::wstring design = stockslots::WriteBoxStl(m_dir, "again.stl", {0, 0, -50}, {100, 100, 50});
+    struct Case {
+        const char* what;
+        void (*drop)(const std::wstring&);
+    };
+    const Case cases[] = {
+        {"a new area", [](const std::wstring&) { guiSetAreaModelComp(0, 3, nullptr, nullptr); }},
+        {"a new design", [](const std::wstring& path) { ASSERT_EQ(stockslots::SetDesignFile(path), 0); }},
+        {"the end of the comparison", [](const std::wstring&) { guiTermModelComp(); }},
+    };
+    for (const Case& c : cases) {
+        if (GetModelCompSettings().compStock == nullptr) ASSERT_EQ(stockslots::SetDesignFile(design), 0);
+        guiSetShowElmModelComp(1);
+        ASSERT_EQ(guiDoModelComp(), 0) << c.what;
+        const SLview* display = view.dexelView;
+        EXPECT_EQ(display->buildMdlCmpBuf, 1) << c.what;
+        EXPECT_NE(display->mdlCmpBuf[0], nullptr) << c.what;
+        EXPECT_TRUE(Reddish(Draw(static_cast<long>(kDrawFrame)).At(probes[0].second))) << c.what;
+        c.drop(design);
+        EXPECT_EQ(display->buildMdlCmpBuf, 0) << c.what;
+        EXPECT_EQ(display->mdlCmpBuf[0], nullptr) << c.what;
+        EXPECT_EQ(display->mdlCmpBuf[1], nullptr) << c.what;
+        EXPECT_FALSE(Reddish(Draw(static_cast<long>(kDrawFrame)).At(probes[0].second))) << c.what;
+    }
+}
+
 int CountNear(const DrawnFrame& f, const Rgb& colour, int tolerance) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < f.rgba.size(); i += 4)
