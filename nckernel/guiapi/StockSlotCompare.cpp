@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/SectionDisplay.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -30,6 +31,26 @@ int LeadingBands(const double (&thresholds)[3], const int32_t (&colours)[3][3], 
     }
     return n;
 }
+
+// While the section clips the views, what is drawn over the stock is clipped with them.
+class SectionClip {
+public:
+    SectionClip() {
+        const SectionClipState& clip = GetSectionClipState();
+        on_ = clip.active && GetSectionDisplaySettings().clipSection != 0;
+        if (!on_) return;
+        glClipPlane(GL_CLIP_PLANE0, clip.plane);
+        glEnable(GL_CLIP_PLANE0);
+    }
+    ~SectionClip() {
+        if (on_) glDisable(GL_CLIP_PLANE0);
+    }
+    SectionClip(const SectionClip&) = delete;
+    SectionClip& operator=(const SectionClip&) = delete;
+
+private:
+    bool on_ = false;
+};
 
 } // namespace
 
@@ -66,6 +87,7 @@ long FillModelCompView(BassMdlcmpView& buffer) {
 void DrawModelCompDesign() {
     const ModelCompSettings& s = GetModelCompSettings();
     if ((s.designKind != 1 && s.designKind != 2) || s.designMesh == nullptr) return;
+    const SectionClip clip;
     // Placed as the comparison places it: turned, then moved to the placement reference.
     glPushMatrix();
     glTranslated(s.reference.x, s.reference.y, s.reference.z);
@@ -75,6 +97,7 @@ void DrawModelCompDesign() {
 }
 
 void DrawBoxOutline(const ModelCompSettings& s, float width) {
+    const SectionClip clip;
     GLfloat kept = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &kept);
     glLineWidth(width);

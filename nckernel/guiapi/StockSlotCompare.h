@@ -24,5 +24,6 @@ long FillModelCompView(BassMdlcmpView& buffer);
 // The design model over the stock (blended by the caller): the placed mesh, or a design stock with
 // the translucent stock flag when work files may be designs.
 void DrawModelCompDesign();
-// The design box moved by the placement reference as two line loops and four vertical lines.
+// The design box moved by the placement reference as two line loops and four vertical lines. The
+// design and the outline are clipped by the section while it clips the views.
 void DrawBoxOutline(const ModelCompSettings& s, float width);

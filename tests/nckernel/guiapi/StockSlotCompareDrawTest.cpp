@@ -14,6 +14,7 @@
 #include "cutsolid/slview.h"
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/SectionDisplay.h"
 #include "nckernel/views/Measure.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/KernelView.h"
@@ -84,6 +85,8 @@ protected:
     void TearDown() override {
         FreeCandidates();
         ClearMeasureState();
+        GetSectionDisplaySettings() = SectionDisplaySettings{};
+        RebuildSectionState();
         GetKernelViewTable().slots[0] = nullptr;
         ResetModelCompSettings();
         FreeWorkJigList(0);
@@ -251,16 +254,25 @@ TEST_F(StockSlotCompareDrawTest, DesignOutlineAndAreaGridFollowTheShowFlags) {
     // The outline's colour along the box edges only with show flag 2.
     EXPECT_EQ(CountNear(bands, outline, 2), 0);
     EXPECT_GT(CountNear(design, outline, 2), 100);
-    for (int k = 1; k < 3; ++k) {
+    auto outlined = [&](const DrawnFrame& f, int k) {
         const qxpos edge = probes[static_cast<std::size_t>(k)].second;
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx) {
-                const Rgb c = design.At({edge.x + dx, edge.y + dy, 0});
-                found = std::abs(c.r - outline.r) <= 2 && std::abs(c.g - outline.g) <= 2 && std::abs(c.b - outline.b) <= 2;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Rgb c = f.At({edge.x + dx, edge.y + dy, 0});
+                if (std::abs(c.r - outline.r) <= 2 && std::abs(c.g - outline.g) <= 2 && std::abs(c.b - outline.b) <= 2)
+                    return true;
             }
-        EXPECT_TRUE(found) << "edge " << k;
-    }
+        return false;
+    };
+    EXPECT_TRUE(outlined(design, 1));
+    EXPECT_TRUE(outlined(design, 2));
+    // A section that clips the views (keeping X up to 50) clips the outline too.
+    GetSectionDisplaySettings() = SectionDisplaySettings{0, 1, {50, 0, 0}, 56, 0, 0};
+    RebuildSectionState();
+    guiSetShowElmModelComp(3);
+    const DrawnFrame clipped = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_FALSE(outlined(clipped, 1)) << "beyond the section";
+    EXPECT_TRUE(outlined(clipped, 2));
     // The grid's contours and the gouged cells come in white; the gouge lies in a few cells only.
     const int plain = CountNear(bands, white, 0);
     EXPECT_GT(CountNear(grid, white, 0), plain + 200);
