@@ -381,7 +381,10 @@ int EndWorkLayerPick(QxViewCtx* view) {
         }
     }
     if (!hit) return items;
-    if (GetMeasureState().Type == kMeasureThickness && IsModelCompSlot(bestSlot)) {
+    // The thickness mode: the view picks for a measurement, and the measurement is a thickness.
+    const bool thickness = (static_cast<uint32_t>(view->pickFlags) & kPickModeMeasure) != 0 &&
+                           GetMeasureState().Type == kMeasureThickness;
+    if (thickness && IsModelCompSlot(bestSlot)) {
         const ThicknessPick t = PickDesignThickness(bestPoint, bestNormal);
         if (PickRecord* record = CreateRayHitPickRecord(t.kind, bestPoint, bestNormal, bestDepth)) {
             record->objectIndex = static_cast<int32_t>(bestSlot);

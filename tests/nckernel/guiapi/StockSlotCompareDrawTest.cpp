@@ -321,7 +321,13 @@ TEST_F(StockSlotCompareDrawTest, ThicknessPickMeasuresTheDesignUnderThePickedPoi
     EXPECT_EQ(plain->kind, kPickStock);
     EXPECT_EQ(plain->objectIndex, 0);
 
+    // The thickness measurement set up, but the view's pick is not measuring: still a stock point.
     GetMeasureState().Type = 2;
+    const PickRecord* other = PickAt(floor);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->kind, kPickStock);
+
+    view.pickFlags = static_cast<int32_t>(kPickModeMeasure);
     const PickRecord* gouge = PickAt(floor);
     ASSERT_NE(gouge, nullptr);
     EXPECT_EQ(gouge->kind, 0x200000 | 0x100);
