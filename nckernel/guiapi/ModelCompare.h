@@ -93,10 +93,10 @@ long GetModelCompBox(qxpos* min, qxpos* max);
 // Switches the stock displays of the main views to comparison display with their comparison
 // buffers, or off with the buffers freed; 0, or -100 at the first view that fails.
 long BuildModelCompViewBuffers();
+long DestroyModelCompViewBuffers();
 // Draws the area grid's contours (show flag 4) and the cells whose gouge (8) or uncut (16) reached a
 // band; creates the run record when there is none.
 void DrawModelCompAreaMap();
-long DestroyModelCompViewBuffers();
 long BuildModelCompReport();
 long PostModelCompResults();
 

@@ -4,12 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slview.h"
-
-#include <algorithm>
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/guiapi/SectionDisplay.h"
 #include "nckernel/guiapi/StockSlots.h"

@@ -21,8 +21,8 @@ bool ShowsModelComp(const SLview* display);
 // colours of the leading positive thresholds of either list. Returns the drawing flags the bands
 // ask for (0x4000 gouge, 0x8000 uncut).
 long FillModelCompView(BassMdlcmpView& buffer);
-// The design model over the stock (blended by the caller): the placed mesh, or a design stock with
-// the translucent stock flag when work files may be designs.
+// The placed design mesh over the stock, blended by the caller (a work-file design is a stock and
+// is drawn by the stock drawing).
 void DrawModelCompDesign();
 // The design box moved by the placement reference as two line loops and four vertical lines. The
 // design and the outline are clipped by the section while it clips the views.
