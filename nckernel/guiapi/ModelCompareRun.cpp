@@ -148,12 +148,13 @@ void DropModelCompRun() {
 long RunModelComparison() {
     ModelCompSettings& s = GetModelCompSettings();
     if (s.compStock != nullptr && s.compStock->bass != nullptr) slClearBass(s.compStock->bass);
-    const bool first = !s.run;
-    if (first && CreateModelCompRun() != 0) {
+    if (!s.run && CreateModelCompRun() != 0) {
         SetMessageOrigin(ModelCompOrigin(367, 2));
         return -100;
     }
-    if (first) {
+    // A run record the area grid's drawing made has not compared yet: its first comparison saves
+    // the stock as a new record's does.
+    if (!s.run->stockSaved) {
         s.run->ownsStockCopy = SaveTmpWorkEditFile(s.target, 1) >= 0;
         s.run->stockSaved = true;
     }

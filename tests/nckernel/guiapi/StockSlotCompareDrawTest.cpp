@@ -281,6 +281,22 @@ TEST_F(StockSlotCompareDrawTest, DesignOutlineAndAreaGridFollowTheShowFlags) {
     EXPECT_LT(gouged, CountNear(grid, white, 0) + 2000);
 }
 
+// The area grid shown before a comparison makes the run record the comparison then takes over: the
+// comparison still saves the stock and reports.
+TEST_F(StockSlotCompareDrawTest, AreaGridShownBeforeTheComparisonLetsItRun) {
+    Draw(static_cast<long>(kDrawFrame));
+    CutSlot();
+    guiSetAreaModelComp(0, 4, nullptr, nullptr);
+    guiSetShowElmModelComp(4);
+    const DrawnFrame grid = Draw(static_cast<long>(kDrawFrame));
+    EXPECT_GT(CountNear(grid, Rgb{255, 255, 255}, 0), 200);
+    ASSERT_TRUE(GetModelCompSettings().run);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = -2, uncut = -2;
+    ASSERT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, 2);
+}
+
 // A work file as the design is drawn over the stock as a translucent stock, only while work files may
 // be designs: over the slot its top face hides the floor.
 TEST_F(StockSlotCompareDrawTest, WorkFileDesignIsDrawnAsATranslucentStock) {
