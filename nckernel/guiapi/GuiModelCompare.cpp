@@ -138,7 +138,7 @@ ModelCompRun::~ModelCompRun() = default;
 
 void ResetModelCompSettings() {
     ModelCompSettings& s = GetModelCompSettings();
-    DestroyModelCompRun();
+    DropModelCompRun();
     slDestroyFacets(s.designMesh);
     qxlDestroyStock(s.designStock);
     qxlDestroyStock(s.compStock);
@@ -307,7 +307,7 @@ long guiSetDesignModelComp(tagGUIPackParams* pack) {
         newBox = true;
     }
     if (newBox) UpdateDesignBox(s);
-    DestroyModelCompRun();
+    DropModelCompRun();
     s.reference = qxpos{0, 0, 0};
     if (s.placement == 1) {
         if (const QXLstock* stock = GetStockSlot(s.target); stock != nullptr && stock->bass != nullptr)
@@ -322,7 +322,7 @@ void guiTermModelComp() {
     ModelCompSettings& s = GetModelCompSettings();
     s.designStock = qxlDestroyStock(s.designStock);
     s.designMesh = slDestroyFacets(s.designMesh);
-    DestroyModelCompRun();
+    DropModelCompRun();
     s.show = s.drawShow = 0;
     s.compStock = qxlDestroyStock(s.compStock);
 }
@@ -342,7 +342,7 @@ void guiSetAreaModelComp(uint8_t on, long divisions, const qxpos* min, const qxp
     s.divisions = static_cast<int32_t>(divisions);
     if (min != nullptr) s.areaMin = *min;
     if (max != nullptr) s.areaMax = *max;
-    DestroyModelCompRun();
+    DropModelCompRun();
 }
 
 void guiSetShowElmModelComp(long flags) {

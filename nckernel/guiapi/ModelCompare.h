@@ -84,10 +84,19 @@ long LoadDesignModel();
 // A new run record over the area box or the comparison box; -100 without memory.
 long CreateModelCompRun();
 void DestroyModelCompRun();
+// Destroys the run record and takes the views out of comparison display.
+void DropModelCompRun();
 long RunModelComparison();
 long BuildDesignBass(tagfacets* mesh);
 long GetModelCompResultBands(long* gouge, long* uncut);
 long GetModelCompBox(qxpos* min, qxpos* max);
+// Switches the stock displays of the main views to comparison display with their comparison
+// buffers, or off with the buffers freed; 0, or -100 at the first view that fails.
+long BuildModelCompViewBuffers();
+long DestroyModelCompViewBuffers();
+// Draws the area grid's contours (show flag 4) and the cells whose gouge (8) or uncut (16) reached a
+// band; creates the run record when there is none.
+void DrawModelCompAreaMap();
 long BuildModelCompReport();
 long PostModelCompResults();
 

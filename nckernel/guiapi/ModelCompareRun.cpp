@@ -140,15 +140,21 @@ void DestroyModelCompRun() {
     s.run.reset();
 }
 
+void DropModelCompRun() {
+    DestroyModelCompRun();
+    DestroyModelCompViewBuffers();
+}
+
 long RunModelComparison() {
     ModelCompSettings& s = GetModelCompSettings();
     if (s.compStock != nullptr && s.compStock->bass != nullptr) slClearBass(s.compStock->bass);
-    const bool first = !s.run;
-    if (first && CreateModelCompRun() != 0) {
+    if (!s.run && CreateModelCompRun() != 0) {
         SetMessageOrigin(ModelCompOrigin(367, 2));
         return -100;
     }
-    if (first) {
+    // A run record the area grid's drawing made has not compared yet: its first comparison saves
+    // the stock as a new record's does.
+    if (!s.run->stockSaved) {
         s.run->ownsStockCopy = SaveTmpWorkEditFile(s.target, 1) >= 0;
         s.run->stockSaved = true;
     }
@@ -213,12 +219,12 @@ long guiDoModelComp() {
     }
     long code = 0;
     {
-        // No kernel view holds a stock display here, so there are no comparison buffers to build.
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        code = RunModelComparison();
+        code = BuildModelCompViewBuffers();
+        if (code == 0) code = RunModelComparison();
     }
     if (code != 0) {
-        DestroyModelCompRun();
+        DropModelCompRun();
         PostNcMessage(kComparisonFailed, code, ModelCompOrigin(369, 2), 0);
         return -1;
     }

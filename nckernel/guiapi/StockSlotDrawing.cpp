@@ -5,11 +5,13 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/slbassview.h"
 #include "cutsolid/slcolor.h"
@@ -19,10 +21,13 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/StockSlotCompare.h"
 #include "nckernel/guiapi/StockSlotRvlPick.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/Measure.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/ViewPick.h"
@@ -36,6 +41,8 @@ constexpr int32_t kLineDisplay = 0x1;
 // The name the view pick starts its name stack with.
 constexpr GLuint kNoPickName = 0xFFFFFFFFu;
 constexpr long kRunRedraw = 0x40000000;
+// Start-up field: a work file may be a design model.
+constexpr int kFieldWorkDesign = 58;
 
 // What the images of a view's stock display were last drawn with: an incremental redraw is only
 // sound over images of the same camera and size.
@@ -44,6 +51,8 @@ struct DrawnState {
     double projection[16] = {};
     int32_t width = -1, height = -1;
     long slots = -1;
+    // The comparison flags the images were drawn with: other colours need a whole redraw.
+    long compare = 0;
 };
 std::unordered_map<const QxViewCtx*, DrawnState> g_drawn;
 
@@ -137,16 +146,53 @@ long DrawDexelStock(long slot, void* context, long flags) {
     // A fine view lets the stock display choose cell mode where cells are larger than pixels; the run
     // redraw keeps column mode, whose incremental images it updates.
     if ((flags & kRunRedraw) == 0 && view->fineDisplay != 0) drawFlags |= kBassDrawChooseMode;
+    const bool compared = IsModelCompSlot(slot);
+    const ModelCompSettings& s = GetModelCompSettings();
+    const bool designShown = compared && (s.drawShow & kModelCompShowDesign) != 0;
+    const bool bandsShown = compared && ShowsModelComp(d);
+    BassMdlcmpView buffer{};
+    const long bands = bandsShown && !pick ? FillModelCompView(buffer) : 0;
+    if (!pick && g_drawn[view].compare != bands) {
+        g_drawn[view].compare = bands;
+        if ((drawFlags & kBassDrawIncremental) != 0) drawFlags = kBassDrawPlain;
+    }
     SetSolidRenderState(view);
     slGlLight();
+    if (designShown) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     // Queued subtractions finish before the stock is read.
     slBassThreadPoolWait();
     if (pick) SavePickState(view);
-    const long drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    long drawn = 0;
+    if (bandsShown && pick) {
+        // The design's surface under the pick point gives the thickness pick its direction.
+        slShowBass_OLD(drawFlags, s.compStock->bass, d, slot, nullptr);
+        drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    } else if (bandsShown) {
+        drawn = slShowBass_OLD(drawFlags | bands, stock->bass, d, slot, &buffer);
+    } else {
+        drawn = slShowBass_OLD(drawFlags, stock->bass, d, slot, nullptr);
+    }
     if (pick) std::memset(d->savedViewport, 0, sizeof d->savedViewport);
     // A failed draw leaves the images partly rendered: the next run frame must redraw them whole.
     if (drawn != 0) g_drawn[view].width = -1;
+    if (designShown) {
+        if (s.designKind == 3 && s.designStock != nullptr && s.designStock->bass != nullptr) {
+            if (GetParamFields().flags[kFieldWorkDesign] != 0 && !pick) {
+                slShowBass_OLD(kBassDrawPlain | kBassDrawAlpha, s.designStock->bass, d, slot, nullptr);
+                // The design took the slot's images: the next run frame draws the stock whole.
+                g_drawn[view].width = -1;
+            }
+        } else if (!pick) {
+            DrawModelCompDesign();
+        }
+        glDisable(GL_BLEND);
+    }
     SetLineRenderState();
+    if (compared && !pick && (s.drawShow & kModelCompShowAreas) != 0) DrawModelCompAreaMap();
+    if (designShown && !pick) DrawBoxOutline(s, 1.0f);
     return 0;
 }
 
@@ -206,6 +252,52 @@ long DrawStockRunFrame(long slot, void* context, long flags) {
 
 namespace {
 
+constexpr int32_t kMeasureThickness = 2;
+constexpr int32_t kThicknessAlongNormal = 0x200000;
+constexpr int32_t kThicknessAgainstNormal = 0x400000;
+
+struct ThicknessPick {
+    int32_t kind = kPickStock2;
+    qxpos far{};
+    double thickness = 0.0;
+};
+
+// The design's thickness from a point picked on the compared stock: how far the stock's surface lies
+// from the design's. The ray runs along the picked normal when the design's surface under the pick
+// lies in front of the stock's (a gouge), else against it. A thickness below the comparison's
+// smallest tolerance gives no direction.
+ThicknessPick PickDesignThickness(const qxpos& point, const qxpos& normal) {
+    SLbass* design = GetModelCompSettings().compStock->bass;
+    ThicknessPick t;
+    qxpos direction{-normal.x, -normal.y, -normal.z};
+    int32_t kind = kThicknessAgainstNormal;
+    qxpos designPoint{}, designNormal{};
+    if (design->pExt != nullptr && design->pExt->bPickHit != 0 &&
+        slBassPickGetCoord(design, &designPoint, &designNormal) == 0) {
+        const qxpos d{designPoint.x - point.x, designPoint.y - point.y, designPoint.z - point.z};
+        const double dl = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const double nl = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+        const double cosine = dl > 0 && nl > 0 ? (d.x * normal.x + d.y * normal.y + d.z * normal.z) / (dl * nl) : 0.0;
+        if (cosine > 1e-10) {
+            direction = normal;
+            kind = kThicknessAlongNormal;
+        }
+    }
+    // Along the normal the point lies in the design and the ray runs to where it leaves it; against
+    // the normal the design lies behind the point and the ray runs to where it enters it.
+    const int mode = kind == kThicknessAlongNormal ? 0 : 1;
+    t.far = point;
+    if (qxpos far{}; slCalcThicknessBass(design, point, direction, &far, mode) == 0) {
+        t.far = far;
+        const qxpos d{far.x - point.x, far.y - point.y, far.z - point.z};
+        t.thickness = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    }
+    double tolerance = 0.0;
+    GetMinModelCompTolerance(&tolerance);
+    t.kind = tolerance > t.thickness ? kPickStock2 : kind | kPickStock2;
+    return t;
+}
+
 bool PickableSlot(const QxViewCtx* view, long slot) {
     return view->shownWork == -1 || view->shownWork == slot;
 }
@@ -245,6 +337,8 @@ int BeginWorkLayerPick(QxViewCtx* view) {
     for (long slot = 0; slot < kStockSlotCount; ++slot)
         if (QXLstock* stock = GetStockSlot(slot); stock && stock->bass && stock->bass->pExt)
             stock->bass->pExt->bPickHit = 0;
+    if (const QXLstock* design = GetModelCompSettings().compStock; design && design->bass && design->bass->pExt)
+        design->bass->pExt->bPickHit = 0;
     return BeginWorkJigPick(view);
 }
 
@@ -287,6 +381,19 @@ int EndWorkLayerPick(QxViewCtx* view) {
         }
     }
     if (!hit) return items;
+    // The thickness mode: the view picks for a measurement, and the measurement is a thickness.
+    const bool thickness = (static_cast<uint32_t>(view->pickFlags) & kPickModeMeasure) != 0 &&
+                           GetMeasureState().Type == kMeasureThickness;
+    if (thickness && IsModelCompSlot(bestSlot)) {
+        const ThicknessPick t = PickDesignThickness(bestPoint, bestNormal);
+        if (PickRecord* record = CreateRayHitPickRecord(t.kind, bestPoint, bestNormal, bestDepth)) {
+            record->objectIndex = static_cast<int32_t>(bestSlot);
+            record->segmentStart = bestPoint;
+            record->segmentEnd = t.far;
+            record->length = t.thickness;
+        }
+        return 1;
+    }
     if (PickRecord* record = CreateRayHitPickRecord(kPickStock, bestPoint, bestNormal, bestDepth))
         record->objectIndex = static_cast<int32_t>(bestSlot);
     return 1;
