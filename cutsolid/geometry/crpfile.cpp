@@ -185,6 +185,9 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput) 
     if (useOutput) {
         target = output;
     } else {
+        // The decoded file goes beside the companion: a stored extension holding a folder separator
+        // would name a file in another folder.
+        if (h.extension.find_first_of("/\\") != std::string::npos) return -1;
         target = parts.ReplaceExtension(platform::WideFromUtf8(h.extension).c_str());
     }
     if (target.empty()) return -1;

@@ -122,6 +122,8 @@ long slG2Bisector2Vector(double ux, double uy, double vx, double vy, double* bx,
 long slG2UnitVector(double* x, double* y) {
     if (!x || !y) return -1;
     const double L = std::hypot(*x, *y);
+    // A null or non-finite vector has no direction: refused and left as it was (NaN compares false).
+    if (!(L >= 1e-10) || !std::isfinite(L)) return -1;
     *x /= L;
     *y /= L;
     return 0;

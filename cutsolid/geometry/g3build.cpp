@@ -36,6 +36,28 @@ void facePlanes(SLg3plane& plane, SLg3plane* edges, const double* x, const doubl
     }
 }
 
+struct FaceCorners {
+    int i, j;
+};
+
+// The two vertices that span the polygon's plane with vertex 0: vertices 1 and 2 unless they lie on one
+// line with it (a vertex in the middle of an edge, or a repeated vertex), then the first later pair that
+// does not. A polygon with all vertices on one line keeps 1 and 2.
+FaceCorners planeCorners(const double* x, const double* y, const double* z, int n) {
+    for (int i = 1; i < n - 1; ++i) {
+        const double ux = x[i] - x[0], uy = y[i] - y[0], uz = z[i] - z[0];
+        const double uu = ux * ux + uy * uy + uz * uz;
+        for (int j = i + 1; j < n; ++j) {
+            const double vx = x[j] - x[0], vy = y[j] - y[0], vz = z[j] - z[0];
+            const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+            const double vv = vx * vx + vy * vy + vz * vz;
+            // sin of the angle between the two spans above 1e-12: not collinear in double precision
+            if (cx * cx + cy * cy + cz * cz > 1e-24 * uu * vv) return {i, j};
+        }
+    }
+    return {1, 2};
+}
+
 } // namespace
 
 double G3SetLineVector(SLg3line* line, double dx, double dy, double dz) {
@@ -298,8 +320,9 @@ long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z) {
     p->y[p->n] = y;
     p->z[p->n] = z;
     if (++p->n == n) {
-        slG3BuildPlane3Vrtx(&p->plane, p->x[0], p->y[0], p->z[0], p->x[1], p->y[1], p->z[1], p->x[2], p->y[2],
-                            p->z[2]);
+        const FaceCorners k = planeCorners(p->x, p->y, p->z, int(n));
+        slG3BuildPlane3Vrtx(&p->plane, p->x[0], p->y[0], p->z[0], p->x[k.i], p->y[k.i], p->z[k.i], p->x[k.j],
+                            p->y[k.j], p->z[k.j]);
         facePlanes(p->plane, p->edge, p->x, p->y, p->z, int(n));
     }
     return 0;

@@ -125,9 +125,15 @@ long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfa
         SLg3sol hit{};
         if (rc == 0) slG3SolLSegXPlane(&w.seg, &poly.plane, &hit);
         const bool kept = rc == 0 && hit.code != 0 && slG3LocVrtxOnCnvx(hit.x, hit.y, hit.z, &poly) != 2;
+        // The normal of the plane the crossing was found on: it is the polygon's normal, also when the
+        // first three vertices lie on one edge and give none.
+        const double nl = std::sqrt(poly.plane.a * poly.plane.a + poly.plane.b * poly.plane.b +
+                                    poly.plane.c * poly.plane.c);
         slG3DestroyCnvxElm(&poly);
         if (rc != 0) return -6;
-        if (kept && lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, slGetNrmFacet(p, 1)) != 0) return -6;
+        if (kept && lineCrossInsert(list, w, {hit.x, hit.y, hit.z},
+                                    {poly.plane.a / nl, poly.plane.b / nl, poly.plane.c / nl}) != 0)
+            return -6;
     }
     return 0;
 }

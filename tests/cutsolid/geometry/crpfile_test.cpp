@@ -431,4 +431,33 @@ TEST_F(CrpFile, SelectsTheCurrentCompanionOrThePlainFile) {
     EXPECT_EQ(slSelectFileFormat(data.data(), nullptr), -1);
 }
 
+// The stored extension names the decoded file beside the companion; one holding a folder separator
+// would put it elsewhere, so such a companion is refused and nothing is written.
+TEST_F(CrpFile, StoredExtensionWithAFolderSeparatorIsRefused) {
+    const Bytes data = Pattern(8, 5);
+    fs::create_directories(dir / "m.x");
+    const struct {
+        const char* what;
+        std::string extension;
+        long code;
+        const char* written;
+    } cases[] = {
+        {"slash", "x/y", -1, nullptr},
+        {"backslash", "x\\y", -1, nullptr},
+        {"plain extension", "stl", 0, "m.stl"},
+        {"no extension", "", 0, "m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring crp = Path("m.crp");
+        Write(crp, Encipher(PlainCompanion("QXCRPCOMPANION01." + c.extension + ".8.0.0.", data)));
+        EXPECT_EQ(slDecodeFile(crp.data(), nullptr, 0), c.code);
+        EXPECT_FALSE(fs::exists(dir / "m.x" / "y"));
+        if (c.written) {
+            EXPECT_EQ(Read(Path(c.written)), data);
+            fs::remove(dir / c.written);
+        }
+    }
+}
+
 } // namespace

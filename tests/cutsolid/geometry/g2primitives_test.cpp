@@ -281,6 +281,30 @@ TEST_F(G2, VectorHelpers) {
     EXPECT_EQ(slG2LinearInterporlate(&s, 1, 0, a, nullptr, out, 2), -1);
 }
 
+// A vector without a direction is refused and left as it was; any other comes back of length 1.
+TEST_F(G2, UnitVectorRefusesVectorsWithoutDirection) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        double x, y;
+        long code;
+    } cases[] = {{0, 0, -1},  {1e-11, 0, -1}, {-5e-11, 5e-11, -1}, {nan, 1, -1},
+                 {inf, 0, -1}, {0, -2e-10, 0}, {3, -4, 0},          {1e-9, 0, 0}};
+    for (const auto& k : cases) {
+        double x = k.x, y = k.y;
+        EXPECT_EQ(slG2UnitVector(&x, &y), k.code) << k.x << "," << k.y;
+        if (k.code == 0) {
+            const double L = std::hypot(k.x, k.y);
+            EXPECT_NEAR(x, k.x / L, 1e-12);
+            EXPECT_NEAR(y, k.y / L, 1e-12);
+        } else {
+            EXPECT_TRUE(x == k.x || (std::isnan(x) && std::isnan(k.x)));
+            EXPECT_EQ(y, k.y);
+        }
+    }
+    double y = 1;
+    EXPECT_EQ(slG2UnitVector(nullptr, &y), -1);
+}
+
 std::vector<std::array<double, 4>> chords;
 long collect(double x1, double y1, double x2, double y2) {
     chords.push_back({x1, y1, x2, y2});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,43 @@ TEST_F(G3, TriangleLocationIgnoresHeight) {
     EXPECT_EQ(slG3LocVrtxOnQuad(1, 1, 0, &q), 1);
     EXPECT_EQ(slG3LocVrtxOnQuad(2, 1, 9, &q), 4);
     EXPECT_EQ(slG3LocVrtxOnQuad(3, 1, 1, &q), 2);
+}
+
+// A convex polygon whose first vertices run along one edge (a vertex in the middle of an edge, as merged
+// mesh faces have) still takes the plane of the polygon, so a segment through it crosses it.
+TEST_F(G3, ConvexPolygonPlaneWithCollinearLeadingVertices) {
+    const struct {
+        const char* what;
+        std::vector<qxpos> v;
+    } polygons[] = {
+        {"one vertex in the first edge", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {"two vertices in the first edge", {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}}},
+        {"the first two vertices equal", {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
+        {"slanted, collinear in floating point", {{0, 0, 0}, {0.3, 0.1, 0.1}, {0.6, 0.2, 0.2}, {0.6, 2.2, 0.2}}},
+    };
+    for (const auto& k : polygons) {
+        SCOPED_TRACE(k.what);
+        SLg3cnvx* c = slG3CreateCnvx();
+        ASSERT_EQ(slG3InitCnvx(c, long(k.v.size())), 0);
+        for (const qxpos& v : k.v)
+            ASSERT_EQ(slG3PushCnvxVrtx(c, v.x, v.y, v.z), 0);
+        // Centre of the polygon's vertices, and a segment through it along the plane's normal.
+        qxpos m{0, 0, 0};
+        for (const qxpos& v : k.v)
+            m = {m.x + v.x / k.v.size(), m.y + v.y / k.v.size(), m.z + v.z / k.v.size()};
+        EXPECT_TRUE(std::isfinite(c->plane.a) && std::isfinite(c->plane.b) && std::isfinite(c->plane.c));
+        EXPECT_NEAR(std::fabs(c->plane.a * m.x + c->plane.b * m.y + c->plane.c * m.z + c->plane.d), 0, 1e-9);
+        const SLg3lseg s = seg(m.x - c->plane.a, m.y - c->plane.b, m.z - c->plane.c, m.x + c->plane.a,
+                               m.y + c->plane.b, m.z + c->plane.c);
+        SLg3sol hit{};
+        ASSERT_EQ(slG3SolLSegXCnvx(&s, c, &hit), 0);
+        EXPECT_NE(hit.code, 0);
+        EXPECT_NEAR(hit.x, m.x, 1e-9);
+        EXPECT_NEAR(hit.y, m.y, 1e-9);
+        EXPECT_NEAR(hit.z, m.z, 1e-9);
+        EXPECT_EQ(slG3LocVrtxOnCnvx(m.x, m.y, m.z, c), 1);
+        slG3DestroyCnvx(c);
+    }
 }
 
 TEST_F(G3, SegmentCrossingCodes) {

@@ -104,4 +104,22 @@ TEST(LineCross, SharedEdgeGivesEqualKeysLaterFirstAndBuildsAccumulate) {
     slDestroyFacet(m);
 }
 
+// Merged mesh faces carry vertices in the middle of their edges; a line through such a face meets it.
+TEST(LineCross, PolygonWithAVertexInTheMiddleOfItsFirstEdge) {
+    SLfacet* m = slCreateFacet();
+    qxpos n = {0, 0, 1};
+    qxpos v[5] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    ASSERT_EQ(slAddFacet(m, v, &n, 5, 1, 0), 0);
+    SLlinecross* l = slCreateLineCross();
+    ASSERT_EQ(slBuildLineCrossFacet(l, {1.5, 0.5, 3}, {0, 0, -1}, m), 0);
+    const std::vector<SLlinecrossNode> got = nodes(l);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].key, 3, 1e-9);
+    EXPECT_NEAR(got[0].x, 1.5, 1e-9);
+    EXPECT_NEAR(got[0].y, 0.5, 1e-9);
+    EXPECT_NEAR(got[0].nz, 1, 1e-2);
+    slDestroyLineCross(l);
+    slDestroyFacet(m);
+}
+
 } // namespace
