@@ -24,6 +24,8 @@ namespace {
 constexpr long kFormatError = -2000;
 constexpr long kNoTable = -4000;
 constexpr size_t kValueLength = 255;
+// Characters of a layer name that a map entry keeps.
+constexpr size_t kLayerNameLength = 63;
 
 // The reader of one DXF file: reads values line by line.
 class DxfFile {
@@ -197,7 +199,7 @@ long StoreLayerRecord(tagLayerMap* map, int& count, const std::wstring& name, co
     tagLayerMap& e = map[count];
     e = tagLayerMap{};
     e.number = count;
-    std::wcsncpy(e.name, name.c_str(), 63);
+    std::wcsncpy(e.name, name.c_str(), kLayerNameLength);
     std::wcsncpy(e.lineType, lineType.c_str(), 19);
     e.color = haveColor ? ColorFromAci(std::abs(colorValue)) : 0;
     e.show = haveColor && colorValue >= 0 ? 1 : 0;
@@ -542,8 +544,9 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             if (st.haveLayer) return kFormatError;
             st.haveLayer = true;
             if (haveMap) {
-                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap),
-                                                    const_cast<wchar_t*>(value.c_str()));
+                // The map keeps a layer name cut to 63 characters: look the name up as it was stored.
+                std::wstring stored = value.substr(0, kLayerNameLength);
+                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap), stored.data());
                 if (n < 0 && st.kind == kPolyline) {
                     st.layerUnknown = true;
                     continue;

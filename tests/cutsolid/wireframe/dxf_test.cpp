@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -490,6 +491,29 @@ TEST_F(DxfFiles, LayerTableCodes) {
     WriteBytes(m_dir / "empty.dxf", "");
     std::wstring empty = Path("empty.dxf");
     EXPECT_EQ(slInputLayerDXF(empty.data(), map), -4000);
+}
+
+TEST_F(DxfFiles, EntitiesFindLayersWhoseNamesAreLongerThanTheMapKeeps) {
+    // Layer names run to 255 characters in DXF; the map keeps 63 of them, and an entity naming such a
+    // layer must still find it (and the right one of two that differ early).
+    const std::string a = std::string(70, 'A'), b = std::string(10, 'A') + "B" + std::string(60, 'A');
+    const std::string text = "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|" + a + "|62|1|0|LAYER|2|" + b +
+                             "|62|2|0|ENDTAB|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|8|" + b +
+                             "|10|0|20|0|11|1|21|1|0|LINE|8|" + a + "|10|0|20|0|11|2|21|2|0|ENDSEC|0|EOF|";
+    WriteBytes(m_dir / "long.dxf", Lines(text.c_str()));
+    std::wstring path = Path("long.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0]->v[3], 2.0);
+    EXPECT_EQ(v[0]->layer, 0);
+    EXPECT_EQ(v[0]->color, 6);
+    EXPECT_EQ(v[1]->layer, 1);
+    EXPECT_EQ(v[1]->color, 3);
+    EXPECT_EQ(std::wcslen(map[0].name), 63u);
+    slDestroyLayerMap(map);
 }
 
 TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap) {
