@@ -247,6 +247,11 @@ Box2 PointBox(double x, double y) {
 
 // Box of an arc: its end points and its crossings with the axis-parallel lines through its centre.
 Box2 ArcBox(const tagWireframe* e) {
+    // An arc of a whole turn has coinciding end points, from which no sweep can be told: its angles say
+    // it runs all the way round.
+    const double sweep = e->direction == WF_CW ? e->v[4] - e->v[5] : e->v[5] - e->v[4];
+    if (sweep >= 360.0 - 1e-9)
+        return {e->v[0] - e->v[3], e->v[1] - e->v[3], e->v[0] + e->v[3], e->v[1] + e->v[3]};
     qxpos s, t;
     GetArcEndPoints(&s, &t, e->v);
     Box2 box = PointBox(s.x, s.y);

@@ -155,6 +155,30 @@ TEST(Wireframe, BoundingBoxReachesArcAxisCrossings) {
     EXPECT_EQ(max.x, 7.0);
 }
 
+TEST(Wireframe, BoundingBoxOfAnArcOfAWholeTurnIsItsCircles) {
+    // Its two end points coincide, but the arc runs all the way round (DXF arcs from 0 to 360 do).
+    const struct {
+        double a0, a1;
+        int32_t dir;
+    } cases[] = {{0, 360, WF_CCW}, {30, 390, WF_CCW}, {450, 90, WF_CW}, {-90, 270, WF_CCW}};
+    for (const auto& c : cases) {
+        qxpos max{9, 9, 9}, min{9, 9, 9};
+        List arc(Chain({Arc(2, 1, 1, c.a0, c.a1, c.dir)}));
+        slGetMinMaxWireFrame(&max, &min, arc.get());
+        EXPECT_NEAR(max.x, 3.0, 1e-10) << c.a0;
+        EXPECT_NEAR(max.y, 2.0, 1e-10) << c.a0;
+        EXPECT_NEAR(min.x, 1.0, 1e-10) << c.a0;
+        EXPECT_NEAR(min.y, 0.0, 1e-10) << c.a0;
+    }
+    // An arc whose angles are equal has no sweep: its box is its point.
+    qxpos max{9, 9, 9}, min{9, 9, 9};
+    List point(Chain({Arc(2, 1, 1, 0, 0, WF_CCW)}));
+    slGetMinMaxWireFrame(&max, &min, point.get());
+    EXPECT_NEAR(max.x, 3.0, 1e-10);
+    EXPECT_NEAR(min.x, 3.0, 1e-10);
+    EXPECT_NEAR(max.y, 1.0, 1e-10);
+}
+
 TEST(Wireframe, ReverseOneElementAndTranslate) {
     List l(Chain(
         {slBuildWireFrameLine1(1, 2, 3, 4, 5, 6), Arc(0, 0, 1, 10, 80, WF_CCW), Arc(0, 0, 1, 10, 80, 7)}));
