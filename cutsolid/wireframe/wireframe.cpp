@@ -249,8 +249,7 @@ Box2 PointBox(double x, double y) {
 Box2 ArcBox(const tagWireframe* e) {
     // An arc of a whole turn has coinciding end points, from which no sweep can be told: its angles say
     // it runs all the way round.
-    const double sweep = e->direction == WF_CW ? e->v[4] - e->v[5] : e->v[5] - e->v[4];
-    if (sweep >= 360.0 - 1e-9)
+    if (WfArcIsWholeTurn(e))
         return {e->v[0] - e->v[3], e->v[1] - e->v[3], e->v[0] + e->v[3], e->v[1] + e->v[3]};
     qxpos s, t;
     GetArcEndPoints(&s, &t, e->v);

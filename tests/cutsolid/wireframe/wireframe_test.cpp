@@ -369,4 +369,21 @@ TEST(WireframePoints, MovingAPickedPointOntoElements) {
     EXPECT_EQ(slRevWireframePickPoint(arc.get(), &p), -1);
 }
 
+TEST(WireframePoints, PickedPointMovesOntoAnArcOfAWholeTurnAnywhere) {
+    // The arc runs all the way round although its end points coincide.
+    const struct {
+        double a0, a1;
+        int32_t dir;
+        double px, py, ex, ey;
+    } cases[] = {{0, 360, WF_CCW, 1, 3, 1, 2}, {90, 450, WF_CCW, 4, 1, 2, 1}, {360, 0, WF_CW, 1, -2, 1, 0}};
+    for (const auto& c : cases) {
+        List arc(Chain({Arc(1, 1, 1, c.a0, c.a1, c.dir)}));
+        qxpos p{c.px, c.py, 5};
+        ASSERT_EQ(slRevWireframePickPoint(arc.get(), &p), 0) << c.a0;
+        EXPECT_NEAR(p.x, c.ex, 1e-12) << c.a0;
+        EXPECT_NEAR(p.y, c.ey, 1e-12) << c.a0;
+        EXPECT_EQ(p.z, 0.0) << c.a0;
+    }
+}
+
 } // namespace
