@@ -134,6 +134,9 @@ bool ReadCoordinate(const std::wstring& text, double& out) {
     return true;
 }
 
+// The DXF colour number of an entity drawn in its layer's colour.
+constexpr int32_t kColourByLayer = 256;
+
 // Kinds of the entities read into lines and arcs, beside the element kinds.
 constexpr uint16_t kLwPolyline = 0x100;
 constexpr uint16_t kPolyline = 0x200;
@@ -162,6 +165,8 @@ struct EntityState {
     int32_t color = 0;
     int32_t dxfColor = 0;
     bool haveColor = false;
+    // Colour number 256: drawn in the layer's colour, as without group 62.
+    bool colorByLayer = false;
     // Polylines and vertices: the vertices (a VERTEX entity fills the first), flags, elevation and the
     // vertex count of group 90; a POLYLINE's layer name missing from the map is an error only when the
     // polyline is read.
@@ -294,9 +299,9 @@ void PlaceSeenFromBelow(uint16_t kind, double* v, qxpos& n) {
     n = {0.0, 0.0, 1.0};
 }
 
-// Without group 62 an entity takes its layer's colour (0 without a map).
+// Without group 62, or with colour number 256, an entity takes its layer's colour (0 without a map).
 int32_t EntityColour(const EntityState& st, const tagLayerMap* workMap) {
-    if (st.haveColor) return st.color;
+    if (st.haveColor && !st.colorByLayer) return st.color;
     return workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
 }
 
@@ -423,7 +428,7 @@ long ReadPolylineGroup(EntityState& st, const std::wstring& code, const std::wst
 // spline early (the caller then handles that group).
 long ReadSpline(DxfFile& file, EntityState& st, long flags) {
     const bool closed = (flags & 1) != 0;
-    const int32_t color = st.haveColor ? st.color : 0;
+    const int32_t color = st.haveColor && !st.colorByLayer ? st.color : 0;
     std::wstring code, value;
     long expected = -1, complete = 0;
     double pt[3] = {0, 0, 0}, first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
@@ -560,6 +565,7 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             st.haveColor = true;
             st.dxfColor = std::abs(ReadColourNumber(value));
             st.color = ColorFromAci(st.dxfColor);
+            st.colorByLayer = st.dxfColor == kColourByLayer;
         } else if (Is(code, L"210") || Is(code, L"220") || Is(code, L"230")) {
             const int i = code[1] == L'1' ? 0 : code[1] == L'2' ? 1 : 2;
             if (st.haveNormal[i]) return kFormatError;

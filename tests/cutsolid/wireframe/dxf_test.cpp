@@ -452,6 +452,34 @@ TEST_F(DxfFiles, PolylineElementsTakeThePolylinesLayerAndColour) {
     slDestroyLayerMap(map);
 }
 
+TEST_F(DxfFiles, ColourNumberByLayerTakesTheLayersColour) {
+    // 256 is the DXF colour number "by layer": the entity is drawn in its layer's colour.
+    const std::string text =
+        "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|2|0|ENDTAB|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|LINE|8|A|62|256|10|0|20|0|11|1|21|0|"
+        "0|CIRCLE|8|A|62|256|10|0|20|0|40|1|"
+        "0|LWPOLYLINE|8|A|62|256|10|0|20|1|10|1|20|1|"
+        "0|ARC|8|A|62|4|10|0|20|0|40|1|50|0|51|90|"
+        "0|ENDSEC|0|EOF|";
+    WriteBytes(m_dir / "bylayer.dxf", Lines(text.c_str()));
+    std::wstring path = Path("bylayer.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 4u);
+    const struct {
+        uint16_t kind;
+        int color, dxfColor;
+    } expected[] = {{WF_ARC, 7, 4}, {WF_LINE, 3, 256}, {WF_CIRCLE, 3, 256}, {WF_LINE, 3, 256}};
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i]->kind, expected[i].kind) << i;
+        EXPECT_EQ(v[i]->color, expected[i].color) << i;
+        EXPECT_EQ(v[i]->dxfColor, expected[i].dxfColor) << i;
+    }
+    slDestroyLayerMap(map);
+}
+
 TEST_F(DxfFiles, ColourNumbersBeyondTheIntegerRangeAreTakenByMagnitude) {
     // A colour number is signed (negative: layer off); numbers past the integer range keep their
     // sign and read as the largest magnitude.
