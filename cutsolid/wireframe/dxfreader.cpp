@@ -269,7 +269,18 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
                 ok = file.ReadValue(2, code);
             std::wstring name;
             if (!ok || !file.ReadValue(1, name)) return tableSeen ? kFormatError : kNoTable;
-            if (Is(name, L"LAYER")) return ReadLayerTable(file, map);
+            if (Is(name, L"LAYER")) {
+                // Read aside: a table that fails part way must not leave the caller's map holding some
+                // new layers and no end entry.
+                std::vector<tagLayerMap> read(WF_LAYERMAP_ENTRIES);
+                const long rc = ReadLayerTable(file, read.data());
+                if (rc != 0) return rc;
+                for (int i = 0; i < WF_LAYERMAP_ENTRIES; ++i) {
+                    map[i] = read[i];
+                    if (read[i].number < 0) break;
+                }
+                return 0;
+            }
             tableSeen = true;
         }
         if (!file.ReadValue(2, value)) return tableSeen ? kFormatError : kNoTable;

@@ -521,6 +521,27 @@ TEST_F(DxfFiles, LayerTableCodes) {
     EXPECT_EQ(slInputLayerDXF(empty.data(), map), -4000);
 }
 
+TEST_F(DxfFiles, LayerTableThatFailsLeavesTheCallersMapAsItWas) {
+    // Two layers are stored before the third record repeats its name: the map must not end up with
+    // them and without its end entry.
+    const BadDxf cases[] = {
+        {"repeated name", "0|LAYER|2|A|62|1|0|LAYER|2|B|0|LAYER|2|C|2|D|0|ENDTAB|", -2000},
+        {"end of file inside the table", "0|LAYER|2|A|62|1|0|LAYER|2|B|0|LAYER|2|C", -2000},
+    };
+    for (const BadDxf& c : cases) {
+        const std::string text = std::string("0|SECTION|2|TABLES|0|TABLE|2|LAYER|") + c.text;
+        WriteBytes(m_dir / "badlayers.dxf", Lines(text.c_str()));
+        std::wstring path = Path("badlayers.dxf");
+        tagLayerMap* map = slCreateLayerMap();
+        EXPECT_EQ(slInputLayerDXF(path.data(), map), c.expected) << c.name;
+        EXPECT_STREQ(map[0].name, L"0") << c.name;
+        EXPECT_EQ(map[0].number, 0) << c.name;
+        EXPECT_EQ(map[1].number, -1) << c.name;
+        EXPECT_EQ(slGetCurentLayerCnt(), 1) << c.name;
+        slDestroyLayerMap(map);
+    }
+}
+
 TEST_F(DxfFiles, EntitiesFindLayersWhoseNamesAreLongerThanTheMapKeeps) {
     // Layer names run to 255 characters in DXF; the map keeps 63 of them, and an entity naming such a
     // layer must still find it (and the right one of two that differ early).
