@@ -644,6 +644,32 @@ TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption) {
     slDestroyLayerMap(map);
 }
 
+TEST_F(DxfFiles, LayersRoundTripWithTheirShowFlags) {
+    // A hidden layer is written with a negative colour number, as DXF marks a layer that is off.
+    tagLayerMap* map = slCreateLayerMap();
+    wchar_t shown[] = L"SHOWN", hidden[] = L"HIDDEN", solid[] = L"SOLIDLINE", dash[] = L"DASHLINE";
+    map[1] = map[0];
+    map[1].number = 1;
+    map[2].number = -1;
+    slChangeLayer(0, shown, 3, solid, 1);
+    slChangeLayer(1, hidden, 2, dash, 0);
+    List line(Line(0, 0, 1, 1));
+    line.head->layer = 1;
+    std::wstring path = Path("layers.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), line.get(), WF_DXF_LAYERS), 0);
+    tagLayerMap* back = slCreateLayerMap();
+    ASSERT_EQ(slInputLayerDXF(path.data(), back), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(back[i].name, map[i].name) << i;
+        EXPECT_EQ(back[i].color, map[i].color) << i;
+        EXPECT_EQ(back[i].show, map[i].show) << i;
+        EXPECT_STREQ(back[i].lineType, map[i].lineType) << i;
+    }
+    EXPECT_EQ(back[2].number, -1);
+    slDestroyLayerMap(back);
+    slDestroyLayerMap(map);
+}
+
 TEST_F(DxfFiles, WireframeRoundTripsThroughDxf) {
     qxpos c{2.5, -1.25, 0};
     List src(Chain({slBuildWireFrameLine1(0, 0, 0, 10, 5, 0.5), slBuildWireFrameCircle(&c, 4),
