@@ -24,6 +24,8 @@ namespace {
 constexpr long kFormatError = -2000;
 constexpr long kNoTable = -4000;
 constexpr size_t kValueLength = 255;
+// Characters of a layer name that a map entry keeps.
+constexpr size_t kLayerNameLength = 63;
 
 // The reader of one DXF file: reads values line by line.
 class DxfFile {
@@ -132,6 +134,9 @@ bool ReadCoordinate(const std::wstring& text, double& out) {
     return true;
 }
 
+// The DXF colour number of an entity drawn in its layer's colour.
+constexpr int32_t kColourByLayer = 256;
+
 // Kinds of the entities read into lines and arcs, beside the element kinds.
 constexpr uint16_t kLwPolyline = 0x100;
 constexpr uint16_t kPolyline = 0x200;
@@ -160,6 +165,8 @@ struct EntityState {
     int32_t color = 0;
     int32_t dxfColor = 0;
     bool haveColor = false;
+    // Colour number 256: drawn in the layer's colour, as without group 62.
+    bool colorByLayer = false;
     // Polylines and vertices: the vertices (a VERTEX entity fills the first), flags, elevation and the
     // vertex count of group 90; a POLYLINE's layer name missing from the map is an error only when the
     // polyline is read.
@@ -197,7 +204,7 @@ long StoreLayerRecord(tagLayerMap* map, int& count, const std::wstring& name, co
     tagLayerMap& e = map[count];
     e = tagLayerMap{};
     e.number = count;
-    std::wcsncpy(e.name, name.c_str(), 63);
+    std::wcsncpy(e.name, name.c_str(), kLayerNameLength);
     std::wcsncpy(e.lineType, lineType.c_str(), 19);
     e.color = haveColor ? ColorFromAci(std::abs(colorValue)) : 0;
     e.show = haveColor && colorValue >= 0 ? 1 : 0;
@@ -262,7 +269,18 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
                 ok = file.ReadValue(2, code);
             std::wstring name;
             if (!ok || !file.ReadValue(1, name)) return tableSeen ? kFormatError : kNoTable;
-            if (Is(name, L"LAYER")) return ReadLayerTable(file, map);
+            if (Is(name, L"LAYER")) {
+                // Read aside: a table that fails part way must not leave the caller's map holding some
+                // new layers and no end entry.
+                std::vector<tagLayerMap> read(WF_LAYERMAP_ENTRIES);
+                const long rc = ReadLayerTable(file, read.data());
+                if (rc != 0) return rc;
+                for (int i = 0; i < WF_LAYERMAP_ENTRIES; ++i) {
+                    map[i] = read[i];
+                    if (read[i].number < 0) break;
+                }
+                return 0;
+            }
             tableSeen = true;
         }
         if (!file.ReadValue(2, value)) return tableSeen ? kFormatError : kNoTable;
@@ -292,9 +310,9 @@ void PlaceSeenFromBelow(uint16_t kind, double* v, qxpos& n) {
     n = {0.0, 0.0, 1.0};
 }
 
-// Without group 62 an entity takes its layer's colour (0 without a map).
+// Without group 62, or with colour number 256, an entity takes its layer's colour (0 without a map).
 int32_t EntityColour(const EntityState& st, const tagLayerMap* workMap) {
-    if (st.haveColor) return st.color;
+    if (st.haveColor && !st.colorByLayer) return st.color;
     return workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
 }
 
@@ -421,7 +439,7 @@ long ReadPolylineGroup(EntityState& st, const std::wstring& code, const std::wst
 // spline early (the caller then handles that group).
 long ReadSpline(DxfFile& file, EntityState& st, long flags) {
     const bool closed = (flags & 1) != 0;
-    const int32_t color = st.haveColor ? st.color : 0;
+    const int32_t color = st.haveColor && !st.colorByLayer ? st.color : 0;
     std::wstring code, value;
     long expected = -1, complete = 0;
     double pt[3] = {0, 0, 0}, first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
@@ -542,8 +560,9 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             if (st.haveLayer) return kFormatError;
             st.haveLayer = true;
             if (haveMap) {
-                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap),
-                                                    const_cast<wchar_t*>(value.c_str()));
+                // The map keeps a layer name cut to 63 characters: look the name up as it was stored.
+                std::wstring stored = value.substr(0, kLayerNameLength);
+                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap), stored.data());
                 if (n < 0 && st.kind == kPolyline) {
                     st.layerUnknown = true;
                     continue;
@@ -557,6 +576,7 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             st.haveColor = true;
             st.dxfColor = std::abs(ReadColourNumber(value));
             st.color = ColorFromAci(st.dxfColor);
+            st.colorByLayer = st.dxfColor == kColourByLayer;
         } else if (Is(code, L"210") || Is(code, L"220") || Is(code, L"230")) {
             const int i = code[1] == L'1' ? 0 : code[1] == L'2' ? 1 : 2;
             if (st.haveNormal[i]) return kFormatError;

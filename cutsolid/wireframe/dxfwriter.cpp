@@ -93,9 +93,12 @@ void WriteTables(long flags) {
         PutFormat(L"  0\nTABLE\n 2\nLAYER\n70\n %ld\n", count);
         for (long i = 0; i < count; ++i) {
             const bool solid = std::wcscmp(map[i].lineType, L"SOLIDLINE") == 0;
+            // A hidden layer's colour number is negative, as DXF marks a layer that is off; reading it
+            // back gives the show flag again.
+            const long aci = AciFromColor(map[i].color);
             PutFormat(solid ? L"  0\nLAYER\n 2\n%s\n 70\n  0\n62\n  %ld\n 6\nCONTINUOUS\n"
                             : L"  0\nLAYER\n 2\n%s\n 70\n  0\n62\n  %ld\n 6\nDASHLINE\n",
-                      map[i].name, long(AciFromColor(map[i].color)));
+                      map[i].name, map[i].show == 0 ? -aci : aci);
         }
     } else {
         Put(kContinuous);

@@ -272,6 +272,9 @@ long slChangRotOneLineWireFrame(tagWireframe* list, long sense) {
         slChangeWireframeDirction(e);
         tagWireframe* copy = WfNewElementCopy(e);
         if (!copy) {
+            // A half-reversed chain is broken at two joints: turn the elements done so far back.
+            for (tagWireframe* d = list; d != e->next; d = d->next)
+                slChangeWireframeDirction(d);
             slDestroyWireFrame(reversed);
             return -1;
         }

@@ -59,6 +59,11 @@ qxpos ArcMiddlePoint(const tagWireframe* arc) {
     return {arc->v[0] + arc->v[3] * std::cos(m), arc->v[1] + arc->v[3] * std::sin(m), 0.0};
 }
 
+bool WfArcIsWholeTurn(const tagWireframe* arc) {
+    const double sweep = arc->direction == WF_CW ? arc->v[4] - arc->v[5] : arc->v[5] - arc->v[4];
+    return sweep >= 360.0 - 1e-9;
+}
+
 void WfEndPoints(const tagWireframe* e, qxpos* start, qxpos* end) {
     qxpos s{0, 0, 0}, t{0, 0, 0};
     if (e->kind == WF_LINE || e->kind == WF_SPLINE) {

@@ -22,6 +22,9 @@ double WfAngleDeg(double dx, double dy);
 // Middle angle of an arc by the direction rule, and the middle point (z = 0, not rounded).
 double ArcMiddleAngle(const tagWireframe* arc);
 qxpos ArcMiddlePoint(const tagWireframe* arc);
+// Whether the arc's angles run a whole turn or more along its direction (other directions count as
+// counter-clockwise): its end points coincide, yet it runs all the way round.
+bool WfArcIsWholeTurn(const tagWireframe* arc);
 // Start and end point of any element: lines and spline pieces as stored, arcs by GetArcEndPoints,
 // circles (0, 0, 0).
 void WfEndPoints(const tagWireframe* e, qxpos* start, qxpos* end);

@@ -202,7 +202,8 @@ long slRevWireframePickPoint(tagWireframe* element, qxpos* point) {
     SLg2line line{};
     if (slG2BuildLine2Vrtx(&line, px, py, cx, cy) != 0) return -1;
     SLg2sol sol{};
-    if (element->kind == WF_ARC) {
+    // An arc of a whole turn is met where its circle is: its coinciding end points give no sweep.
+    if (element->kind == WF_ARC && !WfArcIsWholeTurn(element)) {
         qxpos s, t;
         GetArcEndPoints(&s, &t, element->v);
         SLg2arc arc{};

@@ -247,6 +247,10 @@ Box2 PointBox(double x, double y) {
 
 // Box of an arc: its end points and its crossings with the axis-parallel lines through its centre.
 Box2 ArcBox(const tagWireframe* e) {
+    // An arc of a whole turn has coinciding end points, from which no sweep can be told: its angles say
+    // it runs all the way round.
+    if (WfArcIsWholeTurn(e))
+        return {e->v[0] - e->v[3], e->v[1] - e->v[3], e->v[0] + e->v[3], e->v[1] + e->v[3]};
     qxpos s, t;
     GetArcEndPoints(&s, &t, e->v);
     Box2 box = PointBox(s.x, s.y);

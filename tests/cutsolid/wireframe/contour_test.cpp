@@ -160,6 +160,28 @@ TEST(Contour, ReversalTurnsOrderAndEveryElement) {
     EXPECT_EQ(cw.head->v[3], 2.0);
 }
 
+TEST(Contour, ReversalShortOfMemoryLeavesTheChainAsItWas) {
+    // A half-reversed chain is broken at two joints: every element must keep its direction.
+    for (long allowed : {0L, 1L, 2L}) {
+        List cw(
+            Chain({Line(0, 0, 0, 1), Line(0, 1, 2, 1), Arc(2, 0.5, 0.5, 90, 270, WF_CW), Line(2, 0, 0, 0)}));
+        WfFailAllocationsAfter(allowed);
+        EXPECT_EQ(slChangRotOneLineWireFrame(cw.get(), WF_CCW), -1) << allowed;
+        WfFailAllocationsAfter(-1);
+        const auto v = Elements(cw.get());
+        ASSERT_EQ(v.size(), 4u) << allowed;
+        EXPECT_EQ(v[0]->v[1], 0.0) << allowed;
+        EXPECT_EQ(v[0]->v[4], 1.0) << allowed;
+        EXPECT_EQ(v[1]->v[0], 0.0) << allowed;
+        EXPECT_EQ(v[1]->v[3], 2.0) << allowed;
+        EXPECT_EQ(v[2]->direction, WF_CW) << allowed;
+        EXPECT_EQ(v[2]->v[4], 90.0) << allowed;
+        EXPECT_EQ(v[3]->v[0], 2.0) << allowed;
+        ExpectClosedChain(cw.get(), 1e-10);
+        EXPECT_EQ(slCheckRotOneLineWireFrame(cw.get()), WF_CW) << allowed;
+    }
+}
+
 TEST(Contour, SettingTheStartRotatesTheChain) {
     List sq(UnitSquareCcw());
     ASSERT_EQ(slSetWirefarmeBegin(sq.get(), {1, 1, 0}), 0);

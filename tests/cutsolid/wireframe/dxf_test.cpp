@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -451,6 +452,34 @@ TEST_F(DxfFiles, PolylineElementsTakeThePolylinesLayerAndColour) {
     slDestroyLayerMap(map);
 }
 
+TEST_F(DxfFiles, ColourNumberByLayerTakesTheLayersColour) {
+    // 256 is the DXF colour number "by layer": the entity is drawn in its layer's colour.
+    const std::string text =
+        "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|2|0|ENDTAB|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|LINE|8|A|62|256|10|0|20|0|11|1|21|0|"
+        "0|CIRCLE|8|A|62|256|10|0|20|0|40|1|"
+        "0|LWPOLYLINE|8|A|62|256|10|0|20|1|10|1|20|1|"
+        "0|ARC|8|A|62|4|10|0|20|0|40|1|50|0|51|90|"
+        "0|ENDSEC|0|EOF|";
+    WriteBytes(m_dir / "bylayer.dxf", Lines(text.c_str()));
+    std::wstring path = Path("bylayer.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 4u);
+    const struct {
+        uint16_t kind;
+        int color, dxfColor;
+    } expected[] = {{WF_ARC, 7, 4}, {WF_LINE, 3, 256}, {WF_CIRCLE, 3, 256}, {WF_LINE, 3, 256}};
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i]->kind, expected[i].kind) << i;
+        EXPECT_EQ(v[i]->color, expected[i].color) << i;
+        EXPECT_EQ(v[i]->dxfColor, expected[i].dxfColor) << i;
+    }
+    slDestroyLayerMap(map);
+}
+
 TEST_F(DxfFiles, ColourNumbersBeyondTheIntegerRangeAreTakenByMagnitude) {
     // A colour number is signed (negative: layer off); numbers past the integer range keep their
     // sign and read as the largest magnitude.
@@ -490,6 +519,50 @@ TEST_F(DxfFiles, LayerTableCodes) {
     WriteBytes(m_dir / "empty.dxf", "");
     std::wstring empty = Path("empty.dxf");
     EXPECT_EQ(slInputLayerDXF(empty.data(), map), -4000);
+}
+
+TEST_F(DxfFiles, LayerTableThatFailsLeavesTheCallersMapAsItWas) {
+    // Two layers are stored before the third record repeats its name: the map must not end up with
+    // them and without its end entry.
+    const BadDxf cases[] = {
+        {"repeated name", "0|LAYER|2|A|62|1|0|LAYER|2|B|0|LAYER|2|C|2|D|0|ENDTAB|", -2000},
+        {"end of file inside the table", "0|LAYER|2|A|62|1|0|LAYER|2|B|0|LAYER|2|C", -2000},
+    };
+    for (const BadDxf& c : cases) {
+        const std::string text = std::string("0|SECTION|2|TABLES|0|TABLE|2|LAYER|") + c.text;
+        WriteBytes(m_dir / "badlayers.dxf", Lines(text.c_str()));
+        std::wstring path = Path("badlayers.dxf");
+        tagLayerMap* map = slCreateLayerMap();
+        EXPECT_EQ(slInputLayerDXF(path.data(), map), c.expected) << c.name;
+        EXPECT_STREQ(map[0].name, L"0") << c.name;
+        EXPECT_EQ(map[0].number, 0) << c.name;
+        EXPECT_EQ(map[1].number, -1) << c.name;
+        EXPECT_EQ(slGetCurentLayerCnt(), 1) << c.name;
+        slDestroyLayerMap(map);
+    }
+}
+
+TEST_F(DxfFiles, EntitiesFindLayersWhoseNamesAreLongerThanTheMapKeeps) {
+    // Layer names run to 255 characters in DXF; the map keeps 63 of them, and an entity naming such a
+    // layer must still find it (and the right one of two that differ early).
+    const std::string a = std::string(70, 'A'), b = std::string(10, 'A') + "B" + std::string(60, 'A');
+    const std::string text = "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|" + a + "|62|1|0|LAYER|2|" + b +
+                             "|62|2|0|ENDTAB|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|8|" + b +
+                             "|10|0|20|0|11|1|21|1|0|LINE|8|" + a + "|10|0|20|0|11|2|21|2|0|ENDSEC|0|EOF|";
+    WriteBytes(m_dir / "long.dxf", Lines(text.c_str()));
+    std::wstring path = Path("long.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0]->v[3], 2.0);
+    EXPECT_EQ(v[0]->layer, 0);
+    EXPECT_EQ(v[0]->color, 6);
+    EXPECT_EQ(v[1]->layer, 1);
+    EXPECT_EQ(v[1]->color, 3);
+    EXPECT_EQ(std::wcslen(map[0].name), 63u);
+    slDestroyLayerMap(map);
 }
 
 TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap) {
@@ -568,6 +641,32 @@ TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption) {
     // Layer names are code page 932: the Japanese letter is the two bytes 0x91 0x77.
     EXPECT_NE(text.find(" 2\r\nARC\x91\x77\r\n 70"), std::string::npos);
     EXPECT_EQ(text.find(" 62\r\n"), std::string::npos); // entities carry only their layer
+    slDestroyLayerMap(map);
+}
+
+TEST_F(DxfFiles, LayersRoundTripWithTheirShowFlags) {
+    // A hidden layer is written with a negative colour number, as DXF marks a layer that is off.
+    tagLayerMap* map = slCreateLayerMap();
+    wchar_t shown[] = L"SHOWN", hidden[] = L"HIDDEN", solid[] = L"SOLIDLINE", dash[] = L"DASHLINE";
+    map[1] = map[0];
+    map[1].number = 1;
+    map[2].number = -1;
+    slChangeLayer(0, shown, 3, solid, 1);
+    slChangeLayer(1, hidden, 2, dash, 0);
+    List line(Line(0, 0, 1, 1));
+    line.head->layer = 1;
+    std::wstring path = Path("layers.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), line.get(), WF_DXF_LAYERS), 0);
+    tagLayerMap* back = slCreateLayerMap();
+    ASSERT_EQ(slInputLayerDXF(path.data(), back), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(back[i].name, map[i].name) << i;
+        EXPECT_EQ(back[i].color, map[i].color) << i;
+        EXPECT_EQ(back[i].show, map[i].show) << i;
+        EXPECT_STREQ(back[i].lineType, map[i].lineType) << i;
+    }
+    EXPECT_EQ(back[2].number, -1);
+    slDestroyLayerMap(back);
     slDestroyLayerMap(map);
 }
 

@@ -155,6 +155,30 @@ TEST(Wireframe, BoundingBoxReachesArcAxisCrossings) {
     EXPECT_EQ(max.x, 7.0);
 }
 
+TEST(Wireframe, BoundingBoxOfAnArcOfAWholeTurnIsItsCircles) {
+    // Its two end points coincide, but the arc runs all the way round (DXF arcs from 0 to 360 do).
+    const struct {
+        double a0, a1;
+        int32_t dir;
+    } cases[] = {{0, 360, WF_CCW}, {30, 390, WF_CCW}, {450, 90, WF_CW}, {-90, 270, WF_CCW}};
+    for (const auto& c : cases) {
+        qxpos max{9, 9, 9}, min{9, 9, 9};
+        List arc(Chain({Arc(2, 1, 1, c.a0, c.a1, c.dir)}));
+        slGetMinMaxWireFrame(&max, &min, arc.get());
+        EXPECT_NEAR(max.x, 3.0, 1e-10) << c.a0;
+        EXPECT_NEAR(max.y, 2.0, 1e-10) << c.a0;
+        EXPECT_NEAR(min.x, 1.0, 1e-10) << c.a0;
+        EXPECT_NEAR(min.y, 0.0, 1e-10) << c.a0;
+    }
+    // An arc whose angles are equal has no sweep: its box is its point.
+    qxpos max{9, 9, 9}, min{9, 9, 9};
+    List point(Chain({Arc(2, 1, 1, 0, 0, WF_CCW)}));
+    slGetMinMaxWireFrame(&max, &min, point.get());
+    EXPECT_NEAR(max.x, 3.0, 1e-10);
+    EXPECT_NEAR(min.x, 3.0, 1e-10);
+    EXPECT_NEAR(max.y, 1.0, 1e-10);
+}
+
 TEST(Wireframe, ReverseOneElementAndTranslate) {
     List l(Chain(
         {slBuildWireFrameLine1(1, 2, 3, 4, 5, 6), Arc(0, 0, 1, 10, 80, WF_CCW), Arc(0, 0, 1, 10, 80, 7)}));
@@ -343,6 +367,23 @@ TEST(WireframePoints, MovingAPickedPointOntoElements) {
     EXPECT_NEAR(p.y, std::sqrt(2.0), 1e-12);
     p = {0, 0, 0};
     EXPECT_EQ(slRevWireframePickPoint(arc.get(), &p), -1);
+}
+
+TEST(WireframePoints, PickedPointMovesOntoAnArcOfAWholeTurnAnywhere) {
+    // The arc runs all the way round although its end points coincide.
+    const struct {
+        double a0, a1;
+        int32_t dir;
+        double px, py, ex, ey;
+    } cases[] = {{0, 360, WF_CCW, 1, 3, 1, 2}, {90, 450, WF_CCW, 4, 1, 2, 1}, {360, 0, WF_CW, 1, -2, 1, 0}};
+    for (const auto& c : cases) {
+        List arc(Chain({Arc(1, 1, 1, c.a0, c.a1, c.dir)}));
+        qxpos p{c.px, c.py, 5};
+        ASSERT_EQ(slRevWireframePickPoint(arc.get(), &p), 0) << c.a0;
+        EXPECT_NEAR(p.x, c.ex, 1e-12) << c.a0;
+        EXPECT_NEAR(p.y, c.ey, 1e-12) << c.a0;
+        EXPECT_EQ(p.z, 0.0) << c.a0;
+    }
 }
 
 } // namespace
