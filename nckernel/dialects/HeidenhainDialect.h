@@ -125,6 +125,7 @@ int OnHeidenhainLP(int next);
 int OnHeidenhainCP(int next);
 int OnHeidenhainAPPR(int next);
 int OnHeidenhainDEP(int next);
+int OnHeidenhainCorner(int next);
 
 // Tools, cycles, parameters, patterns, program structure.
 int OnHeidenhainTOOL(int next);

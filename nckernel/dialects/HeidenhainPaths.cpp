@@ -429,6 +429,35 @@ int OnHeidenhainDEP(int next) {
     return polar ? OnHeidenhainLP(next) : OnHeidenhainL(next);
 }
 
+namespace {
+
+// The size of the CHF (the word after it) or RND (its R word) block whose keyword is word i; false
+// when the size is missing or written wrong.
+bool ReadCornerSize(const HeidenhainWordBuffer& words, int i, bool chamfer, double& size) {
+    for (++i; i < words.count; ++i) {
+        const wchar_t* w = words.words[i];
+        if (!chamfer && w[0] != L'R') continue;
+        const wchar_t* digits = chamfer ? w : w + 1;
+        int16_t point = 0;
+        return *digits != 0 && ReadHeidenhainNumber(digits, size, point);
+    }
+    return false;
+}
+
+} // namespace
+
+// The corner itself is cut by the move before it; this block only reports a size written wrong.
+int OnHeidenhainCorner(int next) {
+    const HeidenhainWordBuffer& words = GetHeidenhainWords();
+    const bool chamfer = std::wcscmp(words.words[next - 1], L"CHF") == 0;
+    double size = 0.0;
+    if (!ReadCornerSize(words, next - 1, chamfer, size)) {
+        GetHeidenhainState().blockError = kHeidenhainMalformed;
+        PostHeidenhainBlockError();
+    }
+    return 0;
+}
+
 void NoteHeidenhainCornerRequest() {
     HeidenhainState& s = GetHeidenhainState();
     s.cornerKind = 0;
@@ -448,15 +477,9 @@ void NoteHeidenhainCornerRequest() {
     if (i >= words.count) return;
     const bool chamfer = std::wcscmp(words.words[i], L"CHF") == 0;
     if (!chamfer && std::wcscmp(words.words[i], L"RND") != 0) return;
-    // CHF takes its size as the word after it, RND as its R word; a feed word may follow.
-    for (++i; i < words.count; ++i) {
-        const wchar_t* w = words.words[i];
-        if (!chamfer && w[0] != L'R') continue;
-        double value = 0.0;
-        int16_t point = 0;
-        if (!ReadHeidenhainNumber(chamfer ? w : w + 1, value, point)) return;
-        s.cornerKind = chamfer ? 1 : 2;
-        s.cornerSize = value;
-        return;
-    }
+    // A size written wrong cuts no corner; the corner block reports it when it runs.
+    double value = 0.0;
+    if (!ReadCornerSize(words, i, chamfer, value)) return;
+    s.cornerKind = chamfer ? 1 : 2;
+    s.cornerSize = value;
 }

@@ -132,8 +132,15 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
     g_statementRan = true;
     const StatementBlock statement(block, next);
     if (head == L"LBL") {
-        // "LBL 0" ends a called section; any other label does nothing when reached.
-        if (t.size() > 1) ExecHeidenhainLabelJump(kHeidenhainTokenLbl, HeidenhainLabelKey(t[1]), 0);
+        // "LBL 0" ends a called section; any other label does nothing when reached. A label written
+        // wrong is reported: the index holds no section for it, and a section end so written would
+        // let the section run on.
+        if (t.size() < 2 || IsMalformedHeidenhainLabel(t[1])) {
+            SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
+            PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+            return 0;
+        }
+        ExecHeidenhainLabelJump(kHeidenhainTokenLbl, HeidenhainLabelKey(t[1]), 0);
         return 0;
     }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"LBL") {

@@ -312,15 +312,12 @@ void FormulaReset() {
     ResetHeidenhainCallStack();
 }
 
-double EvaluateFormula(const wchar_t* text, bool* ok, bool* written) {
+double EvaluateFormula(const wchar_t* text, bool* ok) {
     double value = 0.0;
     bool good = false;
     if (text != nullptr) {
         FormulaParser parser(text);
         good = parser.Whole(value);
-        if (written) *written = good || parser.Valueless();
-    } else if (written) {
-        *written = false;
     }
     if (ok) *ok = good;
     return good ? value : 0.0;

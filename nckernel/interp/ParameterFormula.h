@@ -26,9 +26,8 @@ void FormulaReset();
 // comparisons EQU NE GT LT == != < > <= >= (equality within 1e-10), && ||, parentheses and the
 // functions ABS SQRT SIN COS TAN ASIN ACOS ATAN EXP LN LOG INT FRAC NEG SGN SQ and PI (3.14159; angles
 // in degrees). A text that does not form an expression, or whose value is not finite, gives 0 with ok
-// false; written is false only for a text that does not form an expression (one that merely gives no
-// value is written right).
-double EvaluateFormula(const wchar_t* text, bool* ok = nullptr, bool* written = nullptr);
+// false.
+double EvaluateFormula(const wchar_t* text, bool* ok = nullptr);
 
 // An assignment 'Qn = expression': with assign 1 the value is stored. 0 when the text is a valid
 // assignment, -1 otherwise. An expression written wrong (one that does not form an expression, or

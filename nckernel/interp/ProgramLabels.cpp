@@ -145,6 +145,14 @@ std::wstring HeidenhainLabelKey(const std::wstring& word) {
     return ok ? WholeNumberText(v) : word;
 }
 
+bool IsMalformedHeidenhainLabel(const std::wstring& word) {
+    if (word.empty()) return true;
+    if (!LooksNumeric(word)) return false;
+    bool ok = false;
+    const double v = EvaluateFormula(word.c_str(), &ok);
+    return !ok || std::nearbyint(v) < 0;
+}
+
 int IndexHeidenhainProgramLine(const wchar_t* line, int64_t linePosition, int64_t nextLinePosition) {
     if (line == nullptr) return 0;
     const wchar_t* p = line;

@@ -90,6 +90,9 @@ void ResetHeidenhainCallStack();
 // The label as the index keys it: a quoted name without its quotes, a number rounded to a whole
 // number, any other word as written.
 std::wstring HeidenhainLabelKey(const std::wstring& word);
+// True for a label word that names no label: none, or a number that does not evaluate or is
+// negative. A name or a quoted word is a label of its own.
+bool IsMalformedHeidenhainLabel(const std::wstring& word);
 
 // Text position just after the block that starts at position (limited to the end of the text).
 int64_t NextBlockPositionAfter(int64_t position);

@@ -11,6 +11,7 @@
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -158,6 +159,31 @@ TEST_F(HeidenhainPathTest, RoundingAndChamferBlocksCutTheCornerBetweenTwoMoves) 
         }
         EXPECT_TRUE(Codes().empty()) << c.program;
     }
+}
+
+// A rounding or chamfer whose size is written wrong (none, malformed) cuts no corner and is reported
+// with its block: the part must not come out with a sharp corner unseen.
+TEST_F(HeidenhainPathTest, CornerSizeWrittenWrongIsReportedWithItsBlock) {
+    for (const char* corner : {"CHF 3.0.0", "CHF", "CHF F50", "CHF X", "RND R5X", "RND R", "RND", "RND F50",
+                               "RND R+(Q1", "RND R+Q"}) {
+        SCOPED_TRACE(corner);
+        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\n") + corner + "\nL Y+20\nM30\n");
+        ExpectLines(LinesOf(Records()), {{0, 0, 0, 5}, {20, 0, 0, 3}, {20, 20, 0, 3}});
+        EXPECT_TRUE(Of(912).empty());
+        EXPECT_TRUE(Of(512).empty());
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(corner, corner + std::strlen(corner))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
+    // Read ahead by the compensation, the block is reported once, when it runs.
+    DiameterOffsetTable().geometry[0] = 2;
+    GetActiveToolState().ActiveToolNumber = 1;
+    Run("L X-10 Y-10 Z+0 R0 FMAX\nL X+0 Y+0 RL F100\nL X+20\nRND R5X\nL Y+20\nL X+30 Y+30 R0\nM30\n");
+    EXPECT_TRUE(Of(912).empty());
+    EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
 }
 
 // Under radius compensation the rounding is offset with the path: on the inside of the turn its

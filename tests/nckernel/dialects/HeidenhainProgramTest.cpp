@@ -177,6 +177,22 @@ TEST_F(HeidenhainProgramTest, MalformedRepeatCountIsReportedWithItsBlock) {
     }
 }
 
+// A label written wrong (no label, a malformed or negative number) marks no section a call could
+// reach, and the block is reported: a section end written wrong must not let a section run on unseen.
+TEST_F(HeidenhainProgramTest, MalformedLabelIsReportedWithItsBlock) {
+    for (const char* block : {"LBL 1.2.3", "LBL -3", "LBL 0X", "LBL +(2", "LBL"}) {
+        SCOPED_TRACE(block);
+        Run(std::string("L X+1 FMAX\n") + block + "\nL X+2 FMAX\nM30\n");
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2}));
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))),
+                  std::wstring::npos)
+            << "the message names the block";
+    }
+}
+
 TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
         "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
