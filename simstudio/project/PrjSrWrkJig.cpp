@@ -261,7 +261,8 @@ int32_t CQxPrjSrWrkJig::GetItemCount(int32_t id) {
     int32_t chucks = 0;
     switch (id) {
     case 1423:
-        return Api().guiGetWUDCnt();
+        // Every entry: the kernel's set-ups need not be consecutive, so their number is no bound.
+        return static_cast<int32_t>(m_setups.size());
     case kWork:
     case kJig:
     case kChuck:
@@ -297,6 +298,14 @@ tagWrkJigInterface* CQxPrjSrWrkJig::ArrayOf(int32_t kindId, size_t& size) {
         size = 0;
         return nullptr;
     }
+}
+
+bool CQxPrjSrWrkJig::HoldsItems(int32_t entry) const {
+    const auto holds = [entry](const auto& records) {
+        return std::any_of(records.begin(), records.end(),
+                           [entry](const tagWrkJigInterface& r) { return r.id >= 0 && r.wud == entry; });
+    };
+    return holds(m_works) || holds(m_jigs) || holds(m_chucks);
 }
 
 tagWrkJigInterface* CQxPrjSrWrkJig::FindRecord(int32_t kindId, int32_t itemId) {
@@ -344,8 +353,14 @@ bool CQxPrjSrWrkJig::IsItemToWrite(int32_t id) {
     switch (id) {
     case 1422:
         return m_setups[0].kind != 0;
-    case 1423:
-        return r >= 0 && r < 4 && m_setups[static_cast<size_t>(r)].kind != 0;
+    case 1423: {
+        if (r < 0 || r >= static_cast<int32_t>(m_setups.size())) return false;
+        // Entry 0 exists after every reset; another one only when its line creates it, and the
+        // kernel takes no item into a set-up that does not exist. An entry it does not have is not
+        // written.
+        const int32_t kind = m_setups[static_cast<size_t>(r)].kind;
+        return kind > 0 || (r > 0 && HoldsItems(r));
+    }
     case kWork:
     case kJig:
     case kChuck:
