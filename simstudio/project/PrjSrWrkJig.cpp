@@ -155,8 +155,10 @@ void CQxPrjSrWrkJig::RegisterItems() {
 
 void CQxPrjSrWrkJig::CollectState() {
     const PrjKernelApi& api = Api();
-    tagGUIPackParams pack{};
     for (size_t i = 0; i < m_setups.size(); ++i) {
+        // A fresh pack each time: with a machine model the kernel answers 0 for a set-up it does not
+        // have and writes no values, which must not be taken from the entry before.
+        tagGUIPackParams pack{};
         if (api.guiGetWUDParamsWJ(static_cast<int32_t>(i), &pack) == 0) {
             m_setups[i].kind = PackIntSlot(pack, 3);
             m_setups[i].position = {pack.dValueEx[3], pack.dValueEx[4], pack.dValueEx[5]};

@@ -211,6 +211,25 @@ TEST_F(PrjSrWrkJigTest, SetupsPastTheirNumberOrHoldingItemsComeBack) {
     }
 }
 
+// With a machine model loaded the kernel answers 0 for a set-up it does not have when the model has a
+// work set point for it, and writes nothing into the pack: such an entry is no set-up to write.
+TEST_F(PrjSrWrkJigTest, AnEntryTheKernelAnswersWithoutValuesIsNoSetup) {
+    kernel.setups[1] = {true, 1, {5.0, 6.0, 7.5}};
+    const auto answer = kernel.api.guiGetWUDParamsWJ;
+    kernel.api.guiGetWUDParamsWJ = [answer](int32_t entry, tagGUIPackParams* pack) {
+        return entry >= 2 ? 0 : answer(entry, pack);
+    };
+    const auto path = dir.Path("m.prjx");
+    CQxPrjSerializeManager saver(&kernel.api);
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    EXPECT_NE(body.find(".WUD.stdpostype 1 SPECIFIED_POINT 5.000000 6.000000 7.500000\r\n"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find(".WUD.stdpostype 2"), std::string::npos) << body;
+    EXPECT_EQ(body.find(".WUD.stdpostype 3"), std::string::npos) << body;
+}
+
 // A jig or chuck without a name: its name is written as an empty quoted value, so that the values
 // after it (the jaw shape, the set-up) stay at their places when the line is read.
 TEST_F(PrjSrWrkJigTest, RecordsWithoutANameKeepTheirLaterValues) {
