@@ -224,6 +224,11 @@ void CQxPrjSrWrkJig::ApplyState() {
         if (existing <= static_cast<int32_t>(i)) api.guiCreateWUD(static_cast<int32_t>(i));
         api.guiSetWUDParamsWJ(static_cast<int32_t>(i), m_setups[i].kind, m_setups[i].position, 0);
     }
+    // A file may place items in a set-up at machine zero that it gives no line for; the kernel takes
+    // no item into a set-up that does not exist, so such a set-up is created at its default.
+    for (size_t i = 1; i < m_setups.size(); ++i)
+        if (m_setups[i].kind < 0 && HoldsItems(static_cast<int32_t>(i)))
+            api.guiCreateWUD(static_cast<int32_t>(i));
     tagWrkJigInterface& work0 = m_works[0];
     if ((api.productMode & kEditionTool) && m_bOldStlRead && work0.vmstl && work0.vmstlpath[0]) {
         work0.form = kStlShape;

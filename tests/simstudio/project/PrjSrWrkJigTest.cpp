@@ -230,6 +230,19 @@ TEST_F(PrjSrWrkJigTest, AnEntryTheKernelAnswersWithoutValuesIsNoSetup) {
     EXPECT_EQ(body.find(".WUD.stdpostype 3"), std::string::npos) << body;
 }
 
+// A file that gives no line for a set-up at machine zero (as files of the earlier rule do) still
+// places items in it: the load creates that set-up, since the kernel takes no item into one that does
+// not exist.
+TEST_F(PrjSrWrkJigTest, ItemsOfASetupWithoutItsLineGetTheirSetup) {
+    const std::string body = ".WUD0.jig 1 8451 J 2\r\n.wrkjig.param 1 2 3 4 5 6 7 8 9 10 11 12 13\r\n"
+                             ".WUD0.chuck 0 8451 C 1 3\r\n";
+    ASSERT_EQ(LoadText(kernel, kHeader21 + body), 0);
+    EXPECT_TRUE(kernel.setups[2].exists);
+    EXPECT_TRUE(kernel.setups[3].exists);
+    EXPECT_FALSE(kernel.setups[1].exists) << "no item lies in set-up 1";
+    EXPECT_EQ(kernel.setups[2].kind, 0);
+}
+
 // A jig or chuck without a name: its name is written as an empty quoted value, so that the values
 // after it (the jaw shape, the set-up) stay at their places when the line is read.
 TEST_F(PrjSrWrkJigTest, RecordsWithoutANameKeepTheirLaterValues) {
