@@ -155,8 +155,10 @@ void CQxPrjSrWrkJig::RegisterItems() {
 
 void CQxPrjSrWrkJig::CollectState() {
     const PrjKernelApi& api = Api();
-    tagGUIPackParams pack{};
     for (size_t i = 0; i < m_setups.size(); ++i) {
+        // A fresh pack each time: with a machine model the kernel answers 0 for a set-up it does not
+        // have and writes no values, which must not be taken from the entry before.
+        tagGUIPackParams pack{};
         if (api.guiGetWUDParamsWJ(static_cast<int32_t>(i), &pack) == 0) {
             m_setups[i].kind = PackIntSlot(pack, 3);
             m_setups[i].position = {pack.dValueEx[3], pack.dValueEx[4], pack.dValueEx[5]};
@@ -222,6 +224,11 @@ void CQxPrjSrWrkJig::ApplyState() {
         if (existing <= static_cast<int32_t>(i)) api.guiCreateWUD(static_cast<int32_t>(i));
         api.guiSetWUDParamsWJ(static_cast<int32_t>(i), m_setups[i].kind, m_setups[i].position, 0);
     }
+    // A file may place items in a set-up at machine zero that it gives no line for; the kernel takes
+    // no item into a set-up that does not exist, so such a set-up is created at its default.
+    for (size_t i = 1; i < m_setups.size(); ++i)
+        if (m_setups[i].kind < 0 && HoldsItems(static_cast<int32_t>(i)))
+            api.guiCreateWUD(static_cast<int32_t>(i));
     tagWrkJigInterface& work0 = m_works[0];
     if ((api.productMode & kEditionTool) && m_bOldStlRead && work0.vmstl && work0.vmstlpath[0]) {
         work0.form = kStlShape;
@@ -261,7 +268,8 @@ int32_t CQxPrjSrWrkJig::GetItemCount(int32_t id) {
     int32_t chucks = 0;
     switch (id) {
     case 1423:
-        return Api().guiGetWUDCnt();
+        // Every entry: the kernel's set-ups need not be consecutive, so their number is no bound.
+        return static_cast<int32_t>(m_setups.size());
     case kWork:
     case kJig:
     case kChuck:
@@ -297,6 +305,14 @@ tagWrkJigInterface* CQxPrjSrWrkJig::ArrayOf(int32_t kindId, size_t& size) {
         size = 0;
         return nullptr;
     }
+}
+
+bool CQxPrjSrWrkJig::HoldsItems(int32_t entry) const {
+    const auto holds = [entry](const auto& records) {
+        return std::any_of(records.begin(), records.end(),
+                           [entry](const tagWrkJigInterface& r) { return r.id >= 0 && r.wud == entry; });
+    };
+    return holds(m_works) || holds(m_jigs) || holds(m_chucks);
 }
 
 tagWrkJigInterface* CQxPrjSrWrkJig::FindRecord(int32_t kindId, int32_t itemId) {
@@ -344,8 +360,14 @@ bool CQxPrjSrWrkJig::IsItemToWrite(int32_t id) {
     switch (id) {
     case 1422:
         return m_setups[0].kind != 0;
-    case 1423:
-        return r >= 0 && r < 4 && m_setups[static_cast<size_t>(r)].kind != 0;
+    case 1423: {
+        if (r < 0 || r >= static_cast<int32_t>(m_setups.size())) return false;
+        // Entry 0 exists after every reset; another one only when its line creates it, and the
+        // kernel takes no item into a set-up that does not exist. An entry it does not have is not
+        // written.
+        const int32_t kind = m_setups[static_cast<size_t>(r)].kind;
+        return kind > 0 || (r > 0 && HoldsItems(r));
+    }
     case kWork:
     case kJig:
     case kChuck:

@@ -43,6 +43,8 @@ private:
     // The record at list position `position` of the kind's array, or null.
     tagWrkJigInterface* RecordAt(int32_t kindId, int32_t position);
     tagWrkJigInterface* ArrayOf(int32_t kindId, size_t& size);
+    // Whether a collected work, jig or chuck lies in set-up `entry`.
+    bool HoldsItems(int32_t entry) const;
     void ClearRecords();
 
     std::array<WorkSetupEntry, 4> m_setups{};

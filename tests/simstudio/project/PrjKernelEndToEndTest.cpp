@@ -10,6 +10,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiStatus.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf16.h"
 #include "simstudio/project/PrjKernelBinding.h"
@@ -326,6 +327,44 @@ TEST(PrjKernelEndToEnd, AnOutputNameTooLongForTheKernelLeavesNoEarlierName) {
 
     ASSERT_EQ(load("fitting.prjx", fitting, fitting), 0);
     EXPECT_EQ(kernelNames(), std::make_pair(W(fitting), W(fitting)));
+    guiTermDll();
+}
+
+// A jig in a second set-up left at machine zero: the kernel takes items only into a set-up that
+// exists, so the load must create that set-up before the jig reaches it.
+TEST(PrjKernelEndToEnd, AJigInAMachineZeroSetupComesBackInThatSetup) {
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    testfiles::ScratchDir scratch;
+    ASSERT_EQ(guiCreateWUD(2), 0);
+    tagWrkJigInterface jig{};
+    jig.id = 1;
+    api.guiGetDefaultParamWJ(2, &jig);
+    jig.wud = 2;
+    jig.param[0] = 12.5;
+    ASSERT_EQ(api.guiSetJigParamsWJ(2, &jig), 0);
+    const auto path = scratch.Path("setups.prjx");
+    {
+        CQxPrjSerializeManager saver(&api);
+        ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    }
+    guiTermDll();
+
+    ASSERT_EQ(StartKernel(), 0);
+    {
+        CQxPrjSerializeManager loader(&api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    }
+    int32_t works = 0, jigs = 0, chucks = 0;
+    api.guiGetAllItemCntWJ(&works, &jigs, &chucks);
+    EXPECT_EQ(jigs, 1) << prjtest::Body(path);
+    tagWrkJigInterface after{};
+    if (jigs == 1) {
+        ASSERT_EQ(api.guiGetJigParamsWJ(-1, 1, &after), 1);
+        EXPECT_EQ(after.wud, 2);
+        EXPECT_EQ(after.param[0], 12.5);
+    }
     guiTermDll();
 }
 

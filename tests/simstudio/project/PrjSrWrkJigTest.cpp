@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <cwchar>
 
 namespace {
@@ -153,6 +155,92 @@ TEST_F(PrjSrWrkJigTest, SetupEntriesRoundTrip) {
     EXPECT_EQ(fresh.setups[1].kind, 1);
     EXPECT_EQ(fresh.setups[1].position.z, 7.5);
     EXPECT_EQ(fresh.setups[2].kind, 2);
+}
+
+// Every set-up a project needs comes back: one past the number of set-ups (the kernel's entries need
+// not be consecutive) and one at machine zero that holds a work or jig, which the kernel only takes
+// into a set-up that exists.
+TEST_F(PrjSrWrkJigTest, SetupsPastTheirNumberOrHoldingItemsComeBack) {
+    struct Case {
+        const char* what;
+        FakeKernel::SetupEntry setups[4];
+        int32_t workSetup;
+        int32_t jigSetup;
+        int32_t needed;
+    };
+    const Case cases[] = {
+        {"entries 0 and 3, 3 at a point",
+         {{true, 0, {0, 0, 0}}, {}, {}, {true, 1, {1.0, 2.0, 3.0}}},
+         0,
+         -1,
+         3},
+        {"a work in set-up 2 at machine zero",
+         {{true, 0, {0, 0, 0}}, {true, 0, {0, 0, 0}}, {true, 0, {0, 0, 0}}, {}},
+         2,
+         -1,
+         2},
+        {"a jig in set-up 3 at machine zero, entries 0 and 3",
+         {{true, 0, {0, 0, 0}}, {}, {}, {true, 0, {0, 0, 0}}},
+         0,
+         3,
+         3},
+    };
+    for (const Case& c : cases) {
+        FakeKernel source;
+        std::copy(std::begin(c.setups), std::end(c.setups), std::begin(source.setups));
+        source.works = {Work(0, L"W", 8451)};
+        source.works[0].wud = c.workSetup;
+        if (c.jigSetup >= 0) {
+            source.jigs = {FakeKernel::DefaultRecord(2, 1)};
+            source.jigs[0].wud = c.jigSetup;
+        }
+        const auto path = dir.Path("s.prjx");
+        CQxPrjSerializeManager saver(&source.api);
+        ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0) << c.what;
+        FakeKernel fresh;
+        fresh.setups[0].exists = true;
+        CQxPrjSerializeManager loader(&fresh.api);
+        ASSERT_EQ(loader.Load(path.wstring(), false), 0) << c.what;
+        const FakeKernel::SetupEntry& wanted = c.setups[c.needed];
+        const FakeKernel::SetupEntry& got = fresh.setups[c.needed];
+        EXPECT_TRUE(got.exists) << c.what << "\n" << Body(path);
+        EXPECT_EQ(got.kind, wanted.kind) << c.what;
+        EXPECT_EQ(got.position.z, wanted.position.z) << c.what;
+        for (int32_t i = 1; i < 4; ++i)
+            if (!c.setups[i].exists) EXPECT_FALSE(fresh.setups[i].exists) << c.what << " made set-up " << i;
+    }
+}
+
+// With a machine model loaded the kernel answers 0 for a set-up it does not have when the model has a
+// work set point for it, and writes nothing into the pack: such an entry is no set-up to write.
+TEST_F(PrjSrWrkJigTest, AnEntryTheKernelAnswersWithoutValuesIsNoSetup) {
+    kernel.setups[1] = {true, 1, {5.0, 6.0, 7.5}};
+    const auto answer = kernel.api.guiGetWUDParamsWJ;
+    kernel.api.guiGetWUDParamsWJ = [answer](int32_t entry, tagGUIPackParams* pack) {
+        return entry >= 2 ? 0 : answer(entry, pack);
+    };
+    const auto path = dir.Path("m.prjx");
+    CQxPrjSerializeManager saver(&kernel.api);
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    EXPECT_NE(body.find(".WUD.stdpostype 1 SPECIFIED_POINT 5.000000 6.000000 7.500000\r\n"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find(".WUD.stdpostype 2"), std::string::npos) << body;
+    EXPECT_EQ(body.find(".WUD.stdpostype 3"), std::string::npos) << body;
+}
+
+// A file that gives no line for a set-up at machine zero (as files of the earlier rule do) still
+// places items in it: the load creates that set-up, since the kernel takes no item into one that does
+// not exist.
+TEST_F(PrjSrWrkJigTest, ItemsOfASetupWithoutItsLineGetTheirSetup) {
+    const std::string body = ".WUD0.jig 1 8451 J 2\r\n.wrkjig.param 1 2 3 4 5 6 7 8 9 10 11 12 13\r\n"
+                             ".WUD0.chuck 0 8451 C 1 3\r\n";
+    ASSERT_EQ(LoadText(kernel, kHeader21 + body), 0);
+    EXPECT_TRUE(kernel.setups[2].exists);
+    EXPECT_TRUE(kernel.setups[3].exists);
+    EXPECT_FALSE(kernel.setups[1].exists) << "no item lies in set-up 1";
+    EXPECT_EQ(kernel.setups[2].kind, 0);
 }
 
 // A jig or chuck without a name: its name is written as an empty quoted value, so that the values
