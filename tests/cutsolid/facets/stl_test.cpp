@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <random>
 #include <vector>
 
@@ -451,6 +452,25 @@ TEST(StlReader, MissingFilesAndPathsAreReported) {
     EXPECT_EQ(slBuildFacetSTL(nullptr, L"x", 0, qxpos{0, 0, 0}), -626);
     EXPECT_EQ(slBuildFacetSTL(mesh, L"", 0, qxpos{0, 0, 0}), -5);
     slDestroyFacet(mesh);
+}
+
+// Options set for a read that is refused before any file is opened apply to that read only: the next
+// read of another file detects its format and keeps its normals.
+TEST(StlReader, OptionsOfARefusedReadDoNotCarryOver) {
+    tempfiles::Folder dir;
+    const std::wstring binary = dir.Write("bin.stl", BinaryFile(1, {kTri}));
+    const std::wstring folder = dir.Path("");
+    const wchar_t* const refused[] = {nullptr, L"", folder.c_str(), L"/dev/null"};
+    for (const wchar_t* path : refused) {
+        SCOPED_TRACE(path != nullptr ? std::string(path, path + std::wcslen(path)) : std::string("null"));
+        slChangeSTLformat(1);
+        slChangeSTLinverse();
+        EXPECT_EQ(slReadSTL(path, Collect), -5);
+        gDelivered.clear();
+        ASSERT_EQ(slReadSTL(binary.c_str(), Collect), 0);
+        ASSERT_EQ(gDelivered.size(), 1u);
+        EXPECT_EQ(gDelivered[0].n[0].z, 1.0);
+    }
 }
 
 // Damaged files: each must fail with a code and leave nothing half-read behind.
