@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -203,6 +204,30 @@ TEST(StlWriter, SetWriterSkipsDegenerateTrianglesAndCountsWhatItWrote) {
     EXPECT_FALSE(dir.Exists("quad.stl"));
     EXPECT_EQ(slOutputSTLFacet(path.c_str(), 0, nullptr), -626);
     slDestroyFacet(mesh);
+    slDestroyFacets(set);
+}
+
+// Many exporters write zero facet normals, and the sets read from them keep those normals: such a set
+// written again keeps every triangle, each with the normal of its winding.
+TEST(StlWriter, SetWriterKeepsTrianglesWithoutAStoredNormal) {
+    tempfiles::Folder dir;
+    const std::wstring in = dir.Write(
+        "zero.stl", BinaryFile(2, {{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 5, 0, 1, 5, 1, 0, 5}}));
+    tagfacets* set = slBuildFacetsSTL(in.c_str(), 0, qxpos{0, 0, 0});
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->triCount, 2);
+    for (wchar_t type : {L'\0', L'\1'}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const std::wstring out = dir.Path("out.stl");
+        ASSERT_EQ(slOutputSTLFacets(out.c_str(), type, set), 0);
+        gDelivered.clear();
+        ASSERT_EQ(slReadSTL(out.c_str(), Collect), 0);
+        ASSERT_EQ(gDelivered.size(), 2u);
+        std::vector<double> normalZ{gDelivered[0].n[0].z, gDelivered[1].n[0].z};
+        std::sort(normalZ.begin(), normalZ.end());
+        EXPECT_EQ(normalZ[0], -1.0); // (0,0,5) (0,1,5) (1,0,5) runs clockwise from above
+        EXPECT_EQ(normalZ[1], 1.0);
+    }
     slDestroyFacets(set);
 }
 
