@@ -375,13 +375,21 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
     return result;
 }
 
+} // namespace
+
+void cutsolid::facets::ClearStlReadOptions() {
+    tReader.format = kDetect;
+    tReader.inverse = false;
+}
+
+namespace {
+
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
     // The options apply to this read only, also when it is refused: a forced format or inversion left
     // over would misread the next, unrelated file.
     const int format = tReader.format;
     const bool inverse = tReader.inverse;
-    tReader.format = kDetect;
-    tReader.inverse = false;
+    ClearStlReadOptions();
     // A pipe or device as a model (its path may come from a machine or tool file) would block or
     // read without end: it opens as no file. A folder opens on Linux and would read as an empty
     // binary file; it is no file either.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -496,6 +497,25 @@ TEST(StlReader, OptionsOfARefusedReadDoNotCarryOver) {
         ASSERT_EQ(gDelivered.size(), 1u);
         EXPECT_EQ(gDelivered[0].n[0].z, 1.0);
     }
+    // The same for the mesh and set builders, which refuse these arguments before reading.
+    SLfacet* mesh = slCreateFacet();
+    const std::function<void()> builders[] = {
+        [&] { EXPECT_EQ(slBuildFacetSTL(mesh, nullptr, 0, qxpos{0, 0, 0}), -5); },
+        [&] { EXPECT_EQ(slBuildFacetSTL(mesh, L"", 0, qxpos{0, 0, 0}), -5); },
+        [&] { EXPECT_EQ(slBuildFacetSTL(nullptr, binary.c_str(), 0, qxpos{0, 0, 0}), -626); },
+        [&] { EXPECT_EQ(slBuildFacetsSTL(nullptr, 0, qxpos{0, 0, 0}), nullptr); },
+        [&] { EXPECT_EQ(slBuildFacetsSTL(L"", 0, qxpos{0, 0, 0}), nullptr); },
+    };
+    for (size_t k = 0; k < std::size(builders); ++k) {
+        SCOPED_TRACE(k);
+        slChangeSTLformat(1);
+        slChangeSTLinverse();
+        builders[k]();
+        ASSERT_EQ(slBuildFacetSTL(mesh, binary.c_str(), 0, qxpos{0, 0, 0}), 0);
+        ASSERT_NE(mesh->head, nullptr);
+        EXPECT_EQ(mesh->head->pack[0].nz, 127);
+    }
+    slDestroyFacet(mesh);
 }
 
 // Damaged files: each must fail with a code and leave nothing half-read behind.
