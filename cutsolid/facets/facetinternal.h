@@ -111,6 +111,10 @@ bool IsDegenerate(const qxpos& p0, const qxpos& p1, const qxpos& p2);
 // Frees one polygon record with its arrays.
 void FreeFacetList(tagfacetlist* poly);
 
+// Clears the STL reader's options for the next read (forced format, inversion), as every read does; for
+// callers that refuse their arguments before reading.
+void ClearStlReadOptions();
+
 // Records why the pointer-returning STL set builder failed (slGetFacetLastError).
 void SetFacetLastError(long code);
 

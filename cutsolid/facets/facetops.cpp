@@ -86,19 +86,14 @@ long slCombineFacet(SLfacet* dst, SLfacet* src) {
 
 long slCombineFacets(tagfacets** target, const tagfacets* src) {
     if (target == nullptr || *target == nullptr || src == nullptr) return -626;
-    tagfacets* copy = slCopyFacets(*target);
-    if (copy == nullptr) return -6;
-    if (src == *target) src = copy; // a set combined with itself is read from its copy
-    *target = slDestroyFacets(*target);
-    const long total = static_cast<long>(copy->triCount) + src->triCount;
+    // Both sets are read before the target is released (src may be the target itself), and a combined
+    // set that cannot be made leaves the target as it was.
+    const long total = static_cast<long>((*target)->triCount) + src->triCount;
     tagfacets* combined = slCreateFacets(total);
-    if (combined == nullptr) {
-        slDestroyFacets(copy);
-        return -6;
-    }
-    CopyStorage(*combined, 0, *copy);
-    CopyStorage(*combined, copy->triCount, *src);
-    slDestroyFacets(copy);
+    if (combined == nullptr) return -6;
+    CopyStorage(*combined, 0, **target);
+    CopyStorage(*combined, (*target)->triCount, *src);
+    slDestroyFacets(*target);
     slSetMinMaxFacets(combined);
     *target = combined;
     return 0;

@@ -150,6 +150,7 @@ tagfacets* AdoptStage(SetStage& stage, long colour) {
 } // namespace
 
 long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, qxpos origin) {
+    if (path == nullptr || mesh == nullptr || *path == 0) ClearStlReadOptions(); // no read follows
     if (path == nullptr) return -5;
     if (mesh == nullptr) return -626;
     slResetFacet(mesh);
@@ -170,7 +171,10 @@ long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, qxpos orig
 }
 
 tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, qxpos origin) {
-    if (path == nullptr || *path == 0) return nullptr;
+    if (path == nullptr || *path == 0) {
+        ClearStlReadOptions(); // no read follows
+        return nullptr;
+    }
     SetStage stage;
     tStage = &stage;
     const long rc = slReadSTL(path, AddStagedTriangle);

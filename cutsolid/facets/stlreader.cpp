@@ -375,7 +375,21 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
     return result;
 }
 
+} // namespace
+
+void cutsolid::facets::ClearStlReadOptions() {
+    tReader.format = kDetect;
+    tReader.inverse = false;
+}
+
+namespace {
+
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
+    // The options apply to this read only, also when it is refused: a forced format or inversion left
+    // over would misread the next, unrelated file.
+    const int format = tReader.format;
+    const bool inverse = tReader.inverse;
+    ClearStlReadOptions();
     // A pipe or device as a model (its path may come from a machine or tool file) would block or
     // read without end: it opens as no file. A folder opens on Linux and would read as an empty
     // binary file; it is no file either.
@@ -383,25 +397,18 @@ long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
         return -5;
     StlRead r;
     r.perTriangle = perTriangle;
-    r.inverse = tReader.inverse;
-    const int format = tReader.format;
+    r.inverse = inverse;
     tReader.facetCount = 0;
     if (perTriangle == nullptr)
         slInitMinMaxPoint(); // without a function the read gathers the box in the point accumulator
     long result;
     bool ascii = format == kAscii;
-    if (format == kDetect && DetectAscii(path, ascii) != 0) {
-        tReader.format = kDetect;
-        tReader.inverse = false;
-        return -5;
-    }
+    if (format == kDetect && DetectAscii(path, ascii) != 0) return -5;
     try {
         result = ascii ? ReadAscii(path, r) : ReadBinary(path, r);
     } catch (const std::bad_alloc&) {
         result = -6;
     }
-    tReader.format = kDetect;
-    tReader.inverse = false;
     if (perTriangle == nullptr) {
         tReader.min = slGetMinPoint();
         tReader.max = slGetMaxPoint();

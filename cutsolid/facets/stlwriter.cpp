@@ -192,8 +192,8 @@ long slOutputSTLFacets(const wchar_t* path, wchar_t type, const tagfacets* set) 
         const double* v = VertexValues(*set, s);
         const qxpos stored = NormalAt(NormalValues(*set, s), 0);
         if (IsDegenerate(VertexAt(v, 0), VertexAt(v, 1), VertexAt(v, 2))) continue;
-        if (std::fabs(stored.x) < 1e-10 && std::fabs(stored.y) < 1e-10 && std::fabs(stored.z) < 1e-10)
-            continue;
+        // A triangle without a stored normal (read from a file that wrote zero normals) is still
+        // geometry: it is written with the normal of its winding, which then is not turned.
         qxpos n;
         slGetNrmFacets(&n, set, i, 1);
         n = OrientToStored(n, stored);

@@ -113,6 +113,11 @@ long OnArc(long code, double x, double y, double u, double v) {
     } else {
         o.arcCw = code == 102;
         rc = slG2BuildArc1Cntr2Vrtx(&arc, o.curX + u, o.curY + v, o.curX, o.curY, x, y, o.arcCw ? 1 : 0);
+        // A clockwise arc takes its radius from the end as written. Rounded values put that end a little
+        // off the circle through the start, and the first chord would then step off the element before
+        // it and cross it. The chords keep the start's radius, as for a counterclockwise arc, and the last
+        // one runs to the end as written.
+        if (rc == 0 && o.arcCw) arc.cir.r = std::hypot(o.curX - arc.cir.cx, o.curY - arc.cir.cy);
     }
     if (rc != 0) {
         // Collinear points or a degenerate arc: the outline goes straight to the end.

@@ -1,6 +1,7 @@
 // Sweep primitives: a closed (u, v) polygon extruded along +Z, with caps from the simple-polygon tessellator.
 #include "cutsolid/slprimitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -21,10 +22,20 @@ double TwiceArea(const tagfposuv& a, const tagfposuv& b, const tagfposuv& c) {
 
 // Emits walls and caps; kNothing when no solid can be built, kCapsMissing when the tessellator did not
 // cover the profile (the walls and whatever caps it gave are emitted).
-SweepResult EmitSweep(const tagfposuv* pts, long count, double height, PrimitiveChain& c) {
-    if (pts == nullptr) return SweepResult::kNothing;
-    if (count > 0 && pts[count - 1].u == pts[0].u && pts[count - 1].v == pts[0].v) --count;
+SweepResult EmitSweep(const tagfposuv* given, long count, double height, PrimitiveChain& c) {
+    if (given == nullptr) return SweepResult::kNothing;
+    if (count > 0 && given[count - 1].u == given[0].u && given[count - 1].v == given[0].v) --count;
     if (count < 3 || height == 0.0) return SweepResult::kNothing;
+    // The solid is built from a counterclockwise profile between the lower and the upper level: a
+    // clockwise profile or a negative height would otherwise turn it inside out.
+    double turn = 0.0;
+    for (long i = 0; i < count; ++i)
+        turn += given[i].u * given[(i + 1) % count].v - given[(i + 1) % count].u * given[i].v;
+    std::vector<tagfposuv> ring(given, given + count);
+    if (turn < 0.0) std::reverse(ring.begin(), ring.end());
+    const tagfposuv* pts = ring.data();
+    const double low = height < 0.0 ? height : 0.0;
+    const double high = height < 0.0 ? 0.0 : height;
     SLtesssp* tess = slCreateTessSP();
     if (tess == nullptr) return SweepResult::kNothing;
     for (long i = 0; i < count; ++i) {
@@ -33,7 +44,7 @@ SweepResult EmitSweep(const tagfposuv* pts, long count, double height, Primitive
         qxpos n{R.v - S.v, S.u - R.u, 0.0};
         const double len = Length(n);
         if (len > 1e-10) n = Scale(n, 1.0 / len);
-        const qxpos S0{S.u, S.v, 0}, S1{S.u, S.v, height}, R0{R.u, R.v, 0}, R1{R.u, R.v, height};
+        const qxpos S0{S.u, S.v, low}, S1{S.u, S.v, high}, R0{R.u, R.v, low}, R1{R.u, R.v, high};
         c.Triangle(n, S0, R1, S1);
         c.Triangle(n, S0, R0, R1);
     }
@@ -52,8 +63,8 @@ SweepResult EmitSweep(const tagfposuv* pts, long count, double height, Primitive
         const tagfposuv& Pb = pts[b];
         const tagfposuv& Pc = pts[d];
         capArea += std::fabs(TwiceArea(Pa, Pb, Pc));
-        c.Triangle({0, 0, 1}, {Pa.u, Pa.v, height}, {Pb.u, Pb.v, height}, {Pc.u, Pc.v, height});
-        c.Triangle({0, 0, -1}, {Pa.u, Pa.v, 0}, {Pc.u, Pc.v, 0}, {Pb.u, Pb.v, 0});
+        c.Triangle({0, 0, 1}, {Pa.u, Pa.v, high}, {Pb.u, Pb.v, high}, {Pc.u, Pc.v, high});
+        c.Triangle({0, 0, -1}, {Pa.u, Pa.v, low}, {Pc.u, Pc.v, low}, {Pb.u, Pb.v, low});
     }
     slDestroyTessSP(tess);
     // The caps must cover the profile; otherwise the solid is open and the caller is told.

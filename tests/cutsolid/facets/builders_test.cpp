@@ -130,6 +130,28 @@ TEST_F(SweepBuild, SquareOfThreeLinesIsClosedByAFourthAndCapped) {
     slDestroyFacet(mesh);
 }
 
+// An arc whose end, as written, lies a little off its circle (the values were rounded) joins the
+// elements on both sides without crossing either: a crossing outline gets cap triangles turned over.
+TEST_F(SweepBuild, ArcEndingOffItsCircleKeepsTheOutlineClosed) {
+    const char* const outlines[] = {
+        "xyplane 0 5\nfrom 0 0\nline 10 0\narcccw 10 10 0 5\nline 0 10\n",
+        "xyplane 0 5\nfrom 0 0\nline 10 0\narcccw 10 10.002 0 5\nline 0 10\n",
+        "xyplane 0 5\nfrom 0 0\nline 10 0\narcccw 10.002 10 0 5\nline 0 10\n",
+        "xyplane 0 5\nfrom 0 10\nline 0 0\nline 10 0\narcclw 10 10 0 5\n",
+        "xyplane 0 5\nfrom 0 10\nline 0 0\nline 10 0\narcclw 10 10.002 0 5\n",
+    };
+    for (const char* outline : outlines) {
+        SCOPED_TRACE(outline);
+        const std::wstring path = Write(outline);
+        SLfacet* mesh = slCreateFacet();
+        ASSERT_EQ(slBuildFacetSweep(mesh, path.c_str(), 0, {0, 0, 0}), 0);
+        const auto tris = meshcheck::Triangles(mesh);
+        EXPECT_TRUE(meshcheck::IsClosed(tris));
+        EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+        slDestroyFacet(mesh);
+    }
+}
+
 TEST_F(SweepBuild, ClockwiseOutlinesFaceOutwardsToo) {
     const std::wstring path = Write("xyplane 0 2\nfrom 0 0\nline 0 10\nline 10 10\nline 10 0\nline 0 0\n");
     tagfacets* set = slBuildFacetsSweep(path.c_str(), 0, {0, 0, 0});

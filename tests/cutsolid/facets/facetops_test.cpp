@@ -203,6 +203,27 @@ TEST(FacetsCombine, FiveThousandAndHundredThousandMakeElevenBlocksInOrder) {
     slDestroyFacets(b);
 }
 
+TEST(FacetsCombine, ACombinedSetThatCannotBeMadeKeepsTheTarget) {
+    tagfacets* target = slCreateFacets(2);
+    qxpos n{0, 0, 1};
+    for (long i = 0; i < 2; ++i) {
+        qxpos v[3] = {{double(i), 0, 0}, {double(i), 1, 0}, {double(i), 0, 1}};
+        slInputFposAryFacets(target, i, v, &n, 4, 0);
+    }
+    // A source so large that the sum no longer fits the set's 32-bit value count: the combined set
+    // cannot be created, and only the count is ever looked at.
+    tagfacets huge{};
+    huge.triCount = 0x7FFFFFFF / 9;
+    tagfacets* const before = target;
+    EXPECT_EQ(slCombineFacets(&target, &huge), -6);
+    ASSERT_EQ(target, before);
+    ASSERT_EQ(target->triCount, 2);
+    const auto tris = meshcheck::Triangles(target);
+    EXPECT_EQ(tris[1].v[0].x, 1.0);
+    EXPECT_EQ(tris[1].colour, 4);
+    slDestroyFacets(target);
+}
+
 TEST(FacetsCopy, CopyHasSameTrianglesAndNoTreeOrSphere) {
     tagfacets* set = slCreateFacets(3);
     qxpos n{0, 0, 1};

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -202,6 +205,30 @@ TEST(StlWriter, SetWriterSkipsDegenerateTrianglesAndCountsWhatItWrote) {
     EXPECT_FALSE(dir.Exists("quad.stl"));
     EXPECT_EQ(slOutputSTLFacet(path.c_str(), 0, nullptr), -626);
     slDestroyFacet(mesh);
+    slDestroyFacets(set);
+}
+
+// Many exporters write zero facet normals, and the sets read from them keep those normals: such a set
+// written again keeps every triangle, each with the normal of its winding.
+TEST(StlWriter, SetWriterKeepsTrianglesWithoutAStoredNormal) {
+    tempfiles::Folder dir;
+    const std::wstring in = dir.Write(
+        "zero.stl", BinaryFile(2, {{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 5, 0, 1, 5, 1, 0, 5}}));
+    tagfacets* set = slBuildFacetsSTL(in.c_str(), 0, qxpos{0, 0, 0});
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->triCount, 2);
+    for (wchar_t type : {L'\0', L'\1'}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const std::wstring out = dir.Path("out.stl");
+        ASSERT_EQ(slOutputSTLFacets(out.c_str(), type, set), 0);
+        gDelivered.clear();
+        ASSERT_EQ(slReadSTL(out.c_str(), Collect), 0);
+        ASSERT_EQ(gDelivered.size(), 2u);
+        std::vector<double> normalZ{gDelivered[0].n[0].z, gDelivered[1].n[0].z};
+        std::sort(normalZ.begin(), normalZ.end());
+        EXPECT_EQ(normalZ[0], -1.0); // (0,0,5) (0,1,5) (1,0,5) runs clockwise from above
+        EXPECT_EQ(normalZ[1], 1.0);
+    }
     slDestroyFacets(set);
 }
 
@@ -450,6 +477,44 @@ TEST(StlReader, MissingFilesAndPathsAreReported) {
     EXPECT_EQ(slBuildFacetSTL(mesh, nullptr, 0, qxpos{0, 0, 0}), -5);
     EXPECT_EQ(slBuildFacetSTL(nullptr, L"x", 0, qxpos{0, 0, 0}), -626);
     EXPECT_EQ(slBuildFacetSTL(mesh, L"", 0, qxpos{0, 0, 0}), -5);
+    slDestroyFacet(mesh);
+}
+
+// Options set for a read that is refused before any file is opened apply to that read only: the next
+// read of another file detects its format and keeps its normals.
+TEST(StlReader, OptionsOfARefusedReadDoNotCarryOver) {
+    tempfiles::Folder dir;
+    const std::wstring binary = dir.Write("bin.stl", BinaryFile(1, {kTri}));
+    const std::wstring folder = dir.Path("");
+    const wchar_t* const refused[] = {nullptr, L"", folder.c_str(), L"/dev/null"};
+    for (const wchar_t* path : refused) {
+        SCOPED_TRACE(path != nullptr ? std::string(path, path + std::wcslen(path)) : std::string("null"));
+        slChangeSTLformat(1);
+        slChangeSTLinverse();
+        EXPECT_EQ(slReadSTL(path, Collect), -5);
+        gDelivered.clear();
+        ASSERT_EQ(slReadSTL(binary.c_str(), Collect), 0);
+        ASSERT_EQ(gDelivered.size(), 1u);
+        EXPECT_EQ(gDelivered[0].n[0].z, 1.0);
+    }
+    // The same for the mesh and set builders, which refuse these arguments before reading.
+    SLfacet* mesh = slCreateFacet();
+    const std::function<void()> builders[] = {
+        [&] { EXPECT_EQ(slBuildFacetSTL(mesh, nullptr, 0, qxpos{0, 0, 0}), -5); },
+        [&] { EXPECT_EQ(slBuildFacetSTL(mesh, L"", 0, qxpos{0, 0, 0}), -5); },
+        [&] { EXPECT_EQ(slBuildFacetSTL(nullptr, binary.c_str(), 0, qxpos{0, 0, 0}), -626); },
+        [&] { EXPECT_EQ(slBuildFacetsSTL(nullptr, 0, qxpos{0, 0, 0}), nullptr); },
+        [&] { EXPECT_EQ(slBuildFacetsSTL(L"", 0, qxpos{0, 0, 0}), nullptr); },
+    };
+    for (size_t k = 0; k < std::size(builders); ++k) {
+        SCOPED_TRACE(k);
+        slChangeSTLformat(1);
+        slChangeSTLinverse();
+        builders[k]();
+        ASSERT_EQ(slBuildFacetSTL(mesh, binary.c_str(), 0, qxpos{0, 0, 0}), 0);
+        ASSERT_NE(mesh->head, nullptr);
+        EXPECT_EQ(mesh->head->pack[0].nz, 127);
+    }
     slDestroyFacet(mesh);
 }
 

@@ -68,9 +68,47 @@ TEST(SweepPrimitiveFaces, SideNormalsFaceOutOfASquare) {
     EXPECT_EQ(below->min.z, -5.0);
     const auto b = meshcheck::Triangles(below);
     EXPECT_EQ(b[8].n[0].z, 1.0);
-    EXPECT_EQ(b[8].v[0].z, -5.0);
+    EXPECT_EQ(b[8].v[0].z, 0.0); // the upward cap is the top of the prism, at the base plane
     slDestroyFacets(below);
 }
+
+// A profile traced clockwise or a negative height still gives a solid that faces out: inside out, the
+// dexel cut and the collision tests would read its faces from the wrong side.
+struct SweepSideCase {
+    const char* name;
+    std::vector<tagfposuv> profile;
+    double height;
+    double zmin;
+};
+
+class SweepOrientation : public ::testing::TestWithParam<SweepSideCase> {};
+
+TEST_P(SweepOrientation, SolidFacesOutWhateverTheTurnOrSide) {
+    std::vector<tagfposuv> pts = GetParam().profile;
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slSweep(mesh, pts.data(), static_cast<long>(pts.size()), GetParam().height), 0);
+    const auto tris = meshcheck::Triangles(mesh);
+    EXPECT_TRUE(meshcheck::IsClosed(tris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(tris), 500.0, 1e-9);
+    slDestroyFacet(mesh);
+    tagfacets* set = slSweepFacets(pts.data(), static_cast<long>(pts.size()), GetParam().height);
+    ASSERT_NE(set, nullptr);
+    const auto st = meshcheck::Triangles(set);
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(st), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(st), 500.0, 1e-9);
+    EXPECT_EQ(set->min.z, GetParam().zmin);
+    EXPECT_EQ(set->max.z, GetParam().zmin + 5.0);
+    slDestroyFacets(set);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SweepOrientation,
+    ::testing::Values(SweepSideCase{"counterClockwiseUp", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 0},
+                      SweepSideCase{"counterClockwiseDown", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, -5, -5},
+                      SweepSideCase{"clockwiseUp", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 5, 0},
+                      SweepSideCase{"clockwiseDown", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, -5, -5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SweepPrimitiveFaces, NothingBuiltAndUncoveredCapsAreReported) {
     SLfacet* mesh = slCreateFacet();
