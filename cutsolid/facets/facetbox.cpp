@@ -129,7 +129,22 @@ long slMakeSphere4FacetList(tagfacetlist* poly) {
 
 qxpos slGetNrmFacet(const tagfacetlist* poly, wchar_t normalize) {
     if (poly == nullptr || poly->count < 3) return qxpos{0, 0, 0};
-    qxpos n = Cross(Sub(poly->vtx[1], poly->vtx[0]), Sub(poly->vtx[2], poly->vtx[0]));
+    // A vertex in the middle of the first edge, or a repeated first vertex, spans no plane with vertex 0
+    // (the sine between the two spans at most 1e-12): the first later pair that does gives the normal.
+    const auto span = [poly](int i, int j, qxpos& out) {
+        const qxpos u = Sub(poly->vtx[i], poly->vtx[0]), v = Sub(poly->vtx[j], poly->vtx[0]);
+        out = Cross(u, v);
+        const double c = Length(out), lu = Length(u), lv = Length(v);
+        return c > 1e-12 * lu * lv;
+    };
+    qxpos n{0, 0, 0};
+    if (!span(1, 2, n)) {
+        qxpos m{0, 0, 0};
+        bool found = false;
+        for (int i = 1; !found && i < poly->count - 1; ++i)
+            for (int j = i + 1; !found && j < poly->count; ++j) found = span(i, j, m);
+        if (found) n = m;
+    }
     if (normalize != 0) {
         const double l = Length(n);
         if (l > 0.0) n = Scale(n, 1.0 / l);

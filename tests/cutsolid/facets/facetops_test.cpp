@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/facets/meshcheck.h"
 #include "cutsolid/slgeometry.h"
@@ -157,6 +158,33 @@ TEST(FacetChecks, CountsAndTriangleTests) {
     const qxpos g = slGetNrmFacet(mesh->head, 1);
     EXPECT_EQ(g.z, 1.0);
     slDestroyFacet(mesh);
+}
+
+// A polygon whose first three vertices lie on one line (a vertex in the middle of its first edge, or a
+// repeated first vertex) still has the normal of its plane; only a polygon on one line has none.
+TEST(FacetNormal, FirstVerticesOnOneLineStillGiveThePlanesNormal) {
+    struct Case {
+        const char* name;
+        std::vector<qxpos> v;
+        qxpos normal;
+    } cases[] = {
+        {"mid-edge vertex", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, {0, 0, 1}},
+        {"repeated first vertex", {{0, 0, 0}, {0, 0, 0}, {0, 0, 3}, {0, 2, 3}}, {-1, 0, 0}},
+        {"plain square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, 1}},
+        {"all on one line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SLfacet* mesh = slCreateFacet();
+        qxpos n{0, 0, 1};
+        slAddFacet(mesh, const_cast<qxpos*>(c.v.data()), &n, static_cast<long>(c.v.size()), 0, 0);
+        ASSERT_NE(mesh->head, nullptr);
+        const qxpos g = slGetNrmFacet(mesh->head, 1);
+        EXPECT_NEAR(g.x, c.normal.x, 1e-12);
+        EXPECT_NEAR(g.y, c.normal.y, 1e-12);
+        EXPECT_NEAR(g.z, c.normal.z, 1e-12);
+        slDestroyFacet(mesh);
+    }
 }
 
 TEST(FacetsCombine, FiveThousandAndHundredThousandMakeElevenBlocksInOrder) {
