@@ -156,6 +156,8 @@ std::wstring shapePath(const tagVmComponents* c) {
         wchar_t relative[VM_PATH_LENGTH] = {};
         if (qxlGetRelativePath(relative, VM_PATH_LENGTH, g_writer.path, path.c_str()) == 0) path = relative;
     }
+    // Written in quotes, a quote mark in the path would end it: read back, it names another file.
+    if (path.find(L'"') != std::wstring::npos) g_writer.unreadable = true;
     return quoted(path.c_str());
 }
 

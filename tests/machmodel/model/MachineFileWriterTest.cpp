@@ -306,6 +306,11 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
          }},
         {"long shape path",
          [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
+        {"quote mark in a shape path",
+         [&](long slot) {
+             const auto shape = folder.Write("6\" vise.stl", kTetraStl);
+             ASSERT_EQ(vmlSetCompShapeProperty(slot, 1, &stl, nullptr, shape.wstring().c_str()), 0);
+         }},
     };
     for (const Case& c : cases) {
         const long slot = Load(MillPath());
