@@ -199,6 +199,8 @@ double vmWtof(const wchar_t* text) {
     const char* last = first + narrow.size();
     bool negative = false;
     if (first < last && (*first == '+' || *first == '-')) negative = *first++ == '-';
+    // from_chars takes a minus of its own: a second sign would pass as part of the number.
+    if (first < last && (*first == '+' || *first == '-')) return 0.0;
     double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)

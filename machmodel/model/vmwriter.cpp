@@ -156,6 +156,8 @@ std::wstring shapePath(const tagVmComponents* c) {
         wchar_t relative[VM_PATH_LENGTH] = {};
         if (qxlGetRelativePath(relative, VM_PATH_LENGTH, g_writer.path, path.c_str()) == 0) path = relative;
     }
+    // Written in quotes, a quote mark in the path would end it: read back, it names another file.
+    if (path.find(L'"') != std::wstring::npos) g_writer.unreadable = true;
     return quoted(path.c_str());
 }
 
@@ -225,6 +227,8 @@ void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long n
     writeLine(L"#\n");
     keywordLine(start, integer(number));
     if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
+    // The name is written quoted: a quote mark in it would end the name when read back.
+    if (std::wcschr(a.name, L'"')) g_writer.unreadable = true;
     std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
     if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
     keywordLine(L"AXIS_MOVE", move);
@@ -305,6 +309,8 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
     keywordLine(L"PARENT_ID", integer(node->parentId));
     // A name with a blank or a '#' is quoted: unquoted it would read back as its first word.
     const bool quote = std::wcspbrk(c->name, L" \t#\x3000") != nullptr;
+    // Read back, a quote mark ends a quoted name, and a leading one is taken as its quotes.
+    if (std::wcschr(c->name, L'"') && (quote || c->name[0] == L'"')) g_writer.unreadable = true;
     keywordLine(L"COMP_NAME", quote ? L"\"" + std::wstring(c->name) + L"\"" : std::wstring(c->name));
     if (c->specKind & ~0x1fffffu)
         if (const wchar_t* w =

@@ -285,4 +285,24 @@ TEST(AxisPlacement, DirectionWordsAndAxisProperties) {
     EXPECT_EQ(vmlGetAxisProperty(slot, 15, &e), -200);
 }
 
+// Limits and angles given as text are read as the C run-time reads a number: one sign at most. A second
+// sign makes the text no number (0); taken as a number, "--5" read as 5 and "+-5" as -5.
+TEST(AxisPlacement, AxisLimitTextsTakeOneSignAtMost) {
+    SlotsGuard guard;
+    const long slot = Load(MillPath());
+    ASSERT_EQ(slot, 0);
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {{L"--5", 0},    {L"+-5", 0},     {L"-+5", 0},   {L"++5", 0},   {L"-5", -5},
+                 {L"+5", 5},     {L" \t7.5", 7.5}, {L"-2.5e1", -25}, {L"12mm", 12}, {L"x", 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(vmlSetAxisProperty(slot, 0, L"1", 302), 0);
+        ASSERT_EQ(vmlSetAxisProperty(slot, 0, c.text, 302), 0);
+        tagVmAxisElms e{};
+        ASSERT_EQ(vmlGetAxisProperty(slot, 0, &e), 0);
+        EXPECT_EQ(e.upper, c.value) << c.text;
+    }
+}
+
 } // namespace

@@ -119,6 +119,47 @@ TEST(MachineFileWriter, ReadableSettingsSurviveASaveAndReopen) {
     }
 }
 
+// A name comes back from a save as it was given, with blanks or a comment character in it. A quote mark
+// inside a quoted name has no way through the reader (the next quote ends the item): such a save is
+// refused and the file stays as it was; written, "6\" vise" came back as "6" and "\"Q\" head" as nothing.
+TEST(MachineFileWriter, NamesSurviveASaveOrTheSaveIsRefused) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto path = folder.Path() / "out.msfx";
+    struct Case {
+        const wchar_t* name;
+        long code; // 4 a component's name, 307 an axis name
+        bool written;
+    } cases[] = {
+        {L"Vise #2", 4, true},      {L"Two  blanks", 4, true},  {L"Clamp\"", 4, true},
+        {L"6\" vise", 4, false},    {L"\"Q\"", 4, false},       {L"\"Q\" head", 4, false},
+        {L"Vise #2", 307, true},    {L"X axis", 307, true},     {L"Clamp\"", 307, false},
+        {L"6\" vise", 307, false},
+    };
+    for (const Case& c : cases) {
+        const long slot = Load(folder.Write("in.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_NAME Old\n") +
+                                                           "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_NAME Old\n"
+                                                           "AXIS_COMP 1\nAXIS_END\n"));
+        ASSERT_EQ(slot, 0);
+        const std::string before = Save(slot, path);
+        ASSERT_EQ(c.code == 4 ? vmlSetCompProperty(slot, 1, c.name, 4) : vmlSetAxisProperty(slot, 0, c.name, 307),
+                  0);
+        EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, 0), c.written ? 0 : -1) << c.name;
+        vmlUnloadVM(slot);
+        if (!c.written) EXPECT_EQ(ReadBytes(path), before) << c.name;
+        const long again = Load(path);
+        ASSERT_EQ(again, 0) << c.name;
+        wchar_t comp[VM_NAME_LENGTH] = {};
+        ASSERT_EQ(vmlGetCompName(again, 1, comp), 0);
+        tagVmAxisElms e{};
+        ASSERT_EQ(vmlGetAxisProperty(again, 0, &e), 0);
+        const wchar_t* expected = c.written ? c.name : L"Old";
+        EXPECT_STREQ(c.code == 4 ? comp : e.name, expected);
+        EXPECT_STREQ(c.code == 4 ? e.name : comp, L"Old");
+        vmlUnloadVM(again);
+    }
+}
+
 // A spec axis of the file's own comes back; the one a rotary station makes is not written twice.
 TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
     SlotsGuard guard;
@@ -265,6 +306,11 @@ TEST(MachineFileWriter, LineTheReaderCannotTakeLeavesTheFileAsItWas) {
          }},
         {"long shape path",
          [&](long slot) { vmlSetCompShapeProperty(slot, 1, &stl, nullptr, longPath.c_str()); }},
+        {"quote mark in a shape path",
+         [&](long slot) {
+             const auto shape = folder.Write("6\" vise.stl", kTetraStl);
+             ASSERT_EQ(vmlSetCompShapeProperty(slot, 1, &stl, nullptr, shape.wstring().c_str()), 0);
+         }},
     };
     for (const Case& c : cases) {
         const long slot = Load(MillPath());
