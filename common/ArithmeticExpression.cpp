@@ -1,5 +1,6 @@
 #include "common/ArithmeticExpression.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -25,6 +26,31 @@ bool StripOuterBrackets(std::wstring& text) {
     }
     text = text.substr(1, text.size() - 2);
     return true;
+}
+
+// The number of bracket pairs that each enclose the whole text, as repeated StripOuterBrackets
+// would remove them, found in one pass: stripping them one by one rescanned and copied the text
+// per pair, so a pasted text of some ten thousand nested brackets took minutes.
+size_t EnclosingPairs(const std::wstring& text) {
+    const size_t n = text.size();
+    size_t leading = 0;
+    while (leading < n / 2 && text[leading] == L'(' && text[n - 1 - leading] == L')')
+        ++leading;
+    if (leading == 0) return 0;
+    // A candidate pair j encloses the whole text when the bracket at j closes only at n - 1 - j: the
+    // depth never falls back to j between them. The lowest depth met after the leading brackets
+    // and before the trailing ones limits how many pairs do.
+    int depth = static_cast<int>(leading);
+    int lowest = depth;
+    for (size_t i = leading; i + leading < n; ++i) {
+        if (text[i] == L'(')
+            ++depth;
+        else if (text[i] == L')')
+            lowest = std::min(lowest, --depth);
+    }
+    // The trailing brackets close the pairs from the innermost out; only balanced pairs count.
+    if (lowest <= 0) return 0;
+    return std::min(leading, static_cast<size_t>(lowest));
 }
 
 bool IsNumberText(const std::wstring& text) {
@@ -101,8 +127,8 @@ int CArithmeticExpression::ParseNode(ExpressionNode& node, int level) {
     // invalid instead.
     if (level > kMaxLevels) return 0;
     // Redundant brackets, as in ((1+2))*3, enclose the whole operand: drop them all.
-    while (StripOuterBrackets(node.text)) {
-    }
+    if (const size_t pairs = EnclosingPairs(node.text))
+        node.text = node.text.substr(pairs, node.text.size() - 2 * pairs);
     const std::wstring& text = node.text;
     // The split point is the last operator of the lowest priority outside brackets, which gives the
     // usual precedence with left-to-right grouping. A + or - right after another operator is the

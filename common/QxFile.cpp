@@ -101,9 +101,11 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     m_textMode = (mode & ModeBinary) == 0;
 
     const std::wstring target(path);
-    // Only regular files are read: paths come from data files too, and one naming a pipe or a
-    // device must fail instead of hanging the program or filling the temporary folder.
-    if ((mode & ModeRead) && platform::IsSpecialFile(target)) return false;
+    // Only regular files are read or written: paths come from data files too, and one naming a pipe
+    // or a device must fail instead of hanging the program or filling the temporary folder. A write
+    // starts from a copy of the target too (that of a terminal waited for typed input), and its
+    // temporary could never replace a device.
+    if (platform::IsSpecialFile(target)) return false;
     bool open = false;
     if (mode & ModeTruncate) {
         if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath))

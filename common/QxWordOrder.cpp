@@ -8,13 +8,17 @@
 
 namespace {
 
+// A value that is no character (a lone surrogate, as a name read from a folder keeps a byte that is
+// not UTF-8, or one beyond U+10FFFF) compares as U+FFFD: refusing the text made it fall back to
+// code-point order, and a sort mixing both orders met a cycle.
 bool ToUtf16(const wchar_t* text, std::size_t length, std::u16string& out) {
     static_assert(sizeof(wchar_t) == sizeof(UChar32));
     out.resize(length * 2 + 1);
     int32_t written = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF32(out.data(), static_cast<int32_t>(out.size()), &written,
-                   reinterpret_cast<const UChar32*>(text), static_cast<int32_t>(length), &status);
+    u_strFromUTF32WithSub(out.data(), static_cast<int32_t>(out.size()), &written,
+                          reinterpret_cast<const UChar32*>(text), static_cast<int32_t>(length), 0xFFFD,
+                          nullptr, &status);
     if (U_FAILURE(status)) return false;
     out.resize(static_cast<std::size_t>(written));
     return true;

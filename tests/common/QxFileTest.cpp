@@ -272,6 +272,34 @@ TEST_F(QxFileTest, PipesAndDevicesAreNoFilesToRead) {
     EXPECT_EQ(dir.TemporaryCount(), 0u);
 }
 
+TEST_F(QxFileTest, PipesAndDevicesAreNoFilesToWrite) {
+    // Writing starts from a copy of the target: the copy of a terminal waited for typed input, that of
+    // a pipe for a writer, and a text written to either could only fail at Close, its temporary kept.
+    const std::string fifo = dir.Path("pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&fifo, &done] {
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const int modes[] = {CQxFile::ModeWrite | CQxFile::ModeAppend, CQxFile::ModeWrite | CQxFile::ModeTruncate,
+                         CQxFile::ModeRead | CQxFile::ModeWrite,
+                         CQxFile::ModeRead | CQxFile::ModeWrite | CQxFile::ModeTruncate};
+    for (const std::wstring& path : {dir.WPath("pipe"), std::wstring(L"/dev/null")})
+        for (int mode : modes) {
+            CQxFile file;
+            EXPECT_FALSE(file.Open(path.c_str(), mode)) << mode;
+            file.WriteString(L"A\n");
+            EXPECT_TRUE(file.Close()) << mode;
+        }
+    done = true;
+    writer.join();
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
 // A program saved under a Shift-JIS name by an older system: the name a folder listing gives reads,
 // rewrites and deletes that same file.
 TEST_F(QxFileTest, FileNamedInShiftJisOpensThroughItsListedName) {
