@@ -123,6 +123,17 @@ long CreateModelCompRun() {
     } else {
         GetModelCompBox(&min, &max);
     }
+    // A box flat on an axis (a rubber band over a face) has cells of no size that hold no point:
+    // such an axis gets the target stock's pitch about the user's plane.
+    if (const SLbass* target = TargetBass(s); target != nullptr && target->dTileSize > 0.0) {
+        const double half = target->dTileSize / 2.0;
+        for (double qxpos::*axis : {&qxpos::x, &qxpos::y, &qxpos::z}) {
+            if (max.*axis - min.*axis >= target->dTileSize) continue;
+            const double middle = (min.*axis + max.*axis) / 2.0;
+            min.*axis = middle - half;
+            max.*axis = middle + half;
+        }
+    }
     s.divisions = std::min(s.divisions, kAreaDivisionMax);
     run->grid.Initialize();
     run->grid.SetAreaCnt(s.divisions, s.divisions, s.divisions);

@@ -521,6 +521,10 @@ void FinishMachineFile() {
         for (const auto& [letter, factor] : args.letterScales)
             s.macroScale[letter] = factor;
     }
+    // The file's brackets before the dialect's set-up and reset, so a dialect's own marks (the
+    // double quotes of MELDAS_M2A "D2") hold from the load on, as after every run's reset.
+    GetNcKernelSettings().commentOpen = s.commentOpen;
+    GetNcKernelSettings().commentClose = s.commentClose;
     CncInitDialect();
     if (s.modalCallByRefGiven) s.modalCallByRefOn = s.modalCallByRef;
     CreateAxisLimitCheckers();
@@ -572,8 +576,6 @@ void FinishMachineFile() {
     status.signedFormat = s.statusFormatSigned;
     status.angleFormat = s.statusFormatRotary;
     NcKernelSettings& k = GetNcKernelSettings();
-    k.commentOpen = s.commentOpen;
-    k.commentClose = s.commentClose;
     const int32_t id = GetControllerSelection().controllerId;
     if (id == 25 || id == 28) {
         s.commentOpen = s.commentClose = 0;

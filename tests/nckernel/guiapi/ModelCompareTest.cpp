@@ -154,6 +154,36 @@ TEST_F(ModelCompareTest, RunFindsTheUncutLayerAndReportsItPerArea) {
     EXPECT_LE(CountMessages(9071), 8);
 }
 
+// An area flat on one axis, as a rubber band over the stock's top face gives, still records the
+// uncut layer through it: the area is one pitch thick there instead of holding no point at all.
+TEST_F(ModelCompareTest, FlatAreaStillRecordsItsCells) {
+    ASSERT_EQ(SetDesign(BoxStl("design.stl", {0, 0, -10}, {20, 20, 9})), 0);
+    struct Case {
+        const char* what;
+        qxpos min, max;
+    } cases[] = {
+        {"top face", {0, 0, 0}, {20, 20, 0}},
+        {"upright in X", {10, 0, -10}, {10, 20, 0}},
+        {"upright in Y, corners swapped", {20, 5, 0}, {0, 5, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = CountMessages(9071);
+        qxpos min = c.min, max = c.max;
+        guiSetAreaModelComp(1, 2, &min, &max);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        EXPECT_GT(CountMessages(9071), before);
+        const NcMessageNode* area = LastMessage(9071);
+        ASSERT_NE(area, nullptr);
+        EXPECT_NEAR(area->msg.position[2], 0.0, 1.1);
+        ASSERT_NE(GetModelCompSettings().run, nullptr);
+        EXPECT_GT(GetModelCompSettings().run->grid.GetAreaCount(), 0);
+        // The user's corners stay as given.
+        EXPECT_EQ(GetModelCompSettings().areaMin.y, c.min.y);
+        EXPECT_EQ(GetModelCompSettings().areaMax.z, c.max.z);
+    }
+}
+
 // The stock copy taken for a comparison run is thrown away with the run: cuts made after the
 // comparison stay when the run is dropped.
 TEST_F(ModelCompareTest, DroppingARunKeepsTheStockAsItIsNow) {

@@ -3,7 +3,9 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -124,4 +126,31 @@ TEST_F(MachineFileTest, ResetRestoresTheDistanceModeBeforeTheInitialModalBlock) 
     }
     GetCoordinateState().IncrementalMode = 0;
     GetCoordinateState().LookaheadIncrementalMode = 0;
+}
+
+// The dialect's reset decides the comment brackets over the file's COMMENTDEF, and a program read
+// right after the load must see the same brackets as one read after the next run reset.
+TEST_F(MachineFileTest, CommentBracketsAfterLoadMatchTheRunReset) {
+    struct Case {
+        const char* macro;
+        const char* commentDef;
+        wchar_t open, close;
+    } cases[] = {
+        {"MACRO MELDAS_M2A D2", "COMMENTDEF ( )", L'"', L'"'},
+        {"MACRO MELDAS_M2A D2", "COMMENTDEF { }", L'"', L'"'},
+        {"MACRO MELDAS_M2A", "COMMENTDEF { }", L'(', L')'},
+        {"MACRO FANUC_CNC", "COMMENTDEF { }", L'{', L'}'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.macro) + " / " + c.commentDef);
+        std::string text = Mill();
+        text.replace(text.find("MACRO     FANUC_CNC"), 19, c.macro);
+        text.replace(text.find("COMMENTDEF ( )"), 14, c.commentDef);
+        ASSERT_EQ(Load(text), 0) << GetNcMachineFileReader().lineCounter;
+        EXPECT_EQ(GetNcKernelSettings().commentOpen, c.open);
+        EXPECT_EQ(GetNcKernelSettings().commentClose, c.close);
+        CncResetDialect(); // as every run's reset does
+        EXPECT_EQ(GetNcKernelSettings().commentOpen, c.open);
+        EXPECT_EQ(GetNcKernelSettings().commentClose, c.close);
+    }
 }
