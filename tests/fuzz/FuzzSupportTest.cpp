@@ -27,14 +27,19 @@ TEST(FuzzFolderDeathTest, ProcessExitRemovesThePrivateFolder) {
     // Forked, so the child makes its folder under this test's temporary folder, not one of its own.
     GTEST_FLAG_SET(death_test_style, "fast");
     const fs::path temp = FreshTemp("fuzz_folder");
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
     ::setenv("TMPDIR", temp.c_str(), 1);
     EXPECT_EXIT(
         {
-            // A path longer than a short string's inline room, so its text lives on the heap.
             fuzz::WriteInput("an_input_file_with_a_long_name.nc", reinterpret_cast<const uint8_t*>("G0X1\n"), 5);
             std::exit(fs::exists(fuzz::PathOf("an_input_file_with_a_long_name.nc")) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_TRUE(fs::is_empty(temp)) << fs::directory_iterator(temp)->path();
     fs::remove_all(temp);
 }
