@@ -19,12 +19,15 @@ inline const std::filesystem::path& Folder() {
         const std::filesystem::path d =
             std::filesystem::temp_directory_path() / ("simfuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
         return d;
     }();
+    // Registered once the path is made: a handler registered while it is being made runs after its
+    // destructor, on a destroyed path.
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 

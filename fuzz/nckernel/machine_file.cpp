@@ -15,6 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     static const bool ready = [] {
+        // The text buffer's first load names the motion file the read's records go to: in the private
+        // folder, not the current one.
+        GetNcKernelSettings().workFolder = fuzz::Folder().wstring();
         SetNcTextBufferLines(20000);
         std::atexit([] { FreeMessageList(); });
         return InitMessageList() == 0 && AllocNcTextBuffer() == 0;

@@ -36,8 +36,10 @@ SystemVariableRow Row(double* values, int32_t first, int32_t last, int16_t kind,
     return MakeSystemRow(values, first, last, kind, attribute, index);
 }
 
+// A machine file may name an axis by a letter the word table has no slot for: no diameter mark.
 const uint8_t* LetterAttribute(wchar_t letter) {
-    return &GetNcWordTable().slots[NcWordSlotIndex(letter)].flags;
+    const int slot = NcWordSlotIndex(letter);
+    return slot < 0 ? nullptr : &GetNcWordTable().slots[slot].flags;
 }
 
 bool D15() {

@@ -1,0 +1,4 @@
+MACRO FANUC_T
+ADDRESS G
+Y k 2
+Z S 3
