@@ -22,55 +22,28 @@
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/GlSurface.h"
-#include "StockSlotFixture.h"
+#include "StockViewDrawFixture.h"
 
 // Named, not anonymous: the folder's tests share one translation unit.
 namespace comparedraw {
 
-using stockslots::StockSlotTest;
-
-constexpr int kViewWidth = 160, kViewHeight = 120;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct DrawnFrame {
-    std::vector<uint8_t> rgba;
-    std::vector<float> depth;
-    float DepthAt(const qxpos& window) const {
-        return depth[static_cast<std::size_t>(window.y) * kViewWidth + static_cast<std::size_t>(window.x)];
-    }
-    Rgb At(const qxpos& window) const {
-        const std::size_t i = 4 * (static_cast<std::size_t>(window.y) * kViewWidth + static_cast<std::size_t>(window.x));
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
+using stockslots::DrawnFrame;
+using stockslots::Rgb;
+using stockslots::kViewHeight;
 
 // Red far above green and blue: the deepest gouge band's colour (255, 0, 0) as lit.
 bool Reddish(const Rgb& c) {
     return c.r > 60 && c.r > 3 * c.g && c.r > 3 * c.b;
 }
 
-class StockSlotCompareDrawTest : public StockSlotTest {
+class StockSlotCompareDrawTest : public stockslots::StockViewDrawTest {
 protected:
     void SetUp() override {
-        StockSlotTest::SetUp();
+        StockViewDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         GetNcKernelSettings().appDataFolder = m_dir.wstring();
         ResetModelCompSettings();
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        surface = platform::GlCreateOffscreenSurface(kViewWidth, kViewHeight);
-        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
-        view.slView = slCreateView();
-        ASSERT_EQ(slBuildView(view.slView, surface, ""), 0);
-        slSetBackgroundColor(view.slView, 0, 0, 64);
-        map = slCreateColorMap();
-        slColorMap(map);
-        view.windowWidth = kViewWidth;
-        view.windowHeight = kViewHeight;
-        view.displayMode = 0x100;
-        const double box[6] = {-80, -60, -400, 80, 60, 400};
-        std::copy(box, box + 6, view.currentBox);
         view.rotateCentre[0] = 50;
         view.rotateCentre[1] = 50;
         view.rotateCentre[2] = -25;
@@ -90,14 +63,7 @@ protected:
         GetKernelViewTable().slots[0] = nullptr;
         ResetModelCompSettings();
         FreeWorkJigList(0);
-        slDestroyView(view.dexelView);
-        view.dexelView = nullptr;
-        slDestroyView(view.slView);
-        view.slView = nullptr;
-        slColorMap(nullptr);
-        slDestroyColorMap(map);
-        platform::GlDestroySurface(surface);
-        StockSlotTest::TearDown();
+        StockViewDrawTest::TearDown();
     }
     // A slot of the D10 flat end mill 2 below the top along X30-60 at Y45: a gouge of 2 into the
     // design, its floor facing up as the tool leaves it.
@@ -107,23 +73,7 @@ protected:
         stockslots::Cut(30, 45, -2, 60, 45, -2, kStockMoveCut);
         slBassThreadPoolWait();
     }
-    DrawnFrame Draw(long flags) {
-        EXPECT_EQ(slMakeCurrentView(view.slView), 1);
-        EXPECT_EQ(SetViewProjection(&view, 0x111), 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        EXPECT_EQ(GetKernelStockHooks().drawSlot(0, &view, flags), 0);
-        DrawnFrame f;
-        f.rgba.resize(4u * kViewWidth * kViewHeight);
-        f.depth.resize(static_cast<std::size_t>(kViewWidth) * kViewHeight);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_DEPTH_COMPONENT, GL_FLOAT, f.depth.data());
-        for (auto& [world, window] : probes)
-            window = slGetGLScreenPoint3f(world);
-        slEndDraw(view.slView, 0);
-        return f;
-    }
+    DrawnFrame Draw(long flags) { return StockViewDrawTest::Draw(GetKernelStockHooks().drawSlot, flags); }
 
     static void FreeCandidates() {
         KernelPickState& s = GetKernelPickState();
@@ -150,10 +100,6 @@ protected:
         return ended == 1 && c != nullptr && c->next == nullptr ? c : nullptr;
     }
 
-    platform::GlSurface* surface = nullptr;
-    tagColorMap* map = nullptr;
-    QxViewCtx view;
-    std::vector<std::pair<qxpos, qxpos>> probes;
 };
 
 TEST_F(StockSlotCompareDrawTest, GougeShowsItsBandColourOnlyWhereTheCutWentTooDeep) {

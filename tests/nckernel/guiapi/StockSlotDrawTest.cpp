@@ -13,74 +13,22 @@
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
 #include "platform/GlSurface.h"
-#include "StockSlotFixture.h"
+#include "StockViewDrawFixture.h"
 
 namespace {
 
-using stockslots::StockSlotTest;
+using stockslots::DrawnFrame;
 
-constexpr int kViewWidth = 160, kViewHeight = 120;
-
-struct DrawnFrame {
-    std::vector<uint8_t> rgba;
-    std::vector<float> depth;
-    float DepthAt(int x, int y) const { return depth[static_cast<std::size_t>(y) * kViewWidth + x]; }
-};
-
-class StockSlotDrawTest : public StockSlotTest {
+class StockSlotDrawTest : public stockslots::StockViewDrawTest {
 protected:
     void SetUp() override {
-        StockSlotTest::SetUp();
-        surface = platform::GlCreateOffscreenSurface(kViewWidth, kViewHeight);
-        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
-        view.slView = slCreateView();
-        ASSERT_EQ(slBuildView(view.slView, surface, ""), 0);
-        slSetBackgroundColor(view.slView, 0, 0, 64);
-        map = slCreateColorMap();
-        slColorMap(map);
-        view.windowWidth = kViewWidth;
-        view.windowHeight = kViewHeight;
-        view.displayMode = 0x100;
-        const double box[6] = {-80, -60, -400, 80, 60, 400};
-        std::copy(box, box + 6, view.currentBox);
+        StockViewDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         view.rotateCentre[2] = -25;
         view.angle[0] = -60;
         view.angle[2] = -35;
         ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     }
-    void TearDown() override {
-        slDestroyView(view.dexelView);
-        view.dexelView = nullptr;
-        slDestroyView(view.slView);
-        view.slView = nullptr;
-        slColorMap(nullptr);
-        slDestroyColorMap(map);
-        platform::GlDestroySurface(surface);
-        StockSlotTest::TearDown();
-    }
-    DrawnFrame Draw(DrawStockHookFn hook, long flags) {
-        EXPECT_EQ(slMakeCurrentView(view.slView), 1);
-        EXPECT_EQ(SetViewProjection(&view, 0x111), 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        EXPECT_EQ(hook(0, &view, flags), 0);
-        DrawnFrame f;
-        f.rgba.resize(4u * kViewWidth * kViewHeight);
-        f.depth.resize(static_cast<std::size_t>(kViewWidth) * kViewHeight);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-        glReadPixels(0, 0, kViewWidth, kViewHeight, GL_DEPTH_COMPONENT, GL_FLOAT, f.depth.data());
-        // The window points asked for under this frame's camera (GL window coordinates, with depth).
-        for (auto& [world, window] : probes)
-            window = slGetGLScreenPoint3f(world);
-        slEndDraw(view.slView, 0);
-        return f;
-    }
-
-    platform::GlSurface* surface = nullptr;
-    tagColorMap* map = nullptr;
-    QxViewCtx view;
-    std::vector<std::pair<qxpos, qxpos>> probes;
 };
 
 TEST_F(StockSlotDrawTest, SlotHookDrawsTheBlockWhereTheCameraPutsIt) {
