@@ -9,6 +9,8 @@
 #include "nckernel/motion/CycleHelpers.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -235,6 +237,59 @@ TEST_F(DrillCycleSeicosQuillTest, QuillTakesTheSecondApproachAndReturns) {
     Expect(CycleRecords(), want);
     EXPECT_NEAR(WProgram(), 3.0, 1e-9);
     EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9);
+}
+
+// The same mill with the quill's letter given in lower case, as the machine file reader keeps
+// it: no block word can name that axis, so it never takes the cycle over. Z drills, and the
+// additional-axis level moves, which write into the axis's own word, are never entered.
+class DrillCycleQuillWithoutWordTest : public DrillKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        WorkWithoutStock(0);
+        std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/drill_boring.mch", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string machine = text.str();
+        const size_t at = machine.find("ADD_AXIS_1 W");
+        ASSERT_NE(at, std::string::npos);
+        machine[at + 11] = 'w';
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lower_quill.mch", machine)), 0);
+        SetMotionRecordConsumer(KeepQuillRecords);
+        const NcMachineAxes& m = GetNcMachineAxes();
+        int quill = -1;
+        for (int i = 0; i < kNcAxisCount; ++i)
+            if (m.axes[i].letter == L'w') quill = i;
+        ASSERT_GE(quill, 0);
+        ASSERT_EQ(m.axes[quill].added, 1);
+        ASSERT_EQ(m.axes[quill].baseAxis, 58);
+    }
+};
+
+TEST_F(DrillCycleQuillWithoutWordTest, ZDrillsEveryHole) {
+    QuillRecords().clear();
+    Run("G90 G00 X0 Y0 Z5.\n"
+        "G99 G81 X10. Z-5. R2. F100\n"
+        "X20. W-12.\n"
+        "G80\n"
+        "M30\n");
+    std::vector<QuillRecord> got;
+    for (const QuillRecord& r : QuillRecords())
+        if (r.pathClass == GetPathClassSettings().cycle || r.pathClass == GetPathClassSettings().reset)
+            got.push_back(r);
+    const std::vector<std::array<double, 5>> want = {
+        {403, 5, 10, 0, 5},  {403, 29, 10, 0, 5}, {403, 5, 10, 0, 2},  {403, 3, 10, 0, -5},
+        {403, 5, 10, 0, 2},  {403, 5, 20, 0, 2},  {403, 29, 20, 0, 2}, {403, 5, 20, 0, 2},
+        {403, 3, 20, 0, -5}, {403, 5, 20, 0, 2}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].code, static_cast<int>(want[i][0])) << "record " << i;
+        EXPECT_EQ(got[i].kind, static_cast<int>(want[i][1])) << "record " << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[i].at[k], want[i][2 + k], 1e-9) << "record " << i << " axis " << k;
+    }
+    EXPECT_EQ(GetDrillCycleState().cycleAxis, 58);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "nckernel/cycles/OspRotaryToolCycle.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/views/HoleReport.h"
 #include "toolform/qxlholelist.h"
@@ -57,13 +58,14 @@ protected:
     }
     // The lathe with a quill V parallel to Z, an additional axis (which needs the numbered axis
     // rows; W is the slots' Z allowance).
-    void UseQuillMachine() {
+    // letter: the quill's letter as the machine file names it.
+    void UseQuillMachine(const std::string& letter = "V") {
         std::string machine = ReadBytes(MachineFile());
         for (const auto& [from, to] :
              {std::pair<std::string, std::string>{"DIA_X_AXIS      X\n", "DIA_X_AXIS X 1\n"},
               {"Y_AXIS          Y\n", "Y_AXIS Y 2\n"},
               {"Z_AXIS          Z\n", "Z_AXIS Z 3\n"},
-              {"C_AXIS          C\n", "C_AXIS C 4\nADD_AXIS_1 V 5 Z_AXIS\n"},
+              {"C_AXIS          C\n", "C_AXIS C 4\nADD_AXIS_1 " + letter + " 5 Z_AXIS\n"},
               {"U5.4W5.4", "U5.4V5.4W5.4"}}) {
             const size_t at = machine.find(from);
             ASSERT_NE(at, std::string::npos) << from;
@@ -230,6 +232,34 @@ TEST_F(OspRotaryToolCycleTest, QuillDrillsInPlaceOfZ) {
                               {4, 5, 4, 10, 8},
                               {4, 5, 4, 10, 10}});
     EXPECT_NEAR(plain.front().extra, 5.0, 1e-9);
+}
+
+// The quill named with a lower-case "v" (the machine file reader keeps the letter as written):
+// no block word names it, so a block with V and Z drills with Z, the next hole of the cycle too,
+// and the level moves that write into the quill's own word are never entered.
+TEST_F(OspRotaryToolCycleTest, QuillWithoutWordLeavesZDrilling) {
+    UseQuillMachine("v");
+    const NcMachineAxes& m = GetNcMachineAxes();
+    int quill = -1;
+    for (int i = 0; i < kNcAxisCount; ++i)
+        if (m.axes[i].letter == L'v') quill = i;
+    ASSERT_GE(quill, 0);
+    ASSERT_EQ(m.axes[quill].added, 1);
+    RunTool("G00 X50. Z10. C0\nG181 X20. Z-5. V-5. K2.\nX30.\nG180\nM30\n");
+    std::vector<ToolRecord> got;
+    for (const ToolRecord& r : After(1))
+        if (r.pathClass == 4 || r.pathClass == 5 || (r.pathClass == 2 && r.kind == 16)) got.push_back(r);
+    ASSERT_EQ(got.size(), 12u);
+    for (size_t hole = 0; hole < 2; ++hole) {
+        SCOPED_TRACE(testing::Message() << "hole " << hole);
+        const double x = hole == 0 ? 10 : 15;
+        ExpectToolRecords({got.begin() + 6 * hole, got.begin() + 6 * hole + 6}, {{16, 5, 2, x, 10, 0.0, 12.0},
+                                                                                 {4, 84, 5, x, 10},
+                                                                                 {4, 5, 4, x, 8},
+                                                                                 {4, 3, 4, x, -5},
+                                                                                 {4, 5, 4, x, 8},
+                                                                                 {4, 5, 4, x, 10}});
+    }
 }
 
 // An axial slot with the quill: V infeeds from its initial level 5 to the R level 4 (K1.) and the
