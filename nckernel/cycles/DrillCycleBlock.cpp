@@ -168,9 +168,14 @@ void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int mov
         PutDrillRecord(point, moveType, GetPathClassSettings().cycle);
         return;
     }
+    PutAdditionalAxisLevel(axes.extra, level);
+    PutAxisPositionRecord(point, moveType);
+}
+
+void PutAdditionalAxisLevel(int extra, double level) {
     // The axis word carries the level as an absolute value while every channel's position is
-    // written; the block's own word is put back afterwards.
-    NcWordSlot& word = GetNcWordTable().slots[NcWordSlotIndex(GetNcMachineAxes().axes[axes.extra].letter)];
+    // written.
+    NcWordSlot& word = GetNcWordTable().slots[NcWordSlotIndex(GetNcMachineAxes().axes[extra].letter)];
     const NcWordSlot kept = word;
     CoordinateState& cs = GetCoordinateState();
     const int16_t incremental = cs.IncrementalMode;
@@ -184,7 +189,6 @@ void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int mov
     cs.AdditionalAxisWords = additional;
     word.setMark = kept.setMark;
     word.value = kept.value;
-    PutAxisPositionRecord(point, moveType);
 }
 
 void PutReturnToRLevel(const DrillAxes& axes, double point[3], int moveType) {

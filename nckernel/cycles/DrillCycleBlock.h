@@ -33,6 +33,9 @@ double CycleAxisOffset(const DrillAxes& axes);
 // The cycle axis goes to level: the drilling axis by one record 403 at point; an additional axis
 // by its position records and one record 1621 at point (X, Y, Z stay).
 void PutCycleLevel(const DrillAxes& axes, double point[3], double level, int moveType);
+// Every channel's position records with the additional machine axis `extra` at level (absolute);
+// the block's own word of that axis and the coordinate modes are put back afterwards.
+void PutAdditionalAxisLevel(int extra, double level);
 // The return from the hole to the R level, a feed at the retraction rate a dialect cycle set.
 void PutReturnToRLevel(const DrillAxes& axes, double point[3], int moveType);
 

@@ -139,20 +139,7 @@ void PutLevel(double point[3], int infeed, int extra, double level, double angle
         PutHoleRecord(point, type, pathClass, slanted);
         return;
     }
-    NcWordSlot& word = Slot(GetNcMachineAxes().axes[extra].letter);
-    const NcWordSlot kept = word;
-    CoordinateState& cs = GetCoordinateState();
-    const int incremental = cs.IncrementalMode;
-    const int16_t additional = cs.AdditionalAxisWords;
-    word.setMark = 1;
-    word.value = level;
-    cs.IncrementalMode = 0;
-    cs.AdditionalAxisWords = 1;
-    PutPositionRecordsAllChannels();
-    cs.IncrementalMode = incremental;
-    cs.AdditionalAxisWords = additional;
-    word.setMark = kept.setMark;
-    word.value = kept.value;
+    PutAdditionalAxisLevel(extra, level);
     PutFullRecord(point, angle, type, pathClass, type == kRapidType ? kPositioning : kAxisFeed, slanted);
 }
 
