@@ -171,6 +171,9 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
     // away from the other, and the side runs the other way round, so the solid between the two levels
     // stays outward.
     const bool below = height < 0.0;
+    // A negative diameter is the same circle; taken signed it would turn its ring half round and
+    // its side normals inward.
+    const double rt = std::fabs(topDiameter) / 2, rb = std::fabs(bottomDiameter) / 2;
     const double capTurn = below ? -1.0 : 1.0;
     std::vector<qxpos> v;
     std::vector<qxpos> nrm;
@@ -181,18 +184,17 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
         return -1;
     }
     for (long i = 0; i < n; ++i)
-        v[i] = Polar(topDiameter / 2, capTurn * 2 * kPi * i / n, height);
+        v[i] = Polar(rt, capTurn * 2 * kPi * i / n, height);
     if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
-        v[i] = Polar(bottomDiameter / 2, -capTurn * 2 * kPi * i / n, 0.0);
+        v[i] = Polar(rb, -capTurn * 2 * kPi * i / n, 0.0);
         nrm[i] = qxpos{0, 0, -capTurn};
     }
     if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n;
         const double a1 = 2 * kPi * ((i + 1) % n) / n;
-        qxpos q[4] = {Polar(bottomDiameter / 2, a0, 0), Polar(bottomDiameter / 2, a1, 0),
-                      Polar(topDiameter / 2, a1, height), Polar(topDiameter / 2, a0, height)};
+        qxpos q[4] = {Polar(rb, a0, 0), Polar(rb, a1, 0), Polar(rt, a1, height), Polar(rt, a0, height)};
         qxpos qn[4] = {Polar(1, a0, 0), Polar(1, a1, 0), Polar(1, a1, 0), Polar(1, a0, 0)};
         if (below) {
             std::swap(q[0], q[1]);
@@ -213,7 +215,10 @@ long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDia
     slResetFacet(mesh);
     if (divisions < 3) return -1;
     const long n = divisions;
-    const double ro = outerDiameter / 2, ri = innerDiameter / 2;
+    // The larger circle is the outside whatever the order or sign of the diameters: the walls and
+    // rings are wound for it, and the other way round they would face into the material.
+    const double ro = std::fmax(std::fabs(outerDiameter), std::fabs(innerDiameter)) / 2;
+    const double ri = std::fmin(std::fabs(outerDiameter), std::fabs(innerDiameter)) / 2;
     // The tube is the same at both ends, so a negative height builds it between height and 0; its
     // rings and walls taken the other way up would face into the material.
     const double lo = height < 0.0 ? height : 0.0, hi = height < 0.0 ? 0.0 : height;

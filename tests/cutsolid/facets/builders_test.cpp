@@ -98,6 +98,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](SLfacet* m) {
                                       return slBuildFacetCylinderEx(m, 10, 4, -5, 1, 8, {0, 0, 2});
                                   },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5},
+                      // A diameter's sign does not matter, and a tube's larger diameter is its outside.
+                      BuilderCase{"cylinderNegativeDiameters",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinder(m, -10, -10, 5, 1, 8, {0, 0, 0});
+                                  },
+                                  28, Ngon(5, 8) * 5},
+                      BuilderCase{
+                          "coneOneNegativeDiameter",
+                          [](SLfacet* m) {
+                              return slBuildFacetCylinder(m, -4, 10, 6, 1, 12, {3, 0, 0});
+                          },
+                          44, 6.0 / 3 * (Ngon(5, 12) + Ngon(2, 12) + std::sqrt(Ngon(5, 12) * Ngon(2, 12)))},
+                      BuilderCase{"tubeNegativeDiameters",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, -10, -4, 5, 1, 8, {0, 0, 2});
+                                  },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5},
+                      BuilderCase{"tubeInnerLargerThanOuter",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, 4, 10, 5, 1, 8, {0, 0, 2});
+                                  },
                                   64, (Ngon(5, 8) - Ngon(2, 8)) * 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
