@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/facets/facetinternal.h"
@@ -84,7 +85,8 @@ long slConvertSpheretoFacet(SLfacet* dst, SLfacet* src, tagSLm4x4s* matrix) {
 long slBuildFacetBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, long colour, qxpos centre) {
     if (mesh == nullptr) return -626;
     slResetFacet(mesh);
-    const double hx = sizeX / 2, hy = sizeY / 2, hz = sizeZ / 2;
+    // A negative size spans the same box; taken signed it would wind every face against its normal.
+    const double hx = std::fabs(sizeX) / 2, hy = std::fabs(sizeY) / 2, hz = std::fabs(sizeZ) / 2;
     struct Face {
         qxpos n;
         qxpos t[2][3];
@@ -117,7 +119,8 @@ long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double si
                             long divisionsY, long divisionsZ, long colour, qxpos centre) {
     if (mesh == nullptr || divisionsX < 1 || divisionsY < 1 || divisionsZ < 1) return -626;
     const long div[3] = {divisionsX, divisionsY, divisionsZ};
-    const double size[3] = {sizeX, sizeY, sizeZ};
+    // A negative size spans the same box; the signed one would put each face on its opposite side.
+    const double size[3] = {std::fabs(sizeX), std::fabs(sizeY), std::fabs(sizeZ)};
     const double c[3] = {centre.x, centre.y, centre.z};
     auto line = [&](int axis, long i) { return c[axis] - size[axis] / 2 + i * size[axis] / div[axis]; };
     // Faces in order: top, bottom, +x, -x, +y, -y; (a, b) are the running axes in the order the cells run.
@@ -164,28 +167,41 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
     slResetFacet(mesh);
     if (divisions < 3 || divisions > 65535) return -1;
     const long n = divisions;
+    // With a negative height the top circle lies below the bottom one: each cap is wound and faces
+    // away from the other, and the side runs the other way round, so the solid between the two levels
+    // stays outward.
+    const bool below = height < 0.0;
+    // A negative diameter is the same circle; taken signed it would turn its ring half round and
+    // its side normals inward.
+    const double rt = std::fabs(topDiameter) / 2, rb = std::fabs(bottomDiameter) / 2;
+    const double capTurn = below ? -1.0 : 1.0;
     std::vector<qxpos> v;
     std::vector<qxpos> nrm;
     try {
         v.resize(n);
-        nrm.assign(n, qxpos{0, 0, 1});
+        nrm.assign(n, qxpos{0, 0, capTurn});
     } catch (const std::bad_alloc&) {
         return -1;
     }
     for (long i = 0; i < n; ++i)
-        v[i] = Polar(topDiameter / 2, 2 * kPi * i / n, height);
+        v[i] = Polar(rt, capTurn * 2 * kPi * i / n, height);
     if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
-        v[i] = Polar(bottomDiameter / 2, -2 * kPi * i / n, 0.0);
-        nrm[i] = qxpos{0, 0, -1};
+        v[i] = Polar(rb, -capTurn * 2 * kPi * i / n, 0.0);
+        nrm[i] = qxpos{0, 0, -capTurn};
     }
     if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n;
         const double a1 = 2 * kPi * ((i + 1) % n) / n;
-        qxpos q[4] = {Polar(bottomDiameter / 2, a0, 0), Polar(bottomDiameter / 2, a1, 0),
-                      Polar(topDiameter / 2, a1, height), Polar(topDiameter / 2, a0, height)};
+        qxpos q[4] = {Polar(rb, a0, 0), Polar(rb, a1, 0), Polar(rt, a1, height), Polar(rt, a0, height)};
         qxpos qn[4] = {Polar(1, a0, 0), Polar(1, a1, 0), Polar(1, a1, 0), Polar(1, a0, 0)};
+        if (below) {
+            std::swap(q[0], q[1]);
+            std::swap(q[2], q[3]);
+            std::swap(qn[0], qn[1]);
+            std::swap(qn[2], qn[3]);
+        }
         if (slAddFacet(mesh, q, qn, 4, colour, 1) != 0) return -1;
     }
     long rc = slTessFacet(mesh);
@@ -199,17 +215,22 @@ long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDia
     slResetFacet(mesh);
     if (divisions < 3) return -1;
     const long n = divisions;
-    const double ro = outerDiameter / 2, ri = innerDiameter / 2;
+    // The larger circle is the outside whatever the order or sign of the diameters: the walls and
+    // rings are wound for it, and the other way round they would face into the material.
+    const double ro = std::fmax(std::fabs(outerDiameter), std::fabs(innerDiameter)) / 2;
+    const double ri = std::fmin(std::fabs(outerDiameter), std::fabs(innerDiameter)) / 2;
+    // The tube is the same at both ends, so a negative height builds it between height and 0; its
+    // rings and walls taken the other way up would face into the material.
+    const double lo = height < 0.0 ? height : 0.0, hi = height < 0.0 ? 0.0 : height;
     for (long i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n;
         const double a1 = 2 * kPi * ((i + 1) % n) / n;
         qxpos up{0, 0, 1}, down{0, 0, -1};
-        qxpos top[4] = {Polar(ro, a0, height), Polar(ro, a1, height), Polar(ri, a1, height),
-                        Polar(ri, a0, height)};
-        qxpos bottom[4] = {Polar(ro, -a0, 0), Polar(ro, -a1, 0), Polar(ri, -a1, 0), Polar(ri, -a0, 0)};
-        qxpos outer[4] = {Polar(ro, a0, 0), Polar(ro, a1, 0), Polar(ro, a1, height), Polar(ro, a0, height)};
+        qxpos top[4] = {Polar(ro, a0, hi), Polar(ro, a1, hi), Polar(ri, a1, hi), Polar(ri, a0, hi)};
+        qxpos bottom[4] = {Polar(ro, -a0, lo), Polar(ro, -a1, lo), Polar(ri, -a1, lo), Polar(ri, -a0, lo)};
+        qxpos outer[4] = {Polar(ro, a0, lo), Polar(ro, a1, lo), Polar(ro, a1, hi), Polar(ro, a0, hi)};
         qxpos outerN[4] = {Polar(1, a0, 0), Polar(1, a1, 0), Polar(1, a1, 0), Polar(1, a0, 0)};
-        qxpos inner[4] = {Polar(ri, a0, height), Polar(ri, a1, height), Polar(ri, a1, 0), Polar(ri, a0, 0)};
+        qxpos inner[4] = {Polar(ri, a0, hi), Polar(ri, a1, hi), Polar(ri, a1, lo), Polar(ri, a0, lo)};
         qxpos innerN[4] = {Polar(-1, a0, 0), Polar(-1, a1, 0), Polar(-1, a1, 0), Polar(-1, a0, 0)};
         if (slAddFacet(mesh, top, &up, 4, colour, 0) != 0 ||
             slAddFacet(mesh, bottom, &down, 4, colour, 0) != 0 ||

@@ -65,6 +65,61 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](SLfacet* m) {
                                       return slBuildFacetCylinderEx(m, 10, 4, 5, 1, 8, {0, 0, 2});
                                   },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5},
+                      // Negative sizes and heights give the same solid between the two levels, not
+                      // one turned inside out.
+                      BuilderCase{"boxNegativeSizes",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetBox(m, -2, 4, -6, 3, {1, 1, 1});
+                                  },
+                                  12, 48},
+                      BuilderCase{"boxAllNegative",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetBox(m, -2, -4, -6, 3, {1, 1, 1});
+                                  },
+                                  12, 48},
+                      BuilderCase{"dividedBoxNegativeSizes",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetDividedBox(m, -2, 3, -4, 2, 3, 4, 3, {0, 0, 1});
+                                  },
+                                  104, 24},
+                      BuilderCase{"cylinderNegativeHeight",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinder(m, 10, 10, -5, 1, 8, {0, 0, 0});
+                                  },
+                                  28, Ngon(5, 8) * 5},
+                      BuilderCase{
+                          "coneNegativeHeight",
+                          [](SLfacet* m) {
+                              return slBuildFacetCylinder(m, 4, 10, -6, 1, 12, {3, 0, 0});
+                          },
+                          44, 6.0 / 3 * (Ngon(5, 12) + Ngon(2, 12) + std::sqrt(Ngon(5, 12) * Ngon(2, 12)))},
+                      BuilderCase{"tubeNegativeHeight",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, 10, 4, -5, 1, 8, {0, 0, 2});
+                                  },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5},
+                      // A diameter's sign does not matter, and a tube's larger diameter is its outside.
+                      BuilderCase{"cylinderNegativeDiameters",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinder(m, -10, -10, 5, 1, 8, {0, 0, 0});
+                                  },
+                                  28, Ngon(5, 8) * 5},
+                      BuilderCase{
+                          "coneOneNegativeDiameter",
+                          [](SLfacet* m) {
+                              return slBuildFacetCylinder(m, -4, 10, 6, 1, 12, {3, 0, 0});
+                          },
+                          44, 6.0 / 3 * (Ngon(5, 12) + Ngon(2, 12) + std::sqrt(Ngon(5, 12) * Ngon(2, 12)))},
+                      BuilderCase{"tubeNegativeDiameters",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, -10, -4, 5, 1, 8, {0, 0, 2});
+                                  },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5},
+                      BuilderCase{"tubeInnerLargerThanOuter",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, 4, 10, 5, 1, 8, {0, 0, 2});
+                                  },
                                   64, (Ngon(5, 8) - Ngon(2, 8)) * 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -82,6 +137,22 @@ TEST(FacetBuilderBox, BoxHasTheTableBoxAndSphere) {
     EXPECT_EQ(slBuildFacetBox(nullptr, 1, 1, 1, 0, {0, 0, 0}), -626);
     EXPECT_EQ(slBuildFacetDividedBox(mesh, 1, 1, 1, 0, 1, 1, 0, {0, 0, 0}), -626);
     EXPECT_EQ(slBuildFacetCylinder(mesh, 1, 1, 1, 0, 2, {0, 0, 0}), -1);
+    slDestroyFacet(mesh);
+}
+
+// A negative height keeps each circle at its own level: the top diameter at z = height, the bottom
+// one at z = 0, and the solid between them.
+TEST(FacetBuilderCylinder, NegativeHeightKeepsEachCircleAtItsLevel) {
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slBuildFacetCylinder(mesh, 4, 10, -6, 1, 12, {3, 0, 0}), 0);
+    EXPECT_NEAR(mesh->min.z, -6.01, 1e-12);
+    EXPECT_NEAR(mesh->max.z, 0.01, 1e-12);
+    for (const auto& t : meshcheck::Triangles(mesh))
+        for (const auto& v : t.v) {
+            const double r = std::hypot(v.x - 3, v.y);
+            if (std::fabs(v.z + 6) < 1e-9) EXPECT_NEAR(r, 2, 1e-9);
+            else EXPECT_NEAR(r, 5, 1e-9) << v.z;
+        }
     slDestroyFacet(mesh);
 }
 

@@ -139,6 +139,69 @@ TEST(BassBuilders, ClosedMeshesKeepTheirVolume) {
     }
 }
 
+// A frustum stock of negative height or a box stock of negative sizes is the solid between the two
+// levels: the same volume as the positive one, over the span from the given size to 0.
+TEST(BassBuilders, NegativeHeightsAndSizesBuildTheSolidBetweenTheLevels) {
+    PoolGuard pool;
+    const double kPi = std::acos(-1.0);
+    struct Case {
+        const char* name;
+        int (*build)(SLbass*);
+        qxpos lo, hi;
+        double volume, perimeter, height, area;
+    };
+    // The builder divides the circles into 24 sides.
+    auto ngon = [kPi](double r) { return 12.0 * r * r * std::sin(2 * kPi / 24); };
+    const double frustum = 25.0 / 3 * (ngon(15) + ngon(20) + std::sqrt(ngon(15) * ngon(20)));
+    const Case cases[] = {
+        {"frustum of negative height",
+         [](SLbass* s) {
+             return slBuildBassCylinder(s, 30, 40, -25, 1, qxpos{0, 0, 0});
+         },
+         {-20, -20, -25},
+         {20, 20, 0},
+         frustum,
+         kPi * 40,
+         25.0,
+         kPi * 400},
+        {"frustum of positive height",
+         [](SLbass* s) {
+             return slBuildBassCylinder(s, 30, 40, 25, 1, qxpos{0, 0, 0});
+         },
+         {-20, -20, 0},
+         {20, 20, 25},
+         frustum,
+         kPi * 40,
+         25.0,
+         kPi * 400},
+        {"box of negative sizes",
+         [](SLbass* s) {
+             return slDbgBuildBassBox(s, -40, -30, -20, 1, qxpos{0, 0, 0});
+         },
+         {-40, -30, -20},
+         {0, 0, 0},
+         24000.0,
+         140.0,
+         20.0,
+         1200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockPtr s;
+        ASSERT_EQ(c.build(s), 0);
+        EXPECT_TRUE(BoardsWellFormed(s));
+        EXPECT_NEAR(slVolumeBass(s), c.volume, Quantisation(s, c.perimeter, c.height, c.area));
+        qxpos mn, mx;
+        ASSERT_EQ(slMinMaxBass(&mn, &mx, s), 0);
+        EXPECT_NEAR(mn.x, c.lo.x, 0.5);
+        EXPECT_NEAR(mx.x, c.hi.x, 0.5);
+        EXPECT_NEAR(mn.y, c.lo.y, 0.5);
+        EXPECT_NEAR(mx.y, c.hi.y, 0.5);
+        EXPECT_NEAR(mn.z, c.lo.z, 1e-2);
+        EXPECT_NEAR(mx.z, c.hi.z, 1e-2);
+    }
+}
+
 // Solids with holes, slopes, overhangs and faces at an angle to the grid give boards with
 // several runs, steps and both sides; the built volume stays that of the mesh.
 TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume) {
