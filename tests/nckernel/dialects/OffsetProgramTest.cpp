@@ -12,6 +12,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "../workactions/WorkTestSupport.h"
 

@@ -17,6 +17,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineFileReader.h"
