@@ -260,6 +260,50 @@ TEST(BrepPrimitives, DividedBoxAndProfileFile) {
     EXPECT_EQ(slBuildBrepRvl(shaft, dir.Path("missing.txt").c_str(), n, 6, {0, 0, 0}), -5);
 }
 
+// A negative size spans the same box as its magnitude, with every facet facing out.
+TEST(BrepPrimitives, DividedBoxOfNegativeSizesIsTheSameOutwardBox) {
+    const struct {
+        double dx, dy, dz;
+    } cases[] = {{-2, 4, 6}, {2, -4, 6}, {2, 4, -6}, {-2, -4, -6}};
+    const qxpos centre{1, -2, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " " << c.dz);
+        Solid box;
+        ASSERT_EQ(slBuildBrepDividedBox(box, c.dx, c.dy, c.dz, 2, 3, 4, 1, centre), 0);
+        breptest::ExpectClosedSolid(box);
+        EXPECT_NEAR(slVolumeBrep(box), 48, 1e-9);
+        // Between the two levels about the centre, never beyond them.
+        for (int32_t i = 0; i < box->vcnt; ++i) {
+            const qxpos& p = box->vtbl[i].pos;
+            EXPECT_LE(std::fabs(p.x - centre.x), 1 + 1e-12);
+            EXPECT_LE(std::fabs(p.y - centre.y), 2 + 1e-12);
+            EXPECT_LE(std::fabs(p.z - centre.z), 3 + 1e-12);
+        }
+        for (int32_t k = 0; k < box->fcnt; ++k) {
+            const tagBrepFacets& f = box->ftbl[k];
+            qxpos m{0, 0, 0};
+            for (int j = 0; j < 3; ++j) {
+                m.x += box->vtbl[f.vrtx[j]].pos.x / 3 - centre.x / 3;
+                m.y += box->vtbl[f.vrtx[j]].pos.y / 3 - centre.y / 3;
+                m.z += box->vtbl[f.vrtx[j]].pos.z / 3 - centre.z / 3;
+            }
+            EXPECT_GT(breptest::Dot(f.nrm, m), 0) << "facet " << k << " faces inward";
+        }
+    }
+}
+
+// A flat or unbounded box has no inside: the build fails and leaves the solid empty.
+TEST(BrepPrimitives, DividedBoxOfASizeWithoutExtentIsNoSolid) {
+    const double sizes[][3] = {{0, 4, 6}, {2, 0, 6}, {2, 4, 0}, {2, NAN, 6}, {INFINITY, 4, 6}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s[0] << " " << s[1] << " " << s[2]);
+        Solid box;
+        EXPECT_NE(slBuildBrepDividedBox(box, s[0], s[1], s[2], 2, 3, 4, 1, {0, 0, 0}), 0);
+        EXPECT_EQ(box->fcnt, 0);
+        EXPECT_EQ(box->vcnt, 0);
+    }
+}
+
 TEST(BrepPrimitives, SweepFileGivesTheSweptPrism) {
     breptest::TempFolder dir;
     std::ofstream(dir.File("square.swp")) << "xyplane 0 5\nfrom 0 0\nline 10 0\nline 10 10\nline 0 10\n";
