@@ -140,6 +140,26 @@ TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesThatAreNotPositive) {
     }
 }
 
+// One or two sectors turn the profile into a flat sheet with no inside, not a solid.
+TEST(BrepPrimitives, RevolvedPrimitivesRefuseFewerThanThreeSectors) {
+    breptest::TempFolder dir;
+    std::ofstream(dir.File("bar.txt")) << "FROM 0 0\nLINE 20 0\n20 30\n0 30\n0 0\n";
+    const std::wstring bar = dir.Path("bar.txt");
+    for (long n : {1L, 2L}) {
+        SCOPED_TRACE(n);
+        Solid cone, cylinder, sphere, profile;
+        EXPECT_EQ(slBuildBrepCone(cone, 4, 6, n, 1, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepCylinder(cylinder, 4, 4, 6, 1, n, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepSphere(sphere, 4, 8, n, 1, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepRvl(profile, bar.c_str(), n, 1, {0, 0, 0}), -1);
+        for (const tagBreps* b : {static_cast<tagBreps*>(cone), static_cast<tagBreps*>(cylinder), static_cast<tagBreps*>(sphere), static_cast<tagBreps*>(profile)})
+            EXPECT_EQ(b->fcnt, 0);
+    }
+    Solid three;
+    ASSERT_EQ(slBuildBrepRvl(three, bar.c_str(), 3, 1, {0, 0, 0}), 0);
+    EXPECT_NEAR(slVolumeBrep(three), InscribedArea(20, 3) * 30, 1e-9);
+}
+
 TEST(BrepPrimitives, HugeBoxKeepsItsFaceNormals) {
     // The cross products of sides of 1e200 overflow a double; the packed normals are still the faces'.
     Solid b;
