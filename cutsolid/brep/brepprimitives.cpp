@@ -45,6 +45,11 @@ bool Positive(double size) {
     return size > 0 && std::isfinite(size);
 }
 
+// One or two sectors fold the revolved profile onto itself: a flat sheet with no inside.
+bool EnoughSectors(long divisions) {
+    return divisions >= 3;
+}
+
 // Boxes and plane normals of a freshly built solid.
 long Finish(tagBreps* brep) {
     brSetMinMax(brep);
@@ -160,6 +165,7 @@ long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisi
     // A size below zero turns the profile round and the solid inside out; one without end gives no real
     // corners.
     if (!Positive(diameter) || !Positive(height)) return -201;
+    if (!EnoughSectors(divisions)) return -1;
     const double r = diameter / 2;
     const tagRvlForms profile[3] = {
         Line({0, 0, 0}, {r, 0, 0}, {0, 0, -1}, {0, 0, -1}, color),
@@ -173,6 +179,7 @@ long slBuildBrepCone(tagBreps* brep, double diameter, double height, long divisi
 long slBuildBrepSphere(tagBreps* brep, double diameter, long segments, long divisions, long color, qxpos origin) {
     if (!brep) return -1;
     if (!Positive(diameter)) return -201;
+    if (!EnoughSectors(divisions)) return -1;
     const double r = diameter / 2;
     std::vector<tagRvlForms> profile;
     profile.reserve(static_cast<size_t>(segments > 0 ? segments + 1 : 8));
@@ -192,11 +199,12 @@ long slBuildBrepCylinder(tagBreps* brep, double a, double b, double c, long colo
     // One end may close to a point (a cone), not both.
     const bool end = std::isfinite(a) && std::isfinite(b) && a >= 0 && b >= 0 && (a > 0 || b > 0);
     if (!end || !Positive(c)) return -201;
+    if (!EnoughSectors(divisions)) return -1;
     return BuildThroughRvl(brep, RVL_BUILD_FRUSTUM, a, b, c, nullptr, color, divisions, origin);
 }
 
 long slBuildBrepRvl(tagBreps* brep, const wchar_t* path, long divisions, long color, qxpos origin) {
-    if (!brep) return -1;
+    if (!brep || !EnoughSectors(divisions)) return -1;
     return BuildThroughRvl(brep, RVL_BUILD_PROFILE_FILE, 0, 0, 0, path, color, divisions, origin);
 }
 

@@ -140,6 +140,26 @@ TEST(BrepPrimitives, RevolvedPrimitivesRefuseSizesThatAreNotPositive) {
     }
 }
 
+// One or two sectors turn the profile into a flat sheet with no inside, not a solid.
+TEST(BrepPrimitives, RevolvedPrimitivesRefuseFewerThanThreeSectors) {
+    breptest::TempFolder dir;
+    std::ofstream(dir.File("bar.txt")) << "FROM 0 0\nLINE 20 0\n20 30\n0 30\n0 0\n";
+    const std::wstring bar = dir.Path("bar.txt");
+    for (long n : {1L, 2L}) {
+        SCOPED_TRACE(n);
+        Solid cone, cylinder, sphere, profile;
+        EXPECT_EQ(slBuildBrepCone(cone, 4, 6, n, 1, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepCylinder(cylinder, 4, 4, 6, 1, n, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepSphere(sphere, 4, 8, n, 1, {0, 0, 0}), -1);
+        EXPECT_EQ(slBuildBrepRvl(profile, bar.c_str(), n, 1, {0, 0, 0}), -1);
+        for (const tagBreps* b : {static_cast<tagBreps*>(cone), static_cast<tagBreps*>(cylinder), static_cast<tagBreps*>(sphere), static_cast<tagBreps*>(profile)})
+            EXPECT_EQ(b->fcnt, 0);
+    }
+    Solid three;
+    ASSERT_EQ(slBuildBrepRvl(three, bar.c_str(), 3, 1, {0, 0, 0}), 0);
+    EXPECT_NEAR(slVolumeBrep(three), InscribedArea(20, 3) * 30, 1e-9);
+}
+
 TEST(BrepPrimitives, HugeBoxKeepsItsFaceNormals) {
     // The cross products of sides of 1e200 overflow a double; the packed normals are still the faces'.
     Solid b;
@@ -258,6 +278,50 @@ TEST(BrepPrimitives, DividedBoxAndProfileFile) {
     EXPECT_NEAR(slVolumeBrep(shaft), InscribedArea(20, n) * 30 + InscribedArea(10, n) * 20, 1e-6);
     EXPECT_EQ(brFacetColor(shaft->ftbl[0]), 6);
     EXPECT_EQ(slBuildBrepRvl(shaft, dir.Path("missing.txt").c_str(), n, 6, {0, 0, 0}), -5);
+}
+
+// A negative size spans the same box as its magnitude, with every facet facing out.
+TEST(BrepPrimitives, DividedBoxOfNegativeSizesIsTheSameOutwardBox) {
+    const struct {
+        double dx, dy, dz;
+    } cases[] = {{-2, 4, 6}, {2, -4, 6}, {2, 4, -6}, {-2, -4, -6}};
+    const qxpos centre{1, -2, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " " << c.dz);
+        Solid box;
+        ASSERT_EQ(slBuildBrepDividedBox(box, c.dx, c.dy, c.dz, 2, 3, 4, 1, centre), 0);
+        breptest::ExpectClosedSolid(box);
+        EXPECT_NEAR(slVolumeBrep(box), 48, 1e-9);
+        // Between the two levels about the centre, never beyond them.
+        for (int32_t i = 0; i < box->vcnt; ++i) {
+            const qxpos& p = box->vtbl[i].pos;
+            EXPECT_LE(std::fabs(p.x - centre.x), 1 + 1e-12);
+            EXPECT_LE(std::fabs(p.y - centre.y), 2 + 1e-12);
+            EXPECT_LE(std::fabs(p.z - centre.z), 3 + 1e-12);
+        }
+        for (int32_t k = 0; k < box->fcnt; ++k) {
+            const tagBrepFacets& f = box->ftbl[k];
+            qxpos m{0, 0, 0};
+            for (int j = 0; j < 3; ++j) {
+                m.x += box->vtbl[f.vrtx[j]].pos.x / 3 - centre.x / 3;
+                m.y += box->vtbl[f.vrtx[j]].pos.y / 3 - centre.y / 3;
+                m.z += box->vtbl[f.vrtx[j]].pos.z / 3 - centre.z / 3;
+            }
+            EXPECT_GT(breptest::Dot(f.nrm, m), 0) << "facet " << k << " faces inward";
+        }
+    }
+}
+
+// A flat or unbounded box has no inside: the build fails and leaves the solid empty.
+TEST(BrepPrimitives, DividedBoxOfASizeWithoutExtentIsNoSolid) {
+    const double sizes[][3] = {{0, 4, 6}, {2, 0, 6}, {2, 4, 0}, {2, NAN, 6}, {INFINITY, 4, 6}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s[0] << " " << s[1] << " " << s[2]);
+        Solid box;
+        EXPECT_NE(slBuildBrepDividedBox(box, s[0], s[1], s[2], 2, 3, 4, 1, {0, 0, 0}), 0);
+        EXPECT_EQ(box->fcnt, 0);
+        EXPECT_EQ(box->vcnt, 0);
+    }
 }
 
 TEST(BrepPrimitives, SweepFileGivesTheSweptPrism) {
