@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +124,11 @@ long slAddSurfSolid(tagSolid* solid, long count, qxpos* vertices, qxpos* normals
 
 long slBuildSolidBox(tagSolid* solid, double sx, double sz, double sy, long colour, qxpos origin) {
     if (!Usable(solid)) return 0;
-    const double X0 = origin.x, X1 = X0 + sx, Y0 = origin.y, Y1 = Y0 + sy, Z0 = origin.z, Z1 = Z0 + sz;
+    // A negative size measures the box from its far corner: the same box, so the faces keep their
+    // outward normals and winding.
+    const double X0 = std::min(origin.x, origin.x + sx), X1 = std::max(origin.x, origin.x + sx);
+    const double Y0 = std::min(origin.y, origin.y + sy), Y1 = std::max(origin.y, origin.y + sy);
+    const double Z0 = std::min(origin.z, origin.z + sz), Z1 = std::max(origin.z, origin.z + sz);
     struct Face {
         qxpos normal;
         qxpos v[4];

@@ -61,6 +61,38 @@ TEST_F(SolidTest, BoxTakesSizesInXZYOrder) {
     EXPECT_EQ(slBuildSolidBox(nullptr, 1, 1, 1, 0, {0, 0, 0}), 0);
 }
 
+// A negative size (a box measured from its far corner) gives the same box, every face wound about its
+// normal and facing away from the box's centre: the display culls and lights it as the positive one.
+TEST_F(SolidTest, BoxOfNegativeSizesFacesOutward) {
+    struct Case {
+        double sx, sz, sy;
+    } cases[] = {{10, 20, 30}, {-10, 20, 30}, {10, -20, 30}, {10, 20, -30}, {-10, -20, -30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << " " << c.sz << " " << c.sy);
+        tagSolid* box = slCreateSolid();
+        ASSERT_EQ(slBuildSolidBox(box, c.sx, c.sz, c.sy, 1, {1, 2, 3}), 0);
+        const tagMinMax3 e = Extent(box);
+        EXPECT_DOUBLE_EQ(e.xmax - e.xmin, 10);
+        EXPECT_DOUBLE_EQ(e.ymax - e.ymin, 30);
+        EXPECT_DOUBLE_EQ(e.zmax - e.zmin, 20);
+        const double centre[3] = {(e.xmin + e.xmax) / 2, (e.ymin + e.ymax) / 2, (e.zmin + e.zmax) / 2};
+        for (const tagSolidSurf* f = box->surfaces; f; f = f->next) {
+            ASSERT_EQ(f->count, 4);
+            const double* v = f->vertices;
+            const double* n = f->normals;
+            const double a[3] = {v[3] - v[0], v[4] - v[1], v[5] - v[2]};
+            const double b[3] = {v[6] - v[0], v[7] - v[1], v[8] - v[2]};
+            const double w[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            EXPECT_GT(w[0] * n[0] + w[1] * n[1] + w[2] * n[2], 0.0);
+            double out = 0;
+            for (int k = 0; k < 3; ++k)
+                out += ((v[k] + v[6 + k]) / 2 - centre[k]) * n[k];
+            EXPECT_GT(out, 0.0);
+        }
+        slDestroySolid(box);
+    }
+}
+
 TEST_F(SolidTest, BarsAndConesHaveHorizontalSideNormalsAndTwoCaps) {
     ASSERT_EQ(slBuildSolidCone(solid, 20, 40, 10, 1, {5, 0, 0}), 0);
     EXPECT_EQ(SurfaceCount(solid), 50);
