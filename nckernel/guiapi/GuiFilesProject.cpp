@@ -5,6 +5,7 @@
 #include "nckernel/GuiSettings.h"
 
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -216,6 +217,11 @@ long guiInitLoadPrj() {
         // Among the machine settings the project sets: the start positions' source follows the
         // project that names it, not the one before.
         guiSetInitialToolFromM(0);
+        // The work coordinates belong to the old project: one that fails part way or names fewer
+        // systems must not keep its offsets, and a reset during the load must not restore them. The
+        // new machine definition's controller names the systems again.
+        ResetWorkCoordinateTable();
+        InvalidateWorkTableSnapshot();
         for (int list = 0; list <= 3; ++list) {
             UnloadWorkJigItems(list);
             FreeWorkJigList(list);
