@@ -111,6 +111,28 @@ TEST_F(FrameProjectLoadTest, LoadClearsTheWorkCoordinatesAPreviousProjectSet) {
     EXPECT_EQ(guiGetWorkCoordIndex(L"G54"), 2);
 }
 
+TEST_F(FrameProjectLoadTest, LoadClearsTheAxisPositionsAndCentresAPreviousProjectSet) {
+    // A machine definition sets neither of them again unless it names them.
+    tagGUIPackParams pack{};
+    for (int i = 0; i < 9; ++i)
+        pack.dValue[i] = 10.0 + i;
+    guiSetAxisCenter(&pack);
+    for (long axis : {0L, 14L})
+        ASSERT_EQ(guiSetAxisPosSetting(axis, &pack), 0);
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    tagGUIPackParams read{};
+    guiGetAxisCenter(&read);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(read.dValue[i], 0.0) << "centre slot " << i;
+    for (long axis : {0L, 14L}) {
+        read = tagGUIPackParams{};
+        ASSERT_EQ(guiGetAxisPosSetting(axis, &read), 0);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(read.dValue[k], 0.0) << "axis " << axis << " position " << k;
+    }
+}
+
 TEST_F(FrameProjectLoadTest, LoadedWorkOffsetsSurviveTheNextReset) {
     // The table kept at the last reset must not replace the offsets the project just set.
     GetInitProgramState().snapshotValid = true;
