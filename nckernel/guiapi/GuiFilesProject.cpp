@@ -5,6 +5,8 @@
 #include "nckernel/GuiSettings.h"
 
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -20,6 +22,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
@@ -216,6 +219,16 @@ long guiInitLoadPrj() {
         // Among the machine settings the project sets: the start positions' source follows the
         // project that names it, not the one before.
         guiSetInitialToolFromM(0);
+        // The work coordinates belong to the old project: one that fails part way or names fewer
+        // systems must not keep its offsets, and a reset during the load must not restore them. The
+        // new machine definition's controller names the systems again.
+        ResetWorkCoordinateTable();
+        InvalidateWorkTableSnapshot();
+        // Initial and reference positions and the rotary centres likewise come from the project; a
+        // machine definition sets the centres again only when it names them.
+        for (auto& set : GetMachinePositionRecord().axes)
+            std::fill(std::begin(set), std::end(set), 0.0);
+        GetRotaryAxisCenters() = RotaryAxisCenters{};
         for (int list = 0; list <= 3; ++list) {
             UnloadWorkJigItems(list);
             FreeWorkJigList(list);

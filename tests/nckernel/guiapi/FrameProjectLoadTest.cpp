@@ -9,6 +9,7 @@
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -72,6 +75,62 @@ TEST_F(FrameProjectLoadTest, LoadStartsWithEmptyToolChannelsRecorderAndHoleList)
     ASSERT_EQ(LoadToolFile(0, WriteFile("new.tol", "T7 FLAT 8 50 20\r\n").c_str(), false), 0);
     EXPECT_NE(qxlExistToolList(ToolChannelMagazine(0), 7, L'T'), nullptr);
     EXPECT_EQ(qxlExistToolList(ToolChannelMagazine(0), 1, L'T'), nullptr);
+}
+
+TEST_F(FrameProjectLoadTest, LoadClearsTheWorkCoordinatesAPreviousProjectSet) {
+    // A project that fails part way, or names fewer entries, must not inherit the last one's systems.
+    tagGUIPackParams pack{};
+    for (long index : {0L, 2L, 315L}) {
+        guiSetWorkCoordName(index, L"OLD" + std::to_wstring(index));
+        pack.dValue[0] = 12.5 + index;
+        pack.dValue[14] = -3.0;
+        guiSetWorkCoordOffset(index, pack);
+        guiSetWorkCoordOffsetOld(index, pack);
+        pack.lValue[0] = 1;
+        guiSetWorkCoordFixtureOffset(index, pack);
+    }
+    GetInitProgramState().snapshotValid = true;
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    // A reset while the project loads must not bring back the table kept at the last one.
+    EXPECT_FALSE(GetInitProgramState().snapshotValid);
+    const WorkCoordEntry kStart{};
+    for (long index : {0L, 2L, 315L}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(guiGetWorkCoordName(index), L"");
+        const WorkCoordEntry& e = WorkCoordinateTable()[index];
+        EXPECT_TRUE(std::equal(std::begin(e.offset), std::end(e.offset), std::begin(kStart.offset)));
+        EXPECT_TRUE(std::equal(std::begin(e.axisOffset), std::end(e.axisOffset), std::begin(kStart.axisOffset)));
+        EXPECT_EQ(e.fixtureOffsetOn, 0);
+        EXPECT_TRUE(
+            std::equal(std::begin(e.fixtureOffset), std::end(e.fixtureOffset), std::begin(kStart.fixtureOffset)));
+    }
+    EXPECT_EQ(guiGetWorkCoordIndex(L"OLD2"), -1);
+    // The new project's own systems still take.
+    guiSetWorkCoordName(2, L"G54");
+    EXPECT_EQ(guiGetWorkCoordIndex(L"G54"), 2);
+}
+
+TEST_F(FrameProjectLoadTest, LoadClearsTheAxisPositionsAndCentresAPreviousProjectSet) {
+    // A machine definition sets neither of them again unless it names them.
+    tagGUIPackParams pack{};
+    for (int i = 0; i < 9; ++i)
+        pack.dValue[i] = 10.0 + i;
+    guiSetAxisCenter(&pack);
+    for (long axis : {0L, 14L})
+        ASSERT_EQ(guiSetAxisPosSetting(axis, &pack), 0);
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    tagGUIPackParams read{};
+    guiGetAxisCenter(&read);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(read.dValue[i], 0.0) << "centre slot " << i;
+    for (long axis : {0L, 14L}) {
+        read = tagGUIPackParams{};
+        ASSERT_EQ(guiGetAxisPosSetting(axis, &read), 0);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(read.dValue[k], 0.0) << "axis " << axis << " position " << k;
+    }
 }
 
 TEST_F(FrameProjectLoadTest, LoadedWorkOffsetsSurviveTheNextReset) {
