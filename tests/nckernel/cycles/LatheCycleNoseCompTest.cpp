@@ -42,21 +42,10 @@ protected:
     void SetUp() override {
         LatheKernelTest::SetUp();
         // The test lathe with the nose-radius commands and the lathe offset command (H word).
-        std::string machine = ReadBytes(MachineFile());
-        const size_t at = machine.find("T4.0");
-        ASSERT_NE(at, std::string::npos);
-        machine.replace(at, 4, "T4.0H3.0");
-        machine += "\nCTRL_POINT MACHINE_ZEROPT\nLATHE_OFFSET G44\nMODAL_GROUP 7  G40 G41 G42\n"
-                   "NOSE_R_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nNOSE_R_COMP_RIGHT G42\n";
-        samplemill::TearDown();
-        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lathe_nose.mch", machine)), 0);
-        SetMotionRecordConsumer(KeepArcsToo);
-        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.8;
-        *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+        UseNoseRadiusMachine("lathe_nose.mch", KeepArcsToo);
     }
     void TearDown() override {
-        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.0;
-        *LatheOffsetCell(1, LatheColumn::Tip) = 0.0;
+        ClearNoseRadiusTool();
         LatheKernelTest::TearDown();
     }
 

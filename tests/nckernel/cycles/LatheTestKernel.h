@@ -11,6 +11,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -127,6 +128,26 @@ protected:
         samplemill::TearDown();
         ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("lathe_radius.mch", machine)), 0);
         SetMotionRecordConsumer(lathetest::KeepLatheRecords);
+    }
+
+    // The same machine with the nose-radius commands and the lathe offset command (H word), and a
+    // tool of nose radius 0.8 (tip 3) in lathe offset row 1; the records go to consumer.
+    void UseNoseRadiusMachine(const char* fileName, MotionRecordConsumer consumer) {
+        std::string machine = ReadBytes(MachineFile());
+        const size_t at = machine.find("T4.0");
+        ASSERT_NE(at, std::string::npos);
+        machine.replace(at, 4, "T4.0H3.0");
+        machine += "\nCTRL_POINT MACHINE_ZEROPT\nLATHE_OFFSET G44\nMODAL_GROUP 7  G40 G41 G42\n"
+                   "NOSE_R_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nNOSE_R_COMP_RIGHT G42\n";
+        samplemill::TearDown();
+        ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile(fileName, machine)), 0);
+        SetMotionRecordConsumer(consumer);
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.8;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+    }
+    static void ClearNoseRadiusTool() {
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.0;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 0.0;
     }
 
     void Run(const std::string& program) {
