@@ -8,8 +8,6 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisValues.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -31,19 +29,12 @@ void KeepQuillPositions(int kind, int motionKind, int pathClass) {
 class AddedAxisMirrorTest : public DrillKernelTest {
 protected:
     void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateWorkJigList(0), 0);
-        WorkWithoutStock(0);
-        std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/drill_boring.mch", std::ios::binary);
-        std::stringstream text;
         // W is axis 4: its stroke -15 to 100, held there (the actual type).
-        text << in.rdbuf()
-             << "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nAXIS_LIMIT_TYPE 3\nAXIS_LIMIT_MINMAX 4 -15 100\n";
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mirror_boring.mch", text.str())), 0);
-        SetMotionRecordConsumer(KeepQuillPositions);
-        const NcMachineAxes& m = GetNcMachineAxes();
-        for (int i = 0; i < kNcAxisCount; ++i)
-            if (m.axes[i].letter == L'W') g_quill = i;
+        SetUpBoringMill("mirror_boring.mch", KeepQuillPositions, [](std::string& machine) {
+            machine += "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nAXIS_LIMIT_TYPE 3\nAXIS_LIMIT_MINMAX 4 -15 100\n";
+        });
+        if (HasFatalFailure()) return;
+        g_quill = MachineAxisOf(L'W');
         ASSERT_GE(g_quill, 0);
     }
     void TearDown() override {

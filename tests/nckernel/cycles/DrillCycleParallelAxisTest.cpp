@@ -9,8 +9,6 @@
 #include "nckernel/motion/CycleHelpers.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -245,22 +243,14 @@ TEST_F(DrillCycleSeicosQuillTest, QuillTakesTheSecondApproachAndReturns) {
 class DrillCycleQuillWithoutWordTest : public DrillKernelTest {
 protected:
     void SetUp() override {
-        NcKernelTest::SetUp();
-        ASSERT_EQ(CreateWorkJigList(0), 0);
-        WorkWithoutStock(0);
-        std::ifstream in(SIM_TEST_DATA_DIR "/nckernel/cycles/drill_boring.mch", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string machine = text.str();
-        const size_t at = machine.find("ADD_AXIS_1 W");
-        ASSERT_NE(at, std::string::npos);
-        machine[at + 11] = 'w';
-        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("lower_quill.mch", machine)), 0);
-        SetMotionRecordConsumer(KeepQuillRecords);
+        SetUpBoringMill("lower_quill.mch", KeepQuillRecords, [](std::string& machine) {
+            const size_t at = machine.find("ADD_AXIS_1 W");
+            ASSERT_NE(at, std::string::npos);
+            machine[at + 11] = 'w';
+        });
+        if (HasFatalFailure()) return;
         const NcMachineAxes& m = GetNcMachineAxes();
-        int quill = -1;
-        for (int i = 0; i < kNcAxisCount; ++i)
-            if (m.axes[i].letter == L'w') quill = i;
+        const int quill = MachineAxisOf(L'w');
         ASSERT_GE(quill, 0);
         ASSERT_EQ(m.axes[quill].added, 1);
         ASSERT_EQ(m.axes[quill].baseAxis, 58);

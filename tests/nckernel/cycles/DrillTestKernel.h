@@ -10,6 +10,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -94,6 +95,25 @@ protected:
         SetMotionRecordConsumer(drilltest::KeepStraightRecords);
     }
     virtual bool WorkHasStock() const { return false; }
+    // In place of SetUp: the boring mill (its quill W beside Z) as edit gives it, written to fileName,
+    // with its records to consumer.
+    template <typename Edit>
+    void SetUpBoringMill(const char* fileName, MotionRecordConsumer consumer, Edit edit) {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        WorkWithoutStock(0);
+        std::string machine = ReadBytes(SIM_TEST_DATA_DIR L"/nckernel/cycles/drill_boring.mch");
+        edit(machine);
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile(fileName, machine)), 0);
+        SetMotionRecordConsumer(consumer);
+    }
+    // The machine axis of a letter, or -1.
+    static int MachineAxisOf(wchar_t letter) {
+        const NcMachineAxes& m = GetNcMachineAxes();
+        for (int i = 0; i < kNcAxisCount; ++i)
+            if (m.axes[i].letter == letter) return i;
+        return -1;
+    }
     void TearDown() override {
         FreeWorkJigList(0);
         samplemill::TearDown();
