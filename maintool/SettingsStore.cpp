@@ -47,10 +47,7 @@ bool IsVersionPart(const std::wstring& part) {
 } // namespace
 
 SettingsStore SettingsStore::ForCurrentUser() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return SettingsStore(xdg);
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return SettingsStore(std::string(home) + "/.config");
-    return SettingsStore(std::string());
+    return SettingsStore(platform::UserBaseFolder("XDG_CONFIG_HOME", "/.config"));
 }
 
 std::string SettingsStore::TreeFile(const std::wstring& key) const {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -262,6 +263,36 @@ bool GetTempFolder(std::wstring& folder) {
     if (dir.back() != '/') dir += '/';
     folder = WideFromNative(dir);
     return true;
+}
+
+namespace {
+bool IsAbsolutePath(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path == "/" ? std::string() : path;
+}
+} // namespace
+
+std::string BaseFolderFrom(const char* value, const char* home, const char* homeSuffix) {
+    if (IsAbsolutePath(value)) {
+        const std::string base = WithoutTrailingSlashes(value);
+        return base.empty() ? std::string("/") : base;
+    }
+    if (!IsAbsolutePath(home)) return {};
+    return WithoutTrailingSlashes(home) + homeSuffix;
+}
+
+std::string UserBaseFolder(const char* variable, const char* homeSuffix) {
+    const char* value = variable ? std::getenv(variable) : nullptr;
+    if (const char* home = std::getenv("HOME"); IsAbsolutePath(value) || IsAbsolutePath(home))
+        return BaseFolderFrom(value, home, homeSuffix);
+    std::string buffer(16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+    return BaseFolderFrom(nullptr, found->pw_dir, homeSuffix);
 }
 
 bool GetAvailableSpace(const std::wstring& path, std::uint64_t& bytes) {

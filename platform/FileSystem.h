@@ -95,6 +95,16 @@ bool GetTempFolder(std::wstring& folder);
 // group and other permissions when it is this user's.
 bool PrivateFolderIn(const std::wstring& parent, std::wstring& folder);
 
+// A per-user base folder (the desktop's base-directory convention): the variable's value when it is
+// an absolute path (a relative one is to be ignored), else home + homeSuffix, home being $HOME when
+// absolute or else the account's home folder. Native spelling, no trailing '/'; empty when no home is
+// known. Every reader and writer of one kind of per-user file must take its folder from here, or a
+// relative setting sends them to different files.
+std::string UserBaseFolder(const char* variable, const char* homeSuffix);
+// The same rule on given values: value when absolute, else home + homeSuffix when home is absolute,
+// else empty. Trailing '/' are dropped.
+std::string BaseFolderFrom(const char* value, const char* home, const char* homeSuffix);
+
 // Bytes available to the user on the file system that holds the path; false when it cannot be read.
 bool GetAvailableSpace(const std::wstring& path, std::uint64_t& bytes);
 // The folder of the running program, ending in '/'; empty when it cannot be found.

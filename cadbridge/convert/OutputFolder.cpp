@@ -1,5 +1,7 @@
 #include "cadbridge/convert/OutputFolder.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <string_view>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,30 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxStemBytes = 64;
 constexpr const char* kSubfolders[] = {"simstudio", "cadbridge"};
-
-bool IsAbsolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home)) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        IsAbsolute(found->pw_dir)) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
-std::string CacheBase() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (IsAbsolute(xdg)) return xdg;
-    const std::string home = HomeFolder();
-    return home.empty() ? std::string() : home + "/.cache";
-}
 
 bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
@@ -74,7 +51,7 @@ std::string OutputStem(const std::string& stem) {
 } // namespace
 
 bool PrepareOutputFolder(std::string& folder) {
-    std::string path = CacheBase();
+    std::string path = platform::UserBaseFolder("XDG_CACHE_HOME", "/.cache");
     if (path.empty()) return false;
     // The base may be missing on a fresh account; create it as the XDG rules ask (0700).
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;

@@ -1,5 +1,7 @@
 #include "simstudio/shell/SimstudioAppServices.h"
 
+#include "platform/FileSystem.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -63,16 +65,8 @@ int ExtractDelimitedField(std::wstring& out, const wchar_t* text, int index, wch
 }
 
 std::string DataFolderFromEnvironment(const char* xdgDataHome, const char* home) {
-    std::string base;
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        base = xdgDataHome;
-    else if (home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return {};
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/Orvane Technology/MILVOX/";
+    const std::string base = platform::BaseFolderFrom(xdgDataHome, home, "/.local/share");
+    return base.empty() ? base : base + "/Orvane Technology/MILVOX/";
 }
 
 std::uint32_t DensityQuestionId(long standardLevel, long level) {

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "support/FileSizeCap.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -325,25 +326,39 @@ TEST_F(FileSystemTest, TempFolderFollowsTmpdir) {
         ::unsetenv("TMPDIR");
 }
 
-// Restores TMPDIR as it was when the test began.
-struct TmpdirGuard {
-    TmpdirGuard() {
-        const char* old = std::getenv("TMPDIR");
-        had = old != nullptr;
-        if (had) saved = old;
+// Every per-user folder comes from one rule, so that the program and the tools that reset its files
+// agree on where they are: a relative setting is ignored, as the base-directory convention says.
+TEST(UserBaseFolder, TakesAnAbsoluteSettingElseTheHomeFolder) {
+    struct Case {
+        const char* setting;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/config", "/home/someone", "/data/config"},
+        {"relative/config", "/home/someone", "/home/someone/.config"},
+        {"", "/home/someone", "/home/someone/.config"},
+        {nullptr, "/home/someone/", "/home/someone/.config"},
+        {nullptr, "/", "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(unset)") + " / " + c.home);
+        testsupport::ScopedEnv setting("SIMTEST_BASE_FOLDER", c.setting);
+        testsupport::ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(platform::UserBaseFolder("SIMTEST_BASE_FOLDER", "/.config"), c.expected);
     }
-    ~TmpdirGuard() {
-        if (had)
-            ::setenv("TMPDIR", saved.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+    // A relative HOME is no home: the account's own folder stands in, which is absolute.
+    testsupport::ScopedEnv setting("SIMTEST_BASE_FOLDER", nullptr);
+    testsupport::ScopedEnv home("HOME", "not/absolute");
+    const std::string folder = platform::UserBaseFolder("SIMTEST_BASE_FOLDER", "/.cache");
+    if (!folder.empty()) {
+        EXPECT_EQ(folder.front(), '/');
+        EXPECT_EQ(folder.find("not/absolute"), std::string::npos);
     }
-    bool had = false;
-    std::string saved;
-};
+}
 
 TEST_F(FileSystemTest, TempFolderWithoutTmpdirIsThisUsersPrivateFolder) {
-    TmpdirGuard guard;
+    testsupport::ScopedEnv guard("TMPDIR", nullptr);
     const std::string own = "/tmp/simstudio-" + std::to_string(::geteuid());
     for (const char* value : {static_cast<const char*>(nullptr), ""}) {
         SCOPED_TRACE(value ? "empty TMPDIR" : "no TMPDIR");

@@ -21,11 +21,8 @@ std::wstring dumpFolder;
 
 // The per-user data folder: where the dumps go unless a folder was set.
 std::wstring DefaultFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return platform::WideFromNative(data) + L"/simstudio";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return platform::WideFromNative(home) + L"/.local/share/simstudio";
-    return L".";
+    const std::string base = platform::UserBaseFolder("XDG_DATA_HOME", "/.local/share");
+    return base.empty() ? L"." : platform::WideFromNative(base) + L"/simstudio";
 }
 
 bool WriteSections(const std::wstring& path, const wchar_t* head,

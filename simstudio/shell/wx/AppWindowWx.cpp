@@ -5,6 +5,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
+#include "platform/FileSystem.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/uikit/wx/QxCutColorControls.h"
 #include "simstudio/uikit/wx/QxFileDialog.h"
@@ -47,11 +48,10 @@ bool HasDisplayVariable() {
     return false;
 }
 
-// $XDG_CONFIG_HOME, else ~/.config.
+// The folder maintool's window-layout reset clears: both must take it from the same rule.
 std::filesystem::path ConfigFolder() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config";
+    const std::string base = platform::UserBaseFolder("XDG_CONFIG_HOME", "/.config");
+    return base.empty() ? std::filesystem::path(".") : std::filesystem::path(base);
 }
 
 class CAppWindowWx final : public IAppWindow {
