@@ -56,6 +56,69 @@ qxpos OffsetDirection(const tagBreps* b, int32_t v, int32_t firstEdge) {
     return {mean.x / l, mean.y / l, mean.z / l};
 }
 
+// Signed volume enclosed by the facets (positive for a closed solid with outward facets).
+double SignedVolume(const tagBreps* b) {
+    double v = 0;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const tagBrepFacets& f = b->ftbl[k];
+        v += Dot(b->vtbl[f.vrtx[0]].pos, Cross(b->vtbl[f.vrtx[1]].pos, b->vtbl[f.vrtx[2]].pos));
+    }
+    return v / 6;
+}
+
+// Whether edge e pierces facet f of b: its ends lie strictly on either side of the facet's plane and
+// the crossing is not outside the facet.
+bool Pierces(const tagBreps* b, int32_t e, int32_t f, double tol) {
+    const tagBrepFacets& t = b->ftbl[f];
+    const qxpos c[3] = {b->vtbl[t.vrtx[0]].pos, b->vtbl[t.vrtx[1]].pos, b->vtbl[t.vrtx[2]].pos};
+    qxpos n = Cross(Sub(c[1], c[0]), Sub(c[2], c[0]));
+    const double ln = std::sqrt(Dot(n, n));
+    if (!(ln > 0)) return false;
+    n = {n.x / ln, n.y / ln, n.z / ln};
+    const qxpos p = b->vtbl[b->wtbl[e].vrtx[0]].pos, q = b->vtbl[b->wtbl[e].vrtx[1]].pos;
+    const double dp = Dot(n, Sub(p, c[0])), dq = Dot(n, Sub(q, c[0]));
+    if (!((dp > tol && dq < -tol) || (dp < -tol && dq > tol))) return false;
+    const double s = dp / (dp - dq);
+    const qxpos at = {p.x + s * (q.x - p.x), p.y + s * (q.y - p.y), p.z + s * (q.z - p.z)};
+    for (int i = 0; i < 3; ++i) {
+        const qxpos side = Sub(c[(i + 1) % 3], c[i]);
+        const double ls = std::sqrt(Dot(side, side));
+        if (Dot(Cross(side, Sub(at, c[i])), n) < -tol * ls) return false;
+    }
+    return true;
+}
+
+// Whether the moved solid has passed through itself where the source did not: turned inside out
+// (its volume changed sign), a facet turned over, or an edge piercing a facet it does not touch.
+// Offsets beyond half a wall's thickness, or beyond half a gap's width outward, do this.
+bool TurnedOrCrossed(const tagBreps* dst, const tagBreps* src) {
+    if (SignedVolume(src) > 0 && !(SignedVolume(dst) > 0)) return true;
+    for (int32_t k = 0; k < src->fcnt; ++k) {
+        const qxpos a = brGETnormal_of_facet(src, &src->ftbl[k], 0);
+        const qxpos b = brGETnormal_of_facet(dst, &dst->ftbl[k], 0);
+        if (Dot(a, b) < -1e-9 * std::sqrt(Dot(a, a) * Dot(b, b))) return true;
+    }
+    const tagMinMax3& m = dst->minmax;
+    const double tol =
+        1e-9 * std::fmax(1.0, std::fmax(m.xmax - m.xmin, std::fmax(m.ymax - m.ymin, m.zmax - m.zmin)));
+    for (int32_t e = 0; e < dst->wcnt; ++e) {
+        const tagBrepWels& w = dst->wtbl[e];
+        for (int32_t k = 0; k < dst->fcnt; ++k) {
+            const tagBrepFacets& f = dst->ftbl[k];
+            const tagMinMax3& fb = f.minmax;
+            if (w.minmax.xmax < fb.xmin || w.minmax.xmin > fb.xmax || w.minmax.ymax < fb.ymin ||
+                w.minmax.ymin > fb.ymax || w.minmax.zmax < fb.zmin || w.minmax.zmin > fb.zmax)
+                continue;
+            bool touches = false;
+            for (int32_t v : f.vrtx)
+                touches = touches || v == w.vrtx[0] || v == w.vrtx[1];
+            if (touches) continue;
+            if (Pierces(dst, e, k, tol) && !Pierces(src, e, k, tol)) return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
@@ -82,5 +145,11 @@ long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
     // The moved solid gets its own boxes and planes, so that box tests and plane queries on it hold.
     brSetMinMax(dst);
     brSetFacetPlaneUnitNrm(dst);
+    // A solid turned inside out or through itself is no thickened solid: it would be measured, cut
+    // and checked as if it were one.
+    if (TurnedOrCrossed(dst, src)) {
+        slResetBrep(dst);
+        return -1;
+    }
     return 0;
 }
