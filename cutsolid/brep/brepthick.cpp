@@ -101,20 +101,58 @@ bool TurnedOrCrossed(const tagBreps* dst, const tagBreps* src) {
     const tagMinMax3& m = dst->minmax;
     const double tol =
         1e-9 * std::fmax(1.0, std::fmax(m.xmax - m.xmin, std::fmax(m.ymax - m.ymin, m.zmax - m.zmin)));
+    // Facets binned by their boxes into a grid of about one cell per facet: an edge is tried only
+    // against the facets of the cells its own box meets.
+    const double ex = m.xmax - m.xmin, ey = m.ymax - m.ymin, ez = m.zmax - m.zmin;
+    double cell = std::cbrt(std::fmax(ex * ey * ez, 1e-300) / std::fmax(1.0, dst->fcnt));
+    auto cells = [&](double extent) {
+        return static_cast<int>(std::fmin(1024.0, std::fmax(1.0, std::ceil(extent / cell))));
+    };
+    // A flat or long solid rounds up to more cells than facets on its short axes; keep the grid small.
+    while (static_cast<double>(cells(ex)) * cells(ey) * cells(ez) > 4.0 * dst->fcnt + 64)
+        cell *= 1.25;
+    const int nx = cells(ex), ny = cells(ey), nz = cells(ez);
+    auto at = [&](double v, double lo, double extent, int n) {
+        const int i = extent > 0 ? static_cast<int>((v - lo) / extent * n) : 0;
+        return i < 0 ? 0 : (i >= n ? n - 1 : i);
+    };
+    struct Range {
+        int x0, x1, y0, y1, z0, z1;
+    };
+    auto range = [&](const tagMinMax3& b) {
+        return Range{at(b.xmin, m.xmin, ex, nx), at(b.xmax, m.xmin, ex, nx), at(b.ymin, m.ymin, ey, ny),
+                     at(b.ymax, m.ymin, ey, ny), at(b.zmin, m.zmin, ez, nz), at(b.zmax, m.zmin, ez, nz)};
+    };
+    std::vector<std::vector<int32_t>> grid(static_cast<size_t>(nx) * ny * nz);
+    auto slot = [&](int i, int j, int k) { return (static_cast<size_t>(k) * ny + j) * nx + i; };
+    for (int32_t f = 0; f < dst->fcnt; ++f) {
+        const Range r = range(dst->ftbl[f].minmax);
+        for (int k = r.z0; k <= r.z1; ++k)
+            for (int j = r.y0; j <= r.y1; ++j)
+                for (int i = r.x0; i <= r.x1; ++i)
+                    grid[slot(i, j, k)].push_back(f);
+    }
+    std::vector<int32_t> seen(static_cast<size_t>(dst->fcnt), -1);
     for (int32_t e = 0; e < dst->wcnt; ++e) {
         const tagBrepWels& w = dst->wtbl[e];
-        for (int32_t k = 0; k < dst->fcnt; ++k) {
-            const tagBrepFacets& f = dst->ftbl[k];
-            const tagMinMax3& fb = f.minmax;
-            if (w.minmax.xmax < fb.xmin || w.minmax.xmin > fb.xmax || w.minmax.ymax < fb.ymin ||
-                w.minmax.ymin > fb.ymax || w.minmax.zmax < fb.zmin || w.minmax.zmin > fb.zmax)
-                continue;
-            bool touches = false;
-            for (int32_t v : f.vrtx)
-                touches = touches || v == w.vrtx[0] || v == w.vrtx[1];
-            if (touches) continue;
-            if (Pierces(dst, e, k, tol) && !Pierces(src, e, k, tol)) return true;
-        }
+        const Range r = range(w.minmax);
+        for (int kz = r.z0; kz <= r.z1; ++kz)
+            for (int jy = r.y0; jy <= r.y1; ++jy)
+                for (int ix = r.x0; ix <= r.x1; ++ix)
+                    for (const int32_t k : grid[slot(ix, jy, kz)]) {
+                        if (seen[static_cast<size_t>(k)] == e) continue;
+                        seen[static_cast<size_t>(k)] = e;
+                        const tagBrepFacets& f = dst->ftbl[k];
+                        const tagMinMax3& fb = f.minmax;
+                        if (w.minmax.xmax < fb.xmin || w.minmax.xmin > fb.xmax || w.minmax.ymax < fb.ymin ||
+                            w.minmax.ymin > fb.ymax || w.minmax.zmax < fb.zmin || w.minmax.zmin > fb.zmax)
+                            continue;
+                        bool touches = false;
+                        for (int32_t v : f.vrtx)
+                            touches = touches || v == w.vrtx[0] || v == w.vrtx[1];
+                        if (touches) continue;
+                        if (Pierces(dst, e, k, tol) && !Pierces(src, e, k, tol)) return true;
+                    }
     }
     return false;
 }
@@ -147,9 +185,15 @@ long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
     brSetFacetPlaneUnitNrm(dst);
     // A solid turned inside out or through itself is no thickened solid: it would be measured, cut
     // and checked as if it were one.
-    if (TurnedOrCrossed(dst, src)) {
+    long turned;
+    try {
+        turned = TurnedOrCrossed(dst, src) ? -1 : 0;
+    } catch (const std::bad_alloc&) {
+        turned = -6;
+    }
+    if (turned != 0) {
         slResetBrep(dst);
-        return -1;
+        return turned;
     }
     return 0;
 }
