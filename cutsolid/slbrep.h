@@ -211,7 +211,8 @@ CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API tagfacets* slCnvBrepToFacets(const tagBreps* brep);
 // `dst` becomes `src` with every vertex moved by `distance` along the angle-weighted mean of the unit
 // normals of its facets: 0, -1 for a null argument, `dst` equal to `src` or a distance that is not finite
-// (`dst` then unchanged), or the copy's error.
+// (`dst` then unchanged), -1 with `dst` emptied when the moved surface turned inside out or passed
+// through itself (an offset beyond half a wall or a gap), or the copy's error.
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
 // Primitives: 0, -1 for a null solid, -6 without memory, or the first error of a step. The box fills an

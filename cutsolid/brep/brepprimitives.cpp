@@ -3,6 +3,7 @@
 #include "cutsolid/slbrep.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "cutsolid/brep/brepinternal.h"
@@ -180,14 +181,22 @@ long slBuildBrepSphere(tagBreps* brep, double diameter, long segments, long divi
     if (!brep) return -1;
     if (!Positive(diameter)) return -201;
     if (!EnoughSectors(divisions)) return -1;
+    // The half circle takes about half the segments as pieces, each revolved in every sector: beyond
+    // what a revolved solid may hold the tables would exhaust memory (or the count would wrap round).
+    if (segments > 0 && (segments / 2 + 2) > kMaxRvlStepElements / divisions) return -6;
     const double r = diameter / 2;
     std::vector<tagRvlForms> profile;
-    profile.reserve(static_cast<size_t>(segments > 0 ? segments + 1 : 8));
-    tPieces = &profile;
-    slRvl2Lines(RVL_ARC_CW, {0, 0, -r}, {0, 0, r}, {0, 0, 0}, static_cast<int32_t>(color), 0, tagRvlAux{},
-                CollectPiece, static_cast<int32_t>(segments));
-    tPieces = nullptr;
-    profile.push_back(Line({0, 0, r}, {0, 0, -r}, {-1, 0, 0}, {-1, 0, 0}, color));
+    try {
+        profile.reserve(static_cast<size_t>(segments > 0 ? segments / 2 + 2 : 8));
+        tPieces = &profile;
+        slRvl2Lines(RVL_ARC_CW, {0, 0, -r}, {0, 0, r}, {0, 0, 0}, static_cast<int32_t>(color), 0, tagRvlAux{},
+                    CollectPiece, static_cast<int32_t>(segments));
+        tPieces = nullptr;
+        profile.push_back(Line({0, 0, r}, {0, 0, -r}, {-1, 0, 0}, {-1, 0, 0}, color));
+    } catch (const std::bad_alloc&) {
+        tPieces = nullptr;
+        return -6;
+    }
     const long rc = slCnvRvlElmToBrep(brep, profile.data(), static_cast<long>(profile.size()), divisions, origin,
                                       nullptr);
     if (rc != 0) return rc;

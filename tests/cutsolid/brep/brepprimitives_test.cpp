@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -158,6 +159,20 @@ TEST(BrepPrimitives, RevolvedPrimitivesRefuseFewerThanThreeSectors) {
     Solid three;
     ASSERT_EQ(slBuildBrepRvl(three, bar.c_str(), 3, 1, {0, 0, 0}), 0);
     EXPECT_NEAR(slVolumeBrep(three), InscribedArea(20, 3) * 30, 1e-9);
+}
+
+// A sphere divided into more pieces than a revolved solid may hold is refused before anything is
+// allocated for it; a count beyond what a long holds once one is added must not wrap round.
+TEST(BrepPrimitives, SphereOfTooManyPiecesIsRefused) {
+    for (long segments : {250004L, 1L << 40, std::numeric_limits<long>::max()}) {
+        SCOPED_TRACE(segments);
+        Solid sphere;
+        EXPECT_EQ(slBuildBrepSphere(sphere, 4, segments, 8, 1, {0, 0, 0}), -6);
+        EXPECT_EQ(sphere->fcnt, 0);
+    }
+    Solid fine;
+    ASSERT_EQ(slBuildBrepSphere(fine, 4, 2000, 8, 1, {0, 0, 0}), 0);
+    ExpectBuiltSound(fine);
 }
 
 TEST(BrepPrimitives, HugeBoxKeepsItsFaceNormals) {

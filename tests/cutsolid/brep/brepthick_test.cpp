@@ -162,6 +162,61 @@ TEST(BrepThick, DistanceWithoutEndIsRefused) {
     }
 }
 
+TEST(BrepThick, OffsetPastTheWallsIsRefused) {
+    // Offset surfaces that pass each other leave a solid turned inside out or crossing itself; the
+    // result is refused and the destination left empty. The distances just short of that still succeed.
+    struct Case {
+        const char* what;
+        int shape; // 0 cube [-1, 1], 1 box with centre vertices on its x faces, 2 plate, 3 two boxes,
+                   // 4 a plate beside a block that outweighs it
+        double distance;
+        long rc;
+    } cases[] = {
+        {"cube through its centre", 0, -2.0, -1},
+        {"cube short of its centre", 0, -1.6, 0},
+        {"x face centres pass each other", 1, -1.1, -1},
+        {"x face centres short of each other", 1, -0.9, 0},
+        {"plate faces pass each other", 2, -0.9, -1},
+        {"plate faces short of each other", 2, -0.8, 0},
+        {"gap between two boxes closed", 3, 0.5, -1},
+        {"gap between two boxes left open", 3, 0.4, 0},
+        {"plate beside a block turned over", 4, -0.9, -1},
+        {"plate beside a block kept", 4, -0.8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m;
+        Solid src, dst;
+        if (c.shape == 1) {
+            ASSERT_EQ(slBuildBrepBox(src, 2, 2, 2, 1, {0, 0, 0}), 0);
+        } else {
+            if (c.shape == 0) AddBox(m, {-1, -1, -1}, {1, 1, 1});
+            if (c.shape == 2) AddBox(m, {-5, -5, -0.5}, {5, 5, 0.5});
+            if (c.shape == 3) {
+                AddBox(m, {0, 0, 0}, {1, 1, 1});
+                AddBox(m, {1.5, 0, 0}, {2.5, 1, 1});
+            }
+            if (c.shape == 4) {
+                AddBox(m, {-5, -5, -5}, {5, 5, 5});
+                AddBox(m, {20, 0, 0}, {30, 10, 1});
+            }
+            ASSERT_EQ(slCnvFacetToBrep(src, m), 0);
+        }
+        EXPECT_EQ(slThickBrep(dst, src, c.distance), c.rc);
+        if (c.rc == 0) {
+            EXPECT_EQ(dst->vcnt, src->vcnt);
+        } else {
+            EXPECT_EQ(dst->vcnt, 0);
+            EXPECT_EQ(dst->fcnt, 0);
+        }
+        if (c.shape != 1) {
+            Mesh out;
+            EXPECT_EQ(slThickFacet(out, m, c.distance), c.rc);
+            if (c.rc != 0) EXPECT_EQ(out->head, nullptr);
+        }
+    }
+}
+
 TEST(FacetThick, CubeThickenedEndToEnd) {
     Mesh cube, out;
     ASSERT_EQ(slBuildFacetBox(cube, 1, 1, 1, 6, {0, 0, 0}), 0);
