@@ -5,6 +5,7 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/settings/KernelCalls.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -127,6 +128,46 @@ TEST_F(ModelCompKivWnd, ShowsTheKernelsSettings) {
     window->OnCancel();
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(forgotten, 1);
+}
+
+// A click as the toolkit delivers it: to the list's inner rows window, at a point of a cell.
+void ClickCell(CQxListCtrlEx* list, long row, long column, const wxPoint& inside) {
+    wxRect rect;
+    ASSERT_TRUE(list->GetCellRect(row, column, rect));
+    wxWindow* rows = list->RowsWindow();
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    const wxPoint at = rows->ScreenToClient(list->ClientToScreen(rect.GetPosition() + inside));
+    click.m_x = at.x;
+    click.m_y = at.y;
+    click.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(click);
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ModelCompKivWnd, BandsAreSwitchedByTheirBoxesAndTakeTheColourChosenInTheirCell) {
+    CModelCompKiv* window = Open();
+    simtest::ToolkitSession::Settle();
+    auto* gouge = Find<CQxListCtrlEx>(window, kGougeList);
+    ASSERT_NE(gouge, nullptr);
+    const auto& model = window->Model();
+    ASSERT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
+    ASSERT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+    // The box of band 2 switches it on, the box of band 1 switches both off.
+    ClickCell(gouge, 1, 0, wxPoint(4, 4));
+    EXPECT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+    ClickCell(gouge, 0, 0, wxPoint(4, 4));
+    EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
+    EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+
+    // The colour cell's editor ends with the chosen colour as its text.
+    std::wstring chosen = std::to_wstring(0x0000FF);
+    CQxListNotifyEvent end(wxEVT_LISTEX_ENDEDIT, gouge, 2, 2);
+    end.SetText(&chosen);
+    end.SetEventObject(gouge);
+    window->GetEventHandler()->ProcessEvent(end);
+    EXPECT_EQ(model.BandCell(ModelCompKivModel::kGouge, 2, 2).colour, 0x0000FFu);
+    window->OnCancel();
+    simtest::ToolkitSession::Settle();
 }
 
 TEST_F(ModelCompKivWnd, TheRubberBandGoesToTheWindowUntilItCloses) {
