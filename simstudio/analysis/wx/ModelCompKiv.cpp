@@ -157,6 +157,14 @@ void CModelCompKiv::BuildControls() {
         // The colour cells offer the band palette in the list's own colour editor.
         list->m_arrColorColumns.push_back(2);
         list->m_arrColorPalettes.push_back(&BandPalette());
+        // The bands' boxes are the list's own check boxes (drawn from the cells' states).
+        list->EnableCheckBoxes(true);
+        const auto band = [this, list](wxListEvent& e) {
+            const long row = e.GetIndex();
+            if (row >= 0 && row <= 2) m_model.BandCheckClicked(SideOf(list), static_cast<int>(row));
+        };
+        list->Bind(wxEVT_LIST_ITEM_CHECKED, band);
+        list->Bind(wxEVT_LIST_ITEM_UNCHECKED, band);
     }
     top->Add(lists, 1, wxEXPAND | wxALL, 4);
 
@@ -294,11 +302,8 @@ void CModelCompKiv::OnBandClick(CQxListNotifyEvent& event) {
     }
     const long row = click->nRow;
     if (row < 0 || row > 2) return;
-    if (click->nColumn == 0 && click->bOnCheck) {
-        m_model.BandCheckClicked(SideOf(list), static_cast<int>(row));
-    } else if (click->nColumn == 1) {
-        CallAfter([list, row] { list->BeginEditCell(row, 1, 0); });
-    }
+    // The boxes of column 0 tell their own changes.
+    if (click->nColumn == 1) CallAfter([list, row] { list->BeginEditCell(row, 1, 0); });
 }
 
 void CModelCompKiv::OnBandEndEdit(CQxListNotifyEvent& event) {

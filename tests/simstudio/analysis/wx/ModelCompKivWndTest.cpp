@@ -152,10 +152,15 @@ TEST_F(ModelCompKivWnd, BandsAreSwitchedByTheirBoxesAndTakeTheColourChosenInThei
     const auto& model = window->Model();
     ASSERT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
     ASSERT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
-    // The box of band 2 switches it on, the box of band 1 switches both off.
-    ClickCell(gouge, 1, 0, wxPoint(4, 4));
+    // The bands' boxes are drawn; the box of band 2 switches it on, the box of band 1 both off.
+    EXPECT_TRUE(gouge->HasCheckBoxes());
+    wxRect cell;
+    ASSERT_TRUE(gouge->GetCellRect(1, 0, cell));
+    const wxPoint box(6, cell.GetHeight() / 2);
+    ClickCell(gouge, 1, 0, box);
     EXPECT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
-    ClickCell(gouge, 0, 0, wxPoint(4, 4));
+    EXPECT_TRUE(gouge->IsItemChecked(1));
+    ClickCell(gouge, 0, 0, box);
     EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
     EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
 
