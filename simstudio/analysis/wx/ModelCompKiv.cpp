@@ -226,7 +226,9 @@ bool CModelCompKiv::OnInitDialog() {
         m_bandImages->CreateFromBitmap(MakeArtStrip(art, 16), 3, 0xFFFFFF);
     }
     for (auto* list : m_lists) {
+        // The toolkit draws a cell's image only from the list's own small images.
         list->m_pImageList = m_bandImages.get();
+        list->SetImageList(m_bandImages.get(), wxIMAGE_LIST_SMALL);
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());

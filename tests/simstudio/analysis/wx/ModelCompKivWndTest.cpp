@@ -43,6 +43,12 @@ public:
         return 0;
     }
     void guiTermModelComp() override { ++terms; }
+    long guiGetResultModelComp(long* gouge, long* uncut) override {
+        *gouge = 0;
+        *uncut = -1;
+        return resultHeld;
+    }
+    long resultHeld = 0;
     long guiGetAllItemCntWJ() override { return 2; }
     std::vector<ModelCompWorkItem> guiGetWorkParamsWJ(long) override { return {{0, L"one"}, {1, L"two"}}; }
     long rubberView = -100;
@@ -171,6 +177,22 @@ TEST_F(ModelCompKivWnd, BandsAreSwitchedByTheirBoxesAndTakeTheColourChosenInThei
     end.SetEventObject(gouge);
     window->GetEventHandler()->ProcessEvent(end);
     EXPECT_EQ(model.BandCell(ModelCompKivModel::kGouge, 2, 2).colour, 0x0000FFu);
+    window->OnCancel();
+    simtest::ToolkitSession::Settle();
+}
+
+// The result column shows whether each band was reached as the list's image.
+TEST_F(ModelCompKivWnd, TheBandResultsAreDrawnAsImages) {
+    CModelCompKiv* window = Open();
+    kernel.resultHeld = 1;
+    window->OnCompareDone();
+    auto* gouge = Find<CQxListCtrlEx>(window, kGougeList);
+    ASSERT_NE(gouge, nullptr);
+    const LISTEXCELLINFO* reached = gouge->GetCellInfo(0, 3);
+    EXPECT_EQ(reached->nImage, 2);
+    ASSERT_NE(gouge->GetImageList(wxIMAGE_LIST_SMALL), nullptr) << "the toolkit draws no image without it";
+    EXPECT_EQ(static_cast<const void*>(gouge->GetImageList(wxIMAGE_LIST_SMALL)),
+              static_cast<const void*>(reached->pImageList));
     window->OnCancel();
     simtest::ToolkitSession::Settle();
 }
