@@ -230,8 +230,10 @@ void RememberedSize::InitOnce(const StoredSettings& stored) {
     if (initialised) return;
     initialised = true;
     keepAspect = (stored.flags & 0x1) != 0;
-    widthPercent = stored.widthRatio;
-    heightPercent = stored.heightRatio;
+    // As the capture without the dialog takes them: a hand-edited 100000 would ask for a picture a
+    // thousand times the screen's size.
+    widthPercent = stored.widthRatio >= 1 && stored.widthRatio <= 200 ? stored.widthRatio : 100;
+    heightPercent = stored.heightRatio >= 1 && stored.heightRatio <= 200 ? stored.heightRatio : 100;
 }
 
 RatioModel::RatioModel(RememberedSize& remembered, long capturedWidth, long capturedHeight)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace solid_disp;
 
@@ -101,8 +102,13 @@ void SolidDispModel::UpdateSliderRange() {
     } else {
         const double lo[3] = {m_boxMin.x, m_boxMin.y, m_boxMin.z};
         const double hi[3] = {m_boxMax.x, m_boxMax.y, m_boxMax.z};
-        // std::round takes halves away from zero.
-        m_range = {static_cast<int>(std::round(lo[axis])) - 1, static_cast<int>(std::round(hi[axis])) + 1};
+        // std::round takes halves away from zero. A work placed far out (1e12) holds the slider at
+        // the ends of the integer range; converted unclamped it was undefined.
+        const auto end = [](double v) {
+            return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                               static_cast<double>(std::numeric_limits<int>::max())));
+        };
+        m_range = {end(std::round(lo[axis]) - 1), end(std::round(hi[axis]) + 1)};
     }
     m_view.SetSliderRange(m_range.first, m_range.second);
 }

@@ -49,7 +49,8 @@ bool CHoleReportSelect::OnInitDialog() {
     m_kernel.guiGetHoleReportItem(&pack);
     m_pSelect = new CSelectItem();
     if (m_pSelect->Create(this)) {
-        m_pSelect->PinnedItem() = 0;
+        // The hole number never moves out of the chosen list; the columns keep their order.
+        m_pSelect->FixedItem() = 0;
         m_pSelect->KeepSorted() = 1;
         m_pSelect->HideUpDown();
         m_pSelect->SetItems(&pack);

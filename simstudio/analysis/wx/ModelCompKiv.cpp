@@ -7,16 +7,16 @@
 #include "simstudio/uikit/wx/QxPointMenuButton.h"
 
 #include <wx/artprov.h>
-#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+
+#include <cwchar>
+#include <vector>
 
 using namespace model_comp;
 
@@ -25,10 +25,10 @@ namespace {
 constexpr int kTemplate = 592;
 constexpr int kDesignFileKind = 25;
 constexpr int kBandColumns = 4;
-constexpr int kPaletteMenuBase = 100;
 
-wxColour FromRef(std::uint32_t c) {
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+const std::vector<std::uint32_t>& BandPalette() {
+    static const std::vector<std::uint32_t> palette(kPalette.begin(), kPalette.end());
+    return palette;
 }
 
 } // namespace
@@ -154,7 +154,17 @@ void CModelCompKiv::BuildControls() {
         m_lists[side] = list;
         column->Add(list, 1, wxEXPAND);
         lists->Add(column, 1, wxEXPAND | wxRIGHT, 4);
-        list->Bind(wxEVT_LEFT_DOWN, [this, list](wxMouseEvent& e) { OnBandClick(e, list); });
+        // The colour cells offer the band palette in the list's own colour editor.
+        list->m_arrColorColumns.push_back(2);
+        list->m_arrColorPalettes.push_back(&BandPalette());
+        // The bands' boxes are the list's own check boxes (drawn from the cells' states).
+        list->EnableCheckBoxes(true);
+        const auto band = [this, list](wxListEvent& e) {
+            const long row = e.GetIndex();
+            if (row >= 0 && row <= 2) m_model.BandCheckClicked(SideOf(list), static_cast<int>(row));
+        };
+        list->Bind(wxEVT_LIST_ITEM_CHECKED, band);
+        list->Bind(wxEVT_LIST_ITEM_UNCHECKED, band);
     }
     top->Add(lists, 1, wxEXPAND | wxALL, 4);
 
@@ -201,6 +211,8 @@ void CModelCompKiv::BuildControls() {
     Bind(wxEVT_LISTEX_GETCELLINFO, &CModelCompKiv::OnBandCellInfo, this);
     Bind(wxEVT_LISTEX_BEGINEDIT, [this](CQxListNotifyEvent& e) { e.SetAnswer(m_model.CanEditCells() ? 2 : 0); });
     Bind(wxEVT_LISTEX_ENDEDIT, &CModelCompKiv::OnBandEndEdit, this);
+    // The toolkit's list takes the pointer in an inner window: its clicks come as the list's notices.
+    Bind(wxEVT_LISTEX_CLICK, &CModelCompKiv::OnBandClick, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
 }
 
@@ -214,7 +226,9 @@ bool CModelCompKiv::OnInitDialog() {
         m_bandImages->CreateFromBitmap(MakeArtStrip(art, 16), 3, 0xFFFFFF);
     }
     for (auto* list : m_lists) {
+        // The toolkit draws a cell's image only from the list's own small images.
         list->m_pImageList = m_bandImages.get();
+        list->SetImageList(m_bandImages.get(), wxIMAGE_LIST_SMALL);
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());
         list->AppendColumn(wxString());
@@ -281,39 +295,30 @@ void CModelCompKiv::OnBandCellInfo(CQxListCellEvent& event) {
     if (cell.image >= 0) info->pImageList = m_bandImages.get();
 }
 
-void CModelCompKiv::OnBandClick(wxMouseEvent& event, CQxListCtrlEx* list) {
-    int flags = 0;
-    long column = -1;
-    const long row = list->HitTest(event.GetPosition(), flags, &column);
-    event.Skip();
-    if (row < 0 || row > 2) return;
-    const auto side = SideOf(list);
-    if (column == 0) {
-        m_model.BandCheckClicked(side, static_cast<int>(row));
-    } else if (column == 1) {
-        CallAfter([list, row] { list->BeginEditCell(row, 1, 0); });
-    } else if (column == 2 && m_model.CanEditCells()) {
-        wxMenu menu;
-        for (std::size_t i = 0; i < kPalette.size(); ++i) {
-            wxBitmap swatch(16, 16);
-            {
-                wxMemoryDC dc(swatch);
-                dc.SetBackground(wxBrush(FromRef(kPalette[i])));
-                dc.Clear();
-            }
-            auto* item = new wxMenuItem(&menu, kPaletteMenuBase + static_cast<int>(i), wxString::Format(L"%zu", i + 1));
-            item->SetBitmap(swatch);
-            menu.Append(item);
-        }
-        const int chosen = list->GetPopupMenuSelectionFromUser(menu, event.GetPosition());
-        if (chosen >= kPaletteMenuBase && chosen < kPaletteMenuBase + static_cast<int>(kPalette.size()))
-            m_model.BandColourEdited(side, static_cast<int>(row), kPalette[static_cast<std::size_t>(chosen - kPaletteMenuBase)]);
+void CModelCompKiv::OnBandClick(CQxListNotifyEvent& event) {
+    CQxListCtrlEx* list = event.GetList();
+    const LISTEXCLICK* click = event.GetClick();
+    if ((list != m_lists[0] && list != m_lists[1]) || click == nullptr) {
+        event.Skip();
+        return;
     }
+    const long row = click->nRow;
+    if (row < 0 || row > 2) return;
+    // The boxes of column 0 tell their own changes.
+    if (click->nColumn == 1) CallAfter([list, row] { list->BeginEditCell(row, 1, 0); });
 }
 
 void CModelCompKiv::OnBandEndEdit(CQxListNotifyEvent& event) {
-    if (event.GetText() == nullptr || event.GetColumn() != 1) return;
-    m_model.BandThresholdEdited(SideOf(event.GetList()), static_cast<int>(event.GetRow()), *event.GetText());
+    if (event.GetText() == nullptr) return;
+    const auto side = SideOf(event.GetList());
+    const int row = static_cast<int>(event.GetRow());
+    if (event.GetColumn() == 1) {
+        m_model.BandThresholdEdited(side, row, *event.GetText());
+    } else if (event.GetColumn() == 2 && m_model.CanEditCells()) {
+        // The colour editor opens without asking; it ends with the colour as a signed decimal.
+        const long colour = std::wcstol(event.GetText()->c_str(), nullptr, 10);
+        m_model.BandColourEdited(side, row, static_cast<std::uint32_t>(colour));
+    }
 }
 
 std::optional<ModelCompPoint> CModelCompKiv::Resolve(CQxPointMenuButton* button) {

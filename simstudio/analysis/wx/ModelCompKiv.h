@@ -74,7 +74,7 @@ private:
     // What the window's end does once: binding back, the frame told, the kernel's data freed.
     void Retire();
     void OnBandCellInfo(CQxListCellEvent& event);
-    void OnBandClick(wxMouseEvent& event, CQxListCtrlEx* list);
+    void OnBandClick(CQxListNotifyEvent& event);
     void OnBandEndEdit(CQxListNotifyEvent& event);
     std::optional<ModelCompPoint> Resolve(CQxPointMenuButton* button);
     ModelCompKivModel::Side SideOf(const CQxListCtrlEx* list) const;

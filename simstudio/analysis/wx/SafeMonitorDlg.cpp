@@ -39,6 +39,8 @@ bool CSafeMonitor::OnInitDialog() {
                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
     m_list = new CQxListCtrlEx(this, SafeMonitorModel::kIdList, wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     m_list->SetMinSize(wxSize(520, 240));
+    // The toolkit draws the rows: the records' marks show only as the list's own check boxes.
+    m_list->EnableCheckBoxes(true);
     top->Add(m_plain, 1, wxEXPAND | wxALL, 5);
     top->Add(m_list, 1, wxEXPAND | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -237,6 +237,27 @@ TEST(ScreenShotRatio, KeepAspectAndResult) {
     EXPECT_EQ(next.ResultText(), L"20 x 20");
 }
 
+// A settings file edited by hand can hold any ratio; the size dialog starts from the stored ones as
+// the capture without the dialog takes them: outside 1 to 200 they count as 100.
+TEST(ScreenShotRatio, StoredRatiosOutsideTheirRangeStartAtOneHundred) {
+    const struct {
+        int width, height;
+        long widthPercent, heightPercent;
+    } cases[] = {{100000, 150, 100, 150}, {0, -20, 100, 100}, {1, 200, 1, 200}, {201, 2147483647, 100, 100}};
+    for (const auto& c : cases) {
+        StoredSettings stored;
+        stored.widthRatio = c.width;
+        stored.heightRatio = c.height;
+        RememberedSize remembered;
+        remembered.InitOnce(stored);
+        EXPECT_EQ(remembered.widthPercent, c.widthPercent) << c.width;
+        EXPECT_EQ(remembered.heightPercent, c.heightPercent) << c.height;
+        RatioModel model(remembered, 400, 300);
+        EXPECT_EQ(model.ResultWidth(), 400 * c.widthPercent / 100) << c.width;
+        EXPECT_EQ(model.ResultHeight(), 300 * c.heightPercent / 100) << c.height;
+    }
+}
+
 TEST(ScreenShotSettings, PageValuesAsStored) {
     EXPECT_EQ(FolderForSaving(L"C:\\shots"), L"C:\\shots\\");
     EXPECT_EQ(FolderForSaving(L"C:\\shots\\"), L"C:\\shots\\");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace SolidDispModelTest_cases {
 using namespace solid_disp;
 namespace {
@@ -144,6 +146,26 @@ TEST_F(SolidDispTest, TheSliderSpansTheWorkBox) {
         model.ValueCommitted();
         EXPECT_EQ(view.pos, end) << typed;
         EXPECT_DOUBLE_EQ(kernel.sets.back().point.z, typed[0] == L'-' ? -1e12 : 1e12);
+    }
+}
+
+// A work placed far out (a position of 1e12 from a project file) gives the slider the ends of its
+// integer range; the box's ends were converted to int unchecked.
+TEST_F(SolidDispTest, AWorkFarOutGivesTheSliderItsIntegerEnds) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const struct {
+        double lo, hi;
+        std::pair<int, int> range;
+    } cases[] = {{-1e12, 1e12, {kMin, kMax}},
+                 {3e9, 4e9, {kMax, kMax}},
+                 {-4e9, -3e9, {kMin, kMin}},
+                 {-2147483647.0, 2147483646.0, {kMin, kMax}}};
+    for (const auto& c : cases) {
+        kernel.boxes = {{{c.lo, 0, 0}, {c.hi, 5, 5}}};
+        DispView v;
+        SolidDispModel model(kernel, v, 0x20, 4);
+        model.Init();
+        EXPECT_EQ(v.range, c.range) << c.lo << " " << c.hi;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "simstudio/support/ToolkitSession.h"
 
 #include "simstudio/settings/KernelCalls.h"
+#include "simstudio/uikit/wx/QxListCtrlEx.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -42,6 +43,12 @@ public:
         return 0;
     }
     void guiTermModelComp() override { ++terms; }
+    long guiGetResultModelComp(long* gouge, long* uncut) override {
+        *gouge = 0;
+        *uncut = -1;
+        return resultHeld;
+    }
+    long resultHeld = 0;
     long guiGetAllItemCntWJ() override { return 2; }
     std::vector<ModelCompWorkItem> guiGetWorkParamsWJ(long) override { return {{0, L"one"}, {1, L"two"}}; }
     long rubberView = -100;
@@ -127,6 +134,67 @@ TEST_F(ModelCompKivWnd, ShowsTheKernelsSettings) {
     window->OnCancel();
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(forgotten, 1);
+}
+
+// A click as the toolkit delivers it: to the list's inner rows window, at a point of a cell.
+void ClickCell(CQxListCtrlEx* list, long row, long column, const wxPoint& inside) {
+    wxRect rect;
+    ASSERT_TRUE(list->GetCellRect(row, column, rect));
+    wxWindow* rows = list->RowsWindow();
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    const wxPoint at = rows->ScreenToClient(list->ClientToScreen(rect.GetPosition() + inside));
+    click.m_x = at.x;
+    click.m_y = at.y;
+    click.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(click);
+    simtest::ToolkitSession::Settle();
+}
+
+TEST_F(ModelCompKivWnd, BandsAreSwitchedByTheirBoxesAndTakeTheColourChosenInTheirCell) {
+    CModelCompKiv* window = Open();
+    simtest::ToolkitSession::Settle();
+    auto* gouge = Find<CQxListCtrlEx>(window, kGougeList);
+    ASSERT_NE(gouge, nullptr);
+    const auto& model = window->Model();
+    ASSERT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
+    ASSERT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+    // The bands' boxes are drawn; the box of band 2 switches it on, the box of band 1 both off.
+    EXPECT_TRUE(gouge->HasCheckBoxes());
+    wxRect cell;
+    ASSERT_TRUE(gouge->GetCellRect(1, 0, cell));
+    const wxPoint box(6, cell.GetHeight() / 2);
+    ClickCell(gouge, 1, 0, box);
+    EXPECT_TRUE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+    EXPECT_TRUE(gouge->IsItemChecked(1));
+    ClickCell(gouge, 0, 0, box);
+    EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 0));
+    EXPECT_FALSE(model.BandEnabled(ModelCompKivModel::kGouge, 1));
+
+    // The colour cell's editor ends with the chosen colour as its text.
+    std::wstring chosen = std::to_wstring(0x0000FF);
+    CQxListNotifyEvent end(wxEVT_LISTEX_ENDEDIT, gouge, 2, 2);
+    end.SetText(&chosen);
+    end.SetEventObject(gouge);
+    window->GetEventHandler()->ProcessEvent(end);
+    EXPECT_EQ(model.BandCell(ModelCompKivModel::kGouge, 2, 2).colour, 0x0000FFu);
+    window->OnCancel();
+    simtest::ToolkitSession::Settle();
+}
+
+// The result column shows whether each band was reached as the list's image.
+TEST_F(ModelCompKivWnd, TheBandResultsAreDrawnAsImages) {
+    CModelCompKiv* window = Open();
+    kernel.resultHeld = 1;
+    window->OnCompareDone();
+    auto* gouge = Find<CQxListCtrlEx>(window, kGougeList);
+    ASSERT_NE(gouge, nullptr);
+    const LISTEXCELLINFO* reached = gouge->GetCellInfo(0, 3);
+    EXPECT_EQ(reached->nImage, 2);
+    ASSERT_NE(gouge->GetImageList(wxIMAGE_LIST_SMALL), nullptr) << "the toolkit draws no image without it";
+    EXPECT_EQ(static_cast<const void*>(gouge->GetImageList(wxIMAGE_LIST_SMALL)),
+              static_cast<const void*>(reached->pImageList));
+    window->OnCancel();
+    simtest::ToolkitSession::Settle();
 }
 
 TEST_F(ModelCompKivWnd, TheRubberBandGoesToTheWindowUntilItCloses) {

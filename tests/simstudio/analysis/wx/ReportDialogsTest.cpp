@@ -254,6 +254,18 @@ TEST_F(ReportWindows, HoleReportSelectionKeepsTheNumberAndStoresTheChoice) {
     select.OnOK();
     EXPECT_EQ(items.stored, (std::vector<long>{0, 1, 2}));
     EXPECT_EQ(select.GetReturnCode(), wxID_OK);
+    // The number never leaves the chosen list, by either move-back button.
+    for (const int button : {CSelectItem::kBack, CSelectItem::kAllBack}) {
+        child->OnButton(CSelectItem::kChooseAll);
+        child->m_pChosen->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        child->OnButton(button);
+        ASSERT_FALSE(child->Model().Chosen().empty()) << button;
+        EXPECT_EQ(child->Model().Chosen().front(), 0) << button;
+    }
+    EXPECT_EQ(child->Model().Chosen(), (std::vector<int>{0}));
+    items.stored.clear();
+    select.OnOK();
+    EXPECT_EQ(items.stored, (std::vector<long>{0, -1, -1}));
 }
 
 TEST_F(ReportWindows, HoleReportListsAndColoursTheHolesAndCloses) {

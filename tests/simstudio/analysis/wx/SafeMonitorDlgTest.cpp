@@ -91,6 +91,10 @@ TEST_F(SafeMonitorWindow, RecordsAreListedAndMarkedTogether) {
     EXPECT_EQ(kernel.list[0].selected, 1u);
     EXPECT_EQ(kernel.list[1].selected, 1u);
     EXPECT_EQ(dialog.m_list->GetCellInfo(0, 0)->nCheckState, 0x400u);
+    // The marks are seen: the list draws its boxes from the records.
+    EXPECT_TRUE(dialog.m_list->HasCheckBoxes());
+    EXPECT_TRUE(dialog.m_list->IsItemChecked(0));
+    EXPECT_TRUE(dialog.m_list->IsItemChecked(1));
     // A click on the first cell's box of the second row unmarks that record.
     dialog.Show();
     simtest::ToolkitSession::Settle();
@@ -107,6 +111,7 @@ TEST_F(SafeMonitorWindow, RecordsAreListedAndMarkedTogether) {
     simtest::ToolkitSession::Settle();
     EXPECT_EQ(kernel.list[1].selected, 0u);
     EXPECT_EQ(kernel.list[0].selected, 1u);
+    EXPECT_FALSE(dialog.m_list->IsItemChecked(1));
     // A failed load leaves the dialog with the record's button released.
     dialog.OnCellClick(0, 1, true);
     EXPECT_EQ(kernel.list[0].loadRequested, 0);
