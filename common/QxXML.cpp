@@ -4,6 +4,8 @@
 #include "common/QxFormat.h"
 #include "common/QxXMLParser.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <unordered_set>
 
@@ -44,6 +46,26 @@ template <typename... Args> std::wstring FormatLine(const wchar_t* format, Args.
     return line;
 }
 
+bool IsSurrogate(wchar_t c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// "&#55296;" .. "&#57343;", exactly as XmlEscape writes them, back to the surrogate.
+void UnescapeSurrogates(std::wstring& text) {
+    constexpr size_t kLength = 8; // "&#" five digits ";"
+    for (size_t at = text.find(L"&#"); at != std::wstring::npos; at = text.find(L"&#", at + 1)) {
+        if (text.size() - at < kLength || text[at + 7] != L';' || text[at + 2] == L'0') continue;
+        std::uint32_t value = 0;
+        bool digits = true;
+        for (size_t i = at + 2; i < at + 7 && digits; ++i) {
+            digits = text[i] >= L'0' && text[i] <= L'9';
+            value = value * 10 + static_cast<std::uint32_t>(text[i] - L'0');
+        }
+        if (digits && value >= 0xD800 && value <= 0xDFFF) text.replace(at, kLength, 1, static_cast<wchar_t>(value));
+    }
+}
+
 } // namespace
 
 std::wstring XmlEscape(const std::wstring& text) {
@@ -58,6 +80,18 @@ std::wstring XmlEscape(const std::wstring& text) {
     WideReplaceAll(out, L"\t", L"&#9;");
     WideReplaceAll(out, L"\n", L"&#10;");
     WideReplaceAll(out, L"\r", L"&#13;");
+    // A lone surrogate (a file name's byte that is no UTF-8 arrives as U+DC80..U+DCFF) has no UTF-8
+    // form and was written as U+FFFD, which names another file at the next load.
+    if (std::any_of(out.begin(), out.end(), IsSurrogate)) {
+        std::wstring referenced;
+        for (const wchar_t c : out) {
+            if (IsSurrogate(c))
+                referenced += L"&#" + std::to_wstring(static_cast<unsigned long>(c)) + L";";
+            else
+                referenced += c;
+        }
+        out = std::move(referenced);
+    }
     size_t begin = out.find_first_not_of(L' ');
     if (begin == std::wstring::npos) begin = out.size();
     const size_t end = begin == out.size() ? begin : out.find_last_not_of(L' ') + 1;
@@ -77,6 +111,7 @@ std::wstring XmlUnescape(const std::wstring& text) {
     WideReplaceAll(out, L"&#10;", L"\n");
     WideReplaceAll(out, L"&#13;", L"\r");
     WideReplaceAll(out, L"&#32;", L" ");
+    UnescapeSurrogates(out);
     WideReplaceAll(out, L"&lt;", L"<");
     WideReplaceAll(out, L"&gt;", L">");
     WideReplaceAll(out, L"&quot;", L"\"");

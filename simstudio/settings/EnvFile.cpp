@@ -67,10 +67,9 @@ void Remove(CQxXML& doc, const std::wstring& section, const std::wstring& key) {
 }
 
 bool Storable(const std::wstring& text) {
-    for (const wchar_t c : text) {
-        const auto u = static_cast<std::uint32_t>(c);
-        if ((u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return false;
-    }
+    // Surrogates (a file name's byte escapes among them) go into the file as character references.
+    for (const wchar_t c : text)
+        if (static_cast<std::uint32_t>(c) > 0x10FFFF) return false;
     return true;
 }
 
@@ -81,8 +80,8 @@ unsigned& UnstoredValues() {
 
 void Put(CQxXML& doc, const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     if (section.empty()) return;
-    // Written as U+FFFD, a path from a non-UTF-8 file name would name another file at the next start;
-    // the last value the file could hold is the better one to keep.
+    // A value that is no text cannot be written as it is; the last value the file could hold is the
+    // better one to keep.
     if (!Storable(value)) {
         ++UnstoredValues();
         return;

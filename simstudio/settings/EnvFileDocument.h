@@ -20,8 +20,8 @@ std::wstring Text(CQxXML& doc, const std::wstring& section, const std::wstring& 
 int32_t Int(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t defaultValue);
 // Removes every key of the name (a saver's first step for each key); nothing for an empty section.
 void Remove(CQxXML& doc, const std::wstring& section, const std::wstring& key);
-// Removes the key, then sets it to the text when the text is not empty. A text the UTF-8 file cannot
-// hold (a file name's byte escape, any other surrogate) leaves the key as it was and is counted.
+// Removes the key, then sets it to the text when the text is not empty. A text the file cannot hold
+// (a character beyond U+10FFFF) leaves the key as it was and is counted.
 void Put(CQxXML& doc, const std::wstring& section, const std::wstring& key, const std::wstring& value);
 void PutInt(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t value);
 // "%s%02ld%02ld", "%s%03ld", "%s%ld", "%s%02ld".
@@ -31,7 +31,7 @@ std::wstring Numbered(const wchar_t* prefix, long n);
 std::wstring Numbered2(const wchar_t* prefix, int n);
 // Language suffix: "EN" for 1, "ZH" for 2.
 std::wstring LanguageSuffix(int language);
-// True when every character of the text is a Unicode scalar value, so UTF-8 gives it back as it is.
+// True when the document gives every character of the text back as it is: nothing beyond U+10FFFF.
 bool Storable(const std::wstring& text);
 // Texts Put left unstored on this thread since the count was last cleared.
 unsigned& UnstoredValues();

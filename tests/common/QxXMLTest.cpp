@@ -40,12 +40,19 @@ TEST(XmlEscaping, EscapeAndUnescapeTable) {
         {L"  ", L"&#32;&#32;"},
         {L"a  b", L"a  b"},
         {L"&#10;", L"&amp;#10;"},
+        // A file name's bytes that are no UTF-8 (U+DC80..U+DCFF) and any other lone surrogate.
+        {L"/m/a\xDC80z", L"/m/a&#56448;z"},
+        {L"\xDCFF\xDCE9", L"&#56575;&#56553;"},
+        {L"\xD800 \xDFFF", L"&#55296; &#57343;"},
+        {L"&#56448;", L"&amp;#56448;"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XmlEscape(c.plain), c.escaped) << c.plain;
         EXPECT_EQ(XmlUnescape(c.escaped), c.plain) << c.plain;
     }
     EXPECT_EQ(XmlUnescape(L"&#65;&nbsp;"), L"&#65;&nbsp;");
+    // Only the surrogate range is a reference of the writer; the forms next to it stay text.
+    EXPECT_EQ(XmlUnescape(L"&#55295;&#57344;&#056448;&#5644;"), L"&#55295;&#57344;&#056448;&#5644;");
 }
 
 TEST_F(QxXMLTest, SavesTheExactLayoutAndReadsItBack) {
@@ -116,6 +123,8 @@ TEST_F(QxXMLTest, BlanksTabsAndLineBreaksOfValuesRoundTrip) {
         {L"Tab", L"a\tb", "a&#9;b"},
         {L"Ends", L"\tx\r\n", "&#9;x&#13;&#10;"},
         {L"Literal", L"&#10; x", "&amp;#10; x"},
+        // A path to a file whose Shift-JIS name is no UTF-8: as U+FFFD it named another file.
+        {L"Folder", L"/home/u/\xDC8E\xDCA9.nc", "/home/u/&#56462;&#56489;.nc"},
     };
     const std::wstring path = dir.WPath("blanks.xml");
     {

@@ -1,6 +1,7 @@
 #include "SettingsFakes.h"
 
 #include "common/QxXML.h"
+#include "platform/Utf8.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -422,10 +423,10 @@ TEST(EnvFileSavers, EveryValueAwayFromItsDefaultSurvivesSaveAndLoad) {
     EXPECT_EQ(v.NcEditorFontNameZh, saved.NcEditorFontNameZh);
 }
 
-// A Linux file name that is not UTF-8 reaches the settings as byte escapes (U+DC80..U+DCFF), which a
-// UTF-8 file cannot hold: the stored path stays the last one the file could hold, the saver's other
-// keys are written, and the saver says that not everything was stored.
-TEST(EnvFileSavers, PathWithFileNameByteEscapesKeepsTheStoredPath) {
+// A Linux file name that is not UTF-8 reaches the settings as byte escapes (U+DC80..U+DCFF). Written
+// as U+FFFD such a path named another file at the next start; kept back, the user's choice was lost.
+// The savers store it, the file stays UTF-8, and the next load gives the same names back.
+TEST(EnvFileSavers, PathsWithFileNameByteEscapesAreStoredAndLoadedBack) {
     EnvFixture f;
     AddIns addIns;
     EnvFileContext context = f.Context();
@@ -435,25 +436,42 @@ TEST(EnvFileSavers, PathWithFileNameByteEscapesKeepsTheStoredPath) {
                                                 {"NcExt", "nc"},
                                                 {"WrkJigLIBPath", "/old/lib"},
                                                 {"AddInsPath", "/old/addins"}}}}));
+    const std::wstring editor = L"/opt/\xDCFF/ed", library = L"/lib/\xDC81", folder = L"/add\xDCE9ins";
     f.values.CommonFlags = 0x4;
-    f.values.TextEditor = L"/opt/\xDCFF/ed";
+    f.values.TextEditor = editor;
     f.values.NcExt = L"tap";
     f.values.WrkJigLIBMch = 0;
-    f.values.WrkJigLIBPath = L"/lib/\xDC81";
+    f.values.WrkJigLIBPath = library;
+    f.values.ScreenShotSaveFolder = L"/shots/\xDC8E\xDCA9";
     addIns.chosen[0x1] = L"ncreader";
-    EXPECT_FALSE(CEnvFile(context).SaveEnvironment());
-    EXPECT_FALSE(CEnvFile(context).SaveLibrary());
-    EXPECT_FALSE(CEnvFile(context).SaveAddIns(L"/add\xDCE9ins"));
+    EXPECT_TRUE(CEnvFile(context).SaveEnvironment());
+    EXPECT_TRUE(CEnvFile(context).SaveLibrary());
+    EXPECT_TRUE(CEnvFile(context).SaveAddIns(folder));
+    EXPECT_TRUE(CEnvFile(context).SaveScreenShot(0));
+    const std::string bytes = ReadBytes(f.SettingsPath());
+    EXPECT_EQ(bytes.find("\xEF\xBF\xBD"), std::string::npos) << "no U+FFFD written";
+    std::wstring wide;
+    EXPECT_TRUE(platform::WideFromUtf8Strict(bytes, wide)) << "the file stays UTF-8";
     const KeyMap keys = ReadKeys(f.SettingsPath());
-    EXPECT_EQ(keys.at(L"Common/TextEditor"), L"/usr/bin/old");
-    EXPECT_EQ(keys.at(L"Common/WrkJigLIBPath"), L"/old/lib");
-    EXPECT_EQ(keys.at(L"Common/AddInsPath"), L"/old/addins");
     EXPECT_EQ(keys.at(L"Common/NcExt"), L"tap");
     EXPECT_EQ(keys.at(L"Common/WrkJigLIBMch"), L"0");
     EXPECT_EQ(keys.at(L"Vorn/AddInLoadNCx64U"), L"ncreader");
-    EXPECT_EQ(ReadBytes(f.SettingsPath()).find("\xEF\xBF\xBD"), std::string::npos) << "no U+FFFD written";
 
-    f.values.TextEditor = L"/opt/\u00E9d";
-    EXPECT_TRUE(CEnvFile(context).SaveEnvironment()) << "a UTF-8 name is stored";
-    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/TextEditor"), L"/opt/\u00E9d");
+    EnvValues loaded;
+    SetDefaultEditorSettings(loaded);
+    AddIns loadedAddIns;
+    EnvFileContext reading = f.Context();
+    reading.values = &loaded;
+    reading.addIns = &loadedAddIns;
+    ASSERT_TRUE(CEnvFile(reading).Load(0));
+    EXPECT_EQ(loaded.TextEditor, editor);
+    EXPECT_EQ(loaded.WrkJigLIBPath, library);
+    EXPECT_EQ(loaded.ScreenShotSaveFolder, f.values.ScreenShotSaveFolder);
+    EXPECT_EQ(loadedAddIns.path, folder);
+
+    // A value beyond U+10FFFF is no text at all: its stored key stays and the saver says so.
+    f.values.NcExt = std::wstring(L"t") + static_cast<wchar_t>(0x110000);
+    EXPECT_FALSE(CEnvFile(context).SaveEnvironment());
+    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/NcExt"), L"tap");
+    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/TextEditor"), editor);
 }
