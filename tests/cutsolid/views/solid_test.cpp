@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/views/glfixture.h"
 
@@ -124,6 +125,71 @@ TEST_F(SolidTest, BarsAndConesHaveHorizontalSideNormalsAndTwoCaps) {
     slDestroySolid(bar);
     EXPECT_EQ(slBuildSolidPrism(solid, 1, 1, 0, 0, 0, {0, 0, 0}), -1);
     EXPECT_EQ(slBuildSolidBar(nullptr, 1, 1, 0, {0, 0, 0}), -1);
+}
+
+// A negative height puts the first diameter's level below the origin: the solid lies between the two
+// levels and every face, caps included, is wound about its normal and faces away from the solid's axis
+// or middle level, as for the positive height.
+TEST_F(SolidTest, SolidsOfRevolutionOfNegativeHeightFaceOutward) {
+    struct Case {
+        const char* name;
+        long (*build)(tagSolid*, double h);
+        double d1, d2;
+    } cases[] = {
+        {"bar", [](tagSolid* s, double h) { return slBuildSolidBar(s, 20, h, 1, {3, 4, 5}); }, 20, 20},
+        {"cone", [](tagSolid* s, double h) { return slBuildSolidCone(s, 10, 30, h, 1, {3, 4, 5}); }, 10, 30},
+        {"prism", [](tagSolid* s, double h) { return slBuildSolidPrism(s, 20, h, 6, 30, 1, {3, 4, 5}); }, 20, 20},
+        {"pyramid", [](tagSolid* s, double h) { return slBuildSolidPyramid(s, 30, 10, h, 5, 0, 1, {3, 4, 5}); },
+         30, 10},
+    };
+    for (const Case& c : cases)
+        for (double h : {8.0, -8.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << " h " << h);
+            tagSolid* s = slCreateSolid();
+            ASSERT_EQ(c.build(s, h), 0);
+            const tagMinMax3 e = Extent(s);
+            EXPECT_DOUBLE_EQ(e.zmin, std::min(5.0, 5.0 + h));
+            EXPECT_DOUBLE_EQ(e.zmax, std::max(5.0, 5.0 + h));
+            const double zmid = 5.0 + h / 2;
+            // Newell's normal of each polygon as wound, and its centre; a cap's centre lies on the axis.
+            struct Face {
+                const tagSolidSurf* f;
+                double w[3], m[3];
+            };
+            std::vector<Face> faces;
+            double axis[2] = {0, 0};
+            for (const tagSolidSurf* f = s->surfaces; f; f = f->next) {
+                Face face{f, {0, 0, 0}, {0, 0, 0}};
+                for (int i = 0; i < f->count; ++i) {
+                    const double* a = f->vertices + 3 * i;
+                    const double* b = f->vertices + 3 * ((i + 1) % f->count);
+                    face.w[0] += (a[1] - b[1]) * (a[2] + b[2]);
+                    face.w[1] += (a[2] - b[2]) * (a[0] + b[0]);
+                    face.w[2] += (a[0] - b[0]) * (a[1] + b[1]);
+                    for (int k = 0; k < 3; ++k)
+                        face.m[k] += a[k] / f->count;
+                }
+                if (f->normals[2] != 0.0) axis[0] = face.m[0], axis[1] = face.m[1];
+                faces.push_back(face);
+            }
+            int caps = 0;
+            for (const Face& face : faces) {
+                const double* n = face.f->normals;
+                EXPECT_GT(face.w[0] * n[0] + face.w[1] * n[1] + face.w[2] * n[2], 0.0);
+                if (n[2] == 0.0) {
+                    EXPECT_GT(n[0] * (face.m[0] - axis[0]) + n[1] * (face.m[1] - axis[1]), 0.0);
+                    continue;
+                }
+                ++caps;
+                EXPECT_GT((face.m[2] - zmid) * n[2], 0.0);
+                // The cap at origin + h has the first diameter, the one at the origin the second.
+                const double d = std::fabs(face.m[2] - 5.0) < 1e-9 ? c.d2 : c.d1;
+                EXPECT_NEAR(std::hypot(face.f->vertices[0] - face.m[0], face.f->vertices[1] - face.m[1]), d / 2,
+                            1e-9);
+            }
+            EXPECT_EQ(caps, 2);
+            slDestroySolid(s);
+        }
 }
 
 TEST_F(SolidTest, TurnedSolidsRotateCounterClockwiseAboutTheOrigin) {
