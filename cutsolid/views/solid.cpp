@@ -50,10 +50,13 @@ long BuildSolidRevolution(tagSolid* solid, long n, double d1, double d2, double 
         return -6;
     }
     const double theta = 2 * std::numbers::pi / n;
+    // A negative diameter is the same circle; taken signed it would turn its ring half round, against
+    // the radial side normals.
+    const double r1 = std::fabs(d1) / 2, r2 = std::fabs(d2) / 2;
     for (long k = 0; k < n; ++k) {
         const double c = std::cos(k * theta), s = std::sin(k * theta);
-        top[k] = {o.x + c * d1 / 2, o.y + s * d1 / 2, o.z + h};
-        bottom[k] = {o.x + c * d2 / 2, o.y + s * d2 / 2, o.z};
+        top[k] = {o.x + c * r1, o.y + s * r1, o.z + h};
+        bottom[k] = {o.x + c * r2, o.y + s * r2, o.z};
     }
     auto clean = [](double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; };
     for (long i = 1; i <= n; ++i) {

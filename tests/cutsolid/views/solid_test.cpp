@@ -127,26 +127,34 @@ TEST_F(SolidTest, BarsAndConesHaveHorizontalSideNormalsAndTwoCaps) {
     EXPECT_EQ(slBuildSolidBar(nullptr, 1, 1, 0, {0, 0, 0}), -1);
 }
 
-// A negative height puts the first diameter's level below the origin: the solid lies between the two
-// levels and every face, caps included, is wound about its normal and faces away from the solid's axis
-// or middle level, as for the positive height.
-TEST_F(SolidTest, SolidsOfRevolutionOfNegativeHeightFaceOutward) {
+// A negative height puts the first diameter's level below the origin, and a negative diameter is the
+// same circle: the solid lies between the two levels and every face, caps included, is wound about its
+// normal and faces away from the solid's axis or middle level, as for positive sizes.
+TEST_F(SolidTest, SolidsOfRevolutionOfNegativeSizesFaceOutward) {
     struct Case {
         const char* name;
-        long (*build)(tagSolid*, double h);
+        long (*build)(tagSolid*, double h, double d1, double d2);
         double d1, d2;
     } cases[] = {
-        {"bar", [](tagSolid* s, double h) { return slBuildSolidBar(s, 20, h, 1, {3, 4, 5}); }, 20, 20},
-        {"cone", [](tagSolid* s, double h) { return slBuildSolidCone(s, 10, 30, h, 1, {3, 4, 5}); }, 10, 30},
-        {"prism", [](tagSolid* s, double h) { return slBuildSolidPrism(s, 20, h, 6, 30, 1, {3, 4, 5}); }, 20, 20},
-        {"pyramid", [](tagSolid* s, double h) { return slBuildSolidPyramid(s, 30, 10, h, 5, 0, 1, {3, 4, 5}); },
+        {"bar", [](tagSolid* s, double h, double d, double) { return slBuildSolidBar(s, d, h, 1, {3, 4, 5}); }, 20,
+         20},
+        {"cone", [](tagSolid* s, double h, double d1, double d2) { return slBuildSolidCone(s, d1, d2, h, 1, {3, 4, 5}); },
+         10, 30},
+        {"prism", [](tagSolid* s, double h, double d, double) { return slBuildSolidPrism(s, d, h, 6, 30, 1, {3, 4, 5}); },
+         20, 20},
+        {"pyramid",
+         [](tagSolid* s, double h, double d1, double d2) { return slBuildSolidPyramid(s, d1, d2, h, 5, 0, 1, {3, 4, 5}); },
          30, 10},
     };
+    const struct {
+        double h, top, bottom; // height and the signs of the two diameters
+    } sizes[] = {{8, 1, 1}, {-8, 1, 1}, {8, -1, -1}, {-8, -1, -1}, {8, 1, -1}, {-8, -1, 1}};
     for (const Case& c : cases)
-        for (double h : {8.0, -8.0}) {
-            SCOPED_TRACE(testing::Message() << c.name << " h " << h);
+        for (const auto& z : sizes) {
+            const double h = z.h;
+            SCOPED_TRACE(testing::Message() << c.name << " h " << h << " signs " << z.top << " " << z.bottom);
             tagSolid* s = slCreateSolid();
-            ASSERT_EQ(c.build(s, h), 0);
+            ASSERT_EQ(c.build(s, h, z.top * c.d1, z.bottom * c.d2), 0);
             const tagMinMax3 e = Extent(s);
             EXPECT_DOUBLE_EQ(e.zmin, std::min(5.0, 5.0 + h));
             EXPECT_DOUBLE_EQ(e.zmax, std::max(5.0, 5.0 + h));
@@ -177,7 +185,11 @@ TEST_F(SolidTest, SolidsOfRevolutionOfNegativeHeightFaceOutward) {
                 const double* n = face.f->normals;
                 EXPECT_GT(face.w[0] * n[0] + face.w[1] * n[1] + face.w[2] * n[2], 0.0);
                 if (n[2] == 0.0) {
-                    EXPECT_GT(n[0] * (face.m[0] - axis[0]) + n[1] * (face.m[1] - axis[1]), 0.0);
+                    // Every corner of a side lies out from the axis the way its normal points.
+                    for (int i = 0; i < face.f->count; ++i) {
+                        const double* v = face.f->vertices + 3 * i;
+                        EXPECT_GT(n[0] * (v[0] - axis[0]) + n[1] * (v[1] - axis[1]), 0.0);
+                    }
                     continue;
                 }
                 ++caps;
