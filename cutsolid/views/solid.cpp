@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -48,6 +49,8 @@ long BuildSolidRevolution(tagSolid* solid, long n, double d1, double d2, double 
         bottomNormals.assign(n, qxpos{0, 0, -topZ});
     } catch (const std::bad_alloc&) {
         return -6;
+    } catch (const std::length_error&) {
+        return -6; // a count beyond what any array holds
     }
     const double theta = 2 * std::numbers::pi / n;
     // A negative diameter is the same circle; taken signed it would turn its ring half round, against

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -125,6 +126,18 @@ TEST_F(SolidTest, BarsAndConesHaveHorizontalSideNormalsAndTwoCaps) {
     slDestroySolid(bar);
     EXPECT_EQ(slBuildSolidPrism(solid, 1, 1, 0, 0, 0, {0, 0, 0}), -1);
     EXPECT_EQ(slBuildSolidBar(nullptr, 1, 1, 0, {0, 0, 0}), -1);
+}
+
+// A side count whose working arrays no vector can hold (a count read from a damaged file) is out of
+// memory, not an exception out of the builder; the solid keeps what it had.
+TEST_F(SolidTest, SideCountBeyondAnyArrayIsOutOfMemory) {
+    ASSERT_EQ(slBuildSolidBox(solid, 1, 1, 1, 0, {0, 0, 0}), 0);
+    for (long n : {LONG_MAX, LONG_MAX / 2}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(slBuildSolidPrism(solid, 10, 5, n, 0, 1, {0, 0, 0}), -6);
+        EXPECT_EQ(slBuildSolidPyramid(solid, 10, 5, 5, n, 0, 1, {0, 0, 0}), -6);
+        EXPECT_EQ(SurfaceCount(solid), 6);
+    }
 }
 
 // A negative height puts the first diameter's level below the origin, and a negative diameter is the
