@@ -73,6 +73,9 @@ struct ColumnWalk {
         int16_t onPlane = 0, onSide = 0;
         if (sectionOn && SectionHidesCell(builder, x, y, &onPlane, &onSide) != 0) return 0;
         EdgeDistancesAt(stock, view, distances, across, along, column, shift);
+        // The plane moved past a node may leave this cell beyond its far corner: it then does not cut the
+        // cell, whose pieces, built as if it did, would cover the rows of the cell across the node.
+        if (shift != 0.0 && distances[1] > view->pitchSin + view->pitchCos + 1e-12) return 0;
         for (int k = 1; k <= 4; ++k)
             distances[k] *= view->scanPixelsPerLength;
         job.distances = distances;

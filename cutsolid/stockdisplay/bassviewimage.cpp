@@ -80,9 +80,11 @@ void SetRasterPosition(const double origin[3], const SLview* view) {
     }
 }
 
+// An empty path (no file opened) when folder and name do not fit: swprintf then leaves the buffer
+// unterminated, and a cut-off name would write another file.
 std::string DumpPath(const wchar_t* folder, const wchar_t* name) {
     wchar_t path[260];
-    std::swprintf(path, 260, L"%ls%ls", folder, name);
+    if (std::swprintf(path, 260, L"%ls%ls", folder, name) < 0) return {};
     return platform::NativePath(path);
 }
 

@@ -19,12 +19,23 @@
 namespace {
 
 // The images of the slot drawn last, used for a slot the view has no images for. Only the GL thread
-// draws, so it takes no lock.
+// draws, so it takes no lock. The view and slot they came from are kept with them: images are sized for
+// their own view and are freed when it rebuilds or drops them, so they are taken again from that
+// slot on every use and never from another view.
 struct LastSlotCache {
     uint32_t* image[4] = {};
     void* compare[2] = {};
+    const SLview* view = nullptr;
+    long slot = -1;
 };
 LastSlotCache g_lastSlot;
+
+void TakeSlotImages(const SLviewbuf* buf) {
+    g_lastSlot.image[0] = buf->pixelBuf1;
+    g_lastSlot.image[1] = buf->squareBuf1;
+    g_lastSlot.image[2] = buf->pixelBuf2;
+    g_lastSlot.image[3] = buf->squareBuf2;
+}
 
 bool Comparing(uint32_t flags) {
     return (flags & (kBassDrawCompare1 | kBassDrawCompare2)) != 0;
@@ -122,11 +133,15 @@ int MakeBuffer(SLbass* stock, tagBassView* record, int firstColumn, int lastColu
 
 long slShowBass_OLD(long flags, SLbass* stock, SLview* view, long slot, BassMdlcmpView* compare) {
     if (!view || slot < 0 || slot > 7) return -1;
-    if (SLviewbuf* buf = view->stockBuf[slot]) {
-        g_lastSlot.image[0] = buf->pixelBuf1;
-        g_lastSlot.image[1] = buf->squareBuf1;
-        g_lastSlot.image[2] = buf->pixelBuf2;
-        g_lastSlot.image[3] = buf->squareBuf2;
+    if (const SLviewbuf* buf = view->stockBuf[slot]) {
+        TakeSlotImages(buf);
+        g_lastSlot.view = view;
+        g_lastSlot.slot = slot;
+    } else if (const SLviewbuf* last = g_lastSlot.view == view ? view->stockBuf[g_lastSlot.slot] : nullptr) {
+        TakeSlotImages(last);
+    } else {
+        for (uint32_t*& image : g_lastSlot.image)
+            image = nullptr;
     }
     for (uint32_t* image : g_lastSlot.image)
         if (!image) return -1;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -42,27 +43,44 @@ long BuildSolidRevolution(tagSolid* solid, long n, double d1, double d2, double 
     try {
         top.resize(n);
         bottom.resize(n);
-        topNormals.assign(n, qxpos{0, 0, 1});
-        bottomNormals.assign(n, qxpos{0, 0, -1});
+        // A negative height puts the top ring below the bottom one: each cap then faces the other way.
+        const double topZ = h < 0 ? -1.0 : 1.0;
+        topNormals.assign(n, qxpos{0, 0, topZ});
+        bottomNormals.assign(n, qxpos{0, 0, -topZ});
     } catch (const std::bad_alloc&) {
         return -6;
+    } catch (const std::length_error&) {
+        return -6; // a count beyond what any array holds
     }
     const double theta = 2 * std::numbers::pi / n;
+    // A negative diameter is the same circle; taken signed it would turn its ring half round, against
+    // the radial side normals.
+    const double r1 = std::fabs(d1) / 2, r2 = std::fabs(d2) / 2;
     for (long k = 0; k < n; ++k) {
         const double c = std::cos(k * theta), s = std::sin(k * theta);
-        top[k] = {o.x + c * d1 / 2, o.y + s * d1 / 2, o.z + h};
-        bottom[k] = {o.x + c * d2 / 2, o.y + s * d2 / 2, o.z};
+        top[k] = {o.x + c * r1, o.y + s * r1, o.z + h};
+        bottom[k] = {o.x + c * r2, o.y + s * r2, o.z};
     }
     auto clean = [](double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; };
     for (long i = 1; i <= n; ++i) {
         const long j = i % n;
         const double phi = (i - 0.5) * theta;
-        const qxpos quad[4] = {bottom[i - 1], bottom[j], top[j], top[i - 1]};
-        AddQuad(solid, quad, {clean(std::cos(phi)), clean(std::sin(phi)), 0.0}, colour);
+        // Each side runs counter-clockwise along its lower ring, so that it winds about its outward normal.
+        const qxpos up[4] = {bottom[i - 1], bottom[j], top[j], top[i - 1]};
+        const qxpos down[4] = {top[i - 1], top[j], bottom[j], bottom[i - 1]};
+        AddQuad(solid, h < 0 ? down : up, {clean(std::cos(phi)), clean(std::sin(phi)), 0.0}, colour);
     }
-    slAddSurfSolid(solid, n, top.data(), topNormals.data(), colour);
-    std::vector<qxpos> reversed(bottom.rbegin(), bottom.rend());
-    slAddSurfSolid(solid, n, reversed.data(), bottomNormals.data(), colour);
+    // The upper cap runs counter-clockwise seen from above, the lower one clockwise.
+    std::vector<qxpos> reversed;
+    if (h < 0) {
+        reversed.assign(top.rbegin(), top.rend());
+        slAddSurfSolid(solid, n, reversed.data(), topNormals.data(), colour);
+        slAddSurfSolid(solid, n, bottom.data(), bottomNormals.data(), colour);
+    } else {
+        slAddSurfSolid(solid, n, top.data(), topNormals.data(), colour);
+        reversed.assign(bottom.rbegin(), bottom.rend());
+        slAddSurfSolid(solid, n, reversed.data(), bottomNormals.data(), colour);
+    }
     if (std::fabs(angle) <= 1e-10) return 0;
     // Points are row vectors (p' = p·M), for which the library's z rotation of a positive angle turns
     // clockwise; the negated angle turns the solid counter-clockwise.

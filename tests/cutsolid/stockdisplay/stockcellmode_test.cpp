@@ -695,3 +695,38 @@ TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
         }
     }
 }
+
+// Seen straight down, a pocket wall across the columns looks the same in every column: a column whose
+// plane runs along a grid line (through its nodes) shows the top face up to the wall and the floor
+// beyond, as the columns beside it do, instead of the floor across the whole cell the wall crosses.
+TEST_F(StockCellMode, TopViewOfAWallAcrossTheColumnsIsTheSameInEveryColumn) {
+    stocktest::FacetsPtr tool = stockview::CutterBox({30.3, 30.3, 30.3}, {70.3, 70.3, 70});
+    ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
+    const double top = 50, floor = 30.3;
+    // Focus points along the wall shift the columns against the grid; the first puts a column on a node.
+    for (double x : {50.0, 50.05, 50.1, 50.15, 50.2}) {
+        SCOPED_TRACE(x);
+        slSetViewAngle(view, 0, 0, 0);
+        slSetViewRange(view, x + 1.5, 31.8, 41.5, x - 1.5, 28.8, 38.5);
+        // Keep the top and the floor inside the depth range of this close view.
+        view->boxNear -= 300;
+        view->boxFar += 300;
+        const Frame f = Draw(kChoose);
+        ASSERT_EQ(view->stockDrawMode, kBassCellMode);
+        const int w = view->width, h = view->height;
+        const float topDepth = static_cast<float>(stockview::PlaneDepth(w / 2 + 0.5, h / 2 + 0.5, 2, top));
+        const float floorDepth = static_cast<float>(stockview::PlaneDepth(w / 2 + 0.5, h / 2 + 0.5, 2, floor));
+        int topRows = 0, floorRows = 0, differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < h; ++y) {
+            const float d = f.DepthAt(w / 4, y);
+            topRows += std::fabs(d - topDepth) < 1e-4f;
+            floorRows += std::fabs(d - floorDepth) < 1e-4f;
+            for (int c = 0; c < w; ++c)
+                if (std::fabs(f.DepthAt(c, y) - d) > 1e-4f && differing++ == 0) firstX = c, firstY = y;
+        }
+        slEndDraw(view, 0);
+        EXPECT_GT(topRows, 5);
+        EXPECT_GT(floorRows, 5);
+        EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+    }
+}

@@ -311,6 +311,42 @@ TEST_F(StockView, SlotWithoutImagesUsesTheImagesDrawnLast) {
     slEndDraw(view, 0);
 }
 
+// The images remembered from the slot drawn last are that view's slot: once the view's images are
+// rebuilt they are the new ones, once they are freed there are none, and another view never draws
+// into them (they are sized for the view they belong to).
+TEST_F(StockView, ImagesDrawnLastAreTheLiveImagesOfTheSameView) {
+    Camera(0, 0, 0);
+    const int x = static_cast<int>(TopWinX(view, 50)), y = static_cast<int>(TopWinY(view, 50));
+    struct Case {
+        const char* name;
+        void (*change)(SLview* view, SLview* other);
+        bool drawsInOther;
+        long slot;
+        long result;
+    } cases[] = {
+        {"images rebuilt", [](SLview* v, SLview*) { ASSERT_EQ(slBuildBassViewBuf(v, 1), 0); }, false, 5, 0},
+        {"images freed", [](SLview* v, SLview*) { slDestroyBassViewBuf(v); }, false, 0, -1},
+        {"another view", [](SLview*, SLview*) {}, true, 5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SLview* other = slCreateView();
+        ASSERT_EQ(slBuildView(other, surface, ""), 0);
+        Begin();
+        ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+        c.change(view, other);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_EQ(slShowBass_OLD(kBassDrawPlain, stock, c.drawsInOther ? other : view, c.slot, nullptr), c.result);
+        const Frame f = Read();
+        if (c.result == 0)
+            EXPECT_NEAR(f.DepthAt(x, y), TopDepth(view, 50), DepthTolerance(view));
+        else
+            EXPECT_EQ(f.DepthAt(x, y), 1.0f);
+        slEndDraw(view, 0);
+        slDestroyView(other);
+    }
+}
+
 TEST_F(StockView, ShowBassExDrawsTheStockMovedAndRestoresItsPlacement) {
     Camera(0, 0, 0);
     Begin();

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -322,6 +323,31 @@ TEST_F(StockView, DiagnosticsFolderReceivesTheBufferDumps) {
     std::getline(state, line);
     EXPECT_EQ(line, "------ Matrix/ViewPort ------");
     slEndDraw(view, 0);
+    fs::remove_all(folder);
+}
+
+// Dump names are formed in a path of 260 characters: a name that does not fit behind a long folder
+// prefix is skipped, rather than written under a cut-off name or read past the end of its path.
+TEST_F(StockView, DumpsThatDoNotFitTheirPathAreSkipped) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("stockdumplong_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // 240 characters before the names: names of up to 19 characters fit, longer ones do not.
+    std::wstring prefix = (folder / "").wstring();
+    ASSERT_LT(prefix.size(), 200u);
+    prefix.append(240 - prefix.size(), L'a');
+    slSetViewDump(view, prefix.data());
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    slEndDraw(view, 0);
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        written.push_back(entry.path().filename().string().substr(240 - (folder / "").string().size()));
+    std::sort(written.begin(), written.end());
+    const std::vector<std::string> fitting = {"ColorBuf_init.txt", "DepthBuf_init.txt", "Status_Kiv.txt",
+                                              "StencilBuf_init.txt"};
+    EXPECT_EQ(written, fitting);
     fs::remove_all(folder);
 }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/views/glfixture.h"
 
@@ -124,6 +126,95 @@ TEST_F(SolidTest, BarsAndConesHaveHorizontalSideNormalsAndTwoCaps) {
     slDestroySolid(bar);
     EXPECT_EQ(slBuildSolidPrism(solid, 1, 1, 0, 0, 0, {0, 0, 0}), -1);
     EXPECT_EQ(slBuildSolidBar(nullptr, 1, 1, 0, {0, 0, 0}), -1);
+}
+
+// A side count whose working arrays no vector can hold (a count read from a damaged file) is out of
+// memory, not an exception out of the builder; the solid keeps what it had.
+TEST_F(SolidTest, SideCountBeyondAnyArrayIsOutOfMemory) {
+    ASSERT_EQ(slBuildSolidBox(solid, 1, 1, 1, 0, {0, 0, 0}), 0);
+    for (long n : {LONG_MAX, LONG_MAX / 2}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(slBuildSolidPrism(solid, 10, 5, n, 0, 1, {0, 0, 0}), -6);
+        EXPECT_EQ(slBuildSolidPyramid(solid, 10, 5, 5, n, 0, 1, {0, 0, 0}), -6);
+        EXPECT_EQ(SurfaceCount(solid), 6);
+    }
+}
+
+// A negative height puts the first diameter's level below the origin, and a negative diameter is the
+// same circle: the solid lies between the two levels and every face, caps included, is wound about its
+// normal and faces away from the solid's axis or middle level, as for positive sizes.
+TEST_F(SolidTest, SolidsOfRevolutionOfNegativeSizesFaceOutward) {
+    struct Case {
+        const char* name;
+        long (*build)(tagSolid*, double h, double d1, double d2);
+        double d1, d2;
+    } cases[] = {
+        {"bar", [](tagSolid* s, double h, double d, double) { return slBuildSolidBar(s, d, h, 1, {3, 4, 5}); }, 20,
+         20},
+        {"cone", [](tagSolid* s, double h, double d1, double d2) { return slBuildSolidCone(s, d1, d2, h, 1, {3, 4, 5}); },
+         10, 30},
+        {"prism", [](tagSolid* s, double h, double d, double) { return slBuildSolidPrism(s, d, h, 6, 30, 1, {3, 4, 5}); },
+         20, 20},
+        {"pyramid",
+         [](tagSolid* s, double h, double d1, double d2) { return slBuildSolidPyramid(s, d1, d2, h, 5, 0, 1, {3, 4, 5}); },
+         30, 10},
+    };
+    const struct {
+        double h, top, bottom; // height and the signs of the two diameters
+    } sizes[] = {{8, 1, 1}, {-8, 1, 1}, {8, -1, -1}, {-8, -1, -1}, {8, 1, -1}, {-8, -1, 1}};
+    for (const Case& c : cases)
+        for (const auto& z : sizes) {
+            const double h = z.h;
+            SCOPED_TRACE(testing::Message() << c.name << " h " << h << " signs " << z.top << " " << z.bottom);
+            tagSolid* s = slCreateSolid();
+            ASSERT_EQ(c.build(s, h, z.top * c.d1, z.bottom * c.d2), 0);
+            const tagMinMax3 e = Extent(s);
+            EXPECT_DOUBLE_EQ(e.zmin, std::min(5.0, 5.0 + h));
+            EXPECT_DOUBLE_EQ(e.zmax, std::max(5.0, 5.0 + h));
+            const double zmid = 5.0 + h / 2;
+            // Newell's normal of each polygon as wound, and its centre; a cap's centre lies on the axis.
+            struct Face {
+                const tagSolidSurf* f;
+                double w[3], m[3];
+            };
+            std::vector<Face> faces;
+            double axis[2] = {0, 0};
+            for (const tagSolidSurf* f = s->surfaces; f; f = f->next) {
+                Face face{f, {0, 0, 0}, {0, 0, 0}};
+                for (int i = 0; i < f->count; ++i) {
+                    const double* a = f->vertices + 3 * i;
+                    const double* b = f->vertices + 3 * ((i + 1) % f->count);
+                    face.w[0] += (a[1] - b[1]) * (a[2] + b[2]);
+                    face.w[1] += (a[2] - b[2]) * (a[0] + b[0]);
+                    face.w[2] += (a[0] - b[0]) * (a[1] + b[1]);
+                    for (int k = 0; k < 3; ++k)
+                        face.m[k] += a[k] / f->count;
+                }
+                if (f->normals[2] != 0.0) axis[0] = face.m[0], axis[1] = face.m[1];
+                faces.push_back(face);
+            }
+            int caps = 0;
+            for (const Face& face : faces) {
+                const double* n = face.f->normals;
+                EXPECT_GT(face.w[0] * n[0] + face.w[1] * n[1] + face.w[2] * n[2], 0.0);
+                if (n[2] == 0.0) {
+                    // Every corner of a side lies out from the axis the way its normal points.
+                    for (int i = 0; i < face.f->count; ++i) {
+                        const double* v = face.f->vertices + 3 * i;
+                        EXPECT_GT(n[0] * (v[0] - axis[0]) + n[1] * (v[1] - axis[1]), 0.0);
+                    }
+                    continue;
+                }
+                ++caps;
+                EXPECT_GT((face.m[2] - zmid) * n[2], 0.0);
+                // The cap at origin + h has the first diameter, the one at the origin the second.
+                const double d = std::fabs(face.m[2] - 5.0) < 1e-9 ? c.d2 : c.d1;
+                EXPECT_NEAR(std::hypot(face.f->vertices[0] - face.m[0], face.f->vertices[1] - face.m[1]), d / 2,
+                            1e-9);
+            }
+            EXPECT_EQ(caps, 2);
+            slDestroySolid(s);
+        }
 }
 
 TEST_F(SolidTest, TurnedSolidsRotateCounterClockwiseAboutTheOrigin) {
