@@ -157,8 +157,14 @@ void DrawHoleMarks(QxViewCtx* view) {
         if (!(h->state & 1)) return;
         // Where the hole's circle is drawn: its place in the model, not its top in its own frame.
         const ViewWindowPoint w = ProjectToWindow(view, h->first);
-        h->screen[0] = static_cast<int16_t>(std::lround(w.x));
-        h->screen[1] = static_cast<int16_t>(std::lround(w.y));
+        const double x = std::round(w.x), y = std::round(w.y);
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        // The kept position stops at the 16-bit limits; the mark is drawn where the hole is, so one
+        // far outside a zoomed-in window is not wrapped round into it.
+        const auto kept = [](double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); };
+        const auto pixel = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+        h->screen[0] = kept(x);
+        h->screen[1] = kept(y);
         int entry = 5;
         if (h->state & 2)
             entry = 2;
@@ -168,7 +174,7 @@ void DrawHoleMarks(QxViewCtx* view) {
                              [](const tagHoleMessage& m) { return m.kind == 2; }))
             entry = 6;
         if (BeginViewOverlay2D() != 0) return;
-        DrawPointMarker(view, h->screen[0], h->screen[1], kHoleMarker, MapColour(entry));
+        DrawPointMarker(view, pixel(x), pixel(y), kHoleMarker, MapColour(entry));
         EndViewOverlay2D();
     });
 }

@@ -118,6 +118,14 @@ long ApplyViewPosture(QxViewCtx* view, long index) {
     SetRotationY(view->rotY, r->angle[1] * kDegree);
     SetRotationZ(view->rotZ, r->angle[2] * kDegree);
     UpdateViewRotation(view);
+    // A text may end before the ranges (they stay zero), or hold ranges turned round: such a box
+    // would refuse every frame or mirror the picture, so the turned view is fitted to the scene.
+    const auto usable = [](double lo, double hi) { return hi - lo > 1e-10 && std::isfinite(hi - lo); };
+    if (!usable(r->boxMin[0], r->boxMax[0]) || !usable(r->boxMin[1], r->boxMax[1])) {
+        for (int axis = 0; axis < 3; ++axis)
+            view->rotateCentre[axis] = r->centre[axis];
+        return FitViewToScene(view);
+    }
     for (double* box : {view->currentBox, view->homeBox}) {
         box[0] = r->boxMin[0];
         box[1] = r->boxMin[1];

@@ -165,9 +165,14 @@ long InitPreviewView(QxViewCtx* view, long slot, int32_t kind) {
     case kPreviewCycleChart:
         SetPosture(view, 1, true);
         break;
-    case kPreviewGraph:
+    case kPreviewGraph: {
         SetPosture(view, 0, true);
+        // The picks of an earlier graph dialog are not this one's.
+        LoadGraphState& graph = GetLoadGraphState();
+        graph.selected = graph.firstPicked = graph.secondPicked = nullptr;
+        graph.intervalTime = graph.intervalLength = 0;
         break;
+    }
     case kPreviewStl:
         SetPosture(view, 3, true);
         FitPreviewToSTLModel(view);

@@ -322,6 +322,8 @@ long guiZoomKeyQxView(long index, long step) {
 long guiZoomWheelQxView(long index, long x, long y, double factor) {
     QxViewCtx* view = GetKernelView(static_cast<int>(index));
     if (view == nullptr || view->windowWidth <= 0 || view->windowHeight <= 0) return -1;
+    // The box becomes (2 - factor) times as wide: from 2 on it would have no width or be turned round.
+    if (!std::isfinite(factor) || factor >= 2.0) return -1;
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     const double w = view->windowWidth, h = view->windowHeight, k = 1.0 - factor;
     const double* box = view->currentBox;

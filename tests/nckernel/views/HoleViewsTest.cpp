@@ -398,6 +398,40 @@ TEST_F(HoleMarksView, SelectedHolesKeepTheirWindowPosition) {
     EXPECT_EQ(off[0] + off[1] + off[2], 0) << "no mark at the hole that is not selected";
 }
 
+// A hole far outside a zoomed-in view has a window position beyond what 16 bits hold. Its mark is not
+// drawn wrapped round into the window (65611 pixels across became 75), and the position it keeps
+// stops at the 16-bit limit.
+TEST_F(HoleMarksView, AHoleFarOutsideTheWindowLeavesNoMarkInIt) {
+    tagToolList drill = HoleTool(1, kToolDrill, 10);
+    const struct Case {
+        const char* what;
+        double x, y;
+        int16_t screenX, screenY;
+    } cases[] = {
+        {"far right", (65611 - 50) * 1.2, 30, 32767, 75},
+        {"far left", (-65461 - 50) * 1.2, 30, -32768, 75},
+        {"far above", 30, (65611 - 50) * 1.2, 75, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeKernelHoleList();
+        ResetKernelHoleList();
+        tagHole* far = Plunge(drill, c.x, c.y, -10);
+        ASSERT_NE(far, nullptr);
+        far->state = 1;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawHoleMarks(view);
+        EXPECT_EQ(far->screen[0], c.screenX);
+        EXPECT_EQ(far->screen[1], c.screenY);
+        const std::vector<uint8_t> rgb = WindowPixels();
+        for (int y = 70; y <= 80; ++y)
+            for (int x = 70; x <= 80; ++x) {
+                const std::vector<int> at = PixelAt(rgb, x, y);
+                ASSERT_EQ(at[0] + at[1] + at[2], 0) << "a mark at " << x << ", " << y;
+            }
+    }
+}
+
 // A mark sits where its hole's circle is drawn, also for a hole that does not run along Z: the
 // window position comes from the hole's place in the model, not from its own hole frame.
 TEST_F(HoleMarksView, AMarkSitsAtItsHolesCircleWhateverTheHolesDirection) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -305,6 +306,51 @@ TEST_F(Postures, AStoredPostureTurnsTheViewAndJoinsTheSwitchCycle) {
     ASSERT_EQ(guiSetPlaneQxView(slot, 0), 0);
     ASSERT_EQ(guiSetPlaneQxView(slot, 114), 0);
     EXPECT_DOUBLE_EQ(v->angle[2], 20.0);
+}
+
+// A text may stop after the angles (a project's view section written short, or edited by hand); the
+// ranges it leaves out stay zero. Such a posture keeps its turn and fits the view to the scene: a box
+// without area refuses every frame, so the view stayed blank after the project was loaded.
+TEST_F(Postures, APostureWithoutUsableRangesTurnsTheViewAndFitsIt) {
+    struct Case {
+        const char* what;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"angles only", L"48:-30:0:-45"},
+        {"ranges of no width", L"48:-30:0:-45:5:-5:5:5:0:0:0:0"},
+        {"ranges of no height", L"48:-30:0:-45:-5:5:5:5:0:0:0:0"},
+        {"ranges turned round", L"48:-30:0:-45:10:10:-10:-10:0:0:0:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int slot = CreateKernelView(false);
+        QxViewCtx* v = GetKernelView(slot);
+        SetViewSize(v, 400, 200);
+        // Posture 3 has the same turn; the view stands in it, fitted to the scene.
+        v->posture = 3;
+        ASSERT_EQ(ResetViewTransform(v), 0);
+        double fitted[6], centre[3];
+        std::copy(v->currentBox, v->currentBox + 6, fitted);
+        std::copy(v->rotateCentre, v->rotateCentre + 3, centre);
+        v->currentBox[0] = v->currentBox[3] = 7.0; // the posture, not this, decides the box
+        DeletePostureRecord(100);
+        ASSERT_EQ(guiSetPstInfo(100, L"", c.text), 0);
+        ASSERT_EQ(guiSetPlaneQxView(slot, 114), 0);
+        EXPECT_EQ(v->posture, 114);
+        EXPECT_EQ(v->rotationOrder, 48);
+        EXPECT_DOUBLE_EQ(v->angle[0], -30.0);
+        EXPECT_DOUBLE_EQ(v->angle[2], -45.0);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GT(v->currentBox[3 + axis] - v->currentBox[axis], 1e-10) << "axis " << axis;
+            EXPECT_GT(v->homeBox[3 + axis] - v->homeBox[axis], 1e-10) << "axis " << axis;
+        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(v->currentBox[i], fitted[i], 1e-9) << "box value " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v->rotateCentre[i], centre[i], 1e-9) << "centre " << i;
+        DestroyAllKernelViews();
+    }
 }
 
 } // namespace

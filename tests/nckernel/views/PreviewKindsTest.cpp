@@ -10,11 +10,13 @@
 #include "nckernel/GuiPreview.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/LoadGraph.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PreviewScene.h"
 #include "nckernel/views/ViewDraw.h"
 #include "nckernel/views/ViewPick.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/support/OffscreenKernelView.h"
 #include "toolform/qxltoollib.h"
@@ -336,6 +338,24 @@ protected:
     NcMachineSettings saved;
     QxViewCtx* view = nullptr;
 };
+
+// A graph dialog opened again starts without the records picked in the one before: their marks and
+// the values read from them belonged to that dialog.
+TEST_F(PreviewFit, AGraphPreviewStartsWithNoRecordPicked) {
+    const CuttingLoadRecord earlier{};
+    LoadGraphState& g = GetLoadGraphState();
+    g.selected = g.firstPicked = g.secondPicked = &earlier;
+    g.intervalTime = 2.5;
+    g.intervalLength = 40.0;
+    ASSERT_EQ(InitPreviewView(view, 6, kPreviewGraph), 0);
+    EXPECT_EQ(view->posture, 0);
+    EXPECT_EQ(g.selected, nullptr);
+    EXPECT_EQ(g.firstPicked, nullptr);
+    EXPECT_EQ(g.secondPicked, nullptr);
+    EXPECT_EQ(g.intervalTime, 0.0);
+    EXPECT_EQ(g.intervalLength, 0.0);
+    g = LoadGraphState{};
+}
 
 TEST_F(PreviewFit, OutlineFitsToItsEdgesInTheFrontPosture) {
     ASSERT_EQ(InitPreviewView(view, 6, kPreviewOutline), 0);

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -180,6 +182,26 @@ TEST_F(ViewNavigation, ZoomsByDragKeyAndWheel) {
     EXPECT_NEAR(Width(), width * 0.5, 1e-9);
     EXPECT_NEAR(SceneX(), sx, 1e-9);
     EXPECT_NEAR(SceneY(), sy, 1e-9);
+}
+
+// The wheel's box becomes (2 - factor) times as wide: a factor of 2 left a box of no width, which
+// refuses every frame, and a larger one a box turned round, which mirrors the picture. Such factors,
+// and factors that are not finite, change nothing.
+TEST_F(ViewNavigation, AWheelFactorThatLeavesNoBoxIsRefused) {
+    double before[6], home[6];
+    std::copy(view->currentBox, view->currentBox + 6, before);
+    std::copy(view->homeBox, view->homeBox + 6, home);
+    for (const double factor : {2.0, 3.0, 1e300, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(factor);
+        EXPECT_EQ(guiZoomWheelQxView(slot, 100, 50, factor), -1);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_DOUBLE_EQ(view->currentBox[i], before[i]) << i;
+            EXPECT_DOUBLE_EQ(view->homeBox[i], home[i]) << i;
+        }
+    }
+    ASSERT_EQ(guiZoomWheelQxView(slot, 100, 50, 1.99), 0);
+    EXPECT_GT(Width(), 0.0);
 }
 
 TEST_F(ViewNavigation, PansByDragAndKey) {
