@@ -787,7 +787,131 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     return c;
 }
 
+namespace {
+
+// The common cut of a flat tool on a level move: over a tile inside its path the packet is one run of
+// full width from c up, and every stock run it reaches ends below its top. Then the boolean is a clip
+// at c, made here in place with the resampling's rules for that case (its widths, normals, colours,
+// marks and removed area), so that the boards come out byte for byte the same. 1: done; 0: the case
+// does not hold (the list is untouched) and the resampling decides.
+int ClipUnderFullRun(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
+    if (count != 2 || !Joined(packet[0])) return 0;
+    const BassBar& cut = packet[0];
+    const int32_t zc = BarLevel(cut), zt = BarLevel(packet[1]);
+    if (zt <= zc || BarWidth(cut) != kBassFullWidth || BarWidth(packet[1]) != kBassFullWidth) return 0;
+    // A run starting on a top face of another colour reaches one level lower: resampled.
+    const bool runBottom = (cut.aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
+    if (runBottom && zc > 0 && TopOfOtherColourAt(list, zc, cut.colL)) return 0;
+
+    // First look only: every run the tool reaches must end under its top, the list's levels must
+    // rise, no segment under c may be without width (the resampling drops those) and an unclosed
+    // last run must lie out of reach.
+    BassBar* v = list.data();
+    const size_t n = list.size();
+    bool reaches = false;
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        while (j < n && Joined(v[j]))
+            ++j;
+        const bool open = j == n;
+        if (open) j = n - 1;
+        const int32_t zb = BarLevel(v[i]), ze = BarLevel(v[j]);
+        if (open && zb < zt && zc <= ze) return 0;
+        if (ze > zc && zb < zt && ze != zb) {
+            if (ze > zt) return 0;
+            for (size_t k = i; k < j; ++k) {
+                const int32_t z0 = BarLevel(v[k]), z1 = BarLevel(v[k + 1]);
+                if (z1 < z0) return 0;
+                if (z0 < zc && z1 > z0 && BarWidth(v[k]) == 0 && BarWidth(v[k + 1]) == 0) return 0;
+            }
+            reaches = true;
+        }
+        i = j + 1;
+    }
+    c.board = list.front().aux & BassAux::XBoard;
+    if (!reaches) return 1;
+
+    size_t w = 0;
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        while (j < n && Joined(v[j]))
+            ++j;
+        if (j == n) j = n - 1;
+        const int32_t zb = BarLevel(v[i]), ze = BarLevel(v[j]);
+        if (ze <= zc || zb >= zt || ze == zb) {
+            for (size_t k = i; k <= j; ++k)
+                v[w++] = v[k];
+            i = j + 1;
+            continue;
+        }
+        // Material under c stays as it is.
+        size_t k = i;
+        for (; BarLevel(v[k]) < zc; ++k)
+            v[w++] = v[k];
+        // Everything from c up goes: its area, segment by segment, with the width at c interpolated.
+        if (c.accumulate) {
+            for (size_t a = k > i ? k - 1 : i; a < j; ++a) {
+                const int32_t z0 = BarLevel(v[a]), z1 = BarLevel(v[a + 1]);
+                if (z1 <= z0 || z1 <= zc) continue;
+                const int32_t w0 = BarWidth(v[a]), w1 = BarWidth(v[a + 1]);
+                const int32_t lo = std::max(z0, zc);
+                const int32_t s0 = lo == z0 ? w0 : BassInterpolateWidth(z0, w0, z1, w1, lo);
+                c.removed += (z1 - lo) * 0.5 * (s0 + w1);
+            }
+        }
+        c.changed = 1;
+        if (k > i) {
+            // The new top at c, on the segment from the last vertex under c.
+            const BassBar& lo = v[k - 1];
+            const BassBar& hi = v[k];
+            const int32_t z0 = BarLevel(lo), z1 = BarLevel(hi);
+            const int32_t w0 = BarWidth(lo), w1 = BarWidth(hi);
+            const bool original = z1 == zc;
+            const bool ms = IsMs(w0 == kBassFullWidth && w1 != kBassFullWidth ? hi : lo);
+            const bool marked = (original && BarRawWidth(hi) == kBassMarkedFull) ||
+                                (BarRawWidth(lo) == kBassMarkedFull && BarRawWidth(hi) == kBassMarkedFull);
+            const bool fullSeg = w0 == kBassFullWidth && w1 == kBassFullWidth;
+            const bool bare = !original && !fullSeg;
+            BassBar top = original ? hi : fullSeg ? hi : lo;
+            const int32_t width = original ? w1 : BassInterpolateWidth(z0, w0, z1, w1, zc);
+            top.bz = BarCode(marked && width == kBassFullWidth ? kBassMarkedFull : width, zc);
+            top.aux = static_cast<uint8_t>((top.aux & (BassAux::Curved | BassAux::XBoard)) | BassAux::Low |
+                                           (ms ? BassAux::Ms : 0));
+            if (bare) top.spare = top.attrL = top.attrU = 0;
+            if (original) {
+                std::memcpy(top.nrmL, hi.nrmL, 3);
+                top.colL = hi.colL;
+            } else {
+                for (int d = 0; d < 3; ++d)
+                    top.nrmL[d] =
+                        static_cast<int8_t>(lo.nrmU[d] + (zc - z0) * (hi.nrmL[d] - lo.nrmU[d]) / (z1 - z0));
+                top.colL = hi.colL;
+            }
+            std::memcpy(top.nrmU, cut.nrmL, 3);
+            top.colU = cut.colL;
+            v[w++] = top;
+        }
+        i = j + 1;
+    }
+    list.resize(w);
+    return 1;
+}
+
+} // namespace
+
 int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
+    if (list.empty() || count == 0) return 0;
+    const int16_t changedBefore = c.changed;
+    c.changed = 0;
+    if (ClipUnderFullRun(c, list, packet, count)) {
+        c.changed = static_cast<int16_t>(c.changed | changedBefore);
+        return 0;
+    }
+    c.changed = changedBefore;
+    return MergeSweepResampled(c, list, packet, count);
+}
+
+int MergeSweepResampled(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
     if (list.empty() || count == 0) return 0;
     MergeScratch& scratch = ThreadScratch();
     std::vector<Seg>& tools = scratch.tools;

@@ -28,6 +28,9 @@ int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBar* packet
 inline int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& packet) {
     return MergeSweep(cursor, list, packet.data(), packet.size());
 }
+// The same by resampling every run the packet reaches, whatever the packet; MergeSweep clips
+// instead where the packet is one full-width run over the runs it reaches.
+int MergeSweepResampled(BassMergeCursor& cursor, BassBarList& list, const BassBar* packet, size_t count);
 
 // Turns the U normal of v, a vertex left under a cut of a tool measured from the
 // stock's own side (stockSide 0 or 8), into a wall normal across the board line and
