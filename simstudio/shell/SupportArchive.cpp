@@ -63,6 +63,22 @@ bool IsTwoFileAttachment(std::uint32_t type) {
     }
 }
 
+// Whether the path lies in the folder or below it, links and ".." resolved; true when either cannot
+// be resolved.
+bool LiesInside(const std::wstring& path, const std::wstring& folder) {
+    std::error_code ec;
+    const fs::path inner = fs::weakly_canonical(platform::NativePath(path), ec);
+    if (ec) return true;
+    const fs::path outer = fs::weakly_canonical(platform::NativePath(folder), ec);
+    if (ec) return true;
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue; // a trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
 // The settings file's year number of a kernel major version.
 long SettingsYear(long version) {
     if (version < 16) return version;
@@ -180,6 +196,8 @@ void CQxThreadZipProc::Run() {
     m_nResult = -1;
     if (m_strArchivePath.empty() || m_strDataFolder.empty()) return;
     const std::wstring base = Trimmed(m_strDataFolder) + L"/ToSupport";
+    // The collection folder is emptied before and after packing: an archive in it would be lost.
+    if (LiesInside(m_strArchivePath, base)) return;
     platform::CreateFolders(base);
     EmptyFolder(base, false);
     const std::time_t now = std::time(nullptr);

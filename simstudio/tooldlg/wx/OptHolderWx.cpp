@@ -108,7 +108,8 @@ bool COptHolderSelect::CreateItemSelector() {
         return false;
     }
     m_pSelect->PlaceOn(FindWindow(oh::kSelectorPlace));
-    m_pSelect->PinnedItem() = 0;
+    // The first item never moves out of the chosen list; the others keep their order.
+    m_pSelect->FixedItem() = 0;
     m_pSelect->KeepSorted() = 1;
     m_pSelect->HideUpDown();
     return true;

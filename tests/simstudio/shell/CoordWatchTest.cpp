@@ -223,6 +223,8 @@ TEST_F(CoordWatchWndTest, RowsShowThePointsAndChecksSwitchThemInTheKernel) {
     EXPECT_EQ(pane->List()->GetCellInfo(0, 1)->strText, L"1.500");
     EXPECT_EQ(pane->List()->GetCellInfo(0, 2)->strText, L"-2.000");
     EXPECT_EQ(pane->List()->GetCellInfo(0, 3)->nAlign, 2u);
+    // The toolkit draws the rows: the marks show only as the list's own check boxes.
+    EXPECT_TRUE(pane->List()->HasCheckBoxes());
     EXPECT_TRUE(pane->List()->IsItemChecked(0));
     pane->ClickCheck(0);
     EXPECT_FALSE(pane->List()->IsItemChecked(0));

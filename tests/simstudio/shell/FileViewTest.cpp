@@ -271,6 +271,8 @@ TEST_F(FileViewWndTest, RowsShowNameKindAndFolderWithTheirCheckMarks) {
     EXPECT_EQ(pane->List()->GetCellInfo(1, 2)->strText, L"CH1");
     EXPECT_EQ(pane->List()->GetCellInfo(1, 3)->strText, L"/nc");
     EXPECT_TRUE(pane->List()->GetCellInfo(1, 0)->bCheckBox);
+    // The toolkit draws the rows: the marks show only as the list's own check boxes.
+    EXPECT_TRUE(pane->List()->HasCheckBoxes());
     EXPECT_FALSE(pane->List()->IsItemChecked(1));
     pane->ClickCheck(1);
     EXPECT_TRUE(pane->List()->IsItemChecked(1));

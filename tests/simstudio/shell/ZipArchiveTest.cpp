@@ -289,6 +289,26 @@ TEST_F(SupportArchiveTest, NoArchivePathOrFolderDoesNothing) {
     EXPECT_FALSE(std::filesystem::exists(data / "ToSupport"));
 }
 
+TEST_F(SupportArchiveTest, AnArchiveInsideTheCollectionFolderIsRefused) {
+    // The collection folder is emptied before and after packing: an archive there would be lost.
+    source.paths[{5, 0}] = L"/somewhere/main.nc";
+    proc.m_kinds = {5};
+    std::filesystem::create_directories(data / "ToSupport");
+    std::filesystem::create_directory_symlink(data / "ToSupport", scratch.path / "link");
+    for (const std::wstring& archive : {(data / "ToSupport" / "support.zip").wstring(),
+                                        data.wstring() + L"/ToSupport/../ToSupport/support.zip",
+                                        (scratch.path / "link" / "support.zip").wstring()}) {
+        proc.m_strArchivePath = archive;
+        proc.Run();
+        EXPECT_EQ(proc.m_nResult, -1) << platform::NativePath(archive);
+    }
+    // Beside the collection folder it is written and stays.
+    proc.m_strArchivePath = (data / "support.zip").wstring();
+    proc.Run();
+    EXPECT_EQ(proc.m_nResult, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "support.zip"));
+}
+
 TEST(SupportArchiveNames, StampAndProductLine) {
     EXPECT_EQ(CQxThreadZipProc::StampName(2026, 1, 2, 3, 4, 5), L"20260102030405");
     EXPECT_EQ(SupportProductLine(L"", L"Vorn", 0x20), L"MILVOX Vorn 2025 R0.3 x64");

@@ -1,6 +1,7 @@
 // The holder optimisation dialogs' windows over a recording kernel: the rows and candidate columns
 // in the controls, an apply button reaching the tool, the empty kernel's disabled candidate area,
-// and the report selection's switches and read-back.
+// the report selection's switches and read-back, and its first item kept chosen.
+#include "simstudio/analysis/wx/ItemSelectList.h"
 #include "simstudio/support/ToolkitSession.h"
 #include "simstudio/tooldlg/OptHolderFakes.h"
 #include "simstudio/tooldlg/ToolCatalog.h"
@@ -120,6 +121,39 @@ TEST_F(OptHolderWindows, ReportSelectionEnablesByItsSwitchesAndHandsTheChoiceOn)
     EXPECT_EQ(kernel.reportInfoSet[0].bFlag[2], 1);
     EXPECT_EQ(PackIntSlot(kernel.reportInfoSet[0], 1), 8);
     EXPECT_EQ(kernel.reportItemsSet.size(), 1u);
+}
+
+TEST_F(OptHolderWindows, ReportSelectionKeepsItsFirstItemChosen) {
+    // Three report items, the first and the third chosen.
+    const char16_t* names[3] = {u"Tool", u"Holder", u"Length"};
+    const int orders[3] = {0, -1, 1};
+    for (int i = 0; i < 3; ++i) {
+        std::char_traits<char16_t>::copy(PackTextSlot(kernel.reportItems, i), names[i],
+                                         std::char_traits<char16_t>::length(names[i]));
+        kernel.reportItems.lValue[8 + i] = orders[i];
+        kernel.reportItems.bFlag[i] = 1;
+    }
+    kernel.reportItems.lValue[0] = kernel.reportItems.lValue[3] = kernel.reportItems.lValue[5] = 3;
+    COptHolderSelect select(frame, kernel);
+    select.OnInitDialog();
+    CSelectItem* child = select.ItemSelection();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Model().Chosen(), (std::vector<int>{0, 2}));
+    // Neither move-back button takes the first item out of the chosen list.
+    for (const int button : {CSelectItem::kBack, CSelectItem::kAllBack}) {
+        child->OnButton(CSelectItem::kChooseAll);
+        EXPECT_EQ(child->Model().Chosen(), (std::vector<int>{0, 1, 2})) << button << ": kept in item order";
+        child->m_pChosen->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        child->OnButton(button);
+        ASSERT_FALSE(child->Model().Chosen().empty()) << button;
+        EXPECT_EQ(child->Model().Chosen().front(), 0) << button;
+    }
+    EXPECT_EQ(child->Model().Chosen(), (std::vector<int>{0}));
+    Click(&select, wxID_OK);
+    ASSERT_EQ(kernel.reportItemsSet.size(), 1u);
+    EXPECT_EQ(kernel.reportItemsSet[0].lValue[8], 0);
+    EXPECT_EQ(kernel.reportItemsSet[0].lValue[9], -1);
+    EXPECT_EQ(kernel.reportItemsSet[0].lValue[10], -1);
 }
 
 } // namespace
