@@ -1332,6 +1332,31 @@ TEST_F(WorkEndToEndTest, RecorderLoadWithoutKeepingMarksTheWorksChanged) {
     ResetWorkRecorder();
 }
 
+// A recorded file that no longer loads fails the load, in either mode, and the work stays as it was,
+// on its own work file: the fallback build must not leave it on its standard stock, or the next
+// project save would drop the user's file.
+TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheWorksOwnFile) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep" : "without keep");
+        const std::filesystem::path folder = RecordOneToolChange();
+        ASSERT_FALSE(folder.empty());
+        // The work's own file holds the cut stock; the record, the uncut one.
+        GetWorkRecorderSettings().on = 0;
+        Run(50);
+        const double cut = Volume(0);
+        const std::wstring own = WriteFile("own.wrk", "");
+        ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+        ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+        ASSERT_EQ(GetKernelPath(4, 0), own);
+        std::ofstream(folder / "01_part_T5.wrk", std::ios::binary | std::ios::trunc) << "no stock in here";
+        EXPECT_LT(LoadWorkRecord(0, keep), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), own);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+    }
+}
+
 // The index is read element by element in document order, whatever the elements are called.
 TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
     Configure(1, false);
