@@ -43,6 +43,8 @@ std::wstring GetTmpWorkEditFileName() {
 
 long SaveTmpWorkEditFile(int32_t id, int16_t restore) {
     if (g_editId >= 0) return -1;
+    // No work, no copy: cancelling would make a work of the id from a file that was never written.
+    if (FindWorkJigItem(kKindWork, id) == nullptr) return 0;
     g_editId = id;
     g_ownPath = GetKernelPath(4, id);
     RemoveTmp();

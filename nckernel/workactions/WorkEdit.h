@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Starts an edit: the save's result, -1 while an edit runs (the first copy stays).
+// Starts an edit: the save's result, -1 while an edit runs (the first copy stays); 0 and no edit
+// for an id that no work has.
 long SaveTmpWorkEditFile(int32_t id, int16_t restore);
 // Cancels the edit: the reload's result, 0 without an edit.
 long RestoreWorkFromTmpEdit();

@@ -1682,6 +1682,23 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     guiSetAppDataPath(dataFolder.c_str());
 }
 
+// An edit of a work that does not exist does not start: its cancel would make a work from the copy
+// that was never written, and the edit would hold off every later one.
+TEST_F(WorkEndToEndTest, EditOfAnUnknownWorkDoesNotStart) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    for (const int32_t id : {5, 7, 8, -1}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SaveTmpWorkEditFile(id, 1), 0);
+        EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(FindWorkJigItem(kKindWork, id), nullptr);
+        EXPECT_EQ(CountWorkItems(-1), 1);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        DeleteTmpWorkEditFile();
+    }
+}
+
 // The end of a work edit forgets the turned form the edit remembered: a later restore has none to
 // put back over the stock's own.
 TEST_F(WorkEndToEndTest, EndedEditLeavesNoRememberedTurnedForm) {
