@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
@@ -65,8 +66,14 @@ long RestoreWorkFromTmpEdit() {
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
+        SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+        // The failed reload left the shape under the standard stock: the work's own file is what is
+        // left of it.
+        if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, g_editId); r < 0 && work != nullptr) {
+            work->flags |= kItemChanged;
+            BuildWorkModels(g_editId, 1);
+        }
     }
-    SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     RemoveTmp();
     RestoreWorkItemFlags(g_editId, g_savedFlags);
     g_editId = -1;

@@ -1682,6 +1682,24 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     guiSetAppDataPath(dataFolder.c_str());
 }
 
+// A cancel whose copy was damaged fails, and the work is left as its own file holds it, not as the
+// shape the failed reload fell back to under the file's name.
+TEST_F(WorkEndToEndTest, CancelWithADamagedCopyLeavesTheWorkAsItsFileHoldsIt) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring own = WriteFile("own.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    std::ofstream(platform::NativePath(GetTmpWorkEditFileName()), std::ios::trunc) << "not a stock\n";
+    EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+}
+
 // An edit of a work that does not exist does not start: its cancel would make a work from the copy
 // that was never written, and the edit would hold off every later one.
 TEST_F(WorkEndToEndTest, EditOfAnUnknownWorkDoesNotStart) {
