@@ -455,6 +455,22 @@ TEST_F(WorkEndToEndTest, SavePreparationBuildsPendingWorksAndKeepsTheCutOnes) {
     EXPECT_EQ(GetStockSlot(1)->bass, built);
 }
 
+// A work whose stock is not built yet has nothing to save, also when an earlier stock of its id was
+// built and measured: unloading the set-up and defining the work again leaves no stock behind.
+TEST_F(WorkEndToEndTest, AWorkWithoutAStockIsNotModified) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(1, 300);
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    ASSERT_EQ(UnloadWorkJigItems(-1), 0);
+    tagWrkJigInterface record;
+    record.id = 1;
+    ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
+    ASSERT_EQ(SetWorkItem(0, &record), 0);
+    ASSERT_EQ(GetStockSlot(1), nullptr);
+    EXPECT_EQ(guiIsModifiedStock(1), 0);
+}
+
 // A work naming a file that cannot be loaded is built from its shape; the project then records the
 // standard stock rather than the missing file.
 TEST_F(WorkEndToEndTest, SavePreparationRecordsNoWorkFileThatCannotBeLoaded) {
