@@ -471,6 +471,24 @@ TEST_F(WorkEndToEndTest, AWorkWithoutAStockIsNotModified) {
     EXPECT_EQ(guiIsModifiedStock(1), 0);
 }
 
+// The cut stock stays through the save preparation however it was cut: the collection of an
+// asynchronous run's results marks the works it cut as changed, and rebuilding them from their
+// files would throw the machining away when the project is saved.
+TEST_F(WorkEndToEndTest, SavePreparationKeepsTheCutOfEveryCuttingMode) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        Configure(1, async);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        const double uncut = Volume(0);
+        Run(50);
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        EXPECT_EQ(SavePreparation(), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-9 * cut);
+    }
+}
+
 // A work naming a file that cannot be loaded is built from its shape; the project then records the
 // standard stock rather than the missing file.
 TEST_F(WorkEndToEndTest, SavePreparationRecordsNoWorkFileThatCannotBeLoaded) {
