@@ -455,6 +455,27 @@ TEST_F(WorkEndToEndTest, SavePreparationBuildsPendingWorksAndKeepsTheCutOnes) {
     EXPECT_EQ(GetStockSlot(1)->bass, built);
 }
 
+// A standard-stock file is only the work's shape made a stock: when it is gone (the temporary folder
+// was cleared) the reload builds the shape again, and the work keeps its sizes rather than becoming
+// the default box.
+TEST_F(WorkEndToEndTest, AMissingStandardStockIsBuiltFromTheWorksShape) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring standard = GetKernelPath(4, 0);
+    ASSERT_TRUE(IsStdStockName(standard.c_str()));
+    const double box = Volume(0);
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    const double height = work->shape.param[4];
+    ASSERT_EQ(height, 50);
+    ASSERT_TRUE(std::filesystem::remove(platform::NativePath(standard)));
+    ResetSimulationState();
+    EXPECT_EQ(work->shape.param[4], height);
+    EXPECT_NEAR(Volume(0), box, 1e-6 * box);
+    EXPECT_EQ(GetKernelPath(4, 0), standard);
+}
+
 // A work whose stock is not built yet has nothing to save, also when an earlier stock of its id was
 // built and measured: unloading the set-up and defining the work again leaves no stock behind.
 TEST_F(WorkEndToEndTest, AWorkWithoutAStockIsNotModified) {
