@@ -244,6 +244,8 @@ void CloseWorkRecordStore() {
 
 void OpenWorkRecordStore(const std::wstring& folder) {
     if (folder.empty()) return;
+    // The loaded record is one of the old folder's records.
+    if (g_store == nullptr || g_store->folder != folder) g_loaded = -1;
     CloseWorkRecordStore();
     g_store = std::make_unique<Store>();
     g_store->folder = folder;

@@ -1412,6 +1412,20 @@ TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheWorksOwnFile) {
     }
 }
 
+// The loaded record is one of its store's: another data folder's records do not include it, and
+// its number would point at whatever record of theirs has it.
+TEST_F(WorkEndToEndTest, AnotherRecorderFolderHasNoLoadedRecord) {
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(LoadWorkRecord(0, false), 1);
+    ASSERT_EQ(LoadedWorkRecord(), 0);
+    const std::filesystem::path other = folder.parent_path() / "other";
+    std::filesystem::create_directories(other);
+    OpenWorkRecordStore(other.wstring());
+    EXPECT_EQ(LoadedWorkRecord(), -1);
+    ResetWorkRecorder();
+}
+
 // The index is read element by element in document order, whatever the elements are called.
 TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
     Configure(1, false);
