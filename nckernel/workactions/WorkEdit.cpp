@@ -65,6 +65,12 @@ long RestoreWorkFromTmpEdit() {
     long r = 0;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        // A work unloaded meanwhile is not made again from the copy.
+        if (FindWorkJigItem(kKindWork, g_editId) == nullptr) {
+            RemoveTmp();
+            g_editId = -1;
+            return 0;
+        }
         r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
         SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
         // The failed reload left the shape under the standard stock: the work's own file is what is

@@ -1786,6 +1786,24 @@ TEST_F(WorkEndToEndTest, EditOfAnUnknownWorkDoesNotStart) {
     }
 }
 
+// A work unloaded while its edit ran is not brought back by the cancel: the copy is dropped and the
+// kernel is idle again.
+TEST_F(WorkEndToEndTest, CancelOfAnEditWhoseWorkIsGoneMakesNoWork) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(1, 300);
+    ASSERT_EQ(SaveTmpWorkEditFile(1, 1), 0);
+    const std::wstring copy = GetTmpWorkEditFileName();
+    ASSERT_TRUE(std::filesystem::exists(platform::NativePath(copy)));
+    ASSERT_EQ(UnloadWorkJigItems(-1), 0);
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_EQ(CountWorkItems(-1), 0);
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
+    LoadBox(0, 0);
+    EXPECT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    DeleteTmpWorkEditFile();
+}
+
 // The end of a work edit forgets the turned form the edit remembered: a later restore has none to
 // put back over the stock's own.
 TEST_F(WorkEndToEndTest, EndedEditLeavesNoRememberedTurnedForm) {
