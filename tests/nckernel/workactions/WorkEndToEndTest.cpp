@@ -2233,6 +2233,25 @@ TEST_F(SafeMonitorRecordTest, OldEntriesRotateOutAndANewRecordReplacesTheOld) {
     EXPECT_NEAR(Volume(0), m_uncut, 1e-6 * m_uncut);
 }
 
+// An entry whose snapshot no longer loads fails to load, and work 0 stays on its own work file as
+// that file holds it, not on the shape the failed reload fell back to.
+TEST_F(SafeMonitorRecordTest, AnEntryWhoseSnapshotDoesNotLoadLeavesWorkZeroOnItsOwnFile) {
+    ASSERT_EQ(StartRecording(5, 1), 0);
+    RunProgram();
+    guiSafeMon_UnLink();
+    const double cut = Volume(0);
+    ASSERT_LT(cut, m_uncut - 1000);
+    const std::wstring own = WriteFile("own.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+    safemoninfo* entry = EntryAt(1);
+    ASSERT_NE(entry, nullptr);
+    std::ofstream(Snapshot("B", 1), std::ios::binary | std::ios::trunc) << "no stock in here";
+    EXPECT_EQ(guiSafeMon_LoadFiles(entry), 1);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+}
+
 // While recording runs a second start is refused; without a program or folder nothing starts.
 TEST_F(SafeMonitorRecordTest, RecordingStartsOnceAndOnlyWithAProgramAndAFolder) {
     ASSERT_EQ(StartRecording(2, 4), 0);
