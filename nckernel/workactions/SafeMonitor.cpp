@@ -3,11 +3,13 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
 
@@ -262,7 +264,14 @@ long LoadSafeMonFiles(const safemoninfo* entry) {
     long reloaded = 0;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        const std::wstring own = GetKernelPath(4, 0);
         reloaded = ReloadWorkJigItemFromFile(0, before.c_str());
+        // The failed reload left work 0 on its standard stock: it goes back to its own file.
+        if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0); reloaded != 0 && work != nullptr) {
+            SetKernelPath(4, 0, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            work->flags = (work->flags & ~kItemSaved) | kItemChanged;
+            BuildWorkModels(0, 1);
+        }
     }
     if (reloaded != 0) {
         PostNcMessage(-7, reloaded, 0x4000111, 0);

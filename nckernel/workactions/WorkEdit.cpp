@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
@@ -43,6 +44,8 @@ std::wstring GetTmpWorkEditFileName() {
 
 long SaveTmpWorkEditFile(int32_t id, int16_t restore) {
     if (g_editId >= 0) return -1;
+    // No work, no copy: cancelling would make a work of the id from a file that was never written.
+    if (FindWorkJigItem(kKindWork, id) == nullptr) return 0;
     g_editId = id;
     g_ownPath = GetKernelPath(4, id);
     RemoveTmp();
@@ -62,9 +65,21 @@ long RestoreWorkFromTmpEdit() {
     long r = 0;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        // A work unloaded meanwhile is not made again from the copy.
+        if (FindWorkJigItem(kKindWork, g_editId) == nullptr) {
+            RemoveTmp();
+            g_editId = -1;
+            return 0;
+        }
         r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
+        SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+        // The failed reload left the shape under the standard stock: the work's own file is what is
+        // left of it.
+        if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, g_editId); r < 0 && work != nullptr) {
+            work->flags |= kItemChanged;
+            BuildWorkModels(g_editId, 1);
+        }
     }
-    SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     RemoveTmp();
     RestoreWorkItemFlags(g_editId, g_savedFlags);
     g_editId = -1;

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// Starts an edit: the save's result, -1 while an edit runs (the first copy stays).
+// Starts an edit: the save's result, -1 while an edit runs (the first copy stays); 0 and no edit
+// for an id that no work has.
 long SaveTmpWorkEditFile(int32_t id, int16_t restore);
-// Cancels the edit: the reload's result, 0 without an edit.
+// Cancels the edit: the reload's result, 0 without an edit or when the work is gone (the copy is
+// dropped).
 long RestoreWorkFromTmpEdit();
 void DeleteTmpWorkEditFile();
 std::wstring GetTmpWorkEditFileName();

@@ -334,9 +334,10 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
     if (load(work->id, path.c_str(), &work->pos, work->rot) >= 0) return 0;
     SetMessageWordText(path);
     PostNcMessage(-3909, 0, 0x060001A4, 0);
+    // A standard stock is the shape made a stock: one that is gone is built from the shape again,
+    // and only a shape that cannot be built gives way to the default.
     bool rebuilt = false;
-    if (!IsStdStockName(path.c_str()) && GetKernelStockHooks().buildFromWork != nullptr)
-        rebuilt = BuildThroughHook(work->id, work->shape) == 0;
+    if (GetKernelStockHooks().buildFromWork != nullptr) rebuilt = BuildThroughHook(work->id, work->shape) == 0;
     if (!rebuilt) {
         ResetShapeToDefault(work->shape);
         if (const long r = BuildThroughHook(work->id, work->shape); r != 0) {

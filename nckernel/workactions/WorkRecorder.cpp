@@ -8,6 +8,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -243,6 +244,8 @@ void CloseWorkRecordStore() {
 
 void OpenWorkRecordStore(const std::wstring& folder) {
     if (folder.empty()) return;
+    // The loaded record is one of the old folder's records.
+    if (g_store == nullptr || g_store->folder != folder) g_loaded = -1;
     CloseWorkRecordStore();
     g_store = std::make_unique<Store>();
     g_store->folder = folder;
@@ -346,7 +349,15 @@ long LoadWorkRecord(int32_t index, bool keep) {
         if (LeavesFolder(names[i])) continue;
         const int32_t id = works[i].id;
         const std::wstring own = GetKernelPath(4, id);
-        if (const long r = ReloadWorkJigItemFromFile(id, InFolder(names[i]).c_str()); r < 0) return r;
+        if (const long r = ReloadWorkJigItemFromFile(id, InFolder(names[i]).c_str()); r < 0) {
+            // The failed load left the work on its standard stock: it goes back to its own file.
+            SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, id); work != nullptr) {
+                work->flags = (work->flags & ~kItemSaved) | kItemChanged;
+                BuildWorkModels(id, 1);
+            }
+            return r;
+        }
         if (!keep) {
             SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
             // The stock no longer matches the work's own file: it has to be saved again.

@@ -94,7 +94,9 @@ void MarkWorkStockBaseline(int32_t id) {
 
 bool IsWorkStockModified(int32_t id) {
     if (id < 0 || id >= kStockSlotCount) return false;
-    return StockVolume(id) != g_baseline[id];
+    // Without a stock nothing was cut, whatever an earlier stock of the id left as its baseline.
+    const double volume = StockVolume(id);
+    return volume >= 0 && volume != g_baseline[id];
 }
 
 long StoreWorkFinenessFromStocks() {

@@ -455,6 +455,61 @@ TEST_F(WorkEndToEndTest, SavePreparationBuildsPendingWorksAndKeepsTheCutOnes) {
     EXPECT_EQ(GetStockSlot(1)->bass, built);
 }
 
+// A standard-stock file is only the work's shape made a stock: when it is gone (the temporary folder
+// was cleared) the reload builds the shape again, and the work keeps its sizes rather than becoming
+// the default box.
+TEST_F(WorkEndToEndTest, AMissingStandardStockIsBuiltFromTheWorksShape) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring standard = GetKernelPath(4, 0);
+    ASSERT_TRUE(IsStdStockName(standard.c_str()));
+    const double box = Volume(0);
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    const double height = work->shape.param[4];
+    ASSERT_EQ(height, 50);
+    ASSERT_TRUE(std::filesystem::remove(platform::NativePath(standard)));
+    ResetSimulationState();
+    EXPECT_EQ(work->shape.param[4], height);
+    EXPECT_NEAR(Volume(0), box, 1e-6 * box);
+    EXPECT_EQ(GetKernelPath(4, 0), standard);
+}
+
+// A work whose stock is not built yet has nothing to save, also when an earlier stock of its id was
+// built and measured: unloading the set-up and defining the work again leaves no stock behind.
+TEST_F(WorkEndToEndTest, AWorkWithoutAStockIsNotModified) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(1, 300);
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    ASSERT_EQ(UnloadWorkJigItems(-1), 0);
+    tagWrkJigInterface record;
+    record.id = 1;
+    ASSERT_EQ(SetDefaultWorkInterface(&record), 0);
+    ASSERT_EQ(SetWorkItem(0, &record), 0);
+    ASSERT_EQ(GetStockSlot(1), nullptr);
+    EXPECT_EQ(guiIsModifiedStock(1), 0);
+}
+
+// The cut stock stays through the save preparation however it was cut: the collection of an
+// asynchronous run's results marks the works it cut as changed, and rebuilding them from their
+// files would throw the machining away when the project is saved.
+TEST_F(WorkEndToEndTest, SavePreparationKeepsTheCutOfEveryCuttingMode) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        Configure(1, async);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        const double uncut = Volume(0);
+        Run(50);
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        EXPECT_EQ(SavePreparation(), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-9 * cut);
+    }
+}
+
 // A work naming a file that cannot be loaded is built from its shape; the project then records the
 // standard stock rather than the missing file.
 TEST_F(WorkEndToEndTest, SavePreparationRecordsNoWorkFileThatCannotBeLoaded) {
@@ -1332,6 +1387,45 @@ TEST_F(WorkEndToEndTest, RecorderLoadWithoutKeepingMarksTheWorksChanged) {
     ResetWorkRecorder();
 }
 
+// A recorded file that no longer loads fails the load, in either mode, and the work stays as it was,
+// on its own work file: the fallback build must not leave it on its standard stock, or the next
+// project save would drop the user's file.
+TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheWorksOwnFile) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep" : "without keep");
+        const std::filesystem::path folder = RecordOneToolChange();
+        ASSERT_FALSE(folder.empty());
+        // The work's own file holds the cut stock; the record, the uncut one.
+        GetWorkRecorderSettings().on = 0;
+        Run(50);
+        const double cut = Volume(0);
+        const std::wstring own = WriteFile("own.wrk", "");
+        ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+        ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+        ASSERT_EQ(GetKernelPath(4, 0), own);
+        std::ofstream(folder / "01_part_T5.wrk", std::ios::binary | std::ios::trunc) << "no stock in here";
+        EXPECT_LT(LoadWorkRecord(0, keep), 0);
+        EXPECT_EQ(GetKernelPath(4, 0), own);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// The loaded record is one of its store's: another data folder's records do not include it, and
+// its number would point at whatever record of theirs has it.
+TEST_F(WorkEndToEndTest, AnotherRecorderFolderHasNoLoadedRecord) {
+    const std::filesystem::path folder = RecordOneToolChange();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(LoadWorkRecord(0, false), 1);
+    ASSERT_EQ(LoadedWorkRecord(), 0);
+    const std::filesystem::path other = folder.parent_path() / "other";
+    std::filesystem::create_directories(other);
+    OpenWorkRecordStore(other.wstring());
+    EXPECT_EQ(LoadedWorkRecord(), -1);
+    ResetWorkRecorder();
+}
+
 // The index is read element by element in document order, whatever the elements are called.
 TEST_F(WorkEndToEndTest, RecorderIndexElementsAreReadWhateverTheirNames) {
     Configure(1, false);
@@ -1655,6 +1749,59 @@ TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
     EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
     guiSetAppDataPath(dataFolder.c_str());
+}
+
+// A cancel whose copy was damaged fails, and the work is left as its own file holds it, not as the
+// shape the failed reload fell back to under the file's name.
+TEST_F(WorkEndToEndTest, CancelWithADamagedCopyLeavesTheWorkAsItsFileHoldsIt) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring own = WriteFile("own.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    std::ofstream(platform::NativePath(GetTmpWorkEditFileName()), std::ios::trunc) << "not a stock\n";
+    EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+}
+
+// An edit of a work that does not exist does not start: its cancel would make a work from the copy
+// that was never written, and the edit would hold off every later one.
+TEST_F(WorkEndToEndTest, EditOfAnUnknownWorkDoesNotStart) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    for (const int32_t id : {5, 7, 8, -1}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SaveTmpWorkEditFile(id, 1), 0);
+        EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(FindWorkJigItem(kKindWork, id), nullptr);
+        EXPECT_EQ(CountWorkItems(-1), 1);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        DeleteTmpWorkEditFile();
+    }
+}
+
+// A work unloaded while its edit ran is not brought back by the cancel: the copy is dropped and the
+// kernel is idle again.
+TEST_F(WorkEndToEndTest, CancelOfAnEditWhoseWorkIsGoneMakesNoWork) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(1, 300);
+    ASSERT_EQ(SaveTmpWorkEditFile(1, 1), 0);
+    const std::wstring copy = GetTmpWorkEditFileName();
+    ASSERT_TRUE(std::filesystem::exists(platform::NativePath(copy)));
+    ASSERT_EQ(UnloadWorkJigItems(-1), 0);
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_EQ(CountWorkItems(-1), 0);
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
+    LoadBox(0, 0);
+    EXPECT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    DeleteTmpWorkEditFile();
 }
 
 // The end of a work edit forgets the turned form the edit remembered: a later restore has none to
@@ -2084,6 +2231,25 @@ TEST_F(SafeMonitorRecordTest, OldEntriesRotateOutAndANewRecordReplacesTheOld) {
     EXPECT_TRUE(std::filesystem::exists(m_records / "part" / "part.nc"));
     ASSERT_EQ(guiSafeMon_LoadFiles(EntryAt(1)), 0);
     EXPECT_NEAR(Volume(0), m_uncut, 1e-6 * m_uncut);
+}
+
+// An entry whose snapshot no longer loads fails to load, and work 0 stays on its own work file as
+// that file holds it, not on the shape the failed reload fell back to.
+TEST_F(SafeMonitorRecordTest, AnEntryWhoseSnapshotDoesNotLoadLeavesWorkZeroOnItsOwnFile) {
+    ASSERT_EQ(StartRecording(5, 1), 0);
+    RunProgram();
+    guiSafeMon_UnLink();
+    const double cut = Volume(0);
+    ASSERT_LT(cut, m_uncut - 1000);
+    const std::wstring own = WriteFile("own.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+    safemoninfo* entry = EntryAt(1);
+    ASSERT_NE(entry, nullptr);
+    std::ofstream(Snapshot("B", 1), std::ios::binary | std::ios::trunc) << "no stock in here";
+    EXPECT_EQ(guiSafeMon_LoadFiles(entry), 1);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
 }
 
 // While recording runs a second start is refused; without a program or folder nothing starts.
