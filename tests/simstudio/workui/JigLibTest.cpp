@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -326,6 +328,36 @@ TEST(JigLib, ImportsTheKernelsSamples) {
     empty.initResult = -1960;
     EXPECT_EQ(none.ImportSamples(), 0);
     EXPECT_EQ(empty.terms, 1);
+}
+
+TEST(JigLib, NumbersBeyondTheirRangeStayAtItsEnd) {
+    // Wrapped to 32 bits, 2^32 + 1 read as sample 1 and 2^32 + 8451 as a box.
+    LibFolder folder;
+    folder.Write("m.wlib", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n"
+                           "  <CHUCK><ID>2</ID></CHUCK>\n"
+                           "  <CHUCK0><ID>4294967297</ID><FORM>4294975747</FORM>"
+                           "<JAWFORM>-4294958845</JAWFORM></CHUCK0>\n"
+                           "  <CHUCK1><ID>1</ID><FORM>8451</FORM></CHUCK1>\n"
+                           "</WRKJIG>\n");
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kChuck, folder.Env());
+    ASSERT_EQ(lib.Read(), 1);
+    ASSERT_EQ(lib.Samples().size(), 2u);
+    EXPECT_EQ(lib.Samples()[0].nId, INT32_MAX);
+    EXPECT_EQ(lib.Samples()[0].nForm, INT32_MAX);
+    EXPECT_EQ(lib.Samples()[0].nJawForm, INT32_MIN);
+    EXPECT_EQ(lib.CountOfKind(shape_kind::kBox), 1);
+
+    // Sample names of the kernel too long for a number.
+    SampleKernel kernel;
+    kernel.names = {L"99999999999999999999", L"-99999999999", L"2147483647"};
+    JigLibEnv env = folder.Env();
+    env.kernel = &kernel;
+    CWrkJigLIB imported(L"i.wlib", jiglib_kind::kWork, env);
+    ASSERT_EQ(imported.ImportSamples(), 1);
+    ASSERT_EQ(imported.Samples().size(), 3u);
+    EXPECT_EQ(imported.Samples()[0].nId, INT32_MAX);
+    EXPECT_EQ(imported.Samples()[1].nId, INT32_MIN);
+    EXPECT_EQ(imported.Samples()[2].nId, INT32_MAX);
 }
 
 } // namespace
