@@ -78,6 +78,12 @@ long LastSampleSection(CQxXML& xml, const std::wstring& kind) {
     return last;
 }
 
+// A shape file as the record and the shape packs after it carry it (259 UTF-16 units): a longer
+// path, cut, would name another file, so none is handed out.
+std::wstring RecordPath(const std::wstring& path) {
+    return platform::Utf16Length(path) > static_cast<std::size_t>(kWorkPathLen - 1) ? std::wstring() : path;
+}
+
 std::wstring ParamText(double value, int decimals) {
     return WjTrimmedText(value, decimals);
 }
@@ -208,12 +214,12 @@ long CWrkJigLIB::GetItem(long index, tagWrkJigInterface* record) const {
     record->form = found->nForm;
     for (int k = 0; k < 13; ++k)
         record->param[k] = found->dParam[static_cast<std::size_t>(k)];
-    WjSetRecordText(record->path, kWorkPathLen, found->strFile, kWorkPathLen - 1);
+    WjSetRecordText(record->path, kWorkPathLen, RecordPath(found->strFile), kWorkPathLen - 1);
     if (m_nKind == jiglib_kind::kChuck) {
         record->jawform = found->nJawForm;
         for (int k = 0; k < 13; ++k)
             record->jawparam[k] = found->dJawParam[static_cast<std::size_t>(k)];
-        WjSetRecordText(record->jawpath, kWorkPathLen, found->strJawFile, kWorkPathLen - 1);
+        WjSetRecordText(record->jawpath, kWorkPathLen, RecordPath(found->strJawFile), kWorkPathLen - 1);
     }
     return 0;
 }

@@ -360,4 +360,34 @@ TEST(JigLib, NumbersBeyondTheirRangeStayAtItsEnd) {
     EXPECT_EQ(imported.Samples()[2].nId, INT32_MAX);
 }
 
+TEST(JigLib, AFilePathLongerThanTheRecordIsNotHandedOutCut) {
+    // Cut to the record's 259 units, the path would name another shape file.
+    const std::string tooLong = "/samples/" + std::string(250, 'a') + ".stl";
+    const std::string longest = "/samples/" + std::string(246, 'b') + ".stl";
+    LibFolder folder;
+    const auto sample = [](int i, const std::string& path) {
+        const std::string section = "CHUCK" + std::to_string(i);
+        return "  <" + section + "><ID>" + std::to_string(i + 1) + "</ID><FORM>11904</FORM><FILE>" + path +
+               "</FILE><JAWFORM>11904</JAWFORM><JAWFILE>" + path + "</JAWFILE></" + section + ">\n";
+    };
+    folder.Write("m.wlib",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n  <CHUCK><ID>2</ID></CHUCK>\n" +
+                     sample(0, tooLong) + sample(1, longest) + "</WRKJIG>\n");
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kChuck, folder.Env());
+    ASSERT_EQ(lib.Read(), 1);
+    tagWrkJigInterface cut{};
+    cut.id = 1;
+    ASSERT_EQ(lib.GetItem(-1, &cut), 0);
+    EXPECT_EQ(cut.form, 11904);
+    EXPECT_EQ(WjRecordText(cut.path, kWorkPathLen), L"");
+    EXPECT_EQ(WjRecordText(cut.jawpath, kWorkPathLen), L"");
+    tagWrkJigInterface whole{};
+    whole.id = 2;
+    ASSERT_EQ(lib.GetItem(-1, &whole), 0);
+    EXPECT_EQ(WjRecordText(whole.path, kWorkPathLen), std::wstring(longest.begin(), longest.end()));
+    EXPECT_EQ(WjRecordText(whole.jawpath, kWorkPathLen), std::wstring(longest.begin(), longest.end()));
+    EXPECT_EQ(lib.Samples()[0].strFile, std::wstring(tooLong.begin(), tooLong.end()))
+        << "the library keeps it";
+}
+
 } // namespace
