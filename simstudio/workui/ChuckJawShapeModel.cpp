@@ -309,7 +309,7 @@ long ChuckJawShapeModel::LoadGroup(ChuckPart part, int row, const tagGUIPackPara
             if (path >= pack.lValue[pack_head::kPaths] || path >= 16) return -1;
             item.path = GetPath(pack, path++);
         } else if (index == 8 || index == 10) {
-            item.value = std::trunc(pack.dValue[index]);
+            item.value = ShapeCountValue(pack.dValue[index]);
         } else {
             item.value = pack.dValue[index];
         }

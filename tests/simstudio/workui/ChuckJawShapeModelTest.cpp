@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace shapefake;
@@ -90,6 +91,26 @@ TEST(ChuckJawShape, LoadsABarWithBlockJawsAndWritesTheirSlots) {
     EXPECT_EQ(outBody->dValue[1], 160);
     const std::wstring text = Text(*outBody, 0);
     EXPECT_NE(text.find(ChuckKindName(ChuckPart::kJaw, 0)), std::wstring::npos);
+}
+
+// A jaw count the grid cannot hold as an integer stays at the end of the 32-bit range; no number
+// reads 0.
+TEST(ChuckJawShape, JawCountsBeyondAnIntegerAreHeldToItsRange) {
+    const struct {
+        double n, count;
+    } cases[] = {{1e300, 2147483647.0},
+                 {-1e300, -2147483648.0},
+                 {std::numeric_limits<double>::infinity(), 2147483647.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        ChuckFixture f;
+        auto body = Shape(chuck_kind::kBar);
+        auto jaws = Shape(chuck_kind::kJawBlock);
+        jaws->dValue[8] = c.n;
+        ASSERT_EQ(f.model.SetShape(body.get(), jaws.get()), 0);
+        EXPECT_EQ(f.model.Items(ChuckPart::kJaw, 0)[1].value, c.count);
+    }
 }
 
 TEST(ChuckJawShape, JawsOffRemoveTheJawObjectAndWriteKindZero) {
