@@ -20,6 +20,8 @@ constexpr std::uint32_t kDia = 20236, kWidth = 20285, kHeight = 20291, kOuter = 
 constexpr std::uint32_t kBodyColour = 0xD2D2D2, kJawColour = 0x9C9C9C;
 constexpr int kJawHeightIndex = 7;
 constexpr int kBarLengthIndex = 5;
+// UTF-16 units a pack's path slot holds before its terminator.
+constexpr std::size_t kPathChars = 259;
 
 std::wstring Res(std::uint32_t id) {
     return platform::WideFromUtf8(std::string(simstudiores::LoadString(id)));
@@ -233,6 +235,12 @@ void ChuckJawShapeModel::OnItemEdited(ChuckPart part, int row, int item, double 
 void ChuckJawShapeModel::OnPathEdited(ChuckPart part, int row, int item, const std::wstring& path) {
     std::vector<ShapeItem>& group = Group(part, row);
     if (item < 0 || item >= static_cast<int>(group.size())) return;
+    // Cut to the slot, the path would name another body or jaw file: the former one stays.
+    if (platform::Utf16Length(path) > kPathChars) {
+        m_view.ShowMessageDialog();
+        m_view.RefreshItem(part, row, item);
+        return;
+    }
     group[static_cast<std::size_t>(item)].path = path;
     ItemChanged(part, row, item);
 }
@@ -301,7 +309,7 @@ long ChuckJawShapeModel::LoadGroup(ChuckPart part, int row, const tagGUIPackPara
             if (path >= pack.lValue[pack_head::kPaths] || path >= 16) return -1;
             item.path = GetPath(pack, path++);
         } else if (index == 8 || index == 10) {
-            item.value = std::trunc(pack.dValue[index]);
+            item.value = ShapeCountValue(pack.dValue[index]);
         } else {
             item.value = pack.dValue[index];
         }

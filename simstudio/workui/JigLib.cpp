@@ -10,7 +10,9 @@
 #include "platform/Utf16.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -36,7 +38,12 @@ std::wstring Numbered(const std::wstring& base, long n) {
     return base + std::to_wstring(n);
 }
 
-// The longest leading part that forms a decimal integer; 0 without one.
+// A library number: beyond 32 bits it stays at the range's end rather than wrapping onto another.
+std::int32_t Number32(long value) {
+    return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+// The longest leading part that forms a decimal integer; 0 without one. Held to the 32-bit range.
 long LeadingInteger(const std::wstring& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == L' ' || text[i] == L'\t'))
@@ -45,8 +52,8 @@ long LeadingInteger(const std::wstring& text) {
     if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
     long value = 0;
     for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        value = value * 10 + (text[i] - L'0');
-    return negative ? -value : value;
+        value = std::min(value * 10 + (text[i] - L'0'), static_cast<long>(INT32_MAX) + 1);
+    return Number32(negative ? -value : value);
 }
 
 // The highest i for which the document holds the sample section kind + i ("%s%ld", found as the
@@ -69,6 +76,12 @@ long LastSampleSection(CQxXML& xml, const std::wstring& kind) {
     }
     delete[] names;
     return last;
+}
+
+// A shape file as the record and the shape packs after it carry it (259 UTF-16 units): a longer
+// path, cut, would name another file, so none is handed out.
+std::wstring RecordPath(const std::wstring& path) {
+    return platform::Utf16Length(path) > static_cast<std::size_t>(kWorkPathLen - 1) ? std::wstring() : path;
 }
 
 std::wstring ParamText(double value, int decimals) {
@@ -133,16 +146,16 @@ long CWrkJigLIB::Read() {
         const long id = m_xml->GetInt(s.c_str(), L"ID", -1);
         if (id < 0) continue;
         WRKJIGLIBDATA data;
-        data.nId = static_cast<std::int32_t>(id);
+        data.nId = Number32(id);
         data.strComment = m_xml->GetString(s.c_str(), L"COMMENT", L"");
-        data.nForm = static_cast<std::int32_t>(m_xml->GetInt(s.c_str(), L"FORM", 0));
+        data.nForm = Number32(m_xml->GetInt(s.c_str(), L"FORM", 0));
         data.strFile = m_xml->GetString(s.c_str(), L"FILE", L"");
         for (int k = 0; k < 13; ++k) {
             const std::wstring text = m_xml->GetString(s.c_str(), Numbered(L"PARAM", k).c_str(), L"");
             data.dParam[static_cast<std::size_t>(k)] = text.empty() ? 0 : WjTextToDouble(text);
         }
         if (m_nKind == jiglib_kind::kChuck) {
-            data.nJawForm = static_cast<std::int32_t>(m_xml->GetInt(s.c_str(), L"JAWFORM", 0));
+            data.nJawForm = Number32(m_xml->GetInt(s.c_str(), L"JAWFORM", 0));
             data.strJawFile = m_xml->GetString(s.c_str(), L"JAWFILE", L"");
             for (int k = 0; k < 13; ++k) {
                 const std::wstring text = m_xml->GetString(s.c_str(), Numbered(L"JAWPARAM", k).c_str(), L"");
@@ -201,12 +214,12 @@ long CWrkJigLIB::GetItem(long index, tagWrkJigInterface* record) const {
     record->form = found->nForm;
     for (int k = 0; k < 13; ++k)
         record->param[k] = found->dParam[static_cast<std::size_t>(k)];
-    WjSetRecordText(record->path, kWorkPathLen, found->strFile, kWorkPathLen - 1);
+    WjSetRecordText(record->path, kWorkPathLen, RecordPath(found->strFile), kWorkPathLen - 1);
     if (m_nKind == jiglib_kind::kChuck) {
         record->jawform = found->nJawForm;
         for (int k = 0; k < 13; ++k)
             record->jawparam[k] = found->dJawParam[static_cast<std::size_t>(k)];
-        WjSetRecordText(record->jawpath, kWorkPathLen, found->strJawFile, kWorkPathLen - 1);
+        WjSetRecordText(record->jawpath, kWorkPathLen, RecordPath(found->strJawFile), kWorkPathLen - 1);
     }
     return 0;
 }
@@ -259,7 +272,7 @@ long CWrkJigLIB::ImportSamples() {
         if (kernel->guiGetNextSampleWJ(-1, pack.get()) == 0) break;
         const std::wstring name = PackStringText(*pack, 0);
         WRKJIGLIBDATA data;
-        data.nId = static_cast<std::int32_t>(LeadingInteger(name));
+        data.nId = Number32(LeadingInteger(name));
         data.strComment = PackStringText(*pack, 1);
         std::memset(pack.get(), 0, sizeof *pack);
         kernel->guiGetSampleWJ(1, name.c_str(), 256, pack.get());

@@ -1,5 +1,7 @@
 #include "simstudio/workui/SetPointModel.h"
 
+#include "common/QxFormat.h"
+
 #include "simstudio/workui/SetWrkJigPage.h"
 
 #include <cstdio>
@@ -21,9 +23,8 @@ void SetPointModel::TakeTexts(const std::array<std::wstring, 3>& texts) {
 }
 
 std::wstring StepOptionText(double value) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.4f", value);
-    return text;
+    // Whole however long: a short buffer left a large proposal cut and unterminated.
+    return FormatWindowsWideText(L"%.4f", value);
 }
 
 ShapeFileOptionModel::Edits ShapeFileOptionModel::OnRadio(int id, const Edits& shown) const {

@@ -1,4 +1,6 @@
 #include "simstudio/workui/SetWrkJigPreview.h"
+
+#include "common/QxFormat.h"
 #include "simstudio/workui/PackHead.h"
 
 #include "nckernel/GuiPackParams.h"
@@ -36,9 +38,7 @@ constexpr std::uint32_t kStrExtentMax = 20571;
 // "%10.4lf", with values too small to tell from 0 written as 0.
 std::wstring Number(double v) {
     if (std::fabs(v) < 1e-10) v = 0;
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%10.4lf", v);
-    return buffer;
+    return FormatWindowsWideText(L"%10.4lf", v);
 }
 
 bool AtOrigin(const WjPoint& p) {

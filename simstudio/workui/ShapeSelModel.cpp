@@ -148,6 +148,11 @@ std::wstring ShapeItemDescription(const ShapeItemDef& def) {
     return text;
 }
 
+double ShapeCountValue(double value) {
+    if (std::isnan(value)) return 0;
+    return std::clamp(std::trunc(value), -2147483648.0, 2147483647.0);
+}
+
 std::wstring ShapeItemName(const ShapeItemDef& def) {
     return def.nameId != 0 ? Res(def.nameId) : std::wstring(def.name);
 }
@@ -230,7 +235,7 @@ long ShapeSelModel::SetShape(const tagGUIPackParams* pack) {
                 item.angular = pack->dValue[2];
             }
         } else if (index == 8 || index == 10) {
-            item.value = std::trunc(pack->dValue[index]);
+            item.value = ShapeCountValue(pack->dValue[index]);
         } else {
             item.value = pack->dValue[index];
         }

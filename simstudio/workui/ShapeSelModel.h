@@ -84,6 +84,9 @@ struct ShapeItemDef {
 std::wstring ShapeItemName(const ShapeItemDef& def);
 std::vector<ShapeItemDef> ShapeKindItems(int row);
 std::wstring ShapeItemDescription(const ShapeItemDef& def);
+// A count as an integer item holds it: the whole part toward zero, held to the 32-bit range the grid
+// shows; 0 for no number.
+double ShapeCountValue(double value);
 
 // One item's current value.
 struct ShapeItem {

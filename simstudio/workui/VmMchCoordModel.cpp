@@ -1,5 +1,7 @@
 #include "simstudio/workui/VmMchCoordModel.h"
 
+#include "common/QxFormat.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -11,9 +13,7 @@ std::wstring VmMchCoordModel::Format(double value, int decimals) {
     if (value <= 0.0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0.0;
     wchar_t format[32];
     std::swprintf(format, 32, L"%ls%ld%ls", L"%.", static_cast<long>(decimals), L"lf");
-    wchar_t text[64];
-    std::swprintf(text, 64, format, value);
-    return text;
+    return FormatWindowsWideText(format, value);
 }
 
 qxpos VmMchCoordModel::Parse(const std::array<std::wstring, 3>& texts) {

@@ -1,5 +1,7 @@
 #include "simstudio/workui/VmMoveAxisModel.h"
 
+#include "common/QxFormat.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cwchar>
@@ -15,10 +17,9 @@ double ParseReal(const std::wstring& text) {
     return std::wcstod(text.c_str(), nullptr);
 }
 
+// Whole however long: a fixed buffer would leave a large value's text cut and unterminated.
 std::wstring Format(const wchar_t* format, double value) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, format, value);
-    return buffer;
+    return FormatWindowsWideText(format, value);
 }
 
 // The shortest decimal text that reads back as the same value.

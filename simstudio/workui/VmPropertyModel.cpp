@@ -49,9 +49,11 @@ std::wstring VmShapeKindName(long kind) {
 std::wstring VmGridReal(double value, int decimals) {
     // A value that rounds to zero from below is shown as 0, not "-0.0".
     if (value <= 0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text(buffer);
+    // Sized to the text: a large value in a short buffer came out as its first digits.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.pop_back();
     if (text.find('.') != std::string::npos) {
         while (text.size() > 1 && text.back() == '0' && text[text.size() - 2] != '.')
             text.pop_back();

@@ -1,5 +1,7 @@
 #include "simstudio/workui/VmSetSpecModel.h"
 
+#include "common/QxFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -41,9 +43,7 @@ std::wstring VmSetSpecModel::Number(double value) const {
     if (value <= 0.0 && value > -0.5 * std::pow(10.0, -m_decimals)) value = 0.0;
     wchar_t format[32];
     std::swprintf(format, 32, L"%ls%ld%ls", L"%.", static_cast<long>(m_decimals), L"lf");
-    wchar_t text[64];
-    std::swprintf(text, 64, format, value);
-    return text;
+    return FormatWindowsWideText(format, value);
 }
 
 void VmSetSpecModel::ShowComponent() {

@@ -4,6 +4,7 @@
 #include "nckernel/GuiPackParams.h"
 #include "platform/Utf16.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,8 +14,11 @@ std::unique_ptr<tagGUIPackParams> ClearedPack() {
     return std::make_unique<tagGUIPackParams>();
 }
 
+// The whole part; beyond the 32-bit range it stays at the range's end (converting such a value, or
+// NaN, to an integer is undefined), NaN shows 0.
 std::wstring IntegerText(double v) {
-    return std::to_wstring(static_cast<long>(v));
+    if (std::isnan(v)) return L"0";
+    return std::to_wstring(static_cast<long>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)));
 }
 
 void SetPackPath(tagGUIPackParams& pack, int k, const std::wstring& path) {

@@ -3,8 +3,11 @@
 #include "simstudio/workui/ChuckJawShapeModel.h"
 #include "simstudio/workui/ShapeSelFakes.h"
 
+#include "platform/Utf16.h"
+
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace shapefake;
@@ -26,7 +29,7 @@ public:
     void SendKindChanged(long kind) override { kinds.push_back(kind); }
     void PostPreviewEnded() override { ++ends; }
     long InitPreview() override { return 5; }
-    void ShowMessageDialog() override {}
+    void ShowMessageDialog() override { ++messageDialogs; }
     void FitPreview() override {}
     void StopPreviewRedraw() override {}
     void Invalidate() override {}
@@ -37,6 +40,7 @@ public:
     bool jawControls = true;
     std::vector<long> kinds;
     int ends = 0;
+    int messageDialogs = 0;
 };
 
 struct ChuckFixture {
@@ -89,6 +93,26 @@ TEST(ChuckJawShape, LoadsABarWithBlockJawsAndWritesTheirSlots) {
     EXPECT_NE(text.find(ChuckKindName(ChuckPart::kJaw, 0)), std::wstring::npos);
 }
 
+// A jaw count the grid cannot hold as an integer stays at the end of the 32-bit range; no number
+// reads 0.
+TEST(ChuckJawShape, JawCountsBeyondAnIntegerAreHeldToItsRange) {
+    const struct {
+        double n, count;
+    } cases[] = {{1e300, 2147483647.0},
+                 {-1e300, -2147483648.0},
+                 {std::numeric_limits<double>::infinity(), 2147483647.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        ChuckFixture f;
+        auto body = Shape(chuck_kind::kBar);
+        auto jaws = Shape(chuck_kind::kJawBlock);
+        jaws->dValue[8] = c.n;
+        ASSERT_EQ(f.model.SetShape(body.get(), jaws.get()), 0);
+        EXPECT_EQ(f.model.Items(ChuckPart::kJaw, 0)[1].value, c.count);
+    }
+}
+
 TEST(ChuckJawShape, JawsOffRemoveTheJawObjectAndWriteKindZero) {
     ChuckFixture f;
     auto body = Shape(4711); // no such body
@@ -136,6 +160,40 @@ TEST(ChuckJawShape, TheJawsBaseHeightFollowsTheBody) {
     f.kernel.boxMax = {0, 0, 37};
     f.model.OnPathEdited(ChuckPart::kBody, 2, 0, L"/chucks/body.stl");
     EXPECT_EQ(f.model.Items(ChuckPart::kPlacement, 0)[0].value, 42);
+}
+
+// A path slot holds 259 UTF-16 units: a longer path, cut, would name another body or jaw file, so
+// it is not taken; the longest that fits goes whole.
+TEST(ChuckJawShape, PathsLongerThanTheSlotAreNotTaken) {
+    const struct {
+        ChuckPart part;
+        int row;
+    } cases[] = {{ChuckPart::kBody, 2}, {ChuckPart::kJaw, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.part));
+        ChuckFixture f;
+        auto body = Shape(chuck_kind::kBodyStl, 1);
+        auto jaws = Shape(chuck_kind::kJawStl, 1);
+        platform::PutUtf16(body->szPath[0], L"/chucks/body.stl");
+        platform::PutUtf16(jaws->szPath[0], L"/chucks/jaw.stl");
+        ASSERT_EQ(f.model.SetShape(body.get(), jaws.get()), 0);
+        const std::size_t builds = f.kernel.builds.size();
+        f.model.OnPathEdited(c.part, c.row, 0, std::wstring(258, L'a') + L"\U0001F600");
+        EXPECT_EQ(f.view.messageDialogs, 1);
+        EXPECT_EQ(f.kernel.builds.size(), builds);
+        auto outBody = Pack();
+        auto outJaws = Pack();
+        ASSERT_EQ(f.model.GetShape(outBody.get(), outJaws.get()), 0);
+        EXPECT_EQ(platform::GetUtf16(outBody->szPath[0]), L"/chucks/body.stl");
+        EXPECT_EQ(platform::GetUtf16(outJaws->szPath[0]), L"/chucks/jaw.stl");
+
+        const std::wstring longest = std::wstring(257, L'a') + L"\U0001F600";
+        f.model.OnPathEdited(c.part, c.row, 0, longest);
+        ASSERT_EQ(f.model.GetShape(outBody.get(), outJaws.get()), 0);
+        const tagGUIPackParams& edited = c.part == ChuckPart::kBody ? *outBody : *outJaws;
+        EXPECT_EQ(platform::GetUtf16(edited.szPath[0]), longest);
+        EXPECT_EQ(f.view.messageDialogs, 1);
+    }
 }
 
 TEST(ChuckJawShape, AFailedJawBuildKeepsTheChuckFromTheHost) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -326,6 +328,66 @@ TEST(JigLib, ImportsTheKernelsSamples) {
     empty.initResult = -1960;
     EXPECT_EQ(none.ImportSamples(), 0);
     EXPECT_EQ(empty.terms, 1);
+}
+
+TEST(JigLib, NumbersBeyondTheirRangeStayAtItsEnd) {
+    // Wrapped to 32 bits, 2^32 + 1 read as sample 1 and 2^32 + 8451 as a box.
+    LibFolder folder;
+    folder.Write("m.wlib", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n"
+                           "  <CHUCK><ID>2</ID></CHUCK>\n"
+                           "  <CHUCK0><ID>4294967297</ID><FORM>4294975747</FORM>"
+                           "<JAWFORM>-4294958845</JAWFORM></CHUCK0>\n"
+                           "  <CHUCK1><ID>1</ID><FORM>8451</FORM></CHUCK1>\n"
+                           "</WRKJIG>\n");
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kChuck, folder.Env());
+    ASSERT_EQ(lib.Read(), 1);
+    ASSERT_EQ(lib.Samples().size(), 2u);
+    EXPECT_EQ(lib.Samples()[0].nId, INT32_MAX);
+    EXPECT_EQ(lib.Samples()[0].nForm, INT32_MAX);
+    EXPECT_EQ(lib.Samples()[0].nJawForm, INT32_MIN);
+    EXPECT_EQ(lib.CountOfKind(shape_kind::kBox), 1);
+
+    // Sample names of the kernel too long for a number.
+    SampleKernel kernel;
+    kernel.names = {L"99999999999999999999", L"-99999999999", L"2147483647"};
+    JigLibEnv env = folder.Env();
+    env.kernel = &kernel;
+    CWrkJigLIB imported(L"i.wlib", jiglib_kind::kWork, env);
+    ASSERT_EQ(imported.ImportSamples(), 1);
+    ASSERT_EQ(imported.Samples().size(), 3u);
+    EXPECT_EQ(imported.Samples()[0].nId, INT32_MAX);
+    EXPECT_EQ(imported.Samples()[1].nId, INT32_MIN);
+    EXPECT_EQ(imported.Samples()[2].nId, INT32_MAX);
+}
+
+TEST(JigLib, AFilePathLongerThanTheRecordIsNotHandedOutCut) {
+    // Cut to the record's 259 units, the path would name another shape file.
+    const std::string tooLong = "/samples/" + std::string(250, 'a') + ".stl";
+    const std::string longest = "/samples/" + std::string(246, 'b') + ".stl";
+    LibFolder folder;
+    const auto sample = [](int i, const std::string& path) {
+        const std::string section = "CHUCK" + std::to_string(i);
+        return "  <" + section + "><ID>" + std::to_string(i + 1) + "</ID><FORM>11904</FORM><FILE>" + path +
+               "</FILE><JAWFORM>11904</JAWFORM><JAWFILE>" + path + "</JAWFILE></" + section + ">\n";
+    };
+    folder.Write("m.wlib",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WRKJIG>\n  <CHUCK><ID>2</ID></CHUCK>\n" +
+                     sample(0, tooLong) + sample(1, longest) + "</WRKJIG>\n");
+    CWrkJigLIB lib(L"m.wlib", jiglib_kind::kChuck, folder.Env());
+    ASSERT_EQ(lib.Read(), 1);
+    tagWrkJigInterface cut{};
+    cut.id = 1;
+    ASSERT_EQ(lib.GetItem(-1, &cut), 0);
+    EXPECT_EQ(cut.form, 11904);
+    EXPECT_EQ(WjRecordText(cut.path, kWorkPathLen), L"");
+    EXPECT_EQ(WjRecordText(cut.jawpath, kWorkPathLen), L"");
+    tagWrkJigInterface whole{};
+    whole.id = 2;
+    ASSERT_EQ(lib.GetItem(-1, &whole), 0);
+    EXPECT_EQ(WjRecordText(whole.path, kWorkPathLen), std::wstring(longest.begin(), longest.end()));
+    EXPECT_EQ(WjRecordText(whole.jawpath, kWorkPathLen), std::wstring(longest.begin(), longest.end()));
+    EXPECT_EQ(lib.Samples()[0].strFile, std::wstring(tooLong.begin(), tooLong.end()))
+        << "the library keeps it";
 }
 
 } // namespace

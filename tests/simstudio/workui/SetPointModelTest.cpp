@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace {
 
 TEST(SetPoint, ShowsThePointAndReadsWhatWasTyped) {
@@ -31,6 +33,10 @@ TEST(ShapeFileOption, PresetsAndTheCustomValues) {
     EXPECT_TRUE(custom.editable);
     // Without a converter proposal both presets are 0.
     EXPECT_EQ(ShapeFileOptionModel(0).OnRadio(step_option_id::kFine, {}).linear, L"0.0000");
+    // A proposal far longer than a short buffer is written whole.
+    const std::wstring large = ShapeFileOptionModel(1e80).OnRadio(step_option_id::kDefault, {}).linear;
+    EXPECT_EQ(std::wcstod(large.c_str(), nullptr), 1e80);
+    EXPECT_EQ(large.substr(large.size() - 5), L".0000");
 }
 
 TEST(ShapeFileOption, OkChecksSignFirstThenTheAngleLimit) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 using namespace wjfake;
 
 namespace {
@@ -234,6 +236,25 @@ TEST(SetWrkJigPreview, TheSizeTextGivesTheBoxSizeAndThePlacedTurnedExtent) {
     f.preview.UpdateSelectionMarks(f.entry, 0);
     EXPECT_EQ(f.preview.ItemInfo(), f.preview.ItemInfoText(jig));
     EXPECT_NE(f.preview.ItemInfo().find(L"   110.0000"), std::wstring::npos);
+}
+
+TEST(SetWrkJigPreview, TheSizeTextHoldsPlacementsOfAnyMagnitude) {
+    PreviewFixture f;
+    CWrkJigChuckDlg& jig = f.Add(Item(false, {1e80, 0, -1.7976931348623157e308}));
+    f.kernel.facetBoxes[0] = {{0, 0, 0}, {1, 1, 1}};
+    f.preview.UpdateItemPreview(f.entry, jig, true);
+    const std::wstring text = f.preview.ItemInfoText(jig);
+    const std::wstring minLine = Res(20572) + L" : ";
+    const std::size_t at = text.find(minLine);
+    ASSERT_NE(at, std::wstring::npos);
+    wchar_t* end = nullptr;
+    const wchar_t* x = text.c_str() + at + minLine.size();
+    EXPECT_EQ(std::wcstod(x, &end), 1e80);
+    ASSERT_EQ(std::wstring(end, 2), L", ");
+    EXPECT_EQ(std::wcstod(end + 2, &end), 0.0);
+    ASSERT_EQ(std::wstring(end, 2), L", ");
+    EXPECT_EQ(std::wcstod(end + 2, &end), -1.7976931348623157e308);
+    EXPECT_EQ(std::wstring(end, 2), L"\r\n");
 }
 
 TEST(SetWrkJigPreview, TheStationComponentGoesToObject56WithTheEntrysOrigin) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace shapefake;
 
@@ -99,8 +100,20 @@ TEST(ShapeSel, SetShapeChecksTheDoubleCountPerItem) {
     EXPECT_EQ(f.model.SetShape(nullptr), -1);
 }
 
+// A count the grid cannot hold as an integer (a damaged work or library value) stays at the end of
+// the 32-bit range, and one that is no number at all reads 0.
 TEST(ShapeSel, CountsAreTruncatedTowardZero) {
-    for (const double n : {6.9, -6.9}) {
+    const struct {
+        double n, count;
+    } cases[] = {{6.9, 6},
+                 {-6.9, -6},
+                 {1e300, 2147483647.0},
+                 {-1e300, -2147483648.0},
+                 {std::numeric_limits<double>::infinity(), 2147483647.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        const double n = c.n;
+        SCOPED_TRACE(n);
         ShapeSelFixture f;
         auto pack = ShapePack(shape_kind::kPrism, 13);
         pack->dValue[1] = 80;
@@ -108,12 +121,12 @@ TEST(ShapeSel, CountsAreTruncatedTowardZero) {
         pack->dValue[9] = 22.5;
         ASSERT_EQ(f.model.SetShape(pack.get()), 0);
         const auto& items = f.model.Items(3);
-        EXPECT_EQ(items[2].value, std::trunc(n));
+        EXPECT_EQ(items[2].value, c.count);
         EXPECT_EQ(items[3].value, 22.5);
         EXPECT_EQ(items[0].value, 80);
         // The preview of the loaded values carries the count as a real.
         ASSERT_EQ(f.kernel.builds.size(), 1u);
-        EXPECT_EQ(f.kernel.builds[0].dValue[8], std::trunc(n));
+        EXPECT_EQ(f.kernel.builds[0].dValue[8], c.count);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 using namespace vmfake;
 
 namespace {
@@ -37,6 +39,21 @@ TEST(VmMchCoordModelTest, AnglesAreShownWithTheDecimalsAndTheTriadsBuilt) {
     four.Open();
     EXPECT_EQ(four.Texts(), (std::array<std::wstring, 3>{L"0.0000", L"0.0000", L"0.0000"}))
         << "a failed read shows zeros";
+}
+
+TEST(VmMchCoordModelTest, LongNumbersAreWrittenWhole) {
+    const struct {
+        double value;
+        int decimals;
+        std::size_t fraction;
+    } cases[] = {{1e80, 3, 3}, {-1.7976931348623157e308, 4, 4}, {0.5, 90, 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.decimals));
+        const std::wstring text = VmMchCoordModel::Format(c.value, c.decimals);
+        EXPECT_EQ(std::wcstod(text.c_str(), nullptr), c.value);
+        ASSERT_NE(text.find(L'.'), std::wstring::npos);
+        EXPECT_EQ(text.size() - text.find(L'.') - 1, c.fraction);
+    }
 }
 
 TEST(VmMchCoordModelTest, EditsTurnThePreviewOnlyAndOkSetsTheModel) {

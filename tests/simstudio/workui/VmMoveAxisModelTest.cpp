@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 using namespace vmfake;
 namespace item = vm_axis_item;
 
@@ -150,6 +152,27 @@ TEST_F(VmMoveAxisModelTest, TypedValueIsRoundedAndAllAxesAreSent) {
     // A slot without an axis takes no value.
     model.EndAxisEdit(5, 3, L"3");
     EXPECT_EQ(kernel.moves.size(), 1u);
+}
+
+TEST_F(VmMoveAxisModelTest, ValuesOfAnyMagnitudeAreShownWhole) {
+    Opened();
+    // Far longer than a short text buffer holds: each cell must still read back as its value.
+    for (const double value : {1e80, -1.7976931348623157e308}) {
+        SCOPED_TRACE(value);
+        model.EndAxisEdit(1, 3, std::to_wstring(value));
+        ASSERT_FALSE(kernel.moves.empty());
+        EXPECT_EQ(kernel.moves.back()[1], value);
+        const std::wstring shown = model.AxisCell(1, 3).text;
+        EXPECT_EQ(std::wcstod(shown.c_str(), nullptr), value) << std::string(shown.begin(), shown.end());
+        EXPECT_EQ(shown.substr(shown.size() - 4), L".000");
+
+        model.EndComponentEdit(0, 1, std::to_wstring(value));
+        ASSERT_FALSE(kernel.compSets.empty());
+        EXPECT_EQ(kernel.compSets.back().second.position.x, value);
+        const std::wstring position = model.ComponentCell(0, 1).text;
+        EXPECT_EQ(std::wcstod(position.c_str(), nullptr), value);
+        EXPECT_EQ(position.substr(position.size() - 5), L".0000");
+    }
 }
 
 TEST_F(VmMoveAxisModelTest, ButtonsMoveFromTheKernelsCurrentValues) {

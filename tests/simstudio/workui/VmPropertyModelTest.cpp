@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 using namespace vmfake;
 
 namespace {
@@ -292,6 +294,12 @@ TEST(VmGridText, RealsAndShapeNames) {
     for (const auto& c : cases) {
         EXPECT_EQ(VmGridReal(c.value), c.grid) << c.value;
         EXPECT_EQ(VmVariantReal(c.value), c.variant) << c.value;
+    }
+    // Longer than a short buffer: the whole number, not its first digits.
+    for (const double large : {1e80, -1.7976931348623157e308}) {
+        const std::wstring text = VmGridReal(large);
+        EXPECT_EQ(std::wcstod(text.c_str(), nullptr), large) << large;
+        EXPECT_EQ(text.substr(text.size() - 2), L".0") << large;
     }
     EXPECT_EQ(VmShapeKindName(0x3480), L"STEP");
     EXPECT_EQ(VmShapeKindName(0x2E80), L"STL");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 using namespace vmfake;
 
 namespace {
@@ -211,6 +213,20 @@ TEST_F(VmSetSpecModelTest, ASinglePointToolSetSpecOpensOnItsPoint) {
     model.OnSingleCommitted(1843, L"-7.5");
     EXPECT_EQ(model.Record().pointPos[0].y, -7.5);
     EXPECT_EQ(kernel.previewCalls.back(), "point 7 0 P 1 -7.5 3");
+}
+
+TEST_F(VmSetSpecModelTest, PointsOfAnyMagnitudeAreShownWhole) {
+    tagGUIVmSetSpecInfo r = Spec(0, 2, 4, 5);
+    r.pointPos[0] = {1e80, -1.7976931348623157e308, 2};
+    model.SetRecord(r);
+    model.Open();
+    const std::array<std::wstring, 3> texts = model.SinglePointTexts();
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const double expected = i == 0 ? 1e80 : i == 1 ? -1.7976931348623157e308 : 2;
+        EXPECT_EQ(std::wcstod(texts[i].c_str(), nullptr), expected);
+        EXPECT_EQ(texts[i].substr(texts[i].size() - 4), L".000");
+    }
 }
 
 TEST_F(VmSetSpecModelTest, AWorkSetSpecHasOnePointAndKeepsItsUnit) {

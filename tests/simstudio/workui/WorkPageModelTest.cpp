@@ -329,6 +329,29 @@ TEST(WorkPage, StockFileGivesTheReferenceBoxAndAFailureKeepsThePage) {
     EXPECT_TRUE(g.view().sent.empty());
 }
 
+// The buffer is shown as an integer: one beyond that range, typed or from the stock file, stays at the
+// end of the 32-bit range (no number reads 0) instead of being converted as it is.
+TEST(WorkPage, AStockFileShowsABufferOfAnySizeAsAnInteger) {
+    const struct {
+        const wchar_t* typed;
+        double fromFile;
+        const wchar_t* shown;
+    } cases[] = {{L"250.7", 0, L"250"},          {L"100", 300.5, L"300"},
+                 {L"1e30", 0, L"2147483647"},    {L"-1e30", -1e300, L"-2147483648"},
+                 {L"100", 1e300, L"2147483647"}, {L"nan", 0, L"0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.typed) + L" " + std::to_wstring(c.fromFile));
+        WorkFixture f(work_mode::kTirso);
+        f.Load(Shape(wj_shape::kBox));
+        f.view().precision = std::make_pair(std::wstring(L"0.1"), std::wstring(c.typed));
+        f.kernel.modelInfo.dValue[1] = c.fromFile;
+        f.view().chosenFile = std::wstring(L"/s/a.wrk");
+        EXPECT_EQ(f.page.BrowseStockFile(), 1);
+        ASSERT_TRUE(f.view().precision);
+        EXPECT_EQ(f.view().precision->second, c.shown);
+    }
+}
+
 // The record keeps 259 UTF-16 units of the stock file: a longer path, cut, would name another file.
 TEST(WorkPage, AStockFilePathTheRecordCannotHoldIsNotTaken) {
     const std::wstring longest = L"/" + std::wstring(256, L's') + L"\U0001F600"; // 259 units
