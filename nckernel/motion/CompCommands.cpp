@@ -56,27 +56,35 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
     // The side in force the command means (exchanged with the sides), and the one it leaves.
     const int32_t active = pending == 1420 ? 1421 : 1431;
     const int32_t opposite = active == 1421 ? 1431 : 1421;
+    // On the side it means the command cuts with the offset's magnitude: a negative amount (the
+    // D word of the same block) has been taken into the side already.
+    const auto takeMagnitude = [&c] {
+        if (c.CompOffsetAmount < 0.0) c.CompOffsetAmount = -c.CompOffsetAmount;
+    };
     switch (state) {
     case 1441:
         if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
             state = left ? 1422 : 1432;
         } else if (c.CompOffsetAmount != 0.0) {
-            if (c.CompOffsetAmount < 0.0) c.CompOffsetAmount = -c.CompOffsetAmount;
+            takeMagnitude();
             c.LookaheadCompState = pending;
             state = pending;
             GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
         }
         break;
     case 1440:
+        takeMagnitude();
         c.LookaheadCompState = pending;
         state = pending;
         break;
     default:
         if (state == opposite) {
+            takeMagnitude();
             c.LookaheadCompState = active;
             state = active;
             break;
         }
+        if (state == active) takeMagnitude();
         // With exchanged sides the command's own letter side may be the one in force already.
         if (SideSwapped() && state == active) break;
         return 0;

@@ -318,30 +318,37 @@ TEST_F(CompensationTest, SideChangeInForceTakesTheMeantSide) {
     GetNcRunState().RunMode = 0;
 }
 
-// With a negative offset value each command means the other side, whatever the state it meets.
+// With a negative offset value each command means the other side, whatever the state it meets, and
+// cuts there with the magnitude; an offset amount still negative (a D word of the same block) is
+// turned with it. A start-up not yet made stays as it is.
 TEST_F(CompensationTest, NegativeOffsetTakesTheOtherSideInForce) {
     GetNcRunState().RunMode = 1202;
     ToolOffsetState& o = GetToolOffsetState();
     o.ToolCompEnabled = 1;
     o.DNumber = 1, o.DWordGiven = 1, o.DValue = -5.0;
-    GetCompensationState().CompOffsetAmount = 5.0;
     struct Case {
         int32_t state;
         bool left;
+        double amount;
         int32_t after;
+        double amountAfter;
     } cases[] = {
-        {1421, false, 1421}, {1431, true, 1431}, {1431, false, 1421},
-        {1421, true, 1431},  {1440, true, 1430}, {1440, false, 1420},
+        {1421, false, 5.0, 1421, 5.0},  {1431, true, 5.0, 1431, 5.0},   {1431, false, 5.0, 1421, 5.0},
+        {1421, true, 5.0, 1431, 5.0},   {1440, true, 5.0, 1430, 5.0},   {1440, false, 5.0, 1420, 5.0},
+        {1421, false, -5.0, 1421, 5.0}, {1431, false, -5.0, 1421, 5.0}, {1440, true, -5.0, 1430, 5.0},
+        {1420, true, -5.0, 1420, -5.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.state << (c.left ? " left" : " right"));
+        SCOPED_TRACE(testing::Message() << c.state << (c.left ? " left" : " right") << " amount " << c.amount);
         RadiusCompMode() = c.state;
         GetCompensationState().LookaheadCompState = c.state;
+        GetCompensationState().CompOffsetAmount = c.amount;
         if (c.left)
             OnCmd_RADIUS_COMP_LEFT(nullptr, nullptr);
         else
             OnCmd_RADIUS_COMP_RIGHT(nullptr, nullptr);
         EXPECT_EQ(RadiusCompMode(), c.after);
+        EXPECT_EQ(GetCompensationState().CompOffsetAmount, c.amountAfter);
     }
     RadiusCompMode() = 1441;
     GetNcRunState().RunMode = 0;
