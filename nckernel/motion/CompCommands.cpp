@@ -29,6 +29,13 @@ bool SideSwapped() {
     return GetCoordinateState().CompSideReversed != 0;
 }
 
+// The start-up side a left or right command means: exchanged with the sides, and the other one for
+// a negative offset value, which cuts there with its magnitude.
+int32_t MeantSide(bool left) {
+    const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
+    return GetToolOffsetState().DValue < 0.0 ? Flip(side) : side;
+}
+
 void WriteRadiusCompStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteFormattedModalStatus(t.radiusComp, group, def, fallback, kStatusRadiusComp);
@@ -45,36 +52,41 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
     if (o.DNumber == 0) return -1;
     c.CompAmountIsDiameter = 0;
     int& state = RadiusCompMode();
-    const int32_t pending = (left != SideSwapped()) ? 1420 : 1430;
+    const int32_t pending = MeantSide(left);
     // The side in force the command means (exchanged with the sides), and the one it leaves.
     const int32_t active = pending == 1420 ? 1421 : 1431;
     const int32_t opposite = active == 1421 ? 1431 : 1421;
+    // On the side it means the command cuts with the offset's magnitude: a negative amount (the
+    // D word of the same block) has been taken into the side already.
+    const auto takeMagnitude = [&c] {
+        if (c.CompOffsetAmount < 0.0) c.CompOffsetAmount = -c.CompOffsetAmount;
+    };
     switch (state) {
     case 1441:
         if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
             state = left ? 1422 : 1432;
         } else if (c.CompOffsetAmount != 0.0) {
-            int32_t side = pending;
-            // A negative offset value cuts on the other side with its magnitude.
-            if (o.DValue < 0.0) side = Flip(side);
-            if (c.CompOffsetAmount < 0.0) c.CompOffsetAmount = -c.CompOffsetAmount;
-            c.LookaheadCompState = side;
-            state = side;
+            takeMagnitude();
+            c.LookaheadCompState = pending;
+            state = pending;
             GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
         }
         break;
     case 1440:
+        takeMagnitude();
         c.LookaheadCompState = pending;
         state = pending;
         break;
     default:
         if (state == opposite) {
+            takeMagnitude();
             c.LookaheadCompState = active;
             state = active;
             break;
         }
+        if (state == active) takeMagnitude();
         // With exchanged sides the command's own letter side may be the one in force already.
-        if (SideSwapped() && state == (left ? 1431 : 1421)) break;
+        if (SideSwapped() && state == active) break;
         return 0;
     }
     WriteRadiusCompStatus(group, def, left ? 41 : 42);
@@ -85,7 +97,7 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
 // The side a left or right command asks for, seen in the look-ahead.
 int NoteLookaheadSide(bool left) {
     const ToolOffsetState& o = GetToolOffsetState();
-    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : (left != SideSwapped()) ? 1420 : 1430;
+    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : MeantSide(left);
     NoteLookaheadElement();
     return 0;
 }

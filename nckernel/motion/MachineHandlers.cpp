@@ -31,11 +31,12 @@
 
 namespace {
 
-// A lathe's spindle commands turn the work; "TUD1" names the tool spindle, "WUD1" the work spindle.
+// A lathe's spindle commands turn the work, except while it mills (turn-mill mode), when they
+// turn the rotating tool; "TUD1" names the tool spindle, "WUD1" the work spindle.
 bool TurnsTheWork(const NcCommandDef* def) {
     if (def != nullptr && def->FindOption(L"TUD1") != 0) return false;
     if (def != nullptr && def->FindOption(L"WUD1") != 0) return true;
-    return GetNcMachineSettings().lathe != 0;
+    return GetNcMachineSettings().lathe != 0 && !GetNcInterpreterState().turnMill;
 }
 
 int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* def) {

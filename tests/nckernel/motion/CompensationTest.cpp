@@ -183,6 +183,22 @@ TEST_F(CompensationTest, NegativeOffsetCutsOnTheOtherSide) {
     EXPECT_EQ(CompAlarms(), 0);
 }
 
+// The command repeated while its compensation is in force keeps the side a negative offset put it
+// on, in the blocks read ahead as in the block itself.
+TEST_F(CompensationTest, RepeatedCommandWithANegativeOffsetKeepsItsSide) {
+    SetDiameterOffset(2, false, -5.0);
+    for (const char* repeated : {"N3 X30.", "N5 X50.", "N7 G1 Y50."}) {
+        SCOPED_TRACE(repeated);
+        std::string program = kCompContour;
+        program.replace(program.find("G41 D1"), 6, "G42 D2");
+        const std::string block(repeated);
+        program.replace(program.find(block), block.size(), block.substr(0, 3) + "G42 " + block.substr(3));
+        Run(program);
+        ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+        EXPECT_EQ(CompAlarms(), 0);
+    }
+}
+
 TEST_F(CompensationTest, OffsetLargerThanAnInsideArcStopsBeforeTheArc) {
     SetDiameterOffset(3, false, 12.0);
     std::string program = kCompContour;
@@ -298,6 +314,42 @@ TEST_F(CompensationTest, SideChangeInForceTakesTheMeantSide) {
         EXPECT_EQ(GetCompensationState().LookaheadCompState, c.after);
     }
     GetCoordinateState().CompSideReversed = 0;
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
+}
+
+// With a negative offset value each command means the other side, whatever the state it meets, and
+// cuts there with the magnitude; an offset amount still negative (a D word of the same block) is
+// turned with it. A start-up not yet made stays as it is.
+TEST_F(CompensationTest, NegativeOffsetTakesTheOtherSideInForce) {
+    GetNcRunState().RunMode = 1202;
+    ToolOffsetState& o = GetToolOffsetState();
+    o.ToolCompEnabled = 1;
+    o.DNumber = 1, o.DWordGiven = 1, o.DValue = -5.0;
+    struct Case {
+        int32_t state;
+        bool left;
+        double amount;
+        int32_t after;
+        double amountAfter;
+    } cases[] = {
+        {1421, false, 5.0, 1421, 5.0},  {1431, true, 5.0, 1431, 5.0},   {1431, false, 5.0, 1421, 5.0},
+        {1421, true, 5.0, 1431, 5.0},   {1440, true, 5.0, 1430, 5.0},   {1440, false, 5.0, 1420, 5.0},
+        {1421, false, -5.0, 1421, 5.0}, {1431, false, -5.0, 1421, 5.0}, {1440, true, -5.0, 1430, 5.0},
+        {1420, true, -5.0, 1420, -5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << (c.left ? " left" : " right") << " amount " << c.amount);
+        RadiusCompMode() = c.state;
+        GetCompensationState().LookaheadCompState = c.state;
+        GetCompensationState().CompOffsetAmount = c.amount;
+        if (c.left)
+            OnCmd_RADIUS_COMP_LEFT(nullptr, nullptr);
+        else
+            OnCmd_RADIUS_COMP_RIGHT(nullptr, nullptr);
+        EXPECT_EQ(RadiusCompMode(), c.after);
+        EXPECT_EQ(GetCompensationState().CompOffsetAmount, c.amountAfter);
+    }
     RadiusCompMode() = 1441;
     GetNcRunState().RunMode = 0;
 }

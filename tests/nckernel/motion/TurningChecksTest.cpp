@@ -66,6 +66,33 @@ TEST_F(TurningChecksTest, LatheSpindleCommandsTurnTheWork) {
     EXPECT_EQ(GetMoveState().SpindleState, 1) << "a mill turns its tool";
 }
 
+// Milling on a lathe turns the tool: its spindle commands start the rotating tool unless the
+// definition names the work spindle.
+TEST_F(TurningChecksTest, TurnMillSpindleCommandsTurnTheTool) {
+    GetNcMachineSettings().lathe = 1;
+    Define(L"TURNMILL_ON", L"M51");
+    Define(L"TURNMILL_OFF", L"M52");
+    Define(L"SPINDLE_CLW", L"M23", L"WUD1");
+    struct Case {
+        const char* name;
+        const char* program;
+        int16_t tool, work;
+    } cases[] = {
+        {"milling: the tool turns", "M51\nM03\n", 1, 0},
+        {"milling, counter-clockwise", "M51\nM04\n", 2, 0},
+        {"milling off again: the work turns", "M51\nM52\nM03\n", 0, 1},
+        {"WUD1 names the work spindle while milling", "M51\nM23\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetWorkJigList(0)->spindleState = 0;
+        GetMoveState().SpindleState = 0;
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(GetMoveState().SpindleState, c.tool);
+        EXPECT_EQ(GetWorkJigList(0)->spindleState, c.work);
+    }
+}
+
 TEST_F(TurningChecksTest, TurningToolAgainstTheWorkSpindle) {
     GetNcMachineSettings().lathe = 1;
     using Alarms = std::vector<std::pair<long, long>>;
