@@ -157,6 +157,18 @@ double* InclinedTableTurn(double* out, double angle) {
 
 double InclinedTableC(double t, double i, double j);
 
+// The angle brought into [0, 360] as adding or taking whole turns one by one would bring it (whole
+// turns above stop at 360), in one remainder: a direction sign far from one scales the angle beyond
+// what single turns ever finish.
+double OneTurn(double a) {
+    if (!(a < 0.0 || a > 360.0)) return a;
+    const bool above = a > 360.0;
+    a = std::fmod(a, 360.0) + 0.0;
+    if (a < 0.0) a += 360.0;
+    if (above && a == 0.0) a = 360.0;
+    return a;
+}
+
 // The choice of the table-on-table machines offers as the other pair the B mirrored with C half a
 // turn on, the other pair of a table turning about Y. When it took that pair (its C, or its C travel
 // from the present C, half a turn from the first pair's), the C becomes the inclined table's own C
@@ -182,11 +194,7 @@ void ConB43DirectionRequest(double* out, const KinematicState& k, int request) {
     const int channel = CurrentChannel();
     const double signB = RotaryAxisSign(channel, 1), signC = RotaryAxisSign(channel, 2);
     b *= signB;
-    c *= signC;
-    while (c < 0.0)
-        c += 360.0;
-    while (c > 360.0)
-        c -= 360.0;
+    c = OneTurn(c * signC);
     if (request != KREQ_TOOL_DIR_ANGLES) {
         const double firstC = c, otherC = InclinedTableC(otherTurn, d[0], d[1]) * signC;
         SolveRotaryAnglesForHead(b, c, 34, 87, request);
@@ -433,12 +441,8 @@ double* SolveConB43VectorAngles(double* out, double i, double j, double k, int r
     // The other pair turns B the other way round the cone (the mirror of the first in x), with its
     // own C.
     const double otherC = InclinedTableC(beta, i, j) * signC;
-    for (double* a : {&b, &c}) {
-        while (*a < 0.0)
-            *a += 360.0;
-        while (*a > 360.0)
-            *a -= 360.0;
-    }
+    for (double* a : {&b, &c})
+        *a = OneTurn(*a);
     const double firstC = c;
     // The head choice answers the travel from the present C, the other choice the angle itself.
     double present = 0.0;

@@ -221,6 +221,25 @@ TEST_F(InclinedTableTest, ToolDirectionRequestsAnswerTravel) {
     ExpectVec(Ask(KREQ_TOOL_DIR_ANGLES), {0, b, c - 300}, 1e-9);
 }
 
+// The solutions multiply C (and for a path direction B) by the line's direction signs before bringing
+// it into one turn; a sign far from one still gives an angle of one turn, and the request returns.
+TEST_F(InclinedTableTest, DirectionSignsFarFromOneStillGiveOneTurn) {
+    ChannelKinematics& kinematics = GetChannelKinematics(CurrentChannel());
+    KinematicState& k = CurrentKinematicState();
+    const Vec3 d = {0.3, -0.5, 0.8};
+    std::copy(d.begin(), d.end(), k.toolDirection);
+    for (const double sign : {1e300, -1e300, 7.5e15}) {
+        kinematics.parameters[4] = kinematics.parameters[5] = sign;
+        for (const int request : {KREQ_TOOL_DIR_ANGLES, KREQ_TOOL_DIR_ANGLES_PLUS, KREQ_VECTOR_ANGLES}) {
+            SCOPED_TRACE("sign " + std::to_string(sign) + " request " + std::to_string(request));
+            const Vec3 bc = request == KREQ_VECTOR_ANGLES ? AskVector(request, d) : Ask(request);
+            EXPECT_LE(std::fabs(bc[2]), 360.0);
+            if (request != KREQ_TOOL_DIR_ANGLES_PLUS) EXPECT_LE(std::fabs(bc[1]), 360.0);
+        }
+    }
+    kinematics.parameters[4] = kinematics.parameters[5] = 0;
+}
+
 TEST_F(InclinedTableTest, PointsVectorsAndTurns) {
     // The table point turns about the inclined axis as the table does: B 90 takes (0, 0, 1) a
     // quarter turn back about u = (0, cos a, sin a), to -(cos a, 0, 0) + sin a u (by hand).
