@@ -13,6 +13,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -34,16 +35,27 @@ int BlockLength(const wchar_t* text) {
 int KeepText(LookAheadNode& node, const wchar_t* text) {
     const int n = BlockLength(text);
     const int withEnd = text[n] != 0 ? n + 1 : n;
-    if (withEnd < kLookAheadText) {
-        std::wmemcpy(node.text, text, static_cast<size_t>(withEnd));
-        node.text[withEnd] = 0;
-        node.longText = nullptr;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const bool inText = text >= b.Data() && text < b.Data() + b.Capacity();
+    node.longTextPos = -1;
+    if (withEnd < kLookAheadText || !inText) {
+        const int kept = std::min(withEnd, kLookAheadText - 1);
+        std::wmemcpy(node.text, text, static_cast<size_t>(kept));
+        node.text[kept] = 0;
     } else {
         node.text[0] = 0;
-        node.longText = text;
+        node.longTextPos = text - b.Data();
     }
     return withEnd;
 }
+
+} // namespace
+
+wchar_t* LookAheadNode::Text() {
+    return longTextPos >= 0 ? GetNcTextBuffer().Data() + longTextPos : text;
+}
+
+namespace {
 
 bool Tracing() {
     return GetNcKernelSettings().lookAheadTrace;
@@ -62,7 +74,7 @@ void KeepEndOnly(LookAheadNode& node, const wchar_t* text) {
     const int n = BlockLength(text);
     node.text[0] = text[n];
     node.text[1] = 0;
-    node.longText = nullptr;
+    node.longTextPos = -1;
 }
 
 LookAheadNode* TakeFreeNode() {

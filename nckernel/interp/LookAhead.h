@@ -12,14 +12,15 @@ struct LookAheadNode {
     LookAheadNode* next = nullptr;
     int64_t textPosition = -1;
     wchar_t text[kLookAheadText] = {};
-    // A block longer than the node's text stays where it is in the program text (not cut).
-    const wchar_t* longText = nullptr;
+    // A block longer than the node's text stays where it is in the program text (not cut): kept as
+    // its offset there, since the text can grow, and so move, while the node is stacked.
+    int64_t longTextPos = -1;
     int16_t mark = 0;
     // The call the block made when it was read ahead took the block's words as its arguments.
     int16_t callHeldMotion = 0;
     int32_t blockNumber = 0;
 
-    wchar_t* Text() { return longText ? const_cast<wchar_t*>(longText) : text; }
+    wchar_t* Text();
 };
 
 struct LookAheadState {

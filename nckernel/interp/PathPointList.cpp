@@ -55,6 +55,7 @@ uint8_t* DefaultAllocator(int64_t size) {
 }
 
 PathBlockAllocator g_allocator = DefaultAllocator;
+PathListFreeHook g_freeHook = nullptr;
 
 uint8_t* AllocateBlock(int64_t size) {
     return g_allocator(size);
@@ -124,6 +125,7 @@ long FlushPathPointGroup(int64_t recordPosition) {
 }
 
 void FreePathPointList() {
+    if (g_freeHook) g_freeHook();
     PathPointSlot& s = CurrentSlot();
     uint8_t* block = s.first;
     while (block) {
@@ -200,6 +202,10 @@ const uint8_t* GetPathPointListFirstBlock() {
 
 int64_t GetPathBlockSize() {
     return g_blockSize;
+}
+
+void SetPathListFreeHook(PathListFreeHook hook) {
+    g_freeHook = hook;
 }
 
 void SetPathBlockAllocator(PathBlockAllocator allocator) {

@@ -19,8 +19,12 @@ uint8_t* StartPathPointList();
 // position when no points are pending. 0, or -109 when no new block can be had.
 long FlushPathPointGroup(int64_t recordPosition);
 
-// Frees every block of the current channel's list.
+// Frees every block of the current channel's list; the path's highlight goes first (see below).
 void FreePathPointList();
+
+// Called before a list is freed, so that a highlight of a drawn entry does not outlive the entry.
+using PathListFreeHook = void (*)();
+void SetPathListFreeHook(PathListFreeHook hook);
 
 // Frees the list of every channel; the current channel stays current (kernel shutdown).
 void FreeEveryPathPointList();

@@ -91,4 +91,5 @@ long SearchToolPath(int64_t textPosition) {
 void InstallToolPathSearch() {
     SetToolPathSearch(SearchToolPath);
     SetToolPathBlockHighlight([](int32_t blockNumber) { return HighlightToolPathByIBN(blockNumber); });
+    SetPathListFreeHook(Unhighlight);
 }

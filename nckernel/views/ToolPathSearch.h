@@ -28,5 +28,5 @@ long HighlightToolPathByIBN(long ibn);
 // The record made from the text at the position (counted from the first program character).
 long SearchToolPath(int64_t textPosition);
 // Binds SearchToolPath as the kernel's tool-path search and HighlightToolPathByIBN as the message
-// window's tool-path highlight.
+// window's tool-path highlight; the highlight is dropped whenever the kernel frees a path list.
 void InstallToolPathSearch();

@@ -129,6 +129,21 @@ TEST_F(LookAheadTest, LongBlocksAreKeptWhole) {
     EXPECT_EQ(g_xs, (std::vector<double>{1, 7, 8}));
 }
 
+// The text can grow while blocks are stacked (the macro libraries are appended at the first call
+// of a run): a long block kept by reference must still be read from the text as it now stands.
+TEST_F(LookAheadTest, AStackedLongBlockSurvivesTheTextGrowing) {
+    const std::string comment(400, 'c');
+    Load("G01 X1\nF100 (" + comment + ") X7\nX8\n");
+    EXPECT_EQ(FirstBlockThenLookAhead(1208), 0);
+    ASSERT_EQ(StackedBlockCount(), 1);
+    NcTextBuffer& b = GetNcTextBuffer();
+    const wchar_t* before = b.Data();
+    ASSERT_EQ(GrowTextBuffer(2 * b.Capacity() + 1000), 0);
+    ASSERT_NE(b.Data(), before) << "the text must have moved for this case";
+    contexec();
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 7, 8}));
+}
+
 // Blocks run from the stack stop a continuous run as blocks run from the text do: at a break-point
 // number and at a stop mark the text holds at their end (their node's copy was taken before it).
 TEST_F(LookAheadTest, StackedBlocksStopAtBreakPointsAndStopMarks) {

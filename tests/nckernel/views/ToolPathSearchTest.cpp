@@ -170,6 +170,43 @@ TEST_F(ToolPathSearchMark, TheHighlightedEntryIsMarkedWhereItStarts) {
     EXPECT_FALSE(OrangeNear(51, 52));
 }
 
+// Once the kernel frees the drawn path (a reset, a new run, a rebuilt display) the highlight and
+// its mark go with it instead of staying at the old block's position.
+TEST_F(ToolPathSearchTest, FreeingThePathDropsTheHighlight) {
+    const struct {
+        const char* name;
+        void (*free)();
+    } cases[] = {
+        {"free the channel's list", [] { FreePathPointList(); }},
+        {"start the list again", [] { StartPathPointList(); }},
+        {"restart every channel's list", [] { RestartChannelPathLists(); }},
+        {"free every channel's list", [] { FreeEveryPathPointList(); }},
+        // Last: it closes the motion file the search reads.
+        {"reset the lists with the motion file", [] { ResetChannelPathLists(); }},
+    };
+    std::vector<Entry> entries;
+    WalkPathPointList(Collect, &entries);
+    ASSERT_FALSE(entries.empty());
+    const int64_t first = entries.front().offset;
+    InstallToolPathSearch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreePathPointList();
+        ASSERT_NE(StartPathPointList(), nullptr);
+        AddPendingPathPoint(1, 2, 3);
+        PendingPathGroupHeader()[kSegmentKindByte] = 3;
+        ASSERT_EQ(FlushPathPointGroup(first), 0);
+        ASSERT_EQ(SearchToolPath(0), 1);
+        ASSERT_TRUE(GetToolPathHighlight().active);
+        c.free();
+        EXPECT_FALSE(GetToolPathHighlight().active);
+        EXPECT_EQ(GetToolPathHighlight().recordOffset, -1);
+    }
+    SetToolPathSearch(nullptr);
+    SetToolPathBlockHighlight(nullptr);
+    SetPathListFreeHook(nullptr);
+}
+
 TEST_F(ToolPathSearchTest, NothingWithoutAPath) {
     FreePathPointList();
     EXPECT_EQ(SearchToolPath(0), 0);
