@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -170,8 +171,9 @@ double ComputeRotaryTarget(int word, double x, double y, double z) {
     CRotateAngleCalculator calculator(&definition);
     const double direction[3] = {x, y, z};
     if (!g_solver(calculator, direction)) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L" [Target : (%f, %f, %f)]", x, y, z);
+        // %f of a component near the double range prints over 300 digits; room for three of them.
+        wchar_t text[1024];
+        if (std::swprintf(text, std::size(text), L" [Target : (%f, %f, %f)]", x, y, z) < 0) text[0] = L'\0';
         PostTargetMessage(kNoAngleOrigin, text);
         return 0.0;
     }

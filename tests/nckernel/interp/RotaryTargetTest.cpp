@@ -162,6 +162,11 @@ TEST_F(RotaryTargetTest, FailuresGiveZero) {
     EXPECT_NE(
         std::wstring(GetLastPostedMessage()->msg.word).find(L" [Target : (1.000000, 0.000000, 0.000000)]"),
         std::wstring::npos);
+
+    // A huge component prints hundreds of digits: the text must still end, not run off its buffer.
+    EXPECT_EQ(ComputeRotaryTarget(35, 1e300, 0, 0), 0);
+    EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x20001cb);
+    EXPECT_NE(std::wstring(GetLastPostedMessage()->msg.word).find(L" [Target : (1000000000"), std::wstring::npos);
 }
 
 TEST_F(RotaryTargetTest, RecordTakesAnglesAndPositions) {
