@@ -194,8 +194,12 @@ int CNcPrint::PageSetup() {
     s.m_nTopMargin = std::max(0, data.marginTop / 100);
     s.m_nRightMargin = std::max(0, data.marginRight / 100);
     s.m_nBottomMargin = std::max(0, data.marginBottom / 100);
-    s.Save(*m_pOwner);
-    if (PrepareDevice()) Paginate();
+    // Only a change that can be laid out is stored: later prints and previews open from the stored
+    // settings, and the setup dialogs are reached only from an open preview.
+    if (PrepareDevice()) {
+        s.Save(*m_pOwner);
+        Paginate();
+    }
     return result;
 }
 

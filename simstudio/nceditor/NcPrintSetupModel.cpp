@@ -79,8 +79,11 @@ int CNcPrint::PrintSetup() {
     const int result = m_pOwner->RunPrintSetup(values);
     if (result != kNcPrintIdOk) return result;
     NcPrintSetupApply(values, *m_pSettings);
-    m_pSettings->Save(*m_pOwner);
-    if (PrepareDevice()) Paginate();
+    // As for the page setup: a change whose layout fails is not stored.
+    if (PrepareDevice()) {
+        m_pSettings->Save(*m_pOwner);
+        Paginate();
+    }
     return result;
 }
 

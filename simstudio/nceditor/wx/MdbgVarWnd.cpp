@@ -87,6 +87,10 @@ bool CMdbgBasePane::Create(const wxString& caption, wxWindow* parent, int window
                                  wxTAB_TRAVERSAL | wxCLIP_CHILDREN, 0))
         return false;
     m_pList = new CMdbgListCtrl(this, MdbgWxId(ListId()), ListStyle());
+    // Values and expressions are typed from the keyboard as well: the arrows move a cell cursor
+    // (which the pane keeps on the editable columns), a character opens its cell, Tab the next one.
+    m_pList->m_bCellCursor = 1;
+    m_pList->m_bTabNavigation = 1;
     m_pList->SetItemCount(0);
     Bind(wxEVT_LISTEX_GETCELLINFO, &CMdbgBasePane::OnListCell, this);
     m_pList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CMdbgBasePane::OnListRightClick, this);

@@ -59,6 +59,8 @@ bool CNcCodeList::OnInitDialog() {
         m_subItems.push_back(column.position);
     }
     m_pList->SetBackgroundColour(*wxWHITE);
+    // The columns' edges are dragged inside the rows too, as in the kit's other lists.
+    m_pList->m_bColumnResize = 1;
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_pList, 1, wxEXPAND | wxALL, 6);

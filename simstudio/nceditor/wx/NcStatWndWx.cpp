@@ -92,6 +92,8 @@ bool CNcStatWndWx::Create(const wxString& caption, wxWindow* parent, int id, int
     m_pStatList->SetWidthRatio(0.5);
     m_pStatList->SetBackgroundColour(wxColour(58, 110, 165));
     m_pStatList->EnableColumnDrag(true);
+    // The two columns share the list's width; it never scrolls sideways.
+    m_pStatList->m_bNoHorzScroll = 1;
     m_pStatList->SetItemCount(0);
     m_pStatList->m_onItemClick = [this](long row) { OnListItemClick(row); };
     m_pStatList->m_onContextMenu = [this](long row, const wxPoint& point) { OnListContextMenu(row, point); };

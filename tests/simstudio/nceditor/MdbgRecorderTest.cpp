@@ -170,6 +170,25 @@ TEST_F(MdbgRecorderTest, CodeListShowsTheMachinesFileInItsColumns) {
     EXPECT_EQ(list->GetList()->GetCellInfo(0, 2)->strText, L"modal");
     ASSERT_NE(list->ListFont(), nullptr);
     EXPECT_EQ(list->ListFont()->GetPointSize(), 12);
+    // A column's right edge is dragged inside the rows as well.
+    list->Show();
+    simtest::ToolkitSession::Settle();
+    CQxListCtrlEx& codes = *list->GetList();
+    wxRect cell;
+    ASSERT_TRUE(codes.GetCellRect(0, 0, cell));
+    const int before = codes.GetColumnWidth(0);
+    wxWindow* rows = codes.RowsWindow();
+    auto mouse = [&](wxEventType type, int x) {
+        wxMouseEvent event(type);
+        event.SetPosition(rows->ScreenToClient(codes.ClientToScreen(wxPoint(x, cell.GetTop() + cell.GetHeight() / 2))));
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, cell.GetRight() - 1);
+    mouse(wxEVT_MOTION, cell.GetLeft() + before + 40);
+    mouse(wxEVT_LEFT_UP, cell.GetLeft() + before + 40);
+    EXPECT_EQ(codes.GetColumnWidth(0), before + 40);
     list->CloseModeless();
     EXPECT_EQ(closes, 1);
 

@@ -788,6 +788,46 @@ TEST_F(MdbgPaneTest, EditCommandsOpenTheCellEditorAndItsTextReachesTheKernel) {
 }
 
 
+// The lists are edited from the keyboard too: Right moves the cell cursor onto a value (or
+// expression) column, a typed character opens that cell's editor with it, and Tab opens the next
+// editable cell.
+TEST_F(MdbgPaneTest, KeysMoveTheCellCursorAndTypingOpensTheCellsEditor) {
+    frame->Show();
+    CMdbgLocalWnd* local = new CMdbgLocalWnd;
+    CreatePane(*local, ID_MDBG_LOCAL_PANE, 0);
+    local->OnDebuggerRefresh();
+    CMdbgWatchWnd* watch = new CMdbgWatchWnd;
+    CreatePane(*watch, ID_MDBG_WATCH1_PANE, 0);
+    auto key = [](CQxListCtrlEx& list, wxEventType type, int code) {
+        wxKeyEvent press(type);
+        press.m_keyCode = code;
+        press.m_uniChar = static_cast<wxChar>(code);
+        press.SetEventObject(list.RowsWindow());
+        list.RowsWindow()->GetEventHandler()->ProcessEvent(press);
+    };
+    for (CMdbgBasePane* pane : {static_cast<CMdbgBasePane*>(local), static_cast<CMdbgBasePane*>(watch)}) {
+        SCOPED_TRACE(pane == local ? "local pane" : "watch pane");
+        CQxListCtrlEx& list = *pane->GetList();
+        list.SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+        key(list, wxEVT_KEY_DOWN, WXK_RIGHT);
+        EXPECT_EQ(list.m_nCurColumn, 1);
+        key(list, wxEVT_CHAR, '7');
+        wxTextCtrl* editor = list.GetEditCtrl();
+        ASSERT_NE(editor, nullptr) << "the typed character opens the editor of column 1";
+        EXPECT_EQ(editor->GetValue(), L"7");
+        list.EndEditors();
+    }
+    bool hasValue = false;
+    EXPECT_EQ(KernelValue(*local, 0, &hasValue), 7.0);
+    EXPECT_EQ(watch->Expressions(), (std::vector<std::wstring>{L"7"}));
+    // Tab goes on to the next value cell: row 0 of the second pair.
+    CQxListCtrlEx& list = *local->GetList();
+    key(list, wxEVT_KEY_DOWN, WXK_TAB);
+    ASSERT_NE(list.GetEditCtrl(), nullptr);
+    EXPECT_EQ(list.GetEditCtrl()->GetValue(), Cell(*local, 0, 3));
+    list.EndEditors();
+}
+
 TEST_F(MdbgPaneTest, TextDroppedOnAWatchPaneBecomesAnEntryUnlessAJobRuns) {
     frame->Show();
     CMdbgWatchWnd* first = new CMdbgWatchWnd;

@@ -172,6 +172,11 @@ TEST_F(NcPaneTest, StatisticsListSharesThePaneAndKeepsItsColumnRatio) {
     EXPECT_EQ(list->GetItemCount(), 0);
     manager->RefreshStatLists(false);
     EXPECT_EQ(list->GetItemCount(), pane.GetStatView()->count);
+    // However wide a dragged column gets, no horizontal scroll bar takes a row from the list.
+    list->SetColumnWidth(0, 2000);
+    list->SetSize(list->GetSize() + wxSize(1, 0));
+    simtest::ToolkitSession::Settle();
+    EXPECT_FALSE(list->IsScrollbarShown(wxHORIZONTAL));
 }
 
 // The list's context menu follows the frame's rules: while a continuous run holds the kernel the

@@ -554,6 +554,48 @@ TEST_F(NcPrintLayoutTest, PrintSetupAppliesTheDialogsValuesAndLaysOutAgain) {
     EXPECT_EQ(host.saves, 1);
 }
 
+// A setup change whose layout cannot be made shows its message and is not stored: the stored
+// settings are the only way to a later preview, which holds the setup dialogs, so storing it would
+// make every later print and preview fail with the same message.
+TEST_F(NcPrintLayoutTest, SetupChangeWhoseLayoutFailsIsNotStored) {
+    struct Case {
+        const char* name;
+        bool pageSetup;
+        const wchar_t* message;
+    } cases[] = {{"margins wider than the page", true, L"The margin is too large."},
+                 {"four columns of 24 points 50 mm apart", false,
+                  L"The font is too large or there are a lot of columns."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = FakeHost();
+        auto print = OpenPreview(Lines(3));
+        ASSERT_EQ(opened, 1);
+        const EnvValues before = host.stored;
+        host.pageSetup = [](NcPageSetupData& data) {
+            data.marginLeft = 15000;
+            data.marginRight = 10000;
+            return kNcPrintIdOk;
+        };
+        host.printSetup = [](NcPrintSetupValues& values) {
+            values.columns = 4;
+            values.columnGap = 50;
+            values.fontSize = 24;
+            return kNcPrintIdOk;
+        };
+        EXPECT_EQ(c.pageSetup ? print->PageSetup() : print->PrintSetup(), kNcPrintIdOk);
+        ASSERT_EQ(host.errors, std::vector<std::wstring>{c.message});
+        EXPECT_EQ(host.saves, 0);
+        EXPECT_EQ(host.stored.NcPrintSpaces, before.NcPrintSpaces);
+        EXPECT_EQ(host.stored.NcPrintColumns, before.NcPrintColumns);
+        EXPECT_EQ(host.stored.NcPrintFontSize, before.NcPrintFontSize);
+        // The next preview opens from the settings last laid out.
+        host.errors.clear();
+        CNcPrintPreview next(&buffer, L"/nc/progs/part.nc", &host);
+        EXPECT_EQ(next.Open(), 1);
+        EXPECT_TRUE(host.errors.empty());
+    }
+}
+
 TEST_F(NcPrintLayoutTest, PrinterSendsEveryPageAsOneJob) {
     host.stored.NcPrintHeader[2] = L"&[Page]/&[Pages]";
     Open(buffer, Lines(120));
