@@ -371,8 +371,9 @@ bool LibToolTabModel::QuerySaveLibrary() {
     case LibAnswer::kCancel:
         return false;
     case LibAnswer::kYes:
+        // Unsaved (the save failed or its file was not chosen), the changes must not be replaced.
         SaveLibraryAs();
-        return true;
+        return !m_modified;
     default:
         return true;
     }
@@ -624,10 +625,12 @@ bool LibraryModifiedFlags::QuerySave(
     const LibAnswer answer = ask ? ask(LibToolTabModel::ModifiedPromptId(library)) : LibAnswer::kNo;
     if (answer == LibAnswer::kCancel) return false;
     if (answer != LibAnswer::kYes || !chooseSaveFile) return true;
+    // The user asked to keep the changes: unsaved, going on would free or replace them.
     std::optional<std::wstring> path = chooseSaveFile(LibToolTabModel::PathKind(library));
-    if (!path) return true;
+    if (!path) return false;
     if (!FitsKernelPath(*path) || kernel.guiSaveToolLib(library, path->c_str()) != 0) {
         if (showMessages) showMessages();
+        return false;
     } else {
         // The saved file becomes the library's file.
         if (kernel.guiLoadToolLib(library, path->c_str(), 0) < 0 && showMessages) showMessages();

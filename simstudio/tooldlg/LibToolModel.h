@@ -119,7 +119,8 @@ public:
     void Close();
 
     void OpenLibrary();
-    // Tool tab: the question before a modified library is replaced; false on Cancel.
+    // Tool tab: the question before a modified library is replaced; false on Cancel and after Yes
+    // when the library was not saved.
     bool QuerySaveLibrary();
     void SaveLibraryAs();
     void Import();
@@ -195,7 +196,7 @@ public:
     bool IsSet(long library) const;
     // When the library's flag is set: asks 40102, 40103 or 40104 with Yes, No and Cancel, and Yes
     // saves the library under the chosen file (a failure shows the kernel's messages). False on
-    // Cancel.
+    // Cancel and after Yes when the library was not saved (the save failed or no file was chosen).
     bool QuerySave(long library, LibToolCalls& kernel, const std::function<LibAnswer(std::uint32_t)>& ask,
                    const std::function<std::optional<std::wstring>(int fileKind)>& chooseSaveFile,
                    const std::function<void()>& showMessages);

@@ -284,8 +284,10 @@ void CProcessingOptimize::OnSaveReport() {
                                              m_strProjectToolFile, chosen))
         return;
     if (!FitsPath(chosen)) return;
-    platform::CopyFileReplace(m_strReportFile, chosen);
+    const bool copied = platform::CopyFileReplace(m_strReportFile, chosen);
     m_aSavedPaths.push_back(chosen);
+    // The question says the report was saved: not after a failed copy.
+    if (!copied) return;
     if (!m_pView->AskYesNo(Text(kSavedReport) + L"\n" + Text(kOpenNow))) return;
     if (!m_pView->OpenFileInViewer(chosen)) m_pView->Warn(kCannotOpen);
 }

@@ -136,8 +136,11 @@ bool CTextInputOffset::Store(long kind, long number, unsigned long flag, int slo
 }
 
 void CTextInputOffset::Finish() {
-    // An offset the kernel refuses is left out; the others go on.
+    // An offset the kernel refuses is left out; the others go on. The kernel keeps offsets below its
+    // largest number and files numbers in 32 bits: one beyond would land on another offset.
+    const long limit = m_kernel.guiGetMaxOffset();
     for (const OffsetData& row : m_rows) {
+        if (row.number >= limit) continue;
         if (row.flags & 2) Store(5, row.number, 0x200000, 38, row.length);
         if (row.flags & 4) Store(4, row.number, 0x100000, 37, row.diameter);
     }

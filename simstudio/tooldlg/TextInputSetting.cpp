@@ -4,7 +4,9 @@
 #include "simstudiores/StringTable.h"
 #include "simstudiores/ToolBarsMenus.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <utility>
 
 using namespace text_import;
@@ -301,8 +303,10 @@ void CTextInputSettingDlgModel::ChangeDataKind(int dataKind) {
 }
 
 namespace {
-long ReadLong(const std::wstring& text) {
-    return std::wcstol(text.c_str(), nullptr, 10);
+// The line numbers are 32-bit: a number beyond stops at the range's end rather than wrapping round.
+int ReadLine(const std::wstring& text) {
+    const long value = std::wcstol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 } // namespace
 
@@ -310,7 +314,7 @@ void CTextInputSettingDlgModel::Store(const TextInputDlgFields& fields) {
     m_format.name = fields.name;
     m_kind = fields.dataKindEntry == 1 ? kCoordData : kOffsetData;
     m_format.fixedWidth = fields.delimited ? 0 : 1;
-    m_format.startLine = static_cast<int>(ReadLong(fields.startLine));
+    m_format.startLine = ReadLine(fields.startLine);
     switch (fields.delimiterButton) {
     case text_input_dlg::kTab: m_format.delimiter = 0; break;
     case text_input_dlg::kComma: m_format.delimiter = 1; break;
@@ -322,5 +326,5 @@ void CTextInputSettingDlgModel::Store(const TextInputDlgFields& fields) {
     case 1: m_format.quotation = L'\''; break;
     default: m_format.quotation = 0; break;
     }
-    m_format.headerLine = fields.headerOn ? static_cast<int>(ReadLong(fields.headerLine)) : 0;
+    m_format.headerLine = fields.headerOn ? ReadLine(fields.headerLine) : 0;
 }

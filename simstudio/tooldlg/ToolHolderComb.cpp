@@ -140,8 +140,9 @@ long ToolHolderCombParamModel::FirstSelectedPart() const {
 }
 
 void ToolHolderCombParamModel::OnAdd() {
+    // A tool file keeps eight parts of a combination; more would be lost when it is read again.
     for (long row : m_window.SelectedRows(kItemList))
-        m_kernel.AddParam(row);
+        if (m_kernel.GetParamCount() < kMaxHolderCombParts) m_kernel.AddParam(row);
     m_kernel.SetSelectParam(-1);
     RefreshParts(true);
 }

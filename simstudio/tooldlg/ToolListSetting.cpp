@@ -121,7 +121,10 @@ void CToolSettingModel::ToggleShow(int buttonId) {
 void CToolSettingModel::ApplyShowMask() {
     for (int i = 0; i < kToolListSlots; ++i)
         m_kernel.guiTool_SetViewShowMode(i, m_showMask);
-    ResetCache();
+    // The mask changes the shown rows of every list: a row walked on another list no longer holds
+    // its item there.
+    m_cachedRow.fill(-1);
+    m_cachedItem.fill(nullptr);
     m_views[static_cast<std::size_t>(m_currentList)] = m_kernel.guiTool_GetView(m_currentList);
     m_view.SetRowCount(ShownCount());
 }

@@ -214,6 +214,20 @@ TEST(LibToolTab, ToolTabAsksBeforeOpeningWhenModifiedAndCancelKeepsTheLibrary) {
     EXPECT_FALSE(tab.model.Modified());
 }
 
+// Yes asks to keep the changes: when saving them fails, no other library file replaces them.
+TEST(LibToolTab, AFailedSaveBeforeOpeningKeepsTheModifiedLibrary) {
+    LibTab tab(kLibTools, LibTools());
+    tab.model.ItemStored();
+    tab.view.answers = {LibAnswer::kYes};
+    tab.kernel.saveResult = -1;
+    tab.view.files = {std::wstring(L"/tmp/saved.lib"), std::wstring(L"/tmp/other.lib")};
+    tab.model.OpenLibrary();
+    ASSERT_EQ(tab.view.fileDialogs.size(), 1u);
+    EXPECT_EQ(tab.view.fileDialogs[0], std::make_pair(true, 19));
+    EXPECT_TRUE(tab.kernel.loadedPaths.empty());
+    EXPECT_TRUE(tab.model.Modified());
+}
+
 // The kernel keeps 259 UTF-16 units of a library path: a longer one, cut, would name another
 // library file, so it is neither opened nor saved to.
 TEST(LibToolTab, ALibraryPathTheKernelWouldCutIsRefused) {
@@ -233,7 +247,7 @@ TEST(LibToolTab, ALibraryPathTheKernelWouldCutIsRefused) {
     LibraryModifiedFlags flags;
     flags.Set(3);
     int messages = 0;
-    EXPECT_TRUE(flags.QuerySave(
+    EXPECT_FALSE(flags.QuerySave(
         3, tab.kernel, [](std::uint32_t) { return LibAnswer::kYes; },
         [&](int) -> std::optional<std::wstring> { return over; }, [&] { ++messages; }));
     EXPECT_EQ(messages, 1);
@@ -543,7 +557,8 @@ TEST(LibraryModifiedFlags, QuestionOnlyForAModifiedLibrary) {
     EXPECT_TRUE(dialogs.empty());
     answer = LibAnswer::kYes;
     kernel.saveResult = -1;
-    EXPECT_TRUE(flags.QuerySave(3, kernel, ask, choose, show));
+    // The save the user asked for failed: the caller stays, or the unsaved library would be freed.
+    EXPECT_FALSE(flags.QuerySave(3, kernel, ask, choose, show));
     EXPECT_EQ(messages, 1);
     EXPECT_TRUE(flags.IsSet(3));
     EXPECT_TRUE(kernel.loadedPaths.empty());
@@ -561,6 +576,10 @@ TEST(LibraryModifiedFlags, QuestionOnlyForAModifiedLibrary) {
     EXPECT_EQ(messages, 2);
     EXPECT_FALSE(flags.IsSet(3));
     kernel.loadResult = 0;
+    // Yes, then no file chosen: not saved either.
+    flags.Set(3);
+    EXPECT_FALSE(flags.QuerySave(3, kernel, ask, [](int) -> std::optional<std::wstring> { return std::nullopt; }, show));
+    EXPECT_TRUE(flags.IsSet(3));
     flags.Set(2);
     flags.Clear(2);
     EXPECT_FALSE(flags.IsSet(2));

@@ -259,6 +259,19 @@ TEST_F(ProcessingOptimizeTest, SaveCommandsCopyTheResultsToTheChosenFiles) {
     EXPECT_FALSE(fs::exists(dir / "job" / "kept.tol"));
 }
 
+// A report that could not be copied to the chosen file was not saved: the dialog does not say it was,
+// nor offers to open a file that is not there.
+TEST_F(ProcessingOptimizeTest, AReportThatCannotBeCopiedIsNotCalledSaved) {
+    ASSERT_EQ(dialog->WriteResults(), 0);
+    dialog->SetState(3);
+    view.yes = true;
+    view.chosen = platform::WideFromUtf8((dir / "no such folder" / "kept.csv").string());
+    dialog->OnSaveReport();
+    EXPECT_FALSE(fs::exists(dir / "no such folder" / "kept.csv"));
+    EXPECT_EQ(view.asked, L"");
+    EXPECT_TRUE(view.opened.empty());
+}
+
 // Cut to 259 units, a chosen path would name another file, which the copy would replace: nothing is
 // written for it, and the longest path that fits is written whole.
 TEST_F(ProcessingOptimizeTest, ASaveToAPathTooLongIsNotWrittenElsewhere) {

@@ -89,6 +89,26 @@ TEST_F(TextImportTest, AnOffsetTheKernelRefusesIsLeftOut) {
     EXPECT_TRUE(kernel.packs.empty());
 }
 
+// The kernel keeps offsets below its largest number and files the number in 32 bits: a number beyond
+// would become another offset's (4294967299 that of H3) or a second entry of that number.
+TEST_F(TextImportTest, OffsetNumbersBeyondTheKernelsRangeAreLeftOut) {
+    const struct {
+        std::string number;
+        bool added;
+    } cases[] = {{"9999", true}, {"10000", false}, {"4294967299", false}, {"2147483648", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        kernel = offsetfake::FakeOffsetKernel{};
+        const TextInputFormat f = Delimited(1, {It(kOffsetNumber), It(kOffsetLength), It(kOffsetDia)});
+        Offsets(c.number + ",7,8\n3,1,2\n", f);
+        std::vector<std::string> expected;
+        if (c.added) expected = {"add 1 5 " + c.number, "add 1 4 " + c.number};
+        expected.push_back("add 1 5 3");
+        expected.push_back("add 1 4 3");
+        EXPECT_EQ(Adds(), expected);
+    }
+}
+
 TEST_F(TextImportTest, DelimitersQuotesAndRunsOfDelimiters) {
     // SPACE with runs counted as one: leading spaces give an empty first field.
     TextInputFormat spaced = Delimited(2, {It(kDummy), It(kOffsetNumber), It(kOffsetLength)}, 1);
@@ -149,7 +169,6 @@ TEST_F(TextImportTest, ExpressionsOfItems) {
 }
 
 TEST_F(TextImportTest, IntegerColumnsBeyondTheRangeOfLongStopAtItsEnds) {
-    const std::string kMax = std::to_string(std::numeric_limits<long>::max());
     const std::wstring kHuge = L"X*" + std::wstring(25, L'9');
     const struct {
         std::string number;
@@ -164,9 +183,7 @@ TEST_F(TextImportTest, IntegerColumnsBeyondTheRangeOfLongStopAtItsEnds) {
         kernel = offsetfake::FakeOffsetKernel{};
         const TextInputFormat f = Delimited(1, {It(kOffsetNumber, c.expression), It(kOffsetLength)});
         EXPECT_EQ(Offsets(c.number + ",2\n", f), c.taken);
-        if (c.taken) {
-            EXPECT_EQ(Adds(), (std::vector<std::string>{"add 1 5 " + kMax}));
-        }
+        EXPECT_TRUE(Adds().empty()) << "beyond the kernel's offsets";
     }
     RecordingTarget target;
     CTextInputCoord parser(&target);

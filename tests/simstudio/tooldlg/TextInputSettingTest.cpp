@@ -204,6 +204,28 @@ TEST_F(TextInputSettingTest, EditorOkStoresTheFieldsWithoutChecks) {
     EXPECT_EQ(m.DataKind(), kOffsetData);
 }
 
+// The line numbers are 32-bit: a typed number beyond stops at the range's end, never wraps to another
+// line (4294967298 to line 2, 3000000000 to a negative one that reads from the first line).
+TEST_F(TextInputSettingTest, EditorOkKeepsTypedLineNumbersBeyondTheRangeAtItsEnds) {
+    const struct {
+        std::wstring text;
+        int line;
+    } cases[] = {{L"7", 7}, {L"2147483647", 2147483647}, {L"3000000000", 2147483647},
+                 {L"4294967298", 2147483647}, {L"-4294967298", -2147483647 - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        CTextInputSettingDlgModel m(manager, kOffsetData, Named(L"a"));
+        TextInputDlgFields f = m.Fields();
+        f.delimited = false;
+        f.startLine = c.text;
+        f.headerOn = true;
+        f.headerLine = c.text;
+        m.Store(f);
+        EXPECT_EQ(m.Format().startLine, c.line);
+        EXPECT_EQ(m.Format().headerLine, c.line);
+    }
+}
+
 TEST_F(TextInputSettingTest, EnablingFollowsLayoutAndHeaderSwitch) {
     using M = CTextInputSettingDlgModel;
     for (int id : {dlg::kStaticFormat, dlg::kTab, dlg::kComma, dlg::kSpace, dlg::kContDelimiter,

@@ -254,6 +254,22 @@ TEST_F(ToolHolderCombPage, AddIsOfferedUpToEightParts) {
     EXPECT_TRUE(Enabled(kAdd));
 }
 
+// A tool file keeps eight parts of a combination: adding several selected holders stops at eight, or
+// the parts beyond would be lost when the file is read again.
+TEST_F(ToolHolderCombPage, AddingSeveralHoldersStopsAtEightParts) {
+    auto page = Page();
+    window.selection[kItemList] = {0};
+    for (int n = 1; n <= 6; ++n)
+        page->OnAdd();
+    window.selection[kItemList] = {0, 1, 2};
+    page->OnAdd();
+    ASSERT_EQ(combine.parts.size(), 8u);
+    EXPECT_EQ(combine.parts[6].item, 0);
+    EXPECT_EQ(combine.parts[7].item, 1);
+    EXPECT_EQ(window.rows[kPartList], 8);
+    EXPECT_FALSE(Enabled(kAdd));
+}
+
 TEST_F(ToolHolderCombPage, RemoveTakesTheFirstSelectedPartOnly) {
     combine.stored[20] = {{3, 1.0}, {7, 2.0}, {12, 3.0}};
     auto page = Page();

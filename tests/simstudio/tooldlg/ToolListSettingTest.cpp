@@ -158,6 +158,29 @@ TEST_F(ToolSettingTest, SwitchingListsShowsTheirRowsAndTellsThePages) {
     EXPECT_EQ(model->ItemAtRow(0)->number, 1);
 }
 
+// The show buttons change the rows of every list, also of one not showing: its last walked row must not
+// survive into its rows afterwards, or the list shows and deletes an item other than the one in its row.
+TEST_F(ToolSettingTest, ShowButtonsOnAnotherListKeepThisListsRowsTrue) {
+    Open();
+    EXPECT_EQ(model->ItemAtRow(4)->number, 3); // holder 3
+    model->SelectList(1);
+    model->ToggleShow(tool_setting::kShowHolders);
+    model->SelectList(0);
+    // Holders hidden: 1, 4, 2, 5, then D 1 in row 4.
+    const tagToolViewItem* fourth = model->ItemAtRow(4);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->flags & kToolViewD, kToolViewD);
+
+    EXPECT_EQ(model->ItemAtRow(3)->number, 5); // attachment 5
+    model->SelectList(1);
+    model->ToggleShow(tool_setting::kShowHolders);
+    model->SelectList(0);
+    view.selected = {4}; // holder 3 again
+    model->DeleteSelected();
+    EXPECT_EQ(RowNumbers(), (std::vector<long>{1, 4, 2, 0, 5, 1, 1, 2}));
+    EXPECT_EQ(model->ItemAtRow(5)->flags & kToolViewD, kToolViewD) << "D 1 stays";
+}
+
 // An item the kernel marks as unusable in the present set-up is grey on white in every column, before a
 // face mill's failed check (red); other items keep the list's colours.
 TEST_F(ToolSettingTest, UnusableItemsAreGreyBeforeFaultyFaceMillsAreRed) {

@@ -121,6 +121,7 @@ public:
     }
     long guiSetCurToollistData(unsigned long, tagGUIPackParams*) override { return 0; }
     void guiSetMinToolDia() override { calls.push_back("min dia"); }
+    long guiGetMaxOffset() override { return 10000; }
 };
 
 } // namespace
