@@ -274,3 +274,28 @@ TEST_F(WorkSetUpBuildTest, OpeningAWorkFileThatDoesNotLoadKeepsTheFormerFile) {
     EXPECT_EQ(std::wstring(record.wrkfile), own);
     EXPECT_NEAR(Volume(0), held, 1e-6 * held);
 }
+
+// A rebuild of the set-ups keeps the cut of a work whose settings did not change, whether the cut
+// ran on the calling thread or on the cutting pool and was collected after the block.
+TEST_F(WorkSetUpBuildTest, RebuildKeepsTheCutOfAnUnchangedWork) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+        MountTool("T1 FLAT 10 50 20\r\n", 1);
+        tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+        work.pos[0] += async ? 1 : 0; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const double uncut = Volume(0);
+        ASSERT_GT(uncut, 0);
+        using stockslots::Cut;
+        Cut(-10, 15, 5, -10, 15, -5, kStockMoveCut);
+        Cut(-10, 15, -5, 60, 15, -5, kStockMoveCut);
+        CollectStockCutResults();
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 500);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(guiIsModifiedStock(0), 1);
+    }
+}
