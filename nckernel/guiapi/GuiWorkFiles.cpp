@@ -1,6 +1,7 @@
 #include "nckernel/GuiWork.h"
 
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -60,7 +61,18 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
     // Terminated here: the record may hold a longer former path.
     record.wrkfile[file.copy(record.wrkfile, kWorkPathLen - 1)] = L'\0';
     record.hasWrkfile = 1;
-    if (SetWorkItem(slot, &record) == 0) BuildWorkModels(record.id, 1);
+    const std::wstring former = GetKernelPath(4, record.id);
+    if (SetWorkItem(slot, &record) == 0) {
+        BuildWorkModels(record.id, 1);
+        // A file that does not load leaves the work on its shape under a standard-stock file (the
+        // build reports it): a work that was there goes back to the file it had.
+        if (tagWrkJigItem* built = FindWorkJigItem(kKindWork, record.id);
+            !isNew && built != nullptr && GetKernelPath(4, record.id) != record.wrkfile) {
+            SetKernelPath(4, record.id, former, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            built->flags = (built->flags & ~kItemSaved) | kItemChanged;
+            BuildWorkModels(record.id, 1);
+        }
+    }
     // The scene box takes the item before a new item's refit, so that the fit shows it.
     if (const tagWrkJigItem* loaded = FindWorkJigItem(kKindWork, record.id); loaded != nullptr) {
         qxpos at = loaded->pos;

@@ -438,9 +438,11 @@ void CollectStockCutResults() {
         if (stock == nullptr || stock->bass == nullptr) continue;
         const int32_t r = slBassSubtractGetResult(stock->bass);
         if (r != 0) {
-            // The work item of the slot has been cut and is no longer as saved.
+            // The work item of the slot has been cut and is no longer as saved. It is not marked
+            // changed: that bit has the next build read the stock from the work's file again, which
+            // would throw the cut away (a cut made on the calling thread marks nothing either).
             if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, static_cast<int32_t>(slot)); work != nullptr)
-                work->flags = (work->flags & ~kItemSaved) | kItemChanged;
+                work->flags &= ~kItemSaved;
             slBassSubtractResetResult(stock->bass);
             if (r == -6)
                 PostNcMessage(-9001, 0, Origin(460, 1), 1);

@@ -768,8 +768,9 @@ TEST_F(StockCutTest, FreeingSlotsWaitsForQueuedCuts) {
     EXPECT_GT(run, 0);
 }
 
-// A block that cut slot 2 marks the first work item of id 2 (list order) as cut and not saved; the
-// item of the uncut slot 0 and a later item of id 2 keep their flags.
+// A block that cut slot 2 marks the first work item of id 2 (list order) as not saved, and not as
+// changed, which would have the next build read its stock from its file over the cut; the item of the
+// uncut slot 0 and a later item of id 2 keep their flags.
 TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     SetTempEnvFlag(kTempEnvAsyncCutting, 1);
     MountTool(kFlat10, 1);
@@ -794,7 +795,7 @@ TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     GetKernelStockHooks().cutByMove(2, &a, &b, kStockMoveCut);
     CollectStockCutResults();
     EXPECT_EQ(CountMessages(-7905) + CountMessages(-9001), 0);
-    EXPECT_EQ(first->next->flags, kItemChanged);
+    EXPECT_EQ(first->next->flags, 0u);
     EXPECT_EQ(first->flags, kItemSaved);
     EXPECT_EQ(later->flags, kItemSaved);
     EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(2)->bass), 0); // taken and reset

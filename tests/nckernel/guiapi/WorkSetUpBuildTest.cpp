@@ -246,3 +246,56 @@ TEST_F(WorkSetUpBuildTest, OpeningAWorkFileWidensTheSceneAndRefitsForANewWork) {
     table.active = activeBefore;
     DestroyKernelView(slot);
 }
+
+// A work file that does not load is reported and leaves an existing work on the file it had, holding
+// that file's stock: the build's fallback to the work's shape under a standard-stock file would
+// drop the user's file from the work (and from the next project save).
+TEST_F(WorkSetUpBuildTest, OpeningAWorkFileThatDoesNotLoadKeepsTheFormerFile) {
+    tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+    tagWrkJigInterface other = BoxWork(1, 60, 50, 10, qxpos{0, 0, -10});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &other), 0);
+    ASSERT_EQ(guiReBuildWJ(), 0);
+    // Work 0's own file holds the other box, so that its stock is told from its shape.
+    const std::wstring own = (m_dir / "own.wrk").wstring();
+    ASSERT_EQ(guiFileSaveWrk(1, -1, own.c_str()), 0);
+    ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+    ASSERT_EQ(GetKernelPath(4, 0), own);
+    const double held = Volume(0);
+    ASSERT_NEAR(held, 60.0 * 50 * 10, 0.02 * held);
+
+    const std::wstring broken = WriteFile("broken.wrk", "no stock in here");
+    const int before = stockslots::CountMessages(-3909);
+    EXPECT_EQ(guiFileOpenWrk(0, broken.c_str()), 0);
+    EXPECT_EQ(stockslots::CountMessages(-3909), before + 1);
+    EXPECT_EQ(GetKernelPath(4, 0), own);
+    tagWrkJigInterface record{};
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 0), &record), 0);
+    EXPECT_EQ(std::wstring(record.wrkfile), own);
+    EXPECT_NEAR(Volume(0), held, 1e-6 * held);
+}
+
+// A rebuild of the set-ups keeps the cut of a work whose settings did not change, whether the cut
+// ran on the calling thread or on the cutting pool and was collected after the block.
+TEST_F(WorkSetUpBuildTest, RebuildKeepsTheCutOfAnUnchangedWork) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+        MountTool("T1 FLAT 10 50 20\r\n", 1);
+        tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+        work.pos[0] += async ? 1 : 0; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        const double uncut = Volume(0);
+        ASSERT_GT(uncut, 0);
+        using stockslots::Cut;
+        Cut(-10, 15, 5, -10, 15, -5, kStockMoveCut);
+        Cut(-10, 15, -5, 60, 15, -5, kStockMoveCut);
+        CollectStockCutResults();
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 500);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(guiIsModifiedStock(0), 1);
+    }
+}
