@@ -2,8 +2,10 @@
 
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/coords/TextScan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -232,12 +234,29 @@ int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text) {
     // Make room first, so that a failed growth leaves the old text in place.
     if (!EnsureTextRoom(added + 1)) return 0;
     wchar_t e = 0x0A;
+    // The buffer moves a position only when an edit starts before it. A line is replaced by a
+    // deletion and an insertion at its start, so the interpreter's positions at the start of the next
+    // line (for a new line: of the line it goes in front of) would end up on this line, and the
+    // executed line would no longer be the one the editor marks. They go with their line instead.
+    const int64_t next = old == -1 ? start : start + old + 1;
+    int64_t* positions[] = {&b.cursor, &b.scanPos, &b.firstBlock, &b.currentBlockPos};
+    bool onNext[std::size(positions)];
+    for (size_t i = 0; i < std::size(positions); ++i)
+        onNext[i] = *positions[i] == next;
     if (old != -1) {
         e = b.Data()[start + old];
         if (e == 0 || DeleteNcTextChars(start, start + old + 1) != 0) return 0;
     }
     chars += e;
     if (!InsertNcTextChars(start, chars.data(), static_cast<int64_t>(chars.size()))) return 0;
+    if (std::find(std::begin(onNext), std::end(onNext), true) != std::end(onNext)) {
+        for (size_t i = 0; i < std::size(positions); ++i)
+            if (onNext[i]) *positions[i] = start + static_cast<int64_t>(chars.size());
+        FindBlockBounds();
+        FindWordBounds();
+        b.blockStart = b.execBlockStart = b.foundBlockStart;
+        b.blockEnd = b.execBlockEnd = b.foundBlockEnd;
+    }
     node->length = static_cast<int32_t>(added);
     ShiftLineOffsets(line + 1, static_cast<int32_t>(old == -1 ? added + 1 : added - old));
     ResetCache();

@@ -286,15 +286,19 @@ bool CQxListCtrlEx::HitColumnDivider(const wxPoint& point) {
     long row = -1, column = -1;
     if (!m_bColumnResize || !HitCell(point, row, column)) return false;
     const wxPoint at = RowsToClient(point);
-    for (long c = column; c < GetColumnCount(); ++c) {
+    // The hot zone lies on both sides of an edge, so the edge of the column before the one under the
+    // point is in reach too; of two edges in reach the nearer one is taken.
+    int nearest = m_nResizeMargin + 1;
+    for (long c = std::max(column - 1, 0L); c < GetColumnCount(); ++c) {
         wxRect cell;
         if (!GetCellRect(row, c, cell)) continue;
-        if (std::abs(at.x - (cell.GetRight() + 1)) > m_nResizeMargin) continue;
+        const int distance = std::abs(at.x - (cell.GetRight() + 1));
+        if (distance >= nearest) continue;
+        nearest = distance;
         m_nResizeColumn = static_cast<int>(c);
         m_nResizeLeft = cell.GetLeft();
-        return true;
     }
-    return false;
+    return nearest <= m_nResizeMargin;
 }
 
 void CQxListCtrlEx::RedrawCellText(long row, long column) {

@@ -243,6 +243,58 @@ TEST_F(StoreTest, StoreEditsMoveBookmarksAndExecutionLine) {
     EXPECT_EQ(store.CheckDryrunRequest(0), 1);
 }
 
+// The interpreter executes from the text the editor changes: its execution position must stay on
+// the line it executes, as the execution marker does, whatever is edited around it.
+TEST_F(StoreTest, TheExecutionLineStaysOnItsTextThroughEdits) {
+    enum Edit { kInsertText, kDeleteText, kSetLine, kInsertLine, kDeleteLine };
+    struct Case {
+        const char* what;
+        Edit edit;
+        long long line;
+        long column;
+        long long line2;
+        long column2;
+        const wchar_t* text;
+        long long expected; // the execution line afterwards; it starts on line 3
+    } cases[] = {
+        {"line break at the end of the line above", kInsertText, 2, -1, 0, 0, L"\n", 4},
+        {"line break splitting the line above", kInsertText, 2, 2, 0, 0, L"\n", 4},
+        {"line break at the start of the executed line", kInsertText, 3, 0, 0, 0, L"\n", 4},
+        {"line break splitting the executed line", kInsertText, 3, 2, 0, 0, L"\n", 3},
+        {"text typed into the line above", kInsertText, 2, 1, 0, 0, L"Y7", 3},
+        {"empty deletion in the line above", kDeleteText, 2, 1, 2, 1, L"", 3},
+        {"characters deleted in the line above", kDeleteText, 2, 0, 2, 2, L"", 3},
+        {"line above joined to the one before", kDeleteText, 1, -1, 2, 0, L"", 2},
+        {"line above replaced", kSetLine, 2, 0, 0, 0, L"G0X9", 3},
+        {"executed line replaced", kSetLine, 3, 0, 0, 0, L"G0X9", 3},
+        {"line inserted above", kInsertLine, 2, 0, 0, 0, L"M1", 4},
+        {"line inserted at the executed line", kInsertLine, 3, 0, 0, 0, L"M1", 4},
+        {"line inserted below", kInsertLine, 4, 0, 0, 0, L"M1", 3},
+        {"line above deleted", kDeleteLine, 2, 0, 0, 0, L"", 2},
+        {"executed line deleted", kDeleteLine, 3, 0, 0, 0, L"", 3},
+    };
+    for (const Case& c : cases) {
+        store.Initialize();
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", "G1X0\nG1X1\nG1X2\nG1X3\nG1X4\nG1X5\n").c_str(), 0), 0);
+        ASSERT_EQ(store.SetExecLine(0, 0, 3), 1);
+        CNcDataMarkerExec marker(&store);
+        marker.Set(0, 0, 3);
+        switch (c.edit) {
+        case kInsertText: store.InsertText(0, 0, c.line, c.column, c.text); break;
+        case kDeleteText: store.DeleteText(0, 0, c.line, c.column, c.line2, c.column2); break;
+        case kSetLine: ASSERT_EQ(store.SetLineText(0, 0, c.line, c.text), 1) << c.what; break;
+        case kInsertLine: ASSERT_EQ(store.InsertLine(0, 0, c.line, c.text), 1) << c.what; break;
+        case kDeleteLine: ASSERT_EQ(store.DeleteLine(0, 0, c.line), 1) << c.what; break;
+        }
+        long slot = -1;
+        long long line = -1;
+        ASSERT_EQ(store.GetExecLine(0, slot, line), 1) << c.what;
+        EXPECT_EQ(line, c.expected) << c.what;
+        EXPECT_EQ(line, marker.GetLine()) << c.what;
+    }
+}
+
 TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram) {
     GetNcProgramNaming().pnumAddress = L"O";
     MakeChannel(1, 0);

@@ -339,6 +339,34 @@ TEST_F(ListEditorsFixture, ColumnsResizeByDraggingTheirEdgeInsideTheRows) {
     simtest::ToolkitSession::Settle();
 }
 
+// The hot zone reaches both sides of an edge: a press just right of it lies in the next column and
+// must still take the edge; where two edges are in reach the nearer one is taken.
+TEST_F(ListEditorsFixture, ADividerIsHitFromEitherSideOfTheEdge) {
+    list->m_bColumnResize = 1;
+    struct Case {
+        long column;
+        int dx;
+        int expected; // the column whose edge is taken, -1 for none
+    } wide[] = {
+        {1, 96, 1}, {1, 50, -1}, {2, 0, 1}, {2, 4, 1}, {2, 6, -1}, {2, 97, 2}, {1, 0, 0}, {1, 3, 0},
+    };
+    const auto check = [&](const Case& c) {
+        list->m_nResizeColumn = -1;
+        const bool hit = list->HitColumnDivider(At(1, c.column, c.dx));
+        EXPECT_EQ(hit ? list->m_nResizeColumn : -1, c.expected) << "column " << c.column << " dx " << c.dx;
+        wxRect cell;
+        if (hit && list->GetCellRect(1, c.expected, cell))
+            EXPECT_EQ(list->m_nResizeLeft, cell.GetLeft()) << "column " << c.column << " dx " << c.dx;
+    };
+    for (const Case& c : wide)
+        check(c);
+    list->SetColumnWidth(2, 6);
+    simtest::ToolkitSession::Settle();
+    const Case narrow[] = {{2, 1, 1}, {2, 5, 2}, {3, 2, 2}};
+    for (const Case& c : narrow)
+        check(c);
+}
+
 TEST_F(ListEditorsFixture, TabStepsOntoComboAndColourCells) {
     list->m_bTabNavigation = 1;
     ASSERT_TRUE(list->BeginEditCell(0, 1, 0));
