@@ -42,18 +42,6 @@ Seg& AppendSeg(std::vector<Seg>& to, const BassBar& a, const BassBar& b) {
     return s;
 }
 
-Seg PieceOf(const BassBar& a, const BassBar& b) {
-    Seg s;
-    s.z0 = BarLevel(a);
-    s.z1 = BarLevel(b);
-    s.w0 = BarWidth(a);
-    s.w1 = BarWidth(b);
-    s.ms = IsMs(s.w0 == kBassFullWidth && s.w1 != kBassFullWidth ? b : a);
-    s.lo = &a;
-    s.hi = &b;
-    return s;
-}
-
 int32_t WidthAt(const Seg& s, int32_t z) {
     return BassInterpolateWidth(s.z0, s.w0, s.z1, s.w1, z);
 }
@@ -909,57 +897,6 @@ int ClipUnderFullRun(BassMergeCursor& c, BassBarList& list, const BassBar* packe
     return 1;
 }
 
-// The rim of a flat tool's path on a level move: the packet is one run of constant partial width from
-// c up, over a board holding one closed run of unmarked full width that it narrows from c to the run's
-// top. The resampling makes a step pair at c (full below, the tool's room above) and narrows the top;
-// made here in place with its rules for that case. 1: done; 0: the case does not hold (the list is
-// untouched) and the resampling decides.
-int NarrowUnderPartialRun(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
-    if (count != 2 || list.size() != 2 || !Joined(packet[0])) return 0;
-    const BassBar& cut = packet[0];
-    const int32_t zc = BarLevel(cut), zt = BarLevel(packet[1]);
-    const int32_t wt = BarWidth(cut);
-    if (zt <= zc || wt <= 0 || wt >= kBassFullWidth || BarWidth(packet[1]) != wt) return 0;
-    const BassBar& b = list[0];
-    const BassBar& e = list[1];
-    if (!Joined(b) || Joined(e) || BarRawWidth(b) != kBassFullWidth || BarRawWidth(e) != kBassFullWidth)
-        return 0;
-    const int32_t zb = BarLevel(b), ze = BarLevel(e);
-    if (!(zb < zc && zc < ze && ze <= zt)) return 0;
-    // The list holds no level at c, so no top face there can take the tool one level lower.
-
-    const Seg stock = PieceOf(b, e), tool = PieceOf(cut, packet[1]);
-    const bool stockMs = stock.ms, roomMs = !tool.ms;
-    const int32_t room = kBassFullWidth - wt;
-    if (c.accumulate) c.removed += (ze - zc) * 0.5 * (wt + wt);
-    c.changed = 1;
-    c.board = b.aux & BassAux::XBoard;
-
-    const uint8_t keep = b.aux & (BassAux::Curved | BassAux::XBoard);
-    BassBar lo = b; // made from the stock's lower vertex, without its attributes
-    lo.spare = lo.attrL = lo.attrU = 0;
-    BassBar hi = lo;
-    lo.bz = BarCode(kBassFullWidth, zc);
-    lo.aux = static_cast<uint8_t>(keep | BassAux::Low | BassAux::Step | (stockMs ? BassAux::Ms : 0));
-    hi.bz = BarCode(room, zc);
-    hi.aux = static_cast<uint8_t>(keep | BassAux::Up | BassAux::Step | (roomMs ? BassAux::Ms : 0));
-    SideAt(stock, zc, lo.nrmL, lo.colL, true);
-    SideAt(tool, zc, lo.nrmU, lo.colU, false);
-    SideAt(tool, zc, hi.nrmU, hi.colU, false);
-    SideAt(stock, zc, hi.nrmL, hi.colL, true);
-
-    BassBar top = e;
-    top.bz = BarCode(room, ze);
-    top.aux = static_cast<uint8_t>((e.aux & (BassAux::Curved | BassAux::XBoard)) | BassAux::Low |
-                                   (roomMs ? BassAux::Ms : 0));
-    SideAt(tool, ze, top.nrmL, top.colL, true);
-    list.resize(4);
-    list[1] = lo;
-    list[2] = hi;
-    list[3] = top;
-    return 1;
-}
-
 } // namespace
 
 int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBar* packet, size_t count) {
@@ -967,10 +904,6 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBar* packet, siz
     const int16_t changedBefore = c.changed;
     c.changed = 0;
     if (ClipUnderFullRun(c, list, packet, count)) {
-        c.changed = static_cast<int16_t>(c.changed | changedBefore);
-        return 0;
-    }
-    if (NarrowUnderPartialRun(c, list, packet, count)) {
         c.changed = static_cast<int16_t>(c.changed | changedBefore);
         return 0;
     }
@@ -1016,7 +949,7 @@ int MergeSweepResampled(BassMergeCursor& c, BassBarList& list, const BassBar* pa
     // list is broken: that run stays as it is, the cuts of the runs below it stay made.
     std::vector<Run>& runs = scratch.runs;
     runs.clear();
-    bool broken = false, reached = false;
+    bool broken = false;
     for (size_t i = 0; i < nl;) {
         size_t j = i;
         while (j < nl && Joined(list[j]))
@@ -1025,15 +958,10 @@ int MergeSweepResampled(BassMergeCursor& c, BassBarList& list, const BassBar* pa
             j = nl - 1;
             broken = BarLevel(list[i]) < tmax && tmin <= BarLevel(list[j]);
         }
-        const int32_t zb = BarLevel(list[i]), zt = BarLevel(list[j]);
-        reached = reached || (!broken && zt > tmin && zb < tmax && zt != zb);
         runs.push_back({i, j});
         i = j + 1;
     }
     c.board = list.front().aux & BassAux::XBoard;
-    // Tools passing through removed material only (the rim of a path over ground cut before):
-    // every run would be copied as it is, so the list stays and nothing is marked changed.
-    if (!reached) return broken ? -1 : 0;
 
     const int16_t changedBefore = c.changed;
     c.changed = 0;
