@@ -170,7 +170,11 @@ void BuildMultipleProcessColumns() {
             std::wcscpy(d.single.sets[s][i].order, d.multiSets[s][i].order);
         }
     }
+    // The orders the environment gave for this table, not those of the standard one.
+    const bool ordered[2] = {d.multi.orderedByEnvironment[0], d.multi.orderedByEnvironment[1]};
     d.multi = d.single;
+    d.multi.orderedByEnvironment[0] = ordered[0];
+    d.multi.orderedByEnvironment[1] = ordered[1];
     d.multi.options = &d.options;
     const int16_t headers[3] = {756, 757, 758};
     const int16_t widths[3] = {100, 130, 100};

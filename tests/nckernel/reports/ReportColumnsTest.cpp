@@ -179,6 +179,28 @@ TEST_F(ReportColumnsTest, EnvironmentDecimalsHoldInBothColumnSets) {
     SetReportSheetMode(0);
 }
 
+// Each table keeps its own mark of an order given by the environment, also across the custom
+// table's first build: the custom report shows the order given for it, and not an order given for
+// the standard table.
+TEST_F(ReportColumnsTest, EachTableKeepsItsEnvironmentOrderMark) {
+    struct Case {
+        int orderedMode; // the table whose set 1 the environment orders before the custom one is built
+        std::vector<int> shownMulti;
+    } cases[] = {
+        {1, {1, 3, 0}},
+        {0, {0, 1, 2, 9, 10, 13, 14, 15, 16, 17, 18, 30, 31, 32}},
+    };
+    for (const Case& c : cases) {
+        ResetReportColumns();
+        SetReportSheetMode(c.orderedMode);
+        SetReportColumnOrder(1, L"2:0:-1:1");
+        SetReportSheetMode(1);
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        EXPECT_EQ(Shown(), c.shownMulti) << c.orderedMode;
+    }
+    SetReportSheetMode(0);
+}
+
 // Ending the report forgets the column lists of both sets: the other set's headers are no longer
 // offered either.
 TEST_F(ReportColumnsTest, TermReportForgetsTheOrderOfBothSets) {
