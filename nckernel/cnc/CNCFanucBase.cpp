@@ -53,9 +53,13 @@ void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* val
         v = values[e];
         return true;
     };
-    auto put = [values](long e, double v) {
+    // A diameter written here is the program's own, as one set by G10: the tool's radius no longer
+    // replaces it.
+    const bool diameter = values == DiameterOffsetTable().geometry;
+    auto put = [values, diameter](long e, double v) {
         values[e] = v;
         OffsetSetFlags() = 1;
+        if (diameter) GetOffsetTables().setFlags[e] = 1;
         return true;
     };
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
