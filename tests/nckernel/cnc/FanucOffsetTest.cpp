@@ -326,7 +326,7 @@ TEST_F(FanucOffsetTest, ExtendedDiameterOffsetsReplaceTheG541Numbers) {
 }
 
 // A diameter the program sets is its own, however it sets it: the automatic tool radius of a D word
-// must not replace it. Wear values and length offsets carry no such mark.
+// must not replace it. Wear values and length offsets of their own table carry no such mark.
 TEST_F(FanucOffsetTest, ProgramSetDiameterIsMarkedAsSet) {
     struct Case {
         std::vector<std::wstring> options;
@@ -340,7 +340,13 @@ TEST_F(FanucOffsetTest, ProgramSetDiameterIsMarkedAsSet) {
         {{L"MEMORY_C16"}, "#2605=3.\nM30\n", true}, // geometry after wear
         {{L"M98H"}, "#16005=3.\nM30\n", true},
         {{}, "#2605=0.1\n#13005=0.1\nM30\n", false},
-        {{}, "#2005=3.\n#10005=3.\nM30\n", false},
+        {{}, "#2005=3.\n#10005=3.\nG10 L10 P5 R3.\nM30\n", false},
+        // Memories A and B keep one table: its geometry is what D reads.
+        {{L"MEMORY_A"}, "G10 P5 R3.\nM30\n", true},
+        {{L"MEMORY_A"}, "#2005=3.\nM30\n", true},
+        {{L"MEMORY_B"}, "G10 L10 P5 R3.\nM30\n", true},
+        {{L"MEMORY_B"}, "#10005=3.\nM30\n", true},
+        {{L"MEMORY_B"}, "G10 L11 P5 R0.1\n#2205=0.1\nM30\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
