@@ -47,15 +47,22 @@ bool HasOption(const std::vector<std::wstring>& options, const wchar_t* word) {
     return false;
 }
 
-// Tool offset numbers first..first+count-1 as offset 1.. of a table part.
-void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* values) {
+// Tool offset numbers first..first+count-1 as offset 1.. of a table part; sharedTable: D words read
+// the length table (memories A and B).
+void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* values,
+                    bool sharedTable = false) {
     auto get = [values](long e, double& v) {
         v = values[e];
         return true;
     };
-    auto put = [values](long e, double v) {
+    // A diameter written here is the program's own, as one set by G10: the tool's radius no longer
+    // replaces it.
+    const bool diameter = values == DiameterOffsetTable().geometry ||
+                          (sharedTable && values == LengthOffsetTable().geometry);
+    auto put = [values, diameter](long e, double v) {
         values[e] = v;
         OffsetSetFlags() = 1;
+        if (diameter) GetOffsetTables().setFlags[e] = 1;
         return true;
     };
     set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
@@ -400,13 +407,13 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     double* first = geometryFirst ? length.geometry : length.wear;
     double* second = geometryFirst ? length.wear : length.geometry;
     if (memory == 0) {
-        AddToolOffsets(set, 2001, 200, length.geometry);
-        AddToolOffsets(set, 10001, 999, length.geometry);
+        AddToolOffsets(set, 2001, 200, length.geometry, true);
+        AddToolOffsets(set, 10001, 999, length.geometry, true);
     } else {
-        AddToolOffsets(set, 2001, 200, first);
-        AddToolOffsets(set, 10001, 999, first);
-        AddToolOffsets(set, 2201, 200, second);
-        AddToolOffsets(set, 11001, 999, second);
+        AddToolOffsets(set, 2001, 200, first, memory == 1);
+        AddToolOffsets(set, 10001, 999, first, memory == 1);
+        AddToolOffsets(set, 2201, 200, second, memory == 1);
+        AddToolOffsets(set, 11001, 999, second, memory == 1);
     }
     // The machine file's D15 switch (on by default; always on FANUC15) numbers the diameter offsets
     // of memory C from #2401, in place of the work offsets at #2500-#2806.

@@ -200,8 +200,11 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     }
     Set(target[p - 1], rWord->value);
     OffsetSetFlags() = 1;
-    // A diameter set here is the program's own: the tool's radius no longer replaces it.
-    if (target == diameter.geometry) GetOffsetTables().setFlags[p - 1] = 1;
+    // A diameter set here is the program's own: the tool's radius no longer replaces it. Memories A
+    // and B keep the D values in the length table.
+    const bool shared = OffsetMemory == 1 || OffsetMemory == 2 || OffsetMemory == 3;
+    if (target == diameter.geometry || (shared && target == length.geometry))
+        GetOffsetTables().setFlags[p - 1] = 1;
 }
 
 void CNCFanucBase::SuppressLengthOffsetWord() {

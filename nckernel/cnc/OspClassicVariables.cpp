@@ -161,7 +161,11 @@ double ReadClassicVariable(const ClassicVariableEntry& e, long index) {
 void WriteClassicVariable(const ClassicVariableEntry& e, long index, double value) {
     if (e.accessClass == 3 || !std::isfinite(value)) return;
     if (e.real != nullptr) {
-        if (double* p = e.real(index)) *p = value;
+        double* p = e.real(index);
+        if (p == nullptr) return;
+        *p = value;
+        // A diameter written here is the program's own: the tool's radius no longer replaces it.
+        if (e.real == DiameterOffset) GetOffsetTables().setFlags[index - 1] = 1;
     } else if (e.integer != nullptr && std::fabs(value) < 2147483647.0) {
         if (int32_t* p = e.integer(index)) *p = static_cast<int32_t>(std::trunc(value));
     }

@@ -98,17 +98,20 @@ std::unique_ptr<CQxVariableView> WorkZeroView(int column) {
         });
 }
 
+// A diameter written here is the program's own: the tool's radius no longer replaces it.
 std::unique_ptr<CQxVariableView> ToolOffsetView(double* values, long count) {
+    const bool diameter = values == DiameterOffsetTable().geometry;
     return std::make_unique<CQxVariableView>(
         [values, count](long e, double& v) {
             if (e < 0 || e >= count) return false;
             v = values[e];
             return true;
         },
-        [values, count](long e, double v) {
+        [values, count, diameter](long e, double v) {
             if (e < 0 || e >= count) return false;
             values[e] = v;
             OffsetSetFlags() = 1;
+            if (diameter) GetOffsetTables().setFlags[e] = 1;
             return true;
         });
 }

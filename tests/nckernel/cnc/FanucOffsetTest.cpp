@@ -7,6 +7,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include "nckernel/support/FanucProgramKernel.h"
 
@@ -322,6 +323,39 @@ TEST_F(FanucOffsetTest, ExtendedDiameterOffsetsReplaceTheG541Numbers) {
     EXPECT_TRUE(Codes().empty()); // #14001 is no variable: the write is dropped
     EXPECT_EQ(Var(14001).state, 0);
     EXPECT_EQ(WorkCoordinateTable()[8].offset[0], 0);
+}
+
+// A diameter the program sets is its own, however it sets it: the automatic tool radius of a D word
+// must not replace it. Wear values and length offsets of their own table carry no such mark.
+TEST_F(FanucOffsetTest, ProgramSetDiameterIsMarkedAsSet) {
+    struct Case {
+        std::vector<std::wstring> options;
+        const char* program;
+        bool marked;
+    };
+    const Case cases[] = {
+        {{}, "G10 L12 P5 R3.\nM30\n", true},
+        {{}, "#2405=3.\nM30\n", true},
+        {{}, "#12005=3.\nM30\n", true},
+        {{L"MEMORY_C16"}, "#2605=3.\nM30\n", true}, // geometry after wear
+        {{L"M98H"}, "#16005=3.\nM30\n", true},
+        {{}, "#2605=0.1\n#13005=0.1\nM30\n", false},
+        {{}, "#2005=3.\n#10005=3.\nG10 L10 P5 R3.\nM30\n", false},
+        // Memories A and B keep one table: its geometry is what D reads.
+        {{L"MEMORY_A"}, "G10 P5 R3.\nM30\n", true},
+        {{L"MEMORY_A"}, "#2005=3.\nM30\n", true},
+        {{L"MEMORY_B"}, "G10 L10 P5 R3.\nM30\n", true},
+        {{L"MEMORY_B"}, "#10005=3.\nM30\n", true},
+        {{L"MEMORY_B"}, "G10 L11 P5 R0.1\n#2205=0.1\nM30\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"FANUC_CNC", 0, c.options);
+        std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetOffsetTables().setFlags[4], c.marked ? 1 : 0);
+    }
 }
 
 TEST_F(FanucOffsetTest, OutOfRangeDataChangesNothing) {

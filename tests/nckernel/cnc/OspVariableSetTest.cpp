@@ -118,6 +118,22 @@ TEST_F(OspSetKernel, ProgramReadsAndWritesThroughTheObject) {
     }
 }
 
+// A diameter the program writes is its own, in either variable set: the automatic tool radius of a
+// D word must not replace it. A length offset carries no such mark.
+TEST_F(OspSetKernel, WrittenDiameterIsMarkedAsSet) {
+    for (const wchar_t* row : {L"OSP_M", L"OSP7000"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row)));
+        Select(row, 0);
+        std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+        ClearMessageList(0);
+        Run("VTOFD[2]=1.5\nVTOFH[3]=2.5\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_DOUBLE_EQ(DiameterOffsetTable().geometry[1], 1.5);
+        EXPECT_EQ(GetOffsetTables().setFlags[1], 1);
+        EXPECT_EQ(GetOffsetTables().setFlags[2], 0);
+    }
+}
+
 // A written work zero is applied at once, whichever system it belongs to.
 TEST_F(OspSetKernel, WorkZeroWriteIsApplied) {
     WorkIndex() = 3;
