@@ -47,13 +47,14 @@ void CQxCustomizeCommands::AddButton(const std::wstring& category, QxCommandButt
     QxCommandCategory& target = Category(category);
     for (const QxCommandButton& known : target.buttons)
         if (known.id == button.id && known.text == button.text) return;
-    target.buttons.push_back(std::move(button));
-    // Every command is also listed among all commands, once per id.
+    target.buttons.push_back(button);
+    // Every command is also listed among all commands, once per id. Finding that category may add
+    // it (after it was removed) and move the others: `target` is not used past this point.
     if (category != m_allCommands) {
         QxCommandCategory& all = Category(m_allCommands);
         const bool listed = std::any_of(all.buttons.begin(), all.buttons.end(),
-                                        [&](const QxCommandButton& b) { return b.id == target.buttons.back().id; });
-        if (!listed) all.buttons.push_back(target.buttons.back());
+                                        [&](const QxCommandButton& b) { return b.id == button.id; });
+        if (!listed) all.buttons.push_back(std::move(button));
     }
 }
 

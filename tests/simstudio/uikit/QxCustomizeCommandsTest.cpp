@@ -82,6 +82,15 @@ TEST(CustomizeCommands, RemoveCategoryByPrefix) {
     EXPECT_NE(commands.Find(L"View"), nullptr);
 }
 
+TEST(CustomizeCommands, CommandsAddedAfterTheAllCommandsCategoryWentAreKept) {
+    // Listing a command among all commands again must not lose the category it was added to.
+    CQxCustomizeCommands commands(L"All Commands", 0, true);
+    ASSERT_TRUE(commands.RemoveCategoryStartingWith(L"All"));
+    commands.AddMenuCommands({-1, L"", {{-1, L"View", {{7, L"Fit", {}}, {8, L"Zoom", {}}}}}}, false, nullptr,
+                             nullptr);
+    EXPECT_EQ(Texts(commands.Find(L"View")), (std::vector<std::wstring>{L"ViewFit", L"ViewZoom"}));
+}
+
 TEST(CustomizeCommands, UnlistedCategoriesAndAnEmptyNewMenuName) {
     struct Case {
         std::wstring newMenu;
