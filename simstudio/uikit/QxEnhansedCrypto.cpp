@@ -82,6 +82,8 @@ int CQxEnhansedCrypto::Run(const std::string& sourcePath, const std::string& tar
     if (std::fclose(m_target) != 0) result = 0;
     m_target = nullptr;
     Release();
+    // A half-written target is of no use; one that could not be opened was never touched and stays.
+    if (!result) std::remove(targetPath.c_str());
     return result;
 }
 

@@ -22,7 +22,7 @@ public:
     CQxEnhansedCrypto& operator=(const CQxEnhansedCrypto&) = delete;
 
     // Nonzero on success; 0 when a path is empty, the source cannot be read or the target written.
-    // An existing target is replaced.
+    // An existing target is replaced; a run that fails after opening the target removes it.
     int EncryptFile(const std::string& sourcePath, const std::string& targetPath);
     int DecryptFile(const std::string& sourcePath, const std::string& targetPath);
 

@@ -71,8 +71,8 @@ int ExportToolBarLayout(IQxToolBarsLayoutHost& host, const wxString& targetPath)
         const bool collected = store.CollectToolBarKeys() && store.CollectPaneKeys() && store.ExportToXml(xml);
         if (collected && NonEmptyFile(xml)) {
             CQxEnhansedCrypto crypto;
+            // A failed run removes the target it began to write, never one it could not open.
             result = crypto.EncryptFile(Native(xml), Native(targetPath)) ? 1 : 0;
-            if (!result) RemoveFile(targetPath);
         }
     }
     DropTemporaries(host);

@@ -114,6 +114,17 @@ TEST_F(LayoutFileTest, MissingPathsOrSourceFail) {
     EXPECT_EQ(crypto.EncryptFile((dir / "in.xml").string(), (dir / "no-such-dir" / "out").string()), 0);
 }
 
+TEST_F(LayoutFileTest, ARunThatFailsWhileReadingLeavesNoTarget) {
+    // A folder opens for reading but gives no bytes: the run fails after the target was opened.
+    CQxEnhansedCrypto crypto;
+    fs::create_directories(dir / "folder");
+    WriteAll(dir / "out.qxt", kLayoutXml);
+    EXPECT_EQ(crypto.EncryptFile((dir / "folder").string(), (dir / "out.qxt").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / "out.qxt"));
+    EXPECT_EQ(crypto.DecryptFile((dir / "folder").string(), (dir / "back.xml").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / "back.xml"));
+}
+
 TEST(ButtonLetters, EncodeLowNibbleFirstAndDecodeByTheCombiningRule) {
     EXPECT_EQ(EncodeButtonLetters(std::string("\x03\x7f\x00\xff\x10", 5)), L"DAPHAAPPAB");
     EXPECT_EQ(DecodeButtonLetters(L"DAPHAAPPAB"), std::string("\x03\x7f\x00\xff\x10", 5));

@@ -307,6 +307,17 @@ TEST_F(LayoutFixture, AFileThatIsNoExportIsRefusedAndChangesNothing) {
     EXPECT_FALSE(Config().HasGroup("/TempQxToolBars"));
 }
 
+TEST_F(LayoutFixture, AnExportThatCannotOpenItsTargetLeavesWhatIsThere) {
+    AddBar(129, true);
+    // Something under the chosen name that the export cannot write over (a folder here; a
+    // write-protected file for a user who may not write it): a failed export must not remove it.
+    fs::create_directories(dir / "taken.qxt");
+    EXPECT_EQ(ExportToolBarLayout(*this, Path("taken.qxt")), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "taken.qxt"));
+    EXPECT_FALSE(Config().HasGroup("/TempQxToolBars"));
+    EXPECT_FALSE(fs::exists(dir / kQxTempToolBarsXml));
+}
+
 TEST_F(LayoutFixture, ButtonOperations) {
     CQxToolBarEx* bar = AddBar(129, true);
     const std::vector<int> original = bar->ButtonCommands();
