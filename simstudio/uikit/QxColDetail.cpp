@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -14,25 +15,31 @@ std::wstring Res(std::uint32_t id) {
     return platform::WideFromUtf8(simstudiores::LoadString(id));
 }
 
+// Grown to the number: a fixed buffer would cut a large value off, unterminated.
+std::wstring Fixed(double value, int decimals) {
+    for (std::size_t size = 128; size <= (std::size_t{1} << 20); size *= 2) {
+        std::wstring text(size, L'\0');
+        const int n = std::swprintf(text.data(), size, L"%.*lf", decimals, value);
+        if (n >= 0) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+    }
+    return {};
+}
 } // namespace
 
 std::wstring CQxColDetail::LengthText(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (value <= 0 && value > -0.5 * std::pow(10.0, -decimals)) value = 0;
-    wchar_t buffer[128];
-    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%.*lf", decimals, value);
-    return buffer;
+    return Fixed(value, decimals);
 }
 
 std::wstring CQxColDetail::SummaryText(const tagGUIPackParams& pack) {
     const std::wstring count = Res(20390), feed = Res(20234), spindle = Res(20190);
-    const std::size_t size = count.size() + feed.size() + spindle.size() + 256;
-    std::wstring text(size, L'\0');
-    const int n = std::swprintf(text.data(), size, L" %ls  :  %ld\n %ls  :  %.4lf\n %ls  :  %.4lf\n",
-                                count.c_str(), static_cast<long>(PackIntSlot(pack, 0)), feed.c_str(),
-                                pack.dValue[2], spindle.c_str(), pack.dValue[3]);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text;
+    return L" " + count + L"  :  " + std::to_wstring(static_cast<long>(PackIntSlot(pack, 0))) + L"\n " + feed +
+           L"  :  " + Fixed(pack.dValue[2], 4) + L"\n " + spindle + L"  :  " + Fixed(pack.dValue[3], 4) +
+           L"\n";
 }
 
 void CQxColDetail::Init(IQxColDetailView& view, long index) {

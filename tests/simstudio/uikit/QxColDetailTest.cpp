@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -106,6 +107,26 @@ TEST(ColDetailTest, TheStubKernelShowsZeros) {
     EXPECT_EQ(view.texts[1007], L"0.00");
     EXPECT_EQ(view.texts[1008], L"0.00");
     EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  0\n " + Res(20234) + L"  :  0.0000\n " +
+                                    Res(20190) + L"  :  0.0000\n");
+}
+
+TEST(ColDetailTest, ValuesOfAnySizeAreShownWhole) {
+    // The largest length a kernel may hand over (a "none" marker, say) takes over 300 digits.
+    const double huge = 1.5e300;
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%.3f", huge);
+    const std::wstring wide(expected, expected + std::strlen(expected));
+    EXPECT_EQ(CQxColDetail::LengthText(huge, 3), wide);
+
+    FakeColKernel kernel;
+    kernel.fill = true;
+    kernel.lengths[2] = huge;
+    FakeColView view(kernel.calls);
+    CQxColDetail dialog(kernel, 3);
+    dialog.Init(view, 1);
+    std::snprintf(expected, sizeof expected, "%.4f", huge);
+    EXPECT_EQ(view.texts[1004], L" " + Res(20390) + L"  :  7\n " + Res(20234) + L"  :  " +
+                                    std::wstring(expected, expected + std::strlen(expected)) + L"\n " +
                                     Res(20190) + L"  :  0.0000\n");
 }
 
