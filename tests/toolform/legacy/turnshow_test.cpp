@@ -276,6 +276,25 @@ TEST_F(TurnShow, BrepWholeUnlessCutOpen) {
     slDestroyBrep(b);
 }
 
+// Angles a whole number of turns from the drawn ones open the same wedge: a narrow wedge given past a
+// turn was drawn as a wide one, its kept part cut down to the planes' common side.
+TEST_F(TurnShow, BrepCutOpenAnglesWholeTurnsApart) {
+    tagBreps* b = BarBrep(stock);
+    glRotated(30, 1, 0, 0);
+    auto drawn = [&](double start, double end) {
+        const auto names = Names([&] { qxlShowBrepRvl(0x10000001, b, 1, start, end, 0, nullptr); });
+        return std::set<GLuint>(names.begin(), names.end());
+    };
+    struct Case {
+        double start, end, sameStart, sameEnd;
+    } cases[] = {{0, 450, 0, 90}, {-330, 60, 30, 60}, {300, 30 + 720, 300, 30}, {0, -90, 0, 270}};
+    for (const Case& c : cases)
+        EXPECT_EQ(drawn(c.start, c.end), drawn(c.sameStart, c.sameEnd)) << c.start << " " << c.end;
+    // An angle that is not a number opens nothing: the whole stock is drawn.
+    EXPECT_EQ(drawn(std::nan(""), 90), drawn(0, 360));
+    slDestroyBrep(b);
+}
+
 TEST_F(TurnShow, BrepCutOpenRemovesTheWedge) {
     tagBreps* b = BarBrep(stock);
     glRotated(30, 1, 0, 0);
