@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slcolor.h"
@@ -132,7 +133,13 @@ void NarrowWedge(int mode, const tagBreps* b, Plane planes[2], int showRemoved) 
 
 void DrawBrepCutOpen(int mode, const tagBreps* b, double start, double end, int showRemoved,
                      const qxpos* centre) {
-    if (static_cast<long>(start - end) % 360 == 0) {
+    // Angles a whole turn or more from the first turn open the same wedge as their first-turn values.
+    for (double* a : {&start, &end}) {
+        *a = std::fmod(*a, 360.0);
+        if (*a < 0) *a += 360;
+    }
+    // An angle that is not a number opens nothing.
+    if (!std::isfinite(start - end) || static_cast<long>(start - end) % 360 == 0) {
         slShowBrep(mode, b);
         return;
     }

@@ -381,7 +381,9 @@ long Parse(const std::vector<unsigned char>& bytes, Loaded& out) {
     out.main->color = Get<int32_t>(head);
     out.main->stepCount = Get<int32_t>(head + 4);
     out.main->subGrid = Get<double>(head + 8);
-    if (!std::isfinite(out.main->subGrid)) return -1009;
+    // Steps finer than a revolved-solid file may hold come only from a damaged file: its display and
+    // mesh would not end.
+    if (!std::isfinite(out.main->subGrid) || out.main->stepCount > kMaxRvlSteps) return -1009;
     const int32_t count = Get<int32_t>(in.Take(4));
     if (count < 0 || static_cast<uint64_t>(count) * 224 > in.Left()) return -1009;
     tagRvlForms* tail = nullptr;

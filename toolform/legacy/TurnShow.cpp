@@ -369,6 +369,16 @@ struct FormsGuard {
     }
 };
 
+// The opened range moved by whole turns to start within the first turn, so that every band keeps the
+// pick name of its own element; more than a turn draws the whole stock, so one turn is drawn and far
+// angles end.
+void WithinOneTurn(double& from, double& to) {
+    const double span = std::min(to - from, 360.0);
+    from = std::fmod(from, 360.0);
+    if (from < 0) from += 360.0;
+    to = from + span;
+}
+
 long ShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
                       long showRemoved) {
     ShowCall call{};
@@ -378,6 +388,7 @@ long ShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double star
         from = std::trunc(end);
         to = std::trunc(start);
         if (to < from) to += 360;
+        WithinOneTurn(from, to);
     }
     slRender((mode & kTurnShowShaded) != 0 ? 1 : 2);
     FormsGuard turned{slRotateRvlForm(stock->forms, call.step)};
@@ -405,9 +416,10 @@ long ShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double st
     Prism prism{call, std::cos(30 * kDeg) * barSize / 2};
     double from = 0, to = 360;
     if (cutOpen != 0) {
-        from = static_cast<double>(static_cast<long>(end) / 60 * 60);
-        to = static_cast<double>(static_cast<long>(start) / 60 * 60);
+        from = std::trunc(std::trunc(end) / 60) * 60;
+        to = std::trunc(std::trunc(start) / 60) * 60;
         if (to < from) to += 360;
+        WithinOneTurn(from, to);
     }
     slRender((mode & kTurnShowShaded) != 0 ? 1 : 2);
     auto band = [&](double angle) {

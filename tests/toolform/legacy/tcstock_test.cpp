@@ -535,7 +535,11 @@ TEST(TCStockFile, DamagedFilesLeaveTheStock) {
         int32_t value;
     } patches[] = {{128 + 28 + 360 + 24, 0x7fffffff},
                    {elementsEnd + 44, 0x7fffffff},
-                   {elementsEnd + 32, s.p->brep->fsize + 1} /* used above capacity */};
+                   {elementsEnd + 32, s.p->brep->fsize + 1} /* used above capacity */,
+                   // Steps of a turn finer than any revolved-solid file holds: displaying or meshing
+                   // the stock would not end.
+                   {128 + 28 + 360 + 4, kMaxRvlSteps + 1},
+                   {128 + 28 + 360 + 4, 0x7fffffff}};
     for (const Patch& p : patches) {
         std::vector<unsigned char> bad = good;
         std::memcpy(&bad[p.offset], &p.value, 4);

@@ -125,6 +125,32 @@ TEST_F(TurnShow, CutOpenLeavesTheWedgeAndDrawsTwoSections) {
     EXPECT_EQ(removed, open + 18 * 3 * 2);
 }
 
+// Angles a whole number of turns apart open the same wedge: the bands keep the names of their own
+// element (a band past 360 degrees was named as one of the next element), and a wide pair ends.
+TEST_F(TurnShow, CutOpenAnglesWholeTurnsApartDrawTheSameBands) {
+    auto names = [&](double start, double end) {
+        const auto drawn = Names(
+            [&] { qxlShowTurnRvlStock(kTurnShowShaded | kTurnShowPickNames, stock, 1, start, end, 0); });
+        return std::set<GLuint>(drawn.begin(), drawn.end());
+    };
+    auto prism = [&](double start, double end) {
+        return Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 1, start, end, 1, 40); });
+    };
+    const std::set<GLuint> base = names(0, 90);
+    const int basePrism = prism(0, 120);
+    ASSERT_FALSE(base.empty());
+    struct Case {
+        double start, end;
+    } cases[] = {{360, 450}, {720, 810}, {-360, -270}, {0, -270}, {360, 90}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(names(c.start, c.end), base) << c.start << " " << c.end;
+        EXPECT_EQ(prism(c.start, c.end + 30), basePrism) << c.start << " " << c.end;
+    }
+    // From 90 round a great many turns: the whole stock, drawn once.
+    EXPECT_EQ(names(360.0 * 1e9, 90).size(), 3u * 72);
+    EXPECT_EQ(prism(360.0 * 1e9, 120), prism(0, -360));
+}
+
 TEST_F(TurnShow, FineDivisionsAndThreadsEnd) {
     stock->stepCount = 1000;
     EXPECT_EQ(Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 0, 0, 0, 0); }), 1000 * 3 * 2);
@@ -247,6 +273,25 @@ TEST_F(TurnShow, BrepWholeUnlessCutOpen) {
         EXPECT_EQ(Polygons([&] { qxlShowBrepRvl(1, b, c.cutOpen, c.start, c.end, 0, nullptr); }), b->fcnt);
     }
     EXPECT_EQ(qxlShowBrepRvl(1, nullptr, 1, 0, 90, 0, nullptr), 0);
+    slDestroyBrep(b);
+}
+
+// Angles a whole number of turns from the drawn ones open the same wedge: a narrow wedge given past a
+// turn was drawn as a wide one, its kept part cut down to the planes' common side.
+TEST_F(TurnShow, BrepCutOpenAnglesWholeTurnsApart) {
+    tagBreps* b = BarBrep(stock);
+    glRotated(30, 1, 0, 0);
+    auto drawn = [&](double start, double end) {
+        const auto names = Names([&] { qxlShowBrepRvl(0x10000001, b, 1, start, end, 0, nullptr); });
+        return std::set<GLuint>(names.begin(), names.end());
+    };
+    struct Case {
+        double start, end, sameStart, sameEnd;
+    } cases[] = {{0, 450, 0, 90}, {-330, 60, 30, 60}, {300, 30 + 720, 300, 30}, {0, -90, 0, 270}};
+    for (const Case& c : cases)
+        EXPECT_EQ(drawn(c.start, c.end), drawn(c.sameStart, c.sameEnd)) << c.start << " " << c.end;
+    // An angle that is not a number opens nothing: the whole stock is drawn.
+    EXPECT_EQ(drawn(std::nan(""), 90), drawn(0, 360));
     slDestroyBrep(b);
 }
 
