@@ -164,17 +164,20 @@ void BuildMultipleProcessColumns() {
     ReportColumnData& d = Data();
     if (d.multiBuilt) return;
     if (d.single.columns.empty()) ResetReportColumns();
-    for (int s = 0; s < 2; ++s) {
-        for (int i = 0; i < kReportColumns; ++i) {
-            d.single.sets[s][i].selected = d.multiSets[s][i].selected;
-            std::wcscpy(d.single.sets[s][i].order, d.multiSets[s][i].order);
-        }
-    }
     // The orders the environment gave for this table, not those of the standard one.
     const bool ordered[2] = {d.multi.orderedByEnvironment[0], d.multi.orderedByEnvironment[1]};
     d.multi = d.single;
     d.multi.orderedByEnvironment[0] = ordered[0];
     d.multi.orderedByEnvironment[1] = ordered[1];
+    // The custom table takes the selections and orders given for it. The standard table keeps its
+    // own: overwriting them would leave a standard table the environment ordered with every order
+    // "-1", and its next report with no columns at all.
+    for (int s = 0; s < 2; ++s) {
+        for (int i = 0; i < kReportColumns; ++i) {
+            d.multi.sets[s][i].selected = d.multiSets[s][i].selected;
+            std::wcscpy(d.multi.sets[s][i].order, d.multiSets[s][i].order);
+        }
+    }
     d.multi.options = &d.options;
     const int16_t headers[3] = {756, 757, 758};
     const int16_t widths[3] = {100, 130, 100};

@@ -423,7 +423,16 @@ int CloseProcessReport(bool first) {
         SetReportProcessValues(tool, d.distance1, d.distance2, d.time1, d.time2, time3, g_book.endKind);
     }
     const ReportRunStatistics run = ReadReportRunStatistics();
-    const ToolOffsetState& off = GetToolOffsetState();
+    // The offsets the process's tool ran with, as kept for it: by now the block that ended the
+    // process may have selected the next tool's offsets.
+    ToolOffsetState off = GetToolOffsetState();
+    if (g_book.processTool > 0) {
+        const ReportToolStats& st = ReportStatsOf(g_book.processTool);
+        off.DNumber = st.radiusNumber;
+        off.DValue = st.radiusValue;
+        off.HNumber = st.lengthNumber;
+        off.HValue = st.lengthValue;
+    }
     const bool lathe = LatheChannel();
     if (lathe) {
         // The turret values: the length and radius offsets in effect for the tool.

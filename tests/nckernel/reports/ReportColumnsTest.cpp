@@ -201,6 +201,33 @@ TEST_F(ReportColumnsTest, EachTableKeepsItsEnvironmentOrderMark) {
     SetReportSheetMode(0);
 }
 
+// Building the custom table leaves the standard table's own selection and order alone: a standard
+// report after a custom one shows the columns the user chose for it.
+TEST_F(ReportColumnsTest, StandardTableKeepsItsChoiceAcrossTheCustomBuild) {
+    struct Case {
+        const wchar_t* order;     // environment order of the standard table's set 1, or none
+        const wchar_t* selection; // selection of the standard table's set 1, or none
+        std::vector<int> shownStandard;
+    } cases[] = {
+        {L"2:0:-1:1", nullptr, {1, 3, 0}},
+        {nullptr, L"01", {1, 2, 9, 10, 13, 14, 15, 16, 17, 18}},
+    };
+    for (const Case& c : cases) {
+        ResetReportColumns();
+        SetReportSheetMode(0);
+        if (c.order) SetReportColumnOrder(1, c.order);
+        if (c.selection) SetReportColumnSelection(c.selection, nullptr);
+        SetReportSheetMode(1);
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        // The custom table starts from its own defaults, not from the standard table's choice.
+        EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 9, 10, 13, 14, 15, 16, 17, 18, 30, 31, 32}));
+        SetReportSheetMode(0);
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        EXPECT_EQ(Shown(), c.shownStandard) << (c.order ? "order" : "selection");
+    }
+    SetReportSheetMode(0);
+}
+
 // Ending the report forgets the column lists of both sets: the other set's headers are no longer
 // offered either.
 TEST_F(ReportColumnsTest, TermReportForgetsTheOrderOfBothSets) {

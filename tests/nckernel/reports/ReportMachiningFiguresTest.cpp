@@ -604,6 +604,76 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
     SecondMagazine() = nullptr;
 }
 
+// Reports of one channel and then of the other on a machine of two turrets: every sheet built
+// before keeps its rows, whichever channel runs the next report, and the turrets' sheets stay in step.
+TEST_F(MachiningFiguresTest, EarlierSheetsSurviveAChangeOfTheRunningChannel) {
+    SecondMagazine() = qxlCreateToolMagazine();
+    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    SetReportMagazineSource(TwoTurrets);
+    NcChannelTable& table = GetNcChannelTable();
+    const NcChannelTable kept = table;
+    table.count = 1;
+    table.records[1] = kept.records[0];
+    table.records[1].turretIndex = 1;
+    const std::wstring program = WriteFile("steps.nc", "%\nO3123\nT01 M06\nG01 X50. F100\nM30\n%\n");
+    enum class Step { Report, PerToolRows, NewSheet };
+    const struct {
+        int channel;
+        Step step;
+    } steps[] = {{0, Step::Report},   {1, Step::Report},      {1, Step::PerToolRows},
+                 {0, Step::NewSheet}, {0, Step::Report},      {1, Step::NewSheet},
+                 {1, Step::Report},   {0, Step::PerToolRows}, {0, Step::Report}};
+    // The first cell of every row, per sheet, per turret.
+    using Sheets = std::vector<std::vector<std::wstring>>;
+    auto firstCells = [] {
+        std::vector<Sheets> out(2);
+        for (int slot : {0, 1})
+            for (const ProcessSheet& sheet : GetReportState().sheets[slot]) {
+                out[slot].emplace_back();
+                for (const ReportRow& row : sheet.rows)
+                    out[slot].back().push_back(row.cells.empty() ? L"" : row.cells[0]);
+            }
+        return out;
+    };
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    std::vector<Sheets> before = firstCells();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        table.current = steps[i].channel;
+        switch (steps[i].step) {
+        case Step::Report:
+            ASSERT_EQ(Report(program), 0) << i;
+            break;
+        case Step::PerToolRows:
+            ASSERT_EQ(WriteCsvReport(nullptr), 0) << i;
+            break;
+        case Step::NewSheet:
+            BuildProcessReportRows();
+            break;
+        }
+        const std::vector<Sheets> after = firstCells();
+        for (int slot : {0, 1}) {
+            ASSERT_GE(after[slot].size(), before[slot].size()) << i << " " << slot;
+            for (size_t k = 0; k < before[slot].size(); ++k)
+                EXPECT_EQ(after[slot][k], before[slot][k]) << "step " << i << " turret " << slot << " sheet " << k;
+        }
+        if (steps[i].step == Step::Report) {
+            // The running channel's new sheet holds its process and totals.
+            const ProcessSheet* sheet = CurrentReportSheet();
+            ASSERT_NE(sheet, nullptr) << i;
+            ASSERT_EQ(sheet->rows.size(), 2u) << i;
+            EXPECT_EQ(sheet->rows[0].cells[0], steps[i].channel == 0 ? L"1(TUD1)" : L"1(TUD2)") << i;
+            EXPECT_EQ(after[0].size(), after[1].size()) << i;
+        }
+        before = after;
+    }
+    table = kept;
+    SetReportSheetMode(0);
+    SetReportMagazineSource(MagazineOf);
+    qxlDestroyToolMagazine(SecondMagazine());
+    SecondMagazine() = nullptr;
+}
+
 // A second channel that drives axes of its own, copies of X, Y and Z, which start elsewhere
 // (100, 50, 200), with a second turret's magazine; everything is put back at the end of the scope.
 class TwoChannelsApart {

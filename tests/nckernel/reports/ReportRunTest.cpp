@@ -343,6 +343,22 @@ TEST_F(ReportRunTest, ReportLinesAsMessagesReachTheMessageLog) {
 
 namespace {
 
+// A process's tool lines show the offsets its own tool ran with, also when the block that changes to
+// the next tool selects that tool's offsets too.
+TEST_F(ReportRunTest, ProcessToolLinesShowTheProcessToolsOffsets) {
+    const std::wstring program = WriteFile(
+        "offsets.nc", "%\nO2006\nT01 M06 D01 H01\nG01 X10. F100\nT02 M06 D02 H02\nG01 X20.\nM30\n%\n");
+    FreeReportSheets();
+    const size_t before = ReadBytes(m_report).size();
+    ASSERT_EQ(Report(program), 0);
+    const std::string text = ReadBytes(m_report).substr(before);
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitAt(text, "\n"))
+        if (line.rfind("Tool T", 0) == 0 || line.rfind("Length H", 0) == 0)
+            lines.push_back(line.substr(0, line.find(" =")));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tool T1 D1", "Length H1", "Tool T2 D2", "Length H2"})) << text;
+}
+
 TEST_F(ReportRunTest, ProgramWithoutToolChange) {
     const std::wstring program = WriteFile("notool.nc", "%\nO2005\nG00 X0. Y0. Z5.\nG01 X10. F100\nM30\n%\n");
     for (int atStart : {0, 1}) {
