@@ -219,6 +219,9 @@ void guiGetReportEnv(tagGUIPackParams* pack) {
     if (!pack) return;
     ReportDescriptor& d = GetReportColumnSet();
     const int set = pack->bFlag[0] == 1 ? 0 : 1;
+    // Read before any report has numbered the set, its orders are all "-1": saved as they are, and
+    // frozen by the flag below, every column would be hidden now and after the next start.
+    NumberReportColumnsByDefault(d, set);
     std::wstring text;
     for (size_t i = 0; i < d.sets[set].size(); ++i) {
         if (i > 0) text += L':';

@@ -271,17 +271,20 @@ void GetReportColumnSelection(wchar_t* buffer) {
     buffer[k] = 0;
 }
 
+void NumberReportColumnsByDefault(ReportDescriptor& d, int setIndex) {
+    if (setIndex < 0 || setIndex > 1 || d.orderedByEnvironment[setIndex]) return;
+    int next = 0;
+    for (ReportColumnState& st : d.sets[setIndex]) {
+        if (st.available && st.selected)
+            std::swprintf(st.order, 4, L"%03d", next++);
+        else
+            std::wcscpy(st.order, L"-1");
+    }
+}
+
 int PrepareCsvColumnOrder() {
     ReportDescriptor& d = GetReportColumnSet();
-    if (!d.orderedByEnvironment[d.SetIndex()]) {
-        int next = 0;
-        for (int i = 0; i < d.Count(); ++i) {
-            if (d.Shown(i))
-                std::swprintf(d.states[i].order, 4, L"%03d", next++);
-            else
-                std::wcscpy(d.states[i].order, L"-1");
-        }
-    }
+    NumberReportColumnsByDefault(d, d.SetIndex());
     return BuildReportColumnOrder() == 0 ? 0 : 1;
 }
 

@@ -70,6 +70,9 @@ void RefreshReportColumnAvailability();
 void SetReportColumnOrder(int set, const wchar_t* text);
 void SetReportColumnSelection(const wchar_t* set1, const wchar_t* set2);
 void GetReportColumnSelection(wchar_t* buffer);
+// Numbers the shown columns of a set "000", "001", ... in table order and the others "-1", unless
+// the environment ordered the set.
+void NumberReportColumnsByDefault(ReportDescriptor& d, int setIndex);
 int PrepareCsvColumnOrder();
 int BuildReportColumnOrder();
 // Forgets the order lists of both column sets.

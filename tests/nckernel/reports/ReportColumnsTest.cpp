@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,39 @@ TEST_F(ReportColumnsTest, InitialSetsAndHeaders) {
     ASSERT_EQ(PrepareCsvColumnOrder(), 0);
     // Kind 0 uses set 2; edition 0x20 makes 7 unavailable and 8 available.
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 8, 13, 14, 15, 16, 18}));
+}
+
+// The settings are saved (the environment read) before any report has numbered the columns: the
+// reports after it, and after the saved text is read back at the next start, show the default columns.
+TEST_F(ReportColumnsTest, ReadingTheEnvironmentFirstKeepsTheDefaultColumns) {
+    struct Case {
+        int kind;
+        int modeFlag;
+        std::vector<int> shown;
+    } cases[] = {
+        {1, 1, {0, 1, 2, 9, 10, 13, 14, 15, 16, 17, 18}},
+        {0, 0, {0, 1, 8, 13, 14, 15, 16, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ResetReportColumns();
+        tagGUIPackParams env{};
+        env.bFlag[0] = c.modeFlag;
+        guiGetReportEnv(&env);
+        SelectReportColumnKind(c.kind);
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        EXPECT_EQ(Shown(), c.shown);
+
+        ResetReportColumns();
+        tagGUIPackParams set{};
+        set.bFlag[0] = c.modeFlag;
+        set.lValue[3] = 1;
+        std::copy(std::begin(env.szText[0]), std::end(env.szText[0]), std::begin(set.szText[0]));
+        guiSetReportEnv(&set);
+        SelectReportColumnKind(c.kind);
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        EXPECT_EQ(Shown(), c.shown);
+    }
 }
 
 TEST_F(ReportColumnsTest, OrderFromTheEnvironment) {
