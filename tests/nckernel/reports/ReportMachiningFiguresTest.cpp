@@ -473,15 +473,37 @@ TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
 }
 
 // The text tool report lists the tools of the current channel's turret.
+// A second turret for channel 1 beside channel 0 (a copy of channel 0's record, or an empty one),
+// its magazine read from the tool file (none: no tools); the channel table, the report's magazine
+// source and the magazine are put back at the end of the scope.
+class SecondTurret {
+public:
+    SecondTurret(const std::wstring& toolFile, bool copyFirstChannel) : m_table(GetNcChannelTable()) {
+        SecondMagazine() = qxlCreateToolMagazine();
+        if (!toolFile.empty()) EXPECT_GE(qxlBuildToolMagazine(SecondMagazine(), toolFile.c_str(), 0, 0, false), 0);
+        SetReportMagazineSource(TwoTurrets);
+        NcChannelTable& table = GetNcChannelTable();
+        table.count = 1;
+        table.records[1] = copyFirstChannel ? m_table.records[0] : NcChannelRecord{};
+        table.records[1].turretIndex = 1;
+    }
+    ~SecondTurret() {
+        GetNcChannelTable() = m_table;
+        SetReportMagazineSource(MagazineOf);
+        qxlDestroyToolMagazine(SecondMagazine());
+        SecondMagazine() = nullptr;
+    }
+    SecondTurret(const SecondTurret&) = delete;
+    SecondTurret& operator=(const SecondTurret&) = delete;
+
+private:
+    const NcChannelTable m_table;
+};
+
 TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
     RunContinuously(WriteFile("turret.nc", "%\nO3120\nT01 M06\nG01 X50. F100\nM30\n%\n"));
-    SecondMagazine() = qxlCreateToolMagazine(); // the second turret holds no tools
-    SetReportMagazineSource(TwoTurrets);
+    const SecondTurret turret(L"", false); // the second turret holds no tools
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    table.count = 1;
-    table.records[1] = NcChannelRecord{};
-    table.records[1].turretIndex = 1;
     const struct {
         int channel;
         bool listsT1;
@@ -494,24 +516,14 @@ TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
         EXPECT_NE(written.find("Tool report"), std::string::npos) << c.channel;
         EXPECT_EQ(written.find(":::::") != std::string::npos, c.listsT1) << c.channel << "\n" << written;
     }
-    table = kept;
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 // In the multiple-process sheet the second channel's rows join the sheet the report builds now,
 // also when earlier sheets were built for the first channel only.
 TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     RunContinuously(WriteFile("sheets.nc", "%\nO3121\nT01 M06\nG01 X50. F100\nM30\n%\n"));
-    SecondMagazine() = qxlCreateToolMagazine();
-    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
-    SetReportMagazineSource(TwoTurrets);
+    const SecondTurret turret(Sample("tools/sample.tol"), false);
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    table.count = 1;
-    table.records[1] = NcChannelRecord{};
-    table.records[1].turretIndex = 1;
     SetReportSheetMode(1);
     FreeReportSheets();
     BuildProcessReportRows(); // an earlier sheet of the first channel, without rows
@@ -532,26 +544,16 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
         "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", "", "",
         "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""};
     EXPECT_EQ(lines, want);
-    table = kept;
     SetReportSheetMode(0);
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 // The report run covers every channel: each gets its opening lines and its totals row in the sheet
 // of its own turret, and the running channel's rows carry its turret's tool data and number.
 TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
-    SecondMagazine() = qxlCreateToolMagazine();
-    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
     for (tagToolList* t = SecondMagazine()->tools; t; t = t->next)
         if (t->kind == L'T' && t->number == 1) std::wcscpy(t->comment, L"second turret");
-    SetReportMagazineSource(TwoTurrets);
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    table.count = 1;
-    table.records[1] = kept.records[0];
-    table.records[1].turretIndex = 1;
     const std::wstring program = WriteFile("turret.nc", "%\nO3122\nT01 M06\nG01 X50. F100\nM30\n%\n");
     const struct {
         int channel;
@@ -598,23 +600,13 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
             if (!lines[i].empty()) firstCells.push_back(lines[i].substr(0, lines[i].find(',')));
         EXPECT_EQ(firstCells, c.csvRows) << c.channel << "\n" << ReadBytes(csv);
     }
-    table = kept;
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 // Reports of one channel and then of the other on a machine of two turrets: every sheet built
 // before keeps its rows, whichever channel runs the next report, and the turrets' sheets stay in step.
 TEST_F(MachiningFiguresTest, EarlierSheetsSurviveAChangeOfTheRunningChannel) {
-    SecondMagazine() = qxlCreateToolMagazine();
-    ASSERT_GE(qxlBuildToolMagazine(SecondMagazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
-    SetReportMagazineSource(TwoTurrets);
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
     NcChannelTable& table = GetNcChannelTable();
-    const NcChannelTable kept = table;
-    table.count = 1;
-    table.records[1] = kept.records[0];
-    table.records[1].turretIndex = 1;
     const std::wstring program = WriteFile("steps.nc", "%\nO3123\nT01 M06\nG01 X50. F100\nM30\n%\n");
     enum class Step { Report, PerToolRows, NewSheet };
     const struct {
@@ -667,11 +659,7 @@ TEST_F(MachiningFiguresTest, EarlierSheetsSurviveAChangeOfTheRunningChannel) {
         }
         before = after;
     }
-    table = kept;
     SetReportSheetMode(0);
-    SetReportMagazineSource(MagazineOf);
-    qxlDestroyToolMagazine(SecondMagazine());
-    SecondMagazine() = nullptr;
 }
 
 // A second channel that drives axes of its own, copies of X, Y and Z, which start elsewhere
@@ -679,16 +667,10 @@ TEST_F(MachiningFiguresTest, EarlierSheetsSurviveAChangeOfTheRunningChannel) {
 class TwoChannelsApart {
 public:
     explicit TwoChannelsApart(const std::wstring& toolFile)
-        : m_table(GetNcChannelTable()), m_axes(GetNcMachineAxes()), m_positions(GetMachinePositionRecord()) {
-        SecondMagazine() = qxlCreateToolMagazine();
-        EXPECT_GE(qxlBuildToolMagazine(SecondMagazine(), toolFile.c_str(), 0, 0, false), 0);
-        SetReportMagazineSource(TwoTurrets);
+        : m_turret(toolFile, true), m_axes(GetNcMachineAxes()), m_positions(GetMachinePositionRecord()) {
         NcChannelTable& table = GetNcChannelTable();
         NcMachineAxes& axes = GetNcMachineAxes();
         MachinePositionRecord& positions = GetMachinePositionRecord();
-        table.count = 1;
-        table.records[1] = m_table.records[0];
-        table.records[1].turretIndex = 1;
         std::fill(std::begin(table.records[1].firstAxes), std::end(table.records[1].firstAxes), -1);
         std::fill(std::begin(table.records[1].secondAxes), std::end(table.records[1].secondAxes), 0);
         for (int i = 0; i < 3; ++i) {
@@ -700,17 +682,13 @@ public:
     }
     ~TwoChannelsApart() {
         GetMachinePositionRecord() = m_positions;
-        GetNcChannelTable() = m_table;
         GetNcMachineAxes() = m_axes;
-        SetReportMagazineSource(MagazineOf);
-        qxlDestroyToolMagazine(SecondMagazine());
-        SecondMagazine() = nullptr;
     }
     TwoChannelsApart(const TwoChannelsApart&) = delete;
     TwoChannelsApart& operator=(const TwoChannelsApart&) = delete;
 
 private:
-    const NcChannelTable m_table;
+    const SecondTurret m_turret;
     const NcMachineAxes m_axes;
     const MachinePositionRecord m_positions;
 };
