@@ -73,10 +73,7 @@ TEST_F(HeidenhainPathTest, MalformedCoordinateIsReportedWithItsBlock) {
         const std::string block = std::string("L Y+20 ") + word + " FMAX";
         Run("Q1 = 3\nL X+5 Y+5 FMAX\n" + block + "\nL X+7 FMAX\nM30\n");
         ExpectLines(LinesOf(Records()), {{5, 5, 0, 5}, {5, 20, 0, 3}, {7, 20, 0, 5}});
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(L"L Y+20"), std::wstring::npos) << "the message names the block";
+        ExpectWrittenWrong("L Y+20");
     }
 }
 
@@ -171,12 +168,7 @@ TEST_F(HeidenhainPathTest, CornerSizeWrittenWrongIsReportedWithItsBlock) {
         ExpectLines(LinesOf(Records()), {{0, 0, 0, 5}, {20, 0, 0, 3}, {20, 20, 0, 3}});
         EXPECT_TRUE(Of(912).empty());
         EXPECT_TRUE(Of(512).empty());
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(corner, corner + std::strlen(corner))),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(corner);
     }
     // Read ahead by the compensation, the block is reported once, when it runs.
     DiameterOffsetTable().geometry[0] = 2;
@@ -281,12 +273,7 @@ TEST_F(HeidenhainPathTest, MalformedPolarWordIsReportedWithItsBlock) {
         const std::string block = std::string("LP PA+180 F100 ") + word;
         Run("Q1 = 3\nCC X+0 Y+0\nLP PR+10 PA+90 R0 FMAX\n" + block + "\nL X+7 FMAX\nM30\n");
         ExpectLines(LinesOf(Records()), {{0, 10, 0, 5}, {-10, 0, 0, 3}, {7, 0, 0, 5}});
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(block);
     }
 }
 

@@ -112,12 +112,7 @@ TEST_F(HeidenhainPlaneTest, MalformedPlaneAngleIsReportedWithItsBlock) {
           "PLANE EULER EULPR+Q EULNU+0 EULROT+0 STAY", "PLANE SPATIAL SPA+0 SPB+45X SPC+0 TURN"}) {
         SCOPED_TRACE(block);
         Run(std::string("L X+1 Y+2 Z+3 FMAX\n") + block + "\nM30\n");
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(block);
     }
 }
 
@@ -265,12 +260,7 @@ TEST_F(HeidenhainPlaneTest, MalformedRotationOrScalingIsReportedWithItsBlock) {
         ASSERT_FALSE(g_tiltedMoveEnds.empty());
         EXPECT_NEAR(g_tiltedMoveEnds.back()[0], c.x, 1e-9);
         EXPECT_NEAR(g_tiltedMoveEnds.back()[1], c.y, 1e-9);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(block);
     }
     SetMotionRecordConsumer(nullptr);
 }

@@ -169,11 +169,7 @@ TEST_F(HeidenhainProgramTest, MalformedRepeatCountIsReportedWithItsBlock) {
         SCOPED_TRACE(c.program);
         Run(c.program);
         EXPECT_EQ(Xs(), c.xs);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(L"CALL LBL"), std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong("CALL LBL");
     }
 }
 
@@ -184,12 +180,7 @@ TEST_F(HeidenhainProgramTest, MalformedLabelIsReportedWithItsBlock) {
         SCOPED_TRACE(block);
         Run(std::string("L X+1 FMAX\n") + block + "\nL X+2 FMAX\nM30\n");
         EXPECT_EQ(Xs(), (std::vector<double>{1, 2}));
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block, block + std::strlen(block))),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(block);
     }
 }
 
@@ -450,11 +441,7 @@ TEST_F(HeidenhainProgramTest, MalformedToolCallIsReportedWithItsBlock) {
         EXPECT_EQ(GetToolSelectionState().ToolNumber, c.tool);
         EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
         EXPECT_EQ(GetHeidenhainToolCall().dr, c.dr);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(L"TOOL CALL"), std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong("TOOL CALL");
     }
     // TOOL DEF, and a call without number (tool 0), are written right.
     Run("TOOL CALL 4\nTOOL DEF 7\nTOOL CALL\nM30\n");
@@ -933,12 +920,7 @@ TEST_F(HeidenhainProgramTest, MalformedDatumShiftIsReportedWithItsBlock) {
         Run(std::string("CYCL DEF 7.0 DATUM SHIFT\n") + c.block + "\nL X+1 FMAX\nM30\n");
         EXPECT_EQ(GetCoordinateState().LocalOffset[0], c.x);
         EXPECT_EQ(GetCoordinateState().LocalOffset[1], c.y);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(c.block);
     }
 }
 
@@ -1006,14 +988,10 @@ TEST_F(HeidenhainProgramTest, MalformedPatternElementIsReportedWithItsBlock) {
         for (const Record& r : Of(403))
             if (std::fabs(r.values[2] + 10) < 1e-9) bottoms.emplace_back(r.values[0], r.values[1]);
         EXPECT_EQ(bottoms, c.holes);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
         const std::string element = c.element;
         const std::string line =
             element.substr(element.rfind('\n') == std::string::npos ? 0 : element.rfind('\n') + 1);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(line.begin(), line.end())), std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(line);
     }
 }
 
@@ -1142,12 +1120,7 @@ TEST_F(HeidenhainProgramTest, MalformedPlainBlockWordIsReportedWithItsBlock) {
         Run(std::string("M5 S1000\n") + c.block + "\nL X+1 F100\nM30\n");
         EXPECT_EQ(GetMoveState().SpindleSpeed, c.speed);
         EXPECT_EQ(GetMoveState().SpindleState, c.state);
-        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
-        const NcMessageNode* m = FindMessageBySerial(1);
-        ASSERT_NE(m, nullptr);
-        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(c.block, c.block + std::strlen(c.block))),
-                  std::wstring::npos)
-            << "the message names the block";
+        ExpectWrittenWrong(c.block);
     }
 }
 

@@ -145,6 +145,14 @@ protected:
             if (n->msg.code < 0) codes.push_back(n->msg.code);
         return codes;
     }
+    // The one alarm of a block written wrong: -2007, its text naming the block.
+    static void ExpectWrittenWrong(const std::string& block) {
+        EXPECT_EQ(Codes(), (std::vector<long>{-2007}));
+        const NcMessageNode* m = FindMessageBySerial(1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(std::wstring(m->msg.word).find(std::wstring(block.begin(), block.end())), std::wstring::npos)
+            << "the message names the block";
+    }
     static double Q(long n) {
         vardats v;
         CncReadVariable(&v, n);
