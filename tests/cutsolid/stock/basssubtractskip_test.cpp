@@ -410,6 +410,45 @@ TEST_F(SubtractSkipTest, MovesShadedBeforeTheirPredecessorsMergeLeaveOutWhatThos
     EXPECT_EQ(ShadedAndReshaded(*held).second, 0); // no tile left out turned out cuttable
 }
 
+// Once every queued move has merged, each tile's kept tops are its boards' and no forecast is left:
+// with one worker, and with eight, whose blocks are converted ahead of their merges and forecast the
+// flat floor for the masks of the moves after them.
+TEST_F(SubtractSkipTest, MergedMovesLeaveEveryTileWithItsBoardsTopsAndNoForecast) {
+    stocktest::FacetsPtr tool{BoxTool(12, 12, 3)};
+    for (const long workers : {1L, 8L}) {
+        SCOPED_TRACE(workers);
+        slBassThreadPoolInit(workers);
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        for (int i = 0; i < 10; ++i) {
+            tagSLm4x4s m;
+            slM4x4pReset(&m);
+            m.m[3][0] = 1.1 + 0.6 * i, m.m[3][1] = 2.3 + 0.3 * i, m.m[3][2] = 8 - 0.25 * (i % 3);
+            slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        ASSERT_EQ(slBassSubtractGetResult(*s), 1);
+        auto untouched = FormedStock();
+        stocktest::FillBox(*untouched, {0, 0, 0}, {20, 20, 10});
+        const BassBoards& before = *(*untouched)->pExt->pBoards;
+        const BassSubtract* sub = (*s)->pExt->pSubtract;
+        const BassBoards& boards = *(*s)->pExt->pBoards;
+        const int32_t tiles = (*s)->pExt->nTileCnt;
+        int32_t stale = 0, forecast = 0, cut = 0;
+        for (int32_t t = 1; t <= tiles; ++t) {
+            const auto g = static_cast<size_t>(t);
+            const uint32_t x = BassTopSummary(boards.xBoards[g]), y = BassTopSummary(boards.yBoards[g]);
+            stale += sub->topX[g].load() != x || sub->topY[g].load() != y ? 1 : 0;
+            forecast += sub->forecastX[g].load() != 0 || sub->forecastY[g].load() != 0 ? 1 : 0;
+            cut += x != BassTopSummary(before.xBoards[g]) ? 1 : 0;
+        }
+        EXPECT_EQ(stale, 0);
+        EXPECT_EQ(forecast, 0);
+        EXPECT_GT(cut, 24 * 24); // more tiles than the tool covers in one place
+        slBassThreadPoolTerm();
+    }
+}
+
 // Forecasts that do not come true leave out part of the tiles of blocks at the head of the move
 // order, large enough to be divided over the workers: their merges find the tiles cuttable and
 // shade the blocks again, while the tool's other blocks merge in parts beside them. Boards,
