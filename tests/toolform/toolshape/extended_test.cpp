@@ -259,3 +259,40 @@ TEST(ExtendedSolid, ClockwiseProfilesBuildTheSameTool) {
         EXPECT_NEAR(Volume(Triangles(cw.shape->toolfacet)), Volume(Triangles(ccw.shape->toolfacet)), 1e-6);
     }
 }
+
+// A tip or shank without its profile: a tip type with no parametric form (the tool interface passes
+// any number), a user shank type whose line was never drawn, or a line of one point. Such a solid would
+// come out as the solid's default ring, a 100 wide stand-in cutting and boxing where no tool is; the
+// build refuses it instead. A shank without profile keeps the tip solid, as other shank failures do.
+TEST(ExtendedSolid, ProfileWithoutOutlineGetsACode) {
+    auto faceMill = [](int tipType, int shankType) {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = tipType, t.tipparams = {10};
+        t.shanktype = shankType, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        bool tipKept;
+    } cases[] = {
+        {"tip type without a form", faceMill(2, 5), false},
+        {"user shank type without its line", faceMill(1, 4), true},
+        {"tip line of one point", faceMill(1, 5), false},
+    };
+    cases[2].tool.tipline = {{0, 20}, {0, 3}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagToolList& t = c.tool;
+        ASSERT_TRUE(t.IsUserDefToolEx());
+        EXPECT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), -1001);
+        EXPECT_EQ(t.shankshape, nullptr);
+        EXPECT_EQ(t.edgeshape != nullptr, c.tipKept);
+        if (t.edgeshape != nullptr) {
+            EXPECT_NEAR(t.GetEdgeMinMax().xmax, 25, 1e-6);
+        }
+    }
+}
