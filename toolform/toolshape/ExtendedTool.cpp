@@ -46,18 +46,19 @@ long tagToolList::BuildShapeEx() {
     edgeshape = new CQxlToolShapeEx;
     const long edge =
         reshapedtip.empty() ? edgeshape->Set(tipline) : edgeshape->Set(reshapedtip, ConvertUdefps(tipline));
-    if (edge != 0) {
+    // A profile on the axis revolves into no surface: no mesh, and the box the solid starts with.
+    if (edge != 0 || edgeshape->facet == nullptr) {
         DeleteShape();
-        return edge;
+        return edge != 0 ? edge : -1001;
     }
     if (reshapedshank.empty() && !HasOutline(shankline)) return -1001;
     shankshape = new CQxlToolShapeEx;
     const long shank = reshapedshank.empty() ? shankshape->Set(shankline)
                                              : shankshape->Set(reshapedshank, ConvertUdefps(shankline));
-    if (shank != 0) {
+    if (shank != 0 || shankshape->facet == nullptr) {
         delete shankshape;
         shankshape = nullptr;
-        return shank;
+        return shank != 0 ? shank : -1001;
     }
     return 0;
 }

@@ -296,3 +296,35 @@ TEST(ExtendedSolid, ProfileWithoutOutlineGetsACode) {
         }
     }
 }
+
+// A profile whose points all lie on the tool axis revolves into no surface at all: its solid keeps no
+// mesh and its box stays at the solid's initial (-100, -100, -100) to (100, 100, 100), which the tool
+// reported as its extent. The build refuses it as a profile without outline.
+TEST(ExtendedSolid, ProfileOnTheAxisGetsACode) {
+    auto faceMill = [] {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    const std::vector<udefps> onAxis = {{0, 0}, {0, 0}, {0, 0}, {0, 10}};
+    struct Case {
+        const char* what;
+        bool tip;
+        bool tipKept;
+    } cases[] = {{"tip on the axis", true, false}, {"shank on the axis", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagToolList t = faceMill();
+        (c.tip ? t.tipline : t.shankline) = onAxis;
+        EXPECT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), -1001);
+        EXPECT_EQ(t.shankshape, nullptr);
+        EXPECT_EQ(t.edgeshape != nullptr, c.tipKept);
+        const tagMinMax3 box = t.GetMinMax();
+        EXPECT_LT(box.xmax, 30);
+        EXPECT_GT(box.zmin, -1);
+    }
+}
