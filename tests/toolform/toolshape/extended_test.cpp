@@ -328,3 +328,37 @@ TEST(ExtendedSolid, ProfileOnTheAxisGetsACode) {
         EXPECT_GT(box.zmin, -1);
     }
 }
+
+// A face mill that cannot be reshaped takes its rings from the shank line as written. A tool file may
+// start that line at any corner: the rings must not depend on where it starts, as they do not for a
+// reshaped or a clockwise line.
+TEST(ExtendedSolid, ShankRingsDoNotDependOnTheLinesFirstPoint) {
+    auto faceMill = [] {
+        // A triangle tip crossing the shank's bottom twice: not reshaped.
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 11, t.tipparams = {10, 10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 2, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    tagToolList plain = faceMill();
+    ASSERT_TRUE(plain.reshapedtip.empty());
+    ASSERT_EQ(qxlBuildToolShape(&plain, nullptr, 1, 0, 36), 0);
+    const std::vector<udefparam> line = ConvertUdefps(plain.shankline);
+    for (size_t first = 1; first < line.size(); ++first) {
+        SCOPED_TRACE(first);
+        tagToolList t = faceMill();
+        std::vector<udefparam> turned(line.begin() + static_cast<long>(first), line.end());
+        turned.insert(turned.end(), line.begin(), line.begin() + static_cast<long>(first));
+        t.shankline = ConvertUdefParamArray(turned);
+        ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), 0);
+        ASSERT_EQ(t.shape->ringcount, plain.shape->ringcount);
+        for (int i = 0; i < plain.shape->ringcount; ++i) {
+            EXPECT_NEAR(t.shape->ringxy[i][0], plain.shape->ringxy[i][0], 1e-9) << i;
+            EXPECT_NEAR(t.shape->ringz[i], plain.shape->ringz[i], 1e-9) << i;
+        }
+        EXPECT_TRUE(IsClosed(Triangles(t.shape->toolfacet)));
+    }
+}
