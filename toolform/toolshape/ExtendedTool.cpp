@@ -24,6 +24,12 @@ bool UsableLine(const std::vector<udefps>& line) {
                        [](const udefps& e) { return std::isfinite(e.value) && std::fabs(e.value) < 1e7; });
 }
 
+// Fewer than two points make no outline: the solid would keep the sections it had (a new solid's
+// default ring), a stand-in that cuts and boxes where no tool is.
+bool HasOutline(const std::vector<udefps>& line) {
+    return ConvertUdefps(line).size() >= 2;
+}
+
 } // namespace
 
 long tagToolList::BuildShapeEx() {
@@ -33,20 +39,26 @@ long tagToolList::BuildShapeEx() {
     const long reshaped = ReshapeLine();
     if (reshaped != 0 && !bShowErrorReshape) return reshaped;
     // The reshaped profile drives the solid; the profile as defined is kept for display.
+    if (reshapedtip.empty() && !HasOutline(tipline)) {
+        DeleteShape();
+        return -1001;
+    }
     edgeshape = new CQxlToolShapeEx;
     const long edge =
         reshapedtip.empty() ? edgeshape->Set(tipline) : edgeshape->Set(reshapedtip, ConvertUdefps(tipline));
-    if (edge != 0) {
+    // A profile on the axis revolves into no surface: no mesh, and the box the solid starts with.
+    if (edge != 0 || edgeshape->facet == nullptr) {
         DeleteShape();
-        return edge;
+        return edge != 0 ? edge : -1001;
     }
+    if (reshapedshank.empty() && !HasOutline(shankline)) return -1001;
     shankshape = new CQxlToolShapeEx;
     const long shank = reshapedshank.empty() ? shankshape->Set(shankline)
                                              : shankshape->Set(reshapedshank, ConvertUdefps(shankline));
-    if (shank != 0) {
+    if (shank != 0 || shankshape->facet == nullptr) {
         delete shankshape;
         shankshape = nullptr;
-        return shank;
+        return shank != 0 ? shank : -1001;
     }
     return 0;
 }

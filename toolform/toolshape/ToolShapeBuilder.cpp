@@ -359,15 +359,14 @@ long ShankLineRings(RingBuild& b, double& length) {
     tagToolShape* s = b.shape;
     std::vector<udefparam> points = tool.reshapedshank;
     if (points.empty() && tagToolList::bShowErrorReshape) {
+        // The rings climb the shank from its first point and leave out its last: a clockwise line would
+        // climb its axis, and one written from another corner would leave out a side. Turned round
+        // where needed, it starts where a reshaped one does, at its innermost lowest point.
         points = ConvertUdefps(tool.shankline);
-        if (CheckOrderUdefParamArray(points) != 0) {
-            // The rings climb the shank from its first point: a clockwise line would climb its axis.
-            // Turned round, it starts where a reshaped one does, at its innermost lowest point.
-            OrientProfile(points);
-            std::vector<udefparam> turned;
-            RotateUdefParamArray(turned, points);
-            points = std::move(turned);
-        }
+        OrientProfile(points);
+        std::vector<udefparam> turned;
+        RotateUdefParamArray(turned, points);
+        points = std::move(turned);
     }
     if (!points.empty()) points.pop_back();
     if (points.empty()) {

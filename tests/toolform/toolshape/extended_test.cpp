@@ -259,3 +259,106 @@ TEST(ExtendedSolid, ClockwiseProfilesBuildTheSameTool) {
         EXPECT_NEAR(Volume(Triangles(cw.shape->toolfacet)), Volume(Triangles(ccw.shape->toolfacet)), 1e-6);
     }
 }
+
+// A tip or shank without its profile: a tip type with no parametric form (the tool interface passes
+// any number), a user shank type whose line was never drawn, or a line of one point. Such a solid would
+// come out as the solid's default ring, a 100 wide stand-in cutting and boxing where no tool is; the
+// build refuses it instead. A shank without profile keeps the tip solid, as other shank failures do.
+TEST(ExtendedSolid, ProfileWithoutOutlineGetsACode) {
+    auto faceMill = [](int tipType, int shankType) {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = tipType, t.tipparams = {10};
+        t.shanktype = shankType, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    struct Case {
+        const char* what;
+        tagToolList tool;
+        bool tipKept;
+    } cases[] = {
+        {"tip type without a form", faceMill(2, 5), false},
+        {"user shank type without its line", faceMill(1, 4), true},
+        {"tip line of one point", faceMill(1, 5), false},
+    };
+    cases[2].tool.tipline = {{0, 20}, {0, 3}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagToolList& t = c.tool;
+        ASSERT_TRUE(t.IsUserDefToolEx());
+        EXPECT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), -1001);
+        EXPECT_EQ(t.shankshape, nullptr);
+        EXPECT_EQ(t.edgeshape != nullptr, c.tipKept);
+        if (t.edgeshape != nullptr) {
+            EXPECT_NEAR(t.GetEdgeMinMax().xmax, 25, 1e-6);
+        }
+    }
+}
+
+// A profile whose points all lie on the tool axis revolves into no surface at all: its solid keeps no
+// mesh and its box stays at the solid's initial (-100, -100, -100) to (100, 100, 100), which the tool
+// reported as its extent. The build refuses it as a profile without outline.
+TEST(ExtendedSolid, ProfileOnTheAxisGetsACode) {
+    auto faceMill = [] {
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    const std::vector<udefps> onAxis = {{0, 0}, {0, 0}, {0, 0}, {0, 10}};
+    struct Case {
+        const char* what;
+        bool tip;
+        bool tipKept;
+    } cases[] = {{"tip on the axis", true, false}, {"shank on the axis", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagToolList t = faceMill();
+        (c.tip ? t.tipline : t.shankline) = onAxis;
+        EXPECT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), -1001);
+        EXPECT_EQ(t.shankshape, nullptr);
+        EXPECT_EQ(t.edgeshape != nullptr, c.tipKept);
+        const tagMinMax3 box = t.GetMinMax();
+        EXPECT_LT(box.xmax, 30);
+        EXPECT_GT(box.zmin, -1);
+    }
+}
+
+// A face mill that cannot be reshaped takes its rings from the shank line as written. A tool file may
+// start that line at any corner: the rings must not depend on where it starts, as they do not for a
+// reshaped or a clockwise line.
+TEST(ExtendedSolid, ShankRingsDoNotDependOnTheLinesFirstPoint) {
+    auto faceMill = [] {
+        // A triangle tip crossing the shank's bottom twice: not reshaped.
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 11, t.tipparams = {10, 10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 2, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return t;
+    };
+    tagToolList plain = faceMill();
+    ASSERT_TRUE(plain.reshapedtip.empty());
+    ASSERT_EQ(qxlBuildToolShape(&plain, nullptr, 1, 0, 36), 0);
+    const std::vector<udefparam> line = ConvertUdefps(plain.shankline);
+    for (size_t first = 1; first < line.size(); ++first) {
+        SCOPED_TRACE(first);
+        tagToolList t = faceMill();
+        std::vector<udefparam> turned(line.begin() + static_cast<long>(first), line.end());
+        turned.insert(turned.end(), line.begin(), line.begin() + static_cast<long>(first));
+        t.shankline = ConvertUdefParamArray(turned);
+        ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), 0);
+        ASSERT_EQ(t.shape->ringcount, plain.shape->ringcount);
+        for (int i = 0; i < plain.shape->ringcount; ++i) {
+            EXPECT_NEAR(t.shape->ringxy[i][0], plain.shape->ringxy[i][0], 1e-9) << i;
+            EXPECT_NEAR(t.shape->ringz[i], plain.shape->ringz[i], 1e-9) << i;
+        }
+        EXPECT_TRUE(IsClosed(Triangles(t.shape->toolfacet)));
+    }
+}
