@@ -231,6 +231,25 @@ TEST_F(LapCyclesTest, RefusedCycleBlocks) {
     EXPECT_TRUE(detail);
 }
 
+// A refused cycle block leaves no cycle behind: the next cycle block of the program cuts as it would
+// have without it, also one that a pending cycle would make ignore its block.
+TEST_F(LapCyclesTest, CycleAfterARefusedCycleBlockCuts) {
+    const laptest::Want finishing = {{5, 5.2, 0, 2.2, 0},   {3, 5.2, 0, -9.8, 0},  {3, 15.2, 0, -9.8, 0},
+                                     {3, 15.2, 0, -19.8, 0}, {3, 25.2, 0, -19.8, 0}, {5, 40, 0, -19.8, 0}};
+    for (const char* refused : {"G85 D4.", "G86 NLAP1 D4. U-0.2", "G88 NLAP1 D4. H6.", "G87 NLAP1 W-0.1",
+                                "G85 NLAP9 D4."}) {
+        SCOPED_TRACE(refused);
+        Run(LapProgram(std::string(refused) + "\nG87 NLAP1 U0.4 W0.2"));
+        laptest::ExpectMoves(LapMovesAfter(1), finishing);
+        EXPECT_TRUE(LastLatheCycle() != nullptr && LastLatheCycle()->code == 87);
+    }
+    // The refused block's words are not the next rough cut's: its U-0.2 refuses nothing more.
+    Run(LapProgram("G85 NLAP1 D4. U-0.2\nG85 NLAP1 D4. F0.3"));
+    laptest::Want want = LapStepShapeRoughing();
+    LapStraight(want, 5, 40.0, 2.0);
+    laptest::ExpectMoves(LapMovesAfter(1), want);
+}
+
 // A shape without a move ends the cycle with -2055, and execution goes on after the cycle block.
 TEST_F(LapCyclesTest, EmptyShape) {
     Run(LapProgram("G85 NLAP1 D4.", "NLAP1 G81\nG80\n"));
