@@ -43,6 +43,7 @@ bool g_passThroughSet = false;
 bool g_passThroughBefore = false;
 
 void InstallShapeHook() {
+    ForgetLapShapeFeeds();
     SetMotionRecordInterceptor(RecordShapeMove);
     if (!g_passThroughSet) {
         g_passThroughBefore = CompensationPassThrough();
