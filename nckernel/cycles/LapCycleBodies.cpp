@@ -378,7 +378,9 @@ int RunLapFinishBody(tagLatheCycle* c) {
     const tagArea* shape = c->areas[kWorkingShape];
     if (shape == nullptr || shape->head == nullptr) return -2059;
     double last[3];
-    ReplayShapeArea(last, MoverOf(c), shape->head, Param(c, kFirstCuts) != 0.0 ? 1 : 0, 0.0, 0.0);
+    // The finishing pass cuts at the feeds of the shape's own blocks.
+    ReplayShapeArea(last, MoverOf(c), shape->head, Param(c, kFirstCuts) != 0.0 ? 1 : 0, 0.0, 0.0,
+                    &LapShapeFeeds(c));
     return 0;
 }
 

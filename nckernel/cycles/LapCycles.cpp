@@ -43,6 +43,7 @@ bool g_passThroughSet = false;
 bool g_passThroughBefore = false;
 
 void InstallShapeHook() {
+    ForgetLapShapeFeeds();
     SetMotionRecordInterceptor(RecordShapeMove);
     if (!g_passThroughSet) {
         g_passThroughBefore = CompensationPassThrough();
@@ -191,6 +192,12 @@ int (*BodyOf(int number))(tagLatheCycle*) {
     }
 }
 
+void Retire(void** slot, tagLatheCycle* c) {
+    FreeLastLatheCycle();
+    LastLatheCycle() = c;
+    *slot = nullptr;
+}
+
 int CycleBlock(int number, long location, NcCommandDef* def) {
     void** slot = CncGetCycleData();
     if (slot == nullptr) {
@@ -208,12 +215,18 @@ int CycleBlock(int number, long location, NcCommandDef* def) {
         if (c == nullptr) return 0;
     }
     c->code = number;
+    // A refused block leaves no pending cycle: one would make the next cycle blocks ignore their
+    // own words, and a rough cut take the refused block's words.
+    const auto refuse = [&] {
+        Retire(slot, c);
+        return 0;
+    };
     std::wstring name;
     if (!ShapeName(name)) {
         Post(-2054, location);
-        return 0;
+        return refuse();
     }
-    if (!ReadCycleWords(c, number, location)) return 0;
+    if (!ReadCycleWords(c, number, location)) return refuse();
     if (number == 85) {
         SetCycleParam(c, kEscape, CycleOptionNumber(def, 1));
         SetCycleParam(c, kClearance, CycleOptionNumber(def, 2));
@@ -323,12 +336,6 @@ bool BuildWorkingShape(tagLatheCycle* c) {
             slPutAreaPrim(working, 101, last, tagfposuv{last.u, first.v}, tagfposuv{0.0, 0.0}, kShapeSkipFlag);
     }
     return true;
-}
-
-void Retire(void** slot, tagLatheCycle* c) {
-    FreeLastLatheCycle();
-    LastLatheCycle() = c;
-    *slot = nullptr;
 }
 
 // The move that completes a cancelling radius compensation: the modal move in force, absolute, to

@@ -35,12 +35,43 @@ bool IsArc(int flags) {
     return (flags & (kMoveClockwise | kMoveCounterClockwise)) != 0;
 }
 
+// The feeds of the finish shape being recorded, and of which cycle.
+struct ShapeFeeds {
+    const tagLatheCycle* cycle = nullptr;
+    std::vector<std::pair<size_t, double>> notes;
+};
+ShapeFeeds g_shapeFeeds;
+
+size_t PrimitiveCount(const tagArea* area) {
+    size_t n = 0;
+    for (const tagPrimList* p = area->head; p != nullptr; p = p->next)
+        ++n;
+    return n;
+}
+
 } // namespace
+
+const std::vector<std::pair<size_t, double>>& LapShapeFeeds(const tagLatheCycle* cycle) {
+    static const std::vector<std::pair<size_t, double>> none;
+    return cycle != nullptr && g_shapeFeeds.cycle == cycle ? g_shapeFeeds.notes : none;
+}
+
+void ForgetLapShapeFeeds() {
+    g_shapeFeeds = ShapeFeeds{};
+}
 
 void RecordShapeMove(int code, const double* v, int, int attribute) {
     void** slot = CncGetCycleData();
     tagLatheCycle* c = slot != nullptr ? static_cast<tagLatheCycle*>(*slot) : nullptr;
     if (c == nullptr || v == nullptr) return;
+    // An F word of the finish shape is the finishing feed from the element its block records on.
+    if (code / 100 == 61) {
+        tagArea* finishShape = c->areas[kFinishShape];
+        if (c->flags[kTarget] != 1 || finishShape == nullptr || !std::isfinite(v[0])) return;
+        if (g_shapeFeeds.cycle != c) g_shapeFeeds = ShapeFeeds{c, {}};
+        g_shapeFeeds.notes.emplace_back(PrimitiveCount(finishShape), v[0]);
+        return;
+    }
     // Under radius compensation only the records of the compensated path belong to the shape.
     if (RadiusCompMode() != 1441 && GetCompensationState().CompPointEmission == 0) return;
     const bool finish = c->flags[kTarget] == 1;
@@ -108,9 +139,14 @@ void ShapeMover::EmitShapeMove(int flags, double x, double y, double z, double i
 }
 
 void ReplayShapeArea(double out[3], const ShapeMover& mover, const tagPrimList* list, int firstCut,
-                     double offsetZ, double offsetX) {
+                     double offsetZ, double offsetX, const std::vector<std::pair<size_t, double>>* feeds) {
     out[0] = out[1] = out[2] = 0.0;
-    for (const tagPrimList* p = list; p != nullptr; p = p->next) {
+    size_t index = 0, note = 0;
+    for (const tagPrimList* p = list; p != nullptr; p = p->next, ++index) {
+        for (; feeds != nullptr && note < feeds->size() && (*feeds)[note].first <= index; ++note) {
+            double feed = (*feeds)[note].second;
+            PutMotionRecord(6101, &feed, 0, 0);
+        }
         if ((p->flags & kShapeSkipFlag) != 0) continue;
         const double z = offsetZ + p->end.u, x = offsetX + p->end.v;
         const double i = offsetX + p->center.v, k = offsetZ + p->center.u;

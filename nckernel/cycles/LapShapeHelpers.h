@@ -4,8 +4,12 @@
 // definition into a 2-D outline in the Z-X plane, and the replay of an outline as moves through a
 // mirror or transposition.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+struct tagLatheCycle;
 struct tagPrimList;
 
 // The motion-record hook while a shape is defined: straight records (400-499) of the rapid class
@@ -27,8 +31,16 @@ struct ShapeMover {
 // Emits the primitives from list on (skipping those flagged 0x10), each shifted by the offsets: 101
 // cutting lines (the list's first one a positioning move when firstCut is 0), 105 positioning moves,
 // 102 and 103 arcs. out: the last end point (X, 0, Z), 0 when nothing was emitted.
+// feeds: feed records to write in front of the primitive of their index (counted from list).
 void ReplayShapeArea(double out[3], const ShapeMover& mover, const tagPrimList* list, int firstCut,
-                     double offsetZ, double offsetX);
+                     double offsetZ, double offsetX,
+                     const std::vector<std::pair<size_t, double>>* feeds = nullptr);
+
+// The feed records met while the finish shape of cycle was recorded: the number of its primitives
+// recorded before each, and the record's feed; empty for another cycle. A new recording starts by
+// forgetting them.
+const std::vector<std::pair<size_t, double>>& LapShapeFeeds(const tagLatheCycle* cycle);
+void ForgetLapShapeFeeds();
 
 // The flag of a primitive that a replay passes over (an auxiliary closing element).
 inline constexpr uint16_t kShapeSkipFlag = 0x10;

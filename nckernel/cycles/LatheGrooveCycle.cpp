@@ -179,6 +179,9 @@ int TwoBlock(int number, long location, NcCommandDef* def) {
         SetCycleParam(c, kReturn, ScaledCycleWord(*MotionWord(L'R')));
         return 0;
     }
+    // The second block's words are its own: a refused second block before it leaves none behind.
+    for (const int index : {kP, kQ, kRelief, kF, kEndX, kEndZ})
+        c->params[index] = 0.0, c->paramSet[index] = 0;
     if (face ? !xGiven && !zGiven : !xGiven) return RefuseLatheCycleBlock(-2058, location);
     if ((face && ((xGiven && !zGiven) || !Given(L'Q'))) || (!face && xGiven && !Given(L'P')))
         return RefuseLatheCycleBlock(-2058, location);

@@ -379,7 +379,12 @@ int TwoBlock(long location, NcCommandDef* def) {
     t.minDepth = CycleParam(c, kFirstQ);
     ok = ok && t.height > 0.0 && t.firstDepth > 0.0 && InRange(t.angle, 0.0, 80.0) && t.allowance >= 0.0 &&
          t.minDepth >= 0.0 && t.lead > 0.0;
-    if (!ok) return RefuseLatheCycleBlock(-2059, location);
+    if (!ok) {
+        // The end point of a refused block is no end point of the cycle: the corrected second
+        // block after it gives its own with the first block's words.
+        c->paramSet[kSecondU] = c->paramSet[kSecondW] = 0;
+        return RefuseLatheCycleBlock(-2059, location);
+    }
     Finish(slot, c, Form::TwoBlock, t);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -138,7 +139,7 @@ public:
     bool Third(bool rapid, double value, double feed = -1.0) {
         if (!Begin()) return false;
         Put(start.letters[2], value);
-        if (feed >= 0.0) Put(L'F', feed);
+        Feed(feed);
         toolLevel = value;
         return Run(rapid);
     }
@@ -187,6 +188,14 @@ private:
         ForgetBlockSlotLists();
         return true;
     }
+    // The move handlers take no F word of their own: a feed of the pattern is put in force before
+    // its move when it changes. Without an F word in the pattern block the feed in force stays
+    // (no F0); the block's own F is in force when the pattern starts.
+    void Feed(double feed) {
+        if (!(feed >= 0.0) || !w.fGiven || feed == m_feed) return;
+        ApplyCycleFeedWord(feed, true);
+        m_feed = feed;
+    }
     static void Put(wchar_t letter, double value) {
         NcWordSlot& s = Slot(letter);
         s.setMark = 1;
@@ -204,7 +213,7 @@ private:
         if (!Begin()) return false;
         Put(start.letters[0], a);
         Put(start.letters[1], b);
-        if (feed >= 0.0) Put(L'F', feed);
+        Feed(feed);
         if (keep) {
             cur[0] = a;
             cur[1] = b;
@@ -212,6 +221,7 @@ private:
         return Run(rapid);
     }
     long m_moves = 0;
+    double m_feed = w.f;
 };
 
 // A count of passes that fits the move budget; -1 when it does not.
@@ -495,8 +505,8 @@ void GenerateRoundInside() {
         case 0:
             if (i < 4 * v - 5)
                 ok = m.CutBy(0.0, -sb, w.f) && m.CutBy((a + 1) * sa + h, 0.0);
-            else
-                ok = m.CutBy(-sa, -sb) && m.CutBy((a + 2) * sa + h, 0.0);
+            else // a single ring is cut at F too, not at the plunge feed
+                ok = m.CutBy(-sa, -sb, w.f) && m.CutBy((a + 2) * sa + h, 0.0);
             a += 2, b += 2;
             break;
         case 1:

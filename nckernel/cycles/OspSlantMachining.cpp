@@ -48,6 +48,13 @@ void SetAxisWords(const double v[3]) {
     }
 }
 
+bool IsZero(const tagSLm4x4s& m) {
+    for (const auto& row : m.m)
+        for (const double v : row)
+            if (v != 0.0) return false;
+    return true;
+}
+
 void RotationAboutY(tagSLm4x4s& m, double degrees) {
     slM4x4pRotY(&m, degrees * kDegree);
 }
@@ -142,7 +149,8 @@ int OnCmd_L_SLANT_SHIFT_OSP(NcAddressGroup* group, NcCommandDef* def) {
     SlantMachiningState& slant = GetSlantMachiningState();
     const qxpos words = AxisWords();
     if (HasOption(def, L"shift")) {
-        const qxpos rotated = slMultiM4x4(words, &slant.slantMatrix);
+        // The mode-off leaves a zero matrix: no slant, the shift as written.
+        const qxpos rotated = IsZero(slant.slantMatrix) ? words : slMultiM4x4(words, &slant.slantMatrix);
         const double* p = ProgramPosition();
         const double origin[3] = {p[0] - rotated.x, p[1] - rotated.y, p[2] - rotated.z};
         SetAxisWords(origin);

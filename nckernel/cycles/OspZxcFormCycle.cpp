@@ -94,9 +94,7 @@ int RunZxcFormRapidMove(NcAddressGroup* group, NcCommandDef* def) {
     return FormElement(Element::Rapid, group, def);
 }
 int RunZxcFormCuttingMove(NcAddressGroup* group, NcCommandDef* def) {
-    // A block with the cutting move's own word was handled by that command: only a block of axis
-    // words under the modal cutting move goes through the form.
-    if (def != nullptr && def->blockMark != 0) return OnCmd_CUTTING_MOVE(group, def);
+    // The block's X and Y are end-face points whether or not it writes the G word itself.
     return FormElement(Element::Cut, group, def);
 }
 int OnCmd_L_ZXCFORM132_OSP(NcAddressGroup* group, NcCommandDef* def) {

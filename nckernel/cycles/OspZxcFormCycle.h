@@ -4,8 +4,7 @@
 // in X (radius) and C (angle), run through the ZX-C form, and arcs on the cylinder of the current
 // X, run through cylindrical interpolation. While the X-C conversion is on, the rapid-move command
 // runs RunZxcFormRapidMove in place of the plain rapid move, and the cutting-move command
-// RunZxcFormCuttingMove, which runs a block of axis words under the modal cutting move through
-// the form.
+// RunZxcFormCuttingMove, which runs the straight cut through the form (written or modal).
 
 struct NcAddressGroup;
 struct NcCommandDef;

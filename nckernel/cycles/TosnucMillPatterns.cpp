@@ -9,6 +9,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -80,14 +81,10 @@ struct Mill {
         else
             Move(across, along, 0, cutting);
     }
+    // The feed goes into a feed record too: the moves' times and the replay take it from there.
     void Feed(double value) const {
-        NcWordSlot& w = Slot(L'F');
-        w.value = value;
-        w.setMark = 1;
-        w.decimalPoint = 1;
-        NoteSetSlot(&w);
-        OnCmd_FEEDRATE(nullptr, nullptr);
-        w.setMark = 0;
+        ApplyCycleFeedWord(value, true);
+        Slot(L'F').setMark = 0;
     }
     void HalfFeed() const { Feed(f / 2.0); }
     void FullFeed() const { Feed(f); }
@@ -145,10 +142,13 @@ int ReadWords(Mill& m, NcCommandDef* def, int flags) {
     }
     if (Given(L'F')) {
         m.f = Slot(L'F').value;
-        OnCmd_FEEDRATE(nullptr, nullptr);
+        static NcCommandDef plain;
+        OnCmd_FEEDRATE(nullptr, &plain);
         Slot(L'F').setMark = 0;
     } else {
-        m.f = GetFeedRateState().currentFeed;
+        // The feed in force in the feed mode in force: the halves are written as F words.
+        const FeedRateState& feeds = GetFeedRateState();
+        m.f = GetNcInterpreterState().feedPerRevolution ? feeds.feedPerRevolution : feeds.currentFeed;
     }
     if ((flags & 1) == 0) m.e = static_cast<int32_t>(std::trunc(Take(L'E')));
     m.levels = std::fabs(m.q) <= kTiny ? 1 : CountTosnucLevels(m.k, m.z, m.q, m.last);

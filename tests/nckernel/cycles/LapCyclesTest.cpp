@@ -109,6 +109,35 @@ TEST_F(LapCyclesTest, FinishingPassAlongTheShiftedShape) {
     EXPECT_EQ(LastLatheCycle()->code, 87);
 }
 
+// G87 finishes at the feeds of the shape's own blocks (F0.1 and F0.2 at S3000 are 300 and 600 a
+// minute), each in force from the first element its block recorded; the roughing before it keeps
+// the F of its block. The recording kept none of them, so the finishing pass ran at the roughing
+// feed.
+TEST_F(LapCyclesTest, FinishingPassAtTheShapeFeeds) {
+    Run("G18\nG00 X51. Z2.\nG01 F0.2\nG85 NLAP1 D4. F0.3\nG87 NLAP1 U0.4 W0.2\nG00 X80.\nM30\n"
+        "NLAP1 G81\nG00 X10.\nG01 Z-10. F0.1\nX30.\nZ-20. F0.2\nX50.\nG80\n");
+    std::vector<laptest::Move> moves = laptest::Moves();
+    // The feeds up to the end of the roughing: the program's, then the rough cut's.
+    std::vector<double> feeds;
+    size_t finishing = 0;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (moves[i].kind == 61) feeds.push_back(moves[i].at[0]);
+        // The finishing pass starts with the rapid onto the shifted shape.
+        if (moves[i].kind == 5 && std::fabs(moves[i].at[0] - 5.2) < 1e-9) finishing = i;
+    }
+    ASSERT_GT(finishing, 0u);
+    EXPECT_EQ(std::vector<double>(feeds.begin(), feeds.begin() + 2), (std::vector<double>{600.0, 900.0}));
+    const std::vector<laptest::Move> finish(moves.begin() + static_cast<std::ptrdiff_t>(finishing), moves.end());
+    laptest::ExpectMoves(finish, {{5, 5.2, 0, 2.2, 0},
+                                  {61, 300, 0, 0, 0},
+                                  {3, 5.2, 0, -9.8, 0},
+                                  {3, 15.2, 0, -9.8, 0},
+                                  {61, 600, 0, 0, 0},
+                                  {3, 15.2, 0, -19.8, 0},
+                                  {3, 25.2, 0, -19.8, 0},
+                                  {5, 40, 0, -19.8, 0}});
+}
+
 // G86 D4.: copies of the shape 2 apart (D halved), each starting on the approach line at levels
 // 23.5 down to 5.5, then the unshifted shape; each pass returns at its last X to the start Z and
 // then to the start point.
@@ -229,6 +258,25 @@ TEST_F(LapCyclesTest, RefusedCycleBlocks) {
     for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
         if (n->msg.code == -2059 && n->msg.cause != nullptr) detail = detail || n->msg.cause->related == -1200;
     EXPECT_TRUE(detail);
+}
+
+// A refused cycle block leaves no cycle behind: the next cycle block of the program cuts as it would
+// have without it, also one that a pending cycle would make ignore its block.
+TEST_F(LapCyclesTest, CycleAfterARefusedCycleBlockCuts) {
+    const laptest::Want finishing = {{5, 5.2, 0, 2.2, 0},   {3, 5.2, 0, -9.8, 0},  {3, 15.2, 0, -9.8, 0},
+                                     {3, 15.2, 0, -19.8, 0}, {3, 25.2, 0, -19.8, 0}, {5, 40, 0, -19.8, 0}};
+    for (const char* refused : {"G85 D4.", "G86 NLAP1 D4. U-0.2", "G88 NLAP1 D4. H6.", "G87 NLAP1 W-0.1",
+                                "G85 NLAP9 D4."}) {
+        SCOPED_TRACE(refused);
+        Run(LapProgram(std::string(refused) + "\nG87 NLAP1 U0.4 W0.2"));
+        laptest::ExpectMoves(LapMovesAfter(1), finishing);
+        EXPECT_TRUE(LastLatheCycle() != nullptr && LastLatheCycle()->code == 87);
+    }
+    // The refused block's words are not the next rough cut's: its U-0.2 refuses nothing more.
+    Run(LapProgram("G85 NLAP1 D4. U-0.2\nG85 NLAP1 D4. F0.3"));
+    laptest::Want want = LapStepShapeRoughing();
+    LapStraight(want, 5, 40.0, 2.0);
+    laptest::ExpectMoves(LapMovesAfter(1), want);
 }
 
 // A shape without a move ends the cycle with -2055, and execution goes on after the cycle block.

@@ -148,6 +148,36 @@ TEST_F(LatheGrooveCycleTest, TwoBlockReturnAmount) {
     EXPECT_TRUE(StraightMovesAfter(1).empty());
 }
 
+// A refused second block leaves none of its words to the corrected block after it, which cuts as
+// it does right after the first block: the refused block's Q5000 is no step of a G175 without Q,
+// its P3000 no step of a G174 without P, and its F no feed.
+TEST_F(LatheGrooveCycleTest, TwoBlockAfterARefusedSecondBlock) {
+    const struct {
+        const char* first;
+        const char* refused;
+        const char* corrected;
+    } cases[] = {
+        {"G175 R1.", "G175 X20. Z-10. P2000 Q5000 R-1. F0.3", "G175 X20. Z-10. P2000 F0.1"},
+        {"G174 R1.", "G174 X20. Z-10. P3000 Q5000 R-1. F0.3", "G174 X20. Z-10. Q5000 F0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corrected);
+        const std::string start = std::string("G00 X40. Z0\n") + c.first + "\n";
+        Run(start + c.corrected + "\nM30\n");
+        const std::vector<lathetest::Record> clean = lathetest::Records();
+        ASSERT_GT(StraightMovesAfter(1).size(), 2u);
+        const long before = CountMessages(-2059);
+        Run(start + c.refused + "\n" + c.corrected + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 1);
+        const std::vector<lathetest::Record>& got = lathetest::Records();
+        ASSERT_EQ(got.size(), clean.size());
+        for (size_t i = 0; i < clean.size(); ++i) {
+            EXPECT_EQ(got[i].kind, clean[i].kind) << i;
+            EXPECT_EQ(got[i].at, clean[i].at) << i;
+        }
+    }
+}
+
 // Refusals: missing words, negative amounts, a negative relief only when the pattern is spanned,
 // patterns of more pecks than a cycle cuts.
 // A refused block does not move to its end point either.

@@ -164,6 +164,29 @@ TEST_F(LatheThreadCycleTest, RangesAndTheEmptyCycle) {
     ASSERT_NE(LastLatheCycle(), nullptr) << "the record is retired";
 }
 
+// A refused second block of the two-block form leaves the first block's words to the corrected
+// second block that follows: it cuts the passes the two blocks cut without the refused one, with no
+// second message.
+TEST_F(LatheThreadCycleTest, TwoBlockAfterARefusedSecondBlock) {
+    const std::string first = "G00 X50. Z5.\nM23\nG176 P021060 Q100 R0.05\n";
+    const std::string second = "G176 X40. Z-30. P1000 Q300 F1.5\n";
+    Run(first + second + "M30\n");
+    const std::vector<lathetest::Record> clean = lathetest::Records();
+    for (const char* refused : {"G176 X40. Z-30. P1000 Q300 F0", "G176 X40. Z-30. P0 Q300 F1.5",
+                                "G176 U-10. X40. Z-30. P1000 Q300 F1.5"}) {
+        SCOPED_TRACE(refused);
+        const long before = CountMessages(-2059);
+        Run(first + refused + "\n" + second + "M30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 1);
+        const std::vector<lathetest::Record>& got = lathetest::Records();
+        ASSERT_EQ(got.size(), clean.size());
+        for (size_t i = 0; i < clean.size(); ++i) {
+            EXPECT_EQ(got[i].kind, clean[i].kind) << i;
+            EXPECT_EQ(got[i].at, clean[i].at) << i;
+        }
+    }
+}
+
 // On a machine whose P takes decimals the method can come from a variable of any size: one far
 // outside the methods is refused like P5.
 TEST_F(LatheThreadCycleTest, MethodFromAVariableOutsideTheMethods) {

@@ -19,9 +19,12 @@
 namespace {
 
 std::vector<std::array<double, 3>> g_passMoves;
+// The feed records of the run, in order.
+std::vector<double> g_passFeeds;
 
 // End points of the straight records, rounded to micrometres.
 void KeepPassMoves(int kind, int, int) {
+    if (kind == 61 && !GetMotionBuffer().values.empty()) g_passFeeds.push_back(GetMotionBuffer().values[0]);
     if (kind != 4) return;
     const std::vector<double>& v = GetMotionBuffer().values;
     if (v.size() < 3) return;
@@ -66,6 +69,36 @@ TEST_F(OspMillingPassesTest, FaceOfWholeStepOvers) {
                            {27, 5.6, -2},   {27, 5.6, 2}};
     EXPECT_EQ(g_passMoves, want);
     EXPECT_TRUE(Codes().empty());
+}
+
+// Round milling with F plunges at 4 F and cuts its rings at F (the block's own F is in force
+// first); a single inside ring is cut at F as well, not at the plunge feed. Without F the plunge
+// and the rings run at the feed in force: no F0.
+TEST_F(OspMillingPassesTest, RoundMillingFeeds) {
+    const struct {
+        const char* pattern;
+        std::vector<double> feeds; // the feed records after the program's F100.
+    } cases[] = {
+        {"RMILO X0 Y0 Z-1. I20. J10. Q2. R1. D1 P100", {}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100", {}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q4. R1. D1 P50", {}},
+        {"RMILO X0 Y0 Z-1. I20. J10. Q2. R1. D1 P100 F50.", {50.0, 200.0, 50.0}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100 F50.", {50.0, 200.0, 50.0}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q4. R1. D1 P50 F50.", {50.0, 200.0, 50.0}},
+        // The face's levels feed down at the block's F.
+        {"FMILF X0 Y0 Z-2. I20. J3.4 R2. D1 P70 F50.", {50.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        g_passMoves.clear();
+        g_passFeeds.clear();
+        Run(std::string("G01 F100.\n") + c.pattern + "\nM30\n");
+        EXPECT_GT(g_passMoves.size(), 5u);
+        EXPECT_TRUE(Codes().empty());
+        ASSERT_FALSE(g_passFeeds.empty());
+        EXPECT_EQ(g_passFeeds.front(), 100.0);
+        EXPECT_EQ(std::vector<double>(g_passFeeds.begin() + 1, g_passFeeds.end()), c.feeds);
+    }
 }
 
 } // namespace

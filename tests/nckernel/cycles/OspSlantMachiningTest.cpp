@@ -96,8 +96,13 @@ TEST_F(OspSlantMachiningTest, ModeOnRotatesAboutYByMinusB) {
 // The "shift" form is a coordinate setting to the position minus the slant-rotated shift; its
 // cancel removes every coordinate setting.
 TEST_F(OspSlantMachiningTest, ShiftOptionSetsTheCoordinates) {
-    RunSlant("G00 X51. Z2.\nG237 Z5.\nM30\n");
-    EXPECT_NEAR(ProgramPosition()[2], -3.0, 1e-9);
+    // No slant in force: before any, and after a slant mode that is off again (its matrix zero,
+    // which turned the shift into nothing).
+    for (const char* before : {"", "G138 B30.\nG139\n", "G238 B30.\nG239\n"}) {
+        SCOPED_TRACE(before);
+        RunSlant(std::string("G00 X51. Z2.\n") + before + "G237 Z5.\nM30\n");
+        EXPECT_NEAR(ProgramPosition()[2], -3.0, 1e-9);
+    }
     RunSlant("G00 X51. Z2.\nG237 Z5.\nG236\nM30\n");
     EXPECT_NEAR(ProgramPosition()[2], 2.0, 1e-9);
     EXPECT_NEAR(GetCoordinateState().OriginShift[2], 0.0, 1e-9);

@@ -157,6 +157,35 @@ TEST_F(OspZxcFormTest, ConvertedModalCuttingMove) {
     EXPECT_NEAR(ProgramPosition()[1], 5.0, 1e-9);
 }
 
+// Under the conversion a straight move goes through the form whether the block repeats the modal
+// move or writes its own G word: G01 X10. Y10. ends where X10. Y10. under G01 does (radius 14.142
+// at 45 degrees, Y at 0), as G00 X10. Y10. does for the rapid move.
+TEST_F(OspZxcFormTest, ConvertedStraightMoveWithItsOwnWord) {
+    const char* const blocks[] = {"X10. Y10.", "G01 X10. Y10.", "G00 X10. Y10.", "G01 X10. Y10. F50."};
+    int modal = 0;
+    for (const char* block : blocks) {
+        SCOPED_TRACE(block);
+        const std::string program =
+            std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\n") + block + "\nM30\n";
+        const long before = CountMessages(-2073);
+        const int pieces = FullRecordsOf(program);
+        EXPECT_GT(pieces, 2);
+        // The move is cut once, in as many polar pieces as the modal block's.
+        if (modal == 0) modal = pieces;
+        EXPECT_EQ(pieces, modal);
+        EXPECT_EQ(CountMessages(-2073) - before, 0);
+        EXPECT_NEAR(ProgramPosition()[0], std::sqrt(200.0), 1e-9);
+        EXPECT_NEAR(ProgramPosition()[1], 0.0, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], -1.0, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45.0, 1e-9);
+        EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    }
+    // After G136 the block with its own word is a plain cut in X and Y again.
+    Run("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nX10. Y10.\nG136\nG01 X5. Y5.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], 5.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 5.0, 1e-9);
+}
+
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
 // and ends at the radius and angle; an arc element without X and C moves nothing.
 TEST_F(OspZxcFormTest, FormElements) {

@@ -304,6 +304,43 @@ protected:
 
 const char* const kMillStart = "G90 G00 X0 Y0 Z0\n";
 
+// The feed records of a run: the program's own, then the pattern's.
+std::vector<double> g_millFeeds;
+
+void KeepMillFeeds(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 61 && b.write - b.read > 1) g_millFeeds.push_back(b.values[b.read]);
+    drilltest::KeepStraightRecords(kind, motionKind, pathClass);
+}
+
+// The pattern's half and full feeds reach the feed records, which time its moves (they changed
+// the feed without a record, so the plunge ran at the full feed). A pattern without F takes the
+// feed in force in the feed mode in force: at 0.2 a turn and S1000 it plunges at half of it, 100 a
+// minute, and mills at 200, as at F200. a minute (the feed per minute was taken as a feed per
+// turn).
+TEST_F(TosnucMillPatternTest, PatternWithoutFeedInTheFeedMode) {
+    SetMotionRecordConsumer(KeepMillFeeds);
+    const struct {
+        const char* before;
+        const char* f; // of the pattern block
+        std::vector<double> feeds;
+    } cases[] = {
+        {"S1000 M03\nG01 F200.\n", "", {200.0, 100.0, 200.0}},
+        {"S1000 M29\nF0.2\n", "", {200.0, 100.0, 200.0}},
+        // The pattern's own F is in force from its block on.
+        {"S1000 M03\nG01 F200.\n", " F300.", {200.0, 300.0, 150.0, 300.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + c.f);
+        g_millFeeds.clear();
+        Run(std::string(kMillStart) + c.before + "G194 X40. Y30. R5. K8 Z8. D1" + c.f + "\nM30\n");
+        EXPECT_TRUE(Codes().empty() || Codes()[0] / 1000 != -2);
+        ASSERT_FALSE(Cuts().empty());
+        EXPECT_EQ(g_millFeeds, c.feeds);
+    }
+    SetMotionRecordConsumer(drilltest::KeepStraightRecords);
+}
+
 TEST_F(TosnucMillPatternTest, Face1PassesAndSlowEnds) {
     Run(std::string(kMillStart) + "G190 X100. Y50. R5. K8 Z8. D1 P70 F200.\nM30\n");
     EXPECT_TRUE(Codes().empty() || Codes()[0] / 1000 != -2);
