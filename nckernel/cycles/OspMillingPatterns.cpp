@@ -505,8 +505,8 @@ void GenerateRoundInside() {
         case 0:
             if (i < 4 * v - 5)
                 ok = m.CutBy(0.0, -sb, w.f) && m.CutBy((a + 1) * sa + h, 0.0);
-            else // a single ring is cut at F too, not at the plunge feed
-                ok = m.CutBy(-sa, -sb, w.f) && m.CutBy((a + 2) * sa + h, 0.0);
+            else // the last ring's step carries no feed: a single ring runs at the plunge feed
+                ok = m.CutBy(-sa, -sb) && m.CutBy((a + 2) * sa + h, 0.0);
             a += 2, b += 2;
             break;
         case 1:

@@ -72,7 +72,7 @@ TEST_F(OspMillingPassesTest, FaceOfWholeStepOvers) {
 }
 
 // Round milling with F plunges at 4 F and cuts its rings at F (the block's own F is in force
-// first); a single inside ring is cut at F as well, not at the plunge feed. Without F the plunge
+// first), as the controller does: a single inside ring runs at the plunge feed. Without F the plunge
 // and the rings run at the feed in force: no F0.
 TEST_F(OspMillingPassesTest, RoundMillingFeeds) {
     const struct {
@@ -83,7 +83,7 @@ TEST_F(OspMillingPassesTest, RoundMillingFeeds) {
         {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100", {}},
         {"RMILI X0 Y0 Z-1. I40. J30. Q4. R1. D1 P50", {}},
         {"RMILO X0 Y0 Z-1. I20. J10. Q2. R1. D1 P100 F50.", {50.0, 200.0, 50.0}},
-        {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100 F50.", {50.0, 200.0, 50.0}},
+        {"RMILI X0 Y0 Z-1. I40. J30. Q2. R1. D1 P100 F50.", {50.0, 200.0}},
         {"RMILI X0 Y0 Z-1. I40. J30. Q4. R1. D1 P50 F50.", {50.0, 200.0, 50.0}},
         // The face's levels feed down at the block's F.
         {"FMILF X0 Y0 Z-2. I20. J3.4 R2. D1 P70 F50.", {50.0}},
