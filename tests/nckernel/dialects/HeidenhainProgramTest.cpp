@@ -184,6 +184,19 @@ TEST_F(HeidenhainProgramTest, MalformedLabelIsReportedWithItsBlock) {
     }
 }
 
+// A call or jump whose target is not written (CALL LBL, CALL PGM, GOTO without its label) is
+// reported with its block, whatever the condition: the blocks after it must not run as if the call
+// had been made or the jump not taken, unseen.
+TEST_F(HeidenhainProgramTest, CallOrJumpWithoutItsTargetIsReportedWithItsBlock) {
+    for (const char* block : {"CALL LBL", "CALL PGM", "CALL", "FN 9: IF +1 EQU +1 GOTO LBL",
+                              "FN 9: IF +1 EQU +2 GOTO LBL", "FN 9: IF +1 EQU +1 GOTO", "FN 9: IF +1 EQU +1"}) {
+        SCOPED_TRACE(block);
+        Run(std::string("L X+1 FMAX\n") + block + "\nL X+2 FMAX\nM30\nLBL 1\nL X+7 FMAX\nLBL 0\n");
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2}));
+        ExpectWrittenWrong(block);
+    }
+}
+
 TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
         "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
