@@ -50,7 +50,8 @@ void StopRun() {
 }
 
 // The repeat count of a counted program word: its digits before the last four (at least 1); the
-// program is the last four digits.
+// program is the last four digits. A negative word names no program and is passed whole, so that
+// the call reports it rather than running the program of its last four digits.
 void SplitCountedProgramWord(CallWord& program, CallWord& repeat, bool tenThousands) {
     const long p = static_cast<long>(std::trunc(program.value));
     long count = 1;
@@ -63,7 +64,7 @@ void SplitCountedProgramWord(CallWord& program, CallWord& repeat, bool tenThousa
         wchar_t text[32];
         FormatWideString(text, 32, L"%ld", p);
         const size_t length = std::wcslen(text);
-        if (length > 4) {
+        if (p >= 0 && length > 4) {
             program.value = static_cast<double>(std::wcstol(text + length - 4, nullptr, 10));
             count = std::max(1L, p / 10000);
         }

@@ -263,11 +263,16 @@ bool BuildCyclePattern(int n) {
         const double start = Q(245), end = Q(246), radius = Q(244) / 2.0;
         double step = Q(247);
         if (std::fabs(step) <= 1e-10) {
-            // The holes divide the span from the start to the end angle, as a pitch circle of a
-            // pattern definition does; an end angle equal to the start is the whole circle (the
-            // holes must not all fall on one point).
-            const double span = std::fabs(end - start) <= 1e-10 ? 360.0 : end - start;
-            step = span / holes;
+            // The end angle is the last hole's: the holes divide the span into holes - 1 steps. A
+            // whole circle (an end a full turn from the start, or equal to it, so that the holes do
+            // not all fall on one point) is divided into holes steps, the last hole short of the first.
+            const double span = end - start;
+            if (std::fabs(span) <= 1e-10)
+                step = 360.0 / holes;
+            else if (std::fabs(std::fabs(span) - 360.0) <= 1e-10)
+                step = span / holes;
+            else
+                step = holes > 1 ? span / (holes - 1) : 0.0;
         }
         for (int i = 0; i < holes; ++i) {
             HolePoint p{{0, 0, 0}, false};

@@ -432,14 +432,15 @@ int OnHeidenhainDEP(int next) {
 namespace {
 
 // The size of the CHF (the word after it) or RND (its R word) block whose keyword is word i; false
-// when the size is missing or written wrong.
+// when the size is missing or written wrong. A negative size is no size of a chamfer or rounding:
+// the control takes none.
 bool ReadCornerSize(const HeidenhainWordBuffer& words, int i, bool chamfer, double& size) {
     for (++i; i < words.count; ++i) {
         const wchar_t* w = words.words[i];
         if (!chamfer && w[0] != L'R') continue;
         const wchar_t* digits = chamfer ? w : w + 1;
         int16_t point = 0;
-        return *digits != 0 && ReadHeidenhainNumber(digits, size, point);
+        return *digits != 0 && ReadHeidenhainNumber(digits, size, point) && !(size < 0.0);
     }
     return false;
 }

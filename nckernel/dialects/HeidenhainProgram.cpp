@@ -59,6 +59,12 @@ bool CountJump() {
     return false;
 }
 
+// A statement written wrong, reported with its block.
+void PostWrittenWrong(int64_t block) {
+    SetMessageWord(block >= 0 ? block : CurrentHeidenhainBlockPosition());
+    PostNcMessage(kHeidenhainMalformed, 0, 0, 0);
+}
+
 void PostMissingLabel(const std::wstring& name, long flags, int64_t blockPosition) {
     if (blockPosition >= 0) SetMessageWord(blockPosition);
     SetMessageWordText(GetMessageWordText() + L":" + name);
@@ -143,6 +149,11 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         ExecHeidenhainLabelJump(kHeidenhainTokenLbl, HeidenhainLabelKey(t[1]), 0);
         return 0;
     }
+    // A call without its label or program calls nothing, which must not pass unseen.
+    if (head == L"CALL" && t.size() < 3) {
+        PostWrittenWrong(block);
+        return 0;
+    }
     if (head == L"CALL" && t.size() > 2 && t[1] == L"LBL") {
         CallLabel(t[2], RepeatCount(t, 3, block), block);
         return 0;
@@ -164,7 +175,11 @@ int ExecHeidenhainFormulaText(const wchar_t* text, int64_t block, int64_t next) 
         size_t i = 1;
         for (; i < t.size() && t[i] != L"GOTO"; ++i)
             condition += t[i] + L" ";
-        if (i + 2 >= t.size() || t[i + 1] != L"LBL") return -1;
+        // A jump without its label is written wrong whatever the condition gives.
+        if (i + 2 >= t.size() || t[i + 1] != L"LBL") {
+            PostWrittenWrong(block);
+            return -1;
+        }
         bool ok = false;
         const double v = EvaluateFormula(condition.c_str(), &ok);
         if (!ok) {

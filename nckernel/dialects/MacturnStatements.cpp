@@ -30,6 +30,7 @@
 #include "nckernel/motion/TurningCorners.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <iterator>
 #include <cmath>
 #include <cstring>
@@ -327,10 +328,16 @@ bool ConvertToWords(const std::wstring& name, const vardats& v) {
         return true;
     }
     if (IsMultus() && name == L"OG") {
-        // The offset group: the two digits after a pending T gg, else after the active tool.
+        // The offset group: the two digits after a pending T gg, else after the active tool. A
+        // shorter T word (TL=5) is its group in two digits; the words after it stay on the line.
         const std::wstring& waiting = InsertedBlock();
-        if (!waiting.empty() && waiting[0] == L'T' && waiting.size() >= 3) {
-            SetInsertedBlock(waiting.substr(0, 3) + FormatInteger(L"%02ld\n", ToolLineNumber(v.value)));
+        if (!waiting.empty() && waiting[0] == L'T') {
+            const size_t end = std::min(waiting.find_first_of(L" \n"), waiting.size());
+            std::wstring group = waiting.substr(1, std::min<size_t>(end - 1, 2));
+            group.insert(0, 2 - group.size(), L'0');
+            std::wstring rest = waiting.substr(end);
+            if (rest.empty() || rest.back() != L'\n') rest += L'\n';
+            SetInsertedBlock(L"T" + group + FormatInteger(L"%02ld", ToolLineNumber(v.value)) + rest);
             return true;
         }
         wchar_t buffer[kMacturnInsertedBlockLength];

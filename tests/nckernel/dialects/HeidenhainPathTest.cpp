@@ -158,13 +158,14 @@ TEST_F(HeidenhainPathTest, RoundingAndChamferBlocksCutTheCornerBetweenTwoMoves) 
     }
 }
 
-// A rounding or chamfer whose size is written wrong (none, malformed) cuts no corner and is reported
-// with its block: the part must not come out with a sharp corner unseen.
+// A rounding or chamfer whose size is written wrong (none, malformed, negative) cuts no corner and is
+// reported with its block: the part must not come out with a sharp corner, or one of a size the
+// program did not give, unseen.
 TEST_F(HeidenhainPathTest, CornerSizeWrittenWrongIsReportedWithItsBlock) {
     for (const char* corner : {"CHF 3.0.0", "CHF", "CHF F50", "CHF X", "RND R5X", "RND R", "RND", "RND F50",
-                               "RND R+(Q1", "RND R+Q"}) {
+                               "RND R+(Q1", "RND R+Q", "CHF -3", "RND R-5", "RND R-Q4"}) {
         SCOPED_TRACE(corner);
-        Run(std::string("L X+0 Y+0 R0 FMAX\nL X+20 F100\n") + corner + "\nL Y+20\nM30\n");
+        Run(std::string("Q4 = 4\nL X+0 Y+0 R0 FMAX\nL X+20 F100\n") + corner + "\nL Y+20\nM30\n");
         ExpectLines(LinesOf(Records()), {{0, 0, 0, 5}, {20, 0, 0, 3}, {20, 20, 0, 3}});
         EXPECT_TRUE(Of(912).empty());
         EXPECT_TRUE(Of(512).empty());

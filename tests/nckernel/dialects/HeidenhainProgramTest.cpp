@@ -184,6 +184,19 @@ TEST_F(HeidenhainProgramTest, MalformedLabelIsReportedWithItsBlock) {
     }
 }
 
+// A call or jump whose target is not written (CALL LBL, CALL PGM, GOTO without its label) is
+// reported with its block, whatever the condition: the blocks after it must not run as if the call
+// had been made or the jump not taken, unseen.
+TEST_F(HeidenhainProgramTest, CallOrJumpWithoutItsTargetIsReportedWithItsBlock) {
+    for (const char* block : {"CALL LBL", "CALL PGM", "CALL", "FN 9: IF +1 EQU +1 GOTO LBL",
+                              "FN 9: IF +1 EQU +2 GOTO LBL", "FN 9: IF +1 EQU +1 GOTO", "FN 9: IF +1 EQU +1"}) {
+        SCOPED_TRACE(block);
+        Run(std::string("L X+1 FMAX\n") + block + "\nL X+2 FMAX\nM30\nLBL 1\nL X+7 FMAX\nLBL 0\n");
+        EXPECT_EQ(Xs(), (std::vector<double>{1, 2}));
+        ExpectWrittenWrong(block);
+    }
+}
+
 TEST_F(HeidenhainProgramTest, ProgramCallsReturnAtTheirEnd) {
     Run("BEGIN PGM MAIN MM\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
         "BEGIN PGM SUB MM\nL X+1 FMAX\nEND PGM SUB MM\n");
@@ -731,16 +744,18 @@ TEST_F(HeidenhainProgramTest, CycleCallPosMovesTheAxesItNames) {
 }
 
 TEST_F(HeidenhainProgramTest, CircularHolePatternDrillsEveryHole) {
-    // Without a step the holes divide the span from the start angle to the end angle.
+    // Without a step the first hole is at the start angle and the last at the end angle; a whole
+    // circle (an end a full turn from the start, or equal to it) is divided into equal steps.
     const struct {
         const char* start;
         const char* end;
         const char* step;
         std::vector<double> angles;
     } cases[] = {{"+0", "+360", "+0", {0, 90, 180, 270}},
-                 {"+0", "+270", "+0", {0, 67.5, 135, 202.5}},
+                 {"+0", "-360", "+0", {0, -90, -180, -270}},
+                 {"+0", "+270", "+0", {0, 90, 180, 270}},
                  {"+90", "+90", "+0", {90, 180, 270, 360}},
-                 {"+30", "-30", "+0", {30, 15, 0, -15}},
+                 {"+30", "-30", "+0", {30, 10, -10, -30}},
                  {"+0", "+270", "+30", {0, 30, 60, 90}}};
     for (const auto& c : cases) {
         Run(std::string(kDrilling) + "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=20 ~\nQ245=" +
@@ -1288,7 +1303,7 @@ TEST_F(HeidenhainProgramTest, StatusShowsStraightMovesAsL) {
 // Holes drilled under a rotation, a mirror image, a scaling or a tilted plane lie where the frame
 // puts them in the work: the tool ends over the last hole at the clearance the cycle leaves it at,
 // on the machine. The holes: one at X10 Y10 by M99, a pattern of two (the last at X20 Y0) and a
-// polar pattern of two on the circle of radius 20 from 90 degrees to 0 (the last at 45 degrees).
+// polar pattern of two on the circle of radius 20 from 90 degrees to 45 (the last at 45 degrees).
 TEST_F(HeidenhainProgramTest, HolesUnderAFrameLieWhereTheFramePutsThem) {
     BuildFrames();
     const double h = 20 / std::sqrt(2.0);
@@ -1317,7 +1332,7 @@ TEST_F(HeidenhainProgramTest, HolesUnderAFrameLieWhereTheFramePutsThem) {
             0, 0, 100);
         expectEnd(c.pattern);
         Run(std::string(c.frame) + kDrilling +
-                "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=40 ~\nQ245=+90 ~\nQ246=+0 ~\n"
+                "Q202=0\nCYCL DEF 220 POLAR PATTERN ~\nQ216=+0 ~\nQ217=+0 ~\nQ244=40 ~\nQ245=+90 ~\nQ246=+45 ~\n"
                 "Q247=+0 ~\nQ241=2\nM30\n",
             0, 0, 100);
         expectEnd(c.polar);

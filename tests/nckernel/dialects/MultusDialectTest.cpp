@@ -152,6 +152,12 @@ TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
         {"TG=12\n", {L"T1200"}},
         {"TG=2 BT=1\n", {L"T200 B90"}},
         {"OG=3\n", {L"T703"}}, // the active tool 7
+        // After a shorter T line the group is its number in two digits; a B or S word after the
+        // T word stays on the line.
+        {"TL=5 OG=3\n", {L"T503"}},
+        {"TL=12.5 OG=4\n", {L"T1204"}},
+        {"TG=2 BT=1 OG=3\n", {L"T203 B90"}},
+        {"TL=5 BA=45 OG=3\n", {L"T503 B45"}},
         {"MT=4\n", {}},
     };
     for (const auto& c : cases) {

@@ -95,6 +95,18 @@ TEST_P(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A negative program word names no program: its last four digits must not call one that is there.
+TEST_P(CountedCallTest, NegativeProgramWordCallsNoOtherProgram) {
+    Select(L"FANUC_CNC", GetParam());
+    for (const char* word : {"P-12345", "P-2345"}) {
+        SCOPED_TRACE(word);
+        ClearMessageList(0);
+        Run(std::string("M98 ") + word + "\nM30\nO2345\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).state, 0);
+        EXPECT_EQ(Codes(), std::vector<long>{-2512});
+    }
+}
+
 TEST_F(CallTest, OldStyleProgramWordCountsInTenThousands) {
     Select(L"FANUC_0M");
     Run("M98 P20123\nM30\nO123\n#100=#100+1\nM99\n");
