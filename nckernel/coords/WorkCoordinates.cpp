@@ -308,6 +308,7 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
     CoordinateState& s = GetCoordinateState();
     const double base = WorkIndex();
+    const bool fixtureWasOn = s.FixtureOffsetOn != 0;
     s.RequestedWorkCode = def->value;
     SelectWorkThroughDialect(group, def);
     if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
@@ -315,8 +316,13 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
         RotateWorkOffsetByRotaryAxes(0, base);
         RotateWorkOffsetByRotaryAxes(1, 0);
         SelectWorkCoordinate(group, def, 1, 54);
-    } else if (WorkIndex() < 0 && s.FixtureOffsetOn) {
-        WorkIndex() = base;
+    } else if (WorkIndex() < 0) {
+        // No entry selected: the system in force stays, and the cancel of a fixture offset returns
+        // to the system the fixture was selected from. Left with no selection, the work offset kept
+        // what it had (the fixture too) and a later machine-coordinate block had no system to
+        // return to at its end.
+        const int from = fixtureWasOn && !s.FixtureOffsetOn ? EntryIndex(FixtureBaseIndex()) : -1;
+        WorkIndex() = from >= 0 ? from : base;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     }
     return 0;

@@ -326,6 +326,52 @@ TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
     axes = NcMachineAxes{};
 }
 
+// G54.2 P0 ends the fixture offset: the system it was selected from is in force again (G54: 100,
+// 50, -200; common 1, 2, 3). Left with no selection, the fixture stayed in the work offset, and the
+// block end of a later G53 block had no system to return to: machine coordinates stayed.
+// A G54.2 that selects no fixture keeps the system in force.
+TEST_F(WorkTest, FixtureCancelReturnsToTheSystemItWasSelectedFrom) {
+    ResetMachineSwitches(); // no rotary axes named: the fixture does not turn
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    WorkCoordinateTable()[308].fixtureOffset[0] = 10;
+    NcCommandDef g542 = Def(54.2);
+    Select(54);
+    Block({{L'P', 1}});
+    ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+    ASSERT_EQ(WorkIndex(), 308);
+    ExpectWorkNear(s.WorkOffset, {111, 52, -197});
+
+    Block({{L'P', 0}});
+    ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+    EXPECT_EQ(s.FixtureOffsetOn, 0);
+    EXPECT_EQ(WorkIndex(), 2);
+    ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+
+    Block({{L'X', 0}});
+    OnCmd_SELECT_WORK53(nullptr, nullptr);
+    RestoreModalWorkSelection();
+    EXPECT_EQ(WorkIndex(), 2);
+    ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+
+    // A cancel with no fixture offset in force, or a fixture number out of range, keeps the system
+    // in force.
+    SetEntry(3, 7, 0, 0);
+    for (const double p : {0.0, 9.0}) {
+        SCOPED_TRACE(p);
+        Select(55);
+        Block({{L'P', p}});
+        ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+        EXPECT_EQ(WorkIndex(), 3);
+        ExpectWorkNear(s.WorkOffset, {8, 2, 3});
+        Block({{L'X', 0}});
+        OnCmd_SELECT_WORK53(nullptr, nullptr);
+        RestoreModalWorkSelection();
+        ExpectWorkNear(s.WorkOffset, {8, 2, 3});
+    }
+}
+
 TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
     CoordinateState& s = GetCoordinateState();
     for (double index : {316.0, 1e300, double(NAN), double(INFINITY), -2.0}) {
