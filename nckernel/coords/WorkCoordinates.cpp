@@ -115,12 +115,28 @@ void CancelLengthCompForMachineMove() {
     LengthCompMode() = 1520;
 }
 
+// A selection the dialect refuses keeps the system in force: left with none, the block end of a
+// later machine-coordinate block would have no system to return to.
+struct SelectionInForce {
+    double index = WorkIndex();
+    double extended = ExtendedWorkNumber();
+    void KeepWhenNoneMade() const {
+        if (WorkIndex() >= 0) return;
+        WorkIndex() = index;
+        ExtendedWorkNumber() = extended;
+    }
+};
+
 void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     if (RunMode() == 1204) return;
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = n;
+    const SelectionInForce before;
     SelectWorkThroughDialect(group, def);
-    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, n);
+    if (WorkIndex() >= 0)
+        SelectWorkCoordinate(group, def, 1, n);
+    else
+        before.KeepWhenNoneMade();
 }
 
 // The additional axes of the current channel lettered U, V or W: fn(0 for U ... 2 for W, axis).
@@ -299,8 +315,12 @@ int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
         SavedExtendedNumber() = ExtendedWorkNumber();
         s.OneShotWorkFlag = 1;
     }
+    const SelectionInForce before;
     SelectWorkThroughDialect(group, def);
-    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, 59);
+    if (WorkIndex() >= 0)
+        SelectWorkCoordinate(group, def, 1, 59);
+    else
+        before.KeepWhenNoneMade();
     return 0;
 }
 

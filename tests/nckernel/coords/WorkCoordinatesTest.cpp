@@ -267,6 +267,33 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
     EXPECT_EQ(s.OneShotWorkFlag, 0);
 }
 
+// G54.1 with a P that names no entry keeps the system in force (G54: 100, 50, -200; common 1, 2,
+// 3). Left with no selection, the block end of a later G53 block had no system to return to and
+// every move after it ran in machine coordinates.
+TEST_F(WorkTest, ExtendedNumberThatNamesNoEntryKeepsTheSystemInForce) {
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    NcCommandDef g541 = Def(54.1);
+    NcCommandDef oneShot = Def(54.1, {L"unmodal"});
+    for (const double p : {301.0, 0.0, -4.0}) {
+        for (NcCommandDef* def : {&g541, &oneShot}) {
+            SCOPED_TRACE(testing::Message() << p << (def == &oneShot ? " unmodal" : ""));
+            Select(54);
+            Block({{L'P', p}});
+            OnCmd_SELECT_WORK5X(nullptr, def);
+            RestoreModalWorkSelection();
+            EXPECT_EQ(WorkIndex(), 2);
+            ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+            Block({{L'X', 0}});
+            OnCmd_SELECT_WORK53(nullptr, nullptr);
+            RestoreModalWorkSelection();
+            EXPECT_EQ(WorkIndex(), 2);
+            ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+        }
+    }
+}
+
 // G54.2 on a machine whose FXTO table names its rotary axes: the fixture values of P1 turn with the
 // programmed angles and sit on the system selected before (G54: 100, 50, -200; common 1, 2, 3).
 TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
