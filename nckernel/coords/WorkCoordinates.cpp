@@ -332,8 +332,12 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     s.RequestedWorkCode = def->value;
     SelectWorkThroughDialect(group, def);
     if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
-        // The fixture turns with the rotary axes, on top of the entry it was selected from.
-        RotateWorkOffsetByRotaryAxes(0, base);
+        // The fixture turns with the rotary axes, on top of the entry it was selected from; from a
+        // fixture entry that is the system under it, or its turned origin would be added again.
+        const int current = EntryIndex(base);
+        const bool fromFixture = current >= 0 && g_table[current].fixtureOffsetOn != 0 &&
+                                 EntryIndex(FixtureBaseIndex()) >= 0;
+        RotateWorkOffsetByRotaryAxes(0, fromFixture ? FixtureBaseIndex() : base);
         RotateWorkOffsetByRotaryAxes(1, 0);
         SelectWorkCoordinate(group, def, 1, 54);
     } else if (WorkIndex() < 0) {

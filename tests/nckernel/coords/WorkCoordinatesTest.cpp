@@ -399,6 +399,39 @@ TEST_F(WorkTest, FixtureCancelReturnsToTheSystemItWasSelectedFrom) {
     }
 }
 
+// A fixture selected while a fixture is in force sits on the system the first one was selected from
+// (G54: 100, 50, -200; common 1, 2, 3): taken from the fixture entry in force, its turned origin
+// (G54 included) was added again, so repeating G54.2 P1 moved the work by G54 each time.
+TEST_F(WorkTest, FixtureAfterFixtureSitsOnTheSameSystem) {
+    ResetMachineSwitches(); // no rotary axes named: the fixtures do not turn
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    WorkCoordEntry* table = WorkCoordinateTable();
+    table[308].fixtureOffsetOn = table[309].fixtureOffsetOn = 1;
+    table[308].fixtureOffset[0] = 10;
+    table[309].fixtureOffset[1] = 20;
+    NcCommandDef g542 = Def(54.2);
+    Select(54);
+    const struct {
+        double p;
+        double index;
+        WorkP3 offset;
+    } steps[] = {
+        {1, 308, {111, 52, -197}},
+        {1, 308, {111, 52, -197}},
+        {2, 309, {101, 72, -197}},
+        {0, 2, {101, 52, -197}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.p);
+        Block({{L'P', step.p}});
+        ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+        EXPECT_EQ(WorkIndex(), step.index);
+        ExpectWorkNear(s.WorkOffset, step.offset);
+    }
+}
+
 TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
     CoordinateState& s = GetCoordinateState();
     for (double index : {316.0, 1e300, double(NAN), double(INFINITY), -2.0}) {
