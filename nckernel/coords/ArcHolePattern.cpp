@@ -103,10 +103,13 @@ bool ArcPatternCentre(double point[3]) {
 }
 
 int OnCmd_ARC_YASNAC(NcAddressGroup*, NcCommandDef*) {
+    // A block read ahead changes nothing: the mode set absolute here would reach the blocks before
+    // it, which have not run yet.
+    if (RunMode() == 1204) return -1;
     g_pattern = ArcPatternState{};
     if (ReadArcPatternWords() == 0) {
         // The words stay in the block, but a refused pattern must not drill at its centre.
-        if (RunMode() != 1204) ModalMotionSuppressed() = 1;
+        ModalMotionSuppressed() = 1;
         return -1;
     }
     // The modal cycle sees only the hole words.
