@@ -183,6 +183,10 @@ void ZxcFormBegin(const NcCommandDef* def) {
 
 int ZxcFormInit() {
     ZxcConversionState& z = g_zxc;
+    // A word that is no number stays as written for the move to refuse; taken, it would stay in
+    // the kept point for every later block and the cancel.
+    if ((Given(L'X') && !IsUsableWord(&Slot(L'X'))) || (Given(L'C') && !IsUsableWord(&Slot(L'C'))))
+        return 1;
     double radius = z.ZxcFormKeptPoint[0], angle = z.ZxcFormKeptPoint[1];
     if (radius == kZxcUnset) radius = ProgramPosition()[0];
     // The form's start handed the C angle to the polar plane (the program C reads 0 there): the

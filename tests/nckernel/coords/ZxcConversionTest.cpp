@@ -67,6 +67,43 @@ TEST_F(ZxcBadWordTest, ConvertedPointKeepsItsStateOnAWordThatIsNoNumber) {
     GetCoordinateState().IncrementalMode = 0;
 }
 
+// The form's point: a radius or angle word that is no number stays as written for the move to
+// refuse; taken, it stayed in the kept point, and every later block and the cancel took it up.
+TEST_F(ZxcBadWordTest, FormPointKeepsItsStateOnAWordThatIsNoNumber) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<std::pair<wchar_t, double>> words;
+        wchar_t bad;
+    } cases[] = {
+        {"radius", {{L'X', kNan}, {L'C', 90}}, L'X'},
+        {"angle", {{L'C', std::numeric_limits<double>::infinity()}}, L'C'},
+        {"angle beyond any turn", {{L'X', 10}, {L'C', 1e20}}, L'C'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetZxcConversionState();
+        ZxcConversionState& z = GetZxcConversionState();
+        z.ZxcFormActive = 1;
+        z.ZxcFormKeptPoint[0] = 30;
+        z.ZxcFormKeptPoint[1] = 90;
+        Block({});
+        for (const auto& [letter, value] : c.words)
+            AddWord(letter, value);
+        const double written = Word(c.bad).value;
+        EXPECT_EQ(ZxcFormInit(), 1);
+        EXPECT_EQ(z.ZxcFormKeptPoint[0], 30);
+        EXPECT_EQ(z.ZxcFormKeptPoint[1], 90);
+        EXPECT_NE(Word(c.bad).setMark, 0);
+        EXPECT_TRUE(std::isnan(written) ? std::isnan(Word(c.bad).value) : Word(c.bad).value == written);
+        // The next block takes up the kept point.
+        Block({{L'X', 20}});
+        EXPECT_EQ(ZxcFormInit(), 1);
+        EXPECT_NEAR(Word(L'X').value, 0, 1e-9);
+        EXPECT_NEAR(Word(L'C').value, 20, 1e-9);
+    }
+}
+
 // An angle offset that is no number would turn every converted point to no angle: the conversion
 // is not switched on, and the block is refused with the bad-word alarm.
 TEST_F(ZxcBadWordTest, OnBlockWithAnAngleThatIsNoNumberIsRefused) {
