@@ -10,6 +10,7 @@
 
 #include <array>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -159,6 +160,29 @@ TEST_F(ArcHolePatternTest, ReadAheadChangesNothing) {
         EXPECT_EQ(CountMessages(-2525), 0);
     }
     GetCoordinateState().IncrementalMode = 0;
+}
+
+// A word that is no usable number makes no pattern: the centre move was written with it straight
+// into the motion stream, past the moves' own check.
+TEST_F(ArcHolePatternTest, WordsThatAreNoNumberAreRefused) {
+    NcWordTable& t = GetNcWordTable();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const wchar_t bad : {L'X', L'Y', L'Z', L'U', L'I', L'J', L'K'}) {
+        SCOPED_TRACE(static_cast<char>(bad));
+        ClearMessageList(0);
+        drilltest::Moves().clear();
+        for (NcWordSlot& w : t.slots)
+            w.setMark = 0;
+        for (const wchar_t letter : {L'X', L'Y', L'I', L'J', L'K', bad}) {
+            NcWordSlot& w = t.slots[NcWordSlotIndex(letter)];
+            w.setMark = 1;
+            w.value = letter == bad ? (bad == L'K' ? 1e20 : nan) : 5;
+        }
+        if (bad == L'U') t.slots[NcWordSlotIndex(L'X')].setMark = 0; // U alone gives the centre
+        EXPECT_EQ(OnCmd_ARC_YASNAC(nullptr, nullptr), -1);
+        EXPECT_EQ(CountMessages(-2525), 1);
+        EXPECT_TRUE(drilltest::Moves().empty());
+    }
 }
 
 TEST_F(ArcHolePatternTest, CentreInTheZxPlaneKeepsY) {
