@@ -1,6 +1,7 @@
 #include "nckernel/coords/ArcHolePattern.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -52,6 +53,9 @@ ArcPatternState& GetArcPatternState() {
 
 int ReadArcPatternWords() {
     ArcPatternState& s = g_pattern;
+    // A word that is no usable number makes no pattern: the centre move is written from the words
+    // straight into the motion stream.
+    if (!WordsUsable(L"XYZUVWIJKL")) return Refuse();
     for (int i = 0; i < 6; ++i) {
         s.given[i] = Given(kAxisLetters[i]);
         if (s.given[i]) s.axis[i] = Slot(kAxisLetters[i]).value;
@@ -103,10 +107,13 @@ bool ArcPatternCentre(double point[3]) {
 }
 
 int OnCmd_ARC_YASNAC(NcAddressGroup*, NcCommandDef*) {
+    // A block read ahead changes nothing: the mode set absolute here would reach the blocks before
+    // it, which have not run yet.
+    if (RunMode() == 1204) return -1;
     g_pattern = ArcPatternState{};
     if (ReadArcPatternWords() == 0) {
         // The words stay in the block, but a refused pattern must not drill at its centre.
-        if (RunMode() != 1204) ModalMotionSuppressed() = 1;
+        ModalMotionSuppressed() = 1;
         return -1;
     }
     // The modal cycle sees only the hole words.

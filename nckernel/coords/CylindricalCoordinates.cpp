@@ -82,7 +82,16 @@ int OnCmd_CYLINDERCOORD(NcAddressGroup*, NcCommandDef* def) {
     CylinderState& c = g_cylinder;
     CoordinateState& s = GetCoordinateState();
     double* p = ProgramPosition();
-    if (word->value != 0.0) {
+    const bool on = s.conversionMode >= 1248 && s.conversionMode <= 1250;
+    if (word->value != 0.0 && on) {
+        // A new radius while the mode is on: what was saved when it was switched on stays (saved
+        // again it would be the unrolled position and plane), and the arc follows the radius at the
+        // same C angle.
+        const double ratio = c.CylinderRadius != 0.0 ? word->value / c.CylinderRadius : 1.0;
+        c.CylinderRadius = word->value;
+        p[1] *= ratio;
+        c.CylinderLastPoint[1] *= ratio;
+    } else if (word->value != 0.0) {
         c.CylinderSavedX = p[0];
         c.CylinderSavedY = p[1];
         c.CylinderRadius = word->value;
@@ -100,6 +109,8 @@ int OnCmd_CYLINDERCOORD(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             c.CylinderLastPoint[i] = p[i];
         ActivePlane() = 10;
+    }
+    if (word->value != 0.0) {
         static const NcCommandDef kNone{};
         const NcCommandDef& d = def ? *def : kNone;
         const std::wstring side = d.options[0], sign = d.options[1];
@@ -112,7 +123,7 @@ int OnCmd_CYLINDERCOORD(NcAddressGroup*, NcCommandDef* def) {
             c.CylinderInnerOuter = 0;
         }
         if (!sign.empty() && sign != L"plus" && sign != L"minus") PostCylinderAlarm(-2080);
-    } else if (s.conversionMode >= 1248 && s.conversionMode <= 1250) {
+    } else if (on) {
         // C0 while the mode is off has no unrolled position to roll back.
         p[2] = c.CylinderLastPoint[0];
         s.conversionMode = 0;

@@ -74,6 +74,8 @@ int OnCmd_FIXTURE_OFFSET_OSP(NcAddressGroup* group, NcCommandDef* def) {
     const std::wstring option = Upper(def->options[0]);
     const TablePair pair = PairOf(option);
     if (pair == TablePair::None) return 0;
+    // An offset or angle that is no number would leave the destination entry with no origin.
+    if (!WordsUsable(L"XYZABC")) return 0;
     const double source = std::trunc(h->value);
     const NcWordSlot* p = BlockWord(L'P');
     const double destination =

@@ -128,7 +128,12 @@ int OnCmd_POLARCOORD_ON(NcAddressGroup*, NcCommandDef* def) {
     PolarState& p = g_polar;
     CoordinateState& s = GetCoordinateState();
     const std::wstring plane = d.options[0];
-    if (plane == L"XC" || plane == L"ZC") {
+    // A second start while the mode is on keeps what the first saved (saved again it would be the
+    // polar plane's) and the kinematics' C, from which the next piece's travel counts.
+    const bool on = s.conversionMode >= 1245 && s.conversionMode <= 1247;
+    if (plane != L"XC" && plane != L"ZC") {
+        PostPolarMessage(-2070, L"");
+    } else if (!on) {
         const double* pos = ProgramPosition();
         p.PolarLastX = pos[0];
         p.PolarSavedY = pos[1];
@@ -145,13 +150,11 @@ int OnCmd_POLARCOORD_ON(NcAddressGroup*, NcCommandDef* def) {
         p.PolarSavedPlane = ActivePlane();
         ActivePlane() = 10;
         p.PolarStartPending = 1;
-    } else {
-        PostPolarMessage(-2070, L"");
     }
     p.PolarMaxRotarySpeed = SpeedLimitOf(d.options[1]);
     p.PolarAutoFeed = std::wstring(d.options[2]) == L"AUTOFEED" ? 1 : 0;
     double result[3] = {};
-    CallChannelKinematics(result, -1);
+    if (!on) CallChannelKinematics(result, -1);
     s.ModalChangeFlag = 1;
     return 0;
 }

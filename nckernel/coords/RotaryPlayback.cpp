@@ -177,7 +177,9 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     Increments(w, inc);
     double step = w[6];
     AdjustIndexRotationStep(&step, headType, mode);
-    const int n = RotarySubStepCount(step, inc);
+    // A single-shot record (step 0) sets the axes once, to the whole turn: it ends after its first
+    // sub-step, which must not be a part of the turn.
+    const int n = w[6] == 0.0 ? 1 : RotarySubStepCount(step, inc);
 
     if (OneOf(mode, {1517, 1518, 1519, 1521, 1522}))
         for (int i = 0; i < 3; ++i)

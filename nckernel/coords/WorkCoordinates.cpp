@@ -115,12 +115,28 @@ void CancelLengthCompForMachineMove() {
     LengthCompMode() = 1520;
 }
 
+// A selection the dialect refuses keeps the system in force: left with none, the block end of a
+// later machine-coordinate block would have no system to return to.
+struct SelectionInForce {
+    double index = WorkIndex();
+    double extended = ExtendedWorkNumber();
+    void KeepWhenNoneMade() const {
+        if (WorkIndex() >= 0) return;
+        WorkIndex() = index;
+        ExtendedWorkNumber() = extended;
+    }
+};
+
 void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     if (RunMode() == 1204) return;
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = n;
+    const SelectionInForce before;
     SelectWorkThroughDialect(group, def);
-    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, n);
+    if (WorkIndex() >= 0)
+        SelectWorkCoordinate(group, def, 1, n);
+    else
+        before.KeepWhenNoneMade();
 }
 
 // The additional axes of the current channel lettered U, V or W: fn(0 for U ... 2 for W, axis).
@@ -299,8 +315,12 @@ int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
         SavedExtendedNumber() = ExtendedWorkNumber();
         s.OneShotWorkFlag = 1;
     }
+    const SelectionInForce before;
     SelectWorkThroughDialect(group, def);
-    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, 59);
+    if (WorkIndex() >= 0)
+        SelectWorkCoordinate(group, def, 1, 59);
+    else
+        before.KeepWhenNoneMade();
     return 0;
 }
 
@@ -308,15 +328,25 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
     CoordinateState& s = GetCoordinateState();
     const double base = WorkIndex();
+    const bool fixtureWasOn = s.FixtureOffsetOn != 0;
     s.RequestedWorkCode = def->value;
     SelectWorkThroughDialect(group, def);
     if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
-        // The fixture turns with the rotary axes, on top of the entry it was selected from.
-        RotateWorkOffsetByRotaryAxes(0, base);
+        // The fixture turns with the rotary axes, on top of the entry it was selected from; from a
+        // fixture entry that is the system under it, or its turned origin would be added again.
+        const int current = EntryIndex(base);
+        const bool fromFixture = current >= 0 && g_table[current].fixtureOffsetOn != 0 &&
+                                 EntryIndex(FixtureBaseIndex()) >= 0;
+        RotateWorkOffsetByRotaryAxes(0, fromFixture ? FixtureBaseIndex() : base);
         RotateWorkOffsetByRotaryAxes(1, 0);
         SelectWorkCoordinate(group, def, 1, 54);
-    } else if (WorkIndex() < 0 && s.FixtureOffsetOn) {
-        WorkIndex() = base;
+    } else if (WorkIndex() < 0) {
+        // No entry selected: the system in force stays, and the cancel of a fixture offset returns
+        // to the system the fixture was selected from. Left with no selection, the work offset kept
+        // what it had (the fixture too) and a later machine-coordinate block had no system to
+        // return to at its end.
+        const int from = fixtureWasOn && !s.FixtureOffsetOn ? EntryIndex(FixtureBaseIndex()) : -1;
+        WorkIndex() = from >= 0 ? from : base;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "nckernel/coords/ZxcConversion.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr long kZxcMessageOrigin = 0;
+constexpr long kZxcBadWordAlarm = -2015;
 
 ZxcConversionState g_zxc;
 
@@ -92,6 +94,13 @@ int OnCmd_CONV_COODINATE_ON_OSP(NcAddressGroup*, NcCommandDef*) {
         Alarm(-2072);
         return 0;
     }
+    // An offset that is no number would turn every converted point to no angle: the block is
+    // refused and its C word is no move either.
+    if (!IsUsableWord(&Slot(L'C'))) {
+        Alarm(kZxcBadWordAlarm);
+        ModalMotionSuppressed() = 1;
+        return 0;
+    }
     g_zxc.firstBlockCheckArmed = true;
     g_zxc.ZxcAngleOffset = Slot(L'C').value;
     g_zxc.ZxcConversionOn = 1;
@@ -131,6 +140,10 @@ bool ZxcFormCoordinate(NcAddressGroup*, NcCommandDef*) {
         if (!ConvCoordinateFirstBlockCheck()) return false;
     }
     if (!Given(L'X') && !Given(L'Y')) return false;
+    // A word that is no number stays as written for the move to refuse; converted, it would stay
+    // in the last point and every later block would start from it.
+    if ((Given(L'X') && !IsUsableWord(&Slot(L'X'))) || (Given(L'Y') && !IsUsableWord(&Slot(L'Y'))))
+        return false;
     double x = z.ZxcLastXY[0], y = z.ZxcLastXY[1];
     if (Incremental()) {
         if (Given(L'X')) x += CartesianWord(L'X');
@@ -170,6 +183,10 @@ void ZxcFormBegin(const NcCommandDef* def) {
 
 int ZxcFormInit() {
     ZxcConversionState& z = g_zxc;
+    // A word that is no number stays as written for the move to refuse; taken, it would stay in
+    // the kept point for every later block and the cancel.
+    if ((Given(L'X') && !IsUsableWord(&Slot(L'X'))) || (Given(L'C') && !IsUsableWord(&Slot(L'C'))))
+        return 1;
     double radius = z.ZxcFormKeptPoint[0], angle = z.ZxcFormKeptPoint[1];
     if (radius == kZxcUnset) radius = ProgramPosition()[0];
     // The form's start handed the C angle to the polar plane (the program C reads 0 there): the

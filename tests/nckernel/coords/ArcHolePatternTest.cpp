@@ -6,9 +6,13 @@
 
 #include "../cycles/DrillTestKernel.h"
 
+#include "nckernel/interp/NcWordTable.h"
+
 #include <array>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,65 @@ TEST_F(ArcHolePatternTest, ParallelWordsGiveTheCentreWithoutAMove) {
     EXPECT_EQ(CountMessages(-2525), 0);
     EXPECT_DOUBLE_EQ(s.centre[0], 10);
     EXPECT_DOUBLE_EQ(s.centre[1], 20);
+}
+
+// A pattern block read ahead (run mode 1204) changes nothing: it set the mode absolute and took
+// the block's words before the blocks in front of it had run, so they and the pattern itself ran
+// under G91 as absolute; and a refused one reported its alarm twice.
+TEST_F(ArcHolePatternTest, ReadAheadChangesNothing) {
+    NcWordTable& t = GetNcWordTable();
+    const struct {
+        const char* what;
+        std::vector<std::pair<wchar_t, double>> words;
+    } cases[] = {
+        {"a pattern", {{L'X', 10}, {L'Y', 20}, {L'I', 5}, {L'J', 0}, {L'K', 90}, {L'L', 4}}},
+        {"a refused pattern", {{L'X', 10}, {L'Y', 20}, {L'I', 5}, {L'K', 90}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMessageList(0);
+        for (NcWordSlot& w : t.slots)
+            w.setMark = 0;
+        for (const auto& [letter, value] : c.words) {
+            NcWordSlot& w = t.slots[NcWordSlotIndex(letter)];
+            w.setMark = 1;
+            w.value = value;
+        }
+        GetCoordinateState().IncrementalMode = 1;
+        GetArcPatternState().ArcPatternRadius = 7;
+        GetNcRunState().RunMode = 1204;
+        EXPECT_EQ(OnCmd_ARC_YASNAC(nullptr, nullptr), -1);
+        GetNcRunState().RunMode = 0;
+        EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
+        EXPECT_NE(t.slots[NcWordSlotIndex(L'X')].setMark, 0);
+        EXPECT_EQ(t.slots[NcWordSlotIndex(L'X')].value, 10);
+        EXPECT_EQ(GetArcPatternState().ArcPatternRadius, 7);
+        EXPECT_EQ(CountMessages(-2525), 0);
+    }
+    GetCoordinateState().IncrementalMode = 0;
+}
+
+// A word that is no usable number makes no pattern: the centre move was written with it straight
+// into the motion stream, past the moves' own check.
+TEST_F(ArcHolePatternTest, WordsThatAreNoNumberAreRefused) {
+    NcWordTable& t = GetNcWordTable();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const wchar_t bad : {L'X', L'Y', L'Z', L'U', L'I', L'J', L'K'}) {
+        SCOPED_TRACE(static_cast<char>(bad));
+        ClearMessageList(0);
+        drilltest::Moves().clear();
+        for (NcWordSlot& w : t.slots)
+            w.setMark = 0;
+        for (const wchar_t letter : {L'X', L'Y', L'I', L'J', L'K', bad}) {
+            NcWordSlot& w = t.slots[NcWordSlotIndex(letter)];
+            w.setMark = 1;
+            w.value = letter == bad ? (bad == L'K' ? 1e20 : nan) : 5;
+        }
+        if (bad == L'U') t.slots[NcWordSlotIndex(L'X')].setMark = 0; // U alone gives the centre
+        EXPECT_EQ(OnCmd_ARC_YASNAC(nullptr, nullptr), -1);
+        EXPECT_EQ(CountMessages(-2525), 1);
+        EXPECT_TRUE(drilltest::Moves().empty());
+    }
 }
 
 TEST_F(ArcHolePatternTest, CentreInTheZxPlaneKeepsY) {

@@ -62,6 +62,54 @@ TEST_F(CylinderTest, SwitchingOnUnrollsThePositionAndOffRollsItBack) {
     }
 }
 
+// A second C word while the mode is on changes the radius only: the position, plane and mode saved
+// when it was switched on stay (saved again they would be the unrolled ones, and every point after
+// it would send X to the unrolled first axis), and the arc of the position follows the new radius.
+TEST_F(CylinderTest, NewRadiusWhileOnKeepsWhatTheModeSaved) {
+    struct Case {
+        int plane, mode;
+        double x, z; // program X and Z once on (the arc aside)
+    } cases[] = {
+        {11, 1249, 30, 20},
+        {13, 1250, 30, 10},
+        {10, 1248, 10, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        SetUp();
+        SetProgramPosition(10, 20, 30);
+        GetCoordinateState().RotaryProgramPosition[2] = 90;
+        ActivePlane() = c.plane;
+        On(50);
+        On(100);
+        const CoordinateState& s = GetCoordinateState();
+        const CylinderState& cyl = GetCylinderState();
+        EXPECT_EQ(s.conversionMode, c.mode);
+        EXPECT_EQ(cyl.CylinderRadius, 100);
+        EXPECT_EQ(cyl.CylinderSavedX, 10);
+        EXPECT_EQ(cyl.CylinderSavedY, 20);
+        EXPECT_EQ(cyl.CylinderSavedPlane, c.plane);
+        EXPECT_NEAR(ProgramPosition()[0], c.x, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], c.z, 1e-9);
+        if (c.mode != 1248) {
+            // The same C angle on the larger cylinder.
+            EXPECT_NEAR(ProgramPosition()[1], 100 * kPi / 2, 1e-9);
+            EXPECT_NEAR(cyl.CylinderLastPoint[1], 100 * kPi / 2, 1e-9);
+        }
+        EXPECT_EQ(ModalMotionSuppressed(), 1);
+
+        On(0);
+        EXPECT_EQ(s.conversionMode, 0);
+        EXPECT_EQ(ActivePlane(), c.plane);
+        EXPECT_EQ(ProgramPosition()[0], 10);
+        EXPECT_EQ(ProgramPosition()[1], 20);
+        if (c.mode != 1248) {
+            EXPECT_NEAR(ProgramPosition()[2], 30, 1e-9);
+            EXPECT_NEAR(s.RotaryProgramPosition[2], 90, 1e-9);
+        }
+    }
+}
+
 TEST_F(CylinderTest, SwitchingOffWhileOffKeepsThePosition) {
     SetProgramPosition(10, 20, 30);
     ActivePlane() = 11;

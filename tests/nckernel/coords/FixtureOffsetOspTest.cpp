@@ -10,6 +10,7 @@
 
 #include "nckernel/support/CoordKernelTest.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,8 @@ TEST_F(FixtureOffsetOspTest, WithRotKeepsTheRotaryWordsAndJAdds) {
     GetCoordinateState().IncrementalMode = 0;
 }
 
-// Nothing happens without H, with an option that names no pair, or while the program is scanned.
+// Nothing happens without H, with an option that names no pair, with a word that is no usable
+// number, or while the program is scanned.
 TEST_F(FixtureOffsetOspTest, RefusedBlocksChangeNothing) {
     const struct {
         const char* what;
@@ -174,6 +176,10 @@ TEST_F(FixtureOffsetOspTest, RefusedBlocksChangeNothing) {
         {"unknown option", {L"D"}, {{L'H', 1}, {L'P', 2}, {L'C', 90}}, 0},
         {"no option", {}, {{L'H', 1}, {L'P', 2}, {L'C', 90}}, 0},
         {"scan run", {L"C"}, {{L'H', 1}, {L'P', 2}, {L'C', 90}}, 1204},
+        // A word that is no number would leave the entry without an origin.
+        {"an X that is no number", {L"C"}, {{L'H', 1}, {L'P', 2}, {L'X', NAN}, {L'C', 90}}, 0},
+        {"a C that is no number", {L"C"}, {{L'H', 1}, {L'P', 2}, {L'C', NAN}}, 0},
+        {"a B beyond any position", {L"BC"}, {{L'H', 1}, {L'P', 2}, {L'B', 1e20}, {L'C', 90}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,9 +26,10 @@ protected:
         const NcMessageNode* m = GetLastPostedMessage();
         return m ? m->msg.code : 0;
     }
-    // Starts the mode at program (x, y, z) with the C axis at c degrees.
+    // Starts the mode afresh at program (x, y, z) with the C axis at c degrees.
     void Start(double x, double y, double z, double c,
                std::initializer_list<const wchar_t*> options = {L"XC"}) {
+        GetCoordinateState().conversionMode = 0;
         SetProgramPosition(x, y, z);
         GetCoordinateState().RotaryProgramPosition[2] = c;
         startC_ = c;
@@ -76,6 +77,40 @@ TEST_F(PolarTest, OnTakesTheStateAndOptionWords) {
         EXPECT_EQ(GetPolarState().PolarMaxRotarySpeed, c.limit);
         EXPECT_EQ(GetPolarState().PolarAutoFeed, 0); // the option word is case-sensitive
     }
+}
+
+// A second ON while the mode is on takes its option words only: the plane, Y and C angle saved at
+// the start stay, and so do the last point and the kinematics' C (a reset there would count the next
+// piece's C travel from 0). Saved again they would be the polar plane's, and the cancel would leave
+// the plane XY and Y at the virtual axis, every angle after it offset by a length.
+TEST_F(PolarTest, SecondOnKeepsWhatTheStartSaved) {
+    ActivePlane() = 11;
+    Start(10, 7, 2, 30);
+    const double end[3] = {0, 10, 2};
+    PutPolarMotionRecord(403, end, 3, 3);
+    SetKinematicRoutine(0, FakeKinematics::Routine<0>);
+    FakeKinematics::Requests().clear();
+    NcCommandDef again = Def(0, {L"XC", L"F50"});
+    EXPECT_EQ(OnCmd_POLARCOORD_ON(nullptr, &again), 0);
+    EXPECT_TRUE(FakeKinematics::Requests().empty());
+    SetKinematicRoutine(0, nullptr);
+    const PolarState& p = GetPolarState();
+    const CoordinateState& s = GetCoordinateState();
+    EXPECT_EQ(s.conversionMode, 1245);
+    EXPECT_EQ(ActivePlane(), 10);
+    EXPECT_EQ(p.PolarSavedPlane, 11);
+    EXPECT_EQ(p.PolarSavedY, 7);
+    EXPECT_EQ(p.PolarAngleOffset, 30);
+    EXPECT_NEAR(p.PolarLastX, 0, 1e-12);
+    EXPECT_NEAR(p.PolarLastY, 10, 1e-12);
+    EXPECT_EQ(p.PolarMaxRotarySpeed, 50);
+    EXPECT_EQ(s.ModalChangeFlag, 1);
+
+    OnCmd_POLARCOORD_CANCEL(nullptr, nullptr);
+    EXPECT_EQ(ActivePlane(), 11);
+    EXPECT_NEAR(ProgramPosition()[0], 10, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[1], 7, 1e-12);
+    EXPECT_NEAR(s.RotaryProgramPosition[2], 120, 1e-9);
 }
 
 TEST_F(PolarTest, UnknownPlaneWordLeavesTheModeOff) {

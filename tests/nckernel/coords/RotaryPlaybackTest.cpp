@@ -167,16 +167,22 @@ TEST_F(RotaryPlaybackTest, AccumulatedAnglesWrapIntoOneTurn) {
     }
 }
 
+// A single-shot record sets the axes to the whole turn at once, however far it turns: split into
+// steps of a turn it would stop after the first of them.
 TEST_F(RotaryPlaybackTest, SingleShotRecordSetsTheAxesOnly) {
-    CurrentChannelState().rotaryAngles[2] = 15;
-    double from[3] = {0, 0, 0};
-    const std::vector<double> w = ToolState({5, 5, 0}, {0, 0, 30}, 0);
-    EXPECT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
-    ASSERT_EQ(g_play.axes.size(), 1u);
-    ExpectTriple(g_play.axes[0], {0, 0, 45});
-    EXPECT_TRUE(g_play.segments.empty());
-    EXPECT_EQ(CurrentChannelState().rotaryAngles[2], 15.0);
-    ExpectTriple({from[0], from[1], from[2]}, {5, 5, 0}, 0) ;
+    for (const double turn : {30.0, 1000.0, -725.0}) {
+        SCOPED_TRACE(turn);
+        g_play = PlaybackLog{};
+        CurrentChannelState().rotaryAngles[2] = 15;
+        double from[3] = {0, 0, 0};
+        const std::vector<double> w = ToolState({5, 5, 0}, {0, 0, turn}, 0);
+        EXPECT_EQ(PlayToolStateMove(w.data(), 0, 3, from), 0);
+        ASSERT_EQ(g_play.axes.size(), 1u);
+        ExpectTriple(g_play.axes[0], {0, 0, 15 + turn});
+        EXPECT_TRUE(g_play.segments.empty());
+        EXPECT_EQ(CurrentChannelState().rotaryAngles[2], 15.0);
+        ExpectTriple({from[0], from[1], from[2]}, {5, 5, 0}, 0);
+    }
 }
 
 TEST_F(RotaryPlaybackTest, LengthModesTurnTheToolVectorAndFollowTheBaseStep) {

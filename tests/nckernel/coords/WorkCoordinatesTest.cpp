@@ -267,6 +267,33 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
     EXPECT_EQ(s.OneShotWorkFlag, 0);
 }
 
+// G54.1 with a P that names no entry keeps the system in force (G54: 100, 50, -200; common 1, 2,
+// 3). Left with no selection, the block end of a later G53 block had no system to return to and
+// every move after it ran in machine coordinates.
+TEST_F(WorkTest, ExtendedNumberThatNamesNoEntryKeepsTheSystemInForce) {
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    NcCommandDef g541 = Def(54.1);
+    NcCommandDef oneShot = Def(54.1, {L"unmodal"});
+    for (const double p : {301.0, 0.0, -4.0}) {
+        for (NcCommandDef* def : {&g541, &oneShot}) {
+            SCOPED_TRACE(testing::Message() << p << (def == &oneShot ? " unmodal" : ""));
+            Select(54);
+            Block({{L'P', p}});
+            OnCmd_SELECT_WORK5X(nullptr, def);
+            RestoreModalWorkSelection();
+            EXPECT_EQ(WorkIndex(), 2);
+            ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+            Block({{L'X', 0}});
+            OnCmd_SELECT_WORK53(nullptr, nullptr);
+            RestoreModalWorkSelection();
+            EXPECT_EQ(WorkIndex(), 2);
+            ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+        }
+    }
+}
+
 // G54.2 on a machine whose FXTO table names its rotary axes: the fixture values of P1 turn with the
 // programmed angles and sit on the system selected before (G54: 100, 50, -200; common 1, 2, 3).
 TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
@@ -324,6 +351,85 @@ TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
     ExpectWorkNear(WorkCoordinateTable()[308].offset, {0, 0, 0});
     ResetMachineSwitches();
     axes = NcMachineAxes{};
+}
+
+// G54.2 P0 ends the fixture offset: the system it was selected from is in force again (G54: 100,
+// 50, -200; common 1, 2, 3). Left with no selection, the fixture stayed in the work offset, and the
+// block end of a later G53 block had no system to return to: machine coordinates stayed.
+// A G54.2 that selects no fixture keeps the system in force.
+TEST_F(WorkTest, FixtureCancelReturnsToTheSystemItWasSelectedFrom) {
+    ResetMachineSwitches(); // no rotary axes named: the fixture does not turn
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    WorkCoordinateTable()[308].fixtureOffset[0] = 10;
+    NcCommandDef g542 = Def(54.2);
+    Select(54);
+    Block({{L'P', 1}});
+    ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+    ASSERT_EQ(WorkIndex(), 308);
+    ExpectWorkNear(s.WorkOffset, {111, 52, -197});
+
+    Block({{L'P', 0}});
+    ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+    EXPECT_EQ(s.FixtureOffsetOn, 0);
+    EXPECT_EQ(WorkIndex(), 2);
+    ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+
+    Block({{L'X', 0}});
+    OnCmd_SELECT_WORK53(nullptr, nullptr);
+    RestoreModalWorkSelection();
+    EXPECT_EQ(WorkIndex(), 2);
+    ExpectWorkNear(s.WorkOffset, {101, 52, -197});
+
+    // A cancel with no fixture offset in force, or a fixture number out of range, keeps the system
+    // in force.
+    SetEntry(3, 7, 0, 0);
+    for (const double p : {0.0, 9.0}) {
+        SCOPED_TRACE(p);
+        Select(55);
+        Block({{L'P', p}});
+        ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+        EXPECT_EQ(WorkIndex(), 3);
+        ExpectWorkNear(s.WorkOffset, {8, 2, 3});
+        Block({{L'X', 0}});
+        OnCmd_SELECT_WORK53(nullptr, nullptr);
+        RestoreModalWorkSelection();
+        ExpectWorkNear(s.WorkOffset, {8, 2, 3});
+    }
+}
+
+// A fixture selected while a fixture is in force sits on the system the first one was selected from
+// (G54: 100, 50, -200; common 1, 2, 3): taken from the fixture entry in force, its turned origin
+// (G54 included) was added again, so repeating G54.2 P1 moved the work by G54 each time.
+TEST_F(WorkTest, FixtureAfterFixtureSitsOnTheSameSystem) {
+    ResetMachineSwitches(); // no rotary axes named: the fixtures do not turn
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(1, 1, 2, 3);
+    SetEntry(2, 100, 50, -200);
+    WorkCoordEntry* table = WorkCoordinateTable();
+    table[308].fixtureOffsetOn = table[309].fixtureOffsetOn = 1;
+    table[308].fixtureOffset[0] = 10;
+    table[309].fixtureOffset[1] = 20;
+    NcCommandDef g542 = Def(54.2);
+    Select(54);
+    const struct {
+        double p;
+        double index;
+        WorkP3 offset;
+    } steps[] = {
+        {1, 308, {111, 52, -197}},
+        {1, 308, {111, 52, -197}},
+        {2, 309, {101, 72, -197}},
+        {0, 2, {101, 52, -197}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.p);
+        Block({{L'P', step.p}});
+        ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+        EXPECT_EQ(WorkIndex(), step.index);
+        ExpectWorkNear(s.WorkOffset, step.offset);
+    }
 }
 
 TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
