@@ -200,6 +200,9 @@ int32_t CDxfCtrl::Load(const CDxfReader& reader, int32_t keepEmptyLayers) {
     if (blockShapes.Load(model.sections.blocks.GetCollection(0), kMaxDrawingWork, work) != 1) return refuse();
     CDxfShapeCreator creator;
     for (const CDxfEntity& entity : model.sections.entities.GetCollection(0).items) {
+        // Paper space (a layout's sheet, title block and notes) has coordinates of its own: drawn
+        // with the model it would lie over the part and offer its circles as holes.
+        if (IntOf(entity.First(67), 0) == 1) continue;
         const std::wstring* layerName = entity.First(8);
         const std::wstring name = layerName ? *layerName : std::wstring();
         CDxfLayer* layer = FindLayer(name);

@@ -293,6 +293,30 @@ TEST_F(DxfShapesTest, LayersOfTheTableAreKeptOrDropped) {
     EXPECT_EQ(Load(Entities(Groups({{0, "CIRCLE"}, {8, "0"}, {40, "1"}}))), CDxfCtrl::kNoLayer);
 }
 
+// Entities flagged as paper space (67 = 1: a layout's title block, frames, notes) lie in the sheet's
+// own coordinates, not the part's: they are not drawn over the model nor offered as holes.
+TEST_F(DxfShapesTest, PaperSpaceEntitiesAreLeftOut) {
+    const std::string body =
+        Groups({{0, "CIRCLE"}, {8, "HOLES"}, {10, "1"}, {40, "1"}}) +
+        Groups({{0, "CIRCLE"}, {8, "HOLES"}, {67, "0"}, {10, "2"}, {40, "1"}}) +
+        Groups({{0, "CIRCLE"}, {8, "HOLES"}, {67, "1"}, {10, "3"}, {40, "1"}}) +
+        Groups({{0, "LINE"}, {8, "HOLES"}, {67, "1"}, {11, "100"}}) +
+        Groups({{0, "LWPOLYLINE"}, {8, "HOLES"}, {67, "1"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "9"}, {20, "9"}}) +
+        Groups({{0, "POLYLINE"}, {8, "HOLES"}, {67, "1"}, {70, "8"}}) +
+        Groups({{0, "VERTEX"}, {8, "HOLES"}, {67, "1"}, {70, "32"}, {10, "5"}}) +
+        Groups({{0, "VERTEX"}, {8, "HOLES"}, {67, "1"}, {70, "32"}, {10, "6"}}) +
+        Groups({{0, "SEQEND"}, {8, "HOLES"}, {67, "1"}}) +
+        Groups({{0, "CIRCLE"}, {8, "FRAME"}, {67, "1"}, {10, "4"}, {40, "1"}});
+    ASSERT_EQ(Load(LayerTable({"HOLES", "FRAME"}) + Entities(body)), 0);
+    ASSERT_EQ(m_ctrl->layers.size(), 1u);
+    CDxfLayer& holes = Layer(L"HOLES");
+    ASSERT_EQ(holes.shapes.size(), 2u);
+    const auto circles = FindAll(holes, 2);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0].centre.x, 1);
+    EXPECT_EQ(circles[1].centre.x, 2);
+}
+
 TEST_F(DxfShapesTest, ExtentsAndLineTypesComeFromTheHeaderAndTables) {
     const std::string text =
         Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "-1"}, {20, "-2"}, {9, "$EXTMAX"}, {10, "5"},
