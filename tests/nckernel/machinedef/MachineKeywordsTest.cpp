@@ -173,7 +173,8 @@ TEST_F(MachineFileTest, FormulaLinesTakeOnlyTheirForms) {
     EXPECT_FALSE(s.formulaFooter[0].optional);
 
     for (const char* line : {"FORMULA_INIT 11=5", "FORMULA_INIT =1=5", "FORMULA_INIT P1", "FORMULA_INIT PX=1",
-                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30"}) {
+                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30",
+                             "FORMULA_HEADER -2147483648 O1", "FORMULA_FOOTER -2147483648 M30"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Load(MillWith(line)), -200);
     }
