@@ -395,11 +395,12 @@ long ApplyCommandLineSetting(int n, int row) {
             return -200;
         const wchar_t letter = MachineItem(4)[0];
         if (letter == 0 || !ReadMachineInteger(MachineItem(4) + 1, start)) return -200;
-        for (int32_t g = first; g <= last; ++g) {
+        // Counted in 64 bits: a band ending at the largest integer must not step past it.
+        for (int64_t g = first; g <= last; ++g) {
             if (s.gmCalls.size() >= kGmCallMax) return -1003;
             wchar_t name[64];
             std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(letter),
-                          static_cast<long>(start) + (g - first));
+                          static_cast<long>(start + (g - first)));
             s.gmCalls.push_back({L'G', static_cast<double>(g), name});
         }
         return 1;
