@@ -5,6 +5,7 @@
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -283,6 +284,8 @@ void ResetMachineDefaults() {
     if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
     ResetKinematicsForDefinition();
+    // The offsets a program wrote (G10, wear) go: the tables mirror the tool list again.
+    RefreshOffsetTables();
     DeleteToolDirectionOrientation();
     FreeRotaryAxes();
     ResetAxisValues();
