@@ -620,6 +620,8 @@ long LoadMachineFile(const wchar_t* path) {
     CQxFilePath file;
     file.SetPath(path);
     g_reader.folder = file.GetParentPath();
+    // A file named without a folder lies in the current one, where its libraries are looked for too.
+    if (g_reader.folder.empty()) g_reader.folder = L".";
     if (const int32_t nulLine = LineOfNul(path); nulLine > 0) {
         g_reader.generation = 0;
         g_reader.lineCounter = nulLine;
