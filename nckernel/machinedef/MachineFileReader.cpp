@@ -5,6 +5,7 @@
 #include "nckernel/coords/TextScan.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -283,6 +284,8 @@ void ResetMachineDefaults() {
     if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
     ResetKinematicsForDefinition();
+    // The offsets a program wrote (G10, wear) go: the tables mirror the tool list again.
+    RefreshOffsetTables();
     DeleteToolDirectionOrientation();
     FreeRotaryAxes();
     ResetAxisValues();
@@ -395,11 +398,12 @@ long ApplyCommandLineSetting(int n, int row) {
             return -200;
         const wchar_t letter = MachineItem(4)[0];
         if (letter == 0 || !ReadMachineInteger(MachineItem(4) + 1, start)) return -200;
-        for (int32_t g = first; g <= last; ++g) {
+        // Counted in 64 bits: a band ending at the largest integer must not step past it.
+        for (int64_t g = first; g <= last; ++g) {
             if (s.gmCalls.size() >= kGmCallMax) return -1003;
             wchar_t name[64];
             std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(letter),
-                          static_cast<long>(start) + (g - first));
+                          static_cast<long>(start + (g - first)));
             s.gmCalls.push_back({L'G', static_cast<double>(g), name});
         }
         return 1;
@@ -616,6 +620,8 @@ long LoadMachineFile(const wchar_t* path) {
     CQxFilePath file;
     file.SetPath(path);
     g_reader.folder = file.GetParentPath();
+    // A file named without a folder lies in the current one, where its libraries are looked for too.
+    if (g_reader.folder.empty()) g_reader.folder = L".";
     if (const int32_t nulLine = LineOfNul(path); nulLine > 0) {
         g_reader.generation = 0;
         g_reader.lineCounter = nulLine;

@@ -196,11 +196,11 @@ long ApplyMacarg() {
 long ApplyFormulaLine(FormulaLine* lines) {
     const int n = MachineItemCount();
     int32_t number = 0;
-    if (!ReadMachineInteger(It(1), number)) return -200;
+    // Lines -15 to 15 only; checked before the sign is taken off, which the lowest integer has not.
+    if (!ReadMachineInteger(It(1), number) || number < -15 || number > 15) return -200;
     const bool optional = number < 0;
     if (number == 0 && It(1)[0] != L'0') return -200;
     number = optional ? -number : number;
-    if (number > 15) return -200;
     int used = 0;
     for (int i = 0; i < kFormulaLines; ++i)
         used += lines[i].given ? 1 : 0;

@@ -6,6 +6,10 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
 
 // The machine file's replacement pairs and macro libraries act on the program text store.
 TEST_F(MachineFileTest, PairsApplyAndLibrariesAppendUntilTheNextRead) {
@@ -45,6 +49,28 @@ TEST_F(MachineFileTest, MissingLibraryFailsItsLine) {
         EXPECT_EQ(Load(machine), -3);
         EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(machine, "MACLIB"));
         EXPECT_TRUE(GetNcTextBuffer().maclibPaths.empty());
+    }
+}
+
+// Library paths are taken relative to the machine file's folder, also when the machine file is
+// named without one (it lies in the current folder).
+TEST_F(MachineFileTest, LibrariesBesideAMachineNamedWithoutItsFolder) {
+    WriteFile("lib9000.nc", "O9000\nM99\n");
+    WriteFile("machine.mch", MillWith("MACLIB lib9000.nc\nINDEXHEAD_LIB heads.lib", "RAPIDRATE"));
+    const std::filesystem::path library = std::filesystem::weakly_canonical(m_dir / "lib9000.nc");
+    const std::filesystem::path heads = std::filesystem::weakly_canonical(m_dir / "heads.lib");
+    // Back to the folder the tests started in, also when an assertion leaves early.
+    struct CurrentFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        ~CurrentFolder() { std::filesystem::current_path(before); }
+    } restore;
+    std::filesystem::current_path(m_dir);
+    for (const wchar_t* name : {L"machine.mch", L"./machine.mch"}) {
+        SCOPED_TRACE(platform::NativePath(name));
+        EXPECT_EQ(LoadMachineFile(name), 0) << GetNcMachineFileReader().lineCounter;
+        ASSERT_EQ(GetNcTextBuffer().maclibPaths.size(), 1u);
+        EXPECT_EQ(platform::NativePath(GetNcTextBuffer().maclibPaths[0].c_str()), library.string());
+        EXPECT_EQ(platform::NativePath(GetNcMachineSettings().indexHeadLibrary.c_str()), heads.string());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/CallCommands.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/MotionState.h"
 
 namespace {
 
@@ -230,4 +232,33 @@ TEST_F(MachineFileTest, SharedCallKeywordsBindTheirHandlers) {
     EXPECT_EQ(end->controlFlags, 4);
     EXPECT_EQ(band->handler, &OnCmd_CALLBYGM);
     EXPECT_EQ(band->argumentFlag, 8);
+}
+
+// A program's offset writes (G10, wear adding up) last until the tables are filled again: reading a
+// machine file fills them from the tool list once more, so the next run starts from the tool file.
+TEST_F(MachineFileTest, ReadFillsTheOffsetTablesFromTheToolList) {
+    const std::wstring machine = SamplePath("vertical_mill_3axis.mch");
+    ASSERT_EQ(LoadMachineFile(machine.c_str()), 0);
+    ASSERT_EQ(LoadToolFile(0, WriteFile("mill.tol", "D1 1.5\r\nH1 100\r\nP1 3 2 3 0.4 0 0 0 0 0\r\n").c_str(),
+                           false),
+              0);
+    const struct {
+        const char* what;
+        double* cell;
+        double fromToolFile;
+    } cases[] = {
+        {"D1 geometry", &GetOffsetTables().diameter.geometry[0], 1.5},
+        {"D1 wear", &GetOffsetTables().diameter.wear[0], 0.0},
+        {"D2 geometry", &GetOffsetTables().diameter.geometry[1], 0.0},
+        {"H1 geometry", &GetOffsetTables().length.geometry[0], 100.0},
+        {"H1 wear", &GetOffsetTables().length.wear[0], 0.0},
+        {"P1 X geometry", &POffsetTables()[1][1], 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(*c.cell, c.fromToolFile);
+        *c.cell = 7.25;
+        ASSERT_EQ(LoadMachineFile(machine.c_str()), 0);
+        EXPECT_EQ(*c.cell, c.fromToolFile);
+    }
 }

@@ -173,7 +173,8 @@ TEST_F(MachineFileTest, FormulaLinesTakeOnlyTheirForms) {
     EXPECT_FALSE(s.formulaFooter[0].optional);
 
     for (const char* line : {"FORMULA_INIT 11=5", "FORMULA_INIT =1=5", "FORMULA_INIT P1", "FORMULA_INIT PX=1",
-                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30"}) {
+                             "FORMULA_HEADER X O1", "FORMULA_HEADER 16 O1", "FORMULA_FOOTER -16 M30",
+                             "FORMULA_HEADER -2147483648 O1", "FORMULA_FOOTER -2147483648 M30"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(Load(MillWith(line)), -200);
     }
@@ -424,5 +425,38 @@ TEST_F(MachineFileTest, AddressChangeLineNeedsItsTwoLetters) {
         EXPECT_EQ(GetNcMachineSettings().addressChangeSource, c.source);
         EXPECT_EQ(GetNcMachineSettings().addressChangeTarget, c.target);
         EXPECT_NE(DefinitionOf(L"M50"), nullptr);
+    }
+}
+
+// A G band calls one program per G number, the programs counted up from the start number.
+TEST_F(MachineFileTest, GBandCallsOneProgramPerNumber) {
+    const struct {
+        const char* line;
+        long result;
+        size_t entries;
+        double firstG;
+        const wchar_t* firstProgram;
+        const wchar_t* lastProgram;
+    } cases[] = {
+        {"CALLBYG_BAND G 100 102 O9100", 0, 3, 100, L"O9100", L"O9102"},
+        {"CALLBYG_BAND G 5 5 P20", 0, 1, 5, L"P  20", L"P  20"},
+        // The band may end at the largest G number a file can write.
+        {"CALLBYG_BAND G 2147483646 2147483647 O9100", 0, 2, 2147483646, L"O9100", L"O9101"},
+        {"CALLBYG_BAND G 2147483647 2147483647 O9100", 0, 1, 2147483647, L"O9100", L"O9100"},
+        {"CALLBYG_BAND G 102 100 O9100", -200, 0, 0, nullptr, nullptr},
+        {"CALLBYG_BAND G 100 1100 O9100", -200, 0, 0, nullptr, nullptr},
+        {"CALLBYG_BAND M 100 102 O9100", -200, 0, 0, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(Load(MillWith(c.line)), c.result);
+        if (c.result != 0) continue;
+        const std::vector<GmCallEntry>& calls = GetNcMachineSettings().gmCalls;
+        ASSERT_EQ(calls.size(), c.entries);
+        EXPECT_EQ(calls.front().letter, L'G');
+        EXPECT_EQ(calls.front().number, c.firstG);
+        EXPECT_EQ(calls.back().number, c.firstG + static_cast<double>(c.entries - 1));
+        EXPECT_EQ(calls.front().program, c.firstProgram);
+        EXPECT_EQ(calls.back().program, c.lastProgram);
     }
 }
