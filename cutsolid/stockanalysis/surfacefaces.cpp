@@ -150,9 +150,12 @@ bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, con
     if (std::fabs(det) < 0.1 * std::hypot(ax, ay) * std::hypot(bx, by)) return false;
     const double ca = ax * a.x + ay * a.y, cb = bx * b.x + by * b.y;
     k = qxpos{(ca * by - ay * cb) / det, (ax * cb - ca * bx) / det, a.z};
-    // Strictly inside the tile: a corner on an edge line is a matter for that line's boards.
+    // Strictly inside the tile: a corner on an edge line is a matter for that line's boards. A wall one
+    // sub-grid step beside a board line leaves that board uncut, so its corner, that step from the
+    // edge, is still this tile's.
     const double x0 = s.board[0].ox, y0 = s.board[0].oy, m = s.unit;
-    if (!(k.x > x0 + m && k.x < x0 + s.tile - m && k.y > y0 + m && k.y < y0 + s.tile - m)) return false;
+    const double h = 0.5 * m;
+    if (!(k.x > x0 + h && k.x < x0 + s.tile - h && k.y > y0 + h && k.y < y0 + s.tile - h)) return false;
     auto side = [&](const qxpos& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
     const double len = std::hypot(b.x - a.x, b.y - a.y), sk = side(k);
     if (!(len > m) || !(std::fabs(sk) > m * len)) return false;

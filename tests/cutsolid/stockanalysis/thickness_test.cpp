@@ -1157,3 +1157,27 @@ TEST(ThicknessNarrowPocketEndingOnABoardLine, WallsAndFloorInTheEndTiles) {
             }
         }
 }
+
+// A pocket whose walls across x stand one step of the in-tile sub-grid (1/1024 of the pitch) inside the
+// board lines x = 2 and x = 6: the board on each of those lines is uncut, and the pocket's corners lie
+// in the tiles beside them, a sub-grid step from their edge. Lines along the walls close to each corner
+// meet the wall they run into where it stands, not a face cut across the tile between the boards.
+TEST(ThicknessPocketBesideBoardLines, CornersOneSubStepFromTheEdgeLieWhereTheWallsMeet) {
+    StockPtr s;
+    FormBlock(s, 10);
+    const double u = 1.0 / 1024;
+    CutBox(s, {{2 + u, 3.4, 4}, {6 - u, 6.6, 12}});
+    for (const auto& [cx, cy] : {std::pair<double, double>{2 + u, 3.4}, {2 + u, 6.6}, {6 - u, 3.4}, {6 - u, 6.6}}) {
+        const double sx = cx > 4 ? 1 : -1, sy = cy > 5 ? 1 : -1;
+        SCOPED_TRACE("corner " + std::to_string(cx) + " " + std::to_string(cy));
+        ExpectLinesMeet(s, {
+            {"along the wall across x", {cx - 0.05 * sx, cy - 0.5 * sy, 8}, {0, sy, 0}, 1, {cx - 0.05 * sx, cy, 8}},
+            {"along the wall across y", {cx - 0.5 * sx, cy - 0.05 * sy, 8}, {sx, 0, 0}, 1, {cx, cy - 0.05 * sy, 8}},
+            {"slanted into the wall across y", {cx - 0.4 * sx, cy - 0.3 * sy, 8}, {0.2 * sx, sy, 0.2}, 1,
+             {cx - 0.34 * sx, cy, 8.06}},
+            {"out of the material into the pocket", {cx + 0.1 * sx, cy - 0.3 * sy, 8}, {-sx, 0, 0}, 0,
+             {cx, cy - 0.3 * sy, 8}},
+            {"down onto the floor", {cx - 0.05 * sx, cy - 0.05 * sy, 11}, {0, 0, -1}, 1, {cx - 0.05 * sx, cy - 0.05 * sy, 4}},
+        });
+    }
+}
