@@ -1181,3 +1181,23 @@ TEST(ThicknessPocketBesideBoardLines, CornersOneSubStepFromTheEdgeLieWhereTheWal
         });
     }
 }
+
+// Two pockets of two depths whose corners fall in one tile, (4, 2): the one 2.596 .. 4.615 x 2.172 ..
+// 4.845 down to 7.529 from the tile's minus-x side, the other 4.654 .. 8.387 x 0.597 .. 2.944 down to
+// 6.996 from its plus-x side. The top left between them winds round both corners: lines coming down
+// onto either floor meet that floor, and the top only beside both pockets.
+TEST(ThicknessTwoPocketCornersInATile, TopWindsRoundBothCorners) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{2.596, 2.172, 7.529}, {4.615, 4.845, 12}});
+    CutBox(s, {{4.654, 0.597, 6.996}, {8.387, 2.944, 12}});
+    ExpectLinesMeet(s, {
+        {"down onto the upper floor", {4.19, 2.36, 11}, {0, 0, -1}, 1, {4.19, 2.36, 7.529}},
+        {"down onto the upper floor by its corner", {4.55, 2.25, 11}, {0, 0, -1}, 1, {4.55, 2.25, 7.529}},
+        {"down onto the lower floor", {4.8, 2.6, 11}, {0, 0, -1}, 1, {4.8, 2.6, 6.996}},
+        {"down onto the lower floor by its corner", {4.7, 2.85, 11}, {0, 0, -1}, 1, {4.7, 2.85, 6.996}},
+        {"down onto the top between the pockets", {4.63, 2.5, 11}, {0, 0, -1}, 1, {4.63, 2.5, 10}},
+        {"down onto the top beside the upper pocket", {4.3, 2.08, 11}, {0, 0, -1}, 1, {4.3, 2.08, 10}},
+        {"down onto the top beside the lower pocket", {4.8, 2.97, 11}, {0, 0, -1}, 1, {4.8, 2.97, 10}},
+    });
+}
