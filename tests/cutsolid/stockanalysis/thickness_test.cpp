@@ -1199,5 +1199,27 @@ TEST(ThicknessTwoPocketCornersInATile, TopWindsRoundBothCorners) {
         {"down onto the top between the pockets", {4.63, 2.5, 11}, {0, 0, -1}, 1, {4.63, 2.5, 10}},
         {"down onto the top beside the upper pocket", {4.3, 2.08, 11}, {0, 0, -1}, 1, {4.3, 2.08, 10}},
         {"down onto the top beside the lower pocket", {4.8, 2.97, 11}, {0, 0, -1}, 1, {4.8, 2.97, 10}},
+        {"into the upper pocket's wall", {4.3, 2.6, 9}, {1, 0, 0}, 1, {4.615, 2.6, 9}},
+        {"into the lower pocket's wall", {4.8, 2.5, 9}, {-1, 0, 0}, 1, {4.654, 2.5, 9}},
+    });
+}
+
+// Two pockets that overlap in tile (3, 5): 3.063 .. 6.394 x 5.042 .. 6.455 down to 5.077 and 1.565 ..
+// 3.806 x 3.092 .. 5.864 down to 3.328. Above both floors the tile keeps two corners of material, x
+// above 3.806 with y below 5.042 and x below 3.063 with y above 5.864; the pockets' own corners lie
+// in each other and have no walls. Lines at that height across the tile meet the material's corners
+// or run on through the overlap.
+TEST(ThicknessOverlappingPockets, AboveBothFloorsTheTileKeepsTwoCornersOfMaterial) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{3.063, 5.042, 5.077}, {6.394, 6.455, 12}});
+    CutBox(s, {{1.565, 3.092, 3.328}, {3.806, 5.864, 12}});
+    ExpectLinesMeet(s, {
+        {"through the overlap along +x", {3.5, 5.5, 9}, {1, 0, 0}, 1, {6.394, 5.5, 9}},
+        {"through the overlap along -y", {3.5, 5.5, 9}, {0, -1, 0}, 1, {3.5, 3.092, 9}},
+        {"into the corner at plus x", {3.9, 5.5, 9}, {0, -1, 0}, 1, {3.9, 5.042, 9}},
+        {"into the corner at minus y", {3.5, 5.02, 9}, {1, 0, 0}, 1, {3.806, 5.02, 9}},
+        {"into the corner at minus x", {3.03, 5.5, 9}, {0, 1, 0}, 1, {3.03, 5.864, 9}},
+        {"into the corner at plus y", {3.5, 5.9, 9}, {-1, 0, 0}, 1, {3.063, 5.9, 9}},
     });
 }
