@@ -392,7 +392,17 @@ int WallFan(State& s, int32_t a, int32_t b, double pa, double pb) {
         Advance(C);
     if (!C.HasPair()) return -1;
     auto L = [&](int32_t z) { return pa + static_cast<double>(z - a) / (b - a) * (pb - pa); };
-    const bool ms = HasFlag(C.Lower(), BassAux::Ms);
+    // Full-width material has no side of its own: a run starting on a step from the full width is
+    // measured from the side of the first narrower element above.
+    bool ms = HasFlag(C.Lower(), BassAux::Ms);
+    for (size_t i = C.lo; i < C.list->size(); ++i) {
+        const BassBar& e = (*C.list)[i];
+        if (BarWidth(e) != kBassFullWidth) {
+            ms = HasFlag(e, BassAux::Ms);
+            break;
+        }
+        if (!(e.aux & (BassAux::Up | BassAux::Step))) break;
+    }
     qxpos lowPoint = BoundaryOnSide(s, C, C.Lower(), ms);
     for (;;) {
         const BassBar& cl = C.Lower();

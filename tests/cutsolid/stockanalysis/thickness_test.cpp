@@ -1223,3 +1223,22 @@ TEST(ThicknessOverlappingPockets, AboveBothFloorsTheTileKeepsTwoCornersOfMateria
         {"into the corner at plus y", {3.5, 5.9, 9}, {-1, 0, 0}, 1, {3.063, 5.9, 9}},
     });
 }
+
+// Two pockets meeting in tile (4, 2): the deeper one 4.181 .. 7.008 x 1.543 .. 4.295 down to 5.054
+// over the tile's plus-x part, the shallower one 0.613 .. 4.298 x 2.401 .. 5.301 down to 5.576. Above
+// the shallower floor the tile keeps a corner of material, x below 4.181 and y below 2.401; the Y
+// board at x = 4 steps from the full width to that corner at the shallower floor. The corner's walls
+// stand where the pockets leave them, whatever side bit the step's full-width element carries.
+TEST(ThicknessTwoFloors, CornerLeftAboveTheShallowerFloorStandsWhereItsWallsAre) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{4.181, 1.543, 5.054}, {7.008, 4.295, 12}});
+    CutBox(s, {{0.613, 2.401, 5.576}, {4.298, 5.301, 12}});
+    ExpectLinesMeet(s, {
+        {"down onto the shallower floor", {4.1084, 2.8517, 11}, {0, 0, -1}, 1, {4.1084, 2.8517, 5.576}},
+        {"down onto the shallower floor by the corner", {4.09, 2.45, 11}, {0, 0, -1}, 1, {4.09, 2.45, 5.576}},
+        {"down onto the corner's top", {4.09, 2.2, 11}, {0, 0, -1}, 1, {4.09, 2.2, 10}},
+        {"into the corner's wall across y", {4.09, 2.8, 8}, {0, -1, 0}, 1, {4.09, 2.401, 8}},
+        {"out of the corner across y", {4.09, 2.2, 8}, {0, 1, 0}, 0, {4.09, 2.401, 8}},
+    });
+}
