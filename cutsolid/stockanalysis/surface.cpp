@@ -181,6 +181,45 @@ int Walls(State& s) {
             if (j != i && start[i] < end[j] && start[j] < end[i]) ++overlaps;
         special = overlaps >= 2;
     }
+    // Four walls of two corners inside the tile: each corner's two walls are one strip. At a pocket's
+    // corner a board's partner lies at the end away from its material, at a block's at its material
+    // end. Two pockets' corners hold where both pairs' walls meet inside the tile and neither corner
+    // lies in the other pocket (overlapping pockets leave the corners of two blocks).
+    if (special && w == 4 && m == 0) {
+        auto corner = [&](int a, int b, qxpos& k) {
+            const Cursor& A = s.board[a];
+            const Cursor& B = s.board[b];
+            return A.HasPair() && B.HasPair() &&
+                   WallCorner(s, A, A.Lower(), A.Lower().nrmU, B, B.Lower(), B.Lower().nrmU, k);
+        };
+        // Whether q lies on the empty side of board b's wall (its normal faces out of the material).
+        auto beyond = [&](int b, const qxpos& q) {
+            const Cursor& c = s.board[b];
+            const qxpos p = Boundary(s, c, c.Lower());
+            const int8_t* n = c.Lower().nrmU;
+            return (q.x - p.x) * n[0] + (q.y - p.y) * n[1] > 1e-9 * s.tile * 127;
+        };
+        for (const bool pocket : {true, false}) {
+            auto partner = [&](int b) {
+                const int p = Partner(s.board[b]);
+                if (pocket) return p;
+                // A block's partner: the board through this board's other end.
+                return p == 3 ? 1 : p == 1 ? 3 : p == 2 ? 0 : 2;
+            };
+            const int a = s.events[0], pa = partner(a);
+            int rest[2], k = 0;
+            for (int i = 1; i < 4; ++i)
+                if (s.events[i] != pa && k < 2) rest[k++] = s.events[i];
+            if (k != 2 || partner(pa) != a || partner(rest[0]) != rest[1] || partner(rest[1]) != rest[0]) continue;
+            qxpos k1{}, k2{};
+            if (!corner(a, pa, k1) || !corner(rest[0], rest[1], k2)) continue;
+            if (pocket && ((beyond(a, k2) && beyond(pa, k2)) || (beyond(rest[0], k1) && beyond(rest[1], k1))))
+                continue;
+            WallStrip(s, 0, a, pa);
+            WallStrip(s, 0, rest[0], rest[1]);
+            return w;
+        }
+    }
     if (!special || (w == 4 && m < 2)) {
         WallStrip(s, 0, s.events[0], s.events[1]);
         return 2;

@@ -150,9 +150,12 @@ bool WallCornerAt(const State& s, const Cursor& A, bool msA, const qxpos& a, con
     if (std::fabs(det) < 0.1 * std::hypot(ax, ay) * std::hypot(bx, by)) return false;
     const double ca = ax * a.x + ay * a.y, cb = bx * b.x + by * b.y;
     k = qxpos{(ca * by - ay * cb) / det, (ax * cb - ca * bx) / det, a.z};
-    // Strictly inside the tile: a corner on an edge line is a matter for that line's boards.
+    // Strictly inside the tile: a corner on an edge line is a matter for that line's boards. A wall one
+    // sub-grid step beside a board line leaves that board uncut, so its corner, that step from the
+    // edge, is still this tile's.
     const double x0 = s.board[0].ox, y0 = s.board[0].oy, m = s.unit;
-    if (!(k.x > x0 + m && k.x < x0 + s.tile - m && k.y > y0 + m && k.y < y0 + s.tile - m)) return false;
+    const double h = 0.5 * m;
+    if (!(k.x > x0 + h && k.x < x0 + s.tile - h && k.y > y0 + h && k.y < y0 + s.tile - h)) return false;
     auto side = [&](const qxpos& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
     const double len = std::hypot(b.x - a.x, b.y - a.y), sk = side(k);
     if (!(len > m) || !(std::fabs(sk) > m * len)) return false;
@@ -254,14 +257,71 @@ void Cap(State& s, bool top) {
     }
 }
 
+namespace {
+
+// Triangles of a simple polygon given counter-clockwise seen from above, ear by ear: a face that
+// winds round the corners of walls inside the tile is not convex.
+void AddPolygon(State& s, const qxpos* p, int n, uint8_t attr) {
+    auto cross = [&](int a, int b, int c) {
+        return (p[b].x - p[a].x) * (p[c].y - p[a].y) - (p[b].y - p[a].y) * (p[c].x - p[a].x);
+    };
+    const double eps = 1e-12 * s.tile * s.tile;
+    int idx[16];
+    int m = 0;
+    for (int i = 0; i < n && m < 16; ++i)
+        idx[m++] = i;
+    while (m > 3) {
+        int ear = -1;
+        for (int i = 0; i < m && ear < 0; ++i) {
+            const int a = idx[(i + m - 1) % m], b = idx[i], c = idx[(i + 1) % m];
+            const double turn = cross(a, b, c);
+            if (std::fabs(turn) <= eps) {
+                ear = i; // a point on a straight stretch adds nothing
+                break;
+            }
+            if (turn < 0) continue;
+            bool empty = true;
+            for (int j = 0; j < m && empty; ++j) {
+                const int q = idx[j];
+                if (q == a || q == b || q == c) continue;
+                empty = !(cross(a, b, q) > eps && cross(b, c, q) > eps && cross(c, a, q) > eps);
+            }
+            if (empty) ear = i;
+        }
+        if (ear < 0) ear = 0; // rounding left no clean ear: cut at the first point
+        const int a = idx[(ear + m - 1) % m], b = idx[ear], c = idx[(ear + 1) % m];
+        if (std::fabs(cross(a, b, c)) > eps) AddTriangle(s, p[a], p[b], p[c], kUp, kUp, kUp, attr);
+        for (int j = ear; j + 1 < m; ++j)
+            idx[j] = idx[j + 1];
+        --m;
+    }
+    if (m == 3 && std::fabs(cross(idx[0], idx[1], idx[2])) > eps)
+        AddTriangle(s, p[idx[0]], p[idx[1]], p[idx[2]], kUp, kUp, kUp, attr);
+}
+
+} // namespace
+
 void BorderCap(State& s, int32_t level) {
     // Boards round the tile: X board at y0, Y board at x0 + d, X board at y0 + d, Y board at x0.
     static const int kRound[4] = {0, 3, 2, 1};
     const double z = level * s.zStep;
-    qxpos ring[8];
+    qxpos ring[12];
     int n = 0;
     uint8_t attr = 0;
     bool first = true;
+    // Between the material of two boards in turn whose walls meet inside the tile, the face's border
+    // runs along the walls through their corner.
+    const Cursor* firstC = nullptr;
+    const BassBar* firstE = nullptr;
+    const Cursor* prevC = nullptr;
+    const BassBar* prevE = nullptr;
+    auto addCorner = [&](const Cursor& a, const BassBar& ea, const Cursor& b, const BassBar& eb, const qxpos& to) {
+        qxpos k{};
+        if (n == 0 || SamePoint2(ring[n - 1], to)) return;
+        if (!WallCorner(s, a, ea, ea.nrmL, b, eb, eb.nrmL, k)) return;
+        k.z = z;
+        ring[n++] = k;
+    };
     for (int k : kRound) {
         Cursor& c = s.board[k];
         if (!(c.flags & Top) || !c.HasPair() || BarLevel(c.Upper()) != level) continue;
@@ -275,14 +335,16 @@ void BorderCap(State& s, int32_t level) {
         if (k == 2 || k == 1) std::swap(from, to);
         const qxpos ends[2] = {c.xBoard ? qxpos{c.ox + from, c.oy, z} : qxpos{c.ox, c.oy + from, z},
                                c.xBoard ? qxpos{c.ox + to, c.oy, z} : qxpos{c.ox, c.oy + to, z}};
+        if (prevC) addCorner(*prevC, *prevE, c, e, ends[0]);
         for (const qxpos& p : ends)
             if (n == 0 || !SamePoint2(ring[n - 1], p)) ring[n++] = p;
-        if (first) attr = e.colU, first = false;
+        if (first) attr = e.colU, first = false, firstC = &c, firstE = &e;
+        prevC = &c;
+        prevE = &e;
     }
+    if (prevC && prevC != firstC) addCorner(*prevC, *prevE, *firstC, *firstE, ring[0]);
     if (n > 1 && SamePoint2(ring[0], ring[n - 1])) --n;
-    // The points lie on the tile's border in order round it, so the polygon is convex.
-    for (int i = 1; i + 1 < n; ++i)
-        AddTriangle(s, ring[0], ring[i], ring[i + 1], kUp, kUp, kUp, attr);
+    AddPolygon(s, ring, n, attr);
 }
 
 void StepFace(State& s, bool atEnd, int a, int b) {
@@ -330,7 +392,17 @@ int WallFan(State& s, int32_t a, int32_t b, double pa, double pb) {
         Advance(C);
     if (!C.HasPair()) return -1;
     auto L = [&](int32_t z) { return pa + static_cast<double>(z - a) / (b - a) * (pb - pa); };
-    const bool ms = HasFlag(C.Lower(), BassAux::Ms);
+    // Full-width material has no side of its own: a run starting on a step from the full width is
+    // measured from the side of the first narrower element above.
+    bool ms = HasFlag(C.Lower(), BassAux::Ms);
+    for (size_t i = C.lo; i < C.list->size(); ++i) {
+        const BassBar& e = (*C.list)[i];
+        if (BarWidth(e) != kBassFullWidth) {
+            ms = HasFlag(e, BassAux::Ms);
+            break;
+        }
+        if (!(e.aux & (BassAux::Up | BassAux::Step))) break;
+    }
     qxpos lowPoint = BoundaryOnSide(s, C, C.Lower(), ms);
     for (;;) {
         const BassBar& cl = C.Lower();

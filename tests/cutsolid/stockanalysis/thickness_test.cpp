@@ -1157,3 +1157,88 @@ TEST(ThicknessNarrowPocketEndingOnABoardLine, WallsAndFloorInTheEndTiles) {
             }
         }
 }
+
+// A pocket whose walls across x stand one step of the in-tile sub-grid (1/1024 of the pitch) inside the
+// board lines x = 2 and x = 6: the board on each of those lines is uncut, and the pocket's corners lie
+// in the tiles beside them, a sub-grid step from their edge. Lines along the walls close to each corner
+// meet the wall they run into where it stands, not a face cut across the tile between the boards.
+TEST(ThicknessPocketBesideBoardLines, CornersOneSubStepFromTheEdgeLieWhereTheWallsMeet) {
+    StockPtr s;
+    FormBlock(s, 10);
+    const double u = 1.0 / 1024;
+    CutBox(s, {{2 + u, 3.4, 4}, {6 - u, 6.6, 12}});
+    for (const auto& [cx, cy] : {std::pair<double, double>{2 + u, 3.4}, {2 + u, 6.6}, {6 - u, 3.4}, {6 - u, 6.6}}) {
+        const double sx = cx > 4 ? 1 : -1, sy = cy > 5 ? 1 : -1;
+        SCOPED_TRACE("corner " + std::to_string(cx) + " " + std::to_string(cy));
+        ExpectLinesMeet(s, {
+            {"along the wall across x", {cx - 0.05 * sx, cy - 0.5 * sy, 8}, {0, sy, 0}, 1, {cx - 0.05 * sx, cy, 8}},
+            {"along the wall across y", {cx - 0.5 * sx, cy - 0.05 * sy, 8}, {sx, 0, 0}, 1, {cx, cy - 0.05 * sy, 8}},
+            {"slanted into the wall across y", {cx - 0.4 * sx, cy - 0.3 * sy, 8}, {0.2 * sx, sy, 0.2}, 1,
+             {cx - 0.34 * sx, cy, 8.06}},
+            {"out of the material into the pocket", {cx + 0.1 * sx, cy - 0.3 * sy, 8}, {-sx, 0, 0}, 0,
+             {cx, cy - 0.3 * sy, 8}},
+            {"down onto the floor", {cx - 0.05 * sx, cy - 0.05 * sy, 11}, {0, 0, -1}, 1, {cx - 0.05 * sx, cy - 0.05 * sy, 4}},
+        });
+    }
+}
+
+// Two pockets of two depths whose corners fall in one tile, (4, 2): the one 2.596 .. 4.615 x 2.172 ..
+// 4.845 down to 7.529 from the tile's minus-x side, the other 4.654 .. 8.387 x 0.597 .. 2.944 down to
+// 6.996 from its plus-x side. The top left between them winds round both corners: lines coming down
+// onto either floor meet that floor, and the top only beside both pockets.
+TEST(ThicknessTwoPocketCornersInATile, TopWindsRoundBothCorners) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{2.596, 2.172, 7.529}, {4.615, 4.845, 12}});
+    CutBox(s, {{4.654, 0.597, 6.996}, {8.387, 2.944, 12}});
+    ExpectLinesMeet(s, {
+        {"down onto the upper floor", {4.19, 2.36, 11}, {0, 0, -1}, 1, {4.19, 2.36, 7.529}},
+        {"down onto the upper floor by its corner", {4.55, 2.25, 11}, {0, 0, -1}, 1, {4.55, 2.25, 7.529}},
+        {"down onto the lower floor", {4.8, 2.6, 11}, {0, 0, -1}, 1, {4.8, 2.6, 6.996}},
+        {"down onto the lower floor by its corner", {4.7, 2.85, 11}, {0, 0, -1}, 1, {4.7, 2.85, 6.996}},
+        {"down onto the top between the pockets", {4.63, 2.5, 11}, {0, 0, -1}, 1, {4.63, 2.5, 10}},
+        {"down onto the top beside the upper pocket", {4.3, 2.08, 11}, {0, 0, -1}, 1, {4.3, 2.08, 10}},
+        {"down onto the top beside the lower pocket", {4.8, 2.97, 11}, {0, 0, -1}, 1, {4.8, 2.97, 10}},
+        {"into the upper pocket's wall", {4.3, 2.6, 9}, {1, 0, 0}, 1, {4.615, 2.6, 9}},
+        {"into the lower pocket's wall", {4.8, 2.5, 9}, {-1, 0, 0}, 1, {4.654, 2.5, 9}},
+    });
+}
+
+// Two pockets that overlap in tile (3, 5): 3.063 .. 6.394 x 5.042 .. 6.455 down to 5.077 and 1.565 ..
+// 3.806 x 3.092 .. 5.864 down to 3.328. Above both floors the tile keeps two corners of material, x
+// above 3.806 with y below 5.042 and x below 3.063 with y above 5.864; the pockets' own corners lie
+// in each other and have no walls. Lines at that height across the tile meet the material's corners
+// or run on through the overlap.
+TEST(ThicknessOverlappingPockets, AboveBothFloorsTheTileKeepsTwoCornersOfMaterial) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{3.063, 5.042, 5.077}, {6.394, 6.455, 12}});
+    CutBox(s, {{1.565, 3.092, 3.328}, {3.806, 5.864, 12}});
+    ExpectLinesMeet(s, {
+        {"through the overlap along +x", {3.5, 5.5, 9}, {1, 0, 0}, 1, {6.394, 5.5, 9}},
+        {"through the overlap along -y", {3.5, 5.5, 9}, {0, -1, 0}, 1, {3.5, 3.092, 9}},
+        {"into the corner at plus x", {3.9, 5.5, 9}, {0, -1, 0}, 1, {3.9, 5.042, 9}},
+        {"into the corner at minus y", {3.5, 5.02, 9}, {1, 0, 0}, 1, {3.806, 5.02, 9}},
+        {"into the corner at minus x", {3.03, 5.5, 9}, {0, 1, 0}, 1, {3.03, 5.864, 9}},
+        {"into the corner at plus y", {3.5, 5.9, 9}, {-1, 0, 0}, 1, {3.063, 5.9, 9}},
+    });
+}
+
+// Two pockets meeting in tile (4, 2): the deeper one 4.181 .. 7.008 x 1.543 .. 4.295 down to 5.054
+// over the tile's plus-x part, the shallower one 0.613 .. 4.298 x 2.401 .. 5.301 down to 5.576. Above
+// the shallower floor the tile keeps a corner of material, x below 4.181 and y below 2.401; the Y
+// board at x = 4 steps from the full width to that corner at the shallower floor. The corner's walls
+// stand where the pockets leave them, whatever side bit the step's full-width element carries.
+TEST(ThicknessTwoFloors, CornerLeftAboveTheShallowerFloorStandsWhereItsWallsAre) {
+    StockPtr s;
+    FormBlock(s, 10);
+    CutBox(s, {{4.181, 1.543, 5.054}, {7.008, 4.295, 12}});
+    CutBox(s, {{0.613, 2.401, 5.576}, {4.298, 5.301, 12}});
+    ExpectLinesMeet(s, {
+        {"down onto the shallower floor", {4.1084, 2.8517, 11}, {0, 0, -1}, 1, {4.1084, 2.8517, 5.576}},
+        {"down onto the shallower floor by the corner", {4.09, 2.45, 11}, {0, 0, -1}, 1, {4.09, 2.45, 5.576}},
+        {"down onto the corner's top", {4.09, 2.2, 11}, {0, 0, -1}, 1, {4.09, 2.2, 10}},
+        {"into the corner's wall across y", {4.09, 2.8, 8}, {0, -1, 0}, 1, {4.09, 2.401, 8}},
+        {"out of the corner across y", {4.09, 2.2, 8}, {0, 1, 0}, 0, {4.09, 2.401, 8}},
+    });
+}
