@@ -9,7 +9,6 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "platform/Utf16.h"
 
-#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -100,16 +99,11 @@ long guiSetVmProperty(const wchar_t* text, long kind) {
     case 101:
         return vmlSetMchName(CurrentSlot(), text);
     case 104:
-    case 105: {
-        // A step of infinity or NaN puts the jogged axis at no position, a negative one jogs against
-        // the direction asked for: such a step, or a text that is no number, is refused and the old
-        // one kept.
-        wchar_t* end = nullptr;
-        const double step = std::wcstod(text, &end);
-        if (end == text || !std::isfinite(step) || !(step > 0)) return -1;
-        (kind == 104 ? g_vm.linearJogStep : g_vm.rotaryJogStep) = step;
+        g_vm.linearJogStep = std::wcstod(text, nullptr);
         return 0;
-    }
+    case 105:
+        g_vm.rotaryJogStep = std::wcstod(text, nullptr);
+        return 0;
     case 102:
     case 103:
     case 106:

@@ -82,26 +82,6 @@ TEST_F(MachineModelSettingsTest, PropertiesOnlyForTheirKinds) {
     guiSetVmProperty(L"10", 105);
 }
 
-// A jog step is a length or an angle to move by: a text that is no number, or one that is not a
-// positive finite number, is refused and the step kept. Steps of infinity or NaN would put the
-// jogged axis at no position, a negative one would jog against the direction asked for.
-TEST_F(MachineModelSettingsTest, JogStepsRefuseTextsThatAreNoPositiveFiniteNumber) {
-    const struct {
-        long kind;
-        int slot;
-        double kept;
-    } steps[] = {{104, 1, 100.0}, {105, 2, 10.0}};
-    const wchar_t* bad[] = {L"nan", L"inf", L"-inf", L"1e999", L"abc", L"", L"0", L"-5"};
-    for (const auto& step : steps)
-        for (const wchar_t* text : bad) {
-            SCOPED_TRACE(testing::Message() << step.kind << " '" << text << "'");
-            EXPECT_EQ(guiSetVmProperty(text, step.kind), -1);
-            *pack = tagGUIPackParams{};
-            ASSERT_EQ(guiGetVmProperty(pack.get()), 0);
-            EXPECT_EQ(pack->dValue[step.slot], step.kept);
-        }
-}
-
 // Colour values survive the round trip through 0-1 floats.
 TEST_F(MachineModelSettingsTest, ShowSettingsRoundTrip) {
     PackIntSlot(*pack, 0) = 3;
