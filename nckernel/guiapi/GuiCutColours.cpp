@@ -12,6 +12,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -148,9 +149,12 @@ long guiSetCutColor_F(tagGUIPackParams* pack) {
     std::vector<FeedBand> bands(kBandCount);
     for (int i = 0; i < kBandCount; ++i)
         bands[i] = FeedBand{pack->dValue[i], pack->lValue[8 + i], pack->bFlag[i] == 1 ? 1 : 0};
-    // Larger limit first; equal limits by smaller colour first, so the larger colour matches last.
-    std::stable_sort(bands.begin(), bands.end(), [](const FeedBand& a, const FeedBand& b) {
-        if (a.limit != b.limit) return a.limit > b.limit;
+    // Larger limit first; equal limits by smaller colour first, so the larger colour matches last. A
+    // limit that is no number matches no feed and sorts last: compared as it stands it would be
+    // neither above nor below any limit, and the sort could leave the others out of order.
+    const auto key = [](double limit) { return std::isnan(limit) ? -HUGE_VAL : limit; };
+    std::stable_sort(bands.begin(), bands.end(), [&key](const FeedBand& a, const FeedBand& b) {
+        if (key(a.limit) != key(b.limit)) return key(a.limit) > key(b.limit);
         return a.colour < b.colour;
     });
     const std::lock_guard<std::mutex> lock(g_bandsMutex);

@@ -254,7 +254,7 @@ long HoleReportHeader(tagGUIPackParams& pack) {
     const HoleColumn* columns = GetHoleColumns();
     for (int k = 0; k < kHoleColumnCount; ++k) {
         if (!columns[k].enabled) continue;
-        if (pack.lValue[3] < 0 || pack.lValue[3] >= 32 || 8 + pack.lValue[0] >= 72) break;
+        if (pack.lValue[3] < 0 || pack.lValue[3] >= 32 || pack.lValue[0] < 0 || 8 + pack.lValue[0] >= 72) break;
         SetPackTextAt(pack, pack.lValue[3]++, LoadResString(columns[k].titleId));
         pack.lValue[8 + pack.lValue[0]++] = columns[k].width;
     }

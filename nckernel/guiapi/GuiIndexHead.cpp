@@ -4,6 +4,7 @@
 
 #include "common/QxFormat.h"
 #include "cutsolid/slgeometry.h"
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiIndexHead.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -136,16 +137,17 @@ long guiLoadIdxFile(const wchar_t* path) {
         LinkStationAttachments(0);
         return 0;
     }
-    std::wstring kept = path != nullptr ? path : L"";
-    kept.resize(std::min<size_t>(kept.size(), 259));
-    SetKernelPath(kIdxPathKind, 0, kept, kPathStore | kPathDeriveFolder);
+    const std::wstring kept = path != nullptr ? path : L"";
+    // A path cut to its slot would name another file: it is one that cannot be opened.
+    const bool fits = FitsPathSlot(kept);
+    if (fits) SetKernelPath(kIdxPathKind, 0, kept, kPathStore | kPathDeriveFolder);
     ClearChannelAttachment(0, true);
     ToolChannelRecord* rec = GetToolChannel(0);
     if (rec->attachments != nullptr) {
         qxlAllDeleteAttachList(&rec->attachments);
         rec->attachments = nullptr;
     }
-    long result = qxlLoadAttachList(&rec->attachments, kept.c_str());
+    long result = fits ? qxlLoadAttachList(&rec->attachments, kept.c_str()) : kOpenFailed;
     if (result == 0) {
         LinkStationAttachments(0);
         return 0;

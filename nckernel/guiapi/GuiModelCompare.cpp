@@ -1,6 +1,7 @@
 // Model comparison exports: settings through the pack, the design model and its placement.
 #include "nckernel/GuiModelCompare.h"
 
+#include "common/SaturatingCast.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
@@ -234,8 +235,9 @@ void guiSetTolModelCompN(tagGUIPackParams* pack) {
         s.gouge[i] = pack->dValue[i];
         s.uncut[i] = pack->dValue[3 + i];
         for (int c = 0; c < 3; ++c) {
-            s.gougeColour[i][c] = static_cast<int32_t>(pack->dValueEx[3 * i + c] * 255.0);
-            s.uncutColour[i][c] = static_cast<int32_t>(pack->dValueEx[9 + 3 * i + c] * 255.0);
+            // Held at the integer range: a component that is no number or far out would not convert.
+            s.gougeColour[i][c] = SaturatingTrunc<int32_t>(pack->dValueEx[3 * i + c] * 255.0);
+            s.uncutColour[i][c] = SaturatingTrunc<int32_t>(pack->dValueEx[9 + 3 * i + c] * 255.0);
         }
     }
 }

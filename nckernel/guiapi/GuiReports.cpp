@@ -319,7 +319,8 @@ long guiGetReportHeader(tagGUIPackParams* pack) {
         const int i = static_cast<int>(s - d.states);
         if (!d.Shown(i)) continue;
         char16_t* slot = PackTextSlot(*pack, pack->lValue[3]);
-        if (!slot || 8 + pack->lValue[0] >= 72) break;
+        // The caller's width counter: below 0 it would write in front of the width slots.
+        if (!slot || pack->lValue[0] < 0 || 8 + pack->lValue[0] >= 72) break;
         SetPackText(slot, kPackTextChars, LoadResString(d.columns[static_cast<size_t>(i)].headerId));
         ++pack->lValue[3];
         pack->lValue[8 + pack->lValue[0]++] = d.columns[static_cast<size_t>(i)].width;

@@ -10,6 +10,7 @@
 #include "cutsolid/slutil.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -634,8 +635,15 @@ long guiLoadSTLView(const wchar_t* path) {
 
 long guiSaveSTLView(int16_t scale, const wchar_t* path1, const wchar_t* path2) {
     if (path1 == nullptr) return -1;
-    g_stl.out1 = std::wstring(path1).substr(0, 259);
-    g_stl.out2 = path2 != nullptr ? std::wstring(path2).substr(0, 259) : std::wstring();
+    // A path cut to its slot would name another file: it is refused as an output that cannot be opened.
+    for (const wchar_t* path : {path1, path2})
+        if (path != nullptr && !FitsPathSlot(path)) {
+            SetMessageWordText(path);
+            SetMessageOrigin(0x0100015F);
+            return 0;
+        }
+    g_stl.out1 = path1;
+    g_stl.out2 = path2 != nullptr ? std::wstring(path2) : std::wstring();
     BuildSTLViewMatrices();
     if (g_stl.model == nullptr) PostNcMessage(-3, 0, Origin(232, 0), 0);
     double kept[16];

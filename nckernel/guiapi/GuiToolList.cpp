@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiToolView.h"
@@ -366,7 +367,10 @@ tagToolList* FindToolEntry(int channel, wchar_t kind, long number, const wchar_t
     if (mag == nullptr) return nullptr;
     for (tagToolList* t = mag->tools; t != nullptr; t = t->next) {
         if (t->kind != kind) continue;
-        if (name != nullptr ? t->number == -2 && std::wcscmp(t->name, name) == 0 : t->number == number) return t;
+        // An entry keeps a longer name as its first 127 characters: the name is compared as kept.
+        const size_t kept = std::size(t->name) - 1;
+        if (name != nullptr ? t->number == -2 && std::wcsncmp(t->name, name, kept) == 0 : t->number == number)
+            return t;
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 #include "nckernel/GuiPackParams.h"
 
 #include "cutsolid/slview.h"
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -189,6 +190,8 @@ long guiSetSolidTypeView(long index, long type) {
 void guiOpenGraphicDump(long index, const wchar_t* folder) {
     QxViewCtx* view = IsViewIndex(index) ? GetKernelView(static_cast<int>(index)) : nullptr;
     if (view == nullptr || view->slView == nullptr || folder == nullptr) return;
+    // Cut to its slot the folder would be another one: the view keeps the folder it had.
+    if (!FitsPathSlot(folder)) return;
     slSetViewDump(view->slView, const_cast<wchar_t*>(folder));
 }
 

@@ -1,6 +1,7 @@
 // Batch loads of works and jigs from files and shapes, and the batch readings of the work settings.
 #include "nckernel/GuiWork.h"
 
+#include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -30,6 +31,15 @@ constexpr long kFinenessMin = 1, kFinenessMax = 14, kFinenessNeutral = 5;
 void CopyPath(wchar_t (&to)[kWorkPathLen], const wchar_t* from) {
     std::wmemset(to, 0, kWorkPathLen);
     if (from != nullptr) std::wcsncpy(to, from, kWorkPathLen - 1);
+}
+
+// A path longer than the record's slot would be cut to another file's name: the load is refused as a
+// file that cannot be opened (-5), posted as -1990 with the whole path. True when the path fits.
+bool PathFitsRecord(const wchar_t* path) {
+    if (path == nullptr || FitsPathSlot(path)) return true;
+    SetMessageWordText(path);
+    PostNcMessage(-1990, -5, Origin(108, 2), 0);
+    return false;
 }
 
 // The item's record and its set-up list, or the defaults (jigs: a name and colour) in list 0.
@@ -146,6 +156,7 @@ long guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, in
 
 long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    if (!PathFitsRecord(path)) return -5;
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 1;
@@ -173,6 +184,7 @@ long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, i
 long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                            qxpos rot) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    if (!PathFitsRecord(path)) return -5;
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 0;
@@ -193,6 +205,7 @@ long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag,
 long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                             qxpos rot) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    if (!PathFitsRecord(path)) return -5;
     tagWrkJigInterface record;
     const int list = FindRecord(kKindJig, id, record);
     record.form = static_cast<int32_t>(kind);
@@ -215,6 +228,7 @@ long guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag,
 }
 
 void guiBatchSetWorkVM(int flag, const wchar_t* path) {
+    if (flag != 0 && !PathFitsRecord(path)) return;
     int list = 0;
     if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0, &list); work != nullptr) {
         tagWrkJigInterface record;

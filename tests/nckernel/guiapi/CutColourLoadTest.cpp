@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 using namespace stockslots;
@@ -145,6 +146,45 @@ TEST(CutColours, FeedBandsPickTheSmallestEnabledLimitAboveTheFeed) {
     EXPECT_EQ(defaults.dValue[3], 12.5);
     guiGetCutColor_F(&out);
     EXPECT_EQ(out.bFlag[20], 0);
+    ClearCutColorBands();
+}
+
+// A limit that is no number (a settings text "nan") matches no feed and leaves the order of the
+// other bands as it is: wherever it stands, each feed still takes the smallest enabled limit above it.
+TEST(CutColours, ABandWithoutANumberForItsLimitKeepsTheOtherBandsInOrder) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        tagGUIPackParams pack;
+    } tables[] = {
+        {"first", Bands({{nan, 20, 1}, {100, 1, 1}, {200, 2, 1}, {300, 3, 1}, {400, 4, 1}, {500, 5, 1}, {600, 6, 1},
+                         {700, 7, 1}, {800, 8, 1}, {900, 9, 1}},
+                        0, 1)},
+        {"eighth", Bands({{100, 1, 1}, {200, 2, 1}, {300, 3, 1}, {400, 4, 1}, {500, 5, 1}, {600, 6, 1}, {700, 7, 1},
+                          {nan, 20, 1}, {800, 8, 1}, {900, 9, 1}},
+                         0, 1)},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        ClearCutColorBands();
+        tagGUIPackParams pack = t.pack;
+        ASSERT_EQ(guiSetCutColor_F(&pack), 0);
+        const struct {
+            double feed;
+            int32_t slot;
+        } cases[] = {{50, 137}, {650, 143}, {750, 144}, {850, 145}, {950, 136}};
+        for (const auto& c : cases)
+            EXPECT_EQ(Lookup(c.feed), c.slot) << c.feed;
+    }
+    // The same through the settings texts.
+    ClearCutColorBands();
+    tagGUIPackParams env = Bands({}, 0, 1);
+    SetPackTextAt(env, 0, L"1:2:3:4:5:6:7:20:8:9:");
+    SetPackTextAt(env, 1, L"100:200:300:400:500:600:700:nan:800:900:");
+    SetPackTextAt(env, 2, L"1:1:1:1:1:1:1:1:1:1:");
+    ASSERT_EQ(guiSetCutColor_FEnv(&env), 0);
+    EXPECT_EQ(Lookup(50), 137);
+    EXPECT_EQ(Lookup(650), 143);
     ClearCutColorBands();
 }
 

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -222,6 +225,37 @@ TEST_F(FrameReportsTest, SheetsAndRows) {
     EXPECT_EQ(guiGetReport(&next), 0);
     guiTermReport(0);
     EXPECT_EQ(guiGetMultipleSheetSize(), 0);
+}
+
+// The header's width counter comes from the caller: one below 0 would write widths in front of the
+// pack's width slots (before the pack itself from -9 on). The header then writes nothing, as for a
+// full pack; the process report (kinds 0 and 1) and the hole report (kind 2) alike.
+TEST_F(FrameReportsTest, HeaderWithAWidthCounterBelowZeroWritesNothing) {
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    struct Guarded {
+        int32_t before[16];
+        tagGUIPackParams pack;
+    };
+    for (const int32_t kind : {0, 2}) {
+        // The counters at 0 give headers.
+        auto fine = std::make_unique<tagGUIPackParams>();
+        fine->lValue[8] = kind;
+        ASSERT_EQ(guiGetReportHeader(fine.get()), 0);
+        ASSERT_GT(fine->lValue[3], 0) << kind;
+        for (const int32_t counter : {-1, -9, -16}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", counter " << counter);
+            auto g = std::make_unique<Guarded>();
+            std::fill(std::begin(g->before), std::end(g->before), 0x5a5a5a5a);
+            g->pack.lValue[0] = counter;
+            g->pack.lValue[8] = kind;
+            const tagGUIPackParams start = g->pack;
+            EXPECT_EQ(guiGetReportHeader(&g->pack), 0);
+            for (const int32_t word : g->before)
+                EXPECT_EQ(word, 0x5a5a5a5a);
+            EXPECT_EQ(std::memcmp(g->pack.lValue, start.lValue, sizeof start.lValue), 0);
+            EXPECT_EQ(std::memcmp(g->pack.szText, start.szText, sizeof start.szText), 0);
+        }
+    }
 }
 
 TEST_F(FrameReportsTest, DateTextBelongsToTheCallingThread) {

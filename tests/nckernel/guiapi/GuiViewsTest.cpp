@@ -424,6 +424,25 @@ TEST_F(GuiViewsTest, AResizeRebuildsTheStockImagesAtTheNewSize) {
     EXPECT_EQ(GetKernelViewTable().live, live - 1);
 }
 
+// A dump folder longer than its 259-character slot is refused and the view keeps the folder it had:
+// cut to the slot it would name another folder, and the dumps would go there.
+TEST_F(GuiViewsTest, AGraphicDumpFolderTooLongForItsSlotIsRefused) {
+    ASSERT_EQ(guiInitQxView(surface, surface, kMainViewWidth, kMainViewHeight, ""), 0);
+    QxViewCtx* view = GetKernelView(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->slView, nullptr);
+    const std::wstring fits = L"/tmp/" + std::wstring(254, L'd');
+    ASSERT_EQ(fits.size(), 259u);
+    guiOpenGraphicDump(0, fits.c_str());
+    EXPECT_EQ(std::wstring(view->slView->dumpFolder), fits);
+    guiOpenGraphicDump(0, (fits + L"/more").c_str());
+    EXPECT_EQ(std::wstring(view->slView->dumpFolder), fits);
+    guiCloseGraphicDump(0);
+    guiOpenGraphicDump(0, (fits + L"/more").c_str());
+    EXPECT_EQ(std::wstring(view->slView->dumpFolder), L"");
+    EXPECT_EQ(guiTermQxView(0, 0), 0);
+}
+
 TEST_F(GuiViewsTest, SlotsIndexesAndRefusals) {
     EXPECT_EQ(guiInitQxView(nullptr, surface, 10, 10, ""), -1);
     EXPECT_EQ(CountMessages(-9996), 0);

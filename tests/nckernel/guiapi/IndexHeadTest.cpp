@@ -103,6 +103,22 @@ TEST_F(IndexHeadTest, FailedLoadsLeaveNoLibraryAndReportTheirCause) {
     EXPECT_EQ(GetKernelPath(6, 0), broken);
 }
 
+// A path longer than the path slot is a file that cannot be opened: its first 259 characters name
+// another file, which must not be loaded in its place.
+TEST_F(IndexHeadTest, APathTooLongForItsSlotLoadsNoOtherFile) {
+    const std::wstring cut = WriteFileWithPathLength(259, kHeads);
+    ASSERT_EQ(guiLoadIdxFile(cut.c_str()), 0);
+    ASSERT_NE(Library(), nullptr);
+    const std::wstring longer = cut + L"-more.idx";
+    EXPECT_EQ(guiLoadIdxFile(longer.c_str()), -3);
+    EXPECT_EQ(Library(), nullptr);
+    EXPECT_EQ(GetKernelPath(6, 0), L"");
+    ASSERT_EQ(CountMessages(-1984), 1);
+    const NcMessageCause* cause = LastMessage(-1984)->msg.cause;
+    ASSERT_NE(cause, nullptr);
+    EXPECT_EQ(std::wstring(cause->savedText), longer);
+}
+
 TEST_F(IndexHeadTest, VornLoadsNothing) {
     const std::wstring path = WriteFile("heads.idx", kHeads);
     ASSERT_EQ(guiLoadIdxFile(path.c_str()), 0);

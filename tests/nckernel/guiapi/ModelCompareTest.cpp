@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -340,6 +341,30 @@ TEST_F(ModelCompareTest, SettingsTravelThroughThePack) {
     EXPECT_EQ(CreateModelCompRun(), 0);
     guiGetModelCompN(pack.get());
     EXPECT_EQ(PackIntSlot(*pack, 1), 100);
+}
+
+// Colour components that are no number or lie far outside any colour (from a damaged project) are
+// taken like the others, truncated, but held at the integer range: no number gives 0.
+TEST_F(ModelCompareTest, ColourComponentsOutsideTheIntegerRangeAreHeldAtIt) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetModelCompN(pack.get());
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double component;
+        int32_t stored;
+    } cases[] = {{nan, 0},
+                 {inf, std::numeric_limits<int32_t>::max()},
+                 {-inf, std::numeric_limits<int32_t>::min()},
+                 {1e30, std::numeric_limits<int32_t>::max()},
+                 {0.5, 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        pack->dValueEx[1] = c.component;  // first gouge colour's green
+        pack->dValueEx[17] = c.component; // last uncut colour's blue
+        guiSetTolModelCompN(pack.get());
+        EXPECT_EQ(GetModelCompSettings().gougeColour[0][1], c.stored);
+        EXPECT_EQ(GetModelCompSettings().uncutColour[2][2], c.stored);
+    }
 }
 
 TEST_F(ModelCompareTest, TurningValuesComeFromAComparingToolChangeStock) {

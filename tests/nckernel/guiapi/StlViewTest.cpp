@@ -254,6 +254,35 @@ TEST_F(StlViewTest, FailedSaveKeepsTheOldOutput) {
     EXPECT_EQ(text.substr(text.size() - 11), "ENDSOLID \r\n");
 }
 
+// An output path longer than its slot is not written to its first 259 characters, which name another
+// file: that file keeps its contents, nothing else is written, and the path waits as the cause of the
+// next message. Either of the two outputs of a divided save.
+TEST_F(StlViewTest, AnOutputPathTooLongForItsSlotWritesNoOtherFile) {
+    ASSERT_EQ(guiLoadSTLView(WriteFile("part.stl", kAscii).c_str()), 0);
+    const std::wstring cut = WriteFileWithPathLength(259, "other file\n");
+    const std::wstring longer = cut + L"-more.stl";
+    const std::wstring fine = (m_dir / "fine.stl").wstring();
+    const struct {
+        const char* name;
+        long axis;
+        std::wstring first, second;
+    } cases[] = {{"whole", -1, longer, L""}, {"low half", 2, longer, fine}, {"high half", 2, fine, longer}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(guiSetDivOutParamSTLView(1, c.axis), 0);
+        EXPECT_EQ(guiSaveSTLView(0, c.first.c_str(), c.axis < 0 ? nullptr : c.second.c_str()), 0);
+        EXPECT_EQ(ReadBytes(cut), "other file\n");
+        EXPECT_FALSE(std::filesystem::exists(platform::NativePath(longer)));
+        EXPECT_FALSE(std::filesystem::exists(platform::NativePath(fine)));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir))
+            EXPECT_EQ(entry.path().string().find(".~part"), std::string::npos) << entry.path();
+        PostNcMessage(-3, -5, 0, 1);
+        const NcMessageCause* cause = LastMessage(-3)->msg.cause;
+        ASSERT_NE(cause, nullptr);
+        EXPECT_EQ(std::wstring(cause->savedText), longer);
+    }
+}
+
 // A cancel requested while the model is read (here before the read: the counting pass does not look
 // at it) ends the filling pass at its first progress post with -1 and is used up.
 TEST_F(StlViewTest, CancelEndsTheFillingPass) {

@@ -112,6 +112,30 @@ TEST_F(ToolListApiTest, AddingAnExistingEntryResetsItInPlace) {
     EXPECT_EQ(CurrentToolEntry()->kind, L'D');
 }
 
+// A name longer than an entry holds is kept as its first 127 characters; the same name given again
+// finds that entry, so adding it twice makes one entry, not a second one under the same kept name.
+TEST_F(ToolListApiTest, ANameLongerThanTheEntryHoldsFindsItsEntry) {
+    const std::wstring name = L"T$" + std::wstring(198, L'N');
+    int before = 0;
+    for (tagToolList* t = Mag()->tools; t != nullptr; t = t->next)
+        ++before;
+    ASSERT_EQ(guiAddToollist(0, 3, -2, name.c_str()), 0);
+    tagToolList* added = CurrentToolEntry();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(std::wstring(added->name), name.substr(0, 127));
+    EXPECT_EQ(guiExistToollist(0, 3, -2, name.c_str()), -1);
+    EXPECT_EQ(guiSetNextToolItem(0, 3, -2, name.c_str()), 0);
+    EXPECT_EQ(CurrentToolEntry(), added);
+    ASSERT_EQ(guiAddToollist(0, 3, -2, name.c_str()), 0);
+    EXPECT_EQ(CurrentToolEntry(), added);
+    int after = 0;
+    for (tagToolList* t = Mag()->tools; t != nullptr; t = t->next)
+        ++after;
+    EXPECT_EQ(after, before + 1);
+    // A shorter name that the kept one begins with is another name.
+    EXPECT_EQ(guiExistToollist(0, 3, -2, name.substr(0, 126).c_str()), 0);
+}
+
 TEST_F(ToolListApiTest, FieldGroupsStoreAsTheToolRecordKeepsThem) {
     ASSERT_EQ(guiAddToollist(0, 3, 50, nullptr), 0);
     tagGUIPackParams& p = *pack;

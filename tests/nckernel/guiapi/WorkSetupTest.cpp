@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -387,6 +388,83 @@ TEST_F(WorkSetupTest, BatchWorkLoadWarnsOnALatheWithoutRevolvedForm) {
     }
     GetNcMachineSettings().lathe = 0;
     qxlSetMcLatheOnOff(0);
+}
+
+// The box X0-100 Y0-100 Z-50-0 as twelve outward triangles in a binary STL.
+long WriteBoxStl(const std::wstring& path) {
+    const double x[2] = {0, 100}, y[2] = {0, 100}, z[2] = {-50, 0};
+    auto corner = [&](int i, int j, int k) { return qxpos{x[i], y[j], z[k]}; };
+    slSetWriteTypeSTL(0);
+    slSetFacetCntSTL(12);
+    if (const int r = slOpenFileSTL(path.c_str()); r != 0) return r;
+    long result = 0;
+    auto quad = [&](qxpos n, qxpos a, qxpos b, qxpos c, qxpos d) {
+        for (const int r : {slWriteTriangleSTL(n, a, b, c), slWriteTriangleSTL(n, a, c, d)})
+            if (r != 0 && result == 0) result = r;
+    };
+    quad({0, 0, 1}, corner(0, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(0, 1, 1));
+    quad({0, 0, -1}, corner(0, 0, 0), corner(0, 1, 0), corner(1, 1, 0), corner(1, 0, 0));
+    quad({1, 0, 0}, corner(1, 0, 0), corner(1, 1, 0), corner(1, 1, 1), corner(1, 0, 1));
+    quad({-1, 0, 0}, corner(0, 0, 0), corner(0, 0, 1), corner(0, 1, 1), corner(0, 1, 0));
+    quad({0, 1, 0}, corner(0, 1, 0), corner(0, 1, 1), corner(1, 1, 1), corner(1, 1, 0));
+    quad({0, -1, 0}, corner(0, 0, 0), corner(1, 0, 0), corner(1, 0, 1), corner(0, 0, 1));
+    if (const int r = slCloseFileSTL(); r != 0 && result == 0) result = r;
+    return result;
+}
+
+// A batch load whose file path is longer than the item's path slot takes no file: its first 259
+// characters name another one, which loads. The load fails with -1990 naming the whole path, and the
+// item keeps what it had.
+TEST_F(WorkSetupTest, BatchLoadsRefuseAPathTooLongForTheItem) {
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    const std::wstring wrk = WriteFileWithPathLength(259, "");
+    ASSERT_EQ(SaveStockToFile(0, wrk.c_str()), 0);
+    const std::wstring stl = WriteFileWithPathLength(258, "");
+    ASSERT_EQ(WriteBoxStl(stl), 0);
+    const std::wstring otherWrk = WriteFile("other.wrk", ""), otherStl = WriteFile("other.stl", "");
+    ASSERT_EQ(SaveStockToFile(0, otherWrk.c_str()), 0);
+    ASSERT_EQ(WriteBoxStl(otherStl), 0);
+    const auto work = [] { return FindWorkJigItem(kKindWork, 0); };
+    const auto jig = [] { return FindWorkJigItem(kKindJig, 1); };
+    const struct {
+        const char* name;
+        std::function<long(const std::wstring&)> load;
+        std::function<std::wstring()> taken; // the file the item has
+        std::wstring cut, other;
+    } cases[] = {
+        {"work file",
+         [](const std::wstring& p) { return guiBatchSetLoadWork(0, p.c_str(), 0, qxpos{}, 0, qxpos{}); },
+         [] { return GetKernelPath(4, 0); }, wrk, otherWrk},
+        {"model file",
+         [](const std::wstring& p) { return guiBatchSetLoadWorkEx(0, kShapeStl, p.c_str(), 0, qxpos{}, 0, qxpos{}); },
+         [&] { return std::wstring(work() != nullptr ? work()->shape.path : L""); }, stl, otherStl},
+        {"jig file",
+         [](const std::wstring& p) {
+             return guiBatchSetLoadFileJig(1, kShapeJigStl, p.c_str(), 0, qxpos{}, 0, qxpos{});
+         },
+         [&] { return std::wstring(jig() != nullptr ? jig()->shape.path : L""); }, stl, otherStl},
+        {"machine-model file",
+         [](const std::wstring& p) {
+             guiBatchSetWorkVM(1, p.c_str());
+             return 0L;
+         },
+         [&] { return std::wstring(work() != nullptr ? work()->vmstlpath : L""); }, stl, otherStl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.load(c.cut), 0);
+        ASSERT_EQ(c.taken(), c.cut) << "the file of the path's first 259 characters loads";
+        const std::wstring longer = c.cut + L"-more";
+        ASSERT_EQ(c.load(c.other), 0);
+        const int before = stockslots::CountMessages(-1990);
+        const long r = c.load(longer);
+        if (std::string(c.name) != "machine-model file") EXPECT_LT(r, 0);
+        EXPECT_EQ(c.taken(), c.other);
+        EXPECT_EQ(stockslots::CountMessages(-1990) - before, 1);
+        if (const NcMessageNode* m = stockslots::LastMessage(-1990); m != nullptr)
+            EXPECT_EQ(std::wstring(m->msg.word), longer);
+    }
 }
 
 // The lathe-diameter setting the dialogs are given is the machine definition's (LATHE dia), not
