@@ -5,6 +5,7 @@
 #include "simstudio/shell/wx/PaneRules.h"
 #include "platform/Utf16.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -119,7 +120,8 @@ void CCoordWatchModel::EditCell(long row, long column, const std::wstring& text)
         } else if (column >= 1 && column <= 3) {
             wchar_t* end = nullptr;
             double value = std::wcstod(text.c_str(), &end);
-            if (end == text.c_str()) value = 0.0;
+            // "nan", "inf" and overflows are no numbers either: a point at infinity breaks the views.
+            if (end == text.c_str() || !std::isfinite(value)) value = 0.0;
             // The point keeps only the decimals it shows.
             const std::wstring shown = Format(value, m_host.CoordDecimals());
             Axis(m_arrPoints[row], column) = std::wcstod(shown.c_str(), nullptr);

@@ -117,6 +117,21 @@ TEST_F(CoordWatchModelTest, EditedCellsKeepTheShownDecimalsAndNames) {
     EXPECT_GE(host.redraws, 5);
 }
 
+// "nan", "inf" and overflowing texts are not numbers either: a point at infinity would break the
+// views' fit and the kernel's drawing of the points.
+TEST_F(CoordWatchModelTest, NonFiniteCoordinatesBecomeZero) {
+    model.OnCommand(CoordWatchCmd::kAdd, {});
+    ASSERT_EQ(model.Count(), 1u);
+    const wchar_t* texts[] = {L"nan", L"-inf", L"1e999", L"infinity"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        model.EditCell(0, 1, L"4");
+        model.EditCell(0, 1, texts[i]);
+        EXPECT_EQ(KernelGroup9().Coord(0, 0), 0.0);
+        EXPECT_EQ(model.CellText(0, 1), L"0.000");
+    }
+}
+
 TEST_F(CoordWatchModelTest, TheSixteenthPointIsRefused) {
     for (int i = 0; i < 15; ++i)
         model.OnCommand(CoordWatchCmd::kAdd, {});
