@@ -308,7 +308,10 @@ void SubtractPieceSweep(TurnCutState& st, qxpos ps, qxpos pe, int32_t value, int
             RvlHolder swept;
             if (swept.rvl != nullptr) {
                 swept.rvl->forms = edge;
-                if (ps.x < 0 && pe.x < 1e-10) slMirrorZRvl(swept.rvl);
+                // On the -X side (either end below the axis, the other not above it) the stock is met
+                // through the mirror image; a piece leaving the axis counts as well as one arriving.
+                const bool minusX = (ps.x < 0 && pe.x < 1e-10) || (pe.x < 0 && ps.x < 1e-10);
+                if (minusX) slMirrorZRvl(swept.rvl);
                 divide = slRvlDivideCheck(st.stock, swept.rvl);
             } else {
                 slFreeRvlForm(edge);

@@ -386,3 +386,45 @@ TEST(TurnCut, FacetContactAllowsOnlyTheMoveAlongTheToolAxis) {
 }
 
 } // namespace
+
+namespace {
+
+// With the edge outline's elements flagged 32, the connectors of the swept front carry attribute 1: a
+// diagonal piece into the bar's end face crosses it with them and the cut reports -1023. A piece on the
+// -X side is checked through its mirror image, also when it starts on the axis.
+TEST(TurnCut, FlaggedEdgeCrossingTheStockReportsTheDivisionCode) {
+    struct Case {
+        bool plusX;
+        double fromX, toX;
+        bool flagged;
+        bool reports;
+    };
+    const Case cases[] = {
+        {true, 0, 5, true, true},    {true, 1, 6, true, true},    {false, -1, -6, true, true},
+        {false, 0, -5, true, true},  {false, 0, -5, false, false},
+        {true, 0, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        TurnStock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+        GrooveTool g(c.plusX);
+        if (c.flagged)
+            for (tagRvlForms* e = g.bite->profile; e != nullptr; e = e->next)
+                e->attr = 32;
+        const qxpos from{c.fromX, 0, 101}, to{c.toX, 0, 96};
+        tagTmfcb* block = qxlCreateTmfCB();
+        qxlBuildTmfs(block, 0, from, to, {}, 20, 0, 12, 36);
+        tagTmf frame = block->frames[0];
+        frame.start_pos = from;
+        frame.end_pos = to;
+        const long rc = qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, &frame, 0, 0);
+        if (c.reports) {
+            EXPECT_EQ(rc, -1023) << c.plusX << " " << c.fromX << " " << c.toX;
+        } else {
+            EXPECT_GE(rc, 0) << c.plusX << " " << c.fromX << " " << c.toX;
+        }
+        qxlDestroyTmfCB(block);
+    }
+}
+
+} // namespace
