@@ -541,7 +541,10 @@ long TurnCutDexel(SLbass* bass, const tagBiteShape* bite, long flags, const qxpo
                             : feature                    ? Subtraction::Feature
                             : ExactSubtractionFits(bass) ? Subtraction::Exact
                                                          : Subtraction::Plain;
-    if (how == Subtraction::Queued) ::cutting::EnsureSubtractPipeline(bass);
+    if (how == Subtraction::Queued)
+        ::cutting::EnsureSubtractPipeline(bass);
+    else
+        slBassThreadPoolWait(); // changed or read here and now: earlier moves still queued go first
 
     PieceListScope pieces;
     if (Count(outline.head) >= 3 && !OutlineIsConvex(outline.head)) {
