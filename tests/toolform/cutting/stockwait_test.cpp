@@ -86,6 +86,12 @@ TEST(StockWait, OperationsActAfterTheQueuedCuts) {
              qxlSetAncPointStock(s, {4, 0, 2});
          }},
         {"half turn", [](QXLstock* s, const std::filesystem::path&) { qxlXReverseStock(s); }},
+        {"posture by matrix",
+         [](QXLstock* s, const std::filesystem::path&) {
+             tagSLm4x4s quarter;
+             slM4x4pRotZ(&quarter, M_PI / 2);
+             qxlRotateStockMt(s, &quarter);
+         }},
         {"reset", [](QXLstock* s, const std::filesystem::path&) { qxlResetStock(s); }},
         {"build",
          [&](QXLstock* s, const std::filesystem::path&) {
