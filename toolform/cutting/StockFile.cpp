@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "common/QxCharConverter.h"
@@ -93,21 +93,19 @@ struct Header {
     }
 };
 
-// A new file of a name no one else chooses, in this user's temporary folder (beside the target when
-// there is none); removed with the object.
+// A new file of a name no one else chooses beside the target, on the disk the file goes to; in this
+// user's temporary folder when the target's folder takes no new entries. Removed with the object.
 struct Scratch {
     std::string path;
     int fd = -1;
     explicit Scratch(const std::wstring& target) {
-        std::wstring folder;
-        if (platform::GetTempFolder(folder)) {
-            path = platform::NativePath(folder);
-        } else {
-            const std::filesystem::path parent = std::filesystem::path(Native(target)).parent_path();
-            path = parent.empty() ? std::string("./") : parent.string() + "/";
-        }
-        path += "stock-XXXXXX";
+        path = Native(target) + ".~XXXXXX";
         fd = ::mkstemp(path.data());
+        std::wstring folder;
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && platform::GetTempFolder(folder)) {
+            path = platform::NativePath(folder) + "stock-XXXXXX";
+            fd = ::mkstemp(path.data());
+        }
         if (fd < 0) path.clear();
     }
     ~Scratch() {
