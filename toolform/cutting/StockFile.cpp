@@ -99,7 +99,11 @@ struct Scratch {
     std::string path;
     int fd = -1;
     explicit Scratch(const std::wstring& target) {
-        path = Native(target) + ".~XXXXXX";
+        // A short name of its own: the target's name with a suffix could pass the longest name a folder
+        // takes.
+        const std::string native = Native(target);
+        const size_t slash = native.rfind('/');
+        path = (slash == std::string::npos ? std::string() : native.substr(0, slash + 1)) + ".~stock-XXXXXX";
         fd = ::mkstemp(path.data());
         std::wstring folder;
         if (fd < 0 && (errno == EACCES || errno == EPERM) && platform::GetTempFolder(folder)) {

@@ -323,6 +323,22 @@ TEST(StockFile, SaveKeepsPermissionsAndLinks) {
     EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
 }
 
+// A file name as long as a folder takes (255 bytes) saves and loads: the file written first has a
+// short name of its own.
+TEST(StockFile, LongestFileNameSavesAndLoads) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b(kFileFineness);
+    const std::string name = std::string(251, 'n') + ".wrk";
+    const std::wstring p = tmp.Path(name.c_str());
+    ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()),
+              1);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, p.c_str(), 0), 0);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+}
+
 TEST(StockFile, ProfileRoundTripAndWriterName) {
     Pool pool(1);
     TempDir tmp;
