@@ -91,9 +91,13 @@ long RevolvedFile(SLfacet* mesh, const tagCwjDef* def, long divisions, long kind
 }
 
 // The jaw profile in the x-y plane, extruded by p0, centred on its thickness, stood up along Z and
-// repeated trunc(p1) times about Z. The mesh is replaced by the repeated jaws.
+// repeated trunc(p1) times about Z (at most 360). The mesh is replaced by the repeated jaws.
 long Jaw(SLfacet*& mesh, uint32_t code, const double* p) {
     if (code == cwj::kUserJaw) return 0;
+    // One jaw a degree is more than a chuck holds: a larger count is a mistyped value, and merging
+    // that many copies would not end.
+    const long n = Int(p[1]);
+    if (n > 360) return kNotBuilt;
     const double b = p[5] + p[3] - p[4];
     std::vector<tagfposuv> outline;
     if (code == cwj::kOuterJaw)
@@ -111,7 +115,6 @@ long Jaw(SLfacet*& mesh, uint32_t code, const double* p) {
 
     MeshPtr all;
     if (all.p == nullptr) return kNoMesh;
-    const long n = Int(p[1]);
     for (long i = 0; i < n; ++i) {
         MeshPtr copy;
         if (copy.p == nullptr) return kNoMesh;

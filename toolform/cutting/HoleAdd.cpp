@@ -47,6 +47,26 @@ long BucketOf(const tagHoleGroup& g, long group, const qxpos& start) {
     return bucket < 0 || bucket >= g.count ? 0 : bucket;
 }
 
+// The buckets a hole that the move continues can lie in: the start point's own first, then those of
+// the points up to the matching distance (0.05) away along the grid axes, so that a hole beside a
+// bucket border is found from either side of it. The count.
+int CandidateBuckets(const tagHoleGroup& g, long group, const qxpos& start, long out[9]) {
+    out[0] = BucketOf(g, group, start);
+    if (group == kHoleFreeGroup) return 1;
+    int axes[2];
+    HoleGridAxes(group, axes);
+    int n = 1;
+    for (double du : {-0.05, 0.0, 0.05})
+        for (double dv : {-0.05, 0.0, 0.05}) {
+            double p[3] = {start.x, start.y, start.z};
+            p[axes[0]] += du;
+            p[axes[1]] += dv;
+            const long b = BucketOf(g, group, {p[0], p[1], p[2]});
+            if (std::find(out, out + n, b) == out + n) out[n++] = b;
+        }
+    return n;
+}
+
 bool Matches(const tagHole& h, long group, const tagHolePos& p, const tagHoleDir* own) {
     if (h.group != group) return false;
     if (group == kHoleFreeGroup &&
@@ -153,15 +173,19 @@ long qxlAddHoleList(tagHoleList* list, qxpos start, qxpos end, tagToolList* tool
     const long za = Quantise(ZeroTiny(a.z, 1e-10)), zb = Quantise(ZeroTiny(b.z, 1e-10));
     pos.zlow = std::min(za, zb);
     pos.zhigh = std::max(za, zb);
-    // 6. Bucket; 7. an existing hole the move continues, else a new one at the chain's head.
+    // 6. Bucket; 7. an existing hole the move continues, else a new one at the head of the start
+    // point's bucket.
     tagHoleGroup& grp = list->groups[group];
-    const long bucket = BucketOf(grp, group, start);
+    long buckets[9];
+    const int candidates = CandidateBuckets(grp, group, start, buckets);
+    const long bucket = buckets[0];
     tagHole* hole = nullptr;
-    for (tagHole* h = grp.buckets[bucket]; h; h = h->next)
-        if (Matches(*h, group, pos, &own)) {
-            hole = h;
-            break;
-        }
+    for (int k = 0; k < candidates && !hole; ++k)
+        for (tagHole* h = grp.buckets[buckets[k]]; h; h = h->next)
+            if (Matches(*h, group, pos, &own)) {
+                hole = h;
+                break;
+            }
     if (hole) {
         tagHolePos& q = *qxlGetHolePos(hole);
         q.zlow = std::min(q.zlow, pos.zlow);

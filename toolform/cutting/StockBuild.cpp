@@ -68,7 +68,9 @@ int ReadProfile(Parts& p, const wchar_t* path, long kind, long attribute) {
 
 int qxlBuildStockDxf(QXLstock* stock, const wchar_t* path, long attribute, qxpos origin, long divisions) {
     if (stock == nullptr || path == nullptr) return -1001;
-    if (divisions < 1) return -1001; // a divisor of the turn
+    // The step is 360 / divisions in whole degrees: past 360 divisions it is 0, which sets no step at
+    // all and would turn the profile in its own steps unasked.
+    if (divisions < 1 || divisions > 360) return -1001;
     Parts p;
     p.bass = NewModel(stock);
     if (p.bass == nullptr) return -1006;

@@ -1,10 +1,11 @@
 // Stock file: 128-byte text header, stock part (setting position), revolved-profile section and
-// dexel-model section. Saving writes a sibling file and renames it over the target; loading reads into
-// new objects and replaces the stock's parts only when everything was read.
+// dexel-model section. Saving writes a private scratch file and then puts a copy of it in the target's
+// place; loading reads into new objects and replaces the stock's parts only when everything was read.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,7 @@ std::string Native(const std::wstring& path) {
 class File {
 public:
     File(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    explicit File(int fd) : fd_(fd) {}
     // A file for reading that is a plain file: a pipe or device named as the stock file would block
     // the open or never end, and counts as a file that cannot be opened.
     static File Reading(const std::string& path) {
@@ -71,6 +73,7 @@ public:
         return true;
     }
     long Offset() const { return static_cast<long>(::lseek(fd_, 0, SEEK_CUR)); }
+    int fd() const { return fd_; }
 
 private:
     int fd_;
@@ -90,14 +93,46 @@ struct Header {
     }
 };
 
-// Removes the sibling file unless it was renamed into place.
-struct Sibling {
+// A new file of a name no one else chooses beside the target, on the disk the file goes to; in this
+// user's temporary folder when the target's folder takes no new entries. Removed with the object.
+struct Scratch {
     std::string path;
-    bool kept = false;
-    ~Sibling() {
-        if (!kept) std::remove(path.c_str());
+    int fd = -1;
+    explicit Scratch(const std::wstring& target) {
+        // A short name of its own: the target's name with a suffix could pass the longest name a folder
+        // takes.
+        const std::string native = Native(target);
+        const size_t slash = native.rfind('/');
+        path = (slash == std::string::npos ? std::string() : native.substr(0, slash + 1)) + ".~stock-XXXXXX";
+        fd = ::mkstemp(path.data());
+        std::wstring folder;
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && platform::GetTempFolder(folder)) {
+            path = platform::NativePath(folder) + "stock-XXXXXX";
+            fd = ::mkstemp(path.data());
+        }
+        if (fd < 0) path.clear();
+    }
+    ~Scratch() {
+        if (!path.empty()) ::unlink(path.c_str());
     }
 };
+
+// The written file copied into the target's place: the target is the whole new file or as it was,
+// keeps its permissions, is written through a link, and is refused when it is read-only, as writing
+// into it would be. The copy reaches the disk before it replaces the target.
+bool CopyInto(const std::string& from, const std::wstring& target) {
+    File in(from, O_RDONLY);
+    platform::ReplacingFile out;
+    if (!in.ok() || !out.Open(target)) return false;
+    unsigned char buf[1 << 16];
+    for (;;) {
+        const long long n = platform::ReadUpTo(in.fd(), buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (!platform::WriteAll(out.get(), buf, static_cast<size_t>(n))) return false;
+    }
+    return out.Commit(true);
+}
 
 } // namespace
 
@@ -110,10 +145,11 @@ int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* header, long 
     cutting::WaitStock(stock);
 
     const std::wstring target(path);
-    const std::wstring temp = target + L".~" + std::to_wstring(::getpid());
-    Sibling sibling{Native(temp)};
+    Scratch scratch(target);
+    if (scratch.path.empty()) return -1007;
+    const std::wstring temp = platform::WideFromNative(scratch.path);
     {
-        File f(sibling.path, O_WRONLY | O_CREAT | O_TRUNC);
+        File f(scratch.fd);
         if (!f.ok()) return -1007;
         if (header != nullptr) {
             unsigned char buf[128] = {};
@@ -128,9 +164,7 @@ int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* header, long 
     if (rvl != 0) return rvl;
     const long bass = slWriteFileBass(temp.c_str(), stock->bass, 0, format);
     if (bass != 0) return static_cast<int>(bass);
-    if (std::rename(sibling.path.c_str(), Native(target).c_str()) != 0) return -1007;
-    sibling.kept = true;
-    return 0;
+    return CopyInto(scratch.path, target) ? 0 : -1007;
 }
 
 int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {

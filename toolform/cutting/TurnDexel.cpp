@@ -435,10 +435,15 @@ void TurnAboutZ(tagfacets* set, double degrees) {
 }
 
 // Threading: each piece revolved along the helix of the lead, a turn at a time in four quarter steps.
+constexpr double kMaxThreadTurns = 10000;
+
 long CutThread(SLbass* bass, tagfacets* set, Subtraction how, const qxpos& start, const qxpos& end,
                int64_t attr, double lead, double spindleAngle, const tagSLm4x4s* posture, long quarterSteps) {
     const double dz = end.z - start.z;
     const double turns = std::fabs(dz / lead);
+    // More turns than a thread of 2 m at a lead of 0.2 has come from a mistyped lead: four subtractions a
+    // turn would keep the cut busy for days.
+    if (!(turns <= kMaxThreadTurns)) return -1001;
     const qxpos perTurn{(end.x - start.x) / turns, 0, (end.z - start.z) / turns};
     const double w = lead < 0 ? -90.0 : 90.0;
     const long whole = static_cast<long>(std::floor(turns));
@@ -541,7 +546,10 @@ long TurnCutDexel(SLbass* bass, const tagBiteShape* bite, long flags, const qxpo
                             : feature                    ? Subtraction::Feature
                             : ExactSubtractionFits(bass) ? Subtraction::Exact
                                                          : Subtraction::Plain;
-    if (how == Subtraction::Queued) ::cutting::EnsureSubtractPipeline(bass);
+    if (how == Subtraction::Queued)
+        ::cutting::EnsureSubtractPipeline(bass);
+    else
+        slBassThreadPoolWait(); // changed or read here and now: earlier moves still queued go first
 
     PieceListScope pieces;
     if (Count(outline.head) >= 3 && !OutlineIsConvex(outline.head)) {

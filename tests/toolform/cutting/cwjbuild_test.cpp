@@ -146,6 +146,28 @@ TEST(CwjBuild, OuterJawRepeatedAboutTheSpindle) {
     }
 }
 
+// A jaw count no chuck has (a mistyped value in the work-jig file) is refused at once instead of
+// merging a billion copies; one jaw a degree is still built.
+TEST(CwjBuild, JawCountBeyondAWholeTurnIsRefused) {
+    struct Case {
+        double count;
+        long rc;
+        double volume; // of the built jaws
+    } cases[] = {{360, 0, 360 * 450 * 1.0}, {361, -1011, 0}, {1e9, -1011, 0}, {1e300, -1011, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        tagCwjDef block = CwjDef(0x5505, {1, c.count, 20, 30, 5, 15});
+        ASSERT_EQ(qxlBuildCwjShape(&block, 0), c.rc);
+        if (c.rc == 0) {
+            ASSERT_NE(block.shape, nullptr);
+            EXPECT_NEAR(slVolumeFacet(block.shape), c.volume, 1e-6 * c.volume);
+        } else {
+            EXPECT_EQ(block.shape, nullptr);
+        }
+        qxlResetCwjCell(&block);
+    }
+}
+
 TEST(CwjBuild, StockGroupStacksItsMembers) {
     tagCwjDef cone = CwjDef(0x10000 | 0x2403, {10, 6, 10});
     tagCwjDef cylinder = CwjDef(0x10000 | 0x2202, {10, 20});

@@ -104,6 +104,35 @@ TEST(HoleList, TouchingDepthRangesMakeOneHoleAndOffsetPlungesTwo) {
     EXPECT_EQ(l->modified, 1);
 }
 
+// Moves into one hole whose start points lie on either side of a bucket border (the 4 x 4 grid over
+// -100..100 has borders at -75, -25, 25 and 75) are still one hole: a tap after its drill must not
+// look like a tap in a hole of its own.
+TEST(HoleList, PlungesAcrossABucketBorderMakeOneHole) {
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1;
+    } cases[] = {
+        {"across a border in x", 24.99, 10, 25.01, 10},
+        {"across a border in y", 10, -25.02, 10, -24.99},
+        {"across a corner", 24.98, -25.02, 25.01, -24.99},
+        {"a hole on the border", 25, 25, 25 + 1e-12, 25 - 1e-12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListPtr l = MakeList();
+        tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
+        tagToolList tap = MakeHoleTool(2, kToolTap, 6);
+        tap.cutcondint[0] = 1; // the tap wants the drill before it
+        tagHole* a = nullptr;
+        tagHole* b = nullptr;
+        Plunge(l.get(), drill, c.x0, c.y0, 5, 0, &a);
+        EXPECT_EQ(Plunge(l.get(), tap, c.x1, c.y1, 5, -5, &b) & kHoleMissingPreceding, 0u);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(HoleCount(l.get()), 1);
+        EXPECT_EQ(StepCount(a), 2);
+    }
+}
+
 TEST(HoleList, FreeDirectionsMatchByQuantisedAngles) {
     ListPtr l = MakeList();
     tagToolList drill = MakeHoleTool(1, kToolDrill, 5);

@@ -2,8 +2,10 @@
 // edge, shank and holder against a block, synchronous and on the worker pool.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "cutsolid/slcollision.h"
 #include "tests/toolform/cutting/stockcut.h"
@@ -339,4 +341,48 @@ TEST(MillChecks, TheQuickBoxTakesInTheExtensionAndTheMove) {
         // Measured: pushed out of the block along its axis, the protrusion grew.
         EXPECT_GT(held.tool.worklength, held.tool.length + 10 + 1);
     }
+}
+
+// The protrusion is measured on the stock as the move's own cut leaves it, also when that cut is
+// queued: a 40 mm end mill in a holder of diameter 30, 2 out of its length of 40, cuts a slot 5 deep
+// that the holder then clears, so it needs what the synchronous move measures, not what the uncut
+// block would give.
+TEST(MillChecks, ProtrusionMeasuredAfterTheMovesOwnQueuedCut) {
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    struct Case {
+        const char* what;
+        long flags;
+        long mode;
+        bool busy; // the only worker held up while the move is queued
+        double worklength = 0;
+    } cases[] = {
+        {"no cut", 0x1000 | 0x4000, 0, false},
+        {"cut at once", 0x3 | 0x1000 | 0x4000, 0, false},
+        {"cut queued", 0x3 | 0x1000 | 0x4000, 1, true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pool pool(1);
+        Block b(2);
+        // The collision tree the kernel builds, fitted once: a fit still owed would wait by itself.
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        ASSERT_EQ(slRefitAABBTreeModelBass(b.stock->bass), 0);
+        tagToolList tool = toolcheck::MakeTool(kToolFlat, 40, 40, 20);
+        tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
+        tool.holderid = 1;
+        ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+        tool.worklength = 2;
+        if (c.busy)
+            slBassThreadPoolPush([](long) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+        long flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &tool, c.flags, {30, 50, 45}, {70, 50, 45}, &I, &I, &axial, 6, 0.01,
+                                  c.mode, nullptr, &flags),
+                  0);
+        c.worklength = tool.worklength;
+        slBassThreadPoolWait();
+    }
+    EXPECT_GT(cases[0].worklength, 2);
+    EXPECT_GT(std::fabs(cases[1].worklength - cases[0].worklength), 1);
+    EXPECT_NEAR(cases[2].worklength, cases[1].worklength, 1e-9);
 }

@@ -125,7 +125,9 @@ TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
     std::memcpy(rvl.data(), "RVL_IOH_00000001", 16);
     EXPECT_EQ(std::vector<unsigned char>(f.begin() + 152, f.begin() + 189), rvl);
     EXPECT_EQ(std::string(f.begin() + 189, f.begin() + 189 + 17), std::string("BASS_IOH_00000002"));
-    EXPECT_FALSE(std::filesystem::exists(path + L".~" + std::to_wstring(::getpid())));
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()),
+              1);
 
     Block back(kFileFineness);
     ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
@@ -285,6 +287,56 @@ TEST(StockFile, FailedWriteKeepsTheOldFile) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// Saving over a file replaces its contents only: a file kept private stays so, and a save through a
+// link writes the file the link names and leaves the link in place.
+TEST(StockFile, SaveKeepsPermissionsAndLinks) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b(kFileFineness);
+    const std::string h = MakeHeader("WORK_FILE2");
+    const std::wstring direct = tmp.Path("direct.bin");
+    ASSERT_EQ(qxlSaveStock(b.stock, direct.c_str(), h.c_str(), 2), 0);
+    const std::vector<unsigned char> image = Bytes(direct);
+    namespace fs = std::filesystem;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                                 fs::perms::owner_all | fs::perms::group_all}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const std::wstring p = tmp.Path("private.bin");
+        WriteBytes(p, {1, 2, 3});
+        fs::permissions(fs::path(p), mode);
+        ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), 0);
+        EXPECT_EQ(fs::status(fs::path(p)).permissions(), mode);
+        EXPECT_EQ(Bytes(p), image);
+    }
+    fs::create_directories(tmp.dir / "kept");
+    const fs::path real = tmp.dir / "kept" / "real.bin", link = tmp.dir / "link.bin";
+    WriteBytes(real.wstring(), {1, 2, 3});
+    fs::create_symlink(real, link);
+    ASSERT_EQ(qxlSaveStock(b.stock, link.wstring().c_str(), h.c_str(), 2), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Bytes(real.wstring()), image);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, link.wstring().c_str(), 0), 0);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+}
+
+// A file name as long as a folder takes (255 bytes) saves and loads: the file written first has a
+// short name of its own.
+TEST(StockFile, LongestFileNameSavesAndLoads) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b(kFileFineness);
+    const std::string name = std::string(251, 'n') + ".wrk";
+    const std::wstring p = tmp.Path(name.c_str());
+    ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir), std::filesystem::directory_iterator()),
+              1);
+    Block back(kFileFineness);
+    ASSERT_EQ(qxlLoadStock(back.stock, p.c_str(), 0), 0);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
 }
 
 TEST(StockFile, ProfileRoundTripAndWriterName) {

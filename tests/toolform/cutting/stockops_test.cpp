@@ -7,6 +7,7 @@
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "tests/cutsolid/revolved/rvltestutil.h"
 #include "tests/toolform/cutting/stockcut.h"
 
 using namespace stockcut;
@@ -148,6 +149,42 @@ TEST(StockBuild, LongPathsAndDivisionCounts) {
     }
     qxlDestroyStock(s);
     std::filesystem::remove_all(top);
+}
+
+// A drawn bar turned in whole-degree steps of 360 over the division count: 4 divisions make a square
+// bar, 7 a heptagonal one (51-degree steps); the profile keeps its own step angle. A count with no
+// whole-degree step (more than 360) is refused like one below 1, and the stock stays as it was.
+TEST(StockBuild, DrawnProfileTurnedInTheDivisionSteps) {
+    Pool pool(2);
+    const rvltest::TempFile dxf("bar.dxf", rvltest::Dxf("0|LINE|8|0|10|0|20|0|11|80|21|0|"
+                                                        "0|LINE|8|0|10|80|20|0|11|80|21|15|"
+                                                        "0|LINE|8|0|10|80|20|15|11|0|21|15|"
+                                                        "0|LINE|8|0|10|0|20|15|11|0|21|0|"));
+    tagRvls* drawn = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(drawn, RVL_BUILD_DXF, 0, 0, 0, dxf.Path().c_str(), 3), 0);
+    const double ownStep = slGetRvlStepAngle(drawn);
+    slDestroyRvl(drawn);
+    ASSERT_GT(ownStep, 0);
+    struct Case {
+        long divisions;
+        int code;
+        int sides; // of the turned bar's cross-section
+    } cases[] = {{4, 0, 4}, {7, 0, 7}, {361, -1001, 0}, {1000, -1001, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.divisions);
+        Block b;
+        SLbass* before = b.stock->bass;
+        ASSERT_EQ(qxlBuildStockDxf(b.stock, dxf.Path().c_str(), 3, {0, 0, 0}, c.divisions), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(b.stock->bass, before);
+            EXPECT_EQ(b.stock->rvl, nullptr);
+            continue;
+        }
+        ASSERT_NE(b.stock->rvl, nullptr);
+        EXPECT_DOUBLE_EQ(slGetRvlStepAngle(b.stock->rvl), ownStep);
+        const double polygon = c.sides / 2.0 * 15 * 15 * std::sin(2 * M_PI / c.sides);
+        EXPECT_NEAR(b.Volume() / (polygon * 80), 1.0, 0.02);
+    }
 }
 
 // A groove milled all round the turned stock reaches its profile only when requested, and the

@@ -2,16 +2,19 @@
 // if it had been called after the queue ran dry, and none may free a model the workers still cut.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/toolform/cutting/stockcut.h"
 #include "support/WholeFile.h"
+#include "toolform/cutting/TurnOutline.h"
 
 using namespace stockcut;
 
@@ -83,6 +86,12 @@ TEST(StockWait, OperationsActAfterTheQueuedCuts) {
              qxlSetAncPointStock(s, {4, 0, 2});
          }},
         {"half turn", [](QXLstock* s, const std::filesystem::path&) { qxlXReverseStock(s); }},
+        {"posture by matrix",
+         [](QXLstock* s, const std::filesystem::path&) {
+             tagSLm4x4s quarter;
+             slM4x4pRotZ(&quarter, M_PI / 2);
+             qxlRotateStockMt(s, &quarter);
+         }},
         {"reset", [](QXLstock* s, const std::filesystem::path&) { qxlResetStock(s); }},
         {"build",
          [&](QXLstock* s, const std::filesystem::path&) {
@@ -181,4 +190,43 @@ TEST(StockWait, ReadStockTakesQueuedCuts) {
     EXPECT_NEAR(removed, 6 * 100 * 4, 0.1 * 6 * 100 * 4);
     EXPECT_NEAR(counted, removed, 1e-6 * full);
     qxlDestroyStock(s);
+}
+
+// A turning cut of the dexel model made at once, while a milling cut is still queued behind a busy
+// worker, comes after that milling cut: the model it leaves is the one of both cuts in move order.
+TEST(StockWait, ImmediateTurningCutComesAfterTheQueuedCuts) {
+    // A square bite 4 wide, all of it cutting, turned into the block's corner at the body's axis.
+    tagBiteShape* bite = qxlCreateBiteShape();
+    const double square[5][2] = {{0, 0}, {0, -4}, {4, -4}, {4, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        slPutRvlForm(&bite->cutProfile, RVL_LINE, {square[i][0], 0, square[i][1]},
+                     {square[i + 1][0], 0, square[i + 1][1]}, {}, 1, kBiteCutting, {}, 1);
+    const std::unique_ptr<tagBiteShape, tagBiteShape* (*)(tagBiteShape*)> owner(bite, qxlDestroyBiteShape);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    auto slot = [&](QXLstock* s) {
+        return qxlLinMillStock(s, &flat.tool, 0x3, {60, -5, 46}, {60, 105, 46}, &I, &I, &axial, 6, 0.01, 1,
+                               nullptr, nullptr);
+    };
+    auto turn = [&](QXLstock* s) {
+        return toolform::cutting::TurnCutDexel(s->bass, bite, kTurnFlagStraight, {12, 0, 55}, {12, 0, 30}, 0,
+                                               0.2, 0, nullptr, 0);
+    };
+    Pool pool(1);
+    Block ordered(kWaitFineness), queued(kWaitFineness);
+    // Tiles closed on the calling thread (a start option can ask for it): the close waits for nothing.
+    for (QXLstock* s : {ordered.stock, queued.stock})
+        slSetBassWorkerCounts(s->bass, 0, 0);
+    ASSERT_EQ(slot(ordered.stock), 0);
+    slBassThreadPoolWait();
+    ASSERT_GT(turn(ordered.stock), 0);
+
+    // The only worker is held up, so the slot is still queued when the turning cut is called.
+    slBassThreadPoolPush([](long) { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+    ASSERT_EQ(slot(queued.stock), 0);
+    ASSERT_GT(turn(queued.stock), 0);
+    EXPECT_TRUE(SameBoards(ordered.stock->bass, queued.stock->bass));
+    slBassThreadPoolWait();
+    EXPECT_TRUE(SameBoards(ordered.stock->bass, queued.stock->bass));
 }

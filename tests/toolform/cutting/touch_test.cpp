@@ -1,8 +1,11 @@
 // Touch and collision queries against a block stock and a mesh.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -285,4 +288,73 @@ TEST(FacetTouch, StockPlacedByTheGivenPosture) {
         EXPECT_EQ(std::memcmp(&before, b.stock->bass, sizeof(SLbass)), 0);
     }
     slDestroyFacet(plate);
+}
+
+// The queries read the material as the moves before them left it: a slot still queued behind a busy
+// worker when the query is called is measured as cut. Each query gives the same answer as after the
+// queue ran dry, and that answer differs from the uncut block's.
+TEST(StockQueries, SeeTheCutsStillQueued) {
+    Pool pool(1);
+    Tool wide(kToolFlat, 20), flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    SLfacet* plate = slCreateFacet();
+    const qxpos down{0, 0, -1};
+    const qxpos tri[3] = {{-5, -5, 0}, {-5, 5, 0}, {5, 5, 0}};
+    tagfacetlist* poly = slBeginFacetList(3, 6);
+    for (int k = 0; k < 3; ++k)
+        slAddVertexFacetList(poly, tri[k], down, k);
+    ASSERT_EQ(slEndFacetList(plate, poly), 0);
+    struct Case {
+        const char* what;
+        std::function<double(QXLstock*)> ask;
+    } cases[] = {
+        {"mill touch",
+         [&](QXLstock* s) {
+             double d = -1;
+             EXPECT_EQ(qxlMillTouchStock(s, &flat.tool, {50, 50, 60}, {50, 50, 40}, &I, &d), 1);
+             return d;
+         }},
+        {"facet touch",
+         [&](QXLstock* s) {
+             const qxpos at{0, 0, 0}, base{50, 50, 60};
+             qxpos dir = down;
+             double d = -1;
+             EXPECT_EQ(qxlFacetTouchStock(s, plate, &at, &I, &base, &I, &dir, &d), 1);
+             return d;
+         }},
+        {"mesh on a line",
+         [&](QXLstock* s) {
+             return static_cast<double>(
+                 qxlLinColStockXFacets(s, cube, {50, 50, 70}, {50, 50, 47.5}, &I, 1, 0.01));
+         }},
+    };
+    // A slot 20 wide and 4 deep along X through the block's middle.
+    auto slot = [&](QXLstock* s) {
+        const long axial = 0;
+        ASSERT_EQ(qxlLinMillStock(s, &wide.tool, 0x3, {-15, 50, 46}, {115, 50, 46}, &I, &I, &axial, 6, 0.01,
+                                  1, nullptr, nullptr),
+                  0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Block uncut(2), drained(2), queued(2);
+        // The collision tree the kernel builds, fitted once: a fit still owed would wait by itself.
+        for (Block* b : {&uncut, &drained, &queued}) {
+            ASSERT_EQ(slBuildAABBTreeModelBass(b->stock->bass), 0);
+            ASSERT_EQ(slRefitAABBTreeModelBass(b->stock->bass), 0);
+        }
+        slot(drained.stock);
+        slBassThreadPoolWait();
+        const double cut = c.ask(drained.stock);
+        EXPECT_NE(cut, c.ask(uncut.stock));
+        // The only worker is held up, so the slot is still queued when the query is asked.
+        slBassThreadPoolPush([](long) { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+        slot(queued.stock);
+        EXPECT_EQ(c.ask(queued.stock), cut);
+        slBassThreadPoolWait();
+    }
+    slDestroyFacet(plate);
+    slDestroyFacets(cube);
 }

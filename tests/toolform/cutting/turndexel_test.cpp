@@ -186,6 +186,28 @@ TEST(TurnDexel, ThreadWithoutLeadOrAxialTravelCutsLikeAStraightPass) {
     }
 }
 
+// A lead so fine that the helix would take millions of turns (a mistyped feed) is refused at once
+// instead of keeping the cut busy for days; a model left as it was. Non-finite turn counts too.
+TEST(TurnDexel, ThreadOfTooManyTurnsIsRefused) {
+    const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
+    struct Case {
+        const char* name;
+        double lead, fromZ, toZ;
+    } cases[] = {
+        {"ten million turns", 1e-6, 90, 80},
+        {"a billion turns, negative lead", -1e-8, 90, 80},
+        {"turns past any count", 2e-10, 1e300, -1e300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DexelBar bar;
+        const double before = bar.Volume();
+        EXPECT_EQ(Cut(bar, vee, {16, 0, c.fromZ}, {16, 0, c.toZ}, kTurnFlagStraight | kTurnFlagThread, c.lead),
+                  -1001);
+        EXPECT_EQ(bar.Volume(), before);
+    }
+}
+
 TEST(TurnDexel, SpindleAngleTurnsTheHelix) {
     // Two turns of lead 4 with a V 2 wide: grooves 2 wide with 2 of material between them.
     const HandBite vee({{0, 0}, {3, -1}, {3, 1}});
