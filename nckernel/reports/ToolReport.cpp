@@ -111,6 +111,8 @@ int WriteCsvReport(const std::wstring* path) {
         channels.push_back(channel);
         slots.push_back(slot);
     }
+    // The run statistics are the current channel's: the other turrets' tools have none.
+    r.runChannel = savedChannel;
     ToolRunStretch none;
     const bool untooled = SumToolStretches(0, none) && (none.distance1 > 1e-10 || none.distance2 > 1e-10 ||
                                                         none.time1 > 1e-10 || none.time2 > 1e-10);
@@ -149,6 +151,7 @@ int WriteCsvReport(const std::wstring* path) {
         if (!totals) r.totals[0] = r.totals[1] = r.totals[2] = 0.0;
     }
     SetCurrentChannel(savedChannel);
+    r.runChannel = -1;
     r.slot = savedSlot;
     r.magazine = GetReportMagazine(savedSlot);
     if (result >= 0 && path) {
