@@ -661,6 +661,39 @@ TEST_F(MachiningFiguresTest, EachTurretsToolsHaveTheirOwnFigures) {
     table.current = 0;
 }
 
+// The moves before the first tool change are the running channel's: on a machine of two turrets
+// their row without tool goes with that channel's rows, its number and tool data, into its totals,
+// whichever channel comes last.
+TEST_F(MachiningFiguresTest, MovesWithoutToolGoWithTheRunningChannel) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const std::string program = "%\nO3129\nG01 X10. F100\nT01 M06\nG01 X50.\nM30\n%\n";
+    const struct {
+        int channel;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0,
+         {"1(TUD1),T1,40.0000,0.0000,0.4000,0.0000,0.4000", "2(TUD1),T0,10.0000,0.0000,0.1000,0.0000,0.1000",
+          "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+        // Channel 1, which the machine cannot serve, has no totals row.
+        {1,
+         {"Totals,,0.0000,0.0000,0.0000,0.0000,0.0000", "1(TUD2),T1,40.0000,0.0000,0.4000,0.0000,0.4000",
+          "2(TUD2),T0,10.0000,0.0000,0.1000,0.0000,0.1000", ""}},
+    };
+    for (const auto& c : cases) {
+        table.current = c.channel;
+        FreeReportSheets();
+        ResetMotionState(); // no tool mounted, no figures
+        RunContinuously(WriteFile("untooled.nc", program));
+        const std::wstring csv = WriteFile("untooled.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0) << c.channel;
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u) << c.channel;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << c.channel;
+    }
+    table.current = 0;
+}
+
 // Reports of one channel and then of the other on a machine of two turrets: every sheet built
 // before keeps its rows, whichever channel runs the next report, and the turrets' sheets stay in step.
 TEST_F(MachiningFiguresTest, EarlierSheetsSurviveAChangeOfTheRunningChannel) {
