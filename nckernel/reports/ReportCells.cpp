@@ -1,11 +1,13 @@
 #include "nckernel/reports/ReportCells.h"
 
 #include "cutsolid/slutil.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportColumns.h"
+#include "nckernel/reports/ReportRun.h"
 #include "nckernel/reports/ReportText.h"
 #include "nckernel/reports/ReportTime.h"
 #include "toolform/qxltoollib.h"
@@ -119,7 +121,7 @@ std::wstring Range(bool seen, double low, double high) {
 // per-tool report after an ordinary run, a run cut into sheets, where no tool begins a process).
 bool UsedInRun(const tagToolList& t, const ReportToolStats& st) {
     ToolRunStretch sum;
-    return st.used || SumToolStretches(t.number, sum);
+    return st.used || SumReportToolStretches(t.number, sum);
 }
 
 void AddTime(int which, double v, std::wstring& cell) {
@@ -143,7 +145,7 @@ tagToolMagazine* GetReportMagazine(int channel) {
 }
 
 ReportToolStats& ReportStatsOf(int32_t toolNumber) {
-    return GetReportState().tools[toolNumber];
+    return GetReportState().tools[ReportSlotOfChannel(CurrentChannel())][toolNumber];
 }
 
 ReportOptimisation GetReportOptimisation() {

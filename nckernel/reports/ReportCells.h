@@ -84,7 +84,11 @@ struct ReportState {
     int32_t rewindState = 0;
     double startZ = 0.0;
     double machineSpindle = 0.0, machineFeed = 0.0;
-    std::map<int32_t, ReportToolStats> tools;
+    // Per turret: the turrets' tools share numbers, not figures.
+    std::map<int32_t, ReportToolStats> tools[kReportSlots];
+    // The channel whose run the statistics hold while a report visits the other channels; -1: the
+    // current one.
+    int runChannel = -1;
     std::list<OffsetStretch> stretches; // newest first while collected
     tagToolMagazine* magazine = nullptr;
     std::wstring programName; // program of the process (multiple-process column 30)
@@ -103,6 +107,7 @@ using ReportMagazineFn = tagToolMagazine* (*)(int channel);
 void SetReportMagazineSource(ReportMagazineFn source);
 tagToolMagazine* GetReportMagazine(int channel);
 
+// The tool of that number in the current channel's turret.
 ReportToolStats& ReportStatsOf(int32_t toolNumber);
 
 // The tool optimisation the report shows: the kernel's tool-optimisation switch and its tool and

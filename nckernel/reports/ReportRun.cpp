@@ -259,6 +259,15 @@ int ReportSlotOfChannel(int channel) {
     return turret >= 0 && turret < kReportSlots ? turret : 0;
 }
 
+bool SumReportToolStretches(int32_t tool, ToolRunStretch& sum) {
+    const int ran = GetReportState().runChannel;
+    if (ReportSlotOfChannel(ran >= 0 ? ran : CurrentChannel()) != ReportSlotOfChannel(CurrentChannel())) {
+        sum = ToolRunStretch{tool};
+        return false;
+    }
+    return SumToolStretches(tool, sum);
+}
+
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f) {
     ReportState& r = GetReportState();
@@ -266,19 +275,19 @@ void ForEachUsedReportTool(
     for (tagToolList* t = r.magazine->tools; t; t = t->next) {
         if (t->kind != L'T' || t->number == -1) continue;
         ToolRunStretch sum;
-        if (!SumToolStretches(t->number, sum)) continue;
+        if (!SumReportToolStretches(t->number, sum)) continue;
         f(*t, ReportStatsOf(t->number), sum);
     }
 }
 
 void ClearReportData() {
     ReportState& r = GetReportState();
-    r.tools.clear();
     const double z = MachinePosition()[2];
-    for (int channel = 0; channel < kReportSlots; ++channel) {
-        const tagToolMagazine* m = GetReportMagazine(channel);
+    for (int slot = 0; slot < kReportSlots; ++slot) {
+        r.tools[slot].clear();
+        const tagToolMagazine* m = GetReportMagazine(slot);
         for (const tagToolList* t = m ? m->tools : nullptr; t; t = t->next)
-            if (t->kind == L'T') ReportStatsOf(t->number).startZ = z;
+            if (t->kind == L'T') r.tools[slot][t->number].startZ = z;
     }
     // The run's lengths go with its times: the tool report's distances are the run's since the clear.
     MoveTotals& totals = GetMoveTotals();
@@ -556,7 +565,8 @@ int RunProcessReport() {
         rc.optionalStopSwitch = 0;
     }
     g_book = RunBook{};
-    r.tools.clear();
+    for (auto& tools : r.tools)
+        tools.clear();
     // The tools of the running channel's turret, as its tool changes mount them.
     r.magazine = GetReportMagazine(ReportSlotOfChannel(CurrentChannel()));
     r.pendingComment.clear();

@@ -39,6 +39,9 @@ int RunProcessReport();
 int RunProcessReportAsProgrammed();
 // The report slot of a channel: its turret, slot 0 for a channel or turret out of range.
 int ReportSlotOfChannel(int channel);
+// The sums of the tool's stretches in the run statistics, which are those of the channel that ran:
+// false for a tool of another turret.
+bool SumReportToolStretches(int32_t tool, ToolRunStretch& sum);
 // Every tool entry of the report's magazine that the run used, in magazine order, with its sums.
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f);

@@ -111,9 +111,15 @@ int WriteCsvReport(const std::wstring* path) {
         channels.push_back(channel);
         slots.push_back(slot);
     }
+    // The run statistics are the current channel's: the other turrets' tools have none.
+    r.runChannel = savedChannel;
     ToolRunStretch none;
     const bool untooled = SumToolStretches(0, none) && (none.distance1 > 1e-10 || none.distance2 > 1e-10 ||
                                                         none.time1 > 1e-10 || none.time2 > 1e-10);
+    // A current channel past the machine's channels leaves them with the last channel.
+    const int ranSlot = ReportSlotOfChannel(savedChannel);
+    const int untooledSlot =
+        std::find(slots.begin(), slots.end(), ranSlot) != slots.end() || slots.empty() ? ranSlot : slots.back();
     int result = 0;
     int row = 1;
     // Totals stop at the first channel after the first that the machine cannot serve.
@@ -135,8 +141,8 @@ int WriteCsvReport(const std::wstring* path) {
                 SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
         });
         // The moves before the first tool change have a row of their own, shown as made with no
-        // tool, after the last channel's tools.
-        if (result >= 0 && untooled && i + 1 == channels.size()) {
+        // tool, after the tools of the channel that made them.
+        if (result >= 0 && untooled && slot == untooledSlot) {
             result = AddReportRow(row++);
             r.lastToolNumber[slot] = 0;
             if (result >= 0)
@@ -149,6 +155,7 @@ int WriteCsvReport(const std::wstring* path) {
         if (!totals) r.totals[0] = r.totals[1] = r.totals[2] = 0.0;
     }
     SetCurrentChannel(savedChannel);
+    r.runChannel = -1;
     r.slot = savedSlot;
     r.magazine = GetReportMagazine(savedSlot);
     if (result >= 0 && path) {

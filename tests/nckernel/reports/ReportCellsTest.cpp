@@ -29,7 +29,6 @@ protected:
         GetKernelTimeConvert().unit = 1;
         ResetReportColumns();
         FreeReportSheets();
-        GetReportState().tools.clear();
         GetReportState() = ReportState{};
         BuildProcessReportRows();
         SetReportDecimals();
@@ -38,7 +37,8 @@ protected:
     void TearDown() override {
         FreeReportSheets();
         ResetReportColumns();
-        GetReportState().tools.clear();
+        for (auto& tools : GetReportState().tools)
+            tools.clear();
         SetMessLanguageTable(nullptr, 0);
     }
     static constexpr mlxConstLanguageTag kLabels[] = {

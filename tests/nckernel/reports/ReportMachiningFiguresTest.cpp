@@ -9,6 +9,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/reports/ToolReport.h"
 
 #include <algorithm>
@@ -420,9 +421,9 @@ tagToolMagazine* TwoTurrets(int turret) {
     return turret == 1 ? SecondMagazine() : turret == 0 ? Magazine() : nullptr;
 }
 
-// A machine of two channels, each with its own turret: the per-tool report lists the tools of both
-// turrets, numbering the rows on through the second channel's, and each channel the machine can
-// serve gets its own totals row.
+// A machine of two channels, each with its own turret: the per-tool report goes through the tools of
+// both turrets, the second turret's T1 has none of the figures of the first channel's run, and each
+// channel the machine can serve gets its own totals row.
 TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
     RunContinuously(WriteFile("channels.nc", "%\nO3119\nT01 M06\nG01 X50. F100\nM30\n%\n"));
     SecondMagazine() = qxlCreateToolMagazine();
@@ -437,12 +438,10 @@ TEST_F(MachiningFiguresTest, PerToolReportListsTheToolsOfEveryChannel) {
         std::vector<std::string> rows;
     } cases[] = {
         {false,
-         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
-          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
         {true,
          {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
-          "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000",
-          ""}},
+          "Totals,,0.0000,0.0000,0.0000,0.0000,0.0000", ""}},
     };
     for (const Case& c : cases) {
         table = kept;
@@ -518,8 +517,9 @@ TEST_F(MachiningFiguresTest, ToolReportListsTheCurrentChannelsTools) {
     }
 }
 
-// In the multiple-process sheet the second channel's rows join the sheet the report builds now,
-// also when earlier sheets were built for the first channel only.
+// In the multiple-process sheet the per-tool rows join the sheet the report builds now, also when
+// earlier sheets were built for the first channel only; the second turret, whose channel did not
+// run, adds no rows.
 TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     RunContinuously(WriteFile("sheets.nc", "%\nO3121\nT01 M06\nG01 X50. F100\nM30\n%\n"));
     const SecondTurret turret(Sample("tools/sample.tol"), false);
@@ -541,8 +541,7 @@ TEST_F(MachiningFiguresTest, PerToolSheetOfEveryChannelAfterEarlierSheets) {
     const std::vector<std::string> want = {
         title, header, values, "", columns, "", "", // the earlier sheet, no rows
         title, header, values, "", columns, "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000",
-        "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", "", "",
-        "2(TUD2),T1,50.0000,0.0000,0.5000,0.0000,0.5000", ""};
+        "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""};
     EXPECT_EQ(lines, want);
     SetReportSheetMode(0);
 }
@@ -600,6 +599,99 @@ TEST_F(MachiningFiguresTest, ReportRunCoversEveryChannel) {
             if (!lines[i].empty()) firstCells.push_back(lines[i].substr(0, lines[i].find(',')));
         EXPECT_EQ(firstCells, c.csvRows) << c.channel << "\n" << ReadBytes(csv);
     }
+}
+
+// Both turrets hold a T1. The kernel runs one channel at a time and the run statistics are that
+// channel's: after an ordinary run or a report run the per-tool report gives the figures (distances,
+// times, speed range) to the T1 of the running channel's turret, and the other turret's T1 is no
+// tool the run used. The report data are not cleared between the runs: each turret's T1 keeps only
+// the speeds it ran at.
+TEST_F(MachiningFiguresTest, EachTurretsToolsHaveTheirOwnFigures) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const std::string none = "Totals,,0.0000,0.0000,0.0000,0.0000,0.0000";
+    const struct {
+        int channel;
+        bool reportRun;
+        const char* program;
+        std::vector<std::string> rows;     // the CSV file's rows
+        std::vector<std::wstring> toolRows; // per turret, the T1 rows: turret, speed, cutting distance
+    } cases[] = {
+        {0, false, "%\nO3125\nT01 M06\nS1000 M03\nG01 X50. F100\nM30\n%\n",
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""},
+         {L"0 1000 50.0000"}},
+        {1, false, "%\nO3126\nT01 M06\nS2000 M03\nG01 X30. F100\nM30\n%\n",
+         {none, "1(TUD2),T1,30.0000,0.0000,0.3000,0.0000,0.3000", ""},
+         {L"1 2000 30.0000"}},
+        {0, true, "%\nO3127\nT01 M06\nS1000 M03\nG01 X50. F100\nM30\n%\n",
+         {"1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000", "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""},
+         {L"0 1000 50.0000"}},
+        {1, true, "%\nO3128\nT01 M06\nS2000 M03\nG01 X30. F100\nM30\n%\n",
+         {none, "1(TUD2),T1,30.0000,0.0000,0.3000,0.0000,0.3000", ""},
+         {L"1 2000 30.0000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channel) + (c.reportRun ? " report run" : " ordinary run"));
+        table.current = c.channel;
+        FreeReportSheets();
+        const std::wstring program = WriteFile("turrets.nc", c.program);
+        if (c.reportRun) {
+            ASSERT_EQ(Report(program), 0);
+        } else {
+            // A rerun with the report reset: the run's figures start from zero.
+            ResetToolLifeCounters(Magazine());
+            RunContinuously(program);
+        }
+        const std::wstring csv = WriteFile("turrets.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0);
+        EXPECT_EQ(table.current, c.channel);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << ReadBytes(csv);
+        std::vector<std::wstring> toolRows;
+        for (int slot : {0, 1}) {
+            const ReportState& r = GetReportState();
+            ASSERT_GE(r.currentSheet[slot], 0) << slot;
+            for (const ReportRow& row : r.sheets[slot][static_cast<size_t>(r.currentSheet[slot])].rows)
+                if (row.cells[1] == L"T1")
+                    toolRows.push_back(std::to_wstring(slot) + L" " + row.cells[11] + L" " + row.cells[13]);
+        }
+        EXPECT_EQ(toolRows, c.toolRows);
+    }
+    table.current = 0;
+}
+
+// The moves before the first tool change are the running channel's: on a machine of two turrets
+// their row without tool goes with that channel's rows, its number and tool data, into its totals,
+// whichever channel comes last.
+TEST_F(MachiningFiguresTest, MovesWithoutToolGoWithTheRunningChannel) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const std::string program = "%\nO3129\nG01 X10. F100\nT01 M06\nG01 X50.\nM30\n%\n";
+    const struct {
+        int channel;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0,
+         {"1(TUD1),T1,40.0000,0.0000,0.4000,0.0000,0.4000", "2(TUD1),T0,10.0000,0.0000,0.1000,0.0000,0.1000",
+          "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000", ""}},
+        // Channel 1, which the machine cannot serve, has no totals row.
+        {1,
+         {"Totals,,0.0000,0.0000,0.0000,0.0000,0.0000", "1(TUD2),T1,40.0000,0.0000,0.4000,0.0000,0.4000",
+          "2(TUD2),T0,10.0000,0.0000,0.1000,0.0000,0.1000", ""}},
+    };
+    for (const auto& c : cases) {
+        table.current = c.channel;
+        FreeReportSheets();
+        ResetMotionState(); // no tool mounted, no figures
+        RunContinuously(WriteFile("untooled.nc", program));
+        const std::wstring csv = WriteFile("untooled.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0) << c.channel;
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u) << c.channel;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << c.channel;
+    }
+    table.current = 0;
 }
 
 // Reports of one channel and then of the other on a machine of two turrets: every sheet built
