@@ -278,10 +278,13 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
         }
         return true;
     };
-    for (int32_t t = 1; t <= e->nTileCnt && e->pBoards; ++t) {
+    // A cleared stock keeps its grid without boards: its tiles are written empty, so that the
+    // section still holds a record for every tile the header's grid has.
+    const BassBarList none;
+    for (int32_t t = 1; t <= e->nTileCnt; ++t) {
         // A tile's X board then its Y board, every record but the tile's last flagged "more".
-        const BassBarList& xb = e->pBoards->xBoards[t];
-        const BassBarList& yb = e->pBoards->yBoards[t];
+        const BassBarList& xb = e->pBoards ? e->pBoards->xBoards[t] : none;
+        const BassBarList& yb = e->pBoards ? e->pBoards->yBoards[t] : none;
         const size_t count = xb.size() + yb.size();
         if (count == 0) {
             if (!put(0, BassBar{})) return -8;

@@ -311,8 +311,10 @@ int slBassPickProcess(SLview* view, SLbass* bass, wchar_t* text1, size_t text1Si
     wchar_t first[128], second[160];
     std::swprintf(first, 128, L"X_TileNo %4ld:\tY_TileNo %4ld:\tGetZ %10ld:\r\n\t", static_cast<long>(e.nPickTileX),
                   static_cast<long>(e.nPickTileY), static_cast<long>(e.nPickLevel));
-    std::swprintf(second, 160, L"X: %10.4lf    Y: %10.4lf    Z: %10.4lf \r\n Result: %ld\r\n", r.point.x, r.point.y,
-                  r.point.z, static_cast<long>(r.result));
+    // glibc leaves a wide buffer it overflows unterminated: a point far out is cut to the buffer.
+    if (std::swprintf(second, 160, L"X: %10.4lf    Y: %10.4lf    Z: %10.4lf \r\n Result: %ld\r\n", r.point.x,
+                      r.point.y, r.point.z, static_cast<long>(r.result)) < 0)
+        second[159] = L'\0';
     WriteText(text1, text1Size, first);
     WriteText(text2, text2Size, second);
     return 0;

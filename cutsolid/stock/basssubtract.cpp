@@ -89,6 +89,7 @@ BassSubtract::BassSubtract(SLbass* s)
     }
     zMapX = zMapXNext;
     zMapY = zMapYNext;
+    gridColumns_ = e->nTileCntX;
     regionsX_ = (e->nTileCntX + kBassRegionTiles - 1) / kBassRegionTiles;
     regionsY_ = (e->nTileCntY + kBassRegionTiles - 1) / kBassRegionTiles;
     const auto regions = static_cast<size_t>(regionsX_) * static_cast<size_t>(regionsY_);

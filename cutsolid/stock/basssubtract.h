@@ -634,6 +634,7 @@ private:
         std::vector<std::pair<uint32_t, std::shared_ptr<MergeJob>>> waiters;
     };
     int32_t regionsX_ = 0, regionsY_ = 0;
+    int32_t gridColumns_ = 0; // the stock's columns when the pipeline was built
     std::unique_ptr<RegionGate[]> regions_;
     // Subtractions registered per region: written only by Register, which runs one ticket at a time.
     std::vector<uint32_t> regPushed_;

@@ -213,8 +213,9 @@ bool BassSubtract::ShiftsOnly(const tagSLm4x4s* matrix) const {
 void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
                               BassSubtractResult* result) {
     const SLbassExt* e = stock->pExt;
-    if (!e->pBoards || zMapX.size() != static_cast<size_t>(e->nTileCnt) + 1) {
-        // The stock was cleared or formed anew since the pipeline was built.
+    if (!e->pBoards || zMapX.size() != static_cast<size_t>(e->nTileCnt) + 1 || e->nTileCntX != gridColumns_) {
+        // The stock was cleared or formed anew since the pipeline was built (its tile maps and
+        // regions are laid out for the old grid, also when the new one has as many tiles).
         slDestroyFacets(facets);
         PushSubt(ticket, -11, result);
         return;

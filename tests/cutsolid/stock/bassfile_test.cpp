@@ -289,6 +289,29 @@ TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile) {
     EXPECT_NEAR(slVolumeBass(back), slVolumeBass(stock), 1e-9);
 }
 
+// Clearing (also what a failed build leaves) frees the boards but keeps the grid's counts: the
+// section of such a stock is written with every tile empty, so that it reads back instead of
+// ending short of its tiles and being refused.
+TEST_F(BassFileTest, ClearedStockIsWrittenWithEmptyTilesAndReadsBack) {
+    const int tiles = stock->pExt->nTileCnt;
+    slClearBass(stock);
+    ASSERT_EQ(stock->pExt->pBoards, nullptr);
+    ASSERT_EQ(stock->pExt->nTileCnt, tiles);
+    for (long version : {1L, 2L}) {
+        const std::wstring p = Path("cleared.bass");
+        ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, version), 0) << version;
+        const auto bytes = Slurp(dir / "cleared.bass");
+        ASSERT_EQ(bytes.size(), 18u + 932u + tiles * (version == 1 ? 16u : 20u)) << version;
+        EXPECT_TRUE(std::all_of(bytes.begin() + 950, bytes.end(), [](unsigned char c) { return c == 0; }));
+        StockPtr back;
+        int end = -1;
+        ASSERT_EQ(slReadFileBass(p.c_str(), 0, &end, back, 944, 0), 0) << version;
+        EXPECT_EQ(end, static_cast<int>(bytes.size()));
+        EXPECT_EQ(back->pExt->nTileCnt, tiles);
+        EXPECT_EQ(slVolumeBass(back), 0.0);
+    }
+}
+
 TEST_F(BassFileTest, SectionFollowedByOtherDataIsReadWhole) {
     // A grid of some thousand tiles spans several record blocks, so the data after it may start
     // inside the last block or past it.

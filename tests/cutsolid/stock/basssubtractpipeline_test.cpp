@@ -597,6 +597,32 @@ TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused) {
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), -11);
 }
 
+// The same tile count on a grid turned the other way (41 x 8 tiles, then 8 x 41): the old pipeline's
+// regions are laid out for the old rows, and a cut high up the new grid went past them.
+TEST_F(PipelineCutTest, StockFormedAnewWithTheSameTileCountIsRefused) {
+    slBassThreadPoolInit(2);
+    stocktest::StockPtr s;
+    qxpos lo{0, 0, 0}, wide{20, 3.5, 10}, tall{3.5, 20, 10}, origin{0, 0, 0};
+    double pitch = 0.5;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &wide, &origin, &pitch), 0);
+    stocktest::FillBox(s, lo, wide);
+    const int32_t tiles = s->pExt->nTileCnt;
+    slBassSubtractInit(s);
+    ASSERT_EQ(slSpecFormBass(s, &lo, &tall, &origin, &pitch), 0);
+    ASSERT_EQ(s->pExt->nTileCnt, tiles);
+    ASSERT_NE(s->pExt->nTileCntX, 41);
+    stocktest::FillBox(s, lo, tall);
+    const double before = slVolumeBass(s);
+    PipelineFacetsPtr tool(BoxTool(2, 2, 2, 2));
+    const tagSLm4x4s m = Move(1, 17, 8);
+    EXPECT_EQ(slBassSubtractSync(s, tool, &m), -11);
+    EXPECT_EQ(slVolumeBass(s), before);
+    // A pipeline built for the new grid cuts it.
+    slBassSubtractInit(s);
+    EXPECT_EQ(slBassSubtractSync(s, tool, &m), 1);
+    EXPECT_LT(slVolumeBass(s), before);
+}
+
 TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost) {
     slBassThreadPoolInit(4);
     auto s = BlockStock();

@@ -169,6 +169,28 @@ TEST_F(StockView, PickProcessReportsThePointUnderTheCursor) {
     slEndDraw(view, 0);
 }
 
+// A point too far out for the fixed-size point text (a stock whose machine matrix takes it far away)
+// is cut to the caller's size, not left unterminated and read past its end.
+TEST_F(StockView, PickPointTextTooLongIsCutToFit) {
+    Camera(0, 0, 0);
+    Begin();
+    ASSERT_EQ(slShowBass_OLD(kBassDrawPlain, stock, view, 0, nullptr), 0);
+    const qxpos at = Project({40, 60, 50});
+    view->pickPoint[0] = int(at.x);
+    view->pickPoint[1] = int(at.y);
+    // The display draws an unturned stock at its world origin; only the reported point moves.
+    stock->mMc.m[3][0] = 1e150;
+    wchar_t text1[128] = L"old";
+    std::vector<wchar_t> text2(400, L'?');
+    int tileX = -1, tileY = -1;
+    ASSERT_EQ(slBassPickProcess(view, stock, text1, 128, text2.data(), text2.size(), &tileX, &tileY, 0x1), 0);
+    const size_t len = std::wcslen(text2.data());
+    EXPECT_GT(len, 100u);
+    EXPECT_LT(len, 160u);
+    EXPECT_EQ(std::wstring(text2.data(), 3), L"X: ");
+    slEndDraw(view, 0);
+}
+
 TEST_F(StockView, TransparentFillCarriesAlpha180) {
     Camera(0, 0, 0);
     Begin();
