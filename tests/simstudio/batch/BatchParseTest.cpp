@@ -280,6 +280,35 @@ TEST_F(BatchParse, DrivePathsAreRefused) {
     std::filesystem::current_path(before);
 }
 
+// A network share ("\\server\share\...") is a place of another system too: taken as it stands it named a
+// folder from the root of this one, made there when an output was parsed. The share here is the scratch
+// folder itself, so nothing lands outside it.
+TEST_F(BatchParse, NetworkPathsAreRefused) {
+    Write("s.stl", "x\n");
+    std::string share = dir.string().substr(1); // "tmp/.../batchtestXXXXXX"
+    std::replace(share.begin(), share.end(), '/', '\\');
+    share = "\\\\" + share + "\\";
+    const struct {
+        std::string line;
+        int result;
+    } cases[] = {
+        {"LOADSTL \"" + share + "s.stl\"", 0}, // names the scratch folder's file from the root
+        {"SAVEWORK \"" + share + "unc\\o.wrk\"", 0},
+        {"REPORT time \"" + share + "rep\\t.csv\"", 0},
+        {"CUT a.nc ic_asw_a_ \"" + share + "cut\\c.wrk\"", 0},
+        {"FSZ \"" + share + "sec\\f.txt\" 0 0 100 0 5 a b c d", 0},
+        {"SAVEWORK \"" + dir.string() + "/plain/o.wrk\"", 1}, // an absolute path of this system
+    };
+    Write("a.nc", "x\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(c.line + "\n"), c.result);
+    }
+    for (const char* made : {"unc", "rep", "cut", "sec"})
+        EXPECT_FALSE(Exists(made)) << made;
+    EXPECT_TRUE(Exists("plain"));
+}
+
 // The kernel keeps these paths in 260 characters: a longer one would be cut to the name of another
 // file, so the line is refused before the batch runs.
 TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
