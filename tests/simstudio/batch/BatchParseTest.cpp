@@ -229,6 +229,32 @@ TEST_F(BatchParse, ACutWhoseProgramTheCustomerExchangeWouldReplaceRefusesTheBatc
     }
 }
 
+// The kernel deletes a cut's before- or after-cut file and writes the stock there (the item number
+// before the extension with several stocks): one that names the cut's own program would take the
+// program with it. A program without extension written again after the mode word looks like the
+// start program but is read as the work file.
+TEST_F(BatchParse, ACutWhoseWorkFileWouldBeItsProgramRefusesTheBatch) {
+    Write("O1234", "x\n");
+    Write("O12342", "x\n");
+    const struct {
+        std::string line;
+        int result;
+    } cases[] = {
+        {"CUT O1234 ic_asw_a_ O1234", 0},
+        {"CUT a.nc ic_asw_b_ a.nc", 0},
+        {"CUT a.nc ic_asw_a_ \"" + dir.string() + "/sub/../a.nc\"", 0}, // the same file by another name
+        {"CUT O12342 ic_asw_a_ O1234", 0},                              // the second stock's file
+        {"CUT O1234 ic_asw_a_ O1234.wrk", 1},
+        {"CUT a.nc ic_asw_b_ b.wrk", 1},
+        {"CUT O1234 O1234", 1}, // a start program: no work file
+    };
+    std::filesystem::create_directories(dir / "sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(c.line + "\n"), c.result);
+    }
+}
+
 TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     Write("jobs/part.stl", "x");
     ASSERT_EQ(Load("LOADSTL part.stl\n", "jobs/run.bat"), 1);
