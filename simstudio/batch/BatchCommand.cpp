@@ -52,6 +52,16 @@ bool HasDriveRoot(const std::wstring& path) {
     return letter && path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
 }
 
+bool IsPathSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// "\\server\share\..." (and the device forms "\\.\", "\\?\"): two separators before a name.
+bool HasNetworkRoot(const std::wstring& path) {
+    return path.size() >= 3 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
+           !IsPathSeparator(path[2]);
+}
+
 std::size_t SkipBlanks(const std::wstring& s) {
     std::size_t i = 0;
     while (i < s.size() && std::iswspace(s[i]))
@@ -96,8 +106,9 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
     if (!path.empty()) path = fp.GetFullPath(state.BatchFolder.c_str(), path.c_str());
     if (path.empty()) return false;
     // A drive path ("C:\...") is a place of another system: here it would be taken relative to the
-    // process's current folder, not to the batch file.
-    if (HasDriveRoot(path)) return false;
+    // process's current folder, not to the batch file. So is a network share, which here would name
+    // a folder at the root of this system (and an output's folders would be made there).
+    if (HasDriveRoot(path) || HasNetworkRoot(path)) return false;
     // A pipe or a device exists but is no input: reading one may wait for ever.
     if (mode == 1) return fp.Exists(path.c_str()) && !platform::IsSpecialFile(path);
     return fp.CreateParentFolders(path.c_str());

@@ -26,7 +26,8 @@ bool BatchWordEquals(const std::wstring& word, const wchar_t* other);
 
 // Replaces `path` by its full form relative to the batch folder. Mode 1 (input): true when it names an
 // existing file or folder. Mode 0 (output): creates missing folders above it and is true when its
-// folder exists afterwards. An empty path, or a drive path of another system ("C:\out"), gives false.
+// folder exists afterwards. An empty path, or a drive or network path of another system ("C:\out",
+// "\\server\share"), gives false.
 bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path);
 // The kernel keeps a file path in 260 characters, the last for its end: false for a longer path,
 // which it would cut to the name of another file.

@@ -39,6 +39,13 @@ std::vector<std::wstring> WorkFileTargets(const std::wstring& path) {
 
 constexpr std::int64_t kAbsent = std::numeric_limits<std::int64_t>::min();
 
+// True when `target` names `file`, also by another name.
+bool NamesFile(const std::wstring& target, const std::wstring& file) {
+    if (target == file) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::NativePath(target), platform::NativePath(file), ec);
+}
+
 std::int64_t WriteStamp(const std::wstring& path) {
     std::error_code ec;
     const std::filesystem::path native = platform::NativePath(path);
@@ -98,6 +105,12 @@ int CBCCut::Parse() {
         m_workPath = program.GetFullPath(State().BatchFolder.c_str(), file.c_str());
         if (m_workPath.empty() || !FitsKernelPath(m_workPath)) return Refuse();
     }
+    // The kernel deletes the before- or after-cut file and writes the stock there: one that names
+    // the program would take it with it. How many stocks number the files is known only when the
+    // cut runs, so every name the kernel may give them counts.
+    if (m_mode != 0)
+        for (const std::wstring& target : WorkFileTargets(m_workPath))
+            if (NamesFile(target, m_programPath)) return Refuse();
     return Accept();
 }
 

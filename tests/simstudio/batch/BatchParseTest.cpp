@@ -229,6 +229,32 @@ TEST_F(BatchParse, ACutWhoseProgramTheCustomerExchangeWouldReplaceRefusesTheBatc
     }
 }
 
+// The kernel deletes a cut's before- or after-cut file and writes the stock there (the item number
+// before the extension with several stocks): one that names the cut's own program would take the
+// program with it. A program without extension written again after the mode word looks like the
+// start program but is read as the work file.
+TEST_F(BatchParse, ACutWhoseWorkFileWouldBeItsProgramRefusesTheBatch) {
+    Write("O1234", "x\n");
+    Write("O12342", "x\n");
+    const struct {
+        std::string line;
+        int result;
+    } cases[] = {
+        {"CUT O1234 ic_asw_a_ O1234", 0},
+        {"CUT a.nc ic_asw_b_ a.nc", 0},
+        {"CUT a.nc ic_asw_a_ \"" + dir.string() + "/sub/../a.nc\"", 0}, // the same file by another name
+        {"CUT O12342 ic_asw_a_ O1234", 0},                              // the second stock's file
+        {"CUT O1234 ic_asw_a_ O1234.wrk", 1},
+        {"CUT a.nc ic_asw_b_ b.wrk", 1},
+        {"CUT O1234 O1234", 1}, // a start program: no work file
+    };
+    std::filesystem::create_directories(dir / "sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(c.line + "\n"), c.result);
+    }
+}
+
 TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     Write("jobs/part.stl", "x");
     ASSERT_EQ(Load("LOADSTL part.stl\n", "jobs/run.bat"), 1);
@@ -278,6 +304,35 @@ TEST_F(BatchParse, DrivePathsAreRefused) {
     Write("C:/s.stl", "x\n"); // even where the current folder has such a file
     EXPECT_EQ(Load("LOADSTL C:\\s.stl\n", "jobs/j.bat"), 0);
     std::filesystem::current_path(before);
+}
+
+// A network share ("\\server\share\...") is a place of another system too: taken as it stands it named a
+// folder from the root of this one, made there when an output was parsed. The share here is the scratch
+// folder itself, so nothing lands outside it.
+TEST_F(BatchParse, NetworkPathsAreRefused) {
+    Write("s.stl", "x\n");
+    std::string share = dir.string().substr(1); // "tmp/.../batchtestXXXXXX"
+    std::replace(share.begin(), share.end(), '/', '\\');
+    share = "\\\\" + share + "\\";
+    const struct {
+        std::string line;
+        int result;
+    } cases[] = {
+        {"LOADSTL \"" + share + "s.stl\"", 0}, // names the scratch folder's file from the root
+        {"SAVEWORK \"" + share + "unc\\o.wrk\"", 0},
+        {"REPORT time \"" + share + "rep\\t.csv\"", 0},
+        {"CUT a.nc ic_asw_a_ \"" + share + "cut\\c.wrk\"", 0},
+        {"FSZ \"" + share + "sec\\f.txt\" 0 0 100 0 5 a b c d", 0},
+        {"SAVEWORK \"" + dir.string() + "/plain/o.wrk\"", 1}, // an absolute path of this system
+    };
+    Write("a.nc", "x\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Load(c.line + "\n"), c.result);
+    }
+    for (const char* made : {"unc", "rep", "cut", "sec"})
+        EXPECT_FALSE(Exists(made)) << made;
+    EXPECT_TRUE(Exists("plain"));
 }
 
 // The kernel keeps these paths in 260 characters: a longer one would be cut to the name of another
