@@ -11,12 +11,14 @@ namespace {
 
 void SetEntry(tagLayerMap& e, int32_t number, const wchar_t* name, int32_t color, const wchar_t* lineType,
               int32_t show) {
-    e = tagLayerMap{};
-    e.number = number;
-    if (name) std::wcsncpy(e.name, name, 63);
-    e.color = color;
-    if (lineType) std::wcsncpy(e.lineType, lineType, 19);
-    e.show = show;
+    // Built aside: the texts may be the entry's own (a caller changing only colour or show flag).
+    tagLayerMap fresh{};
+    fresh.number = number;
+    if (name) std::wcsncpy(fresh.name, name, 63);
+    fresh.color = color;
+    if (lineType) std::wcsncpy(fresh.lineType, lineType, 19);
+    fresh.show = show;
+    e = fresh;
 }
 
 // The built-in default map of this thread: layer "0" and the end entry.

@@ -751,6 +751,20 @@ TEST(DxfLayerMaps, EntriesBeyondTheMapAreNeitherReadNorWritten) {
     slDestroyLayerMap(map);
 }
 
+TEST(DxfLayerMaps, ChangingALayerFromItsOwnNameAndLineTypeKeepsThem) {
+    // A caller changing only colour or show flag hands back the entry's own texts.
+    tagLayerMap* map = slCreateLayerMap();
+    wchar_t name[] = L"CONTOUR", dash[] = L"DASHLINE";
+    slChangeLayer(0, name, 3, dash, 1);
+    slChangeLayer(0, map[0].name, 5, map[0].lineType, 0);
+    EXPECT_STREQ(map[0].name, L"CONTOUR");
+    EXPECT_STREQ(map[0].lineType, L"DASHLINE");
+    EXPECT_EQ(map[0].color, 5);
+    EXPECT_EQ(map[0].show, 0);
+    EXPECT_EQ(map[0].number, 0);
+    slDestroyLayerMap(map);
+}
+
 TEST(DxfLayerMaps, CurrentMapIsPerThread) {
     tagLayerMap* map = slCreateLayerMap();
     map[1] = map[0];
