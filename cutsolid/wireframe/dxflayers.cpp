@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 #include "cutsolid/wireframe/dxfinternal.h"
 
@@ -128,9 +129,13 @@ int slGetLayerNumFromName(tagLayerMap* map, wchar_t* name) {
 
 namespace {
 
-// Entry n of the current map, when the map has room for it (maps hold WF_LAYERMAP_ENTRIES entries).
+// Entry n of the current map, when the map has room for it: maps hold WF_LAYERMAP_ENTRIES entries, the
+// built-in map only its two.
 bool HasEntry(int n) {
-    return Current() && n >= 0 && n < WF_LAYERMAP_ENTRIES;
+    const tagLayerMap* map = Current();
+    if (!map || n < 0) return false;
+    const int room = map == t_defaultMap.entries ? int(std::size(t_defaultMap.entries)) : WF_LAYERMAP_ENTRIES;
+    return n < room;
 }
 
 } // namespace

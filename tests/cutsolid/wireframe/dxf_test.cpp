@@ -751,6 +751,20 @@ TEST(DxfLayerMaps, EntriesBeyondTheMapAreNeitherReadNorWritten) {
     slDestroyLayerMap(map);
 }
 
+TEST(DxfLayerMaps, TheBuiltInMapHasNoEntriesBeyondItsEnd) {
+    // The built-in map holds layer "0" and its end entry only; a made map has room for every entry.
+    slSetDefaultLayerMap();
+    wchar_t name[] = L"FAR", line[] = L"SOLIDLINE";
+    for (const int n : {2, 3, 40, WF_LAYERMAP_ENTRIES - 1}) {
+        slChangeLayer(n, name, 7, line, 1);
+        EXPECT_EQ(slGetColorFromLayer(n), 0) << n;
+        EXPECT_EQ(slGetShowflgFromLayer(n), 0) << n;
+    }
+    EXPECT_EQ(slGetCurentLayerCnt(), 1);
+    EXPECT_STREQ(slGetCurentLayerMap()[0].name, L"0");
+    EXPECT_EQ(slGetShowflgFromLayer(0), 1);
+}
+
 TEST(DxfLayerMaps, ChangingALayerFromItsOwnNameAndLineTypeKeepsThem) {
     // A caller changing only colour or show flag hands back the entry's own texts.
     tagLayerMap* map = slCreateLayerMap();
