@@ -14,7 +14,18 @@ constexpr double kPi = 3.14159265358979323846;
 thread_local long expectedCnvx = 0;
 thread_local long expectedCncv = 0;
 
-template <class P> void freeArrays(P* p) {
+// The arrays the latest first push allocated and their size. The expected count can change under a
+// polygon that is still being filled (another one initialised meanwhile), so later pushes are held to
+// the arrays they write into.
+struct Fill {
+    const double* x = nullptr;
+    long size = 0;
+};
+thread_local Fill fillCnvx;
+thread_local Fill fillCncv;
+
+template <class P> void freeArrays(P* p, Fill& fill) {
+    if (p->x && p->x == fill.x) fill = Fill{};
     std::free(p->x);
     std::free(p->y);
     std::free(p->edge);
@@ -34,15 +45,23 @@ template <class P> long allocArrays(P* p, long n) {
     return 0;
 }
 
-template <class P> long push(P* p, long expected, double x, double y) {
-    if (!p || p->n >= expected) return -1;
+// Stores one vertex; true in *complete when it was the last one the arrays hold.
+template <class P> long push(P* p, long expected, Fill& fill, double x, double y, bool* complete) {
+    *complete = false;
+    if (!p || p->n < 0) return -1;
     if (p->n == 0) {
+        if (expected < 3) return -1;
         const long rc = allocArrays(p, expected);
         if (rc != 0) return rc;
+        fill = Fill{p->x, expected};
+    } else if (!p->x || p->x != fill.x || p->n >= fill.size) {
+        // Full, or arrays of an earlier fill whose size is not known: nothing may be written.
+        return -1;
     }
     p->x[p->n] = x;
     p->y[p->n] = y;
     ++p->n;
+    *complete = p->n == fill.size;
     return 0;
 }
 
@@ -82,11 +101,11 @@ double vertexAngle(const SLg2cncv* p, long i) {
 } // namespace
 
 void slG2DestroyCnvxElm(SLg2cnvx* p) {
-    if (p) freeArrays(p);
+    if (p) freeArrays(p, fillCnvx);
 }
 
 void slG2DestroyCncvElm(SLg2cncv* p) {
-    if (p) freeArrays(p);
+    if (p) freeArrays(p, fillCncv);
 }
 
 SLg2cnvx* slG2DestroyCnvx(SLg2cnvx* p) {
@@ -116,8 +135,9 @@ long slG2InitCncv(SLg2cncv* p, long n) {
 }
 
 long slG2PushCnvxVrtx(SLg2cnvx* p, double x, double y) {
-    const long rc = push(p, expectedCnvx, x, y);
-    if (rc != 0 || p->n != expectedCnvx) return rc;
+    bool complete = false;
+    const long rc = push(p, expectedCnvx, fillCnvx, x, y, &complete);
+    if (rc != 0 || !complete) return rc;
     for (long i = 0; i < p->n; ++i) {
         const long j = (i + 1) % p->n;
         SLg2line& e = p->edge[i];
@@ -128,8 +148,9 @@ long slG2PushCnvxVrtx(SLg2cnvx* p, double x, double y) {
 }
 
 long slG2PushCncvVrtx(SLg2cncv* p, double x, double y) {
-    const long rc = push(p, expectedCncv, x, y);
-    if (rc != 0 || p->n != expectedCncv) return rc;
+    bool complete = false;
+    const long rc = push(p, expectedCncv, fillCncv, x, y, &complete);
+    if (rc != 0 || !complete) return rc;
     for (long i = 0; i < p->n; ++i) {
         const long j = (i + 1) % p->n;
         slG2BuildLSeg2Vrtx(&p->edge[i], p->x[i], p->y[i], p->x[j], p->y[j]);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 #include "cutsolid/wireframe/dxfinternal.h"
 
@@ -11,12 +12,14 @@ namespace {
 
 void SetEntry(tagLayerMap& e, int32_t number, const wchar_t* name, int32_t color, const wchar_t* lineType,
               int32_t show) {
-    e = tagLayerMap{};
-    e.number = number;
-    if (name) std::wcsncpy(e.name, name, 63);
-    e.color = color;
-    if (lineType) std::wcsncpy(e.lineType, lineType, 19);
-    e.show = show;
+    // Built aside: the texts may be the entry's own (a caller changing only colour or show flag).
+    tagLayerMap fresh{};
+    fresh.number = number;
+    if (name) std::wcsncpy(fresh.name, name, 63);
+    fresh.color = color;
+    if (lineType) std::wcsncpy(fresh.lineType, lineType, 19);
+    fresh.show = show;
+    e = fresh;
 }
 
 // The built-in default map of this thread: layer "0" and the end entry.
@@ -126,9 +129,13 @@ int slGetLayerNumFromName(tagLayerMap* map, wchar_t* name) {
 
 namespace {
 
-// Entry n of the current map, when the map has room for it (maps hold WF_LAYERMAP_ENTRIES entries).
+// Entry n of the current map, when the map has room for it: maps hold WF_LAYERMAP_ENTRIES entries, the
+// built-in map only its two.
 bool HasEntry(int n) {
-    return Current() && n >= 0 && n < WF_LAYERMAP_ENTRIES;
+    const tagLayerMap* map = Current();
+    if (!map || n < 0) return false;
+    const int room = map == t_defaultMap.entries ? int(std::size(t_defaultMap.entries)) : WF_LAYERMAP_ENTRIES;
+    return n < room;
 }
 
 } // namespace

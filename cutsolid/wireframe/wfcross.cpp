@@ -139,6 +139,9 @@ long slCopyOneCpList(tagCpList* target, tagCpList* source) {
     if (!target || !source) return -1;
     tagWireframe* element = WfAllocElement();
     if (!element) return -1;
+    // The copy is taken before the target's old element goes: it may be the source's own.
+    const bool haveElement = source->element != nullptr;
+    if (haveElement) WfElementCopy(element, source->element);
     slDestroyWireFrame(target->element);
     target->element = element;
     target->next = nullptr;
@@ -146,8 +149,7 @@ long slCopyOneCpList(tagCpList* target, tagCpList* source) {
     target->x = source->x;
     target->y = source->y;
     target->value2 = source->value2;
-    if (!source->element) return -1;
-    WfElementCopy(target->element, source->element);
+    if (!haveElement) return -1;
     target->value3 = source->value3;
     return 0;
 }

@@ -70,9 +70,13 @@ tagWireframe* ReversedFullCopy(const tagWireframe* source) {
 
 long slCopyWireFrame(tagWireframe* source, tagWireframe* target) {
     if (!source || !target) return -1;
-    WfTruncateAfterFirst(target);
+    // The copy is taken before the target's tail goes: source and target may share elements (a list
+    // copied onto itself, or one part of a list onto another).
     tagWireframe* copy = ReversedFullCopy(source);
-    if (!copy) return -6;
+    if (!copy) {
+        WfTruncateAfterFirst(target);
+        return -6;
+    }
     WfAdoptList(target, copy);
     return 0;
 }

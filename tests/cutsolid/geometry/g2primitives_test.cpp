@@ -192,6 +192,82 @@ TEST_F(G2, ConcavePolygonLocationOrientationConvexity) {
         EXPECT_EQ(slG2DestroyCncv(p), nullptr);
 }
 
+// The expected count is one per thread, so pushes can come for a polygon whose arrays were sized by an
+// earlier initialisation. They must stay inside those arrays: a polygon whose fill was overtaken by
+// another one takes no more vertices, one that is still the latest fill stops at its own size.
+template <class P> struct PolygonOps;
+template <> struct PolygonOps<SLg2cncv> {
+    static long Init(SLg2cncv* p, long n) { return slG2InitCncv(p, n); }
+    static long Push(SLg2cncv* p, double x, double y) { return slG2PushCncvVrtx(p, x, y); }
+    static long Locate(SLg2cncv* p, double x, double y) { return slG2LocVrtxOnCncv(x, y, p); }
+    static void Free(SLg2cncv* p) { slG2DestroyCncvElm(p); }
+};
+template <> struct PolygonOps<SLg2cnvx> {
+    static long Init(SLg2cnvx* p, long n) { return slG2InitCnvx(p, n); }
+    static long Push(SLg2cnvx* p, double x, double y) { return slG2PushCnvxVrtx(p, x, y); }
+    static long Locate(SLg2cnvx* p, double x, double y) { return slG2LocVrtxOnCnvx(x, y, p); }
+    static void Free(SLg2cnvx* p) { slG2DestroyCnvxElm(p); }
+};
+
+template <class P> void CheckPushesStayInsideTheirArrays() {
+    using Ops = PolygonOps<P>;
+    const double tri[3][2] = {{0, 0}, {4, 0}, {0, 4}};
+    // A triangle begun, then a larger polygon initialised and begun: the triangle is no longer filled.
+    {
+        P p{}, q{};
+        ASSERT_EQ(Ops::Init(&p, 3), 0);
+        ASSERT_EQ(Ops::Push(&p, tri[0][0], tri[0][1]), 0);
+        ASSERT_EQ(Ops::Init(&q, 8), 0);
+        ASSERT_EQ(Ops::Push(&q, 0, 0), 0);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Ops::Push(&p, 1, 1), -1) << i;
+        EXPECT_EQ(p.n, 1);
+        Ops::Free(&p);
+        Ops::Free(&q);
+    }
+    // A larger count initialised but not yet begun: the triangle is completed at its own size, with its
+    // edges, and takes nothing beyond.
+    {
+        P p{}, q{};
+        ASSERT_EQ(Ops::Init(&p, 3), 0);
+        ASSERT_EQ(Ops::Push(&p, tri[0][0], tri[0][1]), 0);
+        ASSERT_EQ(Ops::Init(&q, 8), 0);
+        for (int i = 1; i < 3; ++i)
+            ASSERT_EQ(Ops::Push(&p, tri[i][0], tri[i][1]), 0) << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Ops::Push(&p, 1, 1), -1) << i;
+        EXPECT_EQ(p.n, 3);
+        EXPECT_EQ(Ops::Locate(&p, 1, 1), 1);
+        EXPECT_EQ(Ops::Locate(&p, 3, 3), 2);
+        Ops::Free(&p);
+    }
+    // A full triangle whose re-initialisation is refused keeps its count; after a larger fill began it
+    // takes no vertex. One whose arrays were released takes none either.
+    {
+        P p{}, q{};
+        ASSERT_EQ(Ops::Init(&p, 3), 0);
+        for (const auto& v : tri)
+            ASSERT_EQ(Ops::Push(&p, v[0], v[1]), 0);
+        ASSERT_EQ(Ops::Init(&q, 8), 0);
+        ASSERT_EQ(Ops::Push(&q, 0, 0), 0);
+        EXPECT_EQ(Ops::Init(&p, 2), -1);
+        EXPECT_EQ(Ops::Push(&p, 1, 1), -1);
+        EXPECT_EQ(p.n, 3);
+        Ops::Free(&p);
+        EXPECT_EQ(Ops::Push(&p, 1, 1), -1);
+        Ops::Free(&q);
+        EXPECT_EQ(Ops::Push(&q, 1, 1), -1);
+    }
+}
+
+TEST_F(G2, ConcavePolygonPushesStayInsideTheirArrays) {
+    CheckPushesStayInsideTheirArrays<SLg2cncv>();
+}
+
+TEST_F(G2, ConvexPolygonPushesStayInsideTheirArrays) {
+    CheckPushesStayInsideTheirArrays<SLg2cnvx>();
+}
+
 TEST_F(G2, ConvexPolygonAndTriangleLocation) {
     SLg2cnvx* p = slG2CreateCnvx();
     EXPECT_EQ(slG2LocVrtxOnCnvx(0, 0, p), 1); // no vertices

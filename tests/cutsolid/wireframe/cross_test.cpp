@@ -220,6 +220,23 @@ TEST(WireframeCpList, CopyOwnsAnElementCopy) {
     EXPECT_EQ(slDestroyCpList(src), nullptr);
 }
 
+TEST(WireframeCpList, CopyOntoItselfKeepsItsElement) {
+    tagCpList* entry = slCreateCpList();
+    entry->x = 3;
+    entry->value3 = 4;
+    entry->element = Arc(1, 2, 5, 0, 90, WF_CW);
+    entry->element->layer = 6;
+    ASSERT_EQ(slCopyOneCpList(entry, entry), 0);
+    ASSERT_NE(entry->element, nullptr);
+    EXPECT_EQ(entry->element->kind, WF_ARC);
+    EXPECT_EQ(entry->element->v[3], 5.0);
+    EXPECT_EQ(entry->element->direction, WF_CW);
+    EXPECT_EQ(entry->element->layer, 6);
+    EXPECT_EQ(entry->x, 3.0);
+    EXPECT_EQ(entry->value3, 4);
+    slDestroyCpList(entry);
+}
+
 struct ColorCase {
     const char* name;
     double u1, v1, u2, v2; // profile line W in the common plane: u is its z, v its x

@@ -751,6 +751,34 @@ TEST(DxfLayerMaps, EntriesBeyondTheMapAreNeitherReadNorWritten) {
     slDestroyLayerMap(map);
 }
 
+TEST(DxfLayerMaps, TheBuiltInMapHasNoEntriesBeyondItsEnd) {
+    // The built-in map holds layer "0" and its end entry only; a made map has room for every entry.
+    slSetDefaultLayerMap();
+    wchar_t name[] = L"FAR", line[] = L"SOLIDLINE";
+    for (const int n : {2, 3, 40, WF_LAYERMAP_ENTRIES - 1}) {
+        slChangeLayer(n, name, 7, line, 1);
+        EXPECT_EQ(slGetColorFromLayer(n), 0) << n;
+        EXPECT_EQ(slGetShowflgFromLayer(n), 0) << n;
+    }
+    EXPECT_EQ(slGetCurentLayerCnt(), 1);
+    EXPECT_STREQ(slGetCurentLayerMap()[0].name, L"0");
+    EXPECT_EQ(slGetShowflgFromLayer(0), 1);
+}
+
+TEST(DxfLayerMaps, ChangingALayerFromItsOwnNameAndLineTypeKeepsThem) {
+    // A caller changing only colour or show flag hands back the entry's own texts.
+    tagLayerMap* map = slCreateLayerMap();
+    wchar_t name[] = L"CONTOUR", dash[] = L"DASHLINE";
+    slChangeLayer(0, name, 3, dash, 1);
+    slChangeLayer(0, map[0].name, 5, map[0].lineType, 0);
+    EXPECT_STREQ(map[0].name, L"CONTOUR");
+    EXPECT_STREQ(map[0].lineType, L"DASHLINE");
+    EXPECT_EQ(map[0].color, 5);
+    EXPECT_EQ(map[0].show, 0);
+    EXPECT_EQ(map[0].number, 0);
+    slDestroyLayerMap(map);
+}
+
 TEST(DxfLayerMaps, CurrentMapIsPerThread) {
     tagLayerMap* map = slCreateLayerMap();
     map[1] = map[0];

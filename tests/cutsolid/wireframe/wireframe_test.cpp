@@ -54,6 +54,31 @@ TEST(Wireframe, CopyReportsMemoryShortageAndKeepsTheFirstElement) {
     EXPECT_EQ(target.head->v[0], 9.0);
 }
 
+// Source and target may be elements of one list: the copy is taken from the source as it was before the
+// target's old tail went.
+TEST(Wireframe, CopyBetweenElementsOfOneListReadsTheSourceBeforeFreeingTheTarget) {
+    struct Case {
+        int source, target; // element indices into the list 0, 1, 2, 3
+    } cases[] = {{0, 0}, {2, 2}, {1, 0}, {3, 0}, {0, 1}, {0, 3}};
+    for (const Case& c : cases) {
+        List l(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0), Line(2, 0, 3, 0), Line(3, 0, 4, 0)}));
+        const auto before = Elements(l.get());
+        for (size_t i = 0; i < before.size(); ++i) {
+            before[i]->dxfColor = 10 + int(i);
+            before[i]->normal = {0, 0, double(i)};
+        }
+        ASSERT_EQ(slCopyWireFrame(before[c.source], before[c.target]), 0) << c.source << "->" << c.target;
+        const auto v = Elements(before[c.target]);
+        ASSERT_EQ(v.size(), before.size() - c.source) << c.source << "->" << c.target;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const double from = double(before.size() - 1 - k); // reversed order
+            EXPECT_EQ(v[k]->v[0], from) << c.source << "->" << c.target << " element " << k;
+            EXPECT_EQ(v[k]->dxfColor, 10 + int(from)) << c.source << "->" << c.target << " element " << k;
+            EXPECT_EQ(v[k]->normal.z, from) << c.source << "->" << c.target << " element " << k;
+        }
+    }
+}
+
 TEST(Wireframe, CombineCopiesBothPartsInCopyOrder) {
     List a(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0)}));
     List b(Chain({Line(5, 0, 6, 0)}));
