@@ -251,8 +251,12 @@ int32_t CQxPrjSrAxis::ReadItem(int32_t id) {
     const int32_t n = CountValues();
     if (id == kHeaderFirst || id == kHeaderLast) {
         // A record without a name is written with its line ending after the table size: it is
-        // still addressed, so that its sub-lines do not land on the record before it.
-        if (n < 2) return 0;
+        // still addressed, so that its sub-lines do not land on the record before it. A line without
+        // its table size is no header of ours: it and its sub-lines address no record.
+        if (n < 2) {
+            m_nCurWorkCoord = -1;
+            return 0;
+        }
         int32_t index = ReadLongToken(*list, 0);
         const std::wstring name = n >= 3 ? list->values[2] : std::wstring();
         // Older tables kept the eight G54.2 entries at 56-63.

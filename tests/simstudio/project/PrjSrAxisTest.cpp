@@ -198,4 +198,23 @@ TEST_F(PrjSrAxisTest, RecordWithoutANameKeepsItsOffsets) {
     EXPECT_EQ(fresh.workCoords[7].fixtureOffset[2], -2.25);
 }
 
+TEST_F(PrjSrAxisTest, HeaderWithoutItsTableSizeTakesNoOtherRecordsLines) {
+    // A header line that gives only its index, readable or not, addresses no
+    // record: its sub-lines must not land on the record of the header before it.
+    const char* const headers[] = {".setting.WORK5SYS[0] 7", ".setting.WORK5SYS[0] x"};
+    for (const char* header : headers) {
+        FakeKernel fresh;
+        Load(fresh, kHeader21 + ".setting.WORK5SYS[0] 2 316 G54\r\n.W5SV 100.0000" + Zeros(8) +
+                        "\r\n.W5SF 0 1.0000" + Zeros(8) + "\r\n" + header + "\r\n.W5SV 5.0000 6.0000" +
+                        Zeros(7) + "\r\n.W5SF 4 9.0000" + Zeros(8) + "\r\n");
+        EXPECT_EQ(fresh.workCoords[2].offsetOld[0], 100.0) << header;
+        EXPECT_EQ(fresh.workCoords[2].offsetOld[1], 0.0) << header;
+        EXPECT_EQ(fresh.workCoords[2].fixtureCode, 0) << header;
+        EXPECT_EQ(fresh.workCoords[2].fixtureOffset[0], 1.0) << header;
+        EXPECT_EQ(fresh.workCoords[7].offsetOld[0], 0.0) << header;
+        EXPECT_EQ(fresh.workCoords[7].fixtureCode, 0) << header;
+        EXPECT_EQ(fresh.workCoords[7].name, L"G59") << header;
+    }
+}
+
 } // namespace
