@@ -199,6 +199,41 @@ TEST_F(CompensationTest, RepeatedCommandWithANegativeOffsetKeepsItsSide) {
     }
 }
 
+// A side command whose block brings a negative offset means the other side, and the blocks before
+// it, which read it ahead, meet it on that side: the path is the one of the same command on the
+// other side with the positive offset.
+TEST_F(CompensationTest, NegativeOffsetOfABlockReadAheadTakesItsSideThere) {
+    SetDiameterOffset(1, false, 5.0);
+    SetDiameterOffset(2, false, -5.0);
+    struct Case {
+        const char* block;
+        const char* same;
+    } cases[] = {
+        {"N3 G42 D2 X30.", "N3 G41 D1 X30."},
+        {"N3 G41 D2 X30.", "N3 G42 D1 X30."},
+        {"N5 G41 D2 X50.", "N5 G42 D1 X50."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        const auto edited = [](std::string block) {
+            std::string program = kCompContour;
+            const std::string plain = block.substr(0, 2) + block.substr(block.rfind(' '));
+            program.replace(program.find(plain), plain.size(), block);
+            return program;
+        };
+        Run(edited(c.same));
+        const std::vector<P2> want = CutPath();
+        Run(edited(c.block));
+        std::vector<P2> got = CutPath();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "point " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << "point " << i;
+        }
+        EXPECT_EQ(CompAlarms(), 0);
+    }
+}
+
 TEST_F(CompensationTest, OffsetLargerThanAnInsideArcStopsBeforeTheArc) {
     SetDiameterOffset(3, false, 12.0);
     std::string program = kCompContour;
