@@ -389,6 +389,43 @@ TEST_F(CompensationTest, NegativeOffsetTakesTheOtherSideInForce) {
     GetNcRunState().RunMode = 0;
 }
 
+// A side command read ahead notes the side its run takes with a negative offset value: the other
+// one for the radius commands, its letter's for the diameter, Seicos and nose-radius commands.
+TEST_F(CompensationTest, SideReadAheadIsTheSideOfTheRunForANegativeOffset) {
+    ToolOffsetState& o = GetToolOffsetState();
+    o.ToolCompEnabled = 1;
+    o.DNumber = 1, o.DWordGiven = 1, o.DValue = -5.0;
+    GetCompensationState().CompModeState = 14145; // the Seicos commands' diameter mode
+    const struct {
+        const char* what;
+        int (*command)(NcAddressGroup*, NcCommandDef*);
+        int32_t side;
+    } cases[] = {
+        {"radius left", OnCmd_RADIUS_COMP_LEFT, 1430},
+        {"radius right", OnCmd_RADIUS_COMP_RIGHT, 1420},
+        {"diameter left", OnCmd_DIA_COMP_LEFT, 1420},
+        {"diameter right", OnCmd_DIA_COMP_RIGHT, 1430},
+        {"Seicos left", OnCmd_RADIUS_COMP_LEFT_SEICOS, 1420},
+        {"Seicos right", OnCmd_RADIUS_COMP_RIGHT_SEICOS, 1430},
+        {"nose left", OnCmd_NOSE_R_COMP_LEFT, 1420},
+        {"nose right", OnCmd_NOSE_R_COMP_RIGHT, 1430},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t mode : {1202, 1204}) {
+            RadiusCompMode() = 1441;
+            GetCompensationState().LookaheadCompState = 1441;
+            GetCompensationState().CompOffsetAmount = -5.0;
+            GetNcRunState().RunMode = mode;
+            c.command(nullptr, nullptr);
+            EXPECT_EQ(GetCompensationState().LookaheadCompState, c.side) << "run mode " << mode;
+        }
+    }
+    GetCompensationState().CompModeState = 1441;
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
+}
+
 // Corners of two lines: the 90-degree outside corner meets at r sqrt(2); a sharper one gets the
 // square pair; a tangent joint adds nothing.
 TEST_F(CompensationTest, CornerRules) {
