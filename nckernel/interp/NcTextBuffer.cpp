@@ -3,6 +3,8 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/TextScan.h"
 
+#include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,54 @@ void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
         p -= last - first;
     else if (p > first)
         p = first;
+}
+
+// The block starts the interpreter holds while blocks are read ahead or a call's stop is pending:
+// the executed block, the calling block and the stacked blocks. The editor's execution line comes
+// from them, so they go with their block's text through edits.
+std::vector<int64_t*> HeldBlockStarts() {
+    NcExecutionPosition& e = GetNcExecutionPosition();
+    std::vector<int64_t*> out = {&e.execBlockPos, &e.callStopPos};
+    for (LookAheadNode* n = GetLookAheadState().stack; n != nullptr; n = n->next)
+        out.push_back(&n->textPosition);
+    return out;
+}
+
+// Where the last edit, a deletion, closed up the text, and the held starts it closed onto that
+// place from the text after it (the rest stood there before).
+struct ClosedUp {
+    int64_t at = kNoTextPos;
+    std::vector<const int64_t*> fromAfter;
+} g_closedUp;
+
+// A held start at the very place of an insertion goes behind the inserted text when that text
+// replaces what lay before the start (the editor replaces a line by a deletion and an insertion
+// at its start), or, after no deletion there, when it ends with a block end: the inserted text then
+// forms blocks of its own before the start's block. Otherwise the inserted text joins the block.
+void MoveHeldStartsForInsert(int64_t pos, const wchar_t* chars, int64_t n) {
+    const bool replacing = g_closedUp.at == pos;
+    const bool endsBlock = IsBlockEnd(chars[n - 1]);
+    for (int64_t* p : HeldBlockStarts()) {
+        if (*p < 1) continue;
+        if (*p > pos) {
+            *p += n;
+        } else if (*p == pos) {
+            const auto& after = g_closedUp.fromAfter;
+            const bool fromAfter = std::find(after.begin(), after.end(), p) != after.end();
+            if (replacing ? fromAfter : endsBlock) *p += n;
+        }
+    }
+    g_closedUp = ClosedUp{};
+}
+
+void MoveHeldStartsForDelete(int64_t first, int64_t last) {
+    g_closedUp = ClosedUp{};
+    g_closedUp.at = first;
+    for (int64_t* p : HeldBlockStarts()) {
+        if (*p < 1) continue;
+        if (*p > first && *p <= last) g_closedUp.fromAfter.push_back(p);
+        MoveForDelete(*p, first, last);
+    }
 }
 
 void RecomputeBlock(NcTextBuffer& b) {
@@ -136,6 +187,7 @@ bool InsertNcTextChars(int64_t pos, const wchar_t* chars, int64_t count) {
     }
     MoveForInsert(b.firstBlock, pos, count);
     MoveForInsert(b.currentBlockPos, pos, count);
+    MoveHeldStartsForInsert(pos, chars, count);
     b.scanPos = std::clamp<int64_t>(b.scanPos, 1, b.textEnd);
     RecomputeBlock(b);
     ++b.textGeneration;
@@ -162,6 +214,7 @@ long DeleteNcTextChars(int64_t first, int64_t last) {
     }
     MoveForDelete(b.firstBlock, first, last);
     MoveForDelete(b.currentBlockPos, first, last);
+    MoveHeldStartsForDelete(first, last);
     b.cursor = std::clamp<int64_t>(b.cursor, 1, b.textEnd);
     b.scanPos = std::clamp<int64_t>(b.scanPos, 1, b.textEnd);
     RecomputeBlock(b);

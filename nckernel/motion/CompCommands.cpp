@@ -94,10 +94,13 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
     return 0;
 }
 
-// The side a left or right command asks for, seen in the look-ahead.
-int NoteLookaheadSide(bool left) {
+// The side a left or right command asks for, seen in the look-ahead. byValue: the command takes
+// the other side for a negative offset value (the radius commands); the others keep their letter's
+// side, a negative value cutting across it with the amount.
+int NoteLookaheadSide(bool left, bool byValue = true) {
     const ToolOffsetState& o = GetToolOffsetState();
-    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : MeantSide(left);
+    const int32_t side = byValue ? MeantSide(left) : (left != SideSwapped()) ? 1420 : 1430;
+    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : side;
     NoteLookaheadElement();
     return 0;
 }
@@ -235,13 +238,13 @@ int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_DIA_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
-    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    if (RunMode() == 1204) return NoteLookaheadSide(true, false);
     return DiameterSide(true, 3, group, def, true);
 }
 
 int OnCmd_DIA_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
-    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    if (RunMode() == 1204) return NoteLookaheadSide(false, false);
     return DiameterSide(false, 5, group, def, true);
 }
 
@@ -261,13 +264,13 @@ int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_NOSE_R_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
-    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    if (RunMode() == 1204) return NoteLookaheadSide(true, false);
     return NoseSide(true, group, def);
 }
 
 int OnCmd_NOSE_R_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
-    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    if (RunMode() == 1204) return NoteLookaheadSide(false, false);
     return NoseSide(false, group, def);
 }
 
@@ -281,13 +284,13 @@ int OnCmd_NOSE_R_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_RADIUS_COMP_LEFT_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
-    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    if (RunMode() == 1204) return NoteLookaheadSide(true, false);
     return SeicosSide(true, group, def);
 }
 
 int OnCmd_RADIUS_COMP_RIGHT_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
-    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    if (RunMode() == 1204) return NoteLookaheadSide(false, false);
     return SeicosSide(false, group, def);
 }
 

@@ -138,6 +138,33 @@ int WorkOffsetColumnOfAxis(const NcAxisRecord& a) {
     }
 }
 
+// The value cutter offset n gives: the dialect knows its offset memory (wear or not, one table or
+// two, a tool call's delta), and the machine file may derive it from the mounted tool. False
+// without either (the value of the previous word stays). store: a radius derived from the tool is
+// kept in the offset table too.
+bool CutterOffsetValue(NcAddressGroup* group, NcCommandDef* def, int n, bool store, double& value) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    NcAddressGroup own;
+    own.letter = group ? group->letter : L'D';
+    vardats answer;
+    CncSetCutterDiameterOffset(group ? group : &own, def, &answer);
+    bool found = answer.state != 0;
+    if (found) value = answer.value;
+    if (!ToolMounted()) return found;
+    const double radius = GetActiveToolState().dimensions[0] / 2.0;
+    const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
+    if (o.SetDOffsetMode == 1 || automatic) {
+        if (store) GetOffsetTables().diameter.geometry[n - 1] = radius;
+        value = radius + (o.SetDWear ? DiameterOffsetOf(n, true) : 0.0);
+        return true;
+    }
+    if (o.SetDOffsetMode == 101) {
+        value = radius - 0.01;
+        return true;
+    }
+    return found;
+}
+
 } // namespace
 
 int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
@@ -160,6 +187,12 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         if (n == 0) {
             if (c.LookaheadCompState != 1441) OnCmd_RADIUS_COMP_CANCEL(nullptr, nullptr);
             o.DNumber = 0;
+        } else if (n >= 1 && n < limit) {
+            // A side command read ahead takes the other side for a negative value, as it will in
+            // its run: the value is noted (the look-ahead puts the offset state back).
+            double value = 0.0;
+            o.DNumber = n;
+            if (CutterOffsetValue(group, def, n, false, value)) o.DValue = value;
         }
         return 0;
     }
@@ -177,29 +210,12 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         WriteCutterOffsetStatus(letter, n);
         return 0;
     }
-    // The dialect knows its offset memory (wear or not, one table or two, a tool call's delta);
-    // without an answer the value of the previous word stays.
-    NcAddressGroup own;
-    own.letter = letter;
-    vardats answer;
-    CncSetCutterDiameterOffset(group ? group : &own, def, &answer);
     if (letter == L'D') o.ModalDCode = n;
     if (letter == L'H') o.ModalHCode = n;
-    if (answer.state != 0) {
-        o.DValue = answer.value;
-        c.CompOffsetAmount = o.DValue;
-    }
-    if (ToolMounted()) {
-        const double radius = GetActiveToolState().dimensions[0] / 2.0;
-        const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
-        if (o.SetDOffsetMode == 1 || automatic) {
-            GetOffsetTables().diameter.geometry[n - 1] = radius;
-            o.DValue = radius + (o.SetDWear ? DiameterOffsetOf(n, true) : 0.0);
-            c.CompOffsetAmount = o.DValue;
-        } else if (o.SetDOffsetMode == 101) {
-            o.DValue = radius - 0.01;
-            c.CompOffsetAmount = o.DValue;
-        }
+    double value = 0.0;
+    if (CutterOffsetValue(group, def, n, true, value)) {
+        o.DValue = value;
+        c.CompOffsetAmount = value;
     }
     WriteCutterOffsetStatus(letter, n);
     return 0;

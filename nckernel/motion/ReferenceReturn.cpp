@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisValues.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -154,13 +155,16 @@ void TargetInProgram(const bool given[3], double out[3]) {
         out[i] = p[i];
 }
 
-// The returning axes lose their length offsets; a full cancel clears the active offset too.
+// The returning axes lose their length offsets and the turning tool's offset; a full cancel clears
+// the active offset too.
 void CancelLengthOffsets(const bool given[3], bool full) {
     ToolOffsetState& o = GetToolOffsetState();
     ChannelState& k = CurrentChannelState();
+    double* lathe = GetLatheOffsetState().LatheToolOffsetVector;
     for (int i = 0; i < 3; ++i) {
         if (!given[i]) continue;
         o.LengthOffsetVector[i] = 0.0;
+        lathe[i] = 0.0;
         if (full) {
             k.toolLengthVector[i] = 0.0;
             o.ActiveLengthOffset[i] = 0.0;
@@ -277,10 +281,12 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             for (int i = 0; i < 3; ++i)
                 cs.ReferenceIntermediatePoint[i] = intermediate[i];
 
-            double savedVector[3], savedActive[3];
+            double savedVector[3], savedActive[3], savedLathe[3];
+            double* lathe = GetLatheOffsetState().LatheToolOffsetVector;
             for (int i = 0; i < 3; ++i) {
                 savedVector[i] = o.LengthOffsetVector[i];
                 savedActive[i] = o.ActiveLengthOffset[i];
+                savedLathe[i] = lathe[i];
             }
             double target[3];
             TargetInProgram(given, target);
@@ -309,6 +315,7 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
                     o.LengthOffsetVector[i] = savedVector[i];
                     o.ActiveLengthOffset[i] = savedActive[i];
                     k.toolLengthVector[i] = savedVector[i];
+                    lathe[i] = savedLathe[i];
                 }
                 PutPositionRecord(0);
                 UpdateWorkPosition();

@@ -228,4 +228,82 @@ TEST_F(LookAheadTest, ExecutionPositionFollowsStackedBlocks) {
     EXPECT_FALSE(e.lookAheadNonEmpty);
 }
 
+// The editor's execution line comes from the stacked block being executed while blocks are read
+// ahead, and from the calling block while a call's stop is pending: those block starts, and those of
+// the blocks still stacked, stay on their block's text through edits of the program, as the text
+// cursor's own positions do.
+TEST_F(LookAheadTest, HeldBlockStartsGoWithTheirTextThroughEdits) {
+    enum Edit { kInsert, kDelete, kReplaceLine };
+    struct Case {
+        const char* what;
+        Edit edit;
+        int line;   // the line edited
+        int column; // -1: the line's end
+        const wchar_t* text;
+        int expected; // the line the held starts are at afterwards; they start on line 3
+    } cases[] = {
+        {"line break at the end of the line above", kInsert, 2, -1, L"\n", 4},
+        {"line break splitting the line above", kInsert, 2, 1, L"\n", 4},
+        {"line break at the start of the held line", kInsert, 3, 0, L"\n", 4},
+        {"line break splitting the held line", kInsert, 3, 1, L"\n", 3},
+        {"text typed into the line above", kInsert, 2, 1, L"Y7", 3},
+        {"text typed at the start of the held line", kInsert, 3, 0, L"Y7", 3},
+        {"characters deleted in the line above", kDelete, 2, 0, L"F", 3},
+        {"line above joined to the one before", kDelete, 1, -1, L"\n", 2},
+        {"line above replaced", kReplaceLine, 2, 0, L"G0X9", 3},
+        {"held line replaced", kReplaceLine, 3, 0, L"G0X9", 3},
+        {"line inserted above", kInsert, 2, 0, L"M1\n", 4},
+        {"line inserted at the held line", kInsert, 3, 0, L"M1\n", 4},
+        {"line inserted below", kInsert, 4, 0, L"M1\n", 3},
+        {"line above deleted", kDelete, 2, 0, L"F2\n", 2},
+        {"held line deleted", kDelete, 3, 0, L"F3\n", 3},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (b.Data()[p++] != L'\n') {
+            }
+        return p;
+    };
+    const auto lineEnd = [&b, &lineStart](int line) {
+        int64_t p = lineStart(line);
+        while (b.Data()[p] != L'\n')
+            ++p;
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("G01 X1\nF1\nF2\nF3\nF4\nX9\n");
+        FirstBlockThenLookAhead(1208);
+        ASSERT_EQ(StackedBlockCount(), 5);
+        blockexec(); // F1 from the stack
+        NcExecutionPosition& e = GetNcExecutionPosition();
+        e.execBlockPos = lineStart(3);
+        e.callStopPos = lineStart(3);
+        LookAheadNode* held = FindStackedBlock(4);
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->textPosition, lineStart(3));
+        const int64_t at = c.column < 0 ? lineEnd(c.line) : lineStart(c.line) + c.column;
+        const std::wstring text = c.text;
+        const int64_t n = static_cast<int64_t>(text.size());
+        switch (c.edit) {
+        case kInsert: ASSERT_TRUE(InsertNcTextChars(at, text.c_str(), n)); break;
+        case kDelete: ASSERT_EQ(DeleteNcTextChars(at, at + n), 0); break;
+        case kReplaceLine: {
+            // As the editor replaces a line: its text and line end go, the new text with the line end
+            // comes in at the line's start.
+            ASSERT_EQ(DeleteNcTextChars(at, lineEnd(c.line) + 1), 0);
+            const std::wstring line = text + L"\n";
+            ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
+            break;
+        }
+        }
+        EXPECT_EQ(e.execBlockPos, lineStart(c.expected));
+        EXPECT_EQ(e.callStopPos, lineStart(c.expected));
+        EXPECT_EQ(held->textPosition, lineStart(c.expected));
+        e.callStopPos = -1;
+    }
+}
+
 } // namespace

@@ -199,6 +199,41 @@ TEST_F(CompensationTest, RepeatedCommandWithANegativeOffsetKeepsItsSide) {
     }
 }
 
+// A side command whose block brings a negative offset means the other side, and the blocks before
+// it, which read it ahead, meet it on that side: the path is the one of the same command on the
+// other side with the positive offset.
+TEST_F(CompensationTest, NegativeOffsetOfABlockReadAheadTakesItsSideThere) {
+    SetDiameterOffset(1, false, 5.0);
+    SetDiameterOffset(2, false, -5.0);
+    struct Case {
+        const char* block;
+        const char* same;
+    } cases[] = {
+        {"N3 G42 D2 X30.", "N3 G41 D1 X30."},
+        {"N3 G41 D2 X30.", "N3 G42 D1 X30."},
+        {"N5 G41 D2 X50.", "N5 G42 D1 X50."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        const auto edited = [](std::string block) {
+            std::string program = kCompContour;
+            const std::string plain = block.substr(0, 2) + block.substr(block.rfind(' '));
+            program.replace(program.find(plain), plain.size(), block);
+            return program;
+        };
+        Run(edited(c.same));
+        const std::vector<P2> want = CutPath();
+        Run(edited(c.block));
+        std::vector<P2> got = CutPath();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "point " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << "point " << i;
+        }
+        EXPECT_EQ(CompAlarms(), 0);
+    }
+}
+
 TEST_F(CompensationTest, OffsetLargerThanAnInsideArcStopsBeforeTheArc) {
     SetDiameterOffset(3, false, 12.0);
     std::string program = kCompContour;
@@ -350,6 +385,43 @@ TEST_F(CompensationTest, NegativeOffsetTakesTheOtherSideInForce) {
         EXPECT_EQ(RadiusCompMode(), c.after);
         EXPECT_EQ(GetCompensationState().CompOffsetAmount, c.amountAfter);
     }
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
+}
+
+// A side command read ahead notes the side its run takes with a negative offset value: the other
+// one for the radius commands, its letter's for the diameter, Seicos and nose-radius commands.
+TEST_F(CompensationTest, SideReadAheadIsTheSideOfTheRunForANegativeOffset) {
+    ToolOffsetState& o = GetToolOffsetState();
+    o.ToolCompEnabled = 1;
+    o.DNumber = 1, o.DWordGiven = 1, o.DValue = -5.0;
+    GetCompensationState().CompModeState = 14145; // the Seicos commands' diameter mode
+    const struct {
+        const char* what;
+        int (*command)(NcAddressGroup*, NcCommandDef*);
+        int32_t side;
+    } cases[] = {
+        {"radius left", OnCmd_RADIUS_COMP_LEFT, 1430},
+        {"radius right", OnCmd_RADIUS_COMP_RIGHT, 1420},
+        {"diameter left", OnCmd_DIA_COMP_LEFT, 1420},
+        {"diameter right", OnCmd_DIA_COMP_RIGHT, 1430},
+        {"Seicos left", OnCmd_RADIUS_COMP_LEFT_SEICOS, 1420},
+        {"Seicos right", OnCmd_RADIUS_COMP_RIGHT_SEICOS, 1430},
+        {"nose left", OnCmd_NOSE_R_COMP_LEFT, 1420},
+        {"nose right", OnCmd_NOSE_R_COMP_RIGHT, 1430},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int32_t mode : {1202, 1204}) {
+            RadiusCompMode() = 1441;
+            GetCompensationState().LookaheadCompState = 1441;
+            GetCompensationState().CompOffsetAmount = -5.0;
+            GetNcRunState().RunMode = mode;
+            c.command(nullptr, nullptr);
+            EXPECT_EQ(GetCompensationState().LookaheadCompState, c.side) << "run mode " << mode;
+        }
+    }
+    GetCompensationState().CompModeState = 1441;
     RadiusCompMode() = 1441;
     GetNcRunState().RunMode = 0;
 }

@@ -8,6 +8,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -23,8 +24,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string SampleMachine(const char* name) {
     std::ifstream in(std::string(SIM_SAMPLES_DIR "/machines/") + name, std::ios::binary);
