@@ -156,7 +156,8 @@ SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p) {
 }
 
 long slG3SetTolerance(double t) {
-    if (t < 0 || std::fabs(t) <= 1e-10) return -1;
+    // Not a number or infinite: every test against it would be meaningless.
+    if (!std::isfinite(t) || t < 0 || std::fabs(t) <= 1e-10) return -1;
     tolerance = t;
     return 0;
 }

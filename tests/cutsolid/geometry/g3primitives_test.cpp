@@ -34,6 +34,18 @@ TEST_F(G3, SettingsArePerThreadAndRejectTinyTolerance) {
     EXPECT_EQ(seen, 0.0001);
 }
 
+// A tolerance that is not a finite number makes every location and crossing test meaningless: it is
+// refused and the old one kept.
+TEST_F(G3, ToleranceMustBeAFiniteNumber) {
+    for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(slG3SetTolerance(0.25), 0);
+        EXPECT_EQ(slG3SetTolerance(t), -1);
+        EXPECT_EQ(slG3GetTolerance(), 0.25);
+    }
+    EXPECT_EQ(slG3SetTolerance(1e300), 0);
+}
+
 TEST_F(G3, PlaneLocationAndUnitFlag) {
     SLg3plane p;
     ASSERT_EQ(slG3BuildPlane3Vrtx(&p, 0, 0, 0, 1, 0, 0, 0, 1, 0), 0);
