@@ -84,10 +84,13 @@ bool ReadHeader(std::ifstream& in, const tagCryptState* s, unsigned char* block)
     return true;
 }
 
+// Empty when the companion's name does not fit a path buffer: cut short it would name another file.
 std::wstring CompanionPath(const wchar_t* path) {
-    wchar_t out[SL_PATH_LENGTH];
-    if (slChangeFileExtent(path, out, kCompanionExtension) != 0) return std::wstring();
-    return out;
+    CQxFilePath p;
+    if (!path || !p.SetPath(path)) return std::wstring();
+    std::wstring companion = p.ReplaceExtension(kCompanionExtension);
+    if (companion.size() >= size_t(SL_PATH_LENGTH)) return std::wstring();
+    return companion;
 }
 
 long long RoundUpToBlock(long long n) {

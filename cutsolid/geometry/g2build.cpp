@@ -96,7 +96,8 @@ SLg2rect* slG2DestroyRect(SLg2rect* p) {
 }
 
 long slG2SetTolerance(double t) {
-    if (t < 0 || std::fabs(t) < 1e-10) return -1;
+    // Not a number or infinite: every test against it would be meaningless.
+    if (!std::isfinite(t) || t < 0 || std::fabs(t) < 1e-10) return -1;
     tolerance = t;
     return 0;
 }

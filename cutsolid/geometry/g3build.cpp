@@ -15,6 +15,15 @@ thread_local double tolerance = 0.0001;
 thread_local bool unitVector = true;
 thread_local long expectedCnvx = 0;
 
+// The arrays the latest first push allocated and their size. The expected count can change under a
+// polygon that is still being filled (another one initialised meanwhile), so later pushes are held to
+// the arrays they write into.
+struct Fill {
+    const double* x = nullptr;
+    long size = 0;
+};
+thread_local Fill fillCnvx;
+
 void planeThrough(SLg3plane* p, double a, double b, double c, double px, double py, double pz) {
     G3SetPlaneNormal(p, a, b, c);
     p->d = -(p->a * px + p->b * py + p->c * pz);
@@ -132,6 +141,7 @@ SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) {
 
 void slG3DestroyCnvxElm(SLg3cnvx* p) {
     if (!p) return;
+    if (p->x && p->x == fillCnvx.x) fillCnvx = Fill{};
     std::free(p->x);
     std::free(p->y);
     std::free(p->z);
@@ -146,7 +156,8 @@ SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p) {
 }
 
 long slG3SetTolerance(double t) {
-    if (t < 0 || std::fabs(t) <= 1e-10) return -1;
+    // Not a number or infinite: every test against it would be meaningless.
+    if (!std::isfinite(t) || t < 0 || std::fabs(t) <= 1e-10) return -1;
     tolerance = t;
     return 0;
 }
@@ -307,15 +318,21 @@ long slG3InitCnvx(SLg3cnvx* p, long n) {
 // The first push allocates the arrays for the expected count; the record may be an uninitialised local,
 // so its old pointers are not read (callers release them with slG3DestroyCnvxElm before filling again).
 long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z) {
-    if (!p || p->n >= expectedCnvx) return -1;
-    const long n = expectedCnvx;
+    if (!p || p->n < 0) return -1;
     if (p->n == 0) {
+        const long n = expectedCnvx;
+        if (n < 3) return -1;
         p->x = static_cast<double*>(std::calloc(n, sizeof(double)));
         p->y = p->x ? static_cast<double*>(std::calloc(n, sizeof(double))) : nullptr;
         p->z = p->y ? static_cast<double*>(std::calloc(n, sizeof(double))) : nullptr;
         p->edge = p->z ? static_cast<SLg3plane*>(std::calloc(n, sizeof(SLg3plane))) : nullptr;
         if (!p->edge) return -6;
+        fillCnvx = Fill{p->x, n};
+    } else if (!p->x || p->x != fillCnvx.x || p->n >= fillCnvx.size) {
+        // Full, or arrays of an earlier fill whose size is not known: nothing may be written.
+        return -1;
     }
+    const long n = fillCnvx.size;
     p->x[p->n] = x;
     p->y[p->n] = y;
     p->z[p->n] = z;

@@ -460,4 +460,52 @@ TEST_F(CrpFile, StoredExtensionWithAFolderSeparatorIsRefused) {
     }
 }
 
+// Companion names are held in 260-character buffers. A data path whose companion name does not fit must
+// not be cut to a shorter name: that would be another file (the companion of "x" would become "x.c").
+TEST_F(CrpFile, CompanionNameThatDoesNotFitIsRefused) {
+    // A path of `length` characters in the test folder, ending in `tail`.
+    auto pathOf = [&](size_t length, const std::wstring& tail) {
+        std::wstring p = Path("");
+        if (p.back() != L'/') p += L'/';
+        p += std::wstring(length - p.size() - tail.size(), L'n') + tail;
+        return p;
+    };
+    const struct {
+        const char* what;
+        size_t length;
+        std::wstring extension;
+        long code;
+    } cases[] = {
+        {"no extension, companion of 261", 257, L"", -1},
+        {"two-letter extension, companion of 260", 259, L".nc", -1},
+        {"companion of 259 fits", 259, L".stl", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring data = pathOf(c.length, c.extension);
+        const std::wstring stem = data.substr(0, data.size() - c.extension.size());
+        const std::wstring companion = stem + L".crp";
+        const std::wstring cut = companion.substr(0, 259);
+        const Bytes other = Pattern(40, 3);
+        if (cut != companion) Write(cut, other);
+        Write(data, Pattern(24, 4));
+        EXPECT_EQ(slEncodeFile(data.data()), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(Read(companion).size(), 80u + 24u);
+        } else {
+            EXPECT_EQ(Read(cut), other) << "a file under the cut name was replaced";
+            EXPECT_FALSE(fs::exists(fs::path(companion)));
+            // A companion under the cut name is not the data file's companion either.
+            Write(cut, Encipher(PlainCompanion("QXCRPCOMPANION01.nc.8.0.0.", Pattern(8, 5))));
+            fs::remove(fs::path(data));
+            wchar_t chosen[260] = L"untouched";
+            EXPECT_EQ(slSelectFileFormat(data.data(), chosen), -5);
+            EXPECT_STREQ(chosen, L"untouched");
+        }
+        fs::remove(fs::path(data));
+        fs::remove(fs::path(companion));
+        fs::remove(fs::path(cut));
+    }
+}
+
 } // namespace

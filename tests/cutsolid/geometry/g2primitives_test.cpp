@@ -34,6 +34,18 @@ TEST_F(G2, ToleranceLimitsAndPerThreadSettings) {
     EXPECT_EQ(other, 0.0001);
 }
 
+// A tolerance that is not a finite number makes every comparison against it meaningless (NaN answers
+// false to all of them, infinity puts every point on every line): it is refused and the old one kept.
+TEST_F(G2, ToleranceMustBeAFiniteNumber) {
+    for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(slG2SetTolerance(0.25), 0);
+        EXPECT_EQ(slG2SetTolerance(t), -1);
+        EXPECT_EQ(slG2GetTolerance(), 0.25);
+    }
+    EXPECT_EQ(slG2SetTolerance(1e300), 0);
+}
+
 TEST_F(G2, LineOrientationAndUnitVectorFlag) {
     SLg2line l;
     ASSERT_EQ(slG2BuildLine2Vrtx(&l, 0, 0, 10, 0), 0);

@@ -34,6 +34,18 @@ TEST_F(G3, SettingsArePerThreadAndRejectTinyTolerance) {
     EXPECT_EQ(seen, 0.0001);
 }
 
+// A tolerance that is not a finite number makes every location and crossing test meaningless: it is
+// refused and the old one kept.
+TEST_F(G3, ToleranceMustBeAFiniteNumber) {
+    for (double t : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(slG3SetTolerance(0.25), 0);
+        EXPECT_EQ(slG3SetTolerance(t), -1);
+        EXPECT_EQ(slG3GetTolerance(), 0.25);
+    }
+    EXPECT_EQ(slG3SetTolerance(1e300), 0);
+}
+
 TEST_F(G3, PlaneLocationAndUnitFlag) {
     SLg3plane p;
     ASSERT_EQ(slG3BuildPlane3Vrtx(&p, 0, 0, 0, 1, 0, 0, 0, 1, 0), 0);
@@ -119,6 +131,60 @@ TEST_F(G3, ConvexPolygonPlaneWithCollinearLeadingVertices) {
         EXPECT_NEAR(hit.z, m.z, 1e-9);
         EXPECT_EQ(slG3LocVrtxOnCnvx(m.x, m.y, m.z, c), 1);
         slG3DestroyCnvx(c);
+    }
+}
+
+// The expected count is one per thread, so pushes can come for a polygon whose arrays were sized by an
+// earlier initialisation. They must stay inside those arrays: a polygon whose fill was overtaken by
+// another one takes no more vertices, one that is still the latest fill stops at its own size.
+TEST_F(G3, ConvexPolygonPushesStayInsideTheirArrays) {
+    const qxpos tri[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    // A triangle begun, then a larger polygon initialised and begun: the triangle is no longer filled.
+    {
+        SLg3cnvx p{}, q{};
+        ASSERT_EQ(slG3InitCnvx(&p, 3), 0);
+        ASSERT_EQ(slG3PushCnvxVrtx(&p, tri[0].x, tri[0].y, tri[0].z), 0);
+        ASSERT_EQ(slG3InitCnvx(&q, 8), 0);
+        ASSERT_EQ(slG3PushCnvxVrtx(&q, 0, 0, 0), 0);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(slG3PushCnvxVrtx(&p, 1, 1, 0), -1) << i;
+        EXPECT_EQ(p.n, 1);
+        slG3DestroyCnvxElm(&p);
+        slG3DestroyCnvxElm(&q);
+    }
+    // A larger count initialised but not yet begun: the triangle is completed at its own size, with its
+    // plane and edge planes, and takes nothing beyond.
+    {
+        SLg3cnvx p{}, q{};
+        ASSERT_EQ(slG3InitCnvx(&p, 3), 0);
+        ASSERT_EQ(slG3PushCnvxVrtx(&p, tri[0].x, tri[0].y, tri[0].z), 0);
+        ASSERT_EQ(slG3InitCnvx(&q, 8), 0);
+        for (int i = 1; i < 3; ++i)
+            ASSERT_EQ(slG3PushCnvxVrtx(&p, tri[i].x, tri[i].y, tri[i].z), 0) << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(slG3PushCnvxVrtx(&p, 1, 1, 0), -1) << i;
+        EXPECT_EQ(p.n, 3);
+        EXPECT_EQ(p.plane.c, 1);
+        EXPECT_EQ(slG3LocVrtxOnCnvx(1, 1, 0, &p), 1);
+        EXPECT_EQ(slG3LocVrtxOnCnvx(3, 3, 0, &p), 2);
+        slG3DestroyCnvxElm(&p);
+    }
+    // A full triangle whose re-initialisation is refused keeps its count; after a larger fill began it
+    // takes no vertex. One whose arrays were released takes none either.
+    {
+        SLg3cnvx p{}, q{};
+        ASSERT_EQ(slG3InitCnvx(&p, 3), 0);
+        for (const auto& v : tri)
+            ASSERT_EQ(slG3PushCnvxVrtx(&p, v.x, v.y, v.z), 0);
+        ASSERT_EQ(slG3InitCnvx(&q, 8), 0);
+        ASSERT_EQ(slG3PushCnvxVrtx(&q, 0, 0, 0), 0);
+        EXPECT_EQ(slG3InitCnvx(&p, 2), -1);
+        EXPECT_EQ(slG3PushCnvxVrtx(&p, 1, 1, 0), -1);
+        EXPECT_EQ(p.n, 3);
+        slG3DestroyCnvxElm(&p);
+        EXPECT_EQ(slG3PushCnvxVrtx(&p, 1, 1, 0), -1);
+        slG3DestroyCnvxElm(&q);
+        EXPECT_EQ(slG3PushCnvxVrtx(&q, 1, 1, 0), -1);
     }
 }
 
