@@ -526,6 +526,7 @@ int CutOspSlots() {
         s.bottomLevel = s.rLevel;
     }
     const wchar_t infeedLetter = extra >= 0 ? GetNcMachineAxes().axes[extra].letter : axial ? L'Z' : L'X';
+    if (extra >= 0) HalveDiameterAxis(infeedLetter);
     if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + (extra >= 0 ? 0.0 : DrillOffset(infeed));
 
     // The allowance of the slot's own direction: W along Z, U along X.

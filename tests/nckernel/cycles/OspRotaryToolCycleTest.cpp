@@ -283,9 +283,11 @@ TEST_F(OspRotaryToolCycleTest, QuillInfeedsTheSlot) {
         EXPECT_NEAR(feeds[i], want[i], 1e-9) << "pass " << i;
 }
 
-// An axis V parallel to X drills radial holes in place of X. Programmed in diameters, its word is a
-// diameter in the cycle's own block and in a block that goes on with the cycle alike: from V40.
-// (radius 20) V10. and V8. put the bottoms at 5 and 4; in radius mode at 10 and 8.
+// An axis V parallel to X drills radial holes and slots in place of X. Programmed in diameters, its
+// word is a diameter in the cycle's own block and in a block that goes on with the cycle alike:
+// from V40. (radius 20, R level 19 by I2.) V10. and V8. put the bottoms at 5 and 4; in radius mode
+// (R level 39) at 10 and 8. A slot feeds to the R level and twice to the bottom (D80. exceeds the
+// depth).
 TEST_F(OspRotaryToolCycleTest, ParallelXAxisWordInDiameterOrRadius) {
     UseQuillMachine("V", "X_AXIS");
     const struct {
@@ -296,6 +298,8 @@ TEST_F(OspRotaryToolCycleTest, ParallelXAxisWordInDiameterOrRadius) {
     } cases[] = {
         {"G10.9 V1", "G178 V10. Z-10. I2.\nZ-20. V8.", 20, {5, 4}},
         {"G10.9 V0", "G178 V10. Z-10. I2.\nZ-20. V8.", 40, {10, 8}},
+        {"G10.9 V1", "G190 V10. Z-20. I2. D80. M211 M213\nZ-20. V8.", 20, {19, 5, 5, 19, 4, 4}},
+        {"G10.9 V0", "G190 V10. Z-20. I2. D80. M211 M213\nZ-20. V8.", 40, {39, 10, 10, 39, 8, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " / " << c.cycle);
