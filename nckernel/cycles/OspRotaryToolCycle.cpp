@@ -73,6 +73,12 @@ void Halve(wchar_t letter) {
     if (g_wordsAsWritten && Given(letter)) Slot(letter).value *= 0.5;
 }
 
+// An additional axis set to diameter programming: its word is halved as X's is, which the axis
+// handler has done already for a block that repeats the cycle.
+void HalveDiameterAxis(wchar_t letter) {
+    if (Given(letter) && (Slot(letter).flags & 1) != 0) Halve(letter);
+}
+
 bool Idle() {
     return RunMode() == 1203 || RunMode() == 1204;
 }
@@ -300,6 +306,7 @@ int CutOspHoles(int markerType, double dwell) {
     if (first) s.bottomLevel = s.rLevel;
     if (Given(L'R')) s.bottomLevel = s.rLevel - (axial || !DiameterLathe() ? Value(L'R') : Value(L'R') * 0.5);
     const wchar_t infeedLetter = extra >= 0 ? GetNcMachineAxes().axes[extra].letter : axial ? L'Z' : L'X';
+    if (extra >= 0) HalveDiameterAxis(infeedLetter);
     if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + (extra >= 0 ? 0.0 : DrillOffset(infeed));
     if (memorizeOnly) return 0;
 
@@ -519,6 +526,7 @@ int CutOspSlots() {
         s.bottomLevel = s.rLevel;
     }
     const wchar_t infeedLetter = extra >= 0 ? GetNcMachineAxes().axes[extra].letter : axial ? L'Z' : L'X';
+    if (extra >= 0) HalveDiameterAxis(infeedLetter);
     if (Given(infeedLetter)) s.bottomLevel = Value(infeedLetter) + (extra >= 0 ? 0.0 : DrillOffset(infeed));
 
     // The allowance of the slot's own direction: W along Z, U along X.

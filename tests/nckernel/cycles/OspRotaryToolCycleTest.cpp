@@ -58,14 +58,16 @@ protected:
     }
     // The lathe with a quill V parallel to Z, an additional axis (which needs the numbered axis
     // rows; W is the slots' Z allowance).
-    // letter: the quill's letter as the machine file names it.
-    void UseQuillMachine(const std::string& letter = "V") {
+    // letter: the quill's letter as the machine file names it; base: the axis it is parallel to.
+    // G10.9 sets an axis to radius (0) or diameter (1) programming.
+    void UseQuillMachine(const std::string& letter = "V", const std::string& base = "Z_AXIS") {
         std::string machine = ReadBytes(MachineFile());
         for (const auto& [from, to] :
              {std::pair<std::string, std::string>{"DIA_X_AXIS      X\n", "DIA_X_AXIS X 1\n"},
               {"Y_AXIS          Y\n", "Y_AXIS Y 2\n"},
               {"Z_AXIS          Z\n", "Z_AXIS Z 3\n"},
-              {"C_AXIS          C\n", "C_AXIS C 4\nADD_AXIS_1 " + letter + " 5 Z_AXIS\n"},
+              {"C_AXIS          C\n", "C_AXIS C 4\nADD_AXIS_1 " + letter + " 5 " + base + "\n"},
+              {"RAPID_MOVE ", "SET_DIA_AXIS G10.9\nRAPID_MOVE "},
               {"U5.4W5.4", "U5.4V5.4W5.4"}}) {
             const size_t at = machine.find(from);
             ASSERT_NE(at, std::string::npos) << from;
@@ -279,6 +281,48 @@ TEST_F(OspRotaryToolCycleTest, QuillInfeedsTheSlot) {
     ASSERT_EQ(feeds.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(feeds[i], want[i], 1e-9) << "pass " << i;
+}
+
+// An axis V parallel to X drills radial holes and slots in place of X. Programmed in diameters, its
+// word is a diameter in the cycle's own block and in a block that goes on with the cycle alike:
+// from V40. (radius 20, R level 19 by I2.) V10. and V8. put the bottoms at 5 and 4; in radius mode
+// (R level 39) at 10 and 8. A slot feeds to the R level and twice to the bottom (D80. exceeds the
+// depth).
+TEST_F(OspRotaryToolCycleTest, ParallelXAxisWordInDiameterOrRadius) {
+    UseQuillMachine("V", "X_AXIS");
+    const struct {
+        const char* mode;
+        const char* cycle;
+        double initial;
+        std::vector<double> feeds;
+    } cases[] = {
+        {"G10.9 V1", "G178 V10. Z-10. I2.\nZ-20. V8.", 20, {5, 4}},
+        {"G10.9 V0", "G178 V10. Z-10. I2.\nZ-20. V8.", 40, {10, 8}},
+        {"G10.9 V1", "G190 V10. Z-20. I2. D80. M211 M213\nZ-20. V8.", 20, {19, 5, 5, 19, 4, 4}},
+        {"G10.9 V0", "G190 V10. Z-20. I2. D80. M211 M213\nZ-20. V8.", 40, {39, 10, 10, 39, 8, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " / " << c.cycle);
+        const long before = CountMessages(-2059);
+        RunTool(std::string(c.mode) + "\nG00 X50. Z-10. C0 V40.\n" + c.cycle + "\nG180\nM30\n");
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        const std::vector<ToolRecord>& r = ToolRecords();
+        std::vector<double> feeds;
+        double initial = -1;
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (r[i].kind == 16 && r[i].pathClass == 2 && initial < 0) initial = r[i].extra;
+            // The feeds into the depth, where Z stays; X stays at the radius 25 of X50.
+            if (i > 0 && r[i].kind == 16 && r[i].pathClass == 4 && r[i].type == 3 &&
+                std::fabs(r[i].z - r[i - 1].z) < 1e-9) {
+                EXPECT_NEAR(r[i].x, 25.0, 1e-9);
+                feeds.push_back(r[i].extra);
+            }
+        }
+        EXPECT_NEAR(initial, c.initial, 1e-9);
+        ASSERT_EQ(feeds.size(), c.feeds.size());
+        for (size_t i = 0; i < feeds.size(); ++i)
+            EXPECT_NEAR(feeds[i], c.feeds[i], 1e-9) << "feed " << i;
+    }
 }
 
 // Radial holes (I2., a diameter: 1 in radius) from X50.: the R level 24, the bottom X30. (15);
