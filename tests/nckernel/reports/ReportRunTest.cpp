@@ -172,6 +172,45 @@ TEST_F(ReportRunTest, WordDuplicationRaisesOncePerBlock) {
     DestroyWordDuplicationManager();
 }
 
+// The blocks that posted a code, by the text their message names.
+std::vector<std::wstring> BlocksOf(long code) {
+    std::vector<std::wstring> out;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == code) out.emplace_back(m->msg.word);
+    return out;
+}
+
+// Only a block holding two words of one group raises the alarm, once, whatever follows it; the
+// reset's silent scan of the same program raises nothing.
+TEST_F(ReportRunTest, WordDuplicationNamesOnlyTheBlocksWithTwoWordsOfAGroup) {
+    CreateWordDuplicationManager();
+    ASSERT_EQ(LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
+    SetWordDuplicationCheck(true);
+    const struct {
+        const char* program;
+        std::vector<std::wstring> blocks;
+    } cases[] = {
+        {"G00 G01 X10. F100\nG00 X0.\nM30\n", {L"G00 G01 X10. F100"}},
+        {"G00 G01 G02 X10. Y0. R5. F100\nG01 X5.\nM30\n", {L"G00 G01 G02 X10. Y0. R5. F100"}},
+        {"G01 X1. F100\nG00 G01 X2.\nG00 X0.\nG01 G00 X5.\nG01 X6.\nM30\n", {L"G00 G01 X2.", L"G01 G00 X5."}},
+        {"G90 G17 G00 X1.\nG91 G01 X1. F100\nG40 G49 G80 G54 G00 X0.\nM30\n", {}},
+        {"G17 G18 G01 X1. F100\nG02 X2. R1.\nM30\n", {L"G17 G18 G01 X1. F100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ClearMessageList(0);
+        ASSERT_EQ(LoadNcProgram(WriteFile("dup.nc", c.program)), 0);
+        treset_sw(0);
+        EXPECT_TRUE(BlocksOf(-2040).empty()) << "the reset scan posts nothing";
+        contexec();
+        const std::vector<std::wstring> blocks = BlocksOf(-2040);
+        ASSERT_EQ(blocks.size(), c.blocks.size());
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i].substr(0, c.blocks[i].size()), c.blocks[i]) << i;
+    }
+    DestroyWordDuplicationManager();
+}
+
 } // namespace
 
 namespace {

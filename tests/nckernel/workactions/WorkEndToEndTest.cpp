@@ -66,6 +66,8 @@
 #include "support/FileSizeCap.h"
 #include "WorkTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cwchar>
 #include <vector>
@@ -76,6 +78,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -221,6 +224,33 @@ TEST_F(WorkEndToEndTest, ResetRestoresTheUncutStockAndARerunSavesTheSameFile) {
     Run(50);
     ASSERT_EQ(guiFileSaveWrk(0, -1, b.c_str()), 0);
     EXPECT_TRUE(ReadBytes(a) == ReadBytes(b));
+}
+
+// No cutting task queued before the reset still runs once it has returned, run after run; the pool
+// keeps its workers and takes new tasks.
+TEST_F(WorkEndToEndTest, ResetIdlesTheCuttingPool) {
+    Configure(4, true);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Run(50);
+        std::atomic<int> ran{0};
+        for (int i = 0; i < 32; ++i)
+            slBassThreadPoolPush([&ran](long) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ran.fetch_add(1);
+            });
+        ResetSimulationState();
+        const int atReturn = ran.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ran.load(), atReturn) << "a task ran after the reset returned";
+        EXPECT_EQ(slBassThreadPoolGetSize(), 4u);
+        slBassThreadPoolPush([&ran](long) { ran.fetch_add(1000); });
+        slBassThreadPoolWait();
+        EXPECT_EQ(ran.load(), atReturn + 1000);
+    }
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
 }
 
 // The drawn kinds of the path groups (rapid, feed and the arcs); the rest mark positions.
