@@ -14,7 +14,6 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "nckernel/workactions/WorkStl.h"
 #include "platform/Utf16.h"
-#include "toolform/toolstock.h"
 
 #include <string>
 
@@ -34,16 +33,6 @@ bool RefuseLongPath(const std::wstring& file, long code, long origin) {
 
 bool RefuseLongSavePath(const std::wstring& file) {
     return RefuseLongPath(file, -1991, 0x0600014C);
-}
-
-// Whether the stock file reads whole, read into a stock of its own; true where works have no stock.
-bool StockFileLoads(const std::wstring& file) {
-    if (GetKernelStockHooks().loadFromFile == nullptr) return true;
-    QXLstock* scratch = qxlCreateStock();
-    const bool loads = scratch != nullptr && CheckStockWriter(file.c_str()) == 0 &&
-                       qxlLoadStock(scratch, file.c_str(), 0) == 0;
-    qxlDestroyStock(scratch);
-    return loads;
 }
 
 } // namespace
@@ -72,13 +61,8 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
     // Terminated here: the record may hold a longer former path.
     record.wrkfile[file.copy(record.wrkfile, kWorkPathLen - 1)] = L'\0';
     record.hasWrkfile = 1;
-    // A cut work keeps its cut when the file does not load: the build's fallbacks rebuild it from its
-    // own or its standard-stock file, which hold the stock as it was before the cut.
-    if (!isNew && IsWorkStockModified(record.id) && !StockFileLoads(file)) {
-        SetMessageWordText(file);
-        PostNcMessage(-3909, 0, 0x060001A4, 0);
-        return 0;
-    }
+    // Loading errors go to the message list; a cut work keeps its cut over a file that does not read.
+    if (!isNew && KeepCutOverUnreadableFile(record.id, file.c_str())) return 0;
     const std::wstring former = GetKernelPath(4, record.id);
     if (SetWorkItem(slot, &record) == 0) {
         BuildWorkModels(record.id, 1);
