@@ -77,7 +77,11 @@ long EmitRingSolid(const RingSolidParams& p, PrimitiveChain& c, double& turn) {
     if (p.D1 <= 1e-10 && p.D2 <= 1e-10) return -1;
     if (!(p.H > 1e-10)) return -2;
     // A circle split of 0 would divide the circle by zero: refused like the other counts below 3.
-    if (n < 3 || m < 3 || n > 1000000 || m > 1000000) return -3;
+    if (n < 3 || m < 3) return -3;
+    // More sides than a hundredth of a degree each is a mistyped or damaged count, not a fineness:
+    // refused as the storage it would take rather than built for seconds and hundreds of megabytes.
+    constexpr long kMaxSides = 36000;
+    if (n > kMaxSides || m > kMaxSides) return -6;
     const double R1 = p.D1 / 2;
     const double R2 = p.D2 / 2;
     const double s = 2 * kPi / n;

@@ -144,24 +144,29 @@ int slEndPick(SLview* view) {
 
 namespace {
 
+// The camera of the context current in the calling thread. Without one GL leaves the arrays as they
+// were: the viewport stays empty and every conversion answers the origin.
 struct GlTransform {
-    GLdouble projection[16];
-    GLdouble modelView[16];
-    GLint viewport[4];
+    GLdouble projection[16] = {};
+    GLdouble modelView[16] = {};
+    GLint viewport[4] = {};
+    bool current = false;
 
     GlTransform() {
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        current = viewport[2] > 0 && viewport[3] > 0;
+        if (!current) return;
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-        glGetIntegerv(GL_VIEWPORT, viewport);
     }
     qxpos Project(qxpos p) const {
         qxpos w{0, 0, 0};
-        gluProject(p.x, p.y, p.z, modelView, projection, viewport, &w.x, &w.y, &w.z);
+        if (current) gluProject(p.x, p.y, p.z, modelView, projection, viewport, &w.x, &w.y, &w.z);
         return w;
     }
     qxpos Unproject(double x, double y, double z) const {
         qxpos p{0, 0, 0};
-        gluUnProject(x, y, z, modelView, projection, viewport, &p.x, &p.y, &p.z);
+        if (current) gluUnProject(x, y, z, modelView, projection, viewport, &p.x, &p.y, &p.z);
         return p;
     }
 };
@@ -200,6 +205,7 @@ qxpos slGetGLScreenPoint3f(qxpos p) {
 
 qxpos slGetWorldPointFromScreenPoint(int x, int y) {
     const GlTransform gl;
+    if (!gl.current) return {0, 0, 0};
     const int glY = gl.viewport[3] - y;
     GLfloat depth = 0.0f;
     glReadPixels(x, glY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);

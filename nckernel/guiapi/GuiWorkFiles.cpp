@@ -61,6 +61,8 @@ long guiFileOpenWrk(long id, const wchar_t* path) {
     // Terminated here: the record may hold a longer former path.
     record.wrkfile[file.copy(record.wrkfile, kWorkPathLen - 1)] = L'\0';
     record.hasWrkfile = 1;
+    // Loading errors go to the message list; a cut work keeps its cut over a file that does not read.
+    if (!isNew && KeepCutOverUnreadableFile(record.id, file.c_str())) return 0;
     const std::wstring former = GetKernelPath(4, record.id);
     if (SetWorkItem(slot, &record) == 0) {
         BuildWorkModels(record.id, 1);

@@ -216,6 +216,15 @@ long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
     return 0;
 }
 
+bool StockFileReadsWhole(const wchar_t* path) {
+    if (g_hooks.loadFromFile == nullptr) return true;
+    QXLstock* scratch = qxlCreateStock();
+    const bool reads =
+        scratch != nullptr && CheckStockWriter(path) == 0 && qxlLoadStock(scratch, path, 0) == 0;
+    qxlDestroyStock(scratch);
+    return reads;
+}
+
 long InspectStockFile(QXLstock* stock, const wchar_t* path) {
     if (stock == nullptr) return MapLoadError(-1001, 47, 3);
     const long check = CheckStockWriter(path);

@@ -73,6 +73,9 @@ long CheckStockWriter(const wchar_t* path);
 long LoadStockChecked(QXLstock* stock, const wchar_t* path);
 // Writer check and the read in information mode.
 long InspectStockFile(QXLstock* stock, const wchar_t* path);
+// Whether the file reads whole as a stock, read into a stock of its own (no slot is touched); true
+// in the editions whose works have no stock.
+bool StockFileReadsWhole(const wchar_t* path);
 long ResetStockSettingPosition(long slot);
 
 // The 128-byte header for the running edition; every field is cut to its 31 bytes.

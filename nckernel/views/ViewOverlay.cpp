@@ -96,9 +96,10 @@ ViewWindowPoint ProjectToWindow(QxViewCtx* view, const qxpos& point) {
 
 ViewWindowPoint ProjectToWindow2(QxViewCtx* view, const qxpos& point) {
     ViewWindowPoint w = ProjectToWindow(view, point);
-    GLint viewport[4];
+    // Without a context GL leaves the viewport empty, and the point stays the origin.
+    GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    w.y = viewport[3] - w.y;
+    if (viewport[2] > 0 && viewport[3] > 0) w.y = viewport[3] - w.y;
     return w;
 }
 

@@ -265,9 +265,11 @@ long LoadSafeMonFiles(const safemoninfo* entry) {
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         const std::wstring own = GetKernelPath(4, 0);
-        reloaded = ReloadWorkJigItemFromFile(0, before.c_str());
+        const bool keptCut = KeepCutOverUnreadableFile(0, before.c_str());
+        reloaded = keptCut ? -1 : ReloadWorkJigItemFromFile(0, before.c_str());
         // The failed reload left work 0 on its standard stock: it goes back to its own file.
-        if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0); reloaded != 0 && work != nullptr) {
+        if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+            reloaded != 0 && !keptCut && work != nullptr) {
             SetKernelPath(4, 0, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
             work->flags = (work->flags & ~kItemSaved) | kItemChanged;
             BuildWorkModels(0, 1);

@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -349,6 +350,7 @@ long LoadWorkRecord(int32_t index, bool keep) {
         if (LeavesFolder(names[i])) continue;
         const int32_t id = works[i].id;
         const std::wstring own = GetKernelPath(4, id);
+        if (KeepCutOverUnreadableFile(id, InFolder(names[i]).c_str())) return -1;
         if (const long r = ReloadWorkJigItemFromFile(id, InFolder(names[i]).c_str()); r < 0) {
             // The failed load left the work on its standard stock: it goes back to its own file.
             SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);

@@ -99,6 +99,14 @@ bool IsWorkStockModified(int32_t id) {
     return volume >= 0 && volume != g_baseline[id];
 }
 
+bool KeepCutOverUnreadableFile(int32_t id, const wchar_t* path) {
+    if (FindWorkJigItem(kKindWork, id) == nullptr || !IsWorkStockModified(id)) return false;
+    if (StockFileReadsWhole(path)) return false;
+    SetMessageWordText(path != nullptr ? path : L"");
+    PostNcMessage(-3909, 0, 0x060001A4, 0);
+    return true;
+}
+
 long StoreWorkFinenessFromStocks() {
     if (!IsDexelEdition()) return 0;
     for (int s = 0; s < kWudCount; ++s)

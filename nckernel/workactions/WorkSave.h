@@ -12,6 +12,10 @@ long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t re
 // The stock's volume when it was loaded, built or saved; a work whose stock differs was cut since.
 void MarkWorkStockBaseline(int32_t id);
 bool IsWorkStockModified(int32_t id);
+// A work cut since its stock was built keeps its cut when the file that is to replace the stock does
+// not read whole: the failed load's fallbacks would rebuild it from a file holding it uncut. Reported
+// as a failed work load (-3909 with the path); true then, and nothing is loaded.
+bool KeepCutOverUnreadableFile(int32_t id, const wchar_t* path);
 
 // Before a project is saved, in the dexel editions: each work whose stock exists keeps the stock's
 // current fineness (whole levels) as its own. 0.

@@ -200,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"twoSides", [](SLfacet* m) { return slPrism(m, 10, 5, 2, 0); }, -3},
         RefusedCase{"negativeSides", [](SLfacet* m) { return slPrism(m, 10, 5, -4, 0); }, -3},
         RefusedCase{"twoHoleSegments", [](SLfacet* m) { return slCylinderEx(m, 10, 2, 5, 2, 0); }, -3},
+        // Counts finer than a hundredth of a degree are a mistyped or damaged shape, not a fineness.
+        RefusedCase{"sidesPastTheCap", [](SLfacet* m) { return slPrism(m, 10, 5, 36001, 0); }, -6},
+        RefusedCase{"millionSides", [](SLfacet* m) { return slPyramid(m, 10, 5, 5, 1000000, 0); }, -6},
+        RefusedCase{"holeSegmentsPastTheCap",
+                    [](SLfacet* m) { return slCylinderEx(m, 10, 2, 5, 36001, 0); }, -6},
+        RefusedCase{"filletHoleSegmentsPastTheCap",
+                    [](SLfacet* m) { return slFilletEx(m, 20, 4, 2, 1000000, 0); }, -6},
         RefusedCase{"noHeight", [](SLfacet* m) { return slCylinder(m, 10, 0); }, -2},
         RefusedCase{"noDiameters", [](SLfacet* m) { return slCone(m, 0, 0, 5); }, -1},
         RefusedCase{"negativeDiameter", [](SLfacet* m) { return slCone(m, -4, 6, 5); }, -4},
@@ -229,6 +236,21 @@ TEST(PrimitiveSplit, CircleSplitSetsTheFinenessAndZeroIsRefused) {
     slDestroyFacets(again);
     slDestroyFacets(sphere);
     slDestroyFacets(eight);
+    slDestroyFacet(mesh);
+}
+
+// The finest count still builds, as a set too; a circle split past it is refused like a count.
+TEST(PrimitiveSplit, SideCountsUpToTheCapBuild) {
+    tagfacets* finest = slPrismFacets(10, 5, 36000, 0);
+    ASSERT_NE(finest, nullptr);
+    EXPECT_EQ(finest->triCount, 4 * 36000);
+    slDestroyFacets(finest);
+    EXPECT_EQ(slPrismFacets(10, 5, 36001, 0), nullptr);
+    slSetPrimitiveCircleSplit(36001);
+    SLfacet* mesh = slCreateFacet();
+    EXPECT_EQ(slCylinder(mesh, 10, 5), -6);
+    EXPECT_EQ(slCylinderFacets(10, 5), nullptr);
+    slResetPrimitiveCircleSplit();
     slDestroyFacet(mesh);
 }
 

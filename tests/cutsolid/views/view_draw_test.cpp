@@ -1,6 +1,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slview.h"
 #include "platform/GlFont.h"
+#include "platform/GlSurface.h"
 #include "platform/PngWriter.h"
 
 #include <GL/gl.h>
@@ -114,6 +115,37 @@ TEST_F(OffscreenView, PointConversionsFollowTheCamera) {
     EXPECT_NEAR(hit.x, 10.0 * 2.4, 2.4);
     EXPECT_NEAR(hit.y, 10.0 * 2.4, 2.4);
     slEndDraw(view, 0);
+}
+
+// With no context current there is no camera to convert through: every conversion answers the
+// origin instead of one made of whatever the last call left behind (GL reads nothing then).
+TEST_F(OffscreenView, PointConversionsWithoutAContextAnswerTheOrigin) {
+    ASSERT_EQ(slBeginDraw(view, 1), 1);
+    const qxpos p{-30, 12, 5};
+    const tagSLintpos drawn = slGetScreenPoint2i(p);
+    ASSERT_NE(drawn.x, 0);
+    slEndDraw(view, 0);
+    ASSERT_EQ(platform::GlGetCurrentContext(), nullptr);
+    const qxpos window{40, 60, 0.5};
+    const struct {
+        const char* name;
+        qxpos got;
+    } cases[] = {
+        {"screen 3f", slGetScreenPoint3f(p)},
+        {"GL screen 3f", slGetGLScreenPoint3f(p)},
+        {"world from window", slGetWorldPoint3f(&window)},
+        {"world under pixel", slGetWorldPointFromScreenPoint(40, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got.x, 0.0);
+        EXPECT_EQ(c.got.y, 0.0);
+        EXPECT_EQ(c.got.z, 0.0);
+    }
+    for (const tagSLintpos at : {slGetScreenPoint2i(p), slGetGLScreenPoint2i(p)}) {
+        EXPECT_EQ(at.x, 0);
+        EXPECT_EQ(at.y, 0);
+    }
 }
 
 // A point whose window position lies beyond the integer range (far away, or seen through a huge zoom)

@@ -299,3 +299,39 @@ TEST_F(WorkSetUpBuildTest, RebuildKeepsTheCutOfAnUnchangedWork) {
         EXPECT_EQ(guiIsModifiedStock(0), 1);
     }
 }
+
+// A work file that does not load leaves a work that was cut with its cut, whether the work stands on
+// its own file or only on its standard stock: the failed load's fallbacks rebuild the stock from one
+// of those files, which hold the stock as it was before the cut.
+TEST_F(WorkSetUpBuildTest, OpeningAWorkFileThatDoesNotLoadKeepsTheCut) {
+    for (const bool ownFile : {false, true}) {
+        SCOPED_TRACE(ownFile ? "own work file" : "standard stock only");
+        MountTool("T1 FLAT 10 50 20\r\n", 1);
+        tagWrkJigInterface work = BoxWork(0, 40, 30, 20, qxpos{0, 0, -20});
+        work.pos[0] += ownFile ? 1 : 0; // a changed work is built again
+        ASSERT_EQ(guiSetWorkParamsWJ(0, &work), 0);
+        ASSERT_EQ(guiReBuildWJ(), 0);
+        if (ownFile) {
+            const std::wstring own = (m_dir / "own.wrk").wstring();
+            ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+            ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+        }
+        const std::wstring former = GetKernelPath(4, 0);
+        ASSERT_EQ(guiCheckStdWrk(former.c_str()), ownFile ? 0 : 1);
+        const double uncut = Volume(0);
+        using stockslots::Cut;
+        Cut(-10, 15, 5, -10, 15, -5, kStockMoveCut);
+        Cut(-10, 15, -5, 60, 15, -5, kStockMoveCut);
+        CollectStockCutResults();
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 500);
+
+        const std::wstring broken = WriteFile("broken.wrk", "no stock in here");
+        const int before = stockslots::CountMessages(-3909);
+        EXPECT_EQ(guiFileOpenWrk(0, broken.c_str()), 0);
+        EXPECT_EQ(stockslots::CountMessages(-3909), before + 1);
+        EXPECT_EQ(GetKernelPath(4, 0), former);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(guiIsModifiedStock(0), 1);
+    }
+}

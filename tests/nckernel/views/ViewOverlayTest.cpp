@@ -92,6 +92,23 @@ TEST_F(ViewOverlay, ProjectionOfAHandWorkedPointAndBackThroughTheDepthBuffer) {
     EXPECT_NEAR(corner.y, -60.0, 1e-4);
 }
 
+// With no context current the conversions have no camera and no viewport to read: the window point
+// is the origin, not one turned over a viewport height left behind by an earlier call.
+TEST_F(ViewOverlay, ProjectionWithoutAContextIsTheOrigin) {
+    ASSERT_NEAR(ProjectToWindow2(view, {30, 30, 50}).y, 25.0, 1e-5);
+    platform::GlReleaseCurrent();
+    for (const ViewWindowPoint w : {ProjectToWindow(nullptr, {30, 30, 50}), ProjectToWindow2(nullptr, {30, 30, 50})}) {
+        EXPECT_EQ(w.x, 0.0);
+        EXPECT_EQ(w.y, 0.0);
+        EXPECT_EQ(w.depth, 0.0);
+    }
+    const qxpos back = UnprojectWindowPoint(75, 25);
+    EXPECT_EQ(back.x, 0.0);
+    EXPECT_EQ(back.y, 0.0);
+    EXPECT_EQ(back.z, 0.0);
+    ASSERT_TRUE(platform::GlMakeCurrent(context));
+}
+
 TEST_F(ViewOverlay, TheTwoDimensionalBracketWorksInPixelsAndPutsTheCameraBack) {
     GLdouble before[16], after[16];
     glGetDoublev(GL_PROJECTION_MATRIX, before);

@@ -1442,6 +1442,39 @@ TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheWorksOwnFile) {
     }
 }
 
+// A recorded file that no longer loads leaves a work that was cut since with its cut, also when the
+// work has no file of its own: the fallbacks rebuild it from its own or its standard-stock file, which
+// hold the stock from before the cut.
+TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheCut) {
+    for (const bool ownFile : {false, true})
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (ownFile ? "own file" : "standard stock")
+                                            << (keep ? ", keep" : ""));
+            const std::filesystem::path folder = RecordOneToolChange();
+            ASSERT_FALSE(folder.empty());
+            GetWorkRecorderSettings().on = 0;
+            if (ownFile) {
+                const std::wstring own = WriteFile("own.wrk", "");
+                ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+                ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+            }
+            const std::wstring former = GetKernelPath(4, 0);
+            ASSERT_EQ(guiCheckStdWrk(former.c_str()), ownFile ? 0 : 1);
+            const double uncut = Volume(0);
+            Run(50);
+            const double cut = Volume(0);
+            ASSERT_LT(cut, uncut - 1000);
+            std::ofstream(folder / "01_part_T5.wrk", std::ios::binary | std::ios::trunc)
+                << "no stock in here";
+            EXPECT_LT(LoadWorkRecord(0, keep), 0);
+            EXPECT_EQ(GetKernelPath(4, 0), former);
+            EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+            EXPECT_EQ(guiIsModifiedStock(0), 1);
+            ResetWorkRecorder();
+            std::filesystem::remove_all(folder);
+        }
+}
+
 // The loaded record is one of its store's: another data folder's records do not include it, and
 // its number would point at whatever record of theirs has it.
 TEST_F(WorkEndToEndTest, AnotherRecorderFolderHasNoLoadedRecord) {
@@ -2280,6 +2313,25 @@ TEST_F(SafeMonitorRecordTest, AnEntryWhoseSnapshotDoesNotLoadLeavesWorkZeroOnIts
     EXPECT_EQ(guiSafeMon_LoadFiles(entry), 1);
     EXPECT_EQ(GetKernelPath(4, 0), own);
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+}
+
+// An entry whose snapshot no longer loads leaves work 0 with the cut the run made, also when the
+// work has no file of its own (its standard-stock file holds the uncut shape).
+TEST_F(SafeMonitorRecordTest, AnEntryWhoseSnapshotDoesNotLoadKeepsTheCut) {
+    ASSERT_EQ(StartRecording(5, 1), 0);
+    RunProgram();
+    guiSafeMon_UnLink();
+    const double cut = Volume(0);
+    ASSERT_LT(cut, m_uncut - 1000);
+    const std::wstring former = GetKernelPath(4, 0);
+    ASSERT_EQ(guiCheckStdWrk(former.c_str()), 1);
+    safemoninfo* entry = EntryAt(1);
+    ASSERT_NE(entry, nullptr);
+    std::ofstream(Snapshot("B", 1), std::ios::binary | std::ios::trunc) << "no stock in here";
+    EXPECT_EQ(guiSafeMon_LoadFiles(entry), 1);
+    EXPECT_EQ(GetKernelPath(4, 0), former);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(guiIsModifiedStock(0), 1);
 }
 
 // While recording runs a second start is refused; without a program or folder nothing starts.
