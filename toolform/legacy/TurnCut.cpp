@@ -462,9 +462,14 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
     const double j = jitter ? 0.0002 : 0.0;
     const int attempts = jitter ? 12 : 1;
     qxpos ws = start, we = end;
+    // Every attempt answers for itself: only a line piece starts the result afresh, so on an arc piece a
+    // failure of the first attempt would survive a sound retry that cuts nothing. An arc piece that adds
+    // nothing keeps what the move's earlier pieces left.
+    const long carried = st.result;
     try {
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             if (attempt > 1) ++st.retries;
+            st.result = 0;
             SubtractPieceSweep(st, ws, we, value, attr, aux, kind, centre, radius);
             if (st.result == RVL_STOP_DIVISION) {
                 if (status != nullptr) *status = RVL_STOP_DIVISION;
@@ -478,6 +483,7 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
             if (o.ex != K) we.x = end.x + o.ex * j;
             if (o.ez != K) we.z = end.z + o.ez * j;
         }
+        if (st.result == 0 && kind != RVL_LINE) st.result = carried;
     } catch (const std::bad_alloc&) {
         st.result = -6;
     }

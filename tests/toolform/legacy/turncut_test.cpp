@@ -479,3 +479,29 @@ TEST(TurnCut, NonCuttingEdgeEndingOnTheSurfaceIsContact) {
 }
 
 } // namespace
+
+namespace {
+
+// A second pass over an arc already cut: the tool runs along the cut face, a first attempt may fail on
+// the coincident boundaries and a jittered retry then finds nothing to cut. That retry is sound: the
+// frame must not report the first attempt's failure.
+TEST(TurnCut, ArcRetryThatCutsNothingClearsTheFirstAttemptsFailure) {
+    tagToolList tool;
+    bitecheck::OuterCut(tool);
+    tagBiteShape* bite = qxlCreateBiteShape();
+    ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
+    TurnStock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    const qxpos start{-18.4, 0, 67.3}, end{-10, 0, 75.7}, centre{-10, 0, 67.3};
+    for (int pass = 0; pass < 2; ++pass) {
+        tagTmfcb* block = qxlCreateTmfCB();
+        qxlBuildTmfs(block, kTmfCounterClockwise, start, end, centre, 50, 0, 12, 72);
+        int failed = 0;
+        while (!qxlIsTmfEmpty(block))
+            if (qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0) < 0) ++failed;
+        qxlDestroyTmfCB(block);
+        EXPECT_EQ(failed, 0) << pass;
+    }
+}
+
+} // namespace
