@@ -27,7 +27,7 @@ struct Piece {
     const tagRvlForms* src;
     bool tool;
     bool kept;
-    bool whole; // the element's whole chord, not split
+    bool whole;      // the element's whole chord, not split
     bool takesState; // met a boundary marker of the other profile: carries `state` instead of its own
     int16_t state;
     int64_t keyA[2], keyB[2];

@@ -600,7 +600,8 @@ TEST(Subtract, BoundaryMarkerHandsOnItsState) {
         for (const tagRvlForms* f : toolElements)
             const_cast<tagRvlForms*>(f)->state = f == toolElements[3] ? 16 : 8;
         if (c.element >= 0)
-            const_cast<tagRvlForms*>((c.markStock ? stockElements : toolElements)[c.element])->auxRef = c.target;
+            const_cast<tagRvlForms*>((c.markStock ? stockElements : toolElements)[c.element])->auxRef =
+                c.target;
         ASSERT_EQ(slSubtRvl(stock, tool), 1);
         ExpectClosed(stock->forms);
         EXPECT_NEAR(Measured(stock->forms).area, 50 * 100 - (25 * 5 / 2.0 + 25 * 5), 1e-9);

@@ -447,8 +447,8 @@ TEST(TurnCut, NonCuttingEdgeEndingOnTheSurfaceIsContact) {
         {{25, 0, 51.5}, {15, 0, 51.5}, kTurnContactState18, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from.x << " " << c.from.z << " " << c.to.x << " " << c.to.z << " "
-                                        << c.options);
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << " " << c.from.z << " " << c.to.x << " " << c.to.z << " " << c.options);
         TurnStock s;
         ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
         GrooveTool g(true);
@@ -498,7 +498,8 @@ TEST(TurnCut, ArcRetryThatCutsNothingClearsTheFirstAttemptsFailure) {
         qxlBuildTmfs(block, kTmfCounterClockwise, start, end, centre, 50, 0, 12, 72);
         int failed = 0;
         while (!qxlIsTmfEmpty(block))
-            if (qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0) < 0) ++failed;
+            if (qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0) < 0)
+                ++failed;
         qxlDestroyTmfCB(block);
         EXPECT_EQ(failed, 0) << pass;
     }
