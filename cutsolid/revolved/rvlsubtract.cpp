@@ -27,7 +27,9 @@ struct Piece {
     const tagRvlForms* src;
     bool tool;
     bool kept;
-    bool whole; // the element's whole chord, not split
+    bool whole;      // the element's whole chord, not split
+    bool takesState; // met a boundary marker of the other profile: carries `state` instead of its own
+    int16_t state;
     int64_t keyA[2], keyB[2];
 };
 
@@ -135,6 +137,30 @@ void MakePieces(const std::vector<Seg2>& segs, const Splits& splits, double t, b
     }
 }
 
+// A caller marks a boundary by pointing an element's auxRef at a 32-bit zero.
+bool Marked(const tagRvlForms* f) {
+    return f->auxRef != nullptr && *static_cast<const int32_t*>(f->auxRef) == 0;
+}
+
+// A kept piece that meets the other profile at the start of a marked element (in the order the walk takes
+// that profile; a crossing at an element's end belongs to the next element) takes that element's state.
+void TakeMarkedStates(std::vector<Piece>& pieces, size_t from, size_t to, const std::vector<Seg2>& other,
+                      double t) {
+    const double within = t * (1 + 1e-9);
+    for (const Seg2& o : other) {
+        if (!Marked(o.src)) continue;
+        for (size_t i = from; i < to; ++i) {
+            Piece& p = pieces[i];
+            if (!p.kept) continue;
+            for (P2 q : {p.a, p.b})
+                if (std::fabs(q.z - o.a.z) <= within && std::fabs(q.x - o.a.x) <= within) {
+                    p.takesState = true;
+                    p.state = o.src->state;
+                }
+        }
+    }
+}
+
 const Seg2* OnBoundary(const std::vector<Seg2>& segs, P2 p, double t) {
     for (const Seg2& s : segs)
         if (s.Distance(p) < kOnEdge * t) return &s;
@@ -183,23 +209,28 @@ bool OnGrid(const tagRvlForms* f, P2 a, P2 b) {
 }
 
 // Line elements whose records agree in everything but their ends: one can stand for both.
-bool SameLineRecord(const tagRvlForms* a, const tagRvlForms* b) {
-    return a->kind == RVL_LINE && b->kind == RVL_LINE && a->color == b->color && a->state == b->state &&
+bool SameLineRecord(const tagRvlForms* a, const tagRvlForms* b, int16_t bState) {
+    return a->kind == RVL_LINE && b->kind == RVL_LINE && a->color == b->color && a->state == bState &&
            a->attr == b->attr && std::memcmp(&a->aux, &b->aux, sizeof a->aux) == 0;
 }
 
 void Emit(Result& r, const Piece& p, double t) {
     const P2 a = p.a, b = p.b;
     const tagRvlForms* src = p.src;
+    const int16_t state = p.takesState ? p.state : src->state;
     // Pieces of one element split at a crossing that was not taken join again, and so do collinear lines
     // of equal records (successive cuts along one face), so that a face does not grow an element per cut.
-    if (!r.nodes.empty() && (r.lastSrc == src || SameLineRecord(r.nodes.back(), src))) {
+    if (!r.nodes.empty() && (r.lastSrc == src || SameLineRecord(r.nodes.back(), src, state))) {
         const tagRvlForms* last = r.nodes.back();
         const double ux = last->end.x - last->start.x, uz = last->end.z - last->start.z;
         const double vx = b.x - a.x, vz = b.z - a.z;
         if (std::fabs(ux * vz - uz * vx) <= 1e-12 * std::hypot(ux, uz) * std::hypot(vx, vz) &&
             ux * vx + uz * vz > 0) {
-            if (tagRvlForms* l = r.Last()) l->end = {b.x, 0.0, b.z};
+            if (tagRvlForms* l = r.Last()) {
+                l->end = {b.x, 0.0, b.z};
+                // The rejoined element is one piece of the walk: a marker met on any part of it counts.
+                if (p.takesState) l->state = p.state;
+            }
             return;
         }
     }
@@ -211,7 +242,7 @@ void Emit(Result& r, const Piece& p, double t) {
         return;
     }
     r.merges = 0;
-    if (!p.tool && p.whole && OnGrid(src, a, b)) {
+    if (!p.tool && p.whole && !p.takesState && OnGrid(src, a, b)) {
         r.nodes.push_back(const_cast<tagRvlForms*>(src));
         r.reused.push_back(1);
         return;
@@ -220,6 +251,7 @@ void Emit(Result& r, const Piece& p, double t) {
     if (e == nullptr) return;
     e->start = {a.x, 0.0, a.z};
     e->end = {b.x, 0.0, b.z};
+    e->state = state;
     r.nodes.push_back(e);
     r.reused.push_back(0);
 }
@@ -285,6 +317,8 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
             p.kept = OnBoundary(s, m, t) == nullptr && cutsolid::revolved::Inside(s, m);
         }
     }
+    TakeMarkedStates(pieces, 0, stockPieces, k, t);
+    TakeMarkedStates(pieces, stockPieces, pieces.size(), s, t);
 
     // Kept pieces by their start point.
     std::vector<size_t> byStart;

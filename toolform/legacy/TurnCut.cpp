@@ -173,6 +173,25 @@ tagRvlForms* BuildEdgeSweepOutline(const tagRvlForms* outline, qxpos ps, qxpos p
     return head;
 }
 
+// Shared boundary marker: a tool element pointing at it hands its state to the stock piece that meets
+// the tool at its start, so a non-cutting edge ending on the stock counts as contact though no piece of
+// it stays in the stock.
+int32_t gEdgeMeeting = 0;
+
+// Points every non-cutting element (states 8, 16) that borders a cutting one (states 2, 4) at the marker;
+// the loop is closed, so the last and the first element are neighbours.
+void MarkEdgeMeetings(tagRvlForms* loop) {
+    std::vector<tagRvlForms*> e;
+    for (tagRvlForms* f = loop; f != nullptr; f = f->next)
+        e.push_back(f);
+    const size_t n = e.size();
+    for (size_t i = 0; i < n; ++i) {
+        if ((e[i]->state & 0x18) == 0) continue;
+        if ((e[(i + n - 1) % n]->state & 0x6) != 0 || (e[(i + 1) % n]->state & 0x6) != 0)
+            e[i]->auxRef = &gEdgeMeeting;
+    }
+}
+
 void ClearAuxRefs(tagRvls* rvl) {
     for (tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
         f->auxRef = nullptr;
@@ -273,6 +292,7 @@ bool CutStep(TurnCutState& st, qxpos ps, qxpos pe, int32_t value, int64_t attr, 
         f->state = 1;
         f->auxRef = nullptr;
     }
+    MarkEdgeMeetings(ridge);
     if (!SubtractTool(st, tool.rvl)) return false;
     long key = 0;
     if ((st.options & kTurnContactState4) != 0) key |= 4;
@@ -442,9 +462,14 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
     const double j = jitter ? 0.0002 : 0.0;
     const int attempts = jitter ? 12 : 1;
     qxpos ws = start, we = end;
+    // Every attempt answers for itself: only a line piece starts the result afresh, so on an arc piece a
+    // failure of the first attempt would survive a sound retry that cuts nothing. An arc piece that adds
+    // nothing keeps what the move's earlier pieces left.
+    const long carried = st.result;
     try {
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             if (attempt > 1) ++st.retries;
+            st.result = 0;
             SubtractPieceSweep(st, ws, we, value, attr, aux, kind, centre, radius);
             if (st.result == RVL_STOP_DIVISION) {
                 if (status != nullptr) *status = RVL_STOP_DIVISION;
@@ -458,6 +483,7 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
             if (o.ex != K) we.x = end.x + o.ex * j;
             if (o.ez != K) we.z = end.z + o.ez * j;
         }
+        if (st.result == 0 && kind != RVL_LINE) st.result = carried;
     } catch (const std::bad_alloc&) {
         st.result = -6;
     }

@@ -563,3 +563,62 @@ TEST(RvlCopy, FindStateCountsFromZero) {
 }
 
 } // namespace
+
+namespace {
+
+// An element whose auxRef points to a 32-bit zero marks a boundary: the piece of the other profile that
+// meets it at its start (in the direction the subtraction walks it) takes its state. The stock's face
+// x = 50 enters the tool at the tool's vertex (50, 90), along the tool edge from (25, 95); the tool
+// leaves through the stock's vertex (25, 100) at the start of the last face element.
+TEST(Subtract, BoundaryMarkerHandsOnItsState) {
+    int32_t zero = 0, one = 1;
+    struct Case {
+        const char* name;
+        bool markStock;
+        int element; // marked element of the stock or of the tool
+        int32_t* target;
+        int16_t faceState; // result element (50, 0)-(50, 90) of the stock's face x = 50
+        int16_t wallState; // result element (25, 95)-(25, 100) of the tool's wall x = 25
+    };
+    const Case cases[] = {
+        {"none", false, -1, nullptr, 1, 8},
+        {"tool edge the stock enters along", false, 3, &zero, 16, 8},
+        {"pointer to a value that is not zero", false, 3, &one, 1, 8},
+        {"tool edge outside the stock from the entry", false, 0, &zero, 1, 8},
+        {"stock element starting at the exit", true, 3, &zero, 1, 2},
+        {"stock element ending at the exit", true, 2, &zero, 1, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr stock, tool;
+        SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {25, 100}, {0, 100}});
+        SetPolygon(tool, {{50, 90}, {60, 110}, {25, 110}, {25, 95}});
+        std::vector<const tagRvlForms*> stockElements = Elements(stock->forms);
+        std::vector<const tagRvlForms*> toolElements = Elements(tool->forms);
+        for (const tagRvlForms* f : stockElements)
+            const_cast<tagRvlForms*>(f)->state = f == stockElements[3] ? 2 : 1;
+        for (const tagRvlForms* f : toolElements)
+            const_cast<tagRvlForms*>(f)->state = f == toolElements[3] ? 16 : 8;
+        if (c.element >= 0)
+            const_cast<tagRvlForms*>((c.markStock ? stockElements : toolElements)[c.element])->auxRef =
+                c.target;
+        ASSERT_EQ(slSubtRvl(stock, tool), 1);
+        ExpectClosed(stock->forms);
+        EXPECT_NEAR(Measured(stock->forms).area, 50 * 100 - (25 * 5 / 2.0 + 25 * 5), 1e-9);
+        auto stateOf = [&](Pt a, Pt b) {
+            for (const tagRvlForms* f : Elements(stock->forms))
+                if (std::fabs(f->start.x - a.x) < 1e-9 && std::fabs(f->start.z - a.z) < 1e-9 &&
+                    std::fabs(f->end.x - b.x) < 1e-9 && std::fabs(f->end.z - b.z) < 1e-9)
+                    return static_cast<int>(f->state);
+            return -1;
+        };
+        EXPECT_EQ(stateOf({50, 0}, {50, 90}), c.faceState);
+        EXPECT_EQ(stateOf({25, 95}, {25, 100}), c.wallState);
+        // The tool edge inside the stock and the stock's other elements keep their own states.
+        EXPECT_EQ(stateOf({50, 90}, {25, 95}), 16);
+        EXPECT_EQ(stateOf({0, 0}, {50, 0}), 1);
+        EXPECT_EQ(stateOf({25, 100}, {0, 100}), 2);
+    }
+}
+
+} // namespace

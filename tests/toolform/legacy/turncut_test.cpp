@@ -428,3 +428,81 @@ TEST(TurnCut, FlaggedEdgeCrossingTheStockReportsTheDivisionCode) {
 }
 
 } // namespace
+namespace {
+
+// The grooving tool's back (its non-cutting edge, 10 from the tip) meets its cutting sides at two corners.
+// Fed along Z with the tip at radius 10, the back runs along the bar's surface and no piece of it stays in
+// the stock; the surface goes on from the corner where the back meets a cutting side and takes the back's
+// state: contact of the non-cutting edge. A plunge through the surface meets no such corner.
+TEST(TurnCut, NonCuttingEdgeEndingOnTheSurfaceIsContact) {
+    struct Case {
+        qxpos from, to;
+        long options;
+        long rc;
+        int faceState; // state of the surface element beyond the groove, from z 51.5 on
+    };
+    const Case cases[] = {
+        {{10, 0, 51.5}, {10, 0, 50.5}, kTurnContactState18, -1020, 16},
+        {{10, 0, 51.5}, {10, 0, 50.5}, 0, 1, 16},
+        {{25, 0, 51.5}, {15, 0, 51.5}, kTurnContactState18, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << " " << c.from.z << " " << c.to.x << " " << c.to.z << " " << c.options);
+        TurnStock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+        GrooveTool g(true);
+        const qxpos from = c.from, to = c.to;
+        tagTmfcb* block = qxlCreateTmfCB();
+        qxlBuildTmfs(block, 0, from, to, {}, 20, 0, 12, 36);
+        tagTmf frame = block->frames[0];
+        frame.start_pos = from;
+        frame.end_pos = to;
+        EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, c.options, block, &frame, 0, 0), c.rc);
+        qxlDestroyTmfCB(block);
+        const tagRvlForms* face = nullptr;
+        for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+            if (std::fabs(f->start.x - 20) < 1e-9 && std::fabs(f->start.z - 51.5) < 1e-9 &&
+                std::fabs(f->end.x - 20) < 1e-9)
+                face = f;
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->state, c.faceState);
+        const TurnCutState& st = CurrentTurnCutState();
+        if (c.rc == -1020) {
+            EXPECT_EQ(st.firstContact, face);
+            EXPECT_EQ(st.contactCount, 1);
+        }
+        // Every other element of the stock is the bar's own or a cutting edge's.
+        for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+            if (f != face) EXPECT_TRUE(f->state == 1 || f->state == 4) << f->start.x << " " << f->start.z;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A second pass over an arc already cut: the tool runs along the cut face, a first attempt may fail on
+// the coincident boundaries and a jittered retry then finds nothing to cut. That retry is sound: the
+// frame must not report the first attempt's failure.
+TEST(TurnCut, ArcRetryThatCutsNothingClearsTheFirstAttemptsFailure) {
+    tagToolList tool;
+    bitecheck::OuterCut(tool);
+    tagBiteShape* bite = qxlCreateBiteShape();
+    ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
+    TurnStock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    const qxpos start{-18.4, 0, 67.3}, end{-10, 0, 75.7}, centre{-10, 0, 67.3};
+    for (int pass = 0; pass < 2; ++pass) {
+        tagTmfcb* block = qxlCreateTmfCB();
+        qxlBuildTmfs(block, kTmfCounterClockwise, start, end, centre, 50, 0, 12, 72);
+        int failed = 0;
+        while (!qxlIsTmfEmpty(block))
+            if (qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0) < 0)
+                ++failed;
+        qxlDestroyTmfCB(block);
+        EXPECT_EQ(failed, 0) << pass;
+    }
+}
+
+} // namespace
