@@ -179,10 +179,10 @@ void CAxisLimitMove::PrepareMove() {
         double endValue = startValue;
         if (w != nullptr) {
             // A mirrored axis goes where its own position takes the word: a position w to the
-            // reference minus it, a distance the other way.
-            const double v = axis.inverse == 0         ? w->value
-                             : incremental && !machine ? -w->value
-                                                       : axis.inverseReference - w->value;
+            // reference minus it, a distance the other way. A machine position is not mirrored.
+            const double v = axis.inverse == 0 || machine ? w->value
+                             : incremental                ? -w->value
+                                                          : axis.inverseReference - w->value;
             if (machine) {
                 endValue = v;
             } else {

@@ -82,6 +82,40 @@ bool BlockHasFrameCommand() {
     return false;
 }
 
+namespace {
+
+// The text from..to (to excluded) is a bracket with nothing but blanks in it.
+bool IsEmptyBracket(const wchar_t* from, const wchar_t* to) {
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    while (from < to && blank(*from))
+        ++from;
+    while (to > from && blank(to[-1]))
+        --to;
+    if (to - from < 2 || *from != L'[' || to[-1] != L']') return false;
+    while (++from < to - 1)
+        if (!blank(*from)) return false;
+    return true;
+}
+
+// The reference returns read an axis letter without value as the axis to return.
+bool BlockTakesAxesWithoutValue() {
+    for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->blockMark == 0 || d->row < 0) continue;
+            const int32_t code = NcCommandTable[d->row].code;
+            if (code == 5096 || code == 5097 || code == 5101) return true;
+        }
+    return false;
+}
+
+bool AnyAxisWithoutValue() {
+    for (const int16_t f : g_state.writtenWithoutValue)
+        if (f) return true;
+    return false;
+}
+
+} // namespace
+
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
     if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;
@@ -497,6 +531,9 @@ long Scanner::Statement(int& i, bool& classifyHere) {
                 m_word.open = false;
                 if (TapeOutTracing()) DropLastTapeOutChar();
                 i = ret;
+            } else if (IsEmptyBracket(m_text + i, m_text + ret)) {
+                // "[]" gives the address no value: the word stays as if written without one.
+                i = ret;
             } else {
                 if (TapeOutTracing()) AppendTapeOutValue(r.value);
                 m_word.kind = r.code;
@@ -898,6 +935,10 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     if (error != 0) return abandon(error, sc.m_origin);
     if (sc.unregisteredSum != 0 && (!sc.hasPrimary || (sc.unregisteredSum & 1)))
         return abandon(-2032, kOriginStep);
+    // An axis word left without its value would otherwise run as a move to 0: the block is refused.
+    if (mode == kBlockExecute && !st.allowAxisWithoutValue && AnyAxisWithoutValue() &&
+        !BlockTakesAxesWithoutValue())
+        return abandon(-2007, kOriginStep);
     wchar_t* result = sc.resultSet ? const_cast<wchar_t*>(sc.result) : text;
     if (mode == kBlockScanOnly) {
         if (!sc.handlersBlocked && sc.anyTaken) st.blockFlags |= 0x10;

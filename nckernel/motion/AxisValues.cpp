@@ -135,10 +135,12 @@ void ComputeChannelMachinePoint(double out[3], int channel) {
         if (const NcWordSlot* w = MotionWord(axis.letter); w != nullptr && !IsBadWord(w)) {
             // Turned here rather than in the block's word: a block executed in several legs runs
             // this once per leg and must not turn the word back.
-            // Under a mirror a position w stands for reference - w, a distance for its negative.
-            const double word = axis.inverse == 0 ? w->value
-                                : incremental     ? -w->value
-                                                  : axis.inverseReference - w->value;
+            // Under a mirror a position w stands for reference - w, a distance for its negative;
+            // a machine position is not mirrored.
+            const bool mirrored = axis.inverse != 0 && s.MachineCoordinateFlag == 0;
+            const double word = !mirrored   ? w->value
+                                : incremental ? -w->value
+                                              : axis.inverseReference - w->value;
             v.programValue = incremental ? v.programValue + word : word;
         }
         v.machineValue = v.programValue + offset;

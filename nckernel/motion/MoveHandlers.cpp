@@ -831,7 +831,8 @@ void LoadRapidStepIntoWords(const RapidAxisStep& step) {
         const double v = step.values[3 + i];
         const double taken = absolute ? v : v - AxisCurrentValue(i, machine);
         // A mirrored axis turns its word again when it takes it: the word that turns into the leg.
-        w.value = a.inverse == 0 ? taken : absolute ? a.inverseReference - taken : -taken;
+        // A machine position is taken as it stands.
+        w.value = a.inverse == 0 || machine ? taken : absolute ? a.inverseReference - taken : -taken;
     }
 }
 

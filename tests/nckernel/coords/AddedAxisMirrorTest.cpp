@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         // W is axis 4: its stroke -15 to 100, held there (the actual type).
         SetUpBoringMill("mirror_boring.mch", KeepQuillPositions, [](std::string& machine) {
-            machine += "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nAXIS_LIMIT_TYPE 3\nAXIS_LIMIT_MINMAX 4 -15 100\n";
+            machine += "MIRROR_ON G51.1\nMIRROR_CANCEL G50.1\nSELECT_WORK53 G53\nAXIS_LIMIT_TYPE 3\n"
+                       "AXIS_LIMIT_MINMAX 4 -15 100\n";
         });
         if (HasFatalFailure()) return;
         g_quill = MachineAxisOf(L'W');
@@ -70,6 +71,10 @@ TEST_F(AddedAxisMirrorTest, MirroredQuillFollowsTheReflectionAndItsStroke) {
         {"a distance beyond the stroke", "G51.1 W10.\nG91 G00 W20.\n", {-15}, -15},
         // An incremental mirror word counts from where W stands, as X, Y and Z do: about W 6.
         {"mirrored by a distance", "G91 G51.1 W5.\nG90 G00 W15.\n", {-3}, -3},
+        // A machine position is where the machine goes, mirror or not, as X, Y and Z under G53.
+        {"in machine coordinates", "G51.1 W10.\nG53 W15.\n", {15}, 15},
+        // Mirrored, W40 would be held at the stroke; as a machine position it lies inside it.
+        {"in machine coordinates, by the stroke", "G51.1 W10.\nG53 W40.\n", {40}, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 
 #include "nckernel/support/FanucProgramKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -320,6 +321,36 @@ TEST_F(RefusedValueTest, RefusedExpressionsInStatementsChangeNothing) {
             }
             EXPECT_FALSE(Codes().empty());
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+class EmptyWordValueTest : public FanucProgramKernel {};
+
+// An address whose value is left out, or given as an empty bracket, is a block written wrong: the
+// run reports it and the block does not move (it used to run as a move to 0).
+TEST_F(EmptyWordValueTest, WordWithoutValueIsReportedAndDoesNotMove) {
+    const struct {
+        const wchar_t* row;
+        const char* block;
+    } cases[] = {
+        {L"FANUC_CNC", "G01 X Y5."},   {L"FANUC_CNC", "G01 X- Y5."}, {L"FANUC_CNC", "G01 X[] Y5."},
+        {L"MELDAS_M", "G01 X[] Y5."},  {L"MELDAS_M", "G01 X+ Y5."},  {L"TOSNUC600", "G01 Y5. X["},
+        {L"TOSNUC_M", "G01 Y5. X["},   {L"TOSNUC_M", "G01 X Y5."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.row)) << " " << c.block);
+        ClearMessageList(0);
+        Select(c.row);
+        Run(std::string("G90 G01 X10. Y2. F100.\n") + c.block + "\nM30\n");
+        const std::vector<long> codes = Codes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), -2007), codes.end()) << testing::PrintToString(codes);
+        ASSERT_FALSE(Moved().empty());
+        for (const auto& m : Moved())
+            EXPECT_EQ(m, (std::pair<double, double>{10, 2}));
     }
 }
 

@@ -97,6 +97,42 @@ TEST_F(BlockStepTest, WordsAndTheirLimits) {
     EXPECT_EQ(W(L'X')->decimalPoint, 1);
 }
 
+// An axis letter written without its value is a block written wrong: it is refused before any
+// handler runs, so the machine does not go to 0 on it. Where the machine definition allows such
+// words, or a reference return takes them as the axes to return, the block runs.
+TEST_F(BlockStepTest, AxisWordWithoutValueDoesNotMove) {
+    // As the kernel's reference return does, the test handler takes the marked axes.
+    NcCommandDef* g28 = testmachine::Define(L"RETURN_TO_REFERNCE", L"G28", [](NcAddressGroup* g, NcCommandDef* d) {
+        for (int16_t& f : GetBlockStepState().writtenWithoutValue)
+            f = 0;
+        return Recorder(g, d);
+    });
+    ASSERT_NE(g28, nullptr);
+    const struct {
+        const wchar_t* block;
+        bool allowed;
+        long message;
+        double x;
+        size_t handlersRun;
+    } cases[] = {
+        {L"G01 X", false, -2007, 10, 0},  {L"G01 X+", false, -2007, 10, 0},
+        {L"G01 X- Y3", false, -2007, 10, 0}, {L"Y3 Z", false, -2007, 10, 0},
+        {L"G01 X", true, 0, 0, 0},         {L"G28 X", false, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.block)));
+        Run(L"G01 X10 Y2");
+        g_order.clear();
+        GetBlockStepState().allowAxisWithoutValue = c.allowed;
+        EXPECT_EQ(Run(c.block), c.message);
+        GetBlockStepState().allowAxisWithoutValue = false;
+        EXPECT_EQ(g_order.size(), c.handlersRun);
+        if (c.handlersRun != 0) continue; // the test machine has no reference position to go to
+        EXPECT_EQ(GetNcPositionState().program[0], c.x);
+        if (c.message != 0) EXPECT_EQ(GetNcPositionState().program[1], 2);
+    }
+}
+
 TEST_F(BlockStepTest, TwentyFirstGWordOverflowsItsChain) {
     std::wstring block;
     for (int i = 0; i < 20; ++i)
