@@ -18,6 +18,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/coords/ChannelState.h"
 
 #include <array>
@@ -86,6 +87,9 @@ inline long Prepare(uint8_t options, const std::wstring& machinePath) {
     ResetCoordinateState();
     ResetWorkCoordinateTable();
     ResetMotionState();
+    // The kernel keeps the processes of earlier runs for the reports; an input's run starts without
+    // them, else the list grows with every input.
+    FreeMachiningProcessList();
     const long loaded = LoadMachineFile(machinePath.c_str());
     SetMotionRecordConsumer(CheckedConsumer);
     SetToolLookup(LookupChannelTool);

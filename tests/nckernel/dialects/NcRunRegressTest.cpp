@@ -3,6 +3,7 @@
 // evaluators (bit 4), the lathe (bit 5) and the fast reader (bit 6); the rest is the program.
 
 #include "fuzz/nckernel/NcRunSetup.h"
+#include "nckernel/views/ProcessBreaks.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -93,6 +94,27 @@ namespace {
 TEST_F(NcRunRegressTest, ModalCallAfterAnArcRunsOnce) {
     EXPECT_EQ(Replay("run_modal_call_after_arc_in_called_program.bin"), std::vector<long>{});
     EXPECT_EQ(GetCallDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+size_t CountProcesses() {
+    size_t n = 0;
+    for (const ProcessBreak* p = GetMachiningProcessList().first; p != nullptr; p = p->next) ++n;
+    return n;
+}
+
+// Each fuzzing input starts from the run setup: the processes of the last input's tool changes were
+// kept, a node or two more each time, so memory grew with every input, and the fuzzer, finding more
+// allocations than frees, ran nearly every input a second time under the leak check.
+TEST_F(NcRunRegressTest, EachReplayStartsWithoutTheLastRunsProcesses) {
+    EXPECT_EQ(Replay("run_tool_changes_on_the_lathe.bin"), std::vector<long>{});
+    const size_t once = CountProcesses();
+    EXPECT_GE(once, 2u);
+    EXPECT_EQ(Replay("run_tool_changes_on_the_lathe.bin"), std::vector<long>{});
+    EXPECT_EQ(CountProcesses(), once);
 }
 
 } // namespace
