@@ -166,10 +166,16 @@ long SplitRegionAtBridges(Region& region, size_t i, const Bridge* b, std::vector
         if (region.size() > 2) {
             const int32_t n = RingVertexCount(ringA);
             SLg2cncv poly{};
-            slG2InitCncv(&poly, n);
+            // A has at least four vertices, so only the room for the polygon's arrays can fail; a
+            // polygon left unfilled would send every other hole to B.
+            long rc = slG2InitCncv(&poly, n);
             const TessVertex* v = ringA;
-            for (int32_t j = 0; j < n; ++j, v = v->next)
-                slG2PushCncvVrtx(&poly, v->x, v->y);
+            for (int32_t j = 0; rc == 0 && j < n; ++j, v = v->next)
+                rc = slG2PushCncvVrtx(&poly, v->x, v->y);
+            if (rc != 0) {
+                slG2DestroyCncvElm(&poly);
+                throw std::bad_alloc();
+            }
             for (size_t j = 1; j < region.size(); ++j) {
                 if (j == i) continue;
                 const bool inside = slG2LocVrtxOnCncv(region[j]->x, region[j]->y, &poly) == 1;

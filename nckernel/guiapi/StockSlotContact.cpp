@@ -24,12 +24,15 @@ long CountForms(const tagRvls* r) {
     return n;
 }
 
+// Null when no polygon can be made: fewer than three starts, or no room for its arrays. A half-filled
+// polygon has no edges to locate a point against.
 SLg2cncv* BuildPolygon(const tagRvls* r) {
     SLg2cncv* p = slG2CreateCncv();
     if (p == nullptr) return nullptr;
-    slG2InitCncv(p, CountForms(r));
-    for (const tagRvlForms* f = r->forms; f != nullptr; f = f->next)
-        slG2PushCncvVrtx(p, f->start.z, f->start.x);
+    if (slG2InitCncv(p, CountForms(r)) != 0) return slG2DestroyCncv(p);
+    for (const tagRvlForms* f = r->forms; f != nullptr; f = f->next) {
+        if (slG2PushCncvVrtx(p, f->start.z, f->start.x) != 0) return slG2DestroyCncv(p);
+    }
     return p;
 }
 

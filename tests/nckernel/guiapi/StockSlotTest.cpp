@@ -502,6 +502,22 @@ TEST(RvlContactTest, LoopStartsAtTheChosenContact) {
     }
 }
 
+TEST(RvlContactTest, OutlineOfTooFewElementsSetsNoStart) {
+    // A square polygon first, so the next one's fill cannot borrow a vertex count left behind.
+    const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    const Loop crossing{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    RvlContact c{};
+    long kind = 0;
+    ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, crossing.rvl, 0, &c, &kind));
+    // Two elements there and back across A's first element, whose start must be located against them:
+    // they enclose nothing, no polygon can be made of them, so no start is set and A keeps its loop.
+    const Loop there{{5, -5}, {5, 5}};
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, there.rvl, 0, &c, &kind));
+    EXPECT_EQ(SetRvlBeginAtContact(a.rvl, there.rvl, 0), 0);
+    EXPECT_EQ(a.rvl->forms, a.elements[0]);
+    EXPECT_EQ(slCountRvlForm(a.rvl), 4);
+}
+
 TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
     double lo[3] = {7, 7, 7}, hi[3] = {7, 7, 7};
     const double offset[3] = {1, 2, 3};
