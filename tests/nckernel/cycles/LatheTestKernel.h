@@ -57,6 +57,16 @@ inline void KeepLatheRecords(int kind, int motionKind, int pathClass) {
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
+// The run's records are those of `expected`, kind and end point alike.
+inline void ExpectRecordsAsIn(const std::vector<Record>& expected) {
+    const std::vector<Record>& got = Records();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(got[i].at, expected[i].at) << i;
+    }
+}
+
 // The feed in force on each cut of the run, in order (-1 before any feed record).
 inline std::vector<double> CutFeeds() {
     std::vector<double> feeds;

@@ -178,12 +178,7 @@ TEST_F(LatheThreadCycleTest, TwoBlockAfterARefusedSecondBlock) {
         const long before = CountMessages(-2059);
         Run(first + refused + "\n" + second + "M30\n");
         EXPECT_EQ(CountMessages(-2059) - before, 1);
-        const std::vector<lathetest::Record>& got = lathetest::Records();
-        ASSERT_EQ(got.size(), clean.size());
-        for (size_t i = 0; i < clean.size(); ++i) {
-            EXPECT_EQ(got[i].kind, clean[i].kind) << i;
-            EXPECT_EQ(got[i].at, clean[i].at) << i;
-        }
+        lathetest::ExpectRecordsAsIn(clean);
     }
 }
 
