@@ -18,6 +18,8 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 
+#include "nckernel/support/BoxStlFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -390,27 +392,6 @@ TEST_F(WorkSetupTest, BatchWorkLoadWarnsOnALatheWithoutRevolvedForm) {
     qxlSetMcLatheOnOff(0);
 }
 
-// The box X0-100 Y0-100 Z-50-0 as twelve outward triangles in a binary STL.
-long WriteBoxStl(const std::wstring& path) {
-    const double x[2] = {0, 100}, y[2] = {0, 100}, z[2] = {-50, 0};
-    auto corner = [&](int i, int j, int k) { return qxpos{x[i], y[j], z[k]}; };
-    slSetWriteTypeSTL(0);
-    slSetFacetCntSTL(12);
-    if (const int r = slOpenFileSTL(path.c_str()); r != 0) return r;
-    long result = 0;
-    auto quad = [&](qxpos n, qxpos a, qxpos b, qxpos c, qxpos d) {
-        for (const int r : {slWriteTriangleSTL(n, a, b, c), slWriteTriangleSTL(n, a, c, d)})
-            if (r != 0 && result == 0) result = r;
-    };
-    quad({0, 0, 1}, corner(0, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(0, 1, 1));
-    quad({0, 0, -1}, corner(0, 0, 0), corner(0, 1, 0), corner(1, 1, 0), corner(1, 0, 0));
-    quad({1, 0, 0}, corner(1, 0, 0), corner(1, 1, 0), corner(1, 1, 1), corner(1, 0, 1));
-    quad({-1, 0, 0}, corner(0, 0, 0), corner(0, 0, 1), corner(0, 1, 1), corner(0, 1, 0));
-    quad({0, 1, 0}, corner(0, 1, 0), corner(0, 1, 1), corner(1, 1, 1), corner(1, 1, 0));
-    quad({0, -1, 0}, corner(0, 0, 0), corner(1, 0, 0), corner(1, 0, 1), corner(0, 0, 1));
-    if (const int r = slCloseFileSTL(); r != 0 && result == 0) result = r;
-    return result;
-}
 
 // A batch load whose file path is longer than the item's path slot takes no file: its first 259
 // characters name another one, which loads. The load fails with -1990 naming the whole path, and the
