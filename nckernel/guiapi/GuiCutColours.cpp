@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ int16_t g_feedColouring = 0;
 
 bool BandsValid() {
     return g_bands.size() >= kBandCount;
+}
+
+// A band colour is one of the cut colours: any other would colour cuts from a slot of the map outside
+// them (or past the map's end).
+bool IsCutColour(int32_t colour) {
+    return colour >= 0 && colour < kCutColorCount;
+}
+
+// A settings number narrowed to 32 bits without wrapping: one past the range stays out of range.
+int32_t SaturatedInt32(long value) {
+    return static_cast<int32_t>(
+        std::clamp<long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void PutMapColours(const tagColorMap* map, tagGUIPackParams& pack) {
@@ -149,6 +162,10 @@ long guiSetCutColor_F(tagGUIPackParams* pack) {
     std::vector<FeedBand> bands(kBandCount);
     for (int i = 0; i < kBandCount; ++i)
         bands[i] = FeedBand{pack->dValue[i], pack->lValue[8 + i], pack->bFlag[i] == 1 ? 1 : 0};
+    // A table with a colour that is no cut colour is refused whole; the one in place stays.
+    if (!IsCutColour(pack->lValue[28]) ||
+        !std::all_of(bands.begin(), bands.end(), [](const FeedBand& b) { return IsCutColour(b.colour); }))
+        return -1;
     // Larger limit first; equal limits by smaller colour first, so the larger colour matches last. A
     // limit that is no number matches no feed and sorts last: compared as it stands it would be
     // neither above nor below any limit, and the sort could leave the others out of order.
@@ -195,7 +212,7 @@ long guiSetCutColor_FEnv(tagGUIPackParams* pack) {
     const std::vector<std::wstring> limits = SettingItems(PackTextAt(*pack, 1));
     const std::vector<std::wstring> flags = SettingItems(PackTextAt(*pack, 2));
     for (size_t k = 0; k < colours.size() && 8 + k < 72; ++k)
-        pack->lValue[8 + k] = static_cast<int32_t>(std::wcstol(colours[k].c_str(), nullptr, 10));
+        pack->lValue[8 + k] = SaturatedInt32(std::wcstol(colours[k].c_str(), nullptr, 10));
     for (size_t k = 0; k < limits.size() && k < 64; ++k)
         pack->dValue[k] = ParseDouble(limits[k].c_str());
     for (size_t k = 0; k < flags.size() && k < 96; ++k)

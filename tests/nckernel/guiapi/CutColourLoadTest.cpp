@@ -188,6 +188,57 @@ TEST(CutColours, ABandWithoutANumberForItsLimitKeepsTheOtherBandsInOrder) {
     ClearCutColorBands();
 }
 
+// A band or default colour outside the 120 cut colours would colour cuts from a map slot past the
+// cut colours (or past the map): such a table is refused and the one in place stays.
+TEST(CutColours, AColourOutsideTheCutColoursIsRefusedAndTheTableKept) {
+    ClearCutColorBands();
+    tagGUIPackParams good = Bands({{100, 0, 1}, {200, 119, 1}}, 5, 1);
+    ASSERT_EQ(guiSetCutColor_F(&good), 0);
+    EXPECT_EQ(Lookup(50), 136);
+    EXPECT_EQ(Lookup(150), 255);
+    EXPECT_EQ(Lookup(5000), 141);
+
+    const struct {
+        const char* name;
+        tagGUIPackParams pack;
+    } refused[] = {
+        {"band colour -1", Bands({{100, -1, 1}}, 0, 1)},
+        {"band colour 120", Bands({{100, 120, 1}}, 0, 1)},
+        {"band colour far below", Bands({{100, std::numeric_limits<int32_t>::min(), 1}}, 0, 1)},
+        {"disabled band colour 500", Bands({{100, 500, 0}}, 0, 1)},
+        {"default colour -1", Bands({{100, 1, 1}}, -1, 1)},
+        {"default colour 120", Bands({{100, 1, 1}}, 120, 1)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        tagGUIPackParams pack = r.pack;
+        EXPECT_EQ(guiSetCutColor_F(&pack), -1);
+        EXPECT_EQ(Lookup(50), 136);
+        EXPECT_EQ(Lookup(5000), 141);
+        tagGUIPackParams out{};
+        ASSERT_EQ(guiGetCutColor_F(&out), 0);
+        EXPECT_EQ(out.lValue[28], 5);
+        EXPECT_EQ(out.lValue[8 + 19], 0);
+    }
+
+    // Settings texts: a number past 32 bits must not wrap into a cut colour (4294967297 would be 1).
+    const struct {
+        const wchar_t* colours;
+    } texts[] = {{L"4294967297:"},
+                 {L"1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20:4294967296:"},
+                 {L"-4294967295:"},
+                 {L"1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20:120:"}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(t.colours)));
+        tagGUIPackParams env = Bands({{100, 1, 1}}, 0, 1);
+        SetPackTextAt(env, 0, t.colours);
+        EXPECT_EQ(guiSetCutColor_FEnv(&env), -1);
+        EXPECT_EQ(Lookup(50), 136);
+        EXPECT_EQ(Lookup(5000), 141);
+    }
+    ClearCutColorBands();
+}
+
 TEST(CutColours, SettingsTextsRoundTripAndBadTextsStayInTheirSlots) {
     ClearCutColorBands();
     tagGUIPackParams pack = Bands({{120.5, 4, 1}, {60.25, 5, 0}}, 11, 1);
