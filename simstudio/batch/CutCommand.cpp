@@ -54,11 +54,15 @@ std::int64_t WriteStamp(const std::wstring& path) {
     return ec ? kAbsent : static_cast<std::int64_t>(time.time_since_epoch().count());
 }
 
-// The kernel writes the cut-volume report beside the program, under the program's name.
+// The kernel writes the cut-volume report beside the program, under the program's name: cut at the
+// last '.' unless a separator follows it. A name whose only dot is its first (".nc") loses it too,
+// which the path class would count as no extension.
 std::wstring CutVolumeReportPath(const std::wstring& program) {
-    CQxFilePath fp;
-    fp.SetPath(program.c_str());
-    return fp.GetPathWithoutExtension() + L".csv";
+    std::wstring report = program;
+    const std::size_t dot = report.find_last_of(L'.');
+    if (dot != std::wstring::npos && report.find_first_of(L"/\\", dot) == std::wstring::npos)
+        report.resize(dot);
+    return report + L".csv";
 }
 
 } // namespace

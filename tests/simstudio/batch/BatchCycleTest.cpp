@@ -343,6 +343,8 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
     Write("out/p.csv", "old");
     fs::permissions(dir / "out" / "p.csv", fs::perms::owner_read);
     Write("out/volume.csv", "old");
+    // The kernel cuts ".csv" off a name that starts with it: the report would be the program itself.
+    Write("out/.csv", "old");
     const struct {
         const char* line;
         const char* message;
@@ -354,7 +356,8 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
                  {"CUT a.nc ic_asw_b_ out/ro.wrk", "#-1991", "out/ro.wrk"},
                  {"CUT a.nc ic_asw_a_ out/cut.wrk", "#-1991", "out/cut2.wrk"},
                  {"CUTVOLUME\nCUT out/p.nc", "#-1962", "out/p.csv"},
-                 {"CUTVOLUME\nCUT out/volume.csv", "#-1962", "out/volume.csv"}};
+                 {"CUTVOLUME\nCUT out/volume.csv", "#-1962", "out/volume.csv"},
+                 {"CUTVOLUME\nCUT out/.csv", "#-1962", "out/.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingHost kernel;
@@ -427,6 +430,32 @@ TEST_F(BatchCycleRun, TheCutVolumeReportIsNamedAmongTheFilesWritten) {
         run.OnBatchStart(path, path);
         kernel.Drive(run);
         EXPECT_EQ(std::count(console.begin(), console.end(), wrote), noTools == 0 ? 1 : 0);
+    }
+}
+
+// The report's name is the kernel's: the program's path cut at its last '.', so a dotted name keeps
+// its inner dots and a name that starts with its only dot loses it.
+TEST_F(BatchCycleRun, TheCutVolumeReportIsNamedAsTheKernelNamesIt) {
+    const struct {
+        const char* program;
+        const char* report;
+    } cases[] = {{"part.v2.nc", "part.v2.csv"}, {"d.x/prog", "d.x/prog.csv"}, {"d/.nc", "d/.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Write(c.program, "x\n");
+        const std::wstring path = Write("v.bat", std::string("CUTVOLUME\nCUT ") + c.program + "\n");
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        RecordingHost kernel;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 0);
+        const std::string report(c.report);
+        const std::wstring wrote =
+            L"[2/2] wrote " + Slashes(dir.wstring()) + L"/" + std::wstring(report.begin(), report.end());
+        EXPECT_EQ(std::count(console.begin(), console.end(), wrote), 1);
     }
 }
 
