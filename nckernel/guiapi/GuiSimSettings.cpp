@@ -150,7 +150,10 @@ void CaptureSimSettingsDefaults() {
 }
 
 void ResetSimSettingsToDefaults() {
+    // The extended process sheet has no way back once switched on; a project does not carry it.
+    const int16_t prSheetEx = g_sim.prSheetEx;
     g_sim = g_simDefaults;
+    g_sim.prSheetEx = prSheetEx;
     g_optim = g_optimDefaults;
     FollowFeedOptimisation();
     FollowBreakMode();

@@ -259,6 +259,19 @@ TEST_F(FrameSettingsTest, StandardBreakPointTakesTheLowestBit) {
     EXPECT_EQ(GetNcKernelSettings().stdBreakPoint, 1L << resetMode);
 }
 
+// The extended process sheet is switched on for good: a project load's return to the default
+// settings does not switch it off again.
+TEST_F(FrameSettingsTest, TheExtendedProcessSheetStaysOnThroughAProjectLoad) {
+    CaptureSimSettingsDefaults();
+    ASSERT_EQ(GetGuiSimSettings().prSheetEx, 0);
+    guisetprsheetex();
+    EXPECT_EQ(GetGuiSimSettings().prSheetEx, 1);
+    ResetSimSettingsToDefaults();
+    EXPECT_EQ(GetGuiSimSettings().prSheetEx, 1);
+    guisetprsheetex();
+    EXPECT_EQ(GetGuiSimSettings().prSheetEx, 1);
+}
+
 // Two switches whose readers sit in the interpreter: group 1's duplicated-word check and the
 // dialect set-up's clearing of the non-volatile variables.
 TEST_F(FrameSettingsTest, DuplicationCheckAndNonVolatileClearingReachTheInterpreter) {
