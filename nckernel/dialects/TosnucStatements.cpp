@@ -531,6 +531,13 @@ wchar_t* ParseTosnucStatement(TosnucMember member, wchar_t* text, NcStatementRes
         st.c.at.push_back(i);
     }
     st.c.end = i;
+    // A word's bracket that is never closed gives the word no value, and the rest of the block
+    // cannot be told apart from its expression: nothing more of the block is read as words.
+    if (index == 1 && bracketStart && !closed) {
+        while (text[st.c.end] != 0 && !IsBlockEnd(text[st.c.end]))
+            ++st.c.end;
+        return st.End();
+    }
     if (text[i] != 0 && !IsBlockEnd(text[i]) && index != 1) {
         // Longer than the statement copy: the tail must not run as words.
         while (text[st.c.end] != 0 && !IsBlockEnd(text[st.c.end]))

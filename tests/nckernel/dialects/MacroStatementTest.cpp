@@ -330,8 +330,9 @@ namespace {
 
 class EmptyWordValueTest : public FanucProgramKernel {};
 
-// An address whose value is left out, or given as an empty bracket, is a block written wrong: the
-// run reports it and the block does not move (it used to run as a move to 0).
+// An address whose value is left out, given as an empty bracket or as a bracket that is never
+// closed, is a block written wrong: the run reports it and the block does not move (it used to run
+// as a move to 0).
 TEST_F(EmptyWordValueTest, WordWithoutValueIsReportedAndDoesNotMove) {
     const struct {
         const wchar_t* row;
@@ -339,7 +340,8 @@ TEST_F(EmptyWordValueTest, WordWithoutValueIsReportedAndDoesNotMove) {
     } cases[] = {
         {L"FANUC_CNC", "G01 X Y5."},   {L"FANUC_CNC", "G01 X- Y5."}, {L"FANUC_CNC", "G01 X[] Y5."},
         {L"MELDAS_M", "G01 X[] Y5."},  {L"MELDAS_M", "G01 X+ Y5."},  {L"TOSNUC600", "G01 Y5. X["},
-        {L"TOSNUC_M", "G01 Y5. X["},   {L"TOSNUC_M", "G01 X Y5."},
+        {L"TOSNUC_M", "G01 Y5. X["},   {L"TOSNUC_M", "G01 X Y5."},   {L"TOSNUC600", "G01 X[ Y5."},
+        {L"TOSNUC_M", "G01 X[ Y5."},   {L"TOSNUC600", "G01 X[V1 Y5."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.row)) << " " << c.block);
