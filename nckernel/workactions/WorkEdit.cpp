@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/ProcessScratch.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -38,7 +39,8 @@ std::wstring GetTmpWorkEditFileName() {
     // that cancelling it reads back, and an unset one must not put it in the working directory.
     std::wstring folder = GetNcKernelSettings().workFolder;
     if (folder.empty()) platform::GetTempFolder(folder);
-    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    // The run number alone is no one's own: another process may use the same folder.
+    folder = ProcessScratchFolder(folder);
     return (folder + L"_QXTmpWrk_" + std::to_wstring(GetKernelRunNumber())).substr(0, 259);
 }
 
