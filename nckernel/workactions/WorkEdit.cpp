@@ -73,6 +73,14 @@ long RestoreWorkFromTmpEdit() {
             g_editId = -1;
             return 0;
         }
+        // A copy that no longer reads leaves the work as it stands: its rebuild from its own file
+        // would drop what was cut since that file was read. The failure is reported.
+        if (KeepCutOverUnreadableFile(g_editId, GetTmpWorkEditFileName().c_str())) {
+            SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            RemoveTmp();
+            g_editId = -1;
+            return -1;
+        }
         r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
         SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
         // The failed reload left the shape under the standard stock: the work's own file is what is

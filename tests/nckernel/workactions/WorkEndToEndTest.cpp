@@ -1834,6 +1834,43 @@ TEST_F(WorkEndToEndTest, CancelWithADamagedCopyLeavesTheWorkAsItsFileHoldsIt) {
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
 }
 
+// A cancel whose copy no longer loads fails and leaves the work as it stands, with what the edit
+// cut: the reload's fallback rebuilt it from its own or its standard-stock file, which hold neither
+// the edit's cut nor, for a file read before a cut, the state the edit started from.
+TEST_F(WorkEndToEndTest, CancelWithADamagedCopyKeepsTheWorkAsItStands) {
+    for (const bool ownFile : {false, true}) {
+        SCOPED_TRACE(ownFile ? "own file" : "standard stock");
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        if (ownFile) {
+            const std::wstring own = WriteFile("own.wrk", "");
+            ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+            ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+        }
+        const std::wstring former = GetKernelPath(4, 0);
+        ASSERT_EQ(guiCheckStdWrk(former.c_str()), ownFile ? 0 : 1);
+        const double uncut = Volume(0);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        Run(50); // the edit
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        const std::wstring copy = GetTmpWorkEditFileName();
+        std::ofstream(platform::NativePath(copy), std::ios::trunc) << "not a stock\n";
+        const long messages = CountMessages(-3909);
+        EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(CountMessages(-3909), messages + 1);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(GetKernelPath(4, 0), former);
+        EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
+        // The edit is over: another one starts.
+        EXPECT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        DeleteTmpWorkEditFile();
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
 // An edit of a work that does not exist does not start: its cancel would make a work from the copy
 // that was never written, and the edit would hold off every later one.
 TEST_F(WorkEndToEndTest, EditOfAnUnknownWorkDoesNotStart) {
