@@ -1477,6 +1477,42 @@ TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheCut) {
         }
 }
 
+// A record of two works whose second file no longer loads fails before any work is touched: the
+// first work keeps its cut and its file instead of standing on the record while the load reports
+// a failure.
+TEST_F(WorkEndToEndTest, RecorderLoadWithALaterBadFileLeavesEveryWorkAsItWas) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep" : "without keep");
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        LoadBox(3, 300);
+        std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+        std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
+        const std::filesystem::path folder = StartRecorder();
+        ArmWorkRecorder(1);
+        TriggerWorkRecordToolChange(5);
+        ASSERT_EQ(StoreWorkRecord(12), 0);
+        ArmWorkRecorder(0);
+        GetWorkRecorderSettings().on = 0;
+        const double uncut = Volume(0);
+        Run(50);
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        const std::wstring first = GetKernelPath(4, 0), second = GetKernelPath(4, 3);
+        std::ofstream(folder / "01_part_T5_B.wrk", std::ios::binary | std::ios::trunc) << "no stock in here";
+        EXPECT_LT(LoadWorkRecord(0, keep), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(GetKernelPath(4, 0), first);
+        EXPECT_EQ(GetKernelPath(4, 3), second);
+        EXPECT_EQ(LoadedWorkRecord(), -1);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
 // The loaded record is one of its store's: another data folder's records do not include it, and
 // its number would point at whatever record of theirs has it.
 TEST_F(WorkEndToEndTest, AnotherRecorderFolderHasNoLoadedRecord) {
