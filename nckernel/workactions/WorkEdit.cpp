@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/ProcessScratch.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -38,7 +39,8 @@ std::wstring GetTmpWorkEditFileName() {
     // that cancelling it reads back, and an unset one must not put it in the working directory.
     std::wstring folder = GetNcKernelSettings().workFolder;
     if (folder.empty()) platform::GetTempFolder(folder);
-    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    // The run number alone is no one's own: another process may use the same folder.
+    folder = ProcessScratchFolder(folder);
     return (folder + L"_QXTmpWrk_" + std::to_wstring(GetKernelRunNumber())).substr(0, 259);
 }
 
@@ -70,6 +72,14 @@ long RestoreWorkFromTmpEdit() {
             RemoveTmp();
             g_editId = -1;
             return 0;
+        }
+        // A copy that no longer reads leaves the work as it stands: its rebuild from its own file
+        // would drop what was cut since that file was read. The failure is reported.
+        if (KeepCutOverUnreadableFile(g_editId, GetTmpWorkEditFileName().c_str())) {
+            SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+            RemoveTmp();
+            g_editId = -1;
+            return -1;
         }
         r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
         SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);

@@ -18,6 +18,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/MachineModelPush.h"
+#include "nckernel/workactions/ProcessScratch.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRevolved.h"
@@ -413,7 +414,8 @@ std::wstring StdStockFileName(int32_t id) {
     if (folder.empty()) folder = GetNcKernelSettings().workFolder;
     // Never the current directory: an unset folder falls back to the system's temporary one.
     if (folder.empty()) platform::GetTempFolder(folder);
-    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    // The run number alone is no one's own: another process may use the same folder.
+    folder = ProcessScratchFolder(folder);
     return folder + L"_qx$stdstock__" + std::to_wstring(GetKernelRunNumber()) +
            std::to_wstring(static_cast<long>(id));
 }

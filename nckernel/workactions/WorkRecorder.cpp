@@ -2,6 +2,7 @@
 
 #include "common/QxXML.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -345,6 +346,16 @@ long LoadWorkRecord(int32_t index, bool keep) {
         SplitNames(g_store->records[static_cast<size_t>(index)].workFiles);
     const std::vector<tagWrkJigInterface> works = Works();
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    // Every file is read before the first work changes: a later one that does not load would leave
+    // the works before it on the record while the load reports a failure.
+    for (size_t i = 0; i < names.size() && i < works.size(); ++i) {
+        if (LeavesFolder(names[i])) continue;
+        const std::wstring path = InFolder(names[i]);
+        if (StockFileReadsWhole(path.c_str())) continue;
+        SetMessageWordText(path);
+        PostNcMessage(-3909, 0, 0x060001A4, 0);
+        return -1;
+    }
     long loaded = 0;
     for (size_t i = 0; i < names.size() && i < works.size(); ++i) {
         if (LeavesFolder(names[i])) continue;

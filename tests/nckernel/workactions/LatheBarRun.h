@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/toolstock.h"
 
 #include <gtest/gtest.h>
 

@@ -1477,6 +1477,42 @@ TEST_F(WorkEndToEndTest, RecorderLoadThatFailsKeepsTheCut) {
         }
 }
 
+// A record of two works whose second file no longer loads fails before any work is touched: the
+// first work keeps its cut and its file instead of standing on the record while the load reports
+// a failure.
+TEST_F(WorkEndToEndTest, RecorderLoadWithALaterBadFileLeavesEveryWorkAsItWas) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keep" : "without keep");
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        LoadBox(3, 300);
+        std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+        std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
+        const std::filesystem::path folder = StartRecorder();
+        ArmWorkRecorder(1);
+        TriggerWorkRecordToolChange(5);
+        ASSERT_EQ(StoreWorkRecord(12), 0);
+        ArmWorkRecorder(0);
+        GetWorkRecorderSettings().on = 0;
+        const double uncut = Volume(0);
+        Run(50);
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        const std::wstring first = GetKernelPath(4, 0), second = GetKernelPath(4, 3);
+        std::ofstream(folder / "01_part_T5_B.wrk", std::ios::binary | std::ios::trunc) << "no stock in here";
+        EXPECT_LT(LoadWorkRecord(0, keep), 0);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(GetKernelPath(4, 0), first);
+        EXPECT_EQ(GetKernelPath(4, 3), second);
+        EXPECT_EQ(LoadedWorkRecord(), -1);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
 // The loaded record is one of its store's: another data folder's records do not include it, and
 // its number would point at whatever record of theirs has it.
 TEST_F(WorkEndToEndTest, AnotherRecorderFolderHasNoLoadedRecord) {
@@ -1832,6 +1868,43 @@ TEST_F(WorkEndToEndTest, CancelWithADamagedCopyLeavesTheWorkAsItsFileHoldsIt) {
     EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
     EXPECT_EQ(GetKernelPath(4, 0), own);
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+}
+
+// A cancel whose copy no longer loads fails and leaves the work as it stands, with what the edit
+// cut: the reload's fallback rebuilt it from its own or its standard-stock file, which hold neither
+// the edit's cut nor, for a file read before a cut, the state the edit started from.
+TEST_F(WorkEndToEndTest, CancelWithADamagedCopyKeepsTheWorkAsItStands) {
+    for (const bool ownFile : {false, true}) {
+        SCOPED_TRACE(ownFile ? "own file" : "standard stock");
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        if (ownFile) {
+            const std::wstring own = WriteFile("own.wrk", "");
+            ASSERT_EQ(guiFileSaveWrk(0, -1, own.c_str()), 0);
+            ASSERT_EQ(guiFileOpenWrk(0, own.c_str()), 0);
+        }
+        const std::wstring former = GetKernelPath(4, 0);
+        ASSERT_EQ(guiCheckStdWrk(former.c_str()), ownFile ? 0 : 1);
+        const double uncut = Volume(0);
+        ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        Run(50); // the edit
+        const double cut = Volume(0);
+        ASSERT_LT(cut, uncut - 1000);
+        const std::wstring copy = GetTmpWorkEditFileName();
+        std::ofstream(platform::NativePath(copy), std::ios::trunc) << "not a stock\n";
+        const long messages = CountMessages(-3909);
+        EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+        EXPECT_EQ(CountMessages(-3909), messages + 1);
+        EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+        EXPECT_EQ(GetKernelPath(4, 0), former);
+        EXPECT_FALSE(std::filesystem::exists(platform::NativePath(copy)));
+        // The edit is over: another one starts.
+        EXPECT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+        DeleteTmpWorkEditFile();
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
 }
 
 // An edit of a work that does not exist does not start: its cancel would make a work from the copy
