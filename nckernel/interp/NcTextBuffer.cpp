@@ -3,6 +3,7 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/TextScan.h"
 
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -35,12 +36,19 @@ void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
 
 // The block starts the interpreter holds while blocks are read ahead or a call's stop is pending:
 // the executed block, the calling block and the stacked blocks. The editor's execution line comes
-// from them, so they go with their block's text through edits.
+// from them, so they go with their block's text through edits. So do the open calls' calling
+// blocks and the places they return to: a return goes back to the block the call was made from.
 std::vector<int64_t*> HeldBlockStarts() {
     NcExecutionPosition& e = GetNcExecutionPosition();
     std::vector<int64_t*> out = {&e.execBlockPos, &e.callStopPos};
     for (LookAheadNode* n = GetLookAheadState().stack; n != nullptr; n = n->next)
         out.push_back(&n->textPosition);
+    CallStackState& calls = GetCallStackState();
+    const int32_t open = std::clamp(GetCallDepth(), 0, kCallLevels);
+    for (int32_t k = 0; k < open; ++k) {
+        out.push_back(&calls.levels[k].returnPosition);
+        out.push_back(&calls.levels[k].callingBlockPosition);
+    }
     return out;
 }
 
