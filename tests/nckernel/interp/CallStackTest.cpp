@@ -316,6 +316,54 @@ TEST_F(CallStackTest, AnOpenCallReturnsAfterItsBlockThroughEditsAboveIt) {
     }
 }
 
+// The program text edited while a DO loop is open (stopped in its body): its END goes back to the
+// WHILE block's text, whatever was inserted, deleted or replaced above the loop or in its body.
+TEST_F(CallStackTest, AnOpenLoopGoesBackToItsWhileThroughEdits) {
+    const struct {
+        const char* what;
+        int line; // the line replaced by the text; below 0: a line inserted in front of line -line - 1
+        const wchar_t* text; // null: the line is deleted
+    } cases[] = {
+        {"line inserted at the top", -1, L"G91 G01 Z-1."},
+        {"line inserted at the WHILE's line", -3, L"G91 G01 Z-1."},
+        {"comment inserted in the body", -6, L"(checked)"},
+        {"line above deleted", 1, nullptr},
+        {"line above replaced by a longer one", 1, L"G90 G01 X0 Y0 F100 (the start of the part, again)"},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("#1=0\nG90 G01 X0 Y0 F100 (the start of the part)\nWHILE [#1 LT 2] DO1\nG91 G01 X1.\nM00\n#1=#1+1\n"
+             "END1\nG90 G01 Y9.\nM02\n");
+        contexec();
+        ASSERT_EQ(GetCallStackState().levels[0].doCount, 1) << "stopped in the loop";
+        const int64_t at = lineStart(c.line >= 0 ? c.line : -c.line - 1);
+        if (c.line >= 0) ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+        if (c.text != nullptr) {
+            const std::wstring line = std::wstring(c.text) + L"\n";
+            ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
+        }
+        // The second pass through the body and its stop, then, without a message, the move after
+        // the loop and the end (kind, x, y).
+        const long messages = GetMessageTotalCount();
+        g_emitted.clear();
+        contexec();
+        contexec();
+        std::vector<std::array<double, 3>> got;
+        for (const Emitted& e : g_emitted)
+            got.push_back({static_cast<double>(e.kind), e.x, e.y});
+        EXPECT_EQ(got, (std::vector<std::array<double, 3>>{{4, 2, 0}, {63, 0, 0}, {4, 2, 9}, {63, 0, 0}}));
+        EXPECT_EQ(GetMessageTotalCount(), messages) << LastCode();
+    }
+}
+
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
     Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
     // The reset scan runs the calls once too; the count is the run's.
