@@ -3,6 +3,7 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/TextScan.h"
 
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -35,12 +36,29 @@ void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
 
 // The block starts the interpreter holds while blocks are read ahead or a call's stop is pending:
 // the executed block, the calling block and the stacked blocks. The editor's execution line comes
-// from them, so they go with their block's text through edits.
+// from them, so they go with their block's text through edits. So do the open calls' calling
+// blocks and the places they return to (a return goes back to the block the call was made from),
+// and the open DO loops' WHILE blocks and bodies (an END goes back to its WHILE), with the loop's
+// end, the character before its END block, which moves with the END's text as a start does.
 std::vector<int64_t*> HeldBlockStarts() {
     NcExecutionPosition& e = GetNcExecutionPosition();
     std::vector<int64_t*> out = {&e.execBlockPos, &e.callStopPos};
     for (LookAheadNode* n = GetLookAheadState().stack; n != nullptr; n = n->next)
         out.push_back(&n->textPosition);
+    CallStackState& calls = GetCallStackState();
+    const int32_t depth = std::clamp(GetCallDepth(), 0, kCallLevels - 1);
+    for (int32_t k = 0; k <= depth; ++k) {
+        CallLevel& level = calls.levels[k];
+        if (k < depth) {
+            out.push_back(&level.returnPosition);
+            out.push_back(&level.callingBlockPosition);
+        }
+        for (int i = 0; i < std::clamp(level.doCount, 0, kDoEntries); ++i) {
+            out.push_back(&level.doTable[i].loopStart);
+            out.push_back(&level.doTable[i].bodyStart);
+            out.push_back(&level.doTable[i].loopEnd);
+        }
+    }
     return out;
 }
 

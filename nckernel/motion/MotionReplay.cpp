@@ -24,6 +24,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolLife.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/ProcessBreaks.h"
@@ -477,6 +478,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         if (g_accountingArc) UnitStockDirection(g_arcEndTangent, leaving);
     }
     if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
+        if (A > 0.0) FollowToolRunChannel();
         totals.rapidLength += A;
         double time = 0.0;
         if (machine.rampsOn || addedCount > 0)
@@ -492,6 +494,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         }
     }
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
+        if (A > 0.0) FollowToolRunChannel();
         totals.cuttingLength += A;
         totals.secondCuttingLength += A;
         // The silent pre-run's lengths are put back with its totals; they wear no tool.

@@ -1,6 +1,8 @@
 #include "nckernel/motion/ToolRunStatistics.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
 
 namespace {
 
@@ -9,7 +11,7 @@ ToolRunStretch g_mark; // the totals when the open stretch began, and its tool
 
 ToolRunStretch Totals(int32_t tool) {
     const MoveTotals& m = GetMoveTotals();
-    return ToolRunStretch{tool, m.cuttingLength, m.rapidLength, m.cuttingTime, m.rapidTime};
+    return ToolRunStretch{tool, m.cuttingLength, m.rapidLength, m.cuttingTime, m.rapidTime, CurrentChannel()};
 }
 
 } // namespace
@@ -22,12 +24,18 @@ ToolRunStretch OpenToolStretch() {
     const ToolRunStretch now = Totals(g_mark.toolNumber);
     return ToolRunStretch{g_mark.toolNumber, now.distance1 - g_mark.distance1,
                           now.distance2 - g_mark.distance2, now.time1 - g_mark.time1,
-                          now.time2 - g_mark.time2};
+                          now.time2 - g_mark.time2, g_mark.channel};
 }
 
 void CloseToolStretch(int32_t nextTool) {
     g_stretches.push_back(OpenToolStretch());
     g_mark = Totals(nextTool);
+}
+
+void FollowToolRunChannel() {
+    // The silent pre-run's totals are put back after it: its moves open no stretch.
+    if (RunMode() == 1205 || CurrentChannel() == g_mark.channel) return;
+    CloseToolStretch(GetToolSelectionState().ToolNumber);
 }
 
 void ClearToolRunStatistics(int32_t currentTool) {
@@ -45,11 +53,13 @@ void RestoreToolRunStatistics(const ToolRunSnapshot& saved, int32_t currentTool)
     if (currentTool != g_mark.toolNumber) CloseToolStretch(currentTool);
 }
 
-bool SumToolStretches(int32_t tool, ToolRunStretch& sum) {
+namespace {
+
+bool SumStretches(int32_t tool, const std::function<bool(int)>* ofChannel, ToolRunStretch& sum) {
     sum = ToolRunStretch{tool};
     bool found = false;
     auto add = [&](const ToolRunStretch& s) {
-        if (s.toolNumber != tool) return;
+        if (s.toolNumber != tool || (ofChannel && !(*ofChannel)(s.channel))) return;
         found = true;
         sum.distance1 += s.distance1;
         sum.distance2 += s.distance2;
@@ -60,4 +70,14 @@ bool SumToolStretches(int32_t tool, ToolRunStretch& sum) {
         add(s);
     add(OpenToolStretch());
     return found;
+}
+
+} // namespace
+
+bool SumToolStretches(int32_t tool, ToolRunStretch& sum) {
+    return SumStretches(tool, nullptr, sum);
+}
+
+bool SumToolStretches(int32_t tool, const std::function<bool(int)>& ofChannel, ToolRunStretch& sum) {
+    return SumStretches(tool, &ofChannel, sum);
 }

@@ -86,9 +86,6 @@ struct ReportState {
     double machineSpindle = 0.0, machineFeed = 0.0;
     // Per turret: the turrets' tools share numbers, not figures.
     std::map<int32_t, ReportToolStats> tools[kReportSlots];
-    // The channel whose run the statistics hold while a report visits the other channels; -1: the
-    // current one.
-    int runChannel = -1;
     std::list<OffsetStretch> stretches; // newest first while collected
     tagToolMagazine* magazine = nullptr;
     std::wstring programName; // program of the process (multiple-process column 30)

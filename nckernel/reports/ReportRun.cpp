@@ -260,12 +260,11 @@ int ReportSlotOfChannel(int channel) {
 }
 
 bool SumReportToolStretches(int32_t tool, ToolRunStretch& sum) {
-    const int ran = GetReportState().runChannel;
-    if (ReportSlotOfChannel(ran >= 0 ? ran : CurrentChannel()) != ReportSlotOfChannel(CurrentChannel())) {
-        sum = ToolRunStretch{tool};
-        return false;
-    }
-    return SumToolStretches(tool, sum);
+    return SumReportToolStretches(tool, ReportSlotOfChannel(CurrentChannel()), sum);
+}
+
+bool SumReportToolStretches(int32_t tool, int slot, ToolRunStretch& sum) {
+    return SumToolStretches(tool, [slot](int channel) { return ReportSlotOfChannel(channel) == slot; }, sum);
 }
 
 void ForEachUsedReportTool(

@@ -39,9 +39,11 @@ int RunProcessReport();
 int RunProcessReportAsProgrammed();
 // The report slot of a channel: its turret, slot 0 for a channel or turret out of range.
 int ReportSlotOfChannel(int channel);
-// The sums of the tool's stretches in the run statistics, which are those of the channel that ran:
-// false for a tool of another turret.
+// The sums of the tool's stretches in the run statistics made by the channels of the turret's slot
+// (the current channel's when none is given): a turret's tools share numbers with the other
+// turrets', not figures.
 bool SumReportToolStretches(int32_t tool, ToolRunStretch& sum);
+bool SumReportToolStretches(int32_t tool, int slot, ToolRunStretch& sum);
 // Every tool entry of the report's magazine that the run used, in magazine order, with its sums.
 void ForEachUsedReportTool(
     const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f);

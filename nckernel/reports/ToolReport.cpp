@@ -111,15 +111,21 @@ int WriteCsvReport(const std::wstring* path) {
         channels.push_back(channel);
         slots.push_back(slot);
     }
-    // The run statistics are the current channel's: the other turrets' tools have none.
-    r.runChannel = savedChannel;
-    ToolRunStretch none;
-    const bool untooled = SumToolStretches(0, none) && (none.distance1 > 1e-10 || none.distance2 > 1e-10 ||
-                                                        none.time1 > 1e-10 || none.time2 > 1e-10);
-    // A current channel past the machine's channels leaves them with the last channel.
-    const int ranSlot = ReportSlotOfChannel(savedChannel);
-    const int untooledSlot =
-        std::find(slots.begin(), slots.end(), ranSlot) != slots.end() || slots.empty() ? ranSlot : slots.back();
+    // The moves before a channel's first tool change go with its turret's rows; a channel past the
+    // machine's channels, on a turret none of them has, leaves them with the last turret listed.
+    auto untooled = [&slots](int slot, ToolRunStretch& none) {
+        const bool last = slot == slots.back();
+        auto listed = [&slots](int s) { return std::find(slots.begin(), slots.end(), s) != slots.end(); };
+        const bool found = SumToolStretches(
+            0,
+            [&](int channel) {
+                const int own = ReportSlotOfChannel(channel);
+                return own == slot || (last && !listed(own));
+            },
+            none);
+        return found && (none.distance1 > 1e-10 || none.distance2 > 1e-10 || none.time1 > 1e-10 ||
+                         none.time2 > 1e-10);
+    };
     int result = 0;
     int row = 1;
     // Totals stop at the first channel after the first that the machine cannot serve.
@@ -142,7 +148,8 @@ int WriteCsvReport(const std::wstring* path) {
         });
         // The moves before the first tool change have a row of their own, shown as made with no
         // tool, after the tools of the channel that made them.
-        if (result >= 0 && untooled && slot == untooledSlot) {
+        ToolRunStretch none;
+        if (result >= 0 && untooled(slot, none)) {
             result = AddReportRow(row++);
             r.lastToolNumber[slot] = 0;
             if (result >= 0)
@@ -155,7 +162,6 @@ int WriteCsvReport(const std::wstring* path) {
         if (!totals) r.totals[0] = r.totals[1] = r.totals[2] = 0.0;
     }
     SetCurrentChannel(savedChannel);
-    r.runChannel = -1;
     r.slot = savedSlot;
     r.magazine = GetReportMagazine(savedSlot);
     if (result >= 0 && path) {

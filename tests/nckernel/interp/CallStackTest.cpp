@@ -19,6 +19,7 @@
 #include "TestMachine.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <atomic>
 #include <map>
@@ -253,6 +254,114 @@ TEST_F(CallStackTest, AppendingAProgramTextEmptiesTheCallStack) {
     EXPECT_EQ(GetNcInterpreterState().subprogramNesting, 0);
     EXPECT_EQ(GetCallStackState().levels[0].kind, 0);
     EXPECT_EQ(GetCallStackState().levels[0].returnPosition, CallLevel{}.returnPosition);
+}
+
+// The program text edited while a call is open (stopped inside the subprogram): the open level's
+// return and calling block go with the calling block's text, so the run returns after the call and
+// goes on with the block after it, whatever was inserted, deleted or replaced above it.
+TEST_F(CallStackTest, AnOpenCallReturnsAfterItsBlockThroughEditsAboveIt) {
+    enum Edit { kInsert, kDelete, kReplaceLine };
+    const struct {
+        const char* what;
+        Edit edit;
+        int line; // 1 is the call's line
+        const wchar_t* text;
+    } cases[] = {
+        {"line inserted at the top", kInsert, 0, L"G91 G01 Z-1.\n"},
+        {"line inserted at the call's line", kInsert, 1, L"G91 G01 Z-1.\n"},
+        {"line above deleted", kDelete, 0, nullptr},
+        {"line above replaced by a longer one", kReplaceLine, 0, L"G90 G01 X1. F100 (first)"},
+        {"line inserted in the subprogram", kInsert, 5, L"G91 G01 Z-1.\n"},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("G90 G01 X1. F100\nM98 P2000\nG90 G01 X7.\nM02\nO2000\nG91 G01 Y5.\nM00\nM99\n");
+        contexec();
+        ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
+        const int64_t at = lineStart(c.line);
+        switch (c.edit) {
+        case kInsert:
+            ASSERT_TRUE(InsertNcTextChars(at, c.text, static_cast<int64_t>(std::wcslen(c.text))));
+            break;
+        case kDelete:
+            ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+            break;
+        case kReplaceLine: {
+            // As the editor replaces a line: its text and line end go, the new text with a line end
+            // comes in at the line's start.
+            ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+            const std::wstring line = std::wstring(c.text) + L"\n";
+            ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
+            break;
+        }
+        }
+        const int calls = g_maxDepth;
+        g_emitted.clear();
+        contexec();
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_EQ(g_maxDepth, calls);
+        // The rest of the subprogram moves nothing; then X7. and the end (kind, x, y).
+        std::vector<std::array<double, 3>> got;
+        for (const Emitted& e : g_emitted)
+            got.push_back({static_cast<double>(e.kind), e.x, e.y});
+        EXPECT_EQ(got, (std::vector<std::array<double, 3>>{{4, 7, 5}, {63, 0, 0}}));
+    }
+}
+
+// The program text edited while a DO loop is open (stopped in its body): its END goes back to the
+// WHILE block's text, whatever was inserted, deleted or replaced above the loop or in its body.
+TEST_F(CallStackTest, AnOpenLoopGoesBackToItsWhileThroughEdits) {
+    const struct {
+        const char* what;
+        int line; // the line replaced by the text; below 0: a line inserted in front of line -line - 1
+        const wchar_t* text; // null: the line is deleted
+    } cases[] = {
+        {"line inserted at the top", -1, L"G91 G01 Z-1."},
+        {"line inserted at the WHILE's line", -3, L"G91 G01 Z-1."},
+        {"comment inserted in the body", -6, L"(checked)"},
+        {"line above deleted", 1, nullptr},
+        {"line above replaced by a longer one", 1, L"G90 G01 X0 Y0 F100 (the start of the part, again)"},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("#1=0\nG90 G01 X0 Y0 F100 (the start of the part)\nWHILE [#1 LT 2] DO1\nG91 G01 X1.\nM00\n#1=#1+1\n"
+             "END1\nG90 G01 Y9.\nM02\n");
+        contexec();
+        ASSERT_EQ(GetCallStackState().levels[0].doCount, 1) << "stopped in the loop";
+        const int64_t at = lineStart(c.line >= 0 ? c.line : -c.line - 1);
+        if (c.line >= 0) ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+        if (c.text != nullptr) {
+            const std::wstring line = std::wstring(c.text) + L"\n";
+            ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
+        }
+        // The second pass through the body and its stop, then, without a message, the move after
+        // the loop and the end (kind, x, y).
+        const long messages = GetMessageTotalCount();
+        g_emitted.clear();
+        contexec();
+        contexec();
+        std::vector<std::array<double, 3>> got;
+        for (const Emitted& e : g_emitted)
+            got.push_back({static_cast<double>(e.kind), e.x, e.y});
+        EXPECT_EQ(got, (std::vector<std::array<double, 3>>{{4, 2, 0}, {63, 0, 0}, {4, 2, 9}, {63, 0, 0}}));
+        EXPECT_EQ(GetMessageTotalCount(), messages) << LastCode();
+    }
 }
 
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {

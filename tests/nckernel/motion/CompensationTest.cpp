@@ -706,9 +706,10 @@ TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
 
 namespace {
 
-// A D word on a compensated block: that block's end corner is worked out with the new offset, so
-// the corner lies on the new offsets of both the block and the element after it (the block itself
-// runs from the old offset to the new one).
+// A D word on a compensated block, or alone in the block before it: read ahead it changes nothing,
+// so the corner before its block keeps the old offset; from its run on the offset is the new one,
+// and the next move's end corner lies on the new offsets of both that move and the element after
+// it (the move itself runs from the old offset to the new one).
 TEST_F(CompensationTest, OffsetChangedMidPathMovesTheCornerOntoTheNewOffsets) {
     SetDiameterOffset(1, false, 2.0);
     SetDiameterOffset(2, false, 3.0);
@@ -718,6 +719,7 @@ TEST_F(CompensationTest, OffsetChangedMidPathMovesTheCornerOntoTheNewOffsets) {
         std::vector<P2> path;
     } cases[] = {
         {"D2 X10.\nY0\nG40 X20. Y-10.\n", {{-2, 0}, {-2, 12}, {13, 13}, {13, 0}, {20, -10}}},
+        {"D2\nX10.\nY0\nG40 X20. Y-10.\n", {{-2, 0}, {-2, 12}, {13, 13}, {13, 0}, {20, -10}}},
         {"D2 X10.\nG3 X-10. Y30. I-10. J10.\nG40 G1 X-20. Y20.\n",
          {{-2, 0},
           {-2, 12},

@@ -661,6 +661,56 @@ TEST_F(MachiningFiguresTest, EachTurretsToolsHaveTheirOwnFigures) {
     table.current = 0;
 }
 
+// Channel 0 and then channel 1 run with no reset between, channel 1 with a T1 of its own or with
+// no tool change at all: channel 0's T1 keeps the figures of its own run, in the per-tool sheet and
+// in its tool report, and channel 1's T1 has those of channel 1's run.
+TEST_F(MachiningFiguresTest, TwoChannelsRunInTurnKeepTheirToolsFiguresApart) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const std::string first = "1(TUD1),T1,50.0000,0.0000,0.5000,0.0000,0.5000";
+    const std::string firstTotals = "Totals,,50.0000,0.0000,0.5000,0.0000,0.5000";
+    const struct {
+        const char* second; // channel 1's program
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"%\nO3131\nT01 M06\nG01 X30. F100\nM30\n%\n",
+         {first, firstTotals, "2(TUD2),T1,30.0000,0.0000,0.3000,0.0000,0.3000", ""}},
+        // The kernel keeps the T1 mounted: channel 1's moves are its T1's.
+        {"%\nO3132\nG01 X30. F100\nM30\n%\n",
+         {first, firstTotals, "2(TUD2),T1,30.0000,0.0000,0.3000,0.0000,0.3000", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        ResetMotionState();
+        ResetToolLifeCounters(Magazine());
+        table.current = 0;
+        RunContinuously(WriteFile("first.nc", "%\nO3130\nT01 M06\nG01 X50. F100\nM30\n%\n"));
+        table.current = 1;
+        RunContinuously(WriteFile("second.nc", c.second));
+        FreeReportSheets();
+        const std::wstring csv = WriteFile("inturn.csv", "");
+        ASSERT_EQ(WriteCsvReport(&csv), 0);
+        const std::vector<std::string> lines = SplitAt(ReadBytes(csv), "\r\n");
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.rows) << ReadBytes(csv);
+        const struct {
+            int channel;
+            std::string toolDistance; // the T1 block's cutting distance line
+        } reports[] = {{0, "Cutting distance             50.0000"}, {1, "Cutting distance             30.0000"}};
+        for (const auto& report : reports) {
+            table.current = report.channel;
+            const size_t before = ReadBytes(m_report).size();
+            ASSERT_EQ(WriteToolReport(), 0) << report.channel;
+            const std::string written = ReadBytes(m_report).substr(before);
+            const size_t block = written.find(":::::");
+            ASSERT_NE(block, std::string::npos) << report.channel << "\n" << written;
+            EXPECT_NE(written.find("\r\n" + report.toolDistance + "\r\n", block), std::string::npos)
+                << report.channel << "\n" << written;
+        }
+    }
+    table.current = 0;
+}
+
 // The moves before the first tool change are the running channel's: on a machine of two turrets
 // their row without tool goes with that channel's rows, its number and tool data, into its totals,
 // whichever channel comes last.
