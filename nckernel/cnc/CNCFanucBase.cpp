@@ -614,6 +614,9 @@ void CNCFanucBase::CollectPersistentRegions(std::vector<std::pair<void*, size_t>
     regions.emplace_back(&LengthOffsetTable(), sizeof(ToolOffsetTable));
     regions.emplace_back(&DiameterOffsetTable(), sizeof(ToolOffsetTable));
     regions.emplace_back(&OffsetSetFlags(), sizeof(int32_t));
+    // The marks of the diameters the program set go back with their values: a mark the pre-run left
+    // made the run's D words take the table's value before the program had set it.
+    regions.emplace_back(GetOffsetTables().setFlags, sizeof GetOffsetTables().setFlags);
     regions.emplace_back(&PcodeSwitch, sizeof PcodeSwitch);
     // G10 L2 and the work offset variables write the work coordinate table: an incremental write in
     // the pre-run must not count twice either.

@@ -358,6 +358,39 @@ TEST_F(FanucOffsetTest, ProgramSetDiameterIsMarkedAsSet) {
     }
 }
 
+// The reset's silent pre-run runs the program once to measure it and then puts the offsets back: the
+// mark that a diameter is the program's own goes back with its value, or a D word met before the
+// program sets that diameter took the table's value instead of the tool's radius.
+TEST_F(FanucOffsetTest, PreRunLeavesNoDiameterMarkedAsSet) {
+    struct Case {
+        std::vector<std::wstring> options;
+        const char* program;
+    };
+    const Case cases[] = {
+        {{}, "G10 L12 P5 R3.\nM30\n"},
+        {{}, "#2405=3.\nM30\n"},
+        {{}, "#12005=3.\nM30\n"},
+        {{L"MEMORY_A"}, "G10 P5 R3.\nM30\n"},
+        {{L"MEMORY_B"}, "#10005=3.\nM30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"FANUC_CNC", 0, c.options);
+        std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        // A new text: the reset makes its pre-run.
+        ASSERT_EQ(LoadNcProgram(WriteFile("prerun.nc", c.program)), 0);
+        treset_sw(0);
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 0);
+        EXPECT_EQ(DiameterOffsetTable().geometry[4] + LengthOffsetTable().geometry[4], 0);
+        ResetTextCursor();
+        contexec();
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 1) << "the run sets it";
+    }
+}
+
 TEST_F(FanucOffsetTest, OutOfRangeDataChangesNothing) {
     // (A P with a fraction never reaches G10: the address format refuses it.)
     Run("G10 L10 P2000 R1.\nG10 L10 P2\nG10 L2 P9 X1.\nG10 L3 P2 R1.\nM30\n");
