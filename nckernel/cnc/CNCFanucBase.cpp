@@ -3,6 +3,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/guiapi/MacroDebugRefresh.h"
@@ -634,9 +635,13 @@ void CNCFanucBase::KeepValuesForPreRun() {
 }
 
 void CNCFanucBase::RestoreValuesAfterPreRun() {
+    if (PreRunKept.empty()) return;
     for (const auto& [at, bytes] : PreRunKept)
         std::memcpy(at, bytes.data(), bytes.size());
     PreRunKept.clear();
+    // The work table the pre-run found still held the last run's writes; where the kernel keeps the
+    // table its machine set up, the run starts from that one, as after a reset without a pre-run.
+    RestoreWorkTableSnapshot();
 }
 
 void CNCFanucBase::ResetDialect() {
