@@ -3,6 +3,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cnc/OspClassicVariables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -53,6 +54,7 @@ void CNCVariables::KeepValuesForPreRun() {
         {&DiameterOffsetTable(), sizeof(ToolOffsetTable)},
         {&OffsetSetFlags(), sizeof(int32_t)},
         {GetOffsetTables().setFlags, sizeof GetOffsetTables().setFlags},
+        {WorkCoordinateTable(), sizeof(WorkCoordEntry) * kWorkCoordCount},
     };
     for (const auto& [at, size] : regions) {
         const char* bytes = static_cast<const char*>(at);
@@ -61,9 +63,13 @@ void CNCVariables::KeepValuesForPreRun() {
 }
 
 void CNCVariables::RestoreValuesAfterPreRun() {
+    if (m_preRunKept.empty()) return;
     for (const auto& [at, bytes] : m_preRunKept)
         std::memcpy(at, bytes.data(), bytes.size());
     m_preRunKept.clear();
+    // The work table the pre-run found still held the last run's writes; where the kernel keeps the
+    // table its machine set up, the run starts from that one, as after a reset without a pre-run.
+    RestoreWorkTableSnapshot();
 }
 
 void CNCOspClassicVariables::Build() {

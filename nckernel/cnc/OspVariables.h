@@ -53,7 +53,7 @@ public:
 
     // The reset's silent pre-run measures a new program by running it. The writes call this: in the
     // pre-run the values that outlast a reset (the commons of the non-volatile store, the tool offsets
-    // and their marks) are kept before the first of them changes.
+    // and their marks, the work offsets) are kept before the first of them changes.
     void KeepValuesForPreRun();
     // Puts back what the pre-run changed; the sets' Reset does it first.
     void RestoreValuesAfterPreRun();
