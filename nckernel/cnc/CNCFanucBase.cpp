@@ -3,6 +3,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/SkipMove.h"
 #include "nckernel/guiapi/MacroDebugRefresh.h"
@@ -614,6 +615,9 @@ void CNCFanucBase::CollectPersistentRegions(std::vector<std::pair<void*, size_t>
     regions.emplace_back(&LengthOffsetTable(), sizeof(ToolOffsetTable));
     regions.emplace_back(&DiameterOffsetTable(), sizeof(ToolOffsetTable));
     regions.emplace_back(&OffsetSetFlags(), sizeof(int32_t));
+    // The marks of the diameters the program set go back with their values: a mark the pre-run left
+    // made the run's D words take the table's value before the program had set it.
+    regions.emplace_back(GetOffsetTables().setFlags, sizeof GetOffsetTables().setFlags);
     regions.emplace_back(&PcodeSwitch, sizeof PcodeSwitch);
     // G10 L2 and the work offset variables write the work coordinate table: an incremental write in
     // the pre-run must not count twice either.
@@ -631,9 +635,13 @@ void CNCFanucBase::KeepValuesForPreRun() {
 }
 
 void CNCFanucBase::RestoreValuesAfterPreRun() {
+    if (PreRunKept.empty()) return;
     for (const auto& [at, bytes] : PreRunKept)
         std::memcpy(at, bytes.data(), bytes.size());
     PreRunKept.clear();
+    // The work table the pre-run found still held the last run's writes; where the kernel keeps the
+    // table its machine set up, the run starts from that one, as after a reset without a pre-run.
+    RestoreWorkTableSnapshot();
 }
 
 void CNCFanucBase::ResetDialect() {

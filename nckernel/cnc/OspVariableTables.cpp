@@ -241,6 +241,7 @@ void CNCOspVariables::Build() {
 }
 
 void CNCOspVariables::Reset() {
+    RestoreValuesAfterPreRun();
     // The commons live in the non-volatile store: they keep their values over a reset.
     if (m_common) m_common->ClearAll();
 }
@@ -283,6 +284,7 @@ bool CNCOspVariables::Read(vardats& record, int32_t index) {
 }
 
 bool CNCOspVariables::Write(vardats& record, int32_t index, const vardats* source) {
+    KeepValuesForPreRun();
     long n = 0;
     if (ParseCommonVariableName(&record, &n, m_prefix)) {
         if (n == -1) n = index;

@@ -1,10 +1,16 @@
 #include "nckernel/cnc/OspVariables.h"
 
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cnc/OspClassicVariables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 bool ParseCommonVariableName(const vardats* record, long* number, const std::wstring& prefix) {
@@ -39,6 +45,33 @@ vardats* InitMacroVarValue(vardats* record) {
     return record;
 }
 
+void CNCVariables::KeepValuesForPreRun() {
+    if (GetNcRunState().RunMode != 1205 || !m_preRunKept.empty()) return;
+    MacroVariableStorage& storage = GetMacroVariableStorage();
+    const std::pair<void*, size_t> regions[] = {
+        {storage.nonVolatile, sizeof storage.nonVolatile},
+        {&LengthOffsetTable(), sizeof(ToolOffsetTable)},
+        {&DiameterOffsetTable(), sizeof(ToolOffsetTable)},
+        {&OffsetSetFlags(), sizeof(int32_t)},
+        {GetOffsetTables().setFlags, sizeof GetOffsetTables().setFlags},
+        {WorkCoordinateTable(), sizeof(WorkCoordEntry) * kWorkCoordCount},
+    };
+    for (const auto& [at, size] : regions) {
+        const char* bytes = static_cast<const char*>(at);
+        m_preRunKept.emplace_back(at, std::vector<char>(bytes, bytes + size));
+    }
+}
+
+void CNCVariables::RestoreValuesAfterPreRun() {
+    if (m_preRunKept.empty()) return;
+    for (const auto& [at, bytes] : m_preRunKept)
+        std::memcpy(at, bytes.data(), bytes.size());
+    m_preRunKept.clear();
+    // The work table the pre-run found still held the last run's writes; where the kernel keeps the
+    // table its machine set up, the run starts from that one, as after a reset without a pre-run.
+    RestoreWorkTableSnapshot();
+}
+
 void CNCOspClassicVariables::Build() {
     m_commons.assign(static_cast<size_t>(m_count > 0 ? m_count : 0), vardats{});
     size_t count = 0;
@@ -49,6 +82,7 @@ void CNCOspClassicVariables::Build() {
 }
 
 void CNCOspClassicVariables::Reset() {
+    RestoreValuesAfterPreRun();
     for (vardats& c : m_commons) {
         c.state = 0;
         c.value = 0.0;
@@ -87,6 +121,7 @@ bool CNCOspClassicVariables::Read(vardats& record, int32_t index) {
 }
 
 bool CNCOspClassicVariables::Write(vardats& record, int32_t index, const vardats* source) {
+    KeepValuesForPreRun();
     long n = 0;
     if (ParseCommonVariableName(&record, &n, m_prefix)) {
         if (n == -1) n = index;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ClassicVariableEntry;
@@ -49,6 +50,16 @@ public:
     virtual bool GetSystemVariableFilter(std::vector<std::wstring>& names) = 0;
     virtual bool ListCommonVariables(tagMDBGVar* list) = 0;
     virtual bool ListSystemVariables(tagMDBGVar* list) = 0;
+
+    // The reset's silent pre-run measures a new program by running it. The writes call this: in the
+    // pre-run the values that outlast a reset (the commons of the non-volatile store, the tool offsets
+    // and their marks, the work offsets) are kept before the first of them changes.
+    void KeepValuesForPreRun();
+    // Puts back what the pre-run changed; the sets' Reset does it first.
+    void RestoreValuesAfterPreRun();
+
+private:
+    std::vector<std::pair<void*, std::vector<char>>> m_preRunKept;
 };
 
 // The current set: a common table and a system table, with the debugger's pages and lists; reads

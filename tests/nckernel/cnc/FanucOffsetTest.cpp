@@ -3,8 +3,10 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/ScaleMirror.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
@@ -356,6 +358,60 @@ TEST_F(FanucOffsetTest, ProgramSetDiameterIsMarkedAsSet) {
         EXPECT_TRUE(Codes().empty());
         EXPECT_EQ(GetOffsetTables().setFlags[4], c.marked ? 1 : 0);
     }
+}
+
+// The reset's silent pre-run runs the program once to measure it and then puts the offsets back: the
+// mark that a diameter is the program's own goes back with its value, or a D word met before the
+// program sets that diameter took the table's value instead of the tool's radius.
+TEST_F(FanucOffsetTest, PreRunLeavesNoDiameterMarkedAsSet) {
+    struct Case {
+        std::vector<std::wstring> options;
+        const char* program;
+    };
+    const Case cases[] = {
+        {{}, "G10 L12 P5 R3.\nM30\n"},
+        {{}, "#2405=3.\nM30\n"},
+        {{}, "#12005=3.\nM30\n"},
+        {{L"MEMORY_A"}, "G10 P5 R3.\nM30\n"},
+        {{L"MEMORY_B"}, "#10005=3.\nM30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Select(L"FANUC_CNC", 0, c.options);
+        std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        // A new text: the reset makes its pre-run.
+        ASSERT_EQ(LoadNcProgram(WriteFile("prerun.nc", c.program)), 0);
+        treset_sw(0);
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 0);
+        EXPECT_EQ(DiameterOffsetTable().geometry[4] + LengthOffsetTable().geometry[4], 0);
+        ResetTextCursor();
+        contexec();
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 1) << "the run sets it";
+    }
+}
+
+// With a machine file the reset puts the work offsets back to the table its machine set up, and the
+// next run starts from there. The pre-run of a new text put back the table it had found, which still
+// held the last run's writes: after every load a work offset moved by its own value went on from
+// where the last run had left it, and the machine's table took that value too.
+TEST_F(FanucOffsetTest, PreRunKeepsTheMachinesWorkTable) {
+    NcMachineFileReader& reader = GetNcMachineFileReader();
+    const auto generation = reader.generation;
+    reader.generation = 1;
+    InvalidateWorkTableSnapshot();
+    for (int run = 1; run <= 3; ++run) {
+        // Each run loads the program anew: its reset makes the pre-run.
+        Run("#5223=#5223+3.\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(WorkCoordinateTable()[2].offset[2], 3) << "run " << run; // G54 Z
+    }
+    treset_sw(0);
+    EXPECT_EQ(WorkCoordinateTable()[2].offset[2], 0);
+    reader.generation = generation;
+    InvalidateWorkTableSnapshot();
 }
 
 TEST_F(FanucOffsetTest, OutOfRangeDataChangesNothing) {

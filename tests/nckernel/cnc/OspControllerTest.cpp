@@ -9,12 +9,15 @@
 #include "nckernel/cnc/VardatConverters.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/FixtureOffsetOsp.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -869,6 +872,60 @@ TEST_F(OspObjectKernel, VariablesBeyondTheTablesTakeNothing) {
     EXPECT_DOUBLE_EQ(ObjectCommon(2).value, 0.0);
     EXPECT_EQ(ObjectCommon(3).state, 0);
     EXPECT_DOUBLE_EQ(ObjectCommon(4).value, 7.0);
+}
+
+// The reset's silent pre-run runs a new program once to measure it. What it writes into the values
+// that outlast a reset (the commons of the non-volatile store, the tool offsets and their marks) is
+// put back after it: a counter or an offset moved by its own value moved twice in the first run
+// after every load or edit, and a diameter the program sets was its own before the run set it.
+TEST_F(OspObjectKernel, PreRunLeavesTheValuesThatOutlastAReset) {
+    const struct {
+        const wchar_t* row;
+        bool commonsOutlastAReset;
+    } rows[] = {{L"OSP_M", true}, {L"OSP_L", true}, {L"OSP7000", false}, {L"MULTUS", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(r.row)));
+        SelectObject(r.row);
+        LengthOffsetTable() = ToolOffsetTable{};
+        DiameterOffsetTable() = ToolOffsetTable{};
+        std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+        ResetWorkCoordinateTable();
+        const std::wstring prefix = Osp().VariablePrefix;
+        const std::string vc(prefix.begin(), prefix.end());
+        for (int run = 1; run <= 2; ++run) {
+            // Each run loads the program anew: its reset makes the pre-run.
+            Run(vc + "1=" + vc + "1+1\nVTOFH[5]=VTOFH[5]+1\nVZOFZ[2]=VZOFZ[2]+3\nM30\n");
+            EXPECT_EQ(Codes(), std::vector<long>{});
+            EXPECT_EQ(ObjectCommon(1).value, r.commonsOutlastAReset ? run : 1) << "run " << run;
+            EXPECT_EQ(LengthOffsetTable().geometry[4], run) << "run " << run;
+            // Without a machine file no table of the machine puts the work offsets back.
+            EXPECT_EQ(WorkCoordinateTable()[2].offset[2], 3 * run) << "run " << run;
+        }
+        ASSERT_EQ(LoadNcProgram(WriteFile("diameter.nc", "VTOFD[5]=3\nM30\n")), 0);
+        treset_sw(0);
+        EXPECT_EQ(DiameterOffsetTable().geometry[4], 0);
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 0);
+        ResetTextCursor();
+        contexec();
+        EXPECT_EQ(DiameterOffsetTable().geometry[4], 3);
+        EXPECT_EQ(GetOffsetTables().setFlags[4], 1);
+        // With a machine file each run starts from the work table the machine set up.
+        NcMachineFileReader& reader = GetNcMachineFileReader();
+        const auto generation = reader.generation;
+        reader.generation = 1;
+        ResetWorkCoordinateTable();
+        InvalidateWorkTableSnapshot();
+        for (int run = 1; run <= 2; ++run) {
+            Run("VZOFZ[2]=VZOFZ[2]+3\nM30\n");
+            EXPECT_EQ(WorkCoordinateTable()[2].offset[2], 3) << "machine file, run " << run;
+        }
+        reader.generation = generation;
+        InvalidateWorkTableSnapshot();
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+    std::fill(std::begin(GetOffsetTables().setFlags), std::end(GetOffsetTables().setFlags), 0);
+    ResetWorkCoordinateTable();
 }
 
 // Outside a run the program word names the running program only during the report pass on the
