@@ -105,10 +105,14 @@ long AddMeshEdgeSegments(Collector& c, const SLfacet* mesh, double z0, double z1
             long rc = 0;
             if (Dist(n, p->vtx[i]) < kShortest || Dist(n, p->vtx[j]) < kShortest) {
                 rc = c.Add(q[i], q[j], attr);
-            } else if (Dist(q[i], near[i]) >= kShortest && Dist(near[i], q[j]) >= kShortest) {
+            } else if (Dist(q[i], near[i]) >= kShortest) {
+                // The pieces either side of the nearest point, then the chord; a piece too short to add
+                // ends the edge, but what came before it stays: near the end it is the edge's own image.
                 rc = c.Add(q[i], near[i], attr);
-                if (rc == 0) rc = c.Add(near[i], q[j], attr);
-                if (rc == 0) rc = c.Add(q[i], q[j], attr);
+                if (rc == 0 && Dist(near[i], q[j]) >= kShortest) {
+                    rc = c.Add(near[i], q[j], attr);
+                    if (rc == 0) rc = c.Add(q[i], q[j], attr);
+                }
             }
             if (rc != 0) return rc;
         }

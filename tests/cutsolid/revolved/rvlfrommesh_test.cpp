@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cutsolid/revolved/rvlinternal.h"
 #include "cutsolid/slfacets.h"
 #include "rvltestutil.h"
 
@@ -124,6 +125,25 @@ TEST(RvlFromMesh, BoxFromAMeshAFileAndAFacetSet) {
     EXPECT_EQ(slCnvFacetsToRvl(nullptr, set, 0), -1);
     EXPECT_EQ(slCnvFacetsToRvl(fromSet, nullptr, 0), -1);
     slDestroyFacets(set);
+}
+
+// An edge whose point nearest the axis lies 0.01 from one end, where its radius differs from that end's
+// by far less than 0.001 (the edge runs almost across the radius there): the piece from the far end to
+// the nearest point is the edge's image in the half plane and is kept; only the pieces after the short
+// one are left out.
+TEST(RvlFromMesh, EdgeEndingNearItsAxisPointKeepsItsFirstPiece) {
+    Mesh mesh;
+    qxpos v[3] = {{10, 5, 0}, {10, -0.01, 0}, {10, 5, 1}};
+    qxpos n{1, 0, 0};
+    ASSERT_EQ(slAddFacet(mesh, v, &n, 3, 5, 0), 0);
+    std::vector<cutsolid::revolved::RvlSegment> segments;
+    ASSERT_EQ(cutsolid::revolved::CollectMeshRvlSegments(segments, mesh), 0);
+    const qxpos far{std::hypot(10.0, 5.0), 0, 0}, nearest{10, 0, 0};
+    auto at = [](const qxpos& a, const qxpos& b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.001; };
+    bool kept = false;
+    for (const auto& s : segments)
+        kept = kept || (at(s.start, far) && at(s.end, nearest)) || (at(s.start, nearest) && at(s.end, far));
+    EXPECT_TRUE(kept);
 }
 
 TEST(RvlFromMesh, RefusesWhatHasNoProfile) {
