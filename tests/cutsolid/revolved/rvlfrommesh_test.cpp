@@ -146,6 +146,49 @@ TEST(RvlFromMesh, EdgeEndingNearItsAxisPointKeepsItsFirstPiece) {
     EXPECT_TRUE(kept);
 }
 
+// Neighbouring triangles share their edges, run the other way round: each is collected once. No collected
+// segment may repeat an earlier one, that is have exactly one end at an earlier segment's end and its
+// other end at that segment's other end.
+TEST(RvlFromMesh, SharedEdgesAreCollectedOnce) {
+    struct Case {
+        const char* name;
+        long (*build)(SLfacet*);
+    } cases[] = {
+        {"turned frustum",
+         [](SLfacet* m) {
+             SolidPtr bar;
+             if (slBuildRvl(bar, RVL_BUILD_FRUSTUM, 10, 16, 5, nullptr, 1) != 0) return -1L;
+             bar->stepCount = 36;
+             return slCnvRvlToFacet(m, bar, 0);
+         }},
+        {"divided cylinder",
+         [](SLfacet* m) {
+             return slBuildFacetCylinder(m, 20, 20, 50, 1, 64, qxpos{0, 0, 0});
+         }},
+        {"box",
+         [](SLfacet* m) {
+             Box(m);
+             return 0L;
+         }},
+    };
+    auto at = [](const qxpos& a, const qxpos& b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.001; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        ASSERT_EQ(c.build(mesh), 0);
+        std::vector<cutsolid::revolved::RvlSegment> segments;
+        ASSERT_EQ(cutsolid::revolved::CollectMeshRvlSegments(segments, mesh), 0);
+        ASSERT_GT(segments.size(), 3u);
+        for (size_t j = 1; j < segments.size(); ++j)
+            for (size_t i = 0; i < j; ++i) {
+                const auto &s = segments[i], &t = segments[j];
+                const bool atStart = at(s.start, t.start), atEnd = at(s.end, t.start);
+                if (atStart == atEnd) continue;
+                EXPECT_FALSE(at(atStart ? s.end : s.start, t.end)) << i << " and " << j;
+            }
+    }
+}
+
 TEST(RvlFromMesh, RefusesWhatHasNoProfile) {
     // A quadrilateral polygon: the solid stays empty.
     Mesh quad;
