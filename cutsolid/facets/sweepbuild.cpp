@@ -215,8 +215,9 @@ long WallsAndCaps(std::vector<SweepContour>& contours, double z1, double z2, Swe
         c.polygon = slG2CreateCncv();
         if (c.polygon == nullptr || slG2InitCncv(c.polygon, static_cast<long>(c.segments.size())) != 0)
             return -6;
+        // A refused vertex (no room for the arrays) leaves a polygon without edges to nest by.
         for (const SweepSegment& s : c.segments)
-            slG2PushCncvVrtx(c.polygon, s.sx, s.sy);
+            if (slG2PushCncvVrtx(c.polygon, s.sx, s.sy) != 0) return -6;
         c.clockwise = slG2IsCLWCncv(c.polygon) == 1;
     }
     slFamilyCallBack(1, reinterpret_cast<SLsweepAnyProc>(CompareContours));

@@ -69,17 +69,22 @@ double normalisedDistance(const SLg2line& l, double x, double y) {
     return (l.a * x + l.b * y + l.c) / l.len;
 }
 
-// Location against counterclockwise edge lines: inside is the left of every edge.
+// Location against counterclockwise edge lines: inside is the left of every edge. An edge not yet
+// built (the polygon is still being filled) or between two equal vertices gives no number and no side;
+// when no edge gives one, nothing places the point and the answer is the failure code.
 long locateOnEdges(const SLg2line* edges, long n, double x, double y) {
     const double tol = g2Tolerance();
-    bool touched = false;
+    bool touched = false, measured = false;
     for (long i = 0; i < n; ++i) {
         const double d = normalisedDistance(edges[i], x, y);
+        if (std::isnan(d)) continue;
+        measured = true;
         if (std::fabs(d) <= tol)
             touched = true;
         else if (d < 0)
             return 2;
     }
+    if (!measured) return -1;
     return touched ? 4 : 1;
 }
 
@@ -193,10 +198,17 @@ long slG2LocVrtxOnCncv(double x, double y, const SLg2cncv* p) {
     if (p->n == 0) return 2;
     if (!p->edge || !p->x || !p->y) return -1;
     const double tol = g2Tolerance();
+    bool measured = false;
     for (long i = 0; i < p->n; ++i) {
         const SLg2lseg& e = p->edge[i];
-        if (std::fabs(normalisedDistance(e.line, x, y)) <= tol && slIsIn2DMinMaxD(x, y, &e.boxA)) return 4;
+        const double d = normalisedDistance(e.line, x, y);
+        if (std::isnan(d)) continue;
+        measured = true;
+        if (std::fabs(d) <= tol && slIsIn2DMinMaxD(x, y, &e.boxA)) return 4;
     }
+    // Edges are built with the last vertex: a polygon still being filled has none, and a point that is
+    // not a number lies by none. Its vertices alone would wind about points as if it were complete.
+    if (!measured) return -1;
     double sum = 0;
     for (long i = 0; i < p->n; ++i) {
         const long j = (i + 1) % p->n;
@@ -207,6 +219,7 @@ long slG2LocVrtxOnCncv(double x, double y, const SLg2cncv* p) {
             a += 2 * kPi;
         sum += a;
     }
+    if (std::isnan(sum)) return -1; // a vertex that is not a number
     return std::fabs(sum) < 0.01 ? 2 : 1;
 }
 

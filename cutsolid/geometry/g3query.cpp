@@ -18,17 +18,22 @@ long locatePlane(const SLg3plane& p, double x, double y, double z) {
     return d > 0 ? 2 : 1;
 }
 
-// Inside the prism over a face: on the negative side of every outward edge plane.
+// Inside the prism over a face: on the negative side of every outward edge plane. An edge plane not yet
+// built (the polygon is still being filled) or of a degenerate edge gives no number and no side; when
+// no edge gives one, nothing places the point and the answer is the failure code.
 long locateEdges(const SLg3plane* edges, long n, double x, double y, double z) {
     const double tol = g3Tolerance();
-    bool touched = false;
+    bool touched = false, measured = false;
     for (long i = 0; i < n; ++i) {
         const double d = planeDistance(edges[i], x, y, z);
+        if (std::isnan(d)) continue;
+        measured = true;
         if (std::fabs(d) <= tol)
             touched = true;
         else if (d > 0)
             return 2;
     }
+    if (!measured) return -1;
     return touched ? 4 : 1;
 }
 

@@ -91,9 +91,11 @@ tagRvlForms* slIsInStartPosRvl(tagRvls* a, tagRvls* b) {
     SLg2cncv* polygon = slG2CreateCncv();
     if (polygon == nullptr) return nullptr;
     tagRvlForms* found = nullptr;
-    if (slG2InitCncv(polygon, n) == 0) {
-        for (const tagRvlForms* f = b->forms; f != nullptr; f = f->next)
-            slG2PushCncvVrtx(polygon, f->start.z, f->start.x);
+    long rc = slG2InitCncv(polygon, n);
+    for (const tagRvlForms* f = b->forms; rc == 0 && f != nullptr; f = f->next)
+        rc = slG2PushCncvVrtx(polygon, f->start.z, f->start.x);
+    // A polygon whose start or a vertex was refused is no polygon of b: nothing lies inside it.
+    if (rc == 0) {
         for (tagRvlForms* f = a->forms; f != nullptr && found == nullptr; f = f->next)
             if (slG2LocVrtxOnCncv(f->start.z, f->start.x, polygon) == 1) found = f;
     }

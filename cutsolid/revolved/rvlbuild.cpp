@@ -236,8 +236,10 @@ long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wch
     try {
         switch (kind) {
         case RVL_BUILD_FRUSTUM:
-            // A size below zero turns the outline round or puts it beyond the axis.
-            if (a < 0 || b < 0 || c < 0) {
+            // A size below zero turns the outline round or puts it beyond the axis; one that is no
+            // number leaves part of an outline, its pieces being skipped.
+            if (!(a >= 0 && b >= 0 && c >= 0) || !std::isfinite(a) || !std::isfinite(b) ||
+                !std::isfinite(c)) {
                 rc = -101;
                 break;
             }

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double kSame = 1e-10;
+constexpr size_t kStagingBlock = 1024;
 
 bool SamePoint(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame && std::fabs(a.z - b.z) <= kSame;
@@ -83,8 +84,15 @@ long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset) {
     }
     const long rc = slResetFacets(set, static_cast<long>(tris.size()));
     if (rc != 0) return rc;
+    // The set's order is that of triangles staged in blocks of 1024 and handed over newest block first:
+    // the partly filled last block, then the full blocks from the most recent to the oldest.
+    const size_t full = tris.size() / kStagingBlock, rest = tris.size() % kStagingBlock;
     for (size_t i = 0; i < tris.size(); ++i) {
-        const long r = slInputFposAryFacets(set, static_cast<long>(i), tris[i].v, tris[i].n, rvl->color, 1);
+        const size_t made =
+            i < rest ? full * kStagingBlock + i
+                     : (full - 1 - (i - rest) / kStagingBlock) * kStagingBlock + (i - rest) % kStagingBlock;
+        Record& t = tris[made];
+        const long r = slInputFposAryFacets(set, static_cast<long>(i), t.v, t.n, rvl->color, 1);
         if (r != 0) {
             slResetFacets(set, 0);
             return r;

@@ -47,10 +47,15 @@ double InnerRadius(double d, long n) {
     return r;
 }
 
+// A size that is no number builds no outline: its pieces would be skipped and part of a profile left.
 bool AnyNegative(std::initializer_list<double> v) {
     for (double x : v)
-        if (x < 0) return true;
+        if (!(x >= 0) || !std::isfinite(x)) return true;
     return false;
+}
+
+bool BadFillet(double d, double b) {
+    return !std::isfinite(d) || !std::isfinite(b) || b == 0 || 2 * std::fabs(b) > std::fabs(d);
 }
 
 // A polygonal hole needs three sides: cos(pi / n) puts a one-sided hole's bore beyond the axis and closes
@@ -158,14 +163,13 @@ long slPyramidExRvl(tagRvls* rvl, double d1, double d2, double inner, double h, 
 }
 
 long slFilletRvl(tagRvls* rvl, double d, double b) {
-    if (rvl == nullptr || b == 0 || 2 * std::fabs(b) > std::fabs(d)) return -101;
+    if (rvl == nullptr || BadFillet(d, b)) return -101;
     Fillet(rvl, d, b, 0);
     return 0;
 }
 
 long slFilletExRvl(tagRvls* rvl, double d, double b, double inner, long n, double /*unused*/) {
-    if (rvl == nullptr || inner < 0 || BadHoleSides(n) || b == 0 || 2 * std::fabs(b) > std::fabs(d))
-        return -101;
+    if (rvl == nullptr || AnyNegative({inner}) || BadHoleSides(n) || BadFillet(d, b)) return -101;
     Fillet(rvl, d, b, InnerRadius(inner, n));
     return 0;
 }

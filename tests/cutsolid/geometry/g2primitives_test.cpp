@@ -280,6 +280,52 @@ TEST_F(G2, ConvexPolygonPushesStayInsideTheirArrays) {
     CheckPushesStayInsideTheirArrays<SLg2cnvx>();
 }
 
+// Edges are built when the last vertex arrives, so a polygon still being filled has none to place a
+// point by, and a point that is not a number lies on no side of any edge: neither may come out inside.
+template <class P> void CheckLocationNeedsEdgesAndANumber() {
+    using Ops = PolygonOps<P>;
+    const double sq[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const double nan = std::nan("");
+    struct Case {
+        int pushed;
+        double x, y;
+        long want;
+    } cases[] = {
+        {1, 8, 2, -1},   {2, 8, 2, -1}, {3, 8, 2, -1}, // (8, 2) lies inside the first three vertices
+        {3, 50, 50, -1}, {4, 8, 2, 1},  {4, 50, 50, 2}, {4, 10, 5, 4}, {4, nan, 5, -1}, {4, 5, nan, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pushed << " pushed, at " << c.x << "," << c.y);
+        P p{};
+        ASSERT_EQ(Ops::Init(&p, 4), 0);
+        for (int i = 0; i < c.pushed; ++i)
+            ASSERT_EQ(Ops::Push(&p, sq[i][0], sq[i][1]), 0);
+        EXPECT_EQ(Ops::Locate(&p, c.x, c.y), c.want);
+        Ops::Free(&p);
+    }
+}
+
+TEST_F(G2, ConcavePolygonLocationNeedsEdgesAndANumber) {
+    CheckLocationNeedsEdgesAndANumber<SLg2cncv>();
+    // A vertex that is not a number leaves the winding sum without a value.
+    SLg2cncv* p = polygon({{0, 0}, {10, 0}, {std::nan(""), 10}, {0, 10}});
+    EXPECT_EQ(slG2LocVrtxOnCncv(2, 2, p), -1);
+    slG2DestroyCncv(p);
+}
+
+TEST_F(G2, ConvexPolygonLocationNeedsEdgesAndANumber) {
+    CheckLocationNeedsEdgesAndANumber<SLg2cnvx>();
+    // With unit vectors off an edge between two equal vertices has no side; the others still place.
+    slG2SetUnitVec(0);
+    SLg2cnvx p{};
+    ASSERT_EQ(slG2InitCnvx(&p, 5), 0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+        ASSERT_EQ(slG2PushCnvxVrtx(&p, x, y), 0);
+    EXPECT_EQ(slG2LocVrtxOnCnvx(2, 2, &p), 1);
+    EXPECT_EQ(slG2LocVrtxOnCnvx(5, 2, &p), 2);
+    slG2DestroyCnvxElm(&p);
+}
+
 TEST_F(G2, ConvexPolygonAndTriangleLocation) {
     SLg2cnvx* p = slG2CreateCnvx();
     EXPECT_EQ(slG2LocVrtxOnCnvx(0, 0, p), 1); // no vertices

@@ -188,6 +188,31 @@ TEST_F(G3, ConvexPolygonPushesStayInsideTheirArrays) {
     }
 }
 
+// Edge planes are built when the last vertex arrives, so a polygon still being filled has none to place
+// a point by, and a point that is not a number lies on no side of any: neither may come out inside.
+TEST_F(G3, ConvexPolygonLocationNeedsEdgesAndANumber) {
+    const qxpos sq[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const double nan = std::nan("");
+    const struct {
+        int pushed;
+        qxpos at;
+        long want;
+    } cases[] = {
+        {1, {8, 2, 0}, -1},   {2, {8, 2, 0}, -1},   {3, {8, 2, 0}, -1},
+        {3, {50, 50, 0}, -1}, {4, {8, 2, 0}, 1},    {4, {50, 50, 0}, 2},
+        {4, {10, 5, 0}, 4},   {4, {nan, 5, 0}, -1}, {4, {5, 5, nan}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pushed << " pushed, at " << c.at.x << "," << c.at.y);
+        SLg3cnvx p{};
+        ASSERT_EQ(slG3InitCnvx(&p, 4), 0);
+        for (int i = 0; i < c.pushed; ++i)
+            ASSERT_EQ(slG3PushCnvxVrtx(&p, sq[i].x, sq[i].y, sq[i].z), 0);
+        EXPECT_EQ(slG3LocVrtxOnCnvx(c.at.x, c.at.y, c.at.z, &p), c.want);
+        slG3DestroyCnvxElm(&p);
+    }
+}
+
 TEST_F(G3, SegmentCrossingCodes) {
     SLg3tri t;
     slG3BuildTri3Vrtx(&t, 0, 0, 0, 1, 0, 0, 0, 1, 0);

@@ -57,9 +57,11 @@ TEST(RvlBuild, FrustumIsFourLinesWithPositiveOrientation) {
     // An unknown kind builds nothing and succeeds.
     EXPECT_EQ(slBuildRvl(rvl, 77, 1, 1, 1, nullptr, 0), 0);
     EXPECT_EQ(rvl->forms, nullptr);
-    // A size below zero would turn the outline round (or put it beyond the axis): refused like the
-    // cone primitive's, with no profile left.
-    const double bad[][3] = {{10, 20, -5}, {-10, 20, 5}, {10, -20, 5}};
+    // A size below zero would turn the outline round (or put it beyond the axis), and one that is no
+    // number would leave part of an outline: refused like the cone primitive's, with no profile left.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double bad[][3] = {{10, 20, -5}, {-10, 20, 5},  {10, -20, 5}, {nan, 20, 5},
+                             {10, nan, 5}, {10, 20, nan}, {inf, 20, 5}, {10, 20, -inf}};
     for (const auto& s : bad) {
         SolidPtr refused;
         EXPECT_EQ(slBuildRvl(refused, RVL_BUILD_FRUSTUM, s[0], s[1], s[2], nullptr, 1), -101);

@@ -250,6 +250,37 @@ struct FacetSetPtr {
     ~FacetSetPtr() { slDestroyFacets(p); }
 };
 
+// The set holds the mesh's triangles staged in blocks of 1024: the partly filled newest block leads,
+// then the full blocks from the most recent to the oldest. The mesh puts every triangle at its front, so
+// reversed it is the order of making.
+void ExpectMeshTrianglesNewestBlockFirst(const SLfacet* mesh, tagfacets* set) {
+    std::vector<const tagfacetlist*> made;
+    for (const tagfacetlist* p = mesh->head; p; p = p->next)
+        made.insert(made.begin(), p);
+    const long n = static_cast<long>(made.size());
+    ASSERT_GT(n, 1024);
+    ASSERT_NE(n % 1024, 0);
+    ASSERT_EQ(slGetFacetsCount(set), n);
+    const long full = n / 1024, rest = n % 1024;
+    for (long k = 0; k < n; ++k) {
+        const long block = k / 1024, at = k % 1024;
+        const long index = block == full ? at : rest + (full - 1 - block) * 1024 + at;
+        qxpos v[3], nrm[3];
+        ASSERT_EQ(slGetFposVertexFacets(&v[0], &v[1], &v[2], set, index), 0);
+        ASSERT_EQ(slGetFposNormalFacets(&nrm[0], &nrm[1], &nrm[2], set, index), 0);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_NEAR(v[i].x, made[k]->vtx[i].x, 1e-12) << k;
+            ASSERT_NEAR(v[i].y, made[k]->vtx[i].y, 1e-12) << k;
+            ASSERT_NEAR(v[i].z, made[k]->vtx[i].z, 1e-12) << k;
+            // Unscaled normals with the signs the mesh packs into bytes.
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].x))),
+                      made[k]->pack[i].nx);
+            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].y))),
+                      made[k]->pack[i].ny);
+        }
+    }
+}
+
 TEST(RvlToDivFacets, SetHoldsTheMeshTrianglesNewestBlockFirst) {
     // 40 elements on a ring, 20 divisions: 1600 side triangles and the caps, more than one block of 1024.
     std::vector<Pt> ring;
@@ -264,36 +295,23 @@ TEST(RvlToDivFacets, SetHoldsTheMeshTrianglesNewestBlockFirst) {
     ASSERT_EQ(slCnvRvlToDivFacet(mesh.p, s, 0, 90, 20, 0, 1, pitch), 0);
     FacetSetPtr set;
     ASSERT_EQ(slCnvRvlToDivFacets(set.p, s, 0, 90, 20, 0, 1, pitch), 0);
-    // The mesh puts every triangle at its front: reversed it is the order of making.
-    std::vector<const tagfacetlist*> made;
-    for (const tagfacetlist* p = mesh.p->head; p; p = p->next)
-        made.insert(made.begin(), p);
-    const long n = static_cast<long>(made.size());
-    ASSERT_GT(n, 1024);
-    ASSERT_EQ(slGetFacetsCount(set.p), n);
-    const long full = n / 1024, rest = n % 1024;
-    for (long k = 0; k < n; ++k) {
-        // Triangle k of block k / 1024: the partly filled newest block leads, then the older blocks.
-        const long block = k / 1024, at = k % 1024;
-        const long index = block == full ? at : rest + (full - 1 - block) * 1024 + at;
-        qxpos v[3], nrm[3];
-        ASSERT_EQ(slGetFposVertexFacets(&v[0], &v[1], &v[2], set.p, index), 0);
-        ASSERT_EQ(slGetFposNormalFacets(&nrm[0], &nrm[1], &nrm[2], set.p, index), 0);
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_NEAR(v[i].x, made[k]->vtx[i].x, 1e-12) << k;
-            ASSERT_NEAR(v[i].y, made[k]->vtx[i].y, 1e-12) << k;
-            ASSERT_NEAR(v[i].z, made[k]->vtx[i].z, 1e-12) << k;
-            // Unscaled normals with the signs the mesh packs into bytes.
-            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].x))),
-                      made[k]->pack[i].nx);
-            ASSERT_EQ(static_cast<int8_t>(std::trunc(127 * static_cast<float>(nrm[i].y))),
-                      made[k]->pack[i].ny);
-        }
-    }
+    ExpectMeshTrianglesNewestBlockFirst(mesh.p, set.p);
     qxpos lo{}, hi{};
     slGetMinMaxFacets(&lo, &hi, set.p);
     EXPECT_NEAR(hi.z, 3 + 0.5, 1e-9); // a quarter of the pitch at 90 degrees
     EXPECT_NEAR(lo.z, 0, 1e-9);
+}
+
+TEST(RvlToFacets, SetHoldsTheMeshTrianglesNewestBlockFirst) {
+    // A ring of four elements off the axis in 150 steps: 1200 triangles, one full block and a part.
+    SolidPtr s;
+    SetPolygon(s, {{15, 0}, {20, 0}, {20, 3}, {15, 3}});
+    s->stepCount = 150;
+    MeshPtr mesh;
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, s, 2), 0);
+    FacetSetPtr set;
+    ASSERT_EQ(slCnvRvlToFacets(set.p, s, 2), 0);
+    ExpectMeshTrianglesNewestBlockFirst(mesh.p, set.p);
 }
 
 TEST(RvlToDivFacets, ReplacesTheSetAndRefusesWhatTheMeshFormRefuses) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cutsolid/revolved/rvlinternal.h"
 #include "cutsolid/slfacets.h"
 #include "rvltestutil.h"
 
@@ -124,6 +125,68 @@ TEST(RvlFromMesh, BoxFromAMeshAFileAndAFacetSet) {
     EXPECT_EQ(slCnvFacetsToRvl(nullptr, set, 0), -1);
     EXPECT_EQ(slCnvFacetsToRvl(fromSet, nullptr, 0), -1);
     slDestroyFacets(set);
+}
+
+// An edge whose point nearest the axis lies 0.01 from one end, where its radius differs from that end's
+// by far less than 0.001 (the edge runs almost across the radius there): the piece from the far end to
+// the nearest point is the edge's image in the half plane and is kept; only the pieces after the short
+// one are left out.
+TEST(RvlFromMesh, EdgeEndingNearItsAxisPointKeepsItsFirstPiece) {
+    Mesh mesh;
+    qxpos v[3] = {{10, 5, 0}, {10, -0.01, 0}, {10, 5, 1}};
+    qxpos n{1, 0, 0};
+    ASSERT_EQ(slAddFacet(mesh, v, &n, 3, 5, 0), 0);
+    std::vector<cutsolid::revolved::RvlSegment> segments;
+    ASSERT_EQ(cutsolid::revolved::CollectMeshRvlSegments(segments, mesh), 0);
+    const qxpos far{std::hypot(10.0, 5.0), 0, 0}, nearest{10, 0, 0};
+    auto at = [](const qxpos& a, const qxpos& b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.001; };
+    bool kept = false;
+    for (const auto& s : segments)
+        kept = kept || (at(s.start, far) && at(s.end, nearest)) || (at(s.start, nearest) && at(s.end, far));
+    EXPECT_TRUE(kept);
+}
+
+// Neighbouring triangles share their edges, run the other way round: each is collected once. No collected
+// segment may repeat an earlier one, that is have exactly one end at an earlier segment's end and its
+// other end at that segment's other end.
+TEST(RvlFromMesh, SharedEdgesAreCollectedOnce) {
+    struct Case {
+        const char* name;
+        long (*build)(SLfacet*);
+    } cases[] = {
+        {"turned frustum",
+         [](SLfacet* m) {
+             SolidPtr bar;
+             if (slBuildRvl(bar, RVL_BUILD_FRUSTUM, 10, 16, 5, nullptr, 1) != 0) return -1L;
+             bar->stepCount = 36;
+             return slCnvRvlToFacet(m, bar, 0);
+         }},
+        {"divided cylinder",
+         [](SLfacet* m) {
+             return slBuildFacetCylinder(m, 20, 20, 50, 1, 64, qxpos{0, 0, 0});
+         }},
+        {"box",
+         [](SLfacet* m) {
+             Box(m);
+             return 0L;
+         }},
+    };
+    auto at = [](const qxpos& a, const qxpos& b) { return std::hypot(a.x - b.x, a.z - b.z) < 0.001; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        ASSERT_EQ(c.build(mesh), 0);
+        std::vector<cutsolid::revolved::RvlSegment> segments;
+        ASSERT_EQ(cutsolid::revolved::CollectMeshRvlSegments(segments, mesh), 0);
+        ASSERT_GT(segments.size(), 3u);
+        for (size_t j = 1; j < segments.size(); ++j)
+            for (size_t i = 0; i < j; ++i) {
+                const auto &s = segments[i], &t = segments[j];
+                const bool atStart = at(s.start, t.start), atEnd = at(s.end, t.start);
+                if (atStart == atEnd) continue;
+                EXPECT_FALSE(at(atStart ? s.end : s.start, t.end)) << i << " and " << j;
+            }
+    }
 }
 
 TEST(RvlFromMesh, RefusesWhatHasNoProfile) {

@@ -71,6 +71,37 @@ TEST(RvlPrimitives, RefusesNullSolidsAndNegativeValues) {
     EXPECT_EQ(s->forms, nullptr);
 }
 
+// A size that is no number (a damaged stock or tool record) builds no profile: the appended pieces
+// skip points that are not numbers, so what was built would be part of an outline, reported as made.
+TEST(RvlPrimitives, SizesThatAreNotNumbersAreRefused) {
+    struct Case {
+        const char* name;
+        long (*build)(tagRvls*, double);
+    } cases[] = {
+        {"cylinder diameter", [](tagRvls* s, double v) { return slCylinderRvl(s, v, 50); }},
+        {"cylinder height", [](tagRvls* s, double v) { return slCylinderRvl(s, 20, v); }},
+        {"tube inner", [](tagRvls* s, double v) { return slCylinderExRvl(s, 20, v, 50, 0, 0); }},
+        {"cone top", [](tagRvls* s, double v) { return slConeRvl(s, 40, v, 30); }},
+        {"cone ex height", [](tagRvls* s, double v) { return slConeExRvl(s, 40, 30, 4, v, 0, 0); }},
+        {"prism diameter", [](tagRvls* s, double v) { return slPrismRvl(s, v, 50, 6, 0); }},
+        {"prism ex inner", [](tagRvls* s, double v) { return slPrismExRvl(s, 20, v, 50, 4, 0, 6, 0); }},
+        {"pyramid bottom", [](tagRvls* s, double v) { return slPyramidRvl(s, v, 10, 30, 5, 0); }},
+        {"pyramid ex height",
+         [](tagRvls* s, double v) { return slPyramidExRvl(s, 40, 30, 10, v, 3, 0, 6, 0); }},
+        {"fillet diameter", [](tagRvls* s, double v) { return slFilletRvl(s, v, 6); }},
+        {"fillet radius", [](tagRvls* s, double v) { return slFilletRvl(s, 20, v); }},
+        {"fillet ex inner", [](tagRvls* s, double v) { return slFilletExRvl(s, 40, 5, v, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        for (double v : {std::nan(""), HUGE_VAL}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << v);
+            SolidPtr s;
+            EXPECT_EQ(c.build(s, v), -101);
+            EXPECT_EQ(s->forms, nullptr);
+        }
+    }
+}
+
 TEST(RvlPrimitives, HolesOfFewerThanThreeSidesAreRefused) {
     // One side would put the bore on the far side of the axis, two would close it; the mesh forms of
     // these bodies refuse such holes too.
