@@ -71,9 +71,13 @@ void RunMovesThroughForm(bool on) {
     if (on) {
         SwapMoveHandlers(OnCmd_RAPID_MOVE, RunZxcFormRapidMove);
         SwapMoveHandlers(OnCmd_CUTTING_MOVE, RunZxcFormCuttingMove);
+        SwapMoveHandlers(OnCmd_CLW_MOVE, RunZxcFormClwMove);
+        SwapMoveHandlers(OnCmd_CCW_MOVE, RunZxcFormCcwMove);
     } else {
         SwapMoveHandlers(RunZxcFormRapidMove, OnCmd_RAPID_MOVE);
         SwapMoveHandlers(RunZxcFormCuttingMove, OnCmd_CUTTING_MOVE);
+        SwapMoveHandlers(RunZxcFormClwMove, OnCmd_CLW_MOVE);
+        SwapMoveHandlers(RunZxcFormCcwMove, OnCmd_CCW_MOVE);
     }
 }
 

@@ -21,7 +21,7 @@ struct ZxcConversionState {
     double ZxcFormReferenceAngle = 0.0;
     int ZxcSavedIncrementalMode = 0;
     bool firstBlockCheckArmed = false;
-    bool rapidHandlerSaved = false; // the rapid- and cutting-move definitions run the form's moves
+    bool rapidHandlerSaved = false; // the rapid-, cutting- and arc-move definitions run the form's moves
 };
 
 ZxcConversionState& GetZxcConversionState();
