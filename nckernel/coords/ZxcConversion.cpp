@@ -175,6 +175,10 @@ void ZxcFormBegin(const NcCommandDef* def) {
     if (RunMode() == 1204 || (!Given(L'X') && !Given(L'C')) || z.ZxcFormActive == 1) return;
     CoordinateState& cs = GetCoordinateState();
     z.ZxcSavedIncrementalMode = cs.IncrementalMode;
+    // The form runs the move in absolute mode: a Z distance of the block becomes the Z it reaches,
+    // or it would be taken as that Z.
+    if (cs.IncrementalMode == 1 && Given(L'Z') && IsUsableWord(&Slot(L'Z')))
+        Slot(L'Z').value += ProgramPosition()[2];
     cs.IncrementalMode = 0;
     NcCommandDef polar;
     std::wcscpy(polar.options[0], L"XC");

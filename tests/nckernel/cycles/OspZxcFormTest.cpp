@@ -284,6 +284,35 @@ TEST_F(OspZxcFormTest, ConvertedArcs) {
     }
 }
 
+// Under incremental mode every word of a converted block is a distance: X and Y from the last
+// end-face point, Z from the current Z, though the form runs its move in absolute mode. The mode
+// is incremental again after the block.
+TEST_F(OspZxcFormTest, IncrementalBlockThroughTheForm) {
+    const struct {
+        const char* blocks;
+        double radius, angle, z;
+    } cases[] = {
+        {"Y10. Z-1.", std::sqrt(200.0), 45, -2},
+        {"G01 X-10. Y10. Z-1.", 10, 90, -2},
+        {"G00 X-5. Y5. Z1.", std::sqrt(50.0), 45, 0},
+        {"G03 X-10. Y10. J10. Z-1.", 10, 90, -2},
+        {"Y10. Z-1.\nZ-1.", std::sqrt(200.0), 45, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        const long before = CountMessages(-2072) + CountMessages(-2073);
+        FullRecordsOf(std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nG01 X10. Y0\nG91\n") + c.blocks +
+                      "\nM30\n");
+        EXPECT_EQ(CountMessages(-2072) + CountMessages(-2073), before);
+        EXPECT_NEAR(ProgramPosition()[0], c.radius, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], c.angle, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], c.z, 1e-9);
+        EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
+        EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    }
+    GetCoordinateState().IncrementalMode = 0;
+}
+
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
 // and ends at the radius and angle; an arc element without X and C moves nothing.
 TEST_F(OspZxcFormTest, FormElements) {
