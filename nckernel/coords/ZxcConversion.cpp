@@ -94,8 +94,10 @@ void ResetZxcConversionState() {
 
 int OnCmd_CONV_COODINATE_ON_OSP(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204 || !Given(L'C')) return 0;
+    // Refused, the block's C word is still the offset it was written as, not a move.
     if (Incremental()) {
         Alarm(-2072);
+        ModalMotionSuppressed() = 1;
         return 0;
     }
     // An offset that is no number would turn every converted point to no angle: the block is

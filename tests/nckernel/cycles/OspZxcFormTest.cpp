@@ -313,6 +313,18 @@ TEST_F(OspZxcFormTest, IncrementalBlockThroughTheForm) {
     GetCoordinateState().IncrementalMode = 0;
 }
 
+// The ON block refused under incremental mode: its C word is the conversion's angle offset, not a
+// move, so the C axis stays where it is (it turned by the offset before).
+TEST_F(OspZxcFormTest, RefusedOnBlockTurnsNoC) {
+    const long before = CountMessages(-2072);
+    const int plain = FullRecordsOf("G00 X20. Y0 Z0 C0\nG91\nG90\nM30\n");
+    EXPECT_EQ(FullRecordsOf("G00 X20. Y0 Z0 C0\nG91\nG137 C30.\nG90\nM30\n"), plain);
+    EXPECT_EQ(CountMessages(-2072) - before, 1);
+    EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 0);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 0.0, 1e-12);
+    EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-12);
+}
+
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
 // and ends at the radius and angle; an arc element without X and C moves nothing.
 TEST_F(OspZxcFormTest, FormElements) {
