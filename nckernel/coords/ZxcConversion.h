@@ -38,6 +38,10 @@ bool ZxcFormCoordinate(NcAddressGroup* group, NcCommandDef* def);
 // Switches polar coordinate interpolation on for the form ("AUTOFEED" as option word 1 of the
 // calling form's definition selects the automatic feed).
 void ZxcFormBegin(const NcCommandDef* def);
+// The form runs each move in absolute mode: switches the block to it (a block read ahead in the
+// look-ahead's mode too) and returns the program's distance mode (1 incremental); a Z distance of
+// the block becomes the Z it reaches.
+int ZxcFormAbsoluteMode();
 // The radius and angle (kept from the last element where the block gives none) to the polar
 // plane's pair of coordinates in the X and C words; returns 1.
 int ZxcFormInit();

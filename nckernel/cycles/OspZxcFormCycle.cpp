@@ -80,15 +80,30 @@ void TurnCentreIntoForm() {
 }
 
 int FormElement(Element e, NcAddressGroup* group, NcCommandDef* def) {
+    ZxcConversionState& z = GetZxcConversionState();
+    // Kept on from an earlier block by the compensation.
+    const bool kept = z.ZxcFormActive == 1;
     const bool blockArc = e == Element::BlockClockwise || e == Element::BlockCounterClockwise;
     if (blockArc) CompleteFullCircleEnd();
     const bool converted = ZxcFormCoordinate(group, def);
     ZxcFormBegin(def);
-    if (GetZxcConversionState().ZxcFormActive == 1) {
+    if (z.ZxcFormActive == 1) {
+        CoordinateState& cs = GetCoordinateState();
+        const int aheadMode = cs.LookaheadIncrementalMode;
+        if (kept) {
+            const int mode = ZxcFormAbsoluteMode();
+            if (RunMode() != 1204) z.ZxcSavedIncrementalMode = mode;
+        }
         ZxcFormInit();
         if (blockArc && converted) TurnCentreIntoForm();
         Move(e, group, def);
         ZxcFormCancel();
+        // Kept on for the next block, the program is back in its own distance mode in between
+        // (G90/G91 and the blocks read ahead see it); a block read ahead leaves the look-ahead's.
+        if (z.ZxcFormActive == 1 && RunMode() != 1204)
+            cs.IncrementalMode = z.ZxcSavedIncrementalMode;
+        else if (z.ZxcFormActive == 1 && kept)
+            cs.LookaheadIncrementalMode = aheadMode;
     } else if (e == Element::Cut || e == Element::Rapid) {
         // Without the form the straight moves run with the words as they stand; arcs need it.
         Move(e, group, def);

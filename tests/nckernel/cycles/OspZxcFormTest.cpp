@@ -325,6 +325,41 @@ TEST_F(OspZxcFormTest, RefusedOnBlockTurnsNoC) {
     EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-12);
 }
 
+// Under cutter radius compensation the form stays on from block to block; written as distances
+// the same path is cut as written as points (the blocks read ahead for the compensation are
+// converted once more, and the form's absolute mode is its move's alone), and the program is still
+// in incremental mode once the form has ended (with the block after the cancel).
+TEST_F(OspZxcFormTest, IncrementalBlocksUnderCompensation) {
+    std::string machine = ReadBytes(MachineFile());
+    machine.replace(machine.find("N5.0"), 4, "D3.0N5.0");
+    machine += "\nMODAL_GROUP 7  G40 G41 G42\nRADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\n"
+               "RADIUS_COMP_RIGHT G42\nSET_CUTTER_DIAMETER_OFFSET D\n";
+    samplemill::TearDown();
+    ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_xc_comp.mch", machine)), 0);
+    SetMotionRecordConsumer(CountFullRecords);
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+
+    const std::string start = "G00 X20. Y0 Z0 C0\nG137 C0\nG41 G01 X10. Y0 D1 F100.\n";
+    FullRecordsOf(start + "X10. Y10.\nG03 X5. Y15. R5.\nX0 Y15.\nG40 X0 Y20.\nG00 Z5.\nM30\n");
+    const std::vector<FullRecord> points = g_zxcFull;
+    ASSERT_GT(points.size(), 10u);
+    const std::string incremental = start + "G91 Y10.\nG03 X-5. Y5. R5.\nX-5.\nG40 Y5.\nG00 Z5.\n";
+    FullRecordsOf(incremental + "M30\n");
+    ASSERT_EQ(g_zxcFull.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(g_zxcFull[i].radius, points[i].radius, 1e-9) << "record " << i;
+        EXPECT_NEAR(g_zxcFull[i].cTravel, points[i].cTravel, 1e-9) << "record " << i;
+    }
+    EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90.0, 1e-9);
+    EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
+    // The next distance counts from there.
+    Run(incremental + "X5.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], std::hypot(5.0, 20.0), 1e-9);
+    GetCoordinateState().IncrementalMode = 0;
+}
+
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
 // and ends at the radius and angle; an arc element without X and C moves nothing.
 TEST_F(OspZxcFormTest, FormElements) {
