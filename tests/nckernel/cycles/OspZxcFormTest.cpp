@@ -16,9 +16,9 @@ namespace {
 // Full position records (the pieces of polar and cylindrical interpolation among them).
 int g_zxcFullRecords = 0;
 
-// A full position record's radius X and C travel.
+// A full position record's radius X, Z and C travel.
 struct FullRecord {
-    double radius, cTravel;
+    double radius, z, cTravel;
 };
 std::vector<FullRecord> g_zxcFull;
 
@@ -26,7 +26,7 @@ void CountFullRecords(int kind, int motionKind, int pathClass) {
     if (kind == 16) {
         ++g_zxcFullRecords;
         const MotionBuffer& b = GetMotionBuffer();
-        if (b.write - b.read - 1 == 21) g_zxcFull.push_back({b.values[b.read], b.values[b.read + 5]});
+        if (b.write - b.read - 1 == 21) g_zxcFull.push_back({b.values[b.read], b.values[b.read + 2], b.values[b.read + 5]});
     }
     lathetest::KeepLatheRecords(kind, motionKind, pathClass);
 }
@@ -340,17 +340,19 @@ TEST_F(OspZxcFormTest, IncrementalBlocksUnderCompensation) {
     ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
 
     const std::string start = "G00 X20. Y0 Z0 C0\nG137 C0\nG41 G01 X10. Y0 D1 F100.\n";
-    FullRecordsOf(start + "X10. Y10.\nG03 X5. Y15. R5.\nX0 Y15.\nG40 X0 Y20.\nG00 Z5.\nM30\n");
+    FullRecordsOf(start + "X10. Y10. Z-1.\nG03 X5. Y15. R5. Z-2.\nX0 Y15.\nG40 X0 Y20.\nG00 Z5.\nM30\n");
     const std::vector<FullRecord> points = g_zxcFull;
     ASSERT_GT(points.size(), 10u);
-    const std::string incremental = start + "G91 Y10.\nG03 X-5. Y5. R5.\nX-5.\nG40 Y5.\nG00 Z5.\n";
+    const std::string incremental = start + "G91 Y10. Z-1.\nG03 X-5. Y5. R5. Z-1.\nX-5.\nG40 Y5.\nG00 Z7.\n";
     FullRecordsOf(incremental + "M30\n");
     ASSERT_EQ(g_zxcFull.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_NEAR(g_zxcFull[i].radius, points[i].radius, 1e-9) << "record " << i;
+        EXPECT_NEAR(g_zxcFull[i].z, points[i].z, 1e-9) << "record " << i;
         EXPECT_NEAR(g_zxcFull[i].cTravel, points[i].cTravel, 1e-9) << "record " << i;
     }
     EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90.0, 1e-9);
     EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
     EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
