@@ -297,6 +297,7 @@ TEST_F(OspZxcFormTest, IncrementalBlockThroughTheForm) {
         {"G00 X-5. Y5. Z1.", std::sqrt(50.0), 45, 0},
         {"G03 X-10. Y10. J10. Z-1.", 10, 90, -2},
         {"Y10. Z-1.\nZ-1.", std::sqrt(200.0), 45, -3},
+        {"G02 I-5. Z-1.", 10, 0, -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
