@@ -26,7 +26,8 @@ void CountFullRecords(int kind, int motionKind, int pathClass) {
     if (kind == 16) {
         ++g_zxcFullRecords;
         const MotionBuffer& b = GetMotionBuffer();
-        if (b.write - b.read - 1 == 21) g_zxcFull.push_back({b.values[b.read], b.values[b.read + 2], b.values[b.read + 5]});
+        if (b.write - b.read - 1 == 21)
+            g_zxcFull.push_back({b.values[b.read], b.values[b.read + 2], b.values[b.read + 5]});
     }
     lathetest::KeepLatheRecords(kind, motionKind, pathClass);
 }
@@ -214,7 +215,8 @@ TEST_F(OspZxcFormTest, ConvertedStraightMoveWithItsOwnWord) {
 // by I and J or by R, a full circle by its centre alone) is cut through the form like the straight
 // move: every piece lies on the programmed circle and turns the programmed way, the block ends at
 // its end point and the C offset of the ON block turns the whole circle. The arcs start off the
-// face's X axis, where the form's plane is turned against the face.
+// face's X axis, where the form's plane is turned against the face. On a machine whose X is a
+// diameter the end-face X is still a coordinate, the centre words too.
 TEST_F(OspZxcFormTest, ConvertedArcs) {
     constexpr double kDeg = 3.14159265358979323846 / 180.0;
     const struct {
@@ -235,52 +237,65 @@ TEST_F(OspZxcFormTest, ConvertedArcs) {
         {"G02 X-5. Y15. R5.\n", "G03 X-10. Y10. J-5.", 30, -5, 15, -10, 10, -5, 10, 90},
         {"", "G02 I-5.", 30, 0, 10, 0, 10, -5, 10, -360},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lead << c.blocks << " offset " << c.offset);
-        char on[32];
-        std::snprintf(on, sizeof on, "G137 C%g.\n", c.offset);
-        const std::string start =
-            std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\n") + on + "G01 X0 Y10.\n" + c.lead;
-        int32_t serial = LastSerial();
-        FullRecordsOf(start + "M30\n");
-        const size_t before = g_zxcFull.size();
-        const std::vector<long> messages = CodesPostedAfter(serial);
-        serial = LastSerial();
-        FullRecordsOf(start + c.blocks + "\nM30\n");
-        // The arc posts nothing of its own.
-        EXPECT_EQ(CodesPostedAfter(serial), messages);
-        EXPECT_GE(g_zxcFull.size(), before + 3);
-        if (g_zxcFull.size() < before + 3) continue;
-
-        // The pieces back on the end face: C less the offset is the angle of the face point; the
-        // pieces carry the C travel from the arc's start.
-        const double radius = std::hypot(c.centreX - c.endX, c.centreY - c.endY);
-        double angle = std::atan2(c.fromY, c.fromX) / kDeg + c.offset, swept = 0.0;
-        double previous = std::atan2(c.fromY - c.centreY, c.fromX - c.centreX);
-        double x = c.fromX, y = c.fromY;
-        for (size_t i = before; i < g_zxcFull.size(); ++i) {
-            angle += g_zxcFull[i].cTravel;
-            x = g_zxcFull[i].radius * std::cos((angle - c.offset) * kDeg);
-            y = g_zxcFull[i].radius * std::sin((angle - c.offset) * kDeg);
-            EXPECT_NEAR(std::hypot(x - c.centreX, y - c.centreY), radius, 1e-6) << "piece " << i - before;
-            const double about = std::atan2(y - c.centreY, x - c.centreX);
-            const double turn = std::remainder(about - previous, 360.0 * kDeg);
-            // A piece turns the arc's way, and no further than the form's largest step.
-            EXPECT_GE(turn * c.sweep, 0.0) << "piece " << i - before;
-            EXPECT_LE(std::fabs(turn), 15 * kDeg + 1e-9) << "piece " << i - before;
-            swept += turn;
-            previous = about;
+    for (const bool diameter : {false, true}) {
+        if (diameter) {
+            std::string machine = ReadBytes(MachineFile());
+            machine.replace(machine.find("X_AXIS          X"), 17, "DIA_X_AXIS      X");
+            machine.replace(machine.find("MULTIAXIS"), 9, "LATHE     DIA\nMULTIAXIS");
+            samplemill::TearDown();
+            ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_xc_dia.mch", machine)), 0);
+            SetMotionRecordConsumer(CountFullRecords);
         }
-        EXPECT_NEAR(swept / kDeg, c.sweep, 1e-6);
-        EXPECT_NEAR(x, c.endX, 1e-6);
-        EXPECT_NEAR(y, c.endY, 1e-6);
-        EXPECT_NEAR(ProgramPosition()[0], std::hypot(c.endX, c.endY), 1e-9);
-        EXPECT_NEAR(ProgramPosition()[1], 0.0, 1e-9);
-        EXPECT_NEAR(ProgramPosition()[2], -1.0, 1e-9);
-        const double endAngle = std::atan2(c.endY, c.endX) / kDeg + c.offset;
-        EXPECT_NEAR(std::remainder(GetCoordinateState().RotaryProgramPosition[2] - endAngle, 360.0), 0.0, 1e-9);
-        EXPECT_EQ(GetCoordinateState().conversionMode, 0);
-        EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (diameter ? "diameter: " : "") << c.lead << c.blocks << " offset " << c.offset);
+            char on[32];
+            std::snprintf(on, sizeof on, "G137 C%g.\n", c.offset);
+            // Radius 20 at C0.
+            const std::string start = std::string(diameter ? "G00 X40." : "G00 X20.") +
+                                      " Y0 Z0 C0\nG01 Z-1. F100.\n" + on + "G01 X0 Y10.\n" + c.lead;
+            int32_t serial = LastSerial();
+            FullRecordsOf(start + "M30\n");
+            const size_t before = g_zxcFull.size();
+            const std::vector<long> messages = CodesPostedAfter(serial);
+            serial = LastSerial();
+            FullRecordsOf(start + c.blocks + "\nM30\n");
+            // The arc posts nothing of its own.
+            EXPECT_EQ(CodesPostedAfter(serial), messages);
+            EXPECT_GE(g_zxcFull.size(), before + 3);
+            if (g_zxcFull.size() < before + 3) continue;
+
+            // The pieces back on the end face: C less the offset is the angle of the face point; the
+            // pieces carry the C travel from the arc's start.
+            const double radius = std::hypot(c.centreX - c.endX, c.centreY - c.endY);
+            double angle = std::atan2(c.fromY, c.fromX) / kDeg + c.offset, swept = 0.0;
+            double previous = std::atan2(c.fromY - c.centreY, c.fromX - c.centreX);
+            double x = c.fromX, y = c.fromY;
+            for (size_t i = before; i < g_zxcFull.size(); ++i) {
+                angle += g_zxcFull[i].cTravel;
+                x = g_zxcFull[i].radius * std::cos((angle - c.offset) * kDeg);
+                y = g_zxcFull[i].radius * std::sin((angle - c.offset) * kDeg);
+                EXPECT_NEAR(std::hypot(x - c.centreX, y - c.centreY), radius, 1e-6) << "piece " << i - before;
+                const double about = std::atan2(y - c.centreY, x - c.centreX);
+                const double turn = std::remainder(about - previous, 360.0 * kDeg);
+                // A piece turns the arc's way, and no further than the form's largest step.
+                EXPECT_GE(turn * c.sweep, 0.0) << "piece " << i - before;
+                EXPECT_LE(std::fabs(turn), 15 * kDeg + 1e-9) << "piece " << i - before;
+                swept += turn;
+                previous = about;
+            }
+            EXPECT_NEAR(swept / kDeg, c.sweep, 1e-6);
+            EXPECT_NEAR(x, c.endX, 1e-6);
+            EXPECT_NEAR(y, c.endY, 1e-6);
+            EXPECT_NEAR(ProgramPosition()[0], std::hypot(c.endX, c.endY), 1e-9);
+            EXPECT_NEAR(ProgramPosition()[1], 0.0, 1e-9);
+            EXPECT_NEAR(ProgramPosition()[2], -1.0, 1e-9);
+            const double endAngle = std::atan2(c.endY, c.endX) / kDeg + c.offset;
+            EXPECT_NEAR(std::remainder(GetCoordinateState().RotaryProgramPosition[2] - endAngle, 360.0), 0.0,
+                        1e-9);
+            EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+            EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+        }
     }
 }
 
@@ -302,8 +317,8 @@ TEST_F(OspZxcFormTest, IncrementalBlockThroughTheForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blocks);
         const long before = CountMessages(-2072) + CountMessages(-2073);
-        FullRecordsOf(std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nG01 X10. Y0\nG91\n") + c.blocks +
-                      "\nM30\n");
+        FullRecordsOf(std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nG01 X10. Y0\nG91\n") +
+                      c.blocks + "\nM30\n");
         EXPECT_EQ(CountMessages(-2072) + CountMessages(-2073), before);
         EXPECT_NEAR(ProgramPosition()[0], c.radius, 1e-9);
         EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], c.angle, 1e-9);
