@@ -43,8 +43,14 @@ void Alarm(long code) {
     PostNcMessage(code, 0, kZxcMessageOrigin, 0);
 }
 
+// The program's distance mode. A block read ahead for the compensation while the form holds
+// absolute mode for the executing block's move is written in the look-ahead's mode (a G91 read
+// ahead) or else in the program's.
 bool Incremental() {
-    return GetCoordinateState().IncrementalMode == 1;
+    const CoordinateState& cs = GetCoordinateState();
+    if (cs.IncrementalMode == 1) return true;
+    if (RunMode() != 1204 || g_zxc.ZxcFormActive != 1) return false;
+    return cs.LookaheadIncrementalMode == 1 || g_zxc.ZxcSavedIncrementalMode == 1;
 }
 
 // A diameter word (the axis handler halves it) counts here as written.
@@ -71,9 +77,13 @@ void RunMovesThroughForm(bool on) {
     if (on) {
         SwapMoveHandlers(OnCmd_RAPID_MOVE, RunZxcFormRapidMove);
         SwapMoveHandlers(OnCmd_CUTTING_MOVE, RunZxcFormCuttingMove);
+        SwapMoveHandlers(OnCmd_CLW_MOVE, RunZxcFormClwMove);
+        SwapMoveHandlers(OnCmd_CCW_MOVE, RunZxcFormCcwMove);
     } else {
         SwapMoveHandlers(RunZxcFormRapidMove, OnCmd_RAPID_MOVE);
         SwapMoveHandlers(RunZxcFormCuttingMove, OnCmd_CUTTING_MOVE);
+        SwapMoveHandlers(RunZxcFormClwMove, OnCmd_CLW_MOVE);
+        SwapMoveHandlers(RunZxcFormCcwMove, OnCmd_CCW_MOVE);
     }
 }
 
@@ -90,8 +100,10 @@ void ResetZxcConversionState() {
 
 int OnCmd_CONV_COODINATE_ON_OSP(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204 || !Given(L'C')) return 0;
+    // Refused, the block's C word is still the offset it was written as, not a move.
     if (Incremental()) {
         Alarm(-2072);
+        ModalMotionSuppressed() = 1;
         return 0;
     }
     // An offset that is no number would turn every converted point to no angle: the block is
@@ -135,7 +147,8 @@ bool ConvCoordinateFirstBlockCheck() {
 bool ZxcFormCoordinate(NcAddressGroup*, NcCommandDef*) {
     ZxcConversionState& z = g_zxc;
     if (z.ZxcConversionOn == 0) return false;
-    if (z.firstBlockCheckArmed) {
+    // A block read ahead is checked when it runs.
+    if (z.firstBlockCheckArmed && RunMode() != 1204) {
         z.firstBlockCheckArmed = false;
         if (!ConvCoordinateFirstBlockCheck()) return false;
     }
@@ -155,8 +168,11 @@ bool ZxcFormCoordinate(NcAddressGroup*, NcCommandDef*) {
         if (Given(L'X')) x = CartesianWord(L'X');
         if (Given(L'Y')) y = CartesianWord(L'Y');
     }
-    z.ZxcLastXY[0] = x;
-    z.ZxcLastXY[1] = y;
+    // A block read ahead is converted again when it runs: its distances must not be added twice.
+    if (RunMode() != 1204) {
+        z.ZxcLastXY[0] = x;
+        z.ZxcLastXY[1] = y;
+    }
     const double r = std::sqrt(x * x + y * y);
     double a = std::atan2(y, x);
     if (a < 0.0) a += 2.0 * kPi;
@@ -169,9 +185,7 @@ bool ZxcFormCoordinate(NcAddressGroup*, NcCommandDef*) {
 void ZxcFormBegin(const NcCommandDef* def) {
     ZxcConversionState& z = g_zxc;
     if (RunMode() == 1204 || (!Given(L'X') && !Given(L'C')) || z.ZxcFormActive == 1) return;
-    CoordinateState& cs = GetCoordinateState();
-    z.ZxcSavedIncrementalMode = cs.IncrementalMode;
-    cs.IncrementalMode = 0;
+    z.ZxcSavedIncrementalMode = ZxcFormAbsoluteMode();
     NcCommandDef polar;
     std::wcscpy(polar.options[0], L"XC");
     if (def != nullptr && std::wcscmp(def->options[0], L"AUTOFEED") == 0) std::wcscpy(polar.options[2], L"AUTOFEED");
@@ -179,6 +193,17 @@ void ZxcFormBegin(const NcCommandDef* def) {
     z.ZxcFormReferenceAngle = GetPolarState().PolarAngleOffset;
     ModalMotionSuppressed() = 1;
     z.ZxcFormActive = 1;
+}
+
+int ZxcFormAbsoluteMode() {
+    const int mode = Incremental() ? 1 : 0;
+    // A Z distance would be taken as the Z itself.
+    if (mode == 1 && Given(L'Z') && IsUsableWord(&Slot(L'Z'))) Slot(L'Z').value += ProgramPosition()[2];
+    CoordinateState& cs = GetCoordinateState();
+    cs.IncrementalMode = 0;
+    // Read ahead, the compensation takes the block's words in the look-ahead's mode.
+    if (RunMode() == 1204) cs.LookaheadIncrementalMode = 0;
+    return mode;
 }
 
 int ZxcFormInit() {

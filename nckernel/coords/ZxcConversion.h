@@ -21,7 +21,7 @@ struct ZxcConversionState {
     double ZxcFormReferenceAngle = 0.0;
     int ZxcSavedIncrementalMode = 0;
     bool firstBlockCheckArmed = false;
-    bool rapidHandlerSaved = false; // the rapid- and cutting-move definitions run the form's moves
+    bool rapidHandlerSaved = false; // the rapid-, cutting- and arc-move definitions run the form's moves
 };
 
 ZxcConversionState& GetZxcConversionState();
@@ -38,6 +38,10 @@ bool ZxcFormCoordinate(NcAddressGroup* group, NcCommandDef* def);
 // Switches polar coordinate interpolation on for the form ("AUTOFEED" as option word 1 of the
 // calling form's definition selects the automatic feed).
 void ZxcFormBegin(const NcCommandDef* def);
+// The form runs each move in absolute mode: switches the block to it (a block read ahead in the
+// look-ahead's mode too) and returns the program's distance mode (1 incremental); a Z distance of
+// the block becomes the Z it reaches.
+int ZxcFormAbsoluteMode();
 // The radius and angle (kept from the last element where the block gives none) to the polar
 // plane's pair of coordinates in the X and C words; returns 1.
 int ZxcFormInit();

@@ -8,14 +8,27 @@
 #include "nckernel/interp/NcWordTable.h"
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
 // Full position records (the pieces of polar and cylindrical interpolation among them).
 int g_zxcFullRecords = 0;
 
+// A full position record's radius X, Z and C travel.
+struct FullRecord {
+    double radius, z, cTravel;
+};
+std::vector<FullRecord> g_zxcFull;
+
 void CountFullRecords(int kind, int motionKind, int pathClass) {
-    if (kind == 16) ++g_zxcFullRecords;
+    if (kind == 16) {
+        ++g_zxcFullRecords;
+        const MotionBuffer& b = GetMotionBuffer();
+        if (b.write - b.read - 1 == 21)
+            g_zxcFull.push_back({b.values[b.read], b.values[b.read + 2], b.values[b.read + 5]});
+    }
     lathetest::KeepLatheRecords(kind, motionKind, pathClass);
 }
 
@@ -27,11 +40,23 @@ protected:
     }
     int FullRecordsOf(const std::string& program) {
         g_zxcFullRecords = 0;
+        g_zxcFull.clear();
         Run(program);
         return g_zxcFullRecords;
     }
 
     const wchar_t* MachineFile() const override { return SIM_TEST_DATA_DIR L"/nckernel/cycles/osp_xc.mch"; }
+
+    static int32_t LastSerial() {
+        const NcMessageNode* last = GetLastPostedMessage();
+        return last != nullptr ? last->serial : 0;
+    }
+    static std::vector<long> CodesPostedAfter(int32_t serial) {
+        std::vector<long> codes;
+        for (int32_t s = serial + 1; s <= LastSerial(); ++s)
+            if (const NcMessageNode* m = FindMessageBySerial(s)) codes.push_back(m->msg.code);
+        return codes;
+    }
 
     static NcWordSlot& Word(wchar_t letter) { return GetNcWordTable().slots[NcWordSlotIndex(letter)]; }
     // The block's words for a direct call: only the given letters are present.
@@ -184,6 +209,173 @@ TEST_F(OspZxcFormTest, ConvertedStraightMoveWithItsOwnWord) {
     Run("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nX10. Y10.\nG136\nG01 X5. Y5.\nM30\n");
     EXPECT_NEAR(ProgramPosition()[0], 5.0, 1e-9);
     EXPECT_NEAR(ProgramPosition()[1], 5.0, 1e-9);
+}
+
+// An arc written on the end face under the conversion (G02 or G03 in the block or modal, its centre
+// by I and J or by R, a full circle by its centre alone) is cut through the form like the straight
+// move: every piece lies on the programmed circle and turns the programmed way, the block ends at
+// its end point and the C offset of the ON block turns the whole circle. The arcs start off the
+// face's X axis, where the form's plane is turned against the face. On a machine whose X is a
+// diameter the end-face X is still a coordinate, the centre words too.
+TEST_F(OspZxcFormTest, ConvertedArcs) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    const struct {
+        const char* lead; // blocks before the arc, from X0 Y10.
+        const char* blocks;
+        double offset, fromX, fromY, endX, endY, centreX, centreY, sweep;
+    } cases[] = {
+        {"", "G03 X5. Y15. I0 J5.", 0, 0, 10, 5, 15, 0, 15, 90},
+        {"", "G03 X5. Y15. R5.", 0, 0, 10, 5, 15, 0, 15, 90},
+        {"", "G02 X-5. Y15. I0 J5.", 0, 0, 10, -5, 15, 0, 15, -90},
+        {"", "G02 X-5. Y15. R5.", 0, 0, 10, -5, 15, 0, 15, -90},
+        {"", "G03 X-5. Y15. I-5.", 30, 0, 10, -5, 15, -5, 10, 90},
+        {"", "G03 X-5. Y15. R5.", 30, 0, 10, -5, 15, -5, 10, 90},
+        {"", "G02 X5. Y15. I5. J0", 30, 0, 10, 5, 15, 5, 10, -90},
+        {"", "G02 X-5. Y15. J5.", 350, 0, 10, -5, 15, 0, 15, -90},
+        {"", "G03 X-5. Y15. R-5.", 30, 0, 10, -5, 15, 0, 15, 270},
+        {"", "G03\nX5. Y15. J5.", 0, 0, 10, 5, 15, 0, 15, 90},
+        {"G02 X-5. Y15. R5.\n", "G03 X-10. Y10. J-5.", 30, -5, 15, -10, 10, -5, 10, 90},
+        {"", "G02 I-5.", 30, 0, 10, 0, 10, -5, 10, -360},
+    };
+    for (const bool diameter : {false, true}) {
+        if (diameter) {
+            std::string machine = ReadBytes(MachineFile());
+            machine.replace(machine.find("X_AXIS          X"), 17, "DIA_X_AXIS      X");
+            machine.replace(machine.find("MULTIAXIS"), 9, "LATHE     DIA\nMULTIAXIS");
+            samplemill::TearDown();
+            ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_xc_dia.mch", machine)), 0);
+            SetMotionRecordConsumer(CountFullRecords);
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (diameter ? "diameter: " : "") << c.lead << c.blocks << " offset " << c.offset);
+            char on[32];
+            std::snprintf(on, sizeof on, "G137 C%g.\n", c.offset);
+            // Radius 20 at C0.
+            const std::string start = std::string(diameter ? "G00 X40." : "G00 X20.") +
+                                      " Y0 Z0 C0\nG01 Z-1. F100.\n" + on + "G01 X0 Y10.\n" + c.lead;
+            int32_t serial = LastSerial();
+            FullRecordsOf(start + "M30\n");
+            const size_t before = g_zxcFull.size();
+            const std::vector<long> messages = CodesPostedAfter(serial);
+            serial = LastSerial();
+            FullRecordsOf(start + c.blocks + "\nM30\n");
+            // The arc posts nothing of its own.
+            EXPECT_EQ(CodesPostedAfter(serial), messages);
+            EXPECT_GE(g_zxcFull.size(), before + 3);
+            if (g_zxcFull.size() < before + 3) continue;
+
+            // The pieces back on the end face: C less the offset is the angle of the face point; the
+            // pieces carry the C travel from the arc's start.
+            const double radius = std::hypot(c.centreX - c.endX, c.centreY - c.endY);
+            double angle = std::atan2(c.fromY, c.fromX) / kDeg + c.offset, swept = 0.0;
+            double previous = std::atan2(c.fromY - c.centreY, c.fromX - c.centreX);
+            double x = c.fromX, y = c.fromY;
+            for (size_t i = before; i < g_zxcFull.size(); ++i) {
+                angle += g_zxcFull[i].cTravel;
+                x = g_zxcFull[i].radius * std::cos((angle - c.offset) * kDeg);
+                y = g_zxcFull[i].radius * std::sin((angle - c.offset) * kDeg);
+                EXPECT_NEAR(std::hypot(x - c.centreX, y - c.centreY), radius, 1e-6) << "piece " << i - before;
+                const double about = std::atan2(y - c.centreY, x - c.centreX);
+                const double turn = std::remainder(about - previous, 360.0 * kDeg);
+                // A piece turns the arc's way, and no further than the form's largest step.
+                EXPECT_GE(turn * c.sweep, 0.0) << "piece " << i - before;
+                EXPECT_LE(std::fabs(turn), 15 * kDeg + 1e-9) << "piece " << i - before;
+                swept += turn;
+                previous = about;
+            }
+            EXPECT_NEAR(swept / kDeg, c.sweep, 1e-6);
+            EXPECT_NEAR(x, c.endX, 1e-6);
+            EXPECT_NEAR(y, c.endY, 1e-6);
+            EXPECT_NEAR(ProgramPosition()[0], std::hypot(c.endX, c.endY), 1e-9);
+            EXPECT_NEAR(ProgramPosition()[1], 0.0, 1e-9);
+            EXPECT_NEAR(ProgramPosition()[2], -1.0, 1e-9);
+            const double endAngle = std::atan2(c.endY, c.endX) / kDeg + c.offset;
+            EXPECT_NEAR(std::remainder(GetCoordinateState().RotaryProgramPosition[2] - endAngle, 360.0), 0.0,
+                        1e-9);
+            EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+            EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+        }
+    }
+}
+
+// Under incremental mode every word of a converted block is a distance: X and Y from the last
+// end-face point, Z from the current Z, though the form runs its move in absolute mode. The mode
+// is incremental again after the block.
+TEST_F(OspZxcFormTest, IncrementalBlockThroughTheForm) {
+    const struct {
+        const char* blocks;
+        double radius, angle, z;
+    } cases[] = {
+        {"Y10. Z-1.", std::sqrt(200.0), 45, -2},
+        {"G01 X-10. Y10. Z-1.", 10, 90, -2},
+        {"G00 X-5. Y5. Z1.", std::sqrt(50.0), 45, 0},
+        {"G03 X-10. Y10. J10. Z-1.", 10, 90, -2},
+        {"Y10. Z-1.\nZ-1.", std::sqrt(200.0), 45, -3},
+        {"G02 I-5. Z-1.", 10, 0, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        const long before = CountMessages(-2072) + CountMessages(-2073);
+        FullRecordsOf(std::string("G00 X20. Y0 Z0 C0\nG01 Z-1. F100.\nG137 C0\nG01 X10. Y0\nG91\n") +
+                      c.blocks + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2072) + CountMessages(-2073), before);
+        EXPECT_NEAR(ProgramPosition()[0], c.radius, 1e-9);
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], c.angle, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], c.z, 1e-9);
+        EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
+        EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    }
+    GetCoordinateState().IncrementalMode = 0;
+}
+
+// The ON block refused under incremental mode: its C word is the conversion's angle offset, not a
+// move, so the C axis stays where it is (it turned by the offset before).
+TEST_F(OspZxcFormTest, RefusedOnBlockTurnsNoC) {
+    const long before = CountMessages(-2072);
+    const int plain = FullRecordsOf("G00 X20. Y0 Z0 C0\nG91\nG90\nM30\n");
+    EXPECT_EQ(FullRecordsOf("G00 X20. Y0 Z0 C0\nG91\nG137 C30.\nG90\nM30\n"), plain);
+    EXPECT_EQ(CountMessages(-2072) - before, 1);
+    EXPECT_EQ(GetZxcConversionState().ZxcConversionOn, 0);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 0.0, 1e-12);
+    EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-12);
+}
+
+// Under cutter radius compensation the form stays on from block to block; written as distances
+// the same path is cut as written as points (the blocks read ahead for the compensation are
+// converted once more, and the form's absolute mode is its move's alone), and the program is still
+// in incremental mode once the form has ended (with the block after the cancel).
+TEST_F(OspZxcFormTest, IncrementalBlocksUnderCompensation) {
+    std::string machine = ReadBytes(MachineFile());
+    machine.replace(machine.find("N5.0"), 4, "D3.0N5.0");
+    machine += "\nMODAL_GROUP 7  G40 G41 G42\nRADIUS_COMP_CANCEL G40\nRADIUS_COMP_LEFT G41\n"
+               "RADIUS_COMP_RIGHT G42\nSET_CUTTER_DIAMETER_OFFSET D\n";
+    samplemill::TearDown();
+    ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_xc_comp.mch", machine)), 0);
+    SetMotionRecordConsumer(CountFullRecords);
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+
+    const std::string start = "G00 X20. Y0 Z0 C0\nG137 C0\nG41 G01 X10. Y0 D1 F100.\n";
+    FullRecordsOf(start + "X10. Y10. Z-1.\nG03 X5. Y15. R5. Z-2.\nX0 Y15.\nG40 X0 Y20.\nG00 Z5.\nM30\n");
+    const std::vector<FullRecord> points = g_zxcFull;
+    ASSERT_GT(points.size(), 10u);
+    const std::string incremental = start + "G91 Y10. Z-1.\nG03 X-5. Y5. R5. Z-1.\nX-5.\nG40 Y5.\nG00 Z7.\n";
+    FullRecordsOf(incremental + "M30\n");
+    ASSERT_EQ(g_zxcFull.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(g_zxcFull[i].radius, points[i].radius, 1e-9) << "record " << i;
+        EXPECT_NEAR(g_zxcFull[i].z, points[i].z, 1e-9) << "record " << i;
+        EXPECT_NEAR(g_zxcFull[i].cTravel, points[i].cTravel, 1e-9) << "record " << i;
+    }
+    EXPECT_NEAR(ProgramPosition()[0], 20.0, 1e-9);
+    EXPECT_NEAR(ProgramPosition()[2], 5.0, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 90.0, 1e-9);
+    EXPECT_EQ(GetZxcConversionState().ZxcFormActive, 0);
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 1);
+    // The next distance counts from there.
+    Run(incremental + "X5.\nM30\n");
+    EXPECT_NEAR(ProgramPosition()[0], std::hypot(5.0, 20.0), 1e-9);
+    GetCoordinateState().IncrementalMode = 0;
 }
 
 // The straight form element without X and C is a plain cutting move; with X and C it runs the form
