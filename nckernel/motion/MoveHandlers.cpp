@@ -13,6 +13,7 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -56,14 +57,63 @@ bool IsCompLookahead() {
     return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
 }
 
-// The look-ahead of a straight block: the line from the program position as the next element.
-void FeedLineLookahead() {
+// The vectors of a turning processor's first released block (always a straight move) as the
+// next element: its end stands in for the block's Z and X words while the line is built.
+void BuildReleasedLineLookahead(OffsetVector& start, OffsetVector& end, const ReleasedBlock& b) {
+    NcWordTable& table = GetNcWordTable();
+    const double* from = ProgramPosition();
+    const bool incremental = GetCoordinateState().LookaheadIncrementalMode == 1;
+    NcWordSlot& z = table.slots[NcWordSlotIndex(L'Z')];
+    NcWordSlot& x = table.slots[NcWordSlotIndex(L'X')];
+    const NcWordSlot keptZ = z, keptX = x;
+    const auto load = [incremental](NcWordSlot& slot, const ReleasedWord& w, double origin) {
+        slot.setMark = w.given ? 1 : 0;
+        slot.value = incremental ? w.value - origin : w.value;
+    };
+    load(z, b.z, from[2]);
+    load(x, b.x, from[0]);
+    BuildLineLookaheadVector(start, end, from, 1);
+    z = keptZ;
+    x = keptX;
+}
+
+// A cutting block read ahead that a turning processor replaces: its element is the processor's
+// first released move (a line shortened by a chamfer or corner radius, or ended where an angle
+// gives), not the line the words give. -1 when the processor refuses the block (no element: the
+// block moves nothing), 0 when no turning processor applies or it replaces nothing, else the count
+// of released blocks.
+int TurningProcessorLookahead(const NcCommandDef* def, OffsetVector& start, OffsetVector& end) {
+    if (def == nullptr) return 0;
+    InstallSegmentProcessor(def);
+    const SegmentProcessorFn processor = SegmentProcessor();
+    if (processor == nullptr || IsMillingSegmentProcessor() || GetNcInterpreterState().turnMill) return 0;
+    // The processor may read the block after this one itself; the compensation's reading goes on.
+    NcInterpState& interp = GetNcInterpState();
+    LookAheadState& ahead = GetLookAheadState();
+    const int32_t purpose = interp.lookAheadPurpose;
+    const int32_t nodeActive = interp.lookAheadNodeActive;
+    LookAheadNode* node = ahead.current;
+    ReleasedBlock first, second;
+    const int n = processor(nullptr, def, GetCoordinateState().LookaheadIncrementalMode, def->options[1],
+                            &first, &second);
+    interp.lookAheadPurpose = purpose;
+    interp.lookAheadNodeActive = nodeActive;
+    ahead.current = node;
+    if (n < 0) return -1;
+    if (n > 0) BuildReleasedLineLookahead(start, end, first);
+    return n;
+}
+
+// The look-ahead of a straight block: the line from the program position as the next element, or
+// for a cutting move (def) the element a turning processor makes of it.
+void FeedLineLookahead(const NcCommandDef* def = nullptr) {
     // A thread or other straight move is no element a corner joins.
     if (NoteCornerLookaheadOtherMove()) return;
     if (!IsCompLookahead()) return;
     PrepareCornerFollowerLookahead(nullptr, false);
     CompensationState& c = GetCompensationState();
-    if (!c.OffsetVectorRing[2].filled)
+    if (!c.OffsetVectorRing[2].filled &&
+        TurningProcessorLookahead(def, c.OffsetVectorRing[2], c.OffsetVectorRing[3]) == 0)
         BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
     NoteLookaheadElement();
 }
@@ -262,6 +312,23 @@ bool TakeReleasedPair(ReleasedBlock& first, ReleasedBlock& second, int& used) {
     return true;
 }
 
+// Under compensation the shortened line turns onto the chamfer or corner arc, not onto the next
+// block: the corner element waits as the next element. The turning processor gives both ends
+// absolute; in incremental mode the compensation takes them as distances, the shortened line's
+// from the block's start and the element's from the shortened line's end.
+void HandCornerElementToCompensation(const ReleasedBlock& first, const ReleasedBlock& second,
+                                     const NcCommandDef* def) {
+    ReleasedBlock line = first, element = second;
+    if (GetCoordinateState().IncrementalMode == 1) {
+        const double* p = ProgramPosition();
+        line.z.value -= p[2];
+        line.x.value -= p[0];
+        element.z.value -= first.z.value;
+        element.x.value -= first.x.value;
+    }
+    PrepareCompForCornerPair(line, element, def, false);
+}
+
 // A turning processor's released blocks for this block: the whole line, or the shortened line and
 // the chamfer line or corner arc.
 void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
@@ -270,8 +337,10 @@ void ExecuteTurningReleasedBlocks(NcCommandDef* def) {
     int used = 0;
     while (TakeReleasedPair(first, second, used)) {
         if (first.block != block) continue;
+        if (used == 2) HandCornerElementToCompensation(first, second, def);
         LoadReleasedWords(first);
         RunCuttingOrRapid();
+        DropCompCornerElement();
         if (used < 2) continue;
         LoadReleasedWords(second);
         const double code = second.code.value;
@@ -789,7 +858,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
         if (NoteCornerLookaheadLine()) return 0;
-        FeedLineLookahead();
+        FeedLineLookahead(def);
         return 0;
     }
     if (EndModalCycle(5011)) return 0;

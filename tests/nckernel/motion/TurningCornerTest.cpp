@@ -464,4 +464,105 @@ TEST_F(TurningCornerTest, SiemensNextMoveByUAndW) {
     }
 }
 
+// The arcs cut (end Z, end X, centre Z, centre X): under compensation the nose centre's arcs; the
+// programmed arc goes with the compensation's own move kind.
+std::vector<std::array<double, 4>>& CutArcs() {
+    static std::vector<std::array<double, 4>> arcs;
+    return arcs;
+}
+
+void KeepNoseRecords(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const double* v = b.values.data() + b.read;
+    if (b.write - b.read - 1 == 12 && motionKind == 3) CutArcs().push_back({v[0], v[1], v[2], v[3]});
+    KeepCornerRecords(kind, motionKind, pathClass);
+}
+
+// The turning lathe with the nose-radius commands and the lathe offset command (H word), and a tool
+// of nose radius 0.8 (tip 3) in lathe offset row 1: the records are the nose centre's path.
+class TurningNoseCompTest : public TurningCornerTest {
+protected:
+    void LoadNoseRadius(const char* option) {
+        std::string machine = TurningMachine(option);
+        const size_t at = machine.find("F5.4");
+        ASSERT_NE(at, std::string::npos);
+        machine.insert(at, "H3.0");
+        machine += "CTRL_POINT MACHINE_ZEROPT\nLATHE_OFFSET G44\nMODAL_GROUP 7 G40 G41 G42\n"
+                   "NOSE_R_COMP_CANCEL G40\nNOSE_R_COMP_LEFT G41\nNOSE_R_COMP_RIGHT G42\n";
+        ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("corner_nose.mch", machine)), 0);
+        SetMotionRecordConsumer(KeepNoseRecords);
+        *LatheOffsetCell(1, LatheColumn::NoseRadius) = 0.8;
+        *LatheOffsetCell(1, LatheColumn::Tip) = 3.0;
+    }
+    // The compensation's and the corner processor's refusals so far.
+    static long Refused() {
+        long n = 0;
+        for (long code : {-2020, -2021, -2022, -2050, -2051, -2052})
+            n += CountMessages(code);
+        return n;
+    }
+    void TearDown() override {
+        ClearNoseRadiusTool();
+        TurningCornerTest::TearDown();
+    }
+};
+
+// Under G42 the nose centre runs 0.8 to the right of a face cut up Z0 from X12 to X20 (radii 6 to
+// 10) and a diameter cut at X20 to Z-15, with a corner between them that the block of the face
+// makes: a chamfer of 2 (",C2."; the same line written by its angle, A135 from the chamfer's start,
+// given with its end X or Z), or a radius of 2 (",R2."), also with the face written as a distance,
+// and the same corners by the L word after the OSP chamfer and fillet requests ("oturn").
+// Worked by hand, X as a radius: the face's offset is Z0.8; the chamfer's offset line
+// z + x = 8 + 0.8 sqrt 2 meets it at X8 + t and the diameter's offset X10.8 at Z-2 + t,
+// t = 0.8 (sqrt 2 - 1); the rounding's offset is the arc of radius 2.8 about (Z-2, X8) from
+// (Z0.8, X8) to (Z-2, X10.8), with no corner on either side; the shoulder at Z-14.2. The corner's
+// element is the one the compensation turns onto, after the face and before the diameter, as when
+// the profile is written out block by block.
+TEST_F(TurningNoseCompTest, CornerOfTheTurningProcessorUnderCompensation) {
+    const double t = 0.8 * (std::sqrt(2.0) - 1.0);
+    const std::vector<std::array<double, 2>> chamfered = {
+        {6.8, 0.8}, {8 + t, 0.8}, {10.8, -2 + t}, {10.8, -14.2}, {25.5, -14.2}};
+    const std::vector<std::array<double, 2>> rounded = {{6.8, 0.8}, {8, 0.8}, {10.8, -14.2}, {25.5, -14.2}};
+    // A chamfer longer than its move is refused and the block moves nothing: the face turns onto
+    // the diameter cut at X16, as if the block were not there.
+    const std::vector<std::array<double, 2>> refused = {{6.8, 0.8}, {8.8, 0.8}, {8.8, -14.2}, {25.5, -14.2}};
+    const struct {
+        const char* option;
+        const char* corner;
+        const std::vector<std::array<double, 2>>* cuts;
+        bool arc;
+        long refusals = 0;
+    } cases[] = {
+        {"sturn", "X16.\nX20. Z-2.\n", &chamfered, false},
+        {"sturn", "X20. ,C2.\n", &chamfered, false},
+        {"sturn", "G91 X8. ,C2.\nG90\n", &chamfered, false},
+        {"sturn", "X16.\nX20. A135.\n", &chamfered, false},
+        {"sturn", "X16.\nZ-2. A135.\n", &chamfered, false},
+        {"sturn", "X16.\nG91 X4. A135.\nG90\n", &chamfered, false},
+        {"sturn", "X16.\nG03 X20. Z-2. R2.\nG01\n", &rounded, true},
+        {"sturn", "X20. ,R2.\n", &rounded, true},
+        {"sturn", "G91 X8. ,R2.\nG90\n", &rounded, true},
+        {"sturn", "X16.\nX20. Z-2. ,C5.\n", &refused, false, 1},
+        {"oturn", "G75 X20. L2.\n", &chamfered, false},
+        {"oturn", "G76 X20. L2.\n", &rounded, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corner);
+        LoadNoseRadius(c.option);
+        const long before = Refused();
+        CutArcs().clear();
+        RunCorner(std::string("G18 G90 G44 H1\nG00 X51. Z2.\nG42\nG00 X12.\nG01 Z0 F0.1\n") + c.corner +
+                  "Z-15.\nX51.\nG40 G00 X80. Z20.\nM30\n");
+        EXPECT_EQ(Refused() - before, c.refusals);
+        ExpectCuts(*c.cuts);
+        EXPECT_EQ(CutArcs().size(), c.arc ? 1u : 0u);
+        if (c.arc && CutArcs().size() == 1) {
+            const double want[4] = {-2, 10.8, -2, 8};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(CutArcs()[0][k], want[k], 1e-9) << k;
+        }
+        EXPECT_EQ(RadiusCompMode(), 1441);
+    }
+}
+
 } // namespace
