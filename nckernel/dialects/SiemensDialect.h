@@ -116,6 +116,10 @@ int CloseControlBlock(int kind);
 // The block position of a jump target (label or N number), -1 when none.
 int64_t FindJumpTarget(const std::wstring& target, int code);
 void ClearControlStacks();
+// The open structures' places, for the edits of the text while they are open: the blocks they go
+// back to, the starts of the blocks after their opening and last blocks, and their last blocks' ends.
+void SiemensHeldPositions(std::vector<int64_t*>& blockStarts, std::vector<int64_t*>& nextBlockStarts,
+                          std::vector<int64_t*>& blockEnds);
 // Pushes the REPEAT that the block recorded (block preparation).
 void PushPendingRepeat();
 // Counts one jump back; false (after the endless-loop message and a stop) once the run looks endless.

@@ -453,6 +453,21 @@ void ClearControlStacks() {
         level = SiemensControlLevel{};
 }
 
+void SiemensHeldPositions(std::vector<int64_t*>& blockStarts, std::vector<int64_t*>& nextBlockStarts,
+                          std::vector<int64_t*>& blockEnds) {
+    for (SiemensControlLevel& level : GetSiemensState().levels) {
+        for (int i = 0; i < std::clamp(level.count, 0, kSiemensOpenStructures); ++i) {
+            SiemensControlEntry& e = level.entries[i];
+            blockStarts.push_back(&e.structureStart);
+            // A REPEAT section begins at its label's block, the other bodies after their opening block.
+            (e.kind == kRepeat ? blockStarts : nextBlockStarts).push_back(&e.bodyStart);
+            blockEnds.push_back(&e.endPosition);
+            // A WHILE goes back to its own block; IF and REPEAT go on after their last block.
+            (e.kind == kWhile ? blockStarts : nextBlockStarts).push_back(&e.resume);
+        }
+    }
+}
+
 void PushPendingRepeat() {
     SiemensState& s = GetSiemensState();
     SiemensControlEntry e = s.pendingRepeat;

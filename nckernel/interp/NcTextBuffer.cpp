@@ -3,11 +3,13 @@
 #include "nckernel/coords/BreakMarks.h"
 #include "nckernel/coords/TextScan.h"
 
+#include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/ProgramLabels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,10 +41,23 @@ void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
 // from them, so they go with their block's text through edits. So do the open calls' calling
 // blocks and the places they return to (a return goes back to the block the call was made from),
 // and the open DO loops' WHILE blocks and bodies (an END goes back to its WHILE), with the loop's
-// end, the character before its END block, which moves with the END's text as a start does.
-std::vector<int64_t*> HeldBlockStarts() {
+// end, the character before its END block, which moves with the END's text as a start does; the
+// block before the current one that a call returns after; and the blocks the open Heidenhain calls
+// and Siemens structures go back to.
+struct HeldPositions {
+    std::vector<int64_t*> starts;
+    // Starts of the block after a held block (where a call or a structure goes on): a text inserted
+    // at one is that next block, and the place stays in front of it.
+    std::vector<int64_t*> nextStarts;
+    // The last characters of held blocks: each moves as the start of the block after it.
+    std::vector<int64_t*> ends;
+};
+
+HeldPositions HeldTextPositions() {
     NcExecutionPosition& e = GetNcExecutionPosition();
-    std::vector<int64_t*> out = {&e.execBlockPos, &e.callStopPos};
+    HeldPositions held;
+    std::vector<int64_t*>& out = held.starts;
+    out = {&e.execBlockPos, &e.callStopPos, &g_buffer.callReturnMark};
     for (LookAheadNode* n = GetLookAheadState().stack; n != nullptr; n = n->next)
         out.push_back(&n->textPosition);
     CallStackState& calls = GetCallStackState();
@@ -52,6 +67,7 @@ std::vector<int64_t*> HeldBlockStarts() {
         if (k < depth) {
             out.push_back(&level.returnPosition);
             out.push_back(&level.callingBlockPosition);
+            out.push_back(&level.callReturnMark);
         }
         for (int i = 0; i < std::clamp(level.doCount, 0, kDoEntries); ++i) {
             out.push_back(&level.doTable[i].loopStart);
@@ -59,7 +75,9 @@ std::vector<int64_t*> HeldBlockStarts() {
             out.push_back(&level.doTable[i].loopEnd);
         }
     }
-    return out;
+    HeidenhainHeldPositions(held.starts, held.nextStarts);
+    SiemensHeldPositions(held.starts, held.nextStarts, held.ends);
+    return held;
 }
 
 // Where the last edit, a deletion, closed up the text, and the held starts it closed onto that
@@ -73,30 +91,47 @@ struct ClosedUp {
 // replaces what lay before the start (the editor replaces a line by a deletion and an insertion
 // at its start), or, after no deletion there, when it ends with a block end: the inserted text then
 // forms blocks of its own before the start's block. Otherwise the inserted text joins the block.
+// A next block's start at the place stays in front of the inserted text unless that text replaces
+// what lay before the start; a block end moves as the next block's start one after it does.
 void MoveHeldStartsForInsert(int64_t pos, const wchar_t* chars, int64_t n) {
     const bool replacing = g_closedUp.at == pos;
     const bool endsBlock = IsBlockEnd(chars[n - 1]);
-    for (int64_t* p : HeldBlockStarts()) {
-        if (*p < 1) continue;
-        if (*p > pos) {
-            *p += n;
-        } else if (*p == pos) {
-            const auto& after = g_closedUp.fromAfter;
-            const bool fromAfter = std::find(after.begin(), after.end(), p) != after.end();
-            if (replacing ? fromAfter : endsBlock) *p += n;
-        }
-    }
+    const auto& after = g_closedUp.fromAfter;
+    const auto closedFromAfter = [&after](const int64_t* p) {
+        return std::find(after.begin(), after.end(), p) != after.end();
+    };
+    const auto move = [&](int64_t* p, int64_t offset, bool nextStart) {
+        if (*p < 1) return;
+        const int64_t q = *p + offset;
+        if (q > pos || (q == pos && (replacing ? closedFromAfter(p) : endsBlock && !nextStart))) *p += n;
+    };
+    const HeldPositions held = HeldTextPositions();
+    for (int64_t* p : held.starts)
+        move(p, 0, false);
+    for (int64_t* p : held.nextStarts)
+        move(p, 0, true);
+    for (int64_t* p : held.ends)
+        move(p, 1, true);
     g_closedUp = ClosedUp{};
 }
 
 void MoveHeldStartsForDelete(int64_t first, int64_t last) {
     g_closedUp = ClosedUp{};
     g_closedUp.at = first;
-    for (int64_t* p : HeldBlockStarts()) {
-        if (*p < 1) continue;
-        if (*p > first && *p <= last) g_closedUp.fromAfter.push_back(p);
-        MoveForDelete(*p, first, last);
-    }
+    const auto move = [&](int64_t* p, int64_t offset) {
+        if (*p < 1) return;
+        int64_t q = *p + offset;
+        if (q > first && q <= last) g_closedUp.fromAfter.push_back(p);
+        MoveForDelete(q, first, last);
+        *p = q - offset;
+    };
+    const HeldPositions held = HeldTextPositions();
+    for (int64_t* p : held.starts)
+        move(p, 0);
+    for (int64_t* p : held.nextStarts)
+        move(p, 0);
+    for (int64_t* p : held.ends)
+        move(p, 1);
 }
 
 void RecomputeBlock(NcTextBuffer& b) {

@@ -340,6 +340,13 @@ int HeidenhainCallDepth() {
     return static_cast<int>(g_frames.size());
 }
 
+void HeidenhainHeldPositions(std::vector<int64_t*>& blockStarts, std::vector<int64_t*>& nextBlockStarts) {
+    for (HeidenhainCallFrame& f : g_frames) {
+        blockStarts.push_back(&f.returnPosition);
+        nextBlockStarts.push_back(&f.resumePosition);
+    }
+}
+
 const HeidenhainCallFrame* TopHeidenhainCallFrame() {
     return Top();
 }

@@ -83,6 +83,9 @@ void ExecHeidenhainProgramBoundary(int token, const std::wstring& name);
 long ExecHeidenhainLabelJump(int token, const std::wstring& label, int32_t repeats);
 
 int HeidenhainCallDepth();
+// The open calls' places, for the edits of the text while they are open: the calling blocks (a
+// repeat goes back to one) and the blocks after them, where the calls return.
+void HeidenhainHeldPositions(std::vector<int64_t*>& blockStarts, std::vector<int64_t*>& nextBlockStarts);
 const HeidenhainCallFrame* TopHeidenhainCallFrame();
 // Depth, current program and id counter to 0.
 void ResetHeidenhainCallStack();

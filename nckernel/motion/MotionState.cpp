@@ -1,5 +1,6 @@
 #include "nckernel/motion/MotionState.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/CuttingChecks.h"
@@ -9,6 +10,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -17,7 +19,7 @@ CompensationState g_comp;
 ToolOffsetState g_offsets;
 std::unique_ptr<OffsetTables> g_tables = std::make_unique<OffsetTables>();
 MoveState g_moves;
-MoveTotals g_totals;
+ChannelMoveTotals g_totals;
 
 int TableIndex(int number) {
     return number >= 1 && number <= kOffsetCount ? number - 1 : -1;
@@ -38,7 +40,20 @@ MoveState& GetMoveState() {
     return g_moves;
 }
 MoveTotals& GetMoveTotals() {
+    return GetMoveTotals(CurrentChannel());
+}
+MoveTotals& GetMoveTotals(int channel) {
+    return g_totals[static_cast<size_t>(std::clamp(channel, 0, kNcChannelCount - 1))];
+}
+ChannelMoveTotals& GetChannelMoveTotals() {
     return g_totals;
+}
+void ClearMoveTotals(bool keepArcRadius) {
+    for (MoveTotals& t : g_totals) {
+        const double radius = t.minimumArcRadius;
+        t = MoveTotals{};
+        if (keepArcRadius) t.minimumArcRadius = radius;
+    }
 }
 
 void ResetMotionState() {
@@ -46,7 +61,7 @@ void ResetMotionState() {
     g_offsets = ToolOffsetState{};
     *g_tables = OffsetTables{};
     g_moves = MoveState{};
-    g_totals = MoveTotals{};
+    ClearMoveTotals(false);
     GetToolSelectionState() = ToolSelectionState{};
     GetActiveToolState() = ActiveToolState{};
     ClearToolRunStatistics(0);

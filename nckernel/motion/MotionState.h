@@ -6,6 +6,9 @@
 // holds what only the moves and the compensation use. One instance, serialised by the kernel lock.
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/interp/NcChannelTable.h"
+
+#include <array>
 #include <cstdint>
 
 // One compensation vector: where an element starts or ends, and the offset there.
@@ -160,7 +163,8 @@ struct MoveState {
     double ArcRotaryDelta[3] = {};
 };
 
-// Run totals of the machining-time report (minutes and program units).
+// Run totals of the machining-time report (minutes and program units), kept per channel: channels
+// run in turn without a reset each report their own.
 struct MoveTotals {
     double rapidLength = 0.0;
     double rapidTime = 0.0;
@@ -178,7 +182,13 @@ CompensationState& GetCompensationState();
 ToolOffsetState& GetToolOffsetState();
 OffsetTables& GetOffsetTables();
 MoveState& GetMoveState();
+// The current channel's totals (a channel out of range counts as the nearest one).
 MoveTotals& GetMoveTotals();
+MoveTotals& GetMoveTotals(int channel);
+using ChannelMoveTotals = std::array<MoveTotals, kNcChannelCount>;
+ChannelMoveTotals& GetChannelMoveTotals();
+// Every channel's totals to 0; with keepArcRadius each keeps its smallest arc radius.
+void ClearMoveTotals(bool keepArcRadius);
 
 // Start-up values of every record above (the offset tables are cleared too).
 void ResetMotionState();

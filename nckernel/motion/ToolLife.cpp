@@ -60,7 +60,7 @@ void ResetToolLifeCounters(tagToolMagazine* magazine) {
             t->lowestZ = machineZ;
         }
     }
-    GetMoveTotals() = MoveTotals{};
+    ClearMoveTotals(false);
     // The stops of the last run and the time they added go with the totals they are part of.
     RunControlState& rc = GetRunControlState();
     rc.auxiliaryTime = 0.0;

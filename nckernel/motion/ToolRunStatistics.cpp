@@ -9,9 +9,10 @@ namespace {
 std::vector<ToolRunStretch> g_stretches;
 ToolRunStretch g_mark; // the totals when the open stretch began, and its tool
 
-ToolRunStretch Totals(int32_t tool) {
-    const MoveTotals& m = GetMoveTotals();
-    return ToolRunStretch{tool, m.cuttingLength, m.rapidLength, m.cuttingTime, m.rapidTime, CurrentChannel()};
+// The channel's totals: a stretch is measured on the totals of the channel that made its moves.
+ToolRunStretch Totals(int32_t tool, int channel) {
+    const MoveTotals& m = GetMoveTotals(channel);
+    return ToolRunStretch{tool, m.cuttingLength, m.rapidLength, m.cuttingTime, m.rapidTime, channel};
 }
 
 } // namespace
@@ -21,7 +22,7 @@ const std::vector<ToolRunStretch>& GetToolRunStatistics() {
 }
 
 ToolRunStretch OpenToolStretch() {
-    const ToolRunStretch now = Totals(g_mark.toolNumber);
+    const ToolRunStretch now = Totals(g_mark.toolNumber, g_mark.channel);
     return ToolRunStretch{g_mark.toolNumber, now.distance1 - g_mark.distance1,
                           now.distance2 - g_mark.distance2, now.time1 - g_mark.time1,
                           now.time2 - g_mark.time2, g_mark.channel};
@@ -29,7 +30,7 @@ ToolRunStretch OpenToolStretch() {
 
 void CloseToolStretch(int32_t nextTool) {
     g_stretches.push_back(OpenToolStretch());
-    g_mark = Totals(nextTool);
+    g_mark = Totals(nextTool, CurrentChannel());
 }
 
 void FollowToolRunChannel() {
@@ -40,7 +41,7 @@ void FollowToolRunChannel() {
 
 void ClearToolRunStatistics(int32_t currentTool) {
     g_stretches.clear();
-    g_mark = Totals(currentTool);
+    g_mark = Totals(currentTool, CurrentChannel());
 }
 
 ToolRunSnapshot SaveToolRunStatistics() {

@@ -26,7 +26,7 @@ void RunTotalsPreRun() {
     ToolOffsetState& offsets = GetToolOffsetState();
     const int32_t savedMode = run.RunMode;
     const int16_t savedComp = offsets.ToolCompEnabled;
-    const MoveTotals savedTotals = GetMoveTotals();
+    const ChannelMoveTotals savedTotals = GetChannelMoveTotals();
     // Spindle, coolant and modal motion, stop counters and run flags are the run's own: the scan
     // leaves them as it found them.
     const MoveState savedMove = GetMoveState();
@@ -44,7 +44,8 @@ void RunTotalsPreRun() {
     const MotionRecordConsumer savedConsumer = GetMotionRecordConsumer();
     SetMotionRecordConsumer(ApplyMotionRecord);
 
-    GetMoveTotals().minimumArcRadius = 999999.999999;
+    for (MoveTotals& t : GetChannelMoveTotals())
+        t.minimumArcRadius = 999999.999999;
     run.RunMode = 1205;
     run.PreRunAbort = 0;
     offsets.ToolCompEnabled = 0;
@@ -80,9 +81,13 @@ void RunTotalsPreRun() {
     }
 
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-    const double minimumArcRadius = GetMoveTotals().minimumArcRadius;
-    GetMoveTotals() = savedTotals;
-    GetMoveTotals().minimumArcRadius = minimumArcRadius;
+    // The scan keeps only the smallest arc radius it met, in each channel.
+    for (size_t c = 0; c < savedTotals.size(); ++c) {
+        MoveTotals& t = GetChannelMoveTotals()[c];
+        const double minimumArcRadius = t.minimumArcRadius;
+        t = savedTotals[c];
+        t.minimumArcRadius = minimumArcRadius;
+    }
     GetMoveState() = savedMove;
     GetToolSelectionState() = savedTools;
     GetActiveToolState() = savedActiveTool;

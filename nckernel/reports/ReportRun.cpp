@@ -289,10 +289,7 @@ void ClearReportData() {
             if (t->kind == L'T') r.tools[slot][t->number].startZ = z;
     }
     // The run's lengths go with its times: the tool report's distances are the run's since the clear.
-    MoveTotals& totals = GetMoveTotals();
-    totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
-    totals.rotaryTime = 0.0;
-    totals.rapidLength = totals.cuttingLength = totals.secondCuttingLength = 0.0;
+    ClearMoveTotals(true);
     // The stops' share of that time goes with it.
     RunControlState& rc = GetRunControlState();
     rc.auxiliaryTime = 0.0;
@@ -320,17 +317,22 @@ void SetReportDateSource(ReportDateFn source) {
 }
 
 ReportRunStatistics ReadReportRunStatistics() {
-    const MoveTotals& m = GetMoveTotals();
     const RunControlState& rc = GetRunControlState();
     ReportRunStatistics s;
-    s.distance1 = m.cuttingLength;
-    s.distance2 = m.rapidLength;
-    s.time1 = m.cuttingTime;
-    s.time2 = m.rapidTime;
-    s.toolChangeTotal = m.toolChangeTime;
-    s.functions[0] = m.dwellTime;
+    // The run of the current channel's turret: the channels of a turret add up, as its tools do.
+    const int slot = ReportSlotOfChannel(CurrentChannel());
+    for (int channel = 0; channel < kNcChannelCount; ++channel) {
+        if (ReportSlotOfChannel(channel) != slot) continue;
+        const MoveTotals& m = GetMoveTotals(channel);
+        s.distance1 += m.cuttingLength;
+        s.distance2 += m.rapidLength;
+        s.time1 += m.cuttingTime;
+        s.time2 += m.rapidTime;
+        s.toolChangeTotal += m.toolChangeTime;
+        s.functions[0] += m.dwellTime;
+        s.functions[2] += m.rotaryTime;
+    }
     s.functions[1] = rc.auxiliaryTime;
-    s.functions[2] = m.rotaryTime;
     s.toolChanges = GetToolSelectionState().ToolChangeCount;
     return s;
 }
@@ -554,9 +556,7 @@ int RunProcessReport() {
     treset_sw(0);
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        const MoveTotals kept = GetMoveTotals();
-        GetMoveTotals() = MoveTotals{};
-        GetMoveTotals().minimumArcRadius = kept.minimumArcRadius;
+        ClearMoveTotals(true);
         GetToolSelectionState().ToolChangeCount = 0;
         ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
         rc.auxiliaryTime = 0.0;

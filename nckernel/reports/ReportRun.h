@@ -69,6 +69,7 @@ struct ReportRunStatistics {
     double functions[3] = {};
     int toolChanges = 0;
 };
+// The run statistics of the current channel's turret: the sums of its channels' totals.
 ReportRunStatistics ReadReportRunStatistics();
 // The summary of the CSV file from the run so far: the program and machine files, the time totals,
 // and the executed machine and optional stops with their times per stop.

@@ -261,6 +261,94 @@ TEST_F(HeidenhainProgramTest, ProgramsOfOneFileKeepTheirOwnLabels) {
     EXPECT_EQ(Codes(), (std::vector<long>{-2512}));
 }
 
+// The mill with a machine stop, to edit the program text while the run stands inside a call.
+class HeidenhainStopTest : public HeidenhainProgramTest {
+protected:
+    const char* MachineText() const override {
+        static const std::string text = std::string(heidenhainkernel::kMachine) + "MACHINE_STOP    M00\n";
+        return text.c_str();
+    }
+    // Runs the program from the top to its first stop.
+    void RunToStop(const std::string& program) {
+        LoadText(program);
+        ResetInterpreterRun();
+        CncResetDialect();
+        ClearMessageList(0);
+        heidenhainkernel::g_records.clear();
+        contexec();
+    }
+    // Runs on over the further stops to the end: the moves made (X, Y, Z).
+    static std::vector<std::vector<double>> RunOn() {
+        heidenhainkernel::g_records.clear();
+        for (int i = 0; i < 5; ++i)
+            contexec();
+        std::vector<std::vector<double>> moves;
+        for (const Record& r : Of(403))
+            moves.push_back({r.values[0], r.values[1], r.values[2]});
+        return moves;
+    }
+};
+
+// The program text edited while a label call or a program call is open (stopped inside it): the call
+// goes back to its CALL block for a repeat and returns after it, whatever was inserted, deleted or
+// replaced above it, and a line inserted right after the call runs after the return. The inserted
+// line counts its runs in Q9.
+TEST_F(HeidenhainStopTest, OpenCallsReturnAfterTheirBlockThroughEdits) {
+    const struct {
+        const char* program;
+        int call; // the line of the call
+    } programs[] = {
+        {"Q9 = 0\nL Z+10 FMAX\nCALL LBL 5\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nM00\nL IX+1\nLBL 0\n", 2},
+        {"Q9 = 0\nL Z+10 FMAX\nCALL LBL 5 REP 2\nL X+100 FMAX\nM30\nLBL 5\nL IX+1 F100\nM00\nLBL 0\n", 2},
+        {"BEGIN PGM MAIN MM\nQ9 = 0\nL Z+10 FMAX\nCALL PGM SUB\nL X+5 FMAX\nEND PGM MAIN MM\n"
+         "BEGIN PGM SUB MM\nL X+1 FMAX\nM00\nL X+2 FMAX\nEND PGM SUB MM\n",
+         3},
+    };
+    enum Edit { kInsert, kDelete, kReplace };
+    const struct {
+        const char* what;
+        Edit edit;
+        int line; // from the call's line
+        double runs; // of the inserted line
+    } edits[] = {
+        {"line inserted above the call", kInsert, -1, 0},
+        {"line inserted at the call's line", kInsert, 0, 0},
+        {"line inserted right after the call", kInsert, 1, 1},
+        {"line above deleted", kDelete, -1, 0},
+        {"line above replaced by a longer one", kReplace, -1, 0},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    for (const auto& program : programs) {
+        RunToStop(program.program);
+        ASSERT_EQ(HeidenhainCallDepth(), 1) << program.program;
+        const std::vector<std::vector<double>> unedited = RunOn();
+        ASSERT_FALSE(unedited.empty());
+        for (const auto& e : edits) {
+            SCOPED_TRACE(testing::Message() << program.program << e.what);
+            RunToStop(program.program);
+            const int64_t at = lineStart(program.call + e.line);
+            if (e.edit != kInsert) {
+                ASSERT_EQ(DeleteNcTextChars(at, lineStart(program.call + e.line + 1)), 0);
+            }
+            const std::wstring line = e.edit == kReplace ? L"L Z+10.000 FMAX\n" : L"Q9 = Q9 + 1\n";
+            if (e.edit != kDelete) {
+                ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
+            }
+            EXPECT_EQ(RunOn(), unedited);
+            EXPECT_EQ(HeidenhainCallDepth(), 0);
+            EXPECT_EQ(Q(9), e.runs);
+            EXPECT_TRUE(Codes().empty());
+        }
+    }
+}
+
 TEST_F(HeidenhainProgramTest, IndexNumbersProgramsOnceAndCallsMarkTheirBlock) {
     LoadText("BEGIN PGM A MM\nLBL 5\nCALL LBL 5\nEND PGM A MM\nBEGIN PGM B MM\nLBL 5.0\nLBL \"X Y\"\n"
              "BEGIN PGM A MM\nLBL 6\n");

@@ -11,6 +11,7 @@
 #include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/ParameterFormula.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 #include <string>
 #include <tuple>
@@ -455,6 +457,90 @@ TEST_F(SiemensTest, WhileLoops) {
     RunFresh("R1=0 R2=0\nWHILE R1<2\nR1=R1+1 R3=0\nWHILE R3<3\nR3=R3+1 R2=R2+1\nENDWHILE\nENDWHILE\nM30\n");
     EXPECT_DOUBLE_EQ(R(2), 6.0);
     EXPECT_TRUE(Codes().empty());
+}
+
+// The program text edited while a structure is open (stopped in it): WHILE goes back to its WHILE
+// block, IF goes on after its ENDIF and a REPEAT section back to its first block and on after its
+// REPEAT, whatever was inserted, deleted or replaced above the structure or at its end, and a line
+// inserted in the body runs in the passes still to come, one inserted right after the structure once.
+// The inserted line counts its runs in R9; the moves after the stop are those of the unedited program.
+TEST_F(SiemensTest, OpenStructuresKeepTheirBlocksThroughEdits) {
+    testmachine::Define(L"MACHINE_STOP", L"M00", OnCmd_MACHINE_STOP);
+    const struct {
+        const char* program;
+        int stops;        // runs to the stop in the open structure
+        int first, last;  // the structure's first and last line
+        const wchar_t* lastReplaced;
+    } programs[] = {
+        {"R1=0 R9=0\nG01 Z10 F100\nWHILE R1<2\nR1=R1+1\nG01 X=R1\nM00\nENDWHILE\nG01 X9\nM30\n", 1, 2, 6,
+         L"ENDWHILE ;the loop's end"},
+        {"R1=1 R9=0\nG01 Z10 F100\nIF R1==1\nG01 X1\nM00\nG01 X2\nENDIF\nG01 X9\nM30\n", 1, 2, 6,
+         L"ENDIF ;the condition's end"},
+        {"R1=0 R9=0\nG01 Z10 F100\nLA1: R1=R1+1\nG01 X=R1\nM00\nREPEAT LA1 P=2\nG01 X9\nM30\n", 2, 2, 5,
+         L"REPEAT LA1 P=2 ;the section's end"},
+    };
+    enum Edit { kInsert, kDelete, kReplace, kReplaceLast };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool atLast; // the line counts from the structure's last line, else from its first
+        int line;
+        double runs[3]; // of the inserted line, per program
+    } edits[] = {
+        {"line inserted above the structure", kInsert, false, -1, {0, 0, 0}},
+        {"line inserted at the structure's first line", kInsert, false, 0, {0, 0, 0}},
+        {"line inserted after the structure's first line", kInsert, false, 1, {1, 0, 1}},
+        {"line inserted right after the structure", kInsert, true, 1, {1, 1, 1}},
+        {"line above deleted", kDelete, false, -1, {0, 0, 0}},
+        {"line above replaced by a longer one", kReplace, false, -1, {0, 0, 0}},
+        {"last line replaced by a longer one", kReplaceLast, true, 0, {0, 0, 0}},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    const auto runToStop = [this](const std::string& program, int stops) {
+        ClearMessageList(0);
+        Run(program);
+        for (int i = 1; i < stops; ++i)
+            contexec();
+        Moved().clear();
+    };
+    const auto runOn = [] {
+        for (int i = 0; i < 5; ++i)
+            contexec();
+        return Moved();
+    };
+    for (size_t k = 0; k < std::size(programs); ++k) {
+        const auto& program = programs[k];
+        runToStop(program.program, program.stops);
+        ASSERT_EQ(GetSiemensState().levels[0].count, 1) << program.program;
+        const std::vector<std::pair<double, double>> unedited = runOn();
+        ASSERT_FALSE(unedited.empty());
+        for (const auto& e : edits) {
+            SCOPED_TRACE(testing::Message() << program.program << e.what);
+            runToStop(program.program, program.stops);
+            const int line = (e.atLast ? program.last : program.first) + e.line;
+            const int64_t at = lineStart(line);
+            if (e.edit != kInsert) {
+                ASSERT_EQ(DeleteNcTextChars(at, lineStart(line + 1)), 0);
+            }
+            const std::wstring text = e.edit == kReplace       ? L"G01 Z10 F100 ;the clearance\n"
+                                      : e.edit == kReplaceLast ? std::wstring(program.lastReplaced) + L"\n"
+                                                               : L"R9=R9+1\n";
+            if (e.edit != kDelete) {
+                ASSERT_TRUE(InsertNcTextChars(at, text.c_str(), static_cast<int64_t>(text.size())));
+            }
+            EXPECT_EQ(runOn(), unedited);
+            EXPECT_EQ(R(9), e.runs[k]);
+            EXPECT_EQ(GetSiemensState().levels[0].count, 0);
+            EXPECT_TRUE(Codes().empty());
+        }
+    }
 }
 
 TEST_F(SiemensTest, GotoOutOfAWhileDropsTheLoop) {

@@ -364,6 +364,49 @@ TEST_F(CallStackTest, AnOpenLoopGoesBackToItsWhileThroughEdits) {
     }
 }
 
+// The start of the block before a call's block (some controls' calls return after it) goes with its
+// text through edits above it: the one in effect, and the one kept for the open call, which is in
+// effect again after the return.
+TEST_F(CallStackTest, TheBlockBeforeACallKeepsItsMarkThroughEdits) {
+    enum Edit { kInsert, kDelete, kReplace };
+    const struct {
+        const char* what;
+        Edit edit;
+        int before; // the line of the block before the call, after the edit
+    } cases[] = {
+        {"line inserted at the top", kInsert, 2},
+        {"first line deleted", kDelete, 0},
+        {"first line replaced by a longer one", kReplace, 1},
+    };
+    NcTextBuffer& b = GetNcTextBuffer();
+    const auto lineStart = [&b](int line) {
+        int64_t p = 1;
+        for (int i = 0; i < line; ++i)
+            while (!IsBlockEnd(b.Data()[p++])) {
+            }
+        return p;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("G90\nG01 X1. F100\nM98 P2000\nG90 G01 X7.\nM02\nO2000\nG91 G01 Y5.\nM00\nM99\n");
+        contexec();
+        ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
+        b.callReturnMark = GetCallStackState().levels[0].callReturnMark = lineStart(1);
+        if (c.edit != kInsert) {
+            ASSERT_EQ(DeleteNcTextChars(1, lineStart(1)), 0);
+        }
+        const std::wstring line = c.edit == kReplace ? L"G90 G17\n" : L"G91 G01 Z-1.\n";
+        if (c.edit != kDelete) {
+            ASSERT_TRUE(InsertNcTextChars(1, line.c_str(), static_cast<int64_t>(line.size())));
+        }
+        EXPECT_EQ(b.callReturnMark, lineStart(c.before));
+        b.callReturnMark = kNoTextPos;
+        contexec();
+        EXPECT_EQ(GetCallDepth(), 0);
+        EXPECT_EQ(b.callReturnMark, lineStart(c.before));
+    }
+}
+
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
     Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
     // The reset scan runs the calls once too; the count is the run's.

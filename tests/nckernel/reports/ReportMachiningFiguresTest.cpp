@@ -13,6 +13,7 @@
 #include "nckernel/reports/ToolReport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -706,6 +707,56 @@ TEST_F(MachiningFiguresTest, TwoChannelsRunInTurnKeepTheirToolsFiguresApart) {
             ASSERT_NE(block, std::string::npos) << report.channel << "\n" << written;
             EXPECT_NE(written.find("\r\n" + report.toolDistance + "\r\n", block), std::string::npos)
                 << report.channel << "\n" << written;
+        }
+    }
+    table.current = 0;
+}
+
+// Channel 0 and then channel 1 run with no reset between: the tool report's summary of a channel
+// gives the run of its turret's channels, its own alone where it has a turret of its own.
+TEST_F(MachiningFiguresTest, TwoChannelsRunInTurnKeepTheirOwnRunTotals) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const struct {
+        int secondTurret; // the turret of channel 1
+        double rapid[2], cutting[2], cuttingTime[2]; // the summary of channel 0 and of channel 1
+    } cases[] = {
+        {1, {10.0, 0.0}, {40.0, 30.0}, {0.4, 0.3}},
+        {0, {10.0, 10.0}, {70.0, 70.0}, {0.7, 0.7}},
+    };
+    // A summary line with its blanks run together.
+    auto summaryLine = [](const char* label, double value) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.4f", value);
+        return std::string(label) + " " + number;
+    };
+    auto single = [](const std::string& line) {
+        std::string out;
+        for (char ch : line)
+            if (ch != ' ' || out.empty() || out.back() != ' ') out += ch;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondTurret);
+        table.records[1].turretIndex = c.secondTurret;
+        ResetMotionState();
+        ResetToolLifeCounters(Magazine());
+        table.current = 0;
+        RunContinuously(WriteFile("first.nc", "%\nO3133\nT01 M06\nG00 X10.\nG01 X50. F100\nM30\n%\n"));
+        table.current = 1;
+        RunContinuously(WriteFile("second.nc", "%\nO3134\nG01 X30. F100\nM30\n%\n"));
+        for (int channel : {0, 1}) {
+            table.current = channel;
+            const size_t before = ReadBytes(m_report).size();
+            ASSERT_EQ(WriteToolReport(), 0) << channel;
+            std::vector<std::string> lines = SplitAt(ReadBytes(m_report).substr(before), "\r\n");
+            lines.erase(std::find(lines.begin(), lines.end(), ":::::"), lines.end());
+            std::transform(lines.begin(), lines.end(), lines.begin(), single);
+            for (const std::string& want :
+                 {summaryLine("Rapid distance", c.rapid[channel]), summaryLine("Cutting distance", c.cutting[channel]),
+                  summaryLine("Cutting time", c.cuttingTime[channel])})
+                EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
+                    << channel << ": " << want << "\n" << ReadBytes(m_report).substr(before);
         }
     }
     table.current = 0;
