@@ -3,8 +3,8 @@
 
 #include <string>
 
-// True when the path is one of the files the batch's work backup writes (in the kernel's temporary
-// folder, named for this run and a work id).
+// True when the path is one of the files the batch's work backup writes (in this process's own folder
+// inside the kernel's temporary folder, named for this run and a work id).
 bool IsBatchWorkBackup(const std::wstring& path);
 
 // Deletes the backup files the last backup wrote and forgets them. The kernel's stop calls it: a

@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/ProcessScratch.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
@@ -42,8 +43,9 @@ std::wstring TempFolder() {
 
 // Backups are the base followed by the work's id.
 std::wstring BackupBase() {
-    // The run number keeps two instances sharing the folder apart.
-    return TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+    // Processes sharing the folder can have the same run number (their run-number locks may live
+    // apart): each keeps its backups in a folder of its own.
+    return ProcessScratchFolder(TempFolder()) + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
 }
 
 // The named work file of one item: stem + extension for a single item, else with the id + 1 between.

@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcKernelState.h"
 
+#include "nckernel/workactions/ProcessScratch.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -67,7 +68,11 @@ std::wstring GetKernelWorkFile() {
         if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
         g_settings.workFile = folder + L"_QXwrk_" + std::to_wstring(GetKernelRunNumber()) + L".nc";
     }
-    return g_settings.workFile;
+    // The name is no one's own: another process may use the same folder with the same name.
+    const std::wstring& file = g_settings.workFile;
+    const size_t slash = file.find_last_of(L"/\\");
+    if (slash == std::wstring::npos) return file;
+    return ProcessScratchFolder(file.substr(0, slash + 1)) + file.substr(slash + 1);
 }
 
 long GetKernelRunNumber() {

@@ -127,7 +127,8 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
 // CONTINUED_BLOCK: stores the character and turns the switch on.
 void SetContinuedBlock(wchar_t character);
 
-// The kernel's work file (created from the work folder and the run number when not set).
+// The kernel's work file (created from the work folder and the run number when not set), in this
+// process's own folder inside the folder it names.
 std::wstring GetKernelWorkFile();
 
 // Resets every kernel-wide setting above to its start-up value (kernel start and tests).

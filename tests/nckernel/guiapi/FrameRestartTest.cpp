@@ -5,6 +5,7 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/BatchWorkBackup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -13,14 +14,19 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/ProcessScratch.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +64,16 @@ long RestartStart(const std::wstring& workFolder) {
     }
     guiInitParamFields(pack);
     return guiInitDll(1);
+}
+
+std::string RestartReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// This process's own folder for scratch files inside the kernel's temporary folder.
+std::filesystem::path RestartOwnFolder(const std::filesystem::path& temp) {
+    return platform::NativePath(ProcessScratchFolder(temp.wstring()));
 }
 
 void RestartCleanUp() {
@@ -163,17 +179,18 @@ TEST(FrameRestart, TheStopRemovesTheBackupsOfThisRunsWorks) {
     guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
     guiBatchSetLoadBoxMaterial(2, 4, 4, 2, 0, zero, 0, zero);
     guiBatchWrkBackup();
-    const std::filesystem::path mine[] = {folder.path / "QXwrk7_0", folder.path / "QXwrk7_2"};
+    const std::filesystem::path own = RestartOwnFolder(folder.path);
+    const std::filesystem::path mine[] = {own / "QXwrk7_0", own / "QXwrk7_2"};
     for (const auto& backup : mine)
         ASSERT_TRUE(std::filesystem::exists(backup)) << backup;
     // Another instance's backup, and a file of a backup's name that no backup of this run wrote.
     std::ofstream(folder.path / "QXwrk8_0") << "x";
-    std::ofstream(folder.path / "QXwrk7_5") << "x";
+    std::ofstream(own / "QXwrk7_5") << "x";
     guiTermDll();
     for (const auto& backup : mine)
         EXPECT_FALSE(std::filesystem::exists(backup)) << backup;
     EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk8_0"));
-    EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_5"));
+    EXPECT_TRUE(std::filesystem::exists(own / "QXwrk7_5"));
     RestartCleanUp();
 }
 
@@ -189,15 +206,73 @@ TEST(FrameRestart, ABackupRemovesTheEarlierBackupOfAWorkThatHasGone) {
     guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
     guiBatchSetLoadBoxMaterial(2, 4, 4, 2, 0, zero, 0, zero);
     guiBatchWrkBackup();
-    ASSERT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_2"));
+    const std::filesystem::path own = RestartOwnFolder(folder.path);
+    ASSERT_TRUE(std::filesystem::exists(own / "QXwrk7_2"));
     guiBatchUnLoadWrkJigAll(-1);
     guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
     guiBatchWrkBackup();
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_2"));
-    EXPECT_TRUE(std::filesystem::exists(folder.path / "QXwrk7_0"));
+    EXPECT_FALSE(std::filesystem::exists(own / "QXwrk7_2"));
+    EXPECT_TRUE(std::filesystem::exists(own / "QXwrk7_0"));
     guiTermDll();
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_0"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "QXwrk7_2"));
+    EXPECT_FALSE(std::filesystem::exists(own / "QXwrk7_0"));
+    EXPECT_FALSE(std::filesystem::exists(own / "QXwrk7_2"));
+    RestartCleanUp();
+}
+
+// Batch runs started side by side can share the temporary folder and the run number (their run-number
+// locks live apart): one run's backup and stop leave the other's backup of the same work as it was.
+TEST(FrameRestart, AnotherProcessesBackupAndStopLeaveThisRunsBackup) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    ASSERT_EQ(RestartStart(folder.path.wstring()), 0);
+    guiSetRunNo(7);
+    // In batch mode the backup becomes the work's file: that names it here.
+    GetNcKernelSettings().batchMode = true;
+    const qxpos zero{0, 0, 0};
+    guiBatchSetLoadBoxMaterial(0, 4, 4, 2, 0, zero, 0, zero);
+    guiBatchWrkBackup();
+    const std::filesystem::path own(platform::NativePath(GetKernelPath(4, 0)));
+    ASSERT_TRUE(IsBatchWorkBackup(own.wstring()));
+    const std::string saved = RestartReadAll(own);
+    ASSERT_FALSE(saved.empty());
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        ::alarm(60); // a child that hangs fails the test instead of stopping it
+        // The same work backed up, and removed as that run's stop does. The kernel's cutting workers
+        // are not in this process: nothing here may build a stock.
+        guiBatchWrkBackup();
+        const std::string path = platform::NativePath(GetKernelPath(4, 0));
+        const bool written = IsBatchWorkBackup(GetKernelPath(4, 0)) && std::filesystem::exists(path);
+        RemoveBatchWorkBackups();
+        if (written) (void)::write(fds[1], path.data(), path.size());
+        ::close(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string childPath;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        childPath.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_FALSE(childPath.empty());
+
+    EXPECT_NE(std::filesystem::path(childPath), own);
+    EXPECT_EQ(std::filesystem::path(childPath).filename(), own.filename());
+    ASSERT_TRUE(std::filesystem::exists(own));
+    EXPECT_TRUE(RestartReadAll(own) == saved);
+    // The restore reloads this run's stock from it.
+    EXPECT_EQ(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+    guiTermDll();
+    EXPECT_FALSE(std::filesystem::exists(own));
     RestartCleanUp();
 }
 

@@ -35,6 +35,19 @@ std::wstring StdStockOfWorkZero() {
     return StdStockFileName(0);
 }
 
+// The renumbering's work file, named from the run number while no start has named it.
+std::wstring KernelWorkFileOfTheRun() {
+    GetNcKernelSettings().workFile.clear();
+    return GetKernelWorkFile();
+}
+
+// The same file as the kernel's start names it: the work folder and the bare prefix.
+std::wstring KernelWorkFileOfTheStart() {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    settings.workFile = settings.workFolder + L"_QXwrk_";
+    return GetKernelWorkFile();
+}
+
 } // namespace
 
 TEST(ScratchFileNames, ProcessesSharingTheFoldersKeepTheirOwnFilesAndTakeThemAlongAtExit) {
@@ -47,8 +60,11 @@ TEST(ScratchFileNames, ProcessesSharingTheFoldersKeepTheirOwnFilesAndTakeThemAlo
     settings.workFolder = base.wstring() + L"/";
     SetKernelRunNumber(0);
 
-    for (const ScratchCase c : {ScratchCase{"standard stock", StdStockOfWorkZero, "_qx$stdstock__00"},
-                                ScratchCase{"work-edit copy", GetTmpWorkEditFileName, "_QXTmpWrk_0"}}) {
+    for (const ScratchCase c :
+         {ScratchCase{"standard stock", StdStockOfWorkZero, "_qx$stdstock__00"},
+          ScratchCase{"work-edit copy", GetTmpWorkEditFileName, "_QXTmpWrk_0"},
+          ScratchCase{"kernel work file", KernelWorkFileOfTheRun, "_QXwrk_0.nc"},
+          ScratchCase{"kernel work file after the start", KernelWorkFileOfTheStart, "_QXwrk_"}}) {
         SCOPED_TRACE(c.what);
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);

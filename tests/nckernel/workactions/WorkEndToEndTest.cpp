@@ -47,6 +47,7 @@
 #include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/ProcessScratch.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkEdit.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -90,6 +91,11 @@
 #include <unistd.h>
 
 namespace {
+
+// Where the batch keeps the works' backups: this process's own folder inside the work folder.
+std::filesystem::path BackupFolder() {
+    return platform::NativePath(ProcessScratchFolder(GetNcKernelSettings().workFolder));
+}
 
 std::string Program(int y) {
     return "O0001\n"
@@ -589,7 +595,7 @@ TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
     const double untouched = Volume(3);
     Run(50);
     guiBatchWrkBackup();
-    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    const std::filesystem::path folder = BackupFolder();
     EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_0"));
     EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_3"));
     ResetSimulationState();
@@ -2088,7 +2094,7 @@ TEST_F(WorkEndToEndTest, BatchRestoreNeverReloadsABackupItCouldNotWrite) {
     CreateWorkJigList(0);
     LoadBox(0, 0);
     const double uncut = Volume(0);
-    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    const std::filesystem::path folder = BackupFolder();
     guiBatchWrkBackup(); // the uncut box under the backup's name
     const std::filesystem::path stale = folder / "QXwrk4_0";
     ASSERT_TRUE(std::filesystem::is_regular_file(stale));
@@ -2530,7 +2536,7 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
         EXPECT_EQ(kept, "former");
     }
     // A backup that is gone cannot be reloaded.
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(BackupFolder()))
         if (entry.path().filename().string().starts_with("QXwrk")) std::filesystem::remove(entry.path());
     before = CountMessages(-1990);
     EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
