@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
@@ -19,6 +20,7 @@
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolAxisShift.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/qxltoollib.h"
@@ -155,6 +157,27 @@ void TurnShownRotaryAxes(const double inc[3], int n, bool bySense) {
     }
 }
 
+// A checked rotary axis must not turn: the first turn of one by the travel tolerance or more is
+// reported on the block, and stays pending (as the linear axes' jump check) until the next block's
+// evaluation lifts it. The move is still played.
+void CheckRotaryTravel(const double inc[3]) {
+    RunControlState& run = GetRunControlState();
+    if (run.jumpCheckSuppression != 0 || run.stopRequest != 0) return;
+    const NcChannelRecord& r = GetNcChannelTable().records[std::clamp(CurrentChannel(), 0, kNcChannelCount - 1)];
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const double tolerance = GetNcMachineSettings().jumpTolerance;
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int axis = r.secondAxes[i] - 1;
+        if (axis >= kNcAxisCount) break;
+        const int role = MachineModelRotaryRole(machine.axes[axis].code);
+        if (role < 0 || machine.axes[axis].clampState == 0 || !(std::fabs(inc[role]) >= tolerance)) continue;
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2033, 0, 343, 0);
+        run.jumpCheckSuppression = 1;
+        return;
+    }
+}
+
 bool MovesNothing(const double inc[3], const double d[3]) {
     return Largest(inc) <= 1e-10 && Largest(d) <= 1e-10;
 }
@@ -193,6 +216,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     CopyMatrix4(savedTilt, k.tiltMatrix);
     const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
     StartSubSteps(n);
+    CheckRotaryTravel(inc);
 
     for (int i = 0; i < n; ++i) {
         const double f = static_cast<double>(i + 1) / n;

@@ -11,6 +11,8 @@
 #include "nckernel/coords/DisplayPositions.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/motion/ToolAxisShift.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -682,6 +684,8 @@ protected:
     void TearDown() override {
         GetChannelKinematics(CurrentChannel()).parameters[3] = 0;
         GetRunControlState().programEnd = 0;
+        GetRunControlState().stopRequest = 0;
+        GetRunControlState().jumpCheckSuppression = 1;
         GetDisplayPositions() = DisplayPositionState{};
         GetNcMachineAxes() = keptAxes;
         GetKernelMachineModel() = keptModel;
@@ -734,6 +738,71 @@ TEST_F(RotaryModelAxisTest, IndexTableMoveTurnsTheModelsRotaryAxisOnEverySubStep
     for (size_t i = 0; i < g_modelA.size(); ++i)
         EXPECT_NEAR(g_modelA[i], 10 + 5.0 * static_cast<double>(i + 1), 1e-9) << i;
     EXPECT_NEAR(GetKernelMachineModel().target[3], 70, 1e-9);
+}
+
+// The rotary travel alarm of a tool-state move: posted with the block's word (origin 343) when the
+// check is armed and nothing is pending, the run goes on, and a checked rotary axis of the channel
+// turns by the travel tolerance or more; then it is pending.
+int TravelAlarms() {
+    int n = 0;
+    for (long serial = 1; serial <= GetMessageTotalCount() + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == -2033) {
+            EXPECT_EQ(m->msg.origin, 343);
+            ++n;
+        }
+    return n;
+}
+
+TEST_F(RotaryModelAxisTest, ACheckedRotaryAxisThatTurnsRaisesTheTravelAlarm) {
+    struct Case {
+        const char* name;
+        int16_t checked, suppressed, stopping;
+        Triple inc;
+        double step;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"a checked A turns", 1, 0, 0, {30, 0, 0}, 15, 1},
+        {"backwards by the tolerance", 1, 0, 0, {-0.001, 0, 0}, 15, 1},
+        {"a single-shot record too", 1, 0, 0, {30, 0, 0}, 0, 1},
+        {"under the tolerance", 1, 0, 0, {0.0009, 0, 0}, 15, 0},
+        {"an unchecked A", 0, 0, 0, {30, 0, 0}, 15, 0},
+        {"not armed, or already pending", 1, 1, 0, {30, 0, 0}, 15, 0},
+        {"stopping", 1, 0, 1, {30, 0, 0}, 15, 0},
+        {"only axes the channel does not have turn", 1, 0, 0, {0, 30, 30}, 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        GetNcMachineAxes().axes[3].clampState = c.checked;
+        RunControlState& run = GetRunControlState();
+        run.jumpCheckSuppression = c.suppressed;
+        run.stopRequest = c.stopping;
+        double from[3] = {0, 0, 0};
+        const std::vector<double> w = ToolState({10, 0, 0}, c.inc, c.step);
+        PlayToolStateMove(w.data(), 0, 3, from);
+        EXPECT_EQ(TravelAlarms(), c.alarms);
+        if (c.alarms != 0) EXPECT_EQ(run.jumpCheckSuppression, 1) << "pending";
+        // The axes are set all the same.
+        EXPECT_FALSE(g_play.axes.empty());
+        run.stopRequest = 0;
+    }
+}
+
+// Pending, the alarm is not posted again by the next move, only once the mark is cleared.
+TEST_F(RotaryModelAxisTest, TheTravelAlarmIsPostedOnceUntilCleared) {
+    GetNcMachineAxes().axes[3].clampState = 1;
+    RunControlState& run = GetRunControlState();
+    run.jumpCheckSuppression = 0;
+    const std::vector<double> w = ToolState({10, 0, 0}, {20, 0, 0}, 5);
+    double from[3] = {0, 0, 0};
+    PlayToolStateMove(w.data(), 0, 3, from);
+    PlayToolStateMove(w.data(), 0, 3, from);
+    EXPECT_EQ(TravelAlarms(), 1);
+    run.jumpCheckSuppression = 0;
+    PlayToolStateMove(w.data(), 0, 3, from);
+    EXPECT_EQ(TravelAlarms(), 2);
 }
 
 } // namespace
