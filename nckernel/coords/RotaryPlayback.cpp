@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -110,6 +111,35 @@ bool RotatingAttachment(const tagAttachment* a) {
     return a != nullptr && a->definition != nullptr && (a->definition->kind & 0x20000000) != 0;
 }
 
+// t through the station transform of the channel's routine, when it is set.
+qxpos ThroughStationTransform(qxpos t) {
+    const StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex());
+    if (st.flag == 0) return t;
+    tagSLm4x4s m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = st.matrix[r * 4 + c];
+    return slMultiM3x3(t, &m);
+}
+
+// Control-point switches of the length modes (LC5_CP, LC6_CP): the length is taken as it is.
+constexpr int kSwitchLc5ControlPoint = 36;
+constexpr int kSwitchLc6ControlPoint = 41;
+
+// The station's tool length turns about its pivot in this mode: the machine gives a pivot and the
+// mode's control-point switch is off (mode 1521 has none).
+bool LengthAboutPivot(int mode) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (!(std::fabs(m.pivotLength - -999999.999999) > 1e-10)) return false;
+    switch (mode) {
+    case 1511: return !m.lengthComp2Cp;
+    case 1517: case 1518: return machineSwitches[kSwitchLc5ControlPoint] == 0;
+    case 1519: case 1522: return machineSwitches[kSwitchLc6ControlPoint] == 0;
+    case 1521: return true;
+    default: return false;
+    }
+}
+
 // The tool length vector (w11, w12, w13) on a turned attachment: lengthened by the attachment's
 // second parameter, through its orientation, raised by its first, then through the station
 // transform when it is set.
@@ -117,13 +147,7 @@ void TurnedLengthVector(const tagAttachment& a, const double* w, double out[3]) 
     const double* v = a.definition->values;
     qxpos t = slMultiM4x4(qxpos{w[11], w[12], w[13] + v[1]}, &a.placement->orientation);
     t.z += v[0];
-    if (const StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex()); st.flag != 0) {
-        tagSLm4x4s m;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m.m[r][c] = st.matrix[r * 4 + c];
-        t = slMultiM3x3(t, &m);
-    }
+    t = ThroughStationTransform(t);
     out[0] = t.x, out[1] = t.y, out[2] = t.z;
 }
 
@@ -211,7 +235,15 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     const double end[3] = {w[0], w[1], w[2]};
     const double d[3] = {end[0] - start[0], end[1] - start[1], end[2] - start[2]};
     const bool lengthVector = OneOf(mode, {1511, 1517, 1518, 1519, 1521, 1522});
-    const double v[3] = {w[11], w[12], w[13]};
+    // About a pivot the length is turned from the pivot, lowered by the station value the record
+    // brings (-w20), and the pivot taken off again once turned.
+    const bool aboutPivot = lengthVector && LengthAboutPivot(mode);
+    const Xyz& pivot = GetNcMachineSettings().pivot;
+    double v[3] = {w[11], w[12], w[13]};
+    if (aboutPivot) {
+        const qxpos t = ThroughStationTransform(qxpos{v[0], v[1], v[2]});
+        v[0] = t.x + pivot.x, v[1] = t.y + pivot.y, v[2] = t.z + pivot.z - w[20];
+    }
     double savedTilt[16];
     CopyMatrix4(savedTilt, k.tiltMatrix);
     const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
@@ -232,6 +264,11 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
         }
         if (lengthVector) {
             Ask(kToolVector, v, k.toolLengthVector);
+            if (aboutPivot) {
+                k.toolLengthVector[0] -= pivot.x;
+                k.toolLengthVector[1] -= pivot.y;
+                k.toolLengthVector[2] -= pivot.z;
+            }
             Commit();
         }
         // A tool length shift lies along the tool axis as this sub-step turned it.

@@ -12,6 +12,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/motion/ToolAxisShift.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -38,6 +39,7 @@ struct PlaybackLog {
     std::vector<int> requests;
     std::vector<Triple> axes;     // the angles of each request 0
     std::vector<Triple> segments; // the end of each straight segment
+    std::vector<Triple> turned;   // the vector of each request 31
     std::vector<std::array<int, 2>> subSteps; // sub-step index and count at each segment's end
 };
 PlaybackLog g_play;
@@ -46,6 +48,7 @@ double* PlaybackRoutine(double* out, int request, double* a, double* b, double* 
     g_play.requests.push_back(request);
     const Triple in = {a ? *a : 0.0, b ? *b : 0.0, c ? *c : 0.0};
     if (request == 0) g_play.axes.push_back(in);
+    if (request == 31) g_play.turned.push_back(in);
     // Request 31 answers its vector doubled, so the tests can tell it was asked with what.
     for (int i = 0; i < 3; ++i)
         out[i] = request == 31 ? 2.0 * in[i] : 0.0;
@@ -803,6 +806,100 @@ TEST_F(RotaryModelAxisTest, TheTravelAlarmIsPostedOnceUntilCleared) {
     run.jumpCheckSuppression = 0;
     PlayToolStateMove(w.data(), 0, 3, from);
     EXPECT_EQ(TravelAlarms(), 2);
+}
+
+// On a machine with a pivot (the station's tool length and its offset), a length mode whose
+// control-point switch is off turns the tool length about the pivot: the vector through the station
+// transform, plus the pivot, its Z lowered by the first additional axis (w20), goes to the
+// kinematics, and the pivot is taken off the answer again. The switch of the mode on, or no pivot:
+// the vector alone.
+class StationLengthTest : public RotaryPlaybackTest {
+protected:
+    void SetUp() override {
+        RotaryPlaybackTest::SetUp();
+        keptSettings = GetNcMachineSettings();
+        keptCp5 = machineSwitches[36], keptCp6 = machineSwitches[41];
+        keptTransform = GetFixedHeadPosture(CurrentRoutineIndex());
+    }
+    void TearDown() override {
+        GetNcMachineSettings() = keptSettings;
+        machineSwitches[36] = keptCp5, machineSwitches[41] = keptCp6;
+        GetFixedHeadPosture(CurrentRoutineIndex()) = keptTransform;
+        RotaryPlaybackTest::TearDown();
+    }
+    NcMachineSettings keptSettings;
+    uint16_t keptCp5 = 0, keptCp6 = 0;
+    StationTransform keptTransform;
+};
+
+TEST_F(StationLengthTest, TheToolLengthTurnsAboutThePivotUnlessTheModeSaysOtherwise) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool pivot, cp2;
+        uint16_t cp5, cp6;
+        bool adjusted;
+    };
+    const Case cases[] = {
+        {"1511", 1511, true, false, 0, 0, true},
+        {"1511 with its CP", 1511, true, true, 0, 0, false},
+        {"1511 without a pivot", 1511, false, false, 0, 0, false},
+        {"1517", 1517, true, true, 0, 1, true},
+        {"1517 with LC5_CP", 1517, true, false, 1, 0, false},
+        {"1518", 1518, true, false, 0, 1, true},
+        {"1518 with LC5_CP", 1518, true, false, 1, 0, false},
+        {"1519", 1519, true, true, 1, 0, true},
+        {"1519 with LC6_CP", 1519, true, false, 0, 1, false},
+        {"1522", 1522, true, false, 1, 0, true},
+        {"1522 with LC6_CP", 1522, true, false, 0, 1, false},
+        {"1521 whatever the switches", 1521, true, true, 1, 1, true},
+        {"1521 without a pivot", 1521, false, false, 0, 0, false},
+    };
+    GetIndexStepSettings().IndexStepSetting = 15; // the step of the five-axis modes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_play = PlaybackLog{};
+        NcMachineSettings& m = GetNcMachineSettings();
+        m.pivot = c.pivot ? Xyz{1, 2, 3} : Xyz{};
+        m.pivotLength = c.pivot ? std::sqrt(14.0) : -999999.999999;
+        m.lengthComp2Cp = c.cp2;
+        machineSwitches[36] = c.cp5, machineSwitches[41] = c.cp6;
+        std::vector<double> w = ToolState({0, 0, 0}, {0, 30, 0}, 15, c.mode, {0, 0, 100});
+        w[20] = 7; // the station value becomes -7
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        ASSERT_EQ(g_play.turned.size(), 2u);
+        // (0, 0, 100) + (1, 2, 3) - (0, 0, 7) through the routine (doubled), less the pivot.
+        const Triple asked = c.adjusted ? Triple{1, 2, 96} : Triple{0, 0, 100};
+        const Triple length = c.adjusted ? Triple{1, 2, 189} : Triple{0, 0, 200};
+        for (const Triple& t : g_play.turned)
+            ExpectTriple(t, asked);
+        const double* v = CurrentChannelState().toolLengthVector;
+        ExpectTriple({v[0], v[1], v[2]}, length);
+    }
+}
+
+// The station transform turns the tool length before the pivot is added: here (0, 0, 100) onto X.
+TEST_F(StationLengthTest, TheStationTransformTurnsTheLengthFirst) {
+    NcMachineSettings& m = GetNcMachineSettings();
+    m.pivot = Xyz{1, 2, 3};
+    m.pivotLength = std::sqrt(14.0);
+    StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex());
+    const double quarter[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    std::copy(std::begin(quarter), std::end(quarter), st.matrix);
+    for (const int16_t flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        g_play = PlaybackLog{};
+        st.flag = flag;
+        std::vector<double> w = ToolState({0, 0, 0}, {0, 30, 0}, 30, 1511, {0, 0, 100});
+        w[20] = 7;
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        ASSERT_EQ(g_play.turned.size(), 1u);
+        ExpectTriple(g_play.turned[0], flag ? Triple{101, 2, -4} : Triple{1, 2, 96});
+        const double* v = CurrentChannelState().toolLengthVector;
+        ExpectTriple({v[0], v[1], v[2]}, flag ? Triple{201, 2, -11} : Triple{1, 2, 189});
+    }
 }
 
 } // namespace
