@@ -5,6 +5,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -202,6 +203,11 @@ void CheckRotaryTravel(const double inc[3]) {
     }
 }
 
+// A move of an odd head type below 16 leaves the tool's circle where it ends.
+void TraceCircleAtEnd(int16_t headType, const double at[3]) {
+    if (headType < 16 && headType % 2 != 0) AddTraceCircle(at);
+}
+
 bool MovesNothing(const double inc[3], const double d[3]) {
     return Largest(inc) <= 1e-10 && Largest(d) <= 1e-10;
 }
@@ -292,6 +298,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
         }
         CountSubStep();
     }
+    TraceCircleAtEnd(headType, end);
     for (int j = 0; j < 3; ++j) {
         k.rotaryAngles[j] = Wrapped(k.rotaryAngles[j] + inc[j]);
         from[j] = end[j];
@@ -394,6 +401,7 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
         EmitSegment(from, p, headType, pathClass);
         CountSubStep();
     }
+    TraceCircleAtEnd(headType, end);
     k.indexHeadPlayback = 0;
     return 0;
 }
@@ -412,10 +420,20 @@ int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double 
     const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
     const double start[3] = {from[0], from[1], from[2]};
     const double end[3] = {w[0], w[1], w[2]};
+    // Drawing the tool on every sub-step of a long turn costs more than it shows: only every third
+    // part of the way and the last sub-step show it.
+    uint16_t& shown = GetGuiSimSettings().toolShow;
+    const uint16_t kept = shown;
+    int nextShown = 1;
     for (int i = 0; i < n; ++i) {
         double a[3], p[3];
         Between(startAngles, endAngles, i, n, a);
         Between(start, end, i, n, p);
+        if (n > 3) {
+            const bool show = i + 1 == n || 3 * i >= nextShown * n;
+            if (3 * i >= nextShown * n) ++nextShown;
+            if (!show) shown = static_cast<uint16_t>(kept & ~0x7u);
+        }
         SetAxes(a);
         TurnShownRotaryAxes(inc, n, false);
         if (w[13] != 0.0 && std::isfinite(w[13])) {
@@ -426,6 +444,8 @@ int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double 
             Commit();
         }
         EmitSegment(from, p, headType, pathClass);
+        shown = kept;
     }
+    TraceCircleAtEnd(headType, end);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/qxltoollib.h"
@@ -41,6 +42,8 @@ struct PlaybackLog {
     std::vector<Triple> segments; // the end of each straight segment
     std::vector<Triple> turned;   // the vector of each request 31
     std::vector<std::array<int, 2>> subSteps; // sub-step index and count at each segment's end
+    std::vector<uint16_t> toolShown;          // the tool display flags at each segment's end
+    std::vector<Triple> circles;              // the tool-trace circles added
 };
 PlaybackLog g_play;
 
@@ -55,11 +58,16 @@ double* PlaybackRoutine(double* out, int request, double* a, double* b, double* 
     return out;
 }
 
+void KeepCircle(const double at[3]) {
+    g_play.circles.push_back({at[0], at[1], at[2]});
+}
+
 void KeepSegment(const double*, const double to[3], int, int, int mark, double) {
     if (mark == 128) {
         g_play.segments.push_back({to[0], to[1], to[2]});
         const MotionReplayState& r = GetMotionReplayState();
         g_play.subSteps.push_back({r.segmentIndex, r.segmentCount});
+        g_play.toolShown.push_back(GetGuiSimSettings().toolShow);
     }
 }
 
@@ -900,6 +908,79 @@ TEST_F(StationLengthTest, TheStationTransformTurnsTheLengthFirst) {
         const double* v = CurrentChannelState().toolLengthVector;
         ExpectTriple({v[0], v[1], v[2]}, flag ? Triple{201, 2, -11} : Triple{1, 2, 189});
     }
+}
+
+// A long index-table move shows the tool only on every third part of its sub-steps and on the
+// last one, so that drawing stays cheap; the display flags are back after every sub-step.
+TEST_F(RotaryPlaybackTest, ALongIndexTableMoveHidesTheToolOnMostSubSteps) {
+    struct Case {
+        double step; // of a 60 degree turn
+        std::vector<size_t> shown;
+    };
+    const Case cases[] = {
+        {5, {4, 8, 11}}, {6, {4, 7, 9}}, {15, {2, 3}}, {20, {0, 1, 2}}, {60, {0}},
+    };
+    GuiSimSettings& sim = GetGuiSimSettings();
+    const uint16_t kept = sim.toolShow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        g_play = PlaybackLog{};
+        sim.toolShow = 23;
+        std::vector<double> w(14, 0.0);
+        w[0] = 12, w[5] = 60, w[9] = c.step;
+        double from[3] = {0, 0, 0};
+        PlayIndexTableMove(w.data(), 1, 3, from);
+        std::vector<size_t> shown;
+        for (size_t i = 0; i < g_play.toolShown.size(); ++i) {
+            if (g_play.toolShown[i] == 23) shown.push_back(i);
+            else EXPECT_EQ(g_play.toolShown[i], 16) << "only the tool, holder and attachment bits go";
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(sim.toolShow, 23);
+    }
+    sim.toolShow = kept;
+}
+
+// After the sub-steps of a move the tool-trace display gets the tool's circle at the end point for
+// an odd head type below 16 (besides those the segments leave); a single-shot record leaves none.
+TEST_F(RotaryPlaybackTest, MovesOfAnOddHeadTypeLeaveATraceCircleAtTheEnd) {
+    struct Case {
+        const char* name;
+        int kind; // 16 tool state, 14 index head, 15 index table
+        int16_t headType;
+        size_t circles;
+    };
+    const Case cases[] = {
+        {"tool state", 16, 1, 3 + 1},   {"tool state, even type", 16, 0, 0}, {"tool state, type 17", 16, 17, 0},
+        {"index head", 14, 5, 1 + 1},   {"index head, even type", 14, 2, 0}, {"index table", 15, 15, 3 + 1},
+        {"index table, type 16", 15, 16, 0},
+    };
+    SetToolTraceCircle(KeepCircle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_play = PlaybackLog{};
+        std::vector<double> w(21, 0.0);
+        w[0] = 9, w[1] = 6;
+        double from[3] = {0, 0, 0};
+        if (c.kind == 16) {
+            w[5] = 45, w[6] = 15;
+            PlayToolStateMove(w.data(), c.headType, 3, from);
+        } else if (c.kind == 14) {
+            w[5] = 45, w[9] = 15;
+            PlayIndexHeadMove(w.data(), c.headType, 3, from);
+        } else {
+            w[5] = 45, w[9] = 15;
+            PlayIndexTableMove(w.data(), c.headType, 3, from);
+        }
+        ASSERT_EQ(g_play.circles.size(), c.circles);
+        if (!g_play.circles.empty()) ExpectTriple(g_play.circles.back(), {9, 6, 0});
+    }
+    g_play = PlaybackLog{};
+    std::vector<double> once = ToolState({9, 6, 0}, {0, 0, 30}, 0);
+    double from[3] = {0, 0, 0};
+    PlayToolStateMove(once.data(), 1, 3, from);
+    EXPECT_TRUE(g_play.circles.empty()) << "single shot";
+    SetToolTraceCircle(nullptr);
 }
 
 } // namespace
