@@ -5,12 +5,15 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/dialects/IndexRotationStep.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/RotaryAxes.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -19,6 +22,7 @@
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolAxisShift.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/qxltoollib.h"
@@ -108,6 +112,35 @@ bool RotatingAttachment(const tagAttachment* a) {
     return a != nullptr && a->definition != nullptr && (a->definition->kind & 0x20000000) != 0;
 }
 
+// t through the station transform of the channel's routine, when it is set.
+qxpos ThroughStationTransform(qxpos t) {
+    const StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex());
+    if (st.flag == 0) return t;
+    tagSLm4x4s m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = st.matrix[r * 4 + c];
+    return slMultiM3x3(t, &m);
+}
+
+// Control-point switches of the length modes (LC5_CP, LC6_CP): the length is taken as it is.
+constexpr int kSwitchLc5ControlPoint = 36;
+constexpr int kSwitchLc6ControlPoint = 41;
+
+// The station's tool length turns about its pivot in this mode: the machine gives a pivot and the
+// mode's control-point switch is off (mode 1521 has none).
+bool LengthAboutPivot(int mode) {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    if (!(std::fabs(m.pivotLength - -999999.999999) > 1e-10)) return false;
+    switch (mode) {
+    case 1511: return !m.lengthComp2Cp;
+    case 1517: case 1518: return machineSwitches[kSwitchLc5ControlPoint] == 0;
+    case 1519: case 1522: return machineSwitches[kSwitchLc6ControlPoint] == 0;
+    case 1521: return true;
+    default: return false;
+    }
+}
+
 // The tool length vector (w11, w12, w13) on a turned attachment: lengthened by the attachment's
 // second parameter, through its orientation, raised by its first, then through the station
 // transform when it is set.
@@ -115,13 +148,7 @@ void TurnedLengthVector(const tagAttachment& a, const double* w, double out[3]) 
     const double* v = a.definition->values;
     qxpos t = slMultiM4x4(qxpos{w[11], w[12], w[13] + v[1]}, &a.placement->orientation);
     t.z += v[0];
-    if (const StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex()); st.flag != 0) {
-        tagSLm4x4s m;
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m.m[r][c] = st.matrix[r * 4 + c];
-        t = slMultiM3x3(t, &m);
-    }
+    t = ThroughStationTransform(t);
     out[0] = t.x, out[1] = t.y, out[2] = t.z;
 }
 
@@ -153,6 +180,32 @@ void TurnShownRotaryAxes(const double inc[3], int n, bool bySense) {
         if (std::fabs(step) >= threshold) model.moved[k] = 1;
         model.target[k] = value;
     }
+}
+
+// A checked rotary axis must not turn: the first turn of one by the travel tolerance or more is
+// reported on the block, and stays pending (as the linear axes' jump check) until the next block's
+// evaluation lifts it. The move is still played.
+void CheckRotaryTravel(const double inc[3]) {
+    RunControlState& run = GetRunControlState();
+    if (run.jumpCheckSuppression != 0 || run.stopRequest != 0) return;
+    const NcChannelRecord& r = GetNcChannelTable().records[std::clamp(CurrentChannel(), 0, kNcChannelCount - 1)];
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const double tolerance = GetNcMachineSettings().jumpTolerance;
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int axis = r.secondAxes[i] - 1;
+        if (axis >= kNcAxisCount) break;
+        const int role = MachineModelRotaryRole(machine.axes[axis].code);
+        if (role < 0 || machine.axes[axis].clampState == 0 || !(std::fabs(inc[role]) >= tolerance)) continue;
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(-2033, 0, 343, 0);
+        run.jumpCheckSuppression = 1;
+        return;
+    }
+}
+
+// A move of an odd head type below 16 leaves the tool's circle where it ends.
+void TraceCircleAtEnd(int16_t headType, const double at[3]) {
+    if (headType < 16 && headType % 2 != 0) AddTraceCircle(at);
 }
 
 bool MovesNothing(const double inc[3], const double d[3]) {
@@ -188,11 +241,20 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
     const double end[3] = {w[0], w[1], w[2]};
     const double d[3] = {end[0] - start[0], end[1] - start[1], end[2] - start[2]};
     const bool lengthVector = OneOf(mode, {1511, 1517, 1518, 1519, 1521, 1522});
-    const double v[3] = {w[11], w[12], w[13]};
+    // About a pivot the length is turned from the pivot, lowered by the station value the record
+    // brings (-w20), and the pivot taken off again once turned.
+    const bool aboutPivot = lengthVector && LengthAboutPivot(mode);
+    const Xyz& pivot = GetNcMachineSettings().pivot;
+    double v[3] = {w[11], w[12], w[13]};
+    if (aboutPivot) {
+        const qxpos t = ThroughStationTransform(qxpos{v[0], v[1], v[2]});
+        v[0] = t.x + pivot.x, v[1] = t.y + pivot.y, v[2] = t.z + pivot.z - w[20];
+    }
     double savedTilt[16];
     CopyMatrix4(savedTilt, k.tiltMatrix);
     const double base[3] = {k.rotaryAngles[0], k.rotaryAngles[1], k.rotaryAngles[2]};
     StartSubSteps(n);
+    CheckRotaryTravel(inc);
 
     for (int i = 0; i < n; ++i) {
         const double f = static_cast<double>(i + 1) / n;
@@ -208,6 +270,11 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
         }
         if (lengthVector) {
             Ask(kToolVector, v, k.toolLengthVector);
+            if (aboutPivot) {
+                k.toolLengthVector[0] -= pivot.x;
+                k.toolLengthVector[1] -= pivot.y;
+                k.toolLengthVector[2] -= pivot.z;
+            }
             Commit();
         }
         // A tool length shift lies along the tool axis as this sub-step turned it.
@@ -231,6 +298,7 @@ int PlayToolStateMove(const double* w, int16_t headType, int pathClass, double f
         }
         CountSubStep();
     }
+    TraceCircleAtEnd(headType, end);
     for (int j = 0; j < 3; ++j) {
         k.rotaryAngles[j] = Wrapped(k.rotaryAngles[j] + inc[j]);
         from[j] = end[j];
@@ -333,6 +401,7 @@ int PlayIndexHeadMove(const double* w, int16_t headType, int pathClass, double f
         EmitSegment(from, p, headType, pathClass);
         CountSubStep();
     }
+    TraceCircleAtEnd(headType, end);
     k.indexHeadPlayback = 0;
     return 0;
 }
@@ -351,10 +420,20 @@ int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double 
     const double endAngles[3] = {w[6] + inc[0], w[7] + inc[1], w[8] + inc[2]};
     const double start[3] = {from[0], from[1], from[2]};
     const double end[3] = {w[0], w[1], w[2]};
+    // Drawing the tool on every sub-step of a long turn costs more than it shows: only every third
+    // part of the way and the last sub-step show it.
+    uint16_t& shown = GetGuiSimSettings().toolShow;
+    const uint16_t kept = shown;
+    int nextShown = 1;
     for (int i = 0; i < n; ++i) {
         double a[3], p[3];
         Between(startAngles, endAngles, i, n, a);
         Between(start, end, i, n, p);
+        if (n > 3) {
+            const bool show = i + 1 == n || 3 * i >= nextShown * n;
+            if (3 * i >= nextShown * n) ++nextShown;
+            if (!show) shown = static_cast<uint16_t>(kept & ~0x7u);
+        }
         SetAxes(a);
         TurnShownRotaryAxes(inc, n, false);
         if (w[13] != 0.0 && std::isfinite(w[13])) {
@@ -365,6 +444,8 @@ int PlayIndexTableMove(const double* w, int16_t headType, int pathClass, double 
             Commit();
         }
         EmitSegment(from, p, headType, pathClass);
+        shown = kept;
     }
+    TraceCircleAtEnd(headType, end);
     return 0;
 }

@@ -109,6 +109,10 @@ void SetToolTraceCircle(ToolTraceCircle circle) {
     g_circle = circle;
 }
 
+void AddTraceCircle(const double at[3]) {
+    Circle(at);
+}
+
 int ChordDivision(double r) {
     const double big = g_div.toolDiameter * 0.5 + r;
     double t = g_div.arcTolerance * 0.35;

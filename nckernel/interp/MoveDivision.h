@@ -39,6 +39,8 @@ void SetMoveStepCutter(MoveStepCutter cutter);
 // Called after a step where the tool-trace display draws the tool's edge circle.
 using ToolTraceCircle = void (*)(const double at[3]);
 void SetToolTraceCircle(ToolTraceCircle circle);
+// The tool's edge circle at a point through the installed hook (nothing without one).
+void AddTraceCircle(const double at[3]);
 
 // Per-revolution load sampling of a feed move: on when the load of every spindle revolution is
 // recorded (load calculation and its per-revolution switch on, cutting, a tool that records load);

@@ -11,12 +11,16 @@
 #include "nckernel/coords/DisplayPositions.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/motion/ToolAxisShift.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 
 #include "cutsolid/slgeometry.h"
 #include "toolform/qxltoollib.h"
@@ -36,7 +40,10 @@ struct PlaybackLog {
     std::vector<int> requests;
     std::vector<Triple> axes;     // the angles of each request 0
     std::vector<Triple> segments; // the end of each straight segment
+    std::vector<Triple> turned;   // the vector of each request 31
     std::vector<std::array<int, 2>> subSteps; // sub-step index and count at each segment's end
+    std::vector<uint16_t> toolShown;          // the tool display flags at each segment's end
+    std::vector<Triple> circles;              // the tool-trace circles added
 };
 PlaybackLog g_play;
 
@@ -44,10 +51,15 @@ double* PlaybackRoutine(double* out, int request, double* a, double* b, double* 
     g_play.requests.push_back(request);
     const Triple in = {a ? *a : 0.0, b ? *b : 0.0, c ? *c : 0.0};
     if (request == 0) g_play.axes.push_back(in);
+    if (request == 31) g_play.turned.push_back(in);
     // Request 31 answers its vector doubled, so the tests can tell it was asked with what.
     for (int i = 0; i < 3; ++i)
         out[i] = request == 31 ? 2.0 * in[i] : 0.0;
     return out;
+}
+
+void KeepCircle(const double at[3]) {
+    g_play.circles.push_back({at[0], at[1], at[2]});
 }
 
 void KeepSegment(const double*, const double to[3], int, int, int mark, double) {
@@ -55,6 +67,7 @@ void KeepSegment(const double*, const double to[3], int, int, int mark, double) 
         g_play.segments.push_back({to[0], to[1], to[2]});
         const MotionReplayState& r = GetMotionReplayState();
         g_play.subSteps.push_back({r.segmentIndex, r.segmentCount});
+        g_play.toolShown.push_back(GetGuiSimSettings().toolShow);
     }
 }
 
@@ -682,6 +695,8 @@ protected:
     void TearDown() override {
         GetChannelKinematics(CurrentChannel()).parameters[3] = 0;
         GetRunControlState().programEnd = 0;
+        GetRunControlState().stopRequest = 0;
+        GetRunControlState().jumpCheckSuppression = 1;
         GetDisplayPositions() = DisplayPositionState{};
         GetNcMachineAxes() = keptAxes;
         GetKernelMachineModel() = keptModel;
@@ -734,6 +749,238 @@ TEST_F(RotaryModelAxisTest, IndexTableMoveTurnsTheModelsRotaryAxisOnEverySubStep
     for (size_t i = 0; i < g_modelA.size(); ++i)
         EXPECT_NEAR(g_modelA[i], 10 + 5.0 * static_cast<double>(i + 1), 1e-9) << i;
     EXPECT_NEAR(GetKernelMachineModel().target[3], 70, 1e-9);
+}
+
+// The rotary travel alarm of a tool-state move: posted with the block's word (origin 343) when the
+// check is armed and nothing is pending, the run goes on, and a checked rotary axis of the channel
+// turns by the travel tolerance or more; then it is pending.
+int TravelAlarms() {
+    int n = 0;
+    for (long serial = 1; serial <= GetMessageTotalCount() + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == -2033) {
+            EXPECT_EQ(m->msg.origin, 343);
+            ++n;
+        }
+    return n;
+}
+
+TEST_F(RotaryModelAxisTest, ACheckedRotaryAxisThatTurnsRaisesTheTravelAlarm) {
+    struct Case {
+        const char* name;
+        int16_t checked, suppressed, stopping;
+        Triple inc;
+        double step;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"a checked A turns", 1, 0, 0, {30, 0, 0}, 15, 1},
+        {"backwards by the tolerance", 1, 0, 0, {-0.001, 0, 0}, 15, 1},
+        {"a single-shot record too", 1, 0, 0, {30, 0, 0}, 0, 1},
+        {"under the tolerance", 1, 0, 0, {0.0009, 0, 0}, 15, 0},
+        {"an unchecked A", 0, 0, 0, {30, 0, 0}, 15, 0},
+        {"not armed, or already pending", 1, 1, 0, {30, 0, 0}, 15, 0},
+        {"stopping", 1, 0, 1, {30, 0, 0}, 15, 0},
+        {"only axes the channel does not have turn", 1, 0, 0, {0, 30, 30}, 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        GetNcMachineAxes().axes[3].clampState = c.checked;
+        RunControlState& run = GetRunControlState();
+        run.jumpCheckSuppression = c.suppressed;
+        run.stopRequest = c.stopping;
+        double from[3] = {0, 0, 0};
+        const std::vector<double> w = ToolState({10, 0, 0}, c.inc, c.step);
+        PlayToolStateMove(w.data(), 0, 3, from);
+        EXPECT_EQ(TravelAlarms(), c.alarms);
+        if (c.alarms != 0) EXPECT_EQ(run.jumpCheckSuppression, 1) << "pending";
+        // The axes are set all the same.
+        EXPECT_FALSE(g_play.axes.empty());
+        run.stopRequest = 0;
+    }
+}
+
+// Pending, the alarm is not posted again by the next move, only once the mark is cleared.
+TEST_F(RotaryModelAxisTest, TheTravelAlarmIsPostedOnceUntilCleared) {
+    GetNcMachineAxes().axes[3].clampState = 1;
+    RunControlState& run = GetRunControlState();
+    run.jumpCheckSuppression = 0;
+    const std::vector<double> w = ToolState({10, 0, 0}, {20, 0, 0}, 5);
+    double from[3] = {0, 0, 0};
+    PlayToolStateMove(w.data(), 0, 3, from);
+    PlayToolStateMove(w.data(), 0, 3, from);
+    EXPECT_EQ(TravelAlarms(), 1);
+    run.jumpCheckSuppression = 0;
+    PlayToolStateMove(w.data(), 0, 3, from);
+    EXPECT_EQ(TravelAlarms(), 2);
+}
+
+// On a machine with a pivot (the station's tool length and its offset), a length mode whose
+// control-point switch is off turns the tool length about the pivot: the vector through the station
+// transform, plus the pivot, its Z lowered by the first additional axis (w20), goes to the
+// kinematics, and the pivot is taken off the answer again. The switch of the mode on, or no pivot:
+// the vector alone.
+class StationLengthTest : public RotaryPlaybackTest {
+protected:
+    void SetUp() override {
+        RotaryPlaybackTest::SetUp();
+        keptSettings = GetNcMachineSettings();
+        keptCp5 = machineSwitches[36], keptCp6 = machineSwitches[41];
+        keptTransform = GetFixedHeadPosture(CurrentRoutineIndex());
+    }
+    void TearDown() override {
+        GetNcMachineSettings() = keptSettings;
+        machineSwitches[36] = keptCp5, machineSwitches[41] = keptCp6;
+        GetFixedHeadPosture(CurrentRoutineIndex()) = keptTransform;
+        RotaryPlaybackTest::TearDown();
+    }
+    NcMachineSettings keptSettings;
+    uint16_t keptCp5 = 0, keptCp6 = 0;
+    StationTransform keptTransform;
+};
+
+TEST_F(StationLengthTest, TheToolLengthTurnsAboutThePivotUnlessTheModeSaysOtherwise) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool pivot, cp2;
+        uint16_t cp5, cp6;
+        bool adjusted;
+    };
+    const Case cases[] = {
+        {"1511", 1511, true, false, 0, 0, true},
+        {"1511 with its CP", 1511, true, true, 0, 0, false},
+        {"1511 without a pivot", 1511, false, false, 0, 0, false},
+        {"1517", 1517, true, true, 0, 1, true},
+        {"1517 with LC5_CP", 1517, true, false, 1, 0, false},
+        {"1518", 1518, true, false, 0, 1, true},
+        {"1518 with LC5_CP", 1518, true, false, 1, 0, false},
+        {"1519", 1519, true, true, 1, 0, true},
+        {"1519 with LC6_CP", 1519, true, false, 0, 1, false},
+        {"1522", 1522, true, false, 1, 0, true},
+        {"1522 with LC6_CP", 1522, true, false, 0, 1, false},
+        {"1521 whatever the switches", 1521, true, true, 1, 1, true},
+        {"1521 without a pivot", 1521, false, false, 0, 0, false},
+    };
+    GetIndexStepSettings().IndexStepSetting = 15; // the step of the five-axis modes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_play = PlaybackLog{};
+        NcMachineSettings& m = GetNcMachineSettings();
+        m.pivot = c.pivot ? Xyz{1, 2, 3} : Xyz{};
+        m.pivotLength = c.pivot ? std::sqrt(14.0) : -999999.999999;
+        m.lengthComp2Cp = c.cp2;
+        machineSwitches[36] = c.cp5, machineSwitches[41] = c.cp6;
+        std::vector<double> w = ToolState({0, 0, 0}, {0, 30, 0}, 15, c.mode, {0, 0, 100});
+        w[20] = 7; // the station value becomes -7
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        ASSERT_EQ(g_play.turned.size(), 2u);
+        // (0, 0, 100) + (1, 2, 3) - (0, 0, 7) through the routine (doubled), less the pivot.
+        const Triple asked = c.adjusted ? Triple{1, 2, 96} : Triple{0, 0, 100};
+        const Triple length = c.adjusted ? Triple{1, 2, 189} : Triple{0, 0, 200};
+        for (const Triple& t : g_play.turned)
+            ExpectTriple(t, asked);
+        const double* v = CurrentChannelState().toolLengthVector;
+        ExpectTriple({v[0], v[1], v[2]}, length);
+    }
+}
+
+// The station transform turns the tool length before the pivot is added: here (0, 0, 100) onto X.
+TEST_F(StationLengthTest, TheStationTransformTurnsTheLengthFirst) {
+    NcMachineSettings& m = GetNcMachineSettings();
+    m.pivot = Xyz{1, 2, 3};
+    m.pivotLength = std::sqrt(14.0);
+    StationTransform& st = GetFixedHeadPosture(CurrentRoutineIndex());
+    const double quarter[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    std::copy(std::begin(quarter), std::end(quarter), st.matrix);
+    for (const int16_t flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        g_play = PlaybackLog{};
+        st.flag = flag;
+        std::vector<double> w = ToolState({0, 0, 0}, {0, 30, 0}, 30, 1511, {0, 0, 100});
+        w[20] = 7;
+        double from[3] = {0, 0, 0};
+        PlayToolStateMove(w.data(), 0, 3, from);
+        ASSERT_EQ(g_play.turned.size(), 1u);
+        ExpectTriple(g_play.turned[0], flag ? Triple{101, 2, -4} : Triple{1, 2, 96});
+        const double* v = CurrentChannelState().toolLengthVector;
+        ExpectTriple({v[0], v[1], v[2]}, flag ? Triple{201, 2, -11} : Triple{1, 2, 189});
+    }
+}
+
+// A long index-table move shows the tool only on every third part of its sub-steps and on the
+// last one, so that drawing stays cheap; the display flags are back after every sub-step.
+TEST_F(RotaryPlaybackTest, ALongIndexTableMoveHidesTheToolOnMostSubSteps) {
+    struct Case {
+        double step; // of a 60 degree turn
+        std::vector<size_t> shown;
+    };
+    const Case cases[] = {
+        {5, {4, 8, 11}}, {6, {4, 7, 9}}, {15, {2, 3}}, {20, {0, 1, 2}}, {60, {0}},
+    };
+    GuiSimSettings& sim = GetGuiSimSettings();
+    const uint16_t kept = sim.toolShow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        g_play = PlaybackLog{};
+        sim.toolShow = 23;
+        std::vector<double> w(14, 0.0);
+        w[0] = 12, w[5] = 60, w[9] = c.step;
+        double from[3] = {0, 0, 0};
+        PlayIndexTableMove(w.data(), 1, 3, from);
+        std::vector<size_t> shown;
+        for (size_t i = 0; i < g_play.toolShown.size(); ++i) {
+            if (g_play.toolShown[i] == 23) shown.push_back(i);
+            else EXPECT_EQ(g_play.toolShown[i], 16) << "only the tool, holder and attachment bits go";
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(sim.toolShow, 23);
+    }
+    sim.toolShow = kept;
+}
+
+// After the sub-steps of a move the tool-trace display gets the tool's circle at the end point for
+// an odd head type below 16 (besides those the segments leave); a single-shot record leaves none.
+TEST_F(RotaryPlaybackTest, MovesOfAnOddHeadTypeLeaveATraceCircleAtTheEnd) {
+    struct Case {
+        const char* name;
+        int kind; // 16 tool state, 14 index head, 15 index table
+        int16_t headType;
+        size_t circles;
+    };
+    const Case cases[] = {
+        {"tool state", 16, 1, 3 + 1},   {"tool state, even type", 16, 0, 0}, {"tool state, type 17", 16, 17, 0},
+        {"index head", 14, 5, 1 + 1},   {"index head, even type", 14, 2, 0}, {"index table", 15, 15, 3 + 1},
+        {"index table, type 16", 15, 16, 0},
+    };
+    SetToolTraceCircle(KeepCircle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_play = PlaybackLog{};
+        std::vector<double> w(21, 0.0);
+        w[0] = 9, w[1] = 6;
+        double from[3] = {0, 0, 0};
+        if (c.kind == 16) {
+            w[5] = 45, w[6] = 15;
+            PlayToolStateMove(w.data(), c.headType, 3, from);
+        } else if (c.kind == 14) {
+            w[5] = 45, w[9] = 15;
+            PlayIndexHeadMove(w.data(), c.headType, 3, from);
+        } else {
+            w[5] = 45, w[9] = 15;
+            PlayIndexTableMove(w.data(), c.headType, 3, from);
+        }
+        ASSERT_EQ(g_play.circles.size(), c.circles);
+        if (!g_play.circles.empty()) ExpectTriple(g_play.circles.back(), {9, 6, 0});
+    }
+    g_play = PlaybackLog{};
+    std::vector<double> once = ToolState({9, 6, 0}, {0, 0, 30}, 0);
+    double from[3] = {0, 0, 0};
+    PlayToolStateMove(once.data(), 1, 3, from);
+    EXPECT_TRUE(g_play.circles.empty()) << "single shot";
+    SetToolTraceCircle(nullptr);
 }
 
 } // namespace
