@@ -6,6 +6,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/motion/ToolChange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -16,6 +17,10 @@ constexpr size_t kGeneratedBlockLength = 128;
 std::wstring& GeneratedBlock() {
     return GetControllerSelection().secondaryText;
 }
+
+// The T word of the generated block is a tool group line (T gg oo, from TG or OG), not a TL
+// number: only the word's writer tells "T1200" of TG=12 from that of TL=1200.
+bool g_toolGroupLine = false;
 
 // The value's integer part for a "%ld" word; values no integer holds give 0 rather than undefined
 // behaviour.
@@ -69,13 +74,26 @@ bool ConvertVardat::operator()(const vardats* record) {
 
 void ConvertVardatToolGroup::Convert(const vardats& record) {
     GeneratedBlock() = Bounded(kGeneratedBlockLength, L"T%02ld00\n", Truncated(record.value));
+    g_toolGroupLine = true;
 }
 
 void ConvertVardatOffsetGroup::Convert(const vardats& record) {
     std::wstring& block = GeneratedBlock();
+    const bool groupLine = g_toolGroupLine;
+    g_toolGroupLine = true;
     if (!block.empty() && block[0] == L'T') {
-        // The two digits replace what follows "Tgg".
-        block = block.substr(0, 3) + Bounded(kGeneratedBlockLength - 3, L"%02ld\n", Truncated(record.value));
+        // The two digits follow the whole group, of any width: on a tool group line they replace
+        // its last two digits, a TL number (its whole part, at least two digits) is the group.
+        // The words behind the T word stay.
+        const size_t end = std::min(block.find_first_of(L" \n"), block.size());
+        std::wstring group = block.substr(1, end - 1);
+        group.erase(std::min(group.find(L'.'), group.size()));
+        if (groupLine) group.erase(group.size() >= 2 ? group.size() - 2 : 0);
+        if (group.size() < 2) group.insert(0, 2 - group.size(), L'0');
+        std::wstring rest = block.substr(end);
+        if (rest.empty() || rest.back() != L'\n') rest += L'\n';
+        block = Cut(L"T" + group + Bounded(kGeneratedBlockLength, L"%02ld", Truncated(record.value)) + rest,
+                    kGeneratedBlockLength);
         return;
     }
     block = Bounded(kGeneratedBlockLength, L"T%02ld%02ld\n",
@@ -83,6 +101,7 @@ void ConvertVardatOffsetGroup::Convert(const vardats& record) {
 }
 
 void ConvertVardatToolNumber::Convert(const vardats& record) {
+    g_toolGroupLine = false;
     GeneratedBlock() = record.attribute != 0
                            ? Bounded(kGeneratedBlockLength, L"T%.2lf\n", record.value)
                            : Bounded(kGeneratedBlockLength, L"T%ld\n", Truncated(record.value));

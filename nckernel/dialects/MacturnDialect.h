@@ -130,6 +130,9 @@ struct MacturnState {
     int32_t pendingPattern = 0;
     int16_t copyPending = 0;
     int16_t copyEndPending = 0;
+    // The pending T line is a tool group line (T gg oo, from TG or OG), not a TL number: only the
+    // line's writer tells "T1200" of TG=12 from that of TL=1200.
+    bool toolGroupLine = false;
     std::unique_ptr<MacturnCopyRecord> copy;
     void* latheCycle = nullptr;
     OspDialect dialect = OspDialect::Macturn;

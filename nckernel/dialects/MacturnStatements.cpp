@@ -325,28 +325,36 @@ bool ConvertToWords(const std::wstring& name, const vardats& v) {
     if (IsMultus() && name == L"TG") {
         // The tool group: T gg 00.
         SetInsertedBlock(FormatInteger(L"T%02ld00\n", ToolLineNumber(v.value)));
+        GetMacturnState().toolGroupLine = true;
         return true;
     }
     if (IsMultus() && name == L"OG") {
-        // The offset group: the two digits after a pending T gg, else after the active tool. A
-        // shorter T word (TL=5) is its group in two digits; the words after it stay on the line.
+        // The offset group: the last two digits of a pending tool group line (a group of any
+        // width), else two digits after the number of a pending TL line (its whole part, at least
+        // two digits) or after the active tool. The words after the T word stay on the line.
+        MacturnState& st = GetMacturnState();
         const std::wstring& waiting = InsertedBlock();
         if (!waiting.empty() && waiting[0] == L'T') {
             const size_t end = std::min(waiting.find_first_of(L" \n"), waiting.size());
-            std::wstring group = waiting.substr(1, std::min<size_t>(end - 1, 2));
-            group.insert(0, 2 - group.size(), L'0');
+            std::wstring group = waiting.substr(1, end - 1);
+            group.erase(std::min(group.find(L'.'), group.size()));
+            if (st.toolGroupLine) group.erase(group.size() >= 2 ? group.size() - 2 : 0);
+            if (group.size() < 2) group.insert(0, 2 - group.size(), L'0');
             std::wstring rest = waiting.substr(end);
             if (rest.empty() || rest.back() != L'\n') rest += L'\n';
             SetInsertedBlock(L"T" + group + FormatInteger(L"%02ld", ToolLineNumber(v.value)) + rest);
+            st.toolGroupLine = true;
             return true;
         }
         wchar_t buffer[kMacturnInsertedBlockLength];
         FormatWideString(buffer, kMacturnInsertedBlockLength, L"T%02ld%02ld\n",
                          static_cast<long>(GetToolSelectionState().ToolNumber), ToolLineNumber(v.value));
         SetInsertedBlock(buffer);
+        st.toolGroupLine = true;
         return true;
     }
     if (name == L"TL") {
+        GetMacturnState().toolGroupLine = false;
         // A value no integer holds is written out whole: the T address then rejects it.
         const bool fits = std::fabs(v.value) < 2147483647.0;
         std::wstring t = point  ? Format(L"T%.2lf", v.value)
@@ -1005,6 +1013,7 @@ void SetUpMacturnStatements() {
 
 void ResetMacturnStatements() {
     MacturnState& st = GetMacturnState();
+    st.toolGroupLine = false;
     st.copy.reset();
     st.ospSyntax = 0;
     st.copyPending = 0;

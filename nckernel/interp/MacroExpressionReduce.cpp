@@ -86,6 +86,24 @@ bool DomainError() {
     return false;
 }
 
+// The inverse of DecimalToBcd: each 4-bit group of the integer part is one decimal digit (0x123
+// gives 123). A negative value or a group above 9 is no BCD value: the controller alarms.
+bool BcdToDecimal(double v, double& out) {
+    if (!(v >= 0.0) || !std::isfinite(v)) return DomainError();
+    double n = std::trunc(v);
+    double result = 0.0;
+    double weight = 1.0;
+    while (n >= 1.0 && std::isfinite(n)) {
+        const double digit = std::fmod(n, 16.0);
+        if (digit > 9.0) return DomainError();
+        result += digit * weight;
+        weight *= 10.0;
+        n = std::floor(n / 16.0);
+    }
+    out = result;
+    return true;
+}
+
 bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
     const MacroExpressionDialect& d = GetMacroExpressionDialect();
     switch (code) {
@@ -114,6 +132,8 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
         v = std::fabs(a);
         break;
     case 9:
+        if (!BcdToDecimal(a, v)) return false;
+        break;
     case 10:
         v = DecimalToBcd(a);
         break;

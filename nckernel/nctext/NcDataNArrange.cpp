@@ -30,6 +30,9 @@ bool IsDigit(wchar_t c) {
 bool IsSign(wchar_t c) {
     return c == L'+' || c == L'-';
 }
+bool IsLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
 // "N" and the lowest digits of n; leading zeros only when asked for or when n is too long.
 std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s) {
@@ -56,12 +59,22 @@ public:
     Renumberer(const NArrangeSetting& s, std::wstring pnum, CQxFile& out)
         : m_s(s), m_pnum(std::move(pnum)), m_out(out) {
         m_n = s.start;
+        // Only where sequences go by label is an N followed by letters a label, and an O followed
+        // by a name a program head; elsewhere such words (NORM, OFFN=1) are ordinary.
+        const NcProgramNaming& naming = GetNcProgramNaming();
+        m_labels = naming.sequenceMode != 0;
+        m_namedHeads = m_labels && naming.namingMode != 0;
     }
 
     void Run(const wchar_t* t, int64_t first, int64_t end) {
         for (int64_t i = first; i < end; ++i) {
             const wchar_t c = t[i];
             const wchar_t next = i + 1 < end ? t[i + 1] : 0;
+            // A block headed by a label or a program name keeps that word first: an N word in front
+            // would rename the label or turn the program head into an ordinary block.
+            if (m_needN && m_labels && c != L'(' && c != L'/' && c != L'\n' && c != L'%' &&
+                StartsWithName(t, i, end))
+                m_needN = false;
             if (c == L'(') {
                 // The comment is copied as it stands. One left open at its block end stops there,
                 // so the following blocks are still renumbered and nothing is lost.
@@ -106,6 +119,18 @@ public:
     }
 
 private:
+    // The block's first word, after blanks, is a label (N and a letter) or a program name (the
+    // program address, then a letter or "_").
+    bool StartsWithName(const wchar_t* t, int64_t i, int64_t end) const {
+        while (i < end && (t[i] == L' ' || t[i] == L'\t'))
+            ++i;
+        if (i + 1 >= end) return false;
+        const wchar_t c = t[i];
+        const wchar_t next = t[i + 1];
+        if (c == L'N') return IsLetter(next);
+        return m_namedHeads && m_pnum.find(c) != std::wstring::npos && (IsLetter(next) || next == L'_');
+    }
+
     void TakeProgramNumber() {
         if (m_inO && m_s.numberFromProgram == 1) m_n = m_p;
     }
@@ -153,6 +178,8 @@ private:
     bool m_needN = true;
     bool m_inN = false;
     bool m_inO = false;
+    bool m_labels = false;
+    bool m_namedHeads = false;
 };
 
 } // namespace

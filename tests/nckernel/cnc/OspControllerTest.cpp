@@ -617,6 +617,14 @@ TEST(OspConverters, TextsOfTheSpecialNames) {
         {{{L"TG", 12.9}}, 0, 0, L"T1200\n"},
         {{{L"TG", 123}}, 0, 0, L"T12300\n"},
         {{{L"TG", 2}, {L"OG", 4}}, 0, 0, L"T0204\n"},
+        // The offset group takes the last two digits of a tool group line of any width, follows
+        // the number of a TL line, and keeps a B word behind the T word.
+        {{{L"TG", 123}, {L"OG", 4}}, 0, 0, L"T12304\n"},
+        {{{L"TL", 3}, {L"OG", 4}}, 0, 0, L"T0304\n"},
+        {{{L"TL", 3}, {L"OG", 4}}, 1, 0, L"T0304\n"},
+        {{{L"TL", 123}, {L"OG", 4}}, 0, 0, L"T12304\n"},
+        {{{L"TG", 5}, {L"BA", 30}, {L"OG", 4}}, 0, 0, L"T0504 B30.\n"},
+        {{{L"TG", 5}, {L"OG", 3}, {L"OG", 4}}, 0, 0, L"T0504\n"},
         {{{L"OG", 4}}, 0, 15, L"T1504\n"},
         {{{L"TL", 3}}, 0, 0, L"T3\n"},
         {{{L"TL", 3}}, 1, 0, L"T3.00\n"},

@@ -158,6 +158,9 @@ TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
         {"TL=12.5 OG=4\n", {L"T1204"}},
         {"TG=2 BT=1 OG=3\n", {L"T203 B90"}},
         {"TL=5 BA=45 OG=3\n", {L"T503 B45"}},
+        // A real-form TL line gives its whole part.
+        {"TL=3.5 OG=4\n", {L"T304"}},
+        {"TG=5 OG=3 OG=4\n", {L"T504"}},
         {"MT=4\n", {}},
     };
     for (const auto& c : cases) {
@@ -175,6 +178,38 @@ TEST_F(MultusKernel, ToolGroupAndOffsetGroupLines) {
     g_multusToolLines.clear();
     Run("TG=5\nM30\n");
     EXPECT_TRUE(g_multusToolLines.empty());
+}
+
+// A machine whose T word holds six digits.
+class MultusWideToolKernel : public MultusKernel {
+protected:
+    const wchar_t* AddressLine() override {
+        return L"G3.1M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P5.0L4.0O4.0/"
+               L"A4.3B4.3C4.3D4.0E4.0H4.0Q4.3S5.0T6.2U4.3V4.3W4.3";
+    }
+};
+
+// A tool group of three digits keeps all of them in front of the offset group, from TG as from TL.
+TEST_F(MultusWideToolKernel, OffsetGroupAfterAGroupOfThreeDigits) {
+    testmachine::Define(L"TOOL_NUMBER", L"T", RecordMultusToolLine);
+    testmachine::Define(L"B_AXIS", L"B", RecordMultusToolLine);
+    const struct {
+        const char* program;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"TG=123 OG=4\n", {L"T12304"}},
+        {"TL=123 OG=4\n", {L"T12304"}},
+        {"TG=123 BT=1 OG=4\n", {L"T12304 B90"}},
+        {"TL=1200 OG=4\n", {L"T120004"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        g_multusToolLines.clear();
+        ClearMessageList(0);
+        Run(std::string(c.program) + "M30\n");
+        EXPECT_EQ(g_multusToolLines, c.lines);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 // DA takes the radius offset numbered by the active tool; DA= is a named variable.

@@ -74,8 +74,8 @@ TEST_F(MacroExpressionTest, ValuesOfWellFormedExpressions) {
         {L"ATAN[1,1]", 45, 1},
         {L"ATAN[1]/[1]", 45, 1},
         {L"ATAN[-1]/[-1]", -135, 1},
-        {L"BIN[123]", 291, 1},
         {L"BCD[123]", 291, 1},
+        {L"BIN[291]", 123, 1},
         {L"ROUND[1.25]", 1.5, 0.5},
         {L"ROUND[-1.25]", -1.5, 0.5},
         {L"ROUND[1.2]", 1.0, 0.5},
@@ -153,6 +153,44 @@ TEST_F(MacroExpressionTest, NoNanOrInfinityLeaves) {
     const MacroExprResult r = Eval(L"#6*#6");
     EXPECT_EQ(r.error, -90);
     EXPECT_EQ(r.value, 0.0);
+}
+
+// BCD packs decimal digits into 4-bit groups and BIN unpacks them again; a value whose groups are
+// not all decimal digits, or a negative one, is no BCD value and stops the expression.
+TEST_F(MacroExpressionTest, BinaryCodedDecimalBothWays) {
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {L"BCD[0]", 0},          {L"BIN[0]", 0},          {L"BCD[9]", 9},
+        {L"BIN[9]", 9},          {L"BCD[10]", 16},        {L"BIN[16]", 10},
+        {L"BCD[99]", 153},       {L"BIN[153]", 99},       {L"BCD[1234]", 4660},
+        {L"BIN[4660]", 1234},    {L"BIN[291.7]", 123},    {L"BCD[99999999]", 2576980377.0},
+        {L"BIN[2576980377]", 99999999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_EQ(r.value, c.value);
+    }
+    for (const int x : {0, 1, 7, 10, 45, 100, 909, 2024, 65535, 123456, 9876543}) {
+        const std::wstring text = L"BIN[BCD[" + std::to_wstring(x) + L"]]";
+        SCOPED_TRACE(testing::PrintToString(text));
+        const MacroExprResult r = Eval(text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_EQ(r.value, x);
+    }
+    for (const wchar_t* text : {L"BIN[10]", L"BIN[250]", L"BIN[4096+15]", L"BIN[-1]", L"BIN[-291]"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        ClearMessageList(0);
+        const MacroExprResult r = Eval(text);
+        EXPECT_EQ(r.error, -90);
+        EXPECT_EQ(r.value, 0.0);
+        const NcMessageNode* first = FindMessageBySerial(1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->msg.code, -2513);
+    }
 }
 
 TEST_F(MacroExpressionTest, SquareRootOfANegativeIsZeroWithAMessage) {

@@ -323,6 +323,38 @@ TEST_F(RenumberTest, SettingsCases) {
     EXPECT_EQ(store.DoNArrange(0, 3), -1);
 }
 
+// Where programs and sequences go by label (OMAIN, NLOOP), such a word heads its block: an N word in
+// front of it would turn the program head into an ordinary block and the label into another name.
+// Elsewhere an O or N followed by letters is an ordinary word (OFFN=1, NORM) and its block is
+// numbered.
+TEST_F(RenumberTest, ProgramNamesAndLabelsKeepTheirBlocks) {
+    struct Case {
+        int namingMode, sequenceMode;
+        const char* text;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {1,
+         1,
+         "OMAIN\nG0X0\nNLOOP G1X10\n  NEND G0\n/NSKIP G1\nN50G1\nGOTO NLOOP\n(C)NTOP M2\nO_SUB\nM99\n",
+         {L"OMAIN", L"N0001G0X0", L"NLOOP G1X10", L"  NEND G0", L"/NSKIP G1", L"N0002G1", L"N0003GOTO NLOOP",
+          L"(C)NTOP M2", L"O_SUB", L"N0004M99"}},
+        {1, 0, "OFFN=1\nNORM\n G1\n", {L"N0001OFFN=1", L"N0002NORM", L"N0003 G1"}},
+        {0, 0, "O12\nNORM\nG1\n", {L"O12", L"N0012NORM", L"N0013G1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store.Initialize();
+        GetNcProgramNaming().namingMode = c.namingMode;
+        GetNcProgramNaming().sequenceMode = c.sequenceMode;
+        LoadProgram(c.text);
+        Settings(4, 1, 1, 1, 1);
+        ASSERT_EQ(store.DoNArrange(0, 0), 0);
+        EXPECT_EQ(Lines(), c.lines);
+    }
+    GetNcProgramNaming().namingMode = 0;
+    GetNcProgramNaming().sequenceMode = 0;
+}
+
 // Renumbering goes through a code page 932 file: a character without a code there would come back
 // as another one. The program is left as it was and the failure is posted.
 TEST_F(RenumberTest, ACharacterWithoutACodeLeavesTheProgramAsItWas) {
