@@ -42,6 +42,8 @@ namespace {
 
 MotionReplayState g_replay;
 CuttingDispatch g_dispatch = nullptr;
+RevolutionSamplingQuery g_arcSampling = nullptr;
+ArcLoadSampler g_arcSampler = nullptr;
 double g_previousDirection[3] = {};
 double g_runStartWork[3] = {};
 double g_runStartShift[3] = {};
@@ -288,6 +290,11 @@ void SetCuttingDispatch(CuttingDispatch dispatch) {
     g_dispatch = dispatch;
 }
 
+void SetArcLoadSampling(RevolutionSamplingQuery query, ArcLoadSampler sampler) {
+    g_arcSampling = query;
+    g_arcSampler = sampler;
+}
+
 int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, double centreU, double centreV,
                    double endW, double turns, int multiTurn, double radiusPerTurn, double leadPerTurn,
                    int motionKind, int pathClass) {
@@ -335,10 +342,42 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     g_replay.arcEnd = end;
     GetMoveDivisionSettings().arcSpan = end - start;
 
+    // The load of a cutting arc sampled once per spindle revolution; the silent scan cuts nothing.
+    RevolutionSampling sampling;
+    if (motionKind == 3 && g_arcSampling && g_arcSampler && g_dispatch && RunMode() != 1205)
+        sampling = g_arcSampling();
+    if (sampling.on && !(sampling.step > 0.0)) {
+        PostNcMessage(-1205, 0, site, 0);
+        sampling.on = false;
+    }
+
     const double A = end - start;
-    const double step = kTwoPi / GetArcDivision(r1);
+    double step = kTwoPi / GetArcDivision(r1);
     const double helixRate = std::fabs(A) > 1e-10 ? dW / A : 0.0;
     const double spiralRate = std::fabs(A) > 1e-10 ? dr / A : 0.0;
+    // Points between two samples: the step divides one revolution's angle evenly, so that every
+    // k-th point ends a revolution.
+    int k = 1;
+    double sampleStart[3];
+    if (sampling.on) {
+        const double a = sampling.step / r1;
+        // In doubles: a tiny feed per revolution gives more revolutions than an int holds.
+        const double revolutions = std::floor(std::fabs(A / a));
+        if (revolutions + 1.0 < GetMoveDivisionSettings().pointBufferSize - 1.0) {
+            if (step < a) {
+                const double points = std::floor(a / step) + 1.0;
+                k = points < 1e9 ? static_cast<int>(points) : 1000000000;
+                step = a / k;
+            } else {
+                step = a;
+            }
+            std::copy_n(cur, 3, sampleStart);
+            g_arcSampler(nullptr, sampleStart);
+        } else {
+            PostNcMessage(-7016, 0, site | (3L << 24), 0);
+            sampling.on = false;
+        }
+    }
     if (multiTurn != 0 && RunMode() != 0) {
         const double q = std::fabs(A / kTwoPi);
         if (std::fabs(radiusPerTurn) >= 1e-10 && std::fabs(dr - q * radiusPerTurn) >= 1e-10)
@@ -360,10 +399,12 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     double last[3];
     last[p.u] = endU, last[p.v] = endV, last[p.w] = w0 + dW;
     g_replay.arcKind = ArcKindOf(clockwise, planeCode);
+    g_replay.arcLoadSampled = sampling.on ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
         g_replay.arcFrom[i] = cur[i];
         g_replay.arcTo[i] = last[i];
     }
+    int sinceSample = 0;
     for (int j = 1; j < count; ++j) {
         const double t = clockwise ? start - j * step : start + j * step;
         const double r = std::fabs(dr) > 1e-10 ? r1 + (t - start) * spiralRate : r1;
@@ -372,10 +413,17 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         point[p.v] = centreV + r * std::sin(t);
         point[p.w] = std::fabs(dW) > 1e-10 ? w0 + (t - start) * helixRate : w0;
         Dispatch(point, motionKind, pathClass, 0);
+        if (sampling.on && ++sinceSample == k) {
+            g_arcSampler(sampleStart, point);
+            std::copy_n(point, 3, sampleStart);
+            sinceSample = 0;
+        }
         ++g_replay.segmentIndex;
     }
     Dispatch(last, motionKind, pathClass, 0x80);
+    if (sampling.on) g_arcSampler(sampleStart, last);
     g_replay.arcKind = 0;
+    g_replay.arcLoadSampled = 0;
     for (int i = 0; i < 3; ++i)
         cur[i] = last[i];
     return 0;

@@ -3,6 +3,8 @@
 // Carrying out motion records: the consumer of the record stream and of motion-file scans, the
 // arc interpolators and the run totals of every move.
 
+#include "nckernel/interp/MoveDivision.h"
+
 #include <cstdint>
 #include <string>
 
@@ -44,6 +46,9 @@ struct MotionReplayState {
     // counter-clockwise), start and end; 0 between arcs and for an arc too small to turn about.
     int32_t arcKind = 0;
     double arcFrom[3] = {}, arcTo[3] = {};
+    // Set while that arc's load is sampled per spindle revolution: its points are cut without a
+    // load record of their own.
+    int16_t arcLoadSampled = 0;
 };
 
 MotionReplayState& GetMotionReplayState();
@@ -58,6 +63,12 @@ void RestartReplayShifts();
 // through the interpreter's SegmentLinearMove.
 using CuttingDispatch = void (*)(const double point[3], int motionKind, int pathClass, int endMark);
 void SetCuttingDispatch(CuttingDispatch dispatch);
+// Per-revolution load sampling of cutting arcs, installed with the cutting dispatch: the query says
+// whether the load is sampled and gives the feed per revolution. The sampler records the load of
+// the piece of the arc from `from` to `to` (program points) and starts the next piece's cut volume
+// from nothing; with `from` null it only starts the first piece.
+using ArcLoadSampler = void (*)(const double* from, const double* to);
+void SetArcLoadSampling(RevolutionSamplingQuery query, ArcLoadSampler sampler);
 
 // The record stream's consumer: reads the staged record from the motion buffer.
 void ApplyMotionRecord(int kind, int motionKind, int pathClass);

@@ -205,8 +205,20 @@ void StepCutter(const double from[3], const double to[3], int motionKind, int pa
 
 void ArcPoint(const double point[3], int motionKind, int pathClass, int /*endMark*/) {
     const qxpos end{point[0], point[1], point[2]};
-    CutSegment(g_programPrevious, end, motionKind, pathClass);
+    if (GetMotionReplayState().arcLoadSampled != 0) {
+        // The cut volume gathers over the revolution: the arc's sampler records it.
+        FillMoveInfo(pathClass);
+        CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
+    } else {
+        CutSegment(g_programPrevious, end, motionKind, pathClass);
+    }
     g_programPrevious = end;
+}
+
+void SampleArcLoad(const double* from, const double* to) {
+    if (from != nullptr && RecordsLoad(3))
+        UpdateCuttingLoadForMove(qxpos{from[0], from[1], from[2]}, qxpos{to[0], to[1], to[2]}, nullptr);
+    InitStockCutVolume(nullptr);
 }
 
 // A move that met a tool, holder, attachment or jig collision is drawn in the alarm colour and marks
@@ -400,4 +412,5 @@ void InstallStockCutDispatch() {
     SetMoveStepCutter(StepCutter);
     SetCuttingDispatch(ArcPoint);
     SetRevolutionSamplingQuery(SampleRevolutions);
+    SetArcLoadSampling(SampleRevolutions, SampleArcLoad);
 }

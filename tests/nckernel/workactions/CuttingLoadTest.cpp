@@ -538,8 +538,8 @@ TEST_F(CuttingLoadTest, HelixRecordsThePlaneArcAtTheFeed) {
 // Sampled per revolution, the slot's feed moves at F2000 and S1000 are recorded 2 mm (one turn of
 // 0.06 s) at a time, the last piece of each move taking what is left: the plunge of 10 in 5 records,
 // X5 (15 long) in 8, X50 (45 long) in 23. Each move's records hold what the move removes unsampled.
-// The arc is recorded by its interpolated points as without sampling; the tool's and the run's totals
-// hold every record.
+// The half turn of radius 10 is sampled too: 0.2 rad a turn, 15 of them and what is left; the tool's
+// and the run's totals hold every record.
 TEST_F(CuttingLoadTest, PerRevolutionSamplingRecordsEachRevolution) {
     const std::string program = "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS1000 M03\nG00 X-10. Y50. Z5.\n"
                                 "G01 Z-5. F2000\nX5.\nX50.\nG03 X70. Y50. R10.\nG00 Z50.\nM30\n";
@@ -589,7 +589,7 @@ TEST_F(CuttingLoadTest, PerRevolutionSamplingRecordsEachRevolution) {
             EXPECT_NEAR(v, unsampled, 2e-3 * unsampled + 1e-6) << v;
         }
         ASSERT_EQ(blocks.back().block, arc);
-        EXPECT_EQ(blocks.back().records.size(), whole.back().records.size());
+        EXPECT_EQ(blocks.back().records.size(), 16u);
         double recorded = 0;
         for (const LoadBlockRecords& b : blocks)
             recorded += Sum(b.records, &CuttingLoadRecord::volume);
