@@ -56,7 +56,7 @@ protected:
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
         std::string machine = ReadBytes(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch");
-        machine += "\nSELECT_WORK53 G53\n";
+        machine += "\nSELECT_WORK53 G53\nSKIP_MOVE G31\n";
         ASSERT_EQ(samplemill::SetUp(0x20, WriteFile("mill_works.mch", machine)), 0);
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\nT10 DRILL 8 60 2.403701\r\n").c_str(),
                                false),
@@ -170,6 +170,19 @@ TEST_F(MillWorkOffsetCutTest, AHoleUnderAWorkOffsetIsListedInEachCoordinateMode)
         EXPECT_NEAR(at.y, 50, 1e-9);
     }
     guiSetCoord(kept);
+}
+
+// The touch search of a skip move meets the work where the cut does: under G55 X100 the D10 tool at
+// Z-5 and Y50 skips from program X-30 (machine X70) toward X50 and touches the box over X100-200 with
+// its side at machine X95, program X-5. Searched without the offset, it would reach X50 untouched.
+TEST_F(MillWorkOffsetCutTest, ASkipMoveTouchesTheWorkWhereTheCutMeetsIt) {
+    LoadBox(0, 100);
+    WorkCoordinateTable()[3].offset[0] = 100; // G55
+    LoadText("O0001\nG90 G55 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-30. Y50. Z5.\nG01 Z-5. F500\n"
+             "G31 X50. F100\nM30\n");
+    RunLoadedProgramFromOrigin();
+    EXPECT_NEAR(ProgramPosition()[0], -5, Pitch() + 1e-9);
+    EXPECT_NEAR(MachinePosition()[0], 95, Pitch() + 1e-9);
 }
 
 // Machine-coordinate blocks move as rapids, which cut nothing but are checked against the stock. With
