@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -31,13 +32,12 @@ NcWordSlot& Word(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
 }
 
-// The program-to-machine transform of the current channel (3 x 4, row by row), rounded to 6 decimals
-// as the contact search takes its points.
-qxpos ToMachine(const double p[3]) {
-    const double* m = CurrentChannelState().programTransform;
-    return qxpos{slRoundNum(m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3], -6),
-                 slRoundNum(m[4] * p[0] + m[5] * p[1] + m[6] * p[2] + m[7], -6),
-                 slRoundNum(m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11], -6)};
+// Where the tool meets the stocks at a program point, as the cut takes it (work offset and shifts
+// included), rounded to 6 decimals as the contact search takes its points.
+qxpos ToStock(const double p[3]) {
+    qxpos at{p[0], p[1], p[2]};
+    ProgramToStockPoint(&at);
+    return qxpos{slRoundNum(at.x, -6), slRoundNum(at.y, -6), slRoundNum(at.z, -6)};
 }
 
 // The probe reached its end without touching anything: text 9039 with the tool number as detail.
@@ -82,7 +82,7 @@ int OnCmd_SKIP_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() != 1205) {
         const bool withModel = IsMachineModelLoaded() && def != nullptr && def->FindOption(L"vm_comp") != 0;
         double fraction = 1.0;
-        FindSkipTouchFraction(ToMachine(start), ToMachine(end), &fraction, withModel);
+        FindSkipTouchFraction(ToStock(start), ToStock(end), &fraction, withModel);
         if (fraction < 1.0) {
             for (int i = 0; i < 3; ++i)
                 end[i] = start[i] - (start[i] - end[i]) * fraction;

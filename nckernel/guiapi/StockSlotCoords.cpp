@@ -62,9 +62,10 @@ const double* StockFrame(double* buffer) {
 } // namespace
 
 // Tool-path points come from the motion records, whose X the axis words have already made a radius.
-// The stocks stand in the work coordinates: an origin setting or a local shift moves the program
-// inside them, and the cut goes with the machine. The shift is the one the replayed position records
-// carry, so that a re-cut from the motion file cuts where the run did.
+// The stocks stand where their positions put them, relative to the machine origin offset, and the
+// tool meets them at its machine position: the work offset, the origin shift and the local offset
+// move the cut with the machine. The shift is the one the replayed position records carry, so that a
+// re-cut from the motion file cuts where the run did.
 void ProgramToStockPoint(qxpos* point) {
     if (point == nullptr) return;
     double buffer[16];

@@ -45,7 +45,6 @@ CuttingDispatch g_dispatch = nullptr;
 RevolutionSamplingQuery g_arcSampling = nullptr;
 ArcLoadSampler g_arcSampler = nullptr;
 double g_previousDirection[3] = {};
-double g_runStartWork[3] = {};
 double g_runStartShift[3] = {};
 
 // Values each record kind carries before its sequence number; -1 for a kind the replay does not know.
@@ -272,15 +271,12 @@ void ResetReplayPosition() {
 
 void StartReplayShifts() {
     const CoordinateState& cs = GetCoordinateState();
-    for (int i = 0; i < 3; ++i) {
-        g_runStartWork[i] = cs.WorkOffset[i];
-        g_runStartShift[i] = cs.OriginShift[i] + cs.LocalOffset[i];
-    }
+    for (int i = 0; i < 3; ++i)
+        g_runStartShift[i] = cs.WorkOffset[i] + cs.OriginShift[i] + cs.LocalOffset[i] - cs.MachineOriginShift[i];
     RestartReplayShifts();
 }
 
 void RestartReplayShifts() {
-    std::copy_n(g_runStartWork, 3, g_replay.workOffset);
     std::copy_n(g_runStartShift, 3, g_replay.stockShift);
     g_replay.workSelected = 0;
     g_replay.machineBlock = 0;
@@ -645,29 +641,20 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
             g_replay.current[i] = values[i];
         break;
     case 40: {
-        // The selection's position record says so when the block goes over to machine coordinates.
-        const bool toMachine =
-            g_replay.workSelected != 0 && (GetCurrentMotionHead().flags & kMofFlagMachineBlock) != 0;
-        if (toMachine && g_replay.machineBlock == 0)
-            std::copy_n(g_replay.stockShift, 3, g_replay.shiftBeforeMachine);
-        if (g_replay.workSelected != 0 && !toMachine && g_replay.machineBlock != 0) {
-            std::copy_n(g_replay.shiftBeforeMachine, 3, g_replay.stockShift);
-            g_replay.machineBlock = 0;
-        }
+        // The selection's position record says so when the block goes over to machine coordinates;
+        // the block's frame then stays until the next selection's record.
+        const bool selected = g_replay.workSelected != 0;
+        const bool toMachine = selected && (GetCurrentMotionHead().flags & kMofFlagMachineBlock) != 0;
+        if (selected && !toMachine) g_replay.machineBlock = 0;
+        const double* origin = GetCoordinateState().MachineOriginShift;
         for (int i = 0; i < 3; ++i) {
             g_replay.position[i] = values[i];
             g_replay.offsets[i] = values[6 + i];
-            if (!std::isfinite(values[6 + i])) continue;
-            if (toMachine) {
-                // The tool stays where it is: its point moves into the block's frame.
-                const double shift = values[6 + i] - g_replay.workOffset[i];
-                g_replay.current[i] += g_replay.stockShift[i] - shift;
-                g_replay.stockShift[i] = shift;
-            } else if (g_replay.workSelected != 0) {
-                g_replay.workOffset[i] = values[6 + i] - g_replay.stockShift[i];
-            } else if (g_replay.machineBlock == 0) {
-                g_replay.stockShift[i] = values[6 + i] - g_replay.workOffset[i];
-            }
+            if (!std::isfinite(values[6 + i]) || (g_replay.machineBlock != 0 && !toMachine)) continue;
+            const double shift = values[6 + i] - origin[i];
+            // Into machine coordinates the tool stays where it is: its point moves into the block's frame.
+            if (toMachine) g_replay.current[i] += g_replay.stockShift[i] - shift;
+            g_replay.stockShift[i] = shift;
         }
         if (toMachine) g_replay.machineBlock = 1;
         g_replay.workSelected = 0;

@@ -18,18 +18,17 @@ struct MotionReplayState {
     int32_t lengthCompMode = 1520;
     double position[3] = {}; // of the last position record
     double offsets[3] = {};
-    // The offset sum of the position records split in two: the work offset, in whose frame the
-    // stocks stand, and the origin and local shifts beyond it, which carry the cut with the machine.
-    // A work selection (4601) re-bases the work offset on the next position record; any other
-    // position record moves the shifts. Live runs and re-cuts both take them from the records.
-    double workOffset[3] = {};
+    // What a replayed program point needs beyond the machine origin shift, which the stock points
+    // carry already, to reach the machine position where the tool meets the stocks: the last
+    // position record's offset sum (work offset, origin shift and local offset) less that shift.
+    // Live runs and re-cuts both take it from the records.
     double stockShift[3] = {};
+    // A work selection (4601) came before the next position record.
     int16_t workSelected = 0;
-    // Machine coordinates for one block (its G53): the block's whole offset sum stands
-    // for the shift, against the unchanged work offset, so its points land where the machine goes;
-    // the shift before it comes back with the next selection.
+    // Machine coordinates for one block (its G53): the selection's position record moves the replayed
+    // point into the block's frame, so that the tool stays where the machine is and the block's
+    // points land where the machine goes; the next selection ends the block.
     int16_t machineBlock = 0;
-    double shiftBeforeMachine[3] = {};
     double toolType = 0.0; // 5015 value 0 of the tool in the spindle
     double toolValues[14] = {};
     // The tool's two parameter arrays (records 5125-5425).
@@ -54,9 +53,9 @@ struct MotionReplayState {
 MotionReplayState& GetMotionReplayState();
 // Interpreter reset: the replay stands at the program position and the totals' corner memory is cleared.
 void ResetReplayPosition();
-// Start of a run: the work offset and shifts in force, kept as the run's start for its re-cuts.
+// Start of a run: the offset sum in force, kept as the run's start for its re-cuts.
 void StartReplayShifts();
-// Start of a motion-file scan: the work offset and shifts back to those of the run's start.
+// Start of a motion-file scan: the shift back to that of the run's start.
 void RestartReplayShifts();
 
 // Where interpolated arc points go (the cutting dispatch); null drops them. Straight moves go

@@ -61,15 +61,6 @@ double MoveSpeed(int code) {
     return feed < 1e-5 ? kDefaultFeed : feed;
 }
 
-// The sum of the work offset, the origin shift and the local offset: what carries a program point
-// into the machine position.
-qxpos PositionOffsets() {
-    const CoordinateState& cs = GetCoordinateState();
-    return {cs.WorkOffset[0] + cs.OriginShift[0] + cs.LocalOffset[0],
-            cs.WorkOffset[1] + cs.OriginShift[1] + cs.LocalOffset[1],
-            cs.WorkOffset[2] + cs.OriginShift[2] + cs.LocalOffset[2]};
-}
-
 } // namespace
 
 qxpos ToolSettingPointVector() {
@@ -104,9 +95,8 @@ qxpos ToolSettingPointVector() {
 }
 
 qxpos MachineSpindlePoint(const qxpos& p) {
-    const qxpos shift = PositionOffsets();
     const qxpos tip = ToolSettingPointVector();
-    return {p.x + shift.x - tip.x, p.y + shift.y - tip.y, p.z + shift.z - tip.z};
+    return {p.x - tip.x, p.y - tip.y, p.z - tip.z};
 }
 
 MachineAnimationState& GetMachineAnimationState() {

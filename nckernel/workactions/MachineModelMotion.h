@@ -27,10 +27,10 @@ MachineAnimationState& GetMachineAnimationState();
 // The vector from the spindle's set point to the tool tip: a mounted mill tool's own setting offset
 // (as the machine model hangs the tool), else the kernel's tool-tip offset.
 qxpos ToolSettingPointVector();
-// Where the spindle's set point stands for a tool tip at `p` (the move's point in the coordinates
-// the stocks are placed in): p plus the work offset, origin shift and local offset, less the
+// Where the spindle's set point stands for a tool tip at `p` (the move's point where it meets the
+// stocks: its machine position, work offset, origin shift and local offset included): p less the
 // setting-point vector. These are the machine coordinates the model's axes take, as the initial
-// posture does (work offset included).
+// posture does.
 qxpos MachineSpindlePoint(const qxpos& p);
 // The move's machine coordinates (MachineSpindlePoint) become the targets of the channel's X, Y and
 // Z axes (each the last axis of its kinds in the channel's axis list, less the axis's origin); an

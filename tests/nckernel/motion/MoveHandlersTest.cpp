@@ -437,14 +437,21 @@ TEST_F(MoveHandlersTest, DwellSpindleCoolantAndSequenceNumbers) {
     EXPECT_EQ(GetMotionReplayState().spindleSpeed, 1200.0);
 }
 
-// The offset sum of the position records splits into the work offset the stocks stand in and the
-// shifts beyond it: the record after a work selection re-bases the work offset, any other one moves
-// the shifts. A scan of the motion file starts again from the run's start values.
-TEST_F(MoveHandlersTest, PositionRecordsSplitTheWorkOffsetFromTheShifts) {
-    GetCoordinateState().WorkOffset[0] = 100;
-    GetCoordinateState().LocalOffset[1] = 5;
+// The cut takes each position record's whole offset sum, less the machine origin shift the stock
+// points carry already; a work selection before the record changes nothing more. A scan of the motion
+// file starts again from the run's start values.
+TEST_F(MoveHandlersTest, PositionRecordsCarryTheWholeOffsetSumIntoTheCut) {
+    CoordinateState& cs = GetCoordinateState();
+    cs.MachineOriginShift[0] = 7;
+    cs.MachineOriginShift[2] = -3;
+    cs.WorkOffset[0] = 107;
+    cs.LocalOffset[1] = 5;
+    cs.OriginShift[2] = 2;
     StartReplayShifts();
     MotionReplayState& r = GetMotionReplayState();
+    const std::array<double, 3> start = {100, 5, 5};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(r.stockShift[i], start[static_cast<size_t>(i)]) << "run start, axis " << i;
     auto position = [](double x, double y, double z) {
         const double v[10] = {0, 0, 0, 0, 0, 1, x, y, z, 1520};
         ApplyMotionRecordValues(40, v, 10, 0, 0);
@@ -453,23 +460,21 @@ TEST_F(MoveHandlersTest, PositionRecordsSplitTheWorkOffsetFromTheShifts) {
     const struct {
         const char* what;
         bool selection;
-        std::array<double, 3> sum, work, shift;
+        std::array<double, 3> sum, shift;
     } steps[] = {
-        {"shift taken", false, {130, 25, 0}, {100, 0, 0}, {30, 25, 0}},
-        {"work selected", true, {230, 25, -7}, {200, 0, -7}, {30, 25, 0}},
-        {"shift dropped", false, {200, 0, -7}, {200, 0, -7}, {0, 0, 0}},
+        {"shift taken", false, {137, 25, 0}, {130, 25, 3}},
+        {"work selected", true, {237, 25, -7}, {230, 25, -4}},
+        {"shift dropped", false, {207, 0, -7}, {200, 0, -4}},
     };
     for (const auto& s : steps) {
         if (s.selection) select(3);
         position(s.sum[0], s.sum[1], s.sum[2]);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(r.workOffset[i], s.work[static_cast<size_t>(i)]) << s.what << " axis " << i;
+        for (int i = 0; i < 3; ++i)
             EXPECT_DOUBLE_EQ(r.stockShift[i], s.shift[static_cast<size_t>(i)]) << s.what << " axis " << i;
-        }
     }
     RestartReplayShifts();
-    EXPECT_DOUBLE_EQ(r.workOffset[0], 100);
-    EXPECT_DOUBLE_EQ(r.stockShift[1], 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(r.stockShift[i], start[static_cast<size_t>(i)]) << "scan start, axis " << i;
     EXPECT_EQ(r.workSelected, 0);
     GetCoordinateState() = CoordinateState{};
     StartReplayShifts();
