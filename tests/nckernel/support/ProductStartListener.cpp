@@ -4,11 +4,14 @@
 // the process starts: empty, and without a snapshot. Offsets an earlier test's program wrote would
 // move this test's moves, and a snapshot an earlier test's reset took would put its table back over
 // the offsets this test writes before its first reset. The first channel is current: the channel an
-// earlier test left would take every head chain of this one through that channel's head.
+// earlier test left would take every head chain of this one through that channel's head. The cut's
+// shift is that of no run: a test that cuts without running a program would otherwise cut where the
+// offsets of the last test's run put the tool.
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/motion/MotionReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@ class KernelProductStartListener : public ::testing::EmptyTestEventListener {
         ResetCoordinateState();
         ResetWorkCoordinateTable();
         InvalidateWorkTableSnapshot();
+        for (double& shift : GetMotionReplayState().stockShift) shift = 0.0;
     }
 };
 

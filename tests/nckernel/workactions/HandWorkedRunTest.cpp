@@ -260,7 +260,7 @@ TEST_F(HandWorkedRunTest, EachRunCutsEndsAndListsWhatWasWorkedOutByHand) {
     }
 }
 
-// A local coordinate system shifts the program inside the work coordinates the stock stands in: the
+// A local coordinate system shifts the program, and the cut with it (the work table is empty): the
 // slot programmed from (0, 20) to (40, 20) under a shift of (50, 50) runs from (50, 70) to (90, 70),
 // inside the box over X45-100 Y60-80: (40 x 10 + pi 5^2) x 5. Without the shift it would run outside.
 // Each program changes its shift before it ends: a re-cut of a fresh box from the run's motion file
