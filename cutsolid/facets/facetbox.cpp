@@ -169,10 +169,11 @@ long slGetNrmFacets(qxpos* out, const tagfacets* set, long index, wchar_t normal
 double slVolumeFacet(const SLfacet* mesh) {
     if (mesh == nullptr) return 0.0;
     double sum = 0.0;
-    for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count < 3) continue;
-        sum += Dot(p->vtx[0], Cross(p->vtx[1], p->vtx[2])) / 6.0;
-    }
+    // A face of more than three vertices is fanned from its first one: its first triangle alone
+    // leaves out the rest of the face.
+    for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
+        for (int i = 1; i + 1 < p->count; ++i)
+            sum += Dot(p->vtx[0], Cross(p->vtx[i], p->vtx[i + 1])) / 6.0;
     return std::fabs(sum);
 }
 
@@ -180,12 +181,12 @@ qxpos slGravityFacet(const SLfacet* mesh) {
     if (mesh == nullptr) return qxpos{0, 0, 0};
     qxpos moment{0, 0, 0};
     double total = 0.0;
-    for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count < 3) continue;
-        const double v = Dot(p->vtx[0], Cross(p->vtx[1], p->vtx[2])) / 6.0;
-        moment = Add(moment, Scale(Add(Add(p->vtx[0], p->vtx[1]), p->vtx[2]), v / 4.0));
-        total += v;
-    }
+    for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
+        for (int i = 1; i + 1 < p->count; ++i) { // fanned as for the volume
+            const double v = Dot(p->vtx[0], Cross(p->vtx[i], p->vtx[i + 1])) / 6.0;
+            moment = Add(moment, Scale(Add(Add(p->vtx[0], p->vtx[i]), p->vtx[i + 1]), v / 4.0));
+            total += v;
+        }
     if (total == 0.0) return qxpos{0, 0, 0}; // no enclosed volume: no centroid to divide out
     qxpos g = Scale(moment, 1.0 / total);
     if (std::fabs(g.x) < 1e-8) g.x = 0.0;

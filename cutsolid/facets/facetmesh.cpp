@@ -140,11 +140,22 @@ long slAddFacet(SLfacet* mesh, qxpos* vertices, qxpos* normals, long count, long
 tagfacetlist* slMoveSpaceFacetList3(SLfacet* mesh) {
     if (mesh == nullptr || mesh->head == nullptr) return nullptr;
     if (mesh->recycle != 0) {
-        tagfacetlist* last = mesh->head;
-        while (last->next != nullptr)
-            last = last->next;
-        last->next = mesh->spare;
-        mesh->spare = mesh->head;
+        // Reuse hands a polygon out as a triangle: one of another size (added before recycling began)
+        // would come back with its former extra vertices, so only triangles are kept, in list order.
+        tagfacetlist* kept = nullptr;
+        tagfacetlist** tail = &kept;
+        for (tagfacetlist* p = mesh->head; p != nullptr;) {
+            tagfacetlist* next = p->next;
+            if (p->count == 3) {
+                *tail = p;
+                tail = &p->next;
+            } else {
+                FreeFacetList(p);
+            }
+            p = next;
+        }
+        *tail = mesh->spare;
+        mesh->spare = kept;
     } else {
         FreeFacetChain(mesh->head);
     }

@@ -13,6 +13,8 @@ long slTransFacet(SLfacet* mesh, qxpos v) {
         for (int i = 0; i < p->count; ++i)
             p->vtx[i] = Add(p->vtx[i], v);
     mesh->sphereCenter = Add(mesh->sphereCenter, v);
+    // The tree's boxes were taken where the triangles were: kept, they would answer for that place.
+    ReleaseFacetTree(mesh->tree);
     return slSetMinMaxFacet(mesh);
 }
 
@@ -26,6 +28,7 @@ long slMultiM4x4Facet(SLfacet* mesh, tagSLm4x4s* m) {
         }
     }
     mesh->sphereCenter = TransformPoint(mesh->sphereCenter, *m);
+    ReleaseFacetTree(mesh->tree); // as for a shift
     return slSetMinMaxFacet(mesh);
 }
 
@@ -40,6 +43,8 @@ long slTransFacets(tagfacets* set, qxpos v) {
         }
     }
     set->sphereCenter = Add(set->sphereCenter, v);
+    // The tree's boxes were taken where the triangles were: kept, they would answer for that place.
+    ReleaseFacetTree(set->tree);
     return slSetMinMaxFacets(set);
 }
 
@@ -60,6 +65,7 @@ long slMultiM4x4Facets(tagfacets* set, const tagSLm4x4s* m) {
         }
     }
     set->sphereCenter = TransformPoint(set->sphereCenter, *m);
+    ReleaseFacetTree(set->tree); // as for a shift
     return slSetMinMaxFacets(set);
 }
 
@@ -70,6 +76,7 @@ long slScaleFacets(tagfacets* set, double s) {
         for (int32_t i = 0; i < set->blockSizes[b]; ++i)
             d[i] *= s;
     }
+    ReleaseFacetTree(set->tree); // as for a shift
     return slSetMinMaxFacets(set);
 }
 

@@ -44,6 +44,7 @@ struct FctReader {
     qxpos vtx[3]{};
     qxpos nrm[3]{};
     long colour = 0;
+    bool open = false; // after "loop", before its "endloop"
 };
 thread_local FctReader tFct;
 
@@ -68,6 +69,7 @@ bool HandleLine(tagSLitem* items, int count) {
     }
     case kLoop:
         tFct.vertices = tFct.normals = 0;
+        tFct.open = true;
         return true;
     case kEndLoop: {
         // A block with fewer than three vertices or normals would reuse an earlier triangle's values.
@@ -81,6 +83,7 @@ bool HandleLine(tagSLitem* items, int count) {
         poly->next = tFct.target->head;
         tFct.target->head = poly;
         tFct.vertices = tFct.normals = 0;
+        tFct.open = false;
         return true;
     }
     case kVertex: {
@@ -98,6 +101,7 @@ bool HandleLine(tagSLitem* items, int count) {
 
 long ReadFacetFCT(const wchar_t* path) {
     tFct.vertices = tFct.normals = 0;
+    tFct.open = false;
     CQxFile file(932);
     if (!file.Open(path, CQxFile::ModeRead)) return -5;
     std::wstring text;
@@ -123,6 +127,9 @@ long ReadFacetFCT(const wchar_t* path) {
         }
     }
     file.Close();
+    // A file that ends inside a block (or with values no "endloop" took) was cut short: its last
+    // triangle is missing, which a 0 would not tell.
+    if (result == 0 && (tFct.open || tFct.vertices != 0 || tFct.normals != 0)) result = -1;
     return result;
 }
 

@@ -62,15 +62,27 @@ long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
 long EmitLoop(StlRead& r) {
     const int n = r.next;
     r.next = 0; // a loop is delivered once, whatever closing lines follow
-    if (n < 3) return 0;
-    if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2])) return 0;
-    if (NotFinite(r.normal) || NotFinite(r.vtx[0]) || NotFinite(r.vtx[1]) || NotFinite(r.vtx[2])) return -14;
-    if (n == 3) return Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
+    if (n == 3) {
+        if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2])) return 0;
+        if (NotFinite(r.normal) || NotFinite(r.vtx[0]) || NotFinite(r.vtx[1]) || NotFinite(r.vtx[2]))
+            return -14;
+        return Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
+    }
     if (n == 4) {
-        if (NotFinite(r.vtx[3])) return -14;
-        const long first = Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
-        if (first != 0) return first;
-        return Deliver(r, r.vtx[0], r.vtx[2], r.vtx[3]);
+        // Each half is tested on its own: a loop closed on its first vertex, or one whose second vertex
+        // lies on its first edge, is one triangle; judged by the first half only it would give a
+        // sliver or leave a hole.
+        const bool firstFlat = IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2]);
+        const bool secondFlat = IsDegenerate(r.vtx[0], r.vtx[2], r.vtx[3]);
+        if (firstFlat && secondFlat) return 0;
+        if (NotFinite(r.normal) || NotFinite(r.vtx[0]) || NotFinite(r.vtx[1]) || NotFinite(r.vtx[2]) ||
+            NotFinite(r.vtx[3]))
+            return -14;
+        if (!firstFlat) {
+            const long first = Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
+            if (first != 0) return first;
+        }
+        return secondFlat ? 0 : Deliver(r, r.vtx[0], r.vtx[2], r.vtx[3]);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "cutsolid/facets/meshcheck.h"
@@ -230,6 +231,33 @@ TEST(FacetRecycling, EmptiedTrianglesComeBackClearedWithTheNewColour) {
     EXPECT_EQ(plain->spare, nullptr);
     slDestroyFacet(plain);
     slDestroyFacet(mesh);
+}
+
+// Polygons of other sizes in the list when it is emptied (added before recycling began, or ended with
+// slEndFacetList) are not kept: taken back, a quad or pentagon would come out as a "triangle" with its
+// former extra vertices.
+TEST(FacetRecycling, OnlyTrianglesAreKeptForReuse) {
+    for (long corners : {4L, 5L}) {
+        SLfacet* mesh = slCreateFacet();
+        std::vector<qxpos> ring;
+        for (long k = 0; k < corners; ++k)
+            ring.push_back(qxpos{std::cos(k * 1.25), std::sin(k * 1.25), 7});
+        qxpos up{0, 0, 1};
+        ASSERT_EQ(slAddFacet(mesh, ring.data(), &up, corners, 1, 0), 0);
+        meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+        slSetAttrFacet3(mesh);
+        slMoveSpaceFacetList3(mesh);
+        // Take back more polygons than there were triangles, so the kept non-triangle (if any) comes too.
+        for (int k = 0; k < 14; ++k) {
+            qxpos v[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+            ASSERT_EQ(slAddFacet(mesh, v, &up, 3, 2, 0), 0);
+        }
+        EXPECT_EQ(slGetTriangleCnt(mesh), 14) << corners;
+        for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
+            for (int k = 0; k < p->count; ++k)
+                EXPECT_EQ(p->vtx[k].z, 0.0) << corners;
+        slDestroyFacet(mesh);
+    }
 }
 
 TEST(FacetArrays, FloatArraysFollowListOrderAndRefuseNonTriangles) {

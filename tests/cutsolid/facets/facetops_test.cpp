@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,6 +51,58 @@ TEST(FacetSolid, CentredCubeCentroidIsExactlyZero) {
     EXPECT_EQ(g.z, 0.0);
     slDestroyFacet(mesh);
 }
+
+// Meshes whose faces are polygons of more than three vertices (as a caller may add them, or a
+// cylinder before its tessellation): every vertex of a face counts, not only its first three.
+struct PolygonSolidCase {
+    const char* name;
+    int sides; // n-gon prism; 4 with a quarter turn is a box of quads
+    double radius, height;
+    qxpos origin;
+    bool reversed;
+};
+
+class FacetPolygonSolid : public ::testing::TestWithParam<PolygonSolidCase> {};
+
+TEST_P(FacetPolygonSolid, VolumeAndCentroidCountEveryVertexOfAFace) {
+    const PolygonSolidCase c = GetParam();
+    const double pi = std::acos(-1.0);
+    const int n = c.sides;
+    auto at = [&](int i, double z) {
+        const double a = 2 * pi * (i % n) / n + pi / 4;
+        return qxpos{c.origin.x + c.radius * std::cos(a), c.origin.y + c.radius * std::sin(a), c.origin.z + z};
+    };
+    SLfacet* mesh = slCreateFacet();
+    auto add = [&](std::vector<qxpos> v) {
+        if (c.reversed) std::reverse(v.begin(), v.end());
+        qxpos nrm = meshcheck::UnitNormal({v[0], v[1], v[2]});
+        ASSERT_EQ(slAddFacet(mesh, v.data(), &nrm, static_cast<long>(v.size()), 1, 0), 0);
+    };
+    std::vector<qxpos> top, bottom;
+    for (int i = 0; i < n; ++i) {
+        top.push_back(at(i, c.height));
+        bottom.push_back(at(n - i, 0.0));
+    }
+    add(top);
+    add(bottom);
+    for (int i = 0; i < n; ++i)
+        add({at(i, 0.0), at(i + 1, 0.0), at(i + 1, c.height), at(i, c.height)});
+    const double area = n / 2.0 * c.radius * c.radius * std::sin(2 * pi / n);
+    EXPECT_NEAR(slVolumeFacet(mesh), area * c.height, 1e-9 * area * c.height);
+    const qxpos g = slGravityFacet(mesh);
+    EXPECT_NEAR(g.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(g.y, c.origin.y, 1e-9);
+    EXPECT_NEAR(g.z, c.origin.z + c.height / 2, 1e-9);
+    slDestroyFacet(mesh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prisms, FacetPolygonSolid,
+    ::testing::Values(PolygonSolidCase{"quadBox", 4, std::sqrt(0.5), 1.0, {0.5, 0.5, 0}, false},
+                      PolygonSolidCase{"hexagonalPrism", 6, 5.0, 3.0, {10, -4, 2}, false},
+                      PolygonSolidCase{"hexagonalPrismReversed", 6, 5.0, 3.0, {10, -4, 2}, true},
+                      PolygonSolidCase{"dodecagonalPrism", 12, 2.0, 7.0, {-3, 1, -9}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FacetBoxes, MeshAndPolygonBoxesAreWidenedByOneHundredth) {
     SLfacet* mesh = slCreateFacet();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cutsolid/facets/meshcheck.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 
 namespace {
@@ -205,5 +206,89 @@ TEST(FacetInside, SolidAngleSumSeparatesInsideFromOutside) {
     slDestroyFacets(empty);
     slDestroyFacets(set);
 }
+
+// A mesh or set that owns a bounding-volume tree is moved: its box and the collisions answered after
+// it (callers build a tree when there is none) follow the triangles, not the place where the tree was
+// built.
+struct TreeMoveCase {
+    const char* name;
+    long (*moveSet)(tagfacets*);
+    long (*moveMesh)(SLfacet*); // null: no mesh form
+    qxpos lo, hi;               // the cube's box afterwards
+    qxpos probeLo, probeHi;     // a small box across one of the new faces
+};
+
+tagSLm4x4s ShiftX10() {
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    m.m[3][0] = 10;
+    return m;
+}
+
+class FacetTreeMove : public ::testing::TestWithParam<TreeMoveCase> {};
+
+TEST_P(FacetTreeMove, TreeFollowsTheMovedTriangles) {
+    const TreeMoveCase& c = GetParam();
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    tagfacets* probe = CubeSet(c.probeLo, c.probeHi);
+    // Across the cube's face x = 1 before the move; the moved cube no longer reaches it.
+    tagfacets* old = CubeSet({0.5, 0.2, 0.2}, {1.5, 0.8, 0.8});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(probe), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(old), 0);
+
+    tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ASSERT_EQ(c.moveSet(set), 0);
+    qxpos mn, mx;
+    ASSERT_EQ(slGetMinMaxFacets(&mn, &mx, set), 0);
+    EXPECT_NEAR(mn.x, c.lo.x, 1e-9);
+    EXPECT_NEAR(mx.x, c.hi.x, 1e-9);
+    EXPECT_NEAR(mx.z, c.hi.z, 1e-9);
+    ASSERT_EQ(slMakeSphere4Facets(set), 0);
+    EXPECT_NEAR(set->sphereCenter.x, (c.lo.x + c.hi.x) / 2, 1e-9);
+    if (set->tree == nullptr) ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    EXPECT_GT(slCollisionFacetsXFacets(set, probe, &identity, &identity, 0.0), 0);
+    EXPECT_EQ(slCollisionFacetsXFacets(set, old, &identity, &identity, 0.0), 0);
+    slDestroyFacets(set);
+    slDestroyFacets(probe);
+    slDestroyFacets(old);
+
+    if (c.moveMesh == nullptr) return;
+    SLfacet* mesh = slCreateFacet();
+    SLfacet* meshProbe = slCreateFacet();
+    SLfacet* meshOld = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+    meshcheck::AddBox(meshProbe, c.probeLo, c.probeHi);
+    meshcheck::AddBox(meshOld, {0.5, 0.2, 0.2}, {1.5, 0.8, 0.8});
+    for (SLfacet* m : {mesh, meshProbe, meshOld})
+        ASSERT_EQ(slBuildAABBTreeModelFacet(m), 0);
+    ASSERT_EQ(c.moveMesh(mesh), 0);
+    if (mesh->tree == nullptr) ASSERT_EQ(slBuildAABBTreeModelFacet(mesh), 0);
+    EXPECT_GT(slCollisionFacetXFacet(mesh, meshProbe, &identity, &identity, 0.0), 0);
+    EXPECT_EQ(slCollisionFacetXFacet(mesh, meshOld, &identity, &identity, 0.0), 0);
+    for (SLfacet* m : {mesh, meshProbe, meshOld})
+        slDestroyFacet(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FacetTreeMove,
+    ::testing::Values(
+        TreeMoveCase{"shift", [](tagfacets* s) { return slTransFacets(s, qxpos{10, 0, 0}); },
+                     [](SLfacet* m) { return slTransFacet(m, qxpos{10, 0, 0}); }, {10, 0, 0}, {11, 1, 1},
+                     {10.5, 0.2, 0.2}, {11.5, 0.8, 0.8}},
+        TreeMoveCase{"matrix",
+                     [](tagfacets* s) {
+                         const tagSLm4x4s m = ShiftX10();
+                         return slMultiM4x4Facets(s, &m);
+                     },
+                     [](SLfacet* mesh) {
+                         tagSLm4x4s m = ShiftX10();
+                         return slMultiM4x4Facet(mesh, &m);
+                     },
+                     {10, 0, 0}, {11, 1, 1}, {10.5, 0.2, 0.2}, {11.5, 0.8, 0.8}},
+        TreeMoveCase{"scale", [](tagfacets* s) { return slScaleFacets(s, 3.0); }, nullptr, {0, 0, 0}, {3, 3, 3},
+                     {2.5, 1.2, 1.2}, {3.5, 1.8, 1.8}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"infiniteVertex", kBlock + "loop\nvertex 1e999 0 0\n", 1},
         BadCase{"notANumberVertex", "loop\nvertex 0 0e999 0\n", 0},
         // "%lf" of 1e250 runs past the 256 characters of a line: cut, it would read as 1e229.
-        BadCase{"numberCutByTheLineLength", "loop\nvertex 0 0 1" + std::string(250, '0') + ".000000\n", 0}),
+        BadCase{"numberCutByTheLineLength", "loop\nvertex 0 0 1" + std::string(250, '0') + ".000000\n", 0},
+        // A file that ends inside a block was cut short: its last triangle is missing, not done.
+        BadCase{"endsBeforeEndloop", kBlock + kBlock.substr(0, kBlock.size() - 8), 1},
+        BadCase{"endsAfterLoop", kBlock + "loop\n", 1},
+        BadCase{"valuesWithoutLoop", "vertex 0 0 0\nnormal 0 0 127 5\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FctReader, MissingArgumentsAndFiles) {

@@ -301,6 +301,14 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"asciiWordStartingWithNan", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "nano 0 0", "0 1 0"})),
                    -1},
         DetectCase{"fourVertexLoop", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})), 2},
+        // Each half of a four-vertex loop is tested on its own: a loop closed on its first vertex has one
+        // triangle, and so has one whose second vertex lies on its first edge (no hole, no sliver).
+        DetectCase{"fourVertexLoopClosedOnItsFirstVertex",
+                   AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 0 0"})), 1},
+        DetectCase{"fourVertexLoopWithItsSecondVertexOnTheFirstEdge",
+                   AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "0.5 0 0", "1 0 0", "0 1 0"})), 1},
+        DetectCase{"fourVertexLoopWithNanLastVertex",
+                   AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "0.5 0 0", "1 0 0", "nan 1 0"})), -14},
         DetectCase{"collinearNotDelivered",
                    AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) + kOneFacet), 1},
         DetectCase{"commentAfterNormal",
