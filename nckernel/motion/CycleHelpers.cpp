@@ -61,6 +61,8 @@ double ReplayedPathLength(const double start[3], const double end[3]) {
             sweep = kTwoPi;
         else if (clockwise)
             sweep = kTwoPi - sweep;
+        // A piece of a sampled arc can take more than a turn: the interpolator knows its angle.
+        if (r.arcLoadSampled != 0) sweep = r.arcPieceSweep;
         // Passed on as the run's totals pass an arc: its length as one travel.
         travel = qxpos{std::fabs(sweep * r.arcRadius), 0.0, 0.0};
     }

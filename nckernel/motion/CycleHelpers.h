@@ -20,8 +20,9 @@ struct CycleStatusState {
 CycleStatusState& GetCycleStatusState();
 
 // Path length of the move just replayed from start to end: the arc of the replayed arc record in its
-// plane at the arc's radius (a helix's or spiral's as the run's totals count it), else the straight
-// distance, both as a scaling frame stretches them; -1 when no feed per minute is set.
+// plane at the arc's radius (a helix's or spiral's as the run's totals count it; a sampled piece of
+// it by the whole angle it sweeps, turns included), else the straight distance, both as a scaling
+// frame stretches them; -1 when no feed per minute is set.
 double ReplayedMoveLength(const double start[3], const double end[3]);
 // The same length whatever the feed (the cutting load checks the feed of its segment itself).
 double ReplayedPathLength(const double start[3], const double end[3]);

@@ -401,6 +401,7 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         g_replay.arcTo[i] = last[i];
     }
     int sinceSample = 0;
+    double pieceStart = start;
     for (int j = 1; j < count; ++j) {
         const double t = clockwise ? start - j * step : start + j * step;
         const double r = std::fabs(dr) > 1e-10 ? r1 + (t - start) * spiralRate : r1;
@@ -410,6 +411,8 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         point[p.w] = std::fabs(dW) > 1e-10 ? w0 + (t - start) * helixRate : w0;
         Dispatch(point, motionKind, pathClass, 0);
         if (sampling.on && ++sinceSample == k) {
+            g_replay.arcPieceSweep = std::fabs(t - pieceStart);
+            pieceStart = t;
             g_arcSampler(sampleStart, point);
             std::copy_n(point, 3, sampleStart);
             sinceSample = 0;
@@ -417,9 +420,13 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         ++g_replay.segmentIndex;
     }
     Dispatch(last, motionKind, pathClass, 0x80);
-    if (sampling.on) g_arcSampler(sampleStart, last);
+    if (sampling.on) {
+        g_replay.arcPieceSweep = std::fabs(end - pieceStart);
+        g_arcSampler(sampleStart, last);
+    }
     g_replay.arcKind = 0;
     g_replay.arcLoadSampled = 0;
+    g_replay.arcPieceSweep = 0.0;
     for (int i = 0; i < 3; ++i)
         cur[i] = last[i];
     return 0;

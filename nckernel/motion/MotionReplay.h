@@ -48,6 +48,9 @@ struct MotionReplayState {
     // Set while that arc's load is sampled per spindle revolution: its points are cut without a
     // load record of their own.
     int16_t arcLoadSampled = 0;
+    // The angle the piece being recorded sweeps: on a tiny radius one revolution's feed can go round
+    // more than once, which its two ends do not tell.
+    double arcPieceSweep = 0.0;
 };
 
 MotionReplayState& GetMotionReplayState();

@@ -3,6 +3,8 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/CycleHelpers.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -17,6 +19,8 @@ namespace {
 class CycleHelpersTest : public MotionProgramTest {
 protected:
     void TearDown() override {
+        SetCuttingDispatch(nullptr);
+        SetArcLoadSampling(nullptr, nullptr);
         GetMotionReplayState() = MotionReplayState{};
         GetFeedRateState() = FeedRateState{};
         MotionProgramTest::TearDown();
@@ -71,6 +75,56 @@ TEST_F(CycleHelpersTest, ReplayedArcKeepsItsCentre) {
     GetFeedRateState().currentFeed = 100;
     const double s[3] = {10, 0, 0}, e[3] = {0, 10, 0};
     EXPECT_NEAR(ReplayedMoveLength(s, e), 0.5 * kPi * 10, 1e-9);
+}
+
+// Lengths of the pieces of a sampled arc as its load sampler measures them.
+std::vector<double> g_pieceLengths;
+
+RevolutionSampling g_pieceQuery;
+
+RevolutionSampling PieceQuery() {
+    return g_pieceQuery;
+}
+
+void PieceSample(const double* from, const double* to) {
+    if (from != nullptr) g_pieceLengths.push_back(ReplayedPathLength(from, to));
+}
+
+void DropPoint(const double[3], int, int, int) {}
+
+// On a tiny radius one spindle revolution's feed can take the tool round more than once: a piece
+// is as long as the angle it sweeps, not that angle less its whole turns.
+TEST_F(CycleHelpersTest, SampledArcPiecesOfMoreThanATurn) {
+    constexpr double R = 0.1, turn = 2 * kPi * R;
+    struct Case {
+        const char* name;
+        int kind;
+        double end[2];
+        double arcTurns;            // the record's turns
+        double perRevolution;       // turns per spindle revolution
+        std::vector<double> pieces; // in turns
+    } cases[] = {
+        {"1.5 turns a revolution", 9, {R, 0}, 3, 1.5, {1.5, 1.5}},
+        {"2 turns a revolution", 9, {R, 0}, 3, 2, {2, 1}},
+        {"clockwise", 5, {R, 0}, 3, 1.5, {1.5, 1.5}},
+        {"one piece of 1.5 turns", 9, {-R, 0}, 2, 5, {1.5}},
+        {"below a turn", 9, {R, 0}, 1, 0.25, {0.25, 0.25, 0.25, 0.25}},
+    };
+    SetCuttingDispatch(DropPoint);
+    SetArcLoadSampling(PieceQuery, PieceSample);
+    GetNcRunState().RunMode = 1201;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pieceLengths.clear();
+        g_pieceQuery = {true, c.perRevolution * turn};
+        SetProgramPosition(R, 0, 0);
+        ResetReplayPosition();
+        const double arc[12] = {c.end[0], c.end[1], 0, 0, 0, c.arcTurns, 0, 0, 0, 0, 0, 0};
+        ApplyMotionRecordValues(c.kind, arc, 12, 3, 3);
+        ASSERT_EQ(g_pieceLengths.size(), c.pieces.size());
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            EXPECT_NEAR(g_pieceLengths[i], c.pieces[i] * turn, 1e-9) << i;
+    }
 }
 
 TEST_F(CycleHelpersTest, AxisMoveAtFortyFiveDegreesThenStraight) {
