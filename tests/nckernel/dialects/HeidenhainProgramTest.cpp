@@ -2,6 +2,7 @@
 // machining cycles and patterns, and the alarms and hostile texts of the dialect.
 
 #include "nckernel/support/HeidenhainKernel.h"
+#include "nckernel/support/TextLineStart.h"
 
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/cnc/OffsetTables.h"
@@ -317,14 +318,6 @@ TEST_F(HeidenhainStopTest, OpenCallsReturnAfterTheirBlockThroughEdits) {
         {"line above deleted", kDelete, -1, 0},
         {"line above replaced by a longer one", kReplace, -1, 0},
     };
-    NcTextBuffer& b = GetNcTextBuffer();
-    const auto lineStart = [&b](int line) {
-        int64_t p = 1;
-        for (int i = 0; i < line; ++i)
-            while (!IsBlockEnd(b.Data()[p++])) {
-            }
-        return p;
-    };
     for (const auto& program : programs) {
         RunToStop(program.program);
         ASSERT_EQ(HeidenhainCallDepth(), 1) << program.program;
@@ -333,9 +326,9 @@ TEST_F(HeidenhainStopTest, OpenCallsReturnAfterTheirBlockThroughEdits) {
         for (const auto& e : edits) {
             SCOPED_TRACE(testing::Message() << program.program << e.what);
             RunToStop(program.program);
-            const int64_t at = lineStart(program.call + e.line);
+            const int64_t at = TextLineStart(program.call + e.line);
             if (e.edit != kInsert) {
-                ASSERT_EQ(DeleteNcTextChars(at, lineStart(program.call + e.line + 1)), 0);
+                ASSERT_EQ(DeleteNcTextChars(at, TextLineStart(program.call + e.line + 1)), 0);
             }
             const std::wstring line = e.edit == kReplace ? L"L Z+10.000 FMAX\n" : L"Q9 = Q9 + 1\n";
             if (e.edit != kDelete) {

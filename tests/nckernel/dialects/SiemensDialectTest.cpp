@@ -2,6 +2,7 @@
 // labels and jumps, IF/ELSE/ENDIF, WHILE, REPEAT sections, calls of named programs and hostile text.
 
 #include "nckernel/support/MacroDialectKernel.h"
+#include "nckernel/support/TextLineStart.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/cnc/vardats.h"
@@ -496,13 +497,6 @@ TEST_F(SiemensTest, OpenStructuresKeepTheirBlocksThroughEdits) {
         {"last line replaced by a longer one", kReplaceLast, true, 0, {0, 0, 0}},
     };
     NcTextBuffer& b = GetNcTextBuffer();
-    const auto lineStart = [&b](int line) {
-        int64_t p = 1;
-        for (int i = 0; i < line; ++i)
-            while (!IsBlockEnd(b.Data()[p++])) {
-            }
-        return p;
-    };
     const auto runToStop = [this](const std::string& program, int stops) {
         ClearMessageList(0);
         Run(program);
@@ -525,9 +519,9 @@ TEST_F(SiemensTest, OpenStructuresKeepTheirBlocksThroughEdits) {
             SCOPED_TRACE(testing::Message() << program.program << e.what);
             runToStop(program.program, program.stops);
             const int line = (e.atLast ? program.last : program.first) + e.line;
-            const int64_t at = lineStart(line);
+            const int64_t at = TextLineStart(line);
             if (e.edit != kInsert) {
-                ASSERT_EQ(DeleteNcTextChars(at, lineStart(line + 1)), 0);
+                ASSERT_EQ(DeleteNcTextChars(at, TextLineStart(line + 1)), 0);
             }
             const std::wstring text = e.edit == kReplace       ? L"G01 Z10 F100 ;the clearance\n"
                                       : e.edit == kReplaceLast ? std::wstring(program.lastReplaced) + L"\n"

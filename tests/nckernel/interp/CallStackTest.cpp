@@ -13,6 +13,7 @@
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/support/SampleMillProgram.h"
+#include "nckernel/support/TextLineStart.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -273,31 +274,23 @@ TEST_F(CallStackTest, AnOpenCallReturnsAfterItsBlockThroughEditsAboveIt) {
         {"line above replaced by a longer one", kReplaceLine, 0, L"G90 G01 X1. F100 (first)"},
         {"line inserted in the subprogram", kInsert, 5, L"G91 G01 Z-1.\n"},
     };
-    NcTextBuffer& b = GetNcTextBuffer();
-    const auto lineStart = [&b](int line) {
-        int64_t p = 1;
-        for (int i = 0; i < line; ++i)
-            while (!IsBlockEnd(b.Data()[p++])) {
-            }
-        return p;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Load("G90 G01 X1. F100\nM98 P2000\nG90 G01 X7.\nM02\nO2000\nG91 G01 Y5.\nM00\nM99\n");
         contexec();
         ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
-        const int64_t at = lineStart(c.line);
+        const int64_t at = TextLineStart(c.line);
         switch (c.edit) {
         case kInsert:
             ASSERT_TRUE(InsertNcTextChars(at, c.text, static_cast<int64_t>(std::wcslen(c.text))));
             break;
         case kDelete:
-            ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+            ASSERT_EQ(DeleteNcTextChars(at, TextLineStart(c.line + 1)), 0);
             break;
         case kReplaceLine: {
             // As the editor replaces a line: its text and line end go, the new text with a line end
             // comes in at the line's start.
-            ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+            ASSERT_EQ(DeleteNcTextChars(at, TextLineStart(c.line + 1)), 0);
             const std::wstring line = std::wstring(c.text) + L"\n";
             ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
             break;
@@ -330,22 +323,14 @@ TEST_F(CallStackTest, AnOpenLoopGoesBackToItsWhileThroughEdits) {
         {"line above deleted", 1, nullptr},
         {"line above replaced by a longer one", 1, L"G90 G01 X0 Y0 F100 (the start of the part, again)"},
     };
-    NcTextBuffer& b = GetNcTextBuffer();
-    const auto lineStart = [&b](int line) {
-        int64_t p = 1;
-        for (int i = 0; i < line; ++i)
-            while (!IsBlockEnd(b.Data()[p++])) {
-            }
-        return p;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Load("#1=0\nG90 G01 X0 Y0 F100 (the start of the part)\nWHILE [#1 LT 2] DO1\nG91 G01 X1.\nM00\n#1=#1+1\n"
              "END1\nG90 G01 Y9.\nM02\n");
         contexec();
         ASSERT_EQ(GetCallStackState().levels[0].doCount, 1) << "stopped in the loop";
-        const int64_t at = lineStart(c.line >= 0 ? c.line : -c.line - 1);
-        if (c.line >= 0) ASSERT_EQ(DeleteNcTextChars(at, lineStart(c.line + 1)), 0);
+        const int64_t at = TextLineStart(c.line >= 0 ? c.line : -c.line - 1);
+        if (c.line >= 0) ASSERT_EQ(DeleteNcTextChars(at, TextLineStart(c.line + 1)), 0);
         if (c.text != nullptr) {
             const std::wstring line = std::wstring(c.text) + L"\n";
             ASSERT_TRUE(InsertNcTextChars(at, line.c_str(), static_cast<int64_t>(line.size())));
@@ -379,31 +364,24 @@ TEST_F(CallStackTest, TheBlockBeforeACallKeepsItsMarkThroughEdits) {
         {"first line replaced by a longer one", kReplace, 1},
     };
     NcTextBuffer& b = GetNcTextBuffer();
-    const auto lineStart = [&b](int line) {
-        int64_t p = 1;
-        for (int i = 0; i < line; ++i)
-            while (!IsBlockEnd(b.Data()[p++])) {
-            }
-        return p;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Load("G90\nG01 X1. F100\nM98 P2000\nG90 G01 X7.\nM02\nO2000\nG91 G01 Y5.\nM00\nM99\n");
         contexec();
         ASSERT_EQ(GetCallDepth(), 1) << "stopped inside the subprogram";
-        b.callReturnMark = GetCallStackState().levels[0].callReturnMark = lineStart(1);
+        b.callReturnMark = GetCallStackState().levels[0].callReturnMark = TextLineStart(1);
         if (c.edit != kInsert) {
-            ASSERT_EQ(DeleteNcTextChars(1, lineStart(1)), 0);
+            ASSERT_EQ(DeleteNcTextChars(1, TextLineStart(1)), 0);
         }
         const std::wstring line = c.edit == kReplace ? L"G90 G17\n" : L"G91 G01 Z-1.\n";
         if (c.edit != kDelete) {
             ASSERT_TRUE(InsertNcTextChars(1, line.c_str(), static_cast<int64_t>(line.size())));
         }
-        EXPECT_EQ(b.callReturnMark, lineStart(c.before));
+        EXPECT_EQ(b.callReturnMark, TextLineStart(c.before));
         b.callReturnMark = kNoTextPos;
         contexec();
         EXPECT_EQ(GetCallDepth(), 0);
-        EXPECT_EQ(b.callReturnMark, lineStart(c.before));
+        EXPECT_EQ(b.callReturnMark, TextLineStart(c.before));
     }
 }
 
