@@ -40,7 +40,8 @@ double ProgramNumberOf(const std::wstring& value) {
 struct TimeTotals {
     MoveTotals moves;
     ToolRunSnapshot tools;
-    double auxiliary, programStop, optionalStop, spindleStop, coolantOff;
+    ChannelRunFigure<double> auxiliary;
+    double programStop, optionalStop, spindleStop, coolantOff;
     explicit TimeTotals(const RunControlState& r)
         : moves(GetMoveTotals()), tools(SaveToolRunStatistics()), auxiliary(r.auxiliaryTime),
           programStop(r.programStopTime), optionalStop(r.optionalStopTime), spindleStop(r.spindleStopTime),
