@@ -36,17 +36,19 @@ double ProgramNumberOf(const std::wstring& value) {
 }
 
 // The time totals of the run: the init program adds no machining time, neither by its moves,
-// dwells and tool changes nor by its machine functions, to the run or to a tool's figures.
+// dwells and tool changes nor by its machine functions, to the run or to a tool's figures. Every
+// channel's totals are kept: a turn of a rotary axis the channels share reaches each channel's.
 struct TimeTotals {
-    MoveTotals moves;
+    ChannelMoveTotals moves;
     ToolRunSnapshot tools;
-    double auxiliary, programStop, optionalStop, spindleStop, coolantOff;
+    ChannelRunFigure<double> auxiliary;
+    double programStop, optionalStop, spindleStop, coolantOff;
     explicit TimeTotals(const RunControlState& r)
-        : moves(GetMoveTotals()), tools(SaveToolRunStatistics()), auxiliary(r.auxiliaryTime),
+        : moves(GetChannelMoveTotals()), tools(SaveToolRunStatistics()), auxiliary(r.auxiliaryTime),
           programStop(r.programStopTime), optionalStop(r.optionalStopTime), spindleStop(r.spindleStopTime),
           coolantOff(r.coolantOffTime) {}
     void RestoreTo(RunControlState& r) const {
-        GetMoveTotals() = moves;
+        GetChannelMoveTotals() = moves;
         // The tool the init program left mounted starts its figures here.
         RestoreToolRunStatistics(tools, GetToolSelectionState().ToolNumber);
         r.auxiliaryTime = auxiliary;

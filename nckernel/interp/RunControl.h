@@ -3,9 +3,13 @@
 // Single-block and continuous execution: the run exports, their run variables and flags, the
 // block reader over the program text, and the interpreter reset.
 
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nckernel_export.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -16,6 +20,34 @@ inline constexpr unsigned kMsgExecutedLine = 1524;
 inline constexpr unsigned kMsgStatusRefresh = 1525;
 inline constexpr unsigned kMsgRunProgress = 1527;
 inline constexpr unsigned kMsgResetDone = 1528;
+
+// A run figure kept per channel, as the move totals are: a channel run after another without a
+// reset counts into its own. Reading and adding go to the current channel; assigning a value sets
+// every channel's, as the resets that clear the run's figures do.
+template <typename T>
+class ChannelRunFigure {
+public:
+    ChannelRunFigure& operator=(T value) {
+        m_values.fill(value);
+        return *this;
+    }
+    operator T() const { return m_values[Index(GetNcChannelTable().current)]; }
+    ChannelRunFigure& operator+=(T value) {
+        m_values[Index(GetNcChannelTable().current)] += value;
+        return *this;
+    }
+    ChannelRunFigure& operator++() {
+        ++m_values[Index(GetNcChannelTable().current)];
+        return *this;
+    }
+    // One channel's figure (a channel out of range counts as the nearest one).
+    T& operator[](int channel) { return m_values[Index(channel)]; }
+    T operator[](int channel) const { return m_values[Index(channel)]; }
+
+private:
+    static size_t Index(int channel) { return static_cast<size_t>(std::clamp(channel, 0, kNcChannelCount - 1)); }
+    std::array<T, kNcChannelCount> m_values{};
+};
 
 struct RunControlState {
     int16_t programEnd = 0;
@@ -50,10 +82,11 @@ struct RunControlState {
     int32_t readerKind = 10;
     int16_t readEnd = 0;           // the reader found no further block
     int64_t exhaustedAtMoves = -1; // the text's last block was delivered at this cursor count
-    // Stop handlers.
-    double auxiliaryTime = 0.0;
-    int32_t programStops = 0;
-    int32_t optionalStops = 0;
+    // Stop handlers: the machine-function time the stops and functions add ("Other time") and the
+    // executed machine and optional stops, per channel.
+    ChannelRunFigure<double> auxiliaryTime;
+    ChannelRunFigure<int32_t> programStops;
+    ChannelRunFigure<int32_t> optionalStops;
     int16_t m00NoStop = 0;
     int16_t optionalStopSwitch = 0;
     int16_t spindleState = 0;

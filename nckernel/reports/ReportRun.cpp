@@ -331,8 +331,8 @@ ReportRunStatistics ReadReportRunStatistics() {
         s.toolChangeTotal += m.toolChangeTime;
         s.functions[0] += m.dwellTime;
         s.functions[2] += m.rotaryTime;
+        s.functions[1] += rc.auxiliaryTime[channel];
     }
-    s.functions[1] = rc.auxiliaryTime;
     s.toolChanges = GetToolSelectionState().ToolChangeCount;
     return s;
 }
@@ -353,8 +353,14 @@ void NoteReportSummary() {
     const RunControlState& rc = GetRunControlState();
     r.machineStopTime = rc.programStopTime;
     r.optionalStopTime = rc.optionalStopTime;
-    r.machineStops = rc.programStops;
-    r.optionalStops = rc.optionalStops;
+    // The stops of the current channel's turret, as its times.
+    r.machineStops = r.optionalStops = 0;
+    const int slot = ReportSlotOfChannel(CurrentChannel());
+    for (int channel = 0; channel < kNcChannelCount; ++channel) {
+        if (ReportSlotOfChannel(channel) != slot) continue;
+        r.machineStops += rc.programStops[channel];
+        r.optionalStops += rc.optionalStops[channel];
+    }
 }
 
 double SnapshotReportTimes() {

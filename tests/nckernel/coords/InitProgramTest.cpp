@@ -7,9 +7,14 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "../interp/TestMachine.h"
@@ -26,6 +31,19 @@ int G10(NcAddressGroup*, NcCommandDef*) {
     for (int i = 0; i < 3; ++i)
         if (const NcWordSlot* w = testmachine::Word(L"XYZ"[i])) e.offset[i] = w->value;
     GetRunControlState().programStopTime += 1.0; // a run adds time
+    return 0;
+}
+
+// G04 here turns the A axis by 90 degrees, as a rotary positioning puts it, and notes what the turn
+// added to channel 1's run totals.
+double g_channel1Turn = 0.0;
+int TurnA(NcAddressGroup*, NcCommandDef*) {
+    if (GetNcRunState().RunMode == 1204) return 0;
+    double posture[21] = {};
+    posture[3] = 90.0;
+    posture[10] = 1520;
+    PutMotionRecord(1621, posture, 5, GetPathClassSettings().rapid);
+    g_channel1Turn = GetMoveTotals(1).rotaryTime;
     return 0;
 }
 
@@ -114,6 +132,49 @@ TEST_F(InitProgramTest, MissingProgramIsReportedAndTheTableStillKept) {
     EXPECT_EQ(LastMessageCode(), -2512); // nothing new
     RestoreWorkTableSnapshot();
     EXPECT_EQ(WorkCoordinateTable()[2].offset[0], 1);
+}
+
+// On a machine whose A axis every channel shows, a turn of the init program reaches every channel's
+// run totals: none of them keeps any of the init program's time.
+TEST_F(InitProgramTest, AddsNoTimeToTheTotalsOfAnyChannel) {
+    const NcMachineAxes keptAxes = GetNcMachineAxes();
+    const NcChannelTable keptChannels = GetNcChannelTable();
+    const MotionRecordConsumer keptConsumer = GetMotionRecordConsumer();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes = NcMachineAxes{};
+    axes.axes[0].code = 116; // A
+    axes.axes[0].machineModelAxis = 0;
+    axes.modelAxisList[0] = 0;
+    NcChannelTable& channels = GetNcChannelTable();
+    channels.count = 1;
+    channels.current = 0;
+    channels.records[0].firstAxes[0] = 1;
+    channels.records[0].secondAxes[0] = 1;
+    channels.records[1].secondAxes[0] = 1;
+    GetNcMachineSettings().rotateRate[0] = 360.0; // the turn takes 0.25 min
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    ASSERT_NE(testmachine::Define(L"DWELL", L"G04", TurnA), nullptr);
+    LoadText("O1000\nM30\nO9000\nG04\nM30\n");
+    ClearMoveTotals(false);
+    GetMoveTotals(0).cuttingTime = 1.0;
+    GetMoveTotals(1).cuttingTime = 2.0;
+    g_channel1Turn = 0.0;
+
+    RunInitProgram();
+    EXPECT_NEAR(g_channel1Turn, 0.25, 1e-12); // the turn did reach channel 1
+    EXPECT_EQ(CurrentChannel(), 0);
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(GetMoveTotals(channel).rotaryTime, 0.0);
+        EXPECT_EQ(GetMoveTotals(channel).rapidTime, 0.0);
+        EXPECT_EQ(GetMoveTotals(channel).cuttingTime, channel + 1.0);
+    }
+
+    ClearMoveTotals(false);
+    GetNcMachineSettings().rotateRate[0] = 0.0;
+    SetMotionRecordConsumer(keptConsumer);
+    GetNcChannelTable() = keptChannels;
+    GetNcMachineAxes() = keptAxes;
 }
 
 // Names compare exactly: an upper-case INIT_PROGRAM does not find a lower-case program.

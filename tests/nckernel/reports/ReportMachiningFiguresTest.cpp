@@ -762,6 +762,46 @@ TEST_F(MachiningFiguresTest, TwoChannelsRunInTurnKeepTheirOwnRunTotals) {
     table.current = 0;
 }
 
+// Channel 0 and then channel 1 run with no reset between, with their own machine and optional
+// stops: each channel's run statistics count its own stops and the time they add, a turret's
+// channels together.
+TEST_F(MachiningFiguresTest, TwoChannelsRunInTurnKeepTheirOwnStops) {
+    const SecondTurret turret(Sample("tools/sample.tol"), true);
+    NcChannelTable& table = GetNcChannelTable();
+    const struct {
+        int secondTurret; // the turret of channel 1
+        int machineStops[2], optionalStops[2]; // of channel 0 and of channel 1
+        double stopTime[2];
+    } cases[] = {
+        {1, {2, 1}, {1, 0}, {2 * 0.5 + 0.25, 0.5}},
+        {0, {3, 3}, {1, 1}, {1.75, 1.75}},
+    };
+    GetRunControlState().optionalStopTime = 0.25; // M00 takes 0.5
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondTurret);
+        table.records[1].turretIndex = c.secondTurret;
+        // The reset before the runs clears every channel's stops, not only the current one's.
+        ResetToolLifeCounters(Magazine());
+        table.current = 0;
+        RunContinuously(WriteFile("first.nc", "%\nO3135\nT01 M06\nM00\nG01 X50. F100\nM01\nM00\nM30\n%\n"));
+        table.current = 1;
+        RunContinuously(WriteFile("second.nc", "%\nO3136\nG01 X30. F100\nM00\nM30\n%\n"));
+        for (int channel : {0, 1}) {
+            SCOPED_TRACE(channel);
+            table.current = channel;
+            EXPECT_NEAR(ReadReportRunStatistics().functions[1], c.stopTime[channel], 1e-12);
+            NoteReportSummary();
+            const ReportState& r = GetReportState();
+            EXPECT_EQ(r.machineStops, c.machineStops[channel]);
+            EXPECT_EQ(r.optionalStops, c.optionalStops[channel]);
+            EXPECT_EQ(r.machineStopTime, 0.5);
+            EXPECT_EQ(r.optionalStopTime, 0.25);
+        }
+    }
+    table.current = 0;
+    GetRunControlState().optionalStopTime = 0.0;
+}
+
 // The moves before the first tool change are the running channel's: on a machine of two turrets
 // their row without tool goes with that channel's rows, its number and tool data, into its totals,
 // whichever channel comes last.
