@@ -1,5 +1,6 @@
 // The tool path written as a DXF drawing: layers by tool colour, lines, arcs, circles and 3-D
 // polylines from the recorded moves, the drawing plane and the left-out rapid moves.
+#include "nckernel/support/DxfTestText.h"
 #include "nckernel/GuiToolpathDxf.h"
 #include "nckernel/dxf/DxfCtrl.h"
 #include "nckernel/dxf/DxfReader.h"
@@ -117,13 +118,7 @@ protected:
     // The text of the written file's entities, one group per line as "code value".
     std::vector<std::string> EntityGroups() {
         const std::string text = ReadBytes(m_out);
-        std::vector<std::string> lines;
-        size_t at = 0;
-        while (at < text.size()) {
-            const size_t end = text.find("\r\n", at);
-            lines.push_back(text.substr(at, end - at));
-            at = end == std::string::npos ? text.size() : end + 2;
-        }
+        const std::vector<std::string> lines = dxftext::CrlfLines(text);
         std::vector<std::string> groups;
         bool inEntities = false;
         for (size_t i = 0; i + 1 < lines.size(); i += 2) {

@@ -1,6 +1,7 @@
 // The tool path of a program run under G55, written as a DXF drawing: the recorded points stand in the
 // machine frame (the work offset included), so a drawing whose origin is G55 shows the program's own
 // coordinates, and one whose origin is G54 (no offset) shows the machine's.
+
 #include "nckernel/dxf/ToolPathDxf.h"
 
 #include "nckernel/coords/WorkCoordinates.h"
@@ -9,6 +10,7 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/support/DxfTestText.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
@@ -41,13 +43,7 @@ struct DxfLine {
 
 // The LINE entities of the drawing's text, as written.
 std::vector<DxfLine> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
+    const std::vector<std::string> lines = dxftext::CrlfLines(text);
     std::vector<DxfLine> out;
     bool inLine = false;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {

@@ -12,6 +12,18 @@
 
 namespace dxftext {
 
+// The lines of a written drawing, which ends its lines with CR LF.
+inline std::vector<std::string> CrlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
+}
+
 // No drawing loaded, the default settings and no base turn.
 inline void ClearDxfDisplay() {
     guiFreeDxfDisplay();
