@@ -116,6 +116,9 @@ GuiOptimSettings g_optimDefaults;
 struct RunSettingDefaults {
     int32_t modelMemory = 0;
     bool loadPerRevolution = false, loadMaximumOnly = false;
+    // No project line carries these two: kept from the project before, a project would measure loads
+    // (and set its feeds from them) because an earlier one did.
+    bool loadCalculation = false, loadFeedOptimisation = false;
     int16_t saveInNcFolder = 0;
     std::wstring optimisedOutput;
     int16_t m00NoStop = 0;
@@ -138,6 +141,8 @@ void CaptureSimSettingsDefaults() {
     g_runDefaults = {guiGetMdlMemSize(),
                      load.perRevolution,
                      load.maximumOnly,
+                     load.calculation,
+                     load.feedOptimisation,
                      LoadOptSaveInNcFolder(),
                      LoadOptOutputName(),
                      GetRunControlState().m00NoStop,
@@ -162,6 +167,8 @@ void ResetSimSettingsToDefaults() {
     CuttingLoadTotals& load = GetCuttingLoadTotals();
     load.perRevolution = g_runDefaults.loadPerRevolution;
     load.maximumOnly = g_runDefaults.loadMaximumOnly;
+    load.calculation = g_runDefaults.loadCalculation;
+    load.feedOptimisation = g_runDefaults.loadFeedOptimisation;
     LoadOptSaveInNcFolder() = g_runDefaults.saveInNcFolder;
     // A project that names no optimised output must not write to the one the previous project named.
     guiSetLoadOptFilePath(g_runDefaults.optimisedOutput);

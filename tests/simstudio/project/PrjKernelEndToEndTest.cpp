@@ -249,6 +249,48 @@ TEST(PrjKernelEndToEnd, StatusPanelAndTurningSectionGoThroughTheKernel) {
     guiTermDll();
 }
 
+// The load calculation and the load-based feed optimisation are no project lines: a project loaded
+// after a run that measured loads starts with both off, as the kernel started, and the evaluation
+// options are the project's (a line it lacks gives the start value, not the one before).
+TEST(PrjKernelEndToEnd, ALoadedProjectStartsWithTheLoadCalculationAsTheKernelStarted) {
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    // Stores the four switches; true when any of them changed.
+    const auto store = [](int32_t word) {
+        tagGUIPackParams pack{};
+        pack.lValue[8] = word;
+        guiSetLoadSetting(&pack);
+        return pack.bFlag[1] != 0;
+    };
+    ASSERT_FALSE(store(0)) << "every switch starts off";
+    testfiles::ScratchDir scratch;
+    const auto path = scratch.Path("load.prjx");
+    testfiles::WriteBytes(path, prjtest::kHeader21 + ".operation.ucLoadPerSpin ON\r\n");
+    struct Case {
+        const char* what;
+        int32_t word; // the load settings the run before was made with
+    } cases[] = {
+        {"load calculation", 0x1000},
+        {"load calculation with load-based feeds", 0x1000 | 0x8000},
+        {"every switch", 0x1000 | 0x2000 | 0x4000 | 0x8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.word);
+        {
+            CQxPrjSerializeManager loader(&api);
+            ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+        }
+        tagGUIPackParams got{};
+        ASSERT_EQ(guiGetLoadSetting(&got), 0);
+        EXPECT_EQ(got.lValue[8] & 0x1000, 0);
+        // Only the project's per-revolution line is on.
+        EXPECT_FALSE(store(0x2000));
+    }
+    guiTermDll();
+}
+
 // Every section the kernel has exports for takes part: a section left off keeps its lines in a file
 // it loads but never saves the kernel's values, nor applies the file's.
 TEST(PrjKernelEndToEnd, EverySectionIsOnAndTheSettingAndOptimisationValuesGoThroughTheKernel) {
