@@ -24,7 +24,9 @@ bool CBatchProgressLog::Open(const std::wstring& folder, const std::wstring& ste
     m_lastPercent = -1;
     m_logPath.clear();
     if (stem.empty()) return false;
-    const std::wstring logPath = folder + stem + L".log";
+    // Not <stem>.log: that is the start project's kernel log, and the rename at the end would drop
+    // every line the kernel wrote there during the run.
+    const std::wstring logPath = folder + stem + L".progress.log";
     std::error_code error;
     if (!batchPath.empty() && std::filesystem::equivalent(platform::NativePath(logPath),
                                                           platform::NativePath(batchPath), error)) {

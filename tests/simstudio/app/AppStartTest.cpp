@@ -590,7 +590,10 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     // A step's echoed line comes before the files it wrote.
     EXPECT_LT(run.err.find("9.  SAVEWORK out/stock.stl"), run.err.find("[6/10] wrote ")) << run.err;
     EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.log"), run.err);
+    EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.progress.log"), run.err);
+    const std::string kernelLog = ReadAll(scratch.root / "batch" / "demo.log");
+    EXPECT_NE(kernelLog.find("9.  SAVEWORK out/stock.stl\r\n"), std::string::npos)
+        << "the kernel's log of the start project keeps its lines\n" << kernelLog;
 
     // PRINTVOLUME prints the cut stock's volume; CUTVOLUME's report lands beside the program. The
     // after-cut work file is kept only when the cut met an interference, and this one met none.
@@ -811,7 +814,7 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
         for (const std::string& text : c.err)
             EXPECT_NE(run.err.find(text), std::string::npos) << c.what << ": " << text << "\n" << run.err;
         EXPECT_EQ(ReadAll(scratch.root / "b" / "out" / "stock.wrk"), "previous run") << c.what;
-        EXPECT_EQ(ReadAll(scratch.root / "b" / "job.log"), run.err) << c.what;
+        EXPECT_EQ(ReadAll(scratch.root / "b" / "job.progress.log"), run.err) << c.what;
     }
 }
 

@@ -171,7 +171,12 @@ TEST(ScenarioBatch, SlotJobWritesFiguresWorkedOutByHand) {
     EXPECT_NE(run.err.find("13.  ECHO off\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("$  cut done\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("14.  PRINT"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadAll(job.root / "b" / "job.log"), run.err);
+    EXPECT_EQ(ReadAll(job.root / "b" / "job.progress.log"), run.err);
+    // The kernel's log beside it, named after the start project, keeps the kernel's own lines of the
+    // same run (code page 932, CR LF): the progress log's end must not replace it.
+    const std::string kernelLog = ReadAll(job.root / "b" / "job.log");
+    for (const char* line : {"7.  CUT slot.nc ic_asw_b_ out/before.wrk\r\n", "$  cut done\r\n"})
+        EXPECT_NE(kernelLog.find(line), std::string::npos) << line << "\n" << kernelLog;
 
     // The tool report (minutes and mm). At feed: 7 mm at F400 (0.0175 min) and 60 mm at F500
     // (0.12 min): 67 mm, 0.1375 min. Rapid, from the start point X-10 Y10 Z50: 45 mm down to Z5 and

@@ -568,7 +568,7 @@ TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtT
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
     Batch().SetProgress(&progress);
-    Write("job.log", "previous run\n");
+    Write("job.progress.log", "previous run\n");
     ASSERT_TRUE(progress.Open(dir.wstring() + L"/", L"job"));
     EXPECT_EQ(
         RunBatch("# set-up\nLOADMACHINE m.mch\n\nSAVEWORK out/s.stl\nREPORT time r.csv\nCUT a.nc ic_asw_a_ "
@@ -584,13 +584,13 @@ TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtT
                                                 L"[4/5] CUT a.nc ic_asw_a_ after.wrk",
                                                 L"[5/5] EXIT"};
     EXPECT_EQ(console, expected);
-    EXPECT_EQ(Read("job.log"), "previous run\n"); // replaced only when the batch has ended
+    EXPECT_EQ(Read("job.progress.log"), "previous run\n"); // replaced only when the batch has ended
     progress.Line(L"end");
     progress.Close();
     std::string text;
     for (const std::wstring& line : expected)
         text += RecordingHost::Text(line) + "\n";
-    std::string log = Read("job.log");
+    std::string log = Read("job.progress.log");
     std::replace(log.begin(), log.end(), '\\', '/');
     EXPECT_EQ(log, text + "end\n");
 }
@@ -685,25 +685,30 @@ TEST_F(BatchCycleRun, TheAfterCutFilesOfSeveralWorksAreNamedAndAFormerSingleFile
 TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
-    const std::wstring batch = Write("job.log", "PRINT a\n");
+    // The log's name leads to the batch file itself.
+    const std::wstring batch = Write("job.bat", "PRINT a\n");
+    std::filesystem::create_symlink(dir / "job.bat", dir / "job.progress.log");
     Batch().SetBatchFile(batch, batch);
     EXPECT_FALSE(progress.Open(Batch().State().BatchFolder, Batch().State().BatchStem, batch));
     ASSERT_EQ(console.size(), 1u);
-    EXPECT_NE(console[0].find(L"job.log"), std::wstring::npos);
+    EXPECT_NE(console[0].find(L"job.bat"), std::wstring::npos);
     progress.Line(L"step");
     progress.Close();
-    EXPECT_EQ(Read("job.log"), "PRINT a\n");
+    EXPECT_EQ(Read("job.bat"), "PRINT a\n");
     EXPECT_EQ(console.back(), L"step");
-    // Another batch of that stem still gets its log.
-    const std::wstring other = Write("job.bat", "PRINT a\n");
-    EXPECT_TRUE(progress.Open(Batch().State().BatchFolder, L"job", other));
+    // A batch named like the log has a log of its own name.
+    std::filesystem::remove(dir / "job.progress.log");
+    const std::wstring named = Write("job.progress.log", "PRINT a\n");
+    Batch().SetBatchFile(named, named);
+    EXPECT_TRUE(progress.Open(Batch().State().BatchFolder, Batch().State().BatchStem, named));
     progress.Line(L"logged");
     progress.Close();
-    EXPECT_EQ(Read("job.log"), "logged\n");
+    EXPECT_EQ(Read("job.progress.log"), "PRINT a\n");
+    EXPECT_EQ(Read("job.progress.progress.log"), "logged\n");
 }
 
 TEST_F(BatchCycleRun, ALogThatCouldNotBeWrittenWholeLeavesThePreviousOne) {
-    Write("job.log", "previous run\n");
+    Write("job.progress.log", "previous run\n");
     // A child whose files may not grow past 1000 bytes, as a full disk would refuse them.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -723,7 +728,7 @@ TEST_F(BatchCycleRun, ALogThatCouldNotBeWrittenWholeLeavesThePreviousOne) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Read("job.log"), "previous run\n");
+    EXPECT_EQ(Read("job.progress.log"), "previous run\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
@@ -739,23 +744,24 @@ TEST_F(BatchCycleRun, TheLogReplacesOnlyAWritableFileAndGoesThroughALink) {
         return opened;
     };
     // A pipe and a read-only log stay what they are; the console still gets every line.
-    ASSERT_EQ(::mkfifo((dir / "piped.log").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "piped.progress.log").c_str(), 0600), 0);
     EXPECT_FALSE(logOnce(L"piped"));
-    EXPECT_EQ(fs::status(dir / "piped.log").type(), fs::file_type::fifo);
-    Write("kept.log", "old\n");
-    fs::permissions(dir / "kept.log", fs::perms::owner_read);
+    EXPECT_EQ(fs::status(dir / "piped.progress.log").type(), fs::file_type::fifo);
+    Write("kept.progress.log", "old\n");
+    fs::permissions(dir / "kept.progress.log", fs::perms::owner_read);
     EXPECT_FALSE(logOnce(L"kept"));
-    EXPECT_EQ(Read("kept.log"), "old\n");
+    EXPECT_EQ(Read("kept.progress.log"), "old\n");
     // A log of mode 0600 keeps it; a link keeps leading to the log.
-    Write("own.log", "old\n");
-    fs::permissions(dir / "own.log", fs::perms::owner_read | fs::perms::owner_write);
+    Write("own.progress.log", "old\n");
+    fs::permissions(dir / "own.progress.log", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(logOnce(L"own"));
-    EXPECT_EQ(Read("own.log"), "new\n");
-    EXPECT_EQ(fs::status(dir / "own.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read("own.progress.log"), "new\n");
+    EXPECT_EQ(fs::status(dir / "own.progress.log").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
     Write("logs/central.log", "old\n");
-    fs::create_symlink(dir / "logs" / "central.log", dir / "linked.log");
+    fs::create_symlink(dir / "logs" / "central.log", dir / "linked.progress.log");
     EXPECT_TRUE(logOnce(L"linked"));
-    EXPECT_TRUE(fs::is_symlink(dir / "linked.log"));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.progress.log"));
     EXPECT_EQ(Read("logs/central.log"), "new\n");
 }
 
