@@ -308,6 +308,15 @@ TEST_F(RenumberTest, SettingsCases) {
         {3, 999, 1, 0, 0, "G1\nG2\n", {L"N999G1", L"N000G2"}},
         {4, 0, 5, 0, 0, "G1\nG2\n", {L"NG1", L"N5G2"}},
         {4, 1, 1, 1, 0, "/2 G1\n%\nN+10G1\nN-10G2\n", {L"/2N0001 G1", L"%", L"N0002G1", L"N0003G2"}},
+        // Only the N word that heads a block is its sequence number; one further on is an argument
+        // (G10 L52 N parameter number) and stays.
+        {4,
+         1,
+         1,
+         1,
+         0,
+         "G10L52N1R100\n N10 G1\n/N20 G2\nG1 N30\n",
+         {L"N0001G10L52N1R100", L"N0002  G1", L"/N0003 G2", L"N0004G1 N30"}},
         {16, 7, 1, 1, 0, "G1\n", {L"N0000000000000007G1"}},
         // An unclosed comment ends with its block: the following blocks are kept and renumbered.
         {4, 1, 1, 1, 0, "(OPEN\nG1\nG2\n", {L"(OPEN", L"N0001G1", L"N0002G2"}},
