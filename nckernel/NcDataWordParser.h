@@ -6,6 +6,7 @@
 #include "nckernel/nckernel_export.h"
 
 #include <string>
+#include <vector>
 
 class NCKERNEL_API CNcDataWordParser {
 public:
@@ -64,6 +65,7 @@ private:
     long FindWordEnd(long position);
     long FindWordStart(long position);
     long FindWord(const wchar_t* text, long length, int findType, long firstWord);
+    bool WordMatches(long n, const wchar_t* text, long length, int findType);
     long FindTextW(CNcDataWordParser& textParser, int findType, long firstWord);
     bool IsCommentStart(wchar_t c) const { return !m_ignoreComment && c == m_commentStart; }
     bool IsCommentEnd(wchar_t c) const { return !m_ignoreComment && c == m_commentEnd; }
@@ -78,6 +80,8 @@ private:
     long m_curWord = -1;
     long m_curStart = 0;
     long m_curLength = 0;
+    // Starts of the words 0, 1, ... as far as the forward walk has come.
+    std::vector<long> m_starts;
 };
 
 class NCKERNEL_API CNcDataNcWordParser {

@@ -57,18 +57,18 @@ long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, lo
         m_parser->GetWord(n, s, len, nullptr);
         return s;
     };
-    if (!m_reverse) {
-        const long w = m_parser->Find(t, CNcDataWordParser::NCDATA_FIND_WORD, first);
-        return w < 0 ? -1 : wordStart(w);
-    }
+    // The word holding the start column may begin before it (a caret inside a word): a match
+    // there lies outside the range searched, behind a forward search's caret.
     long answer = -1;
     for (long from = first;;) {
         const long w = m_parser->Find(t, CNcDataWordParser::NCDATA_FIND_WORD, from);
         if (w < 0) break;
         const long s = wordStart(w);
         if (s > end) break;
-        answer = s;
         from = w + 1;
+        if (s < start) continue;
+        answer = s;
+        if (!m_reverse) break;
     }
     return answer;
 }

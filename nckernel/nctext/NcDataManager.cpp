@@ -318,7 +318,13 @@ int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column
 
 int CNcDataManager::SetLineText(long ch, long slot, int64_t line, const std::wstring& text) {
     CNcData* d = Data(ch, slot);
-    return d ? d->SetLineText(line, text) : 0;
+    if (!d) return 0;
+    std::wstring before;
+    d->GetLine(line, before);
+    const int r = d->SetLineText(line, text);
+    // A new text can rename a program like any other edit: the name map must not keep the old one.
+    if (r && LineChanged(*d, line, before)) Modified(ch);
+    return r;
 }
 
 long CNcDataManager::CheckExistNcFile(long ch, const std::wstring& path) {

@@ -88,7 +88,7 @@ public:
             if (c == L'\n') {
                 TakeProgramNumber();
                 m_needN = true;
-                m_inN = m_inO = false;
+                m_inN = m_inO = m_inBlock = false;
                 Put(c);
             } else if (c == L'%') {
                 TakeProgramNumber();
@@ -102,7 +102,7 @@ public:
                     Put(next);
                     ++i;
                 }
-            } else if (c == L'N' && (IsDigit(next) || IsSign(next))) {
+            } else if (c == L'N' && !m_inBlock && (IsDigit(next) || IsSign(next))) {
                 TakeProgramNumber();
                 m_inN = true;
                 m_inO = false;
@@ -162,6 +162,9 @@ private:
             m_n += m_s.step;
         }
         if (!oldNumber) Put(c);
+        // Only the N word that heads its block is its sequence number: one behind another word is
+        // an argument (the parameter number of G10 L52 N1 R100) and is kept.
+        if (!oldNumber && !m_inO && c != L' ' && c != L'\t') m_inBlock = true;
     }
 
     // The work file is a program file: the bytes the buffer reserves go back as they were read.
@@ -178,6 +181,7 @@ private:
     bool m_needN = true;
     bool m_inN = false;
     bool m_inO = false;
+    bool m_inBlock = false;
     bool m_labels = false;
     bool m_namedHeads = false;
 };

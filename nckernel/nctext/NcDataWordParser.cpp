@@ -25,6 +25,7 @@ void CNcDataWordParser::Init() {
     m_curWord = -1;
     m_curStart = 0;
     m_curLength = 0;
+    m_starts.clear();
 }
 
 void CNcDataWordParser::SetTarget(const wchar_t* text, long length) {
@@ -91,27 +92,22 @@ long CNcDataWordParser::FindWordStart(long p) {
 int CNcDataWordParser::GetWordInfo(long n) {
     if (n < 0 || !m_target || m_length <= 0) return 0;
     if (m_curWord == n) return 1;
-    long word = m_curWord;
-    long start = m_curStart;
-    long length = m_curLength;
-    if (word < 0) {
-        word = 0;
-        start = 0;
-        length = FindWordEnd(0) + 1;
-    }
-    if (n < word) {
-        // Words are defined by the forward scan: a backward scan can pair comment marks differently
-        // (an unmatched mark looks like a word edge from one side only), so walk forward again.
-        word = 0;
-        start = 0;
-        length = FindWordEnd(0) + 1;
-    }
+    // Words are defined by the forward scan: a backward scan can pair comment marks differently
+    // (an unmatched mark looks like a word edge from one side only). The starts the forward walk
+    // found are kept, so that an earlier word is found again without walking from the first one:
+    // a search that steps back over a long line would otherwise take time growing with its square.
+    if (m_starts.empty()) m_starts.push_back(0);
+    long word = static_cast<long>(m_starts.size()) - 1;
+    if (n < word) word = n;
+    long start = m_starts[static_cast<size_t>(word)];
+    long length = FindWordEnd(start) - start + 1;
     while (word < n) {
         const long next = start + length;
         if (next >= m_length) return 0;
         start = next;
         length = FindWordEnd(next) - next + 1;
         ++word;
+        m_starts.push_back(start);
     }
     m_curWord = word;
     m_curStart = start;
@@ -189,25 +185,26 @@ int CNcDataWordParser::IsSharp(long position) {
     return m_target && position >= 0 && position < m_length && m_target[position] == m_cSharp ? 1 : 0;
 }
 
+bool CNcDataWordParser::WordMatches(long n, const wchar_t* text, long k, int findType) {
+    if (!GetWordInfo(n)) return false;
+    const wchar_t* w = m_target + m_curStart;
+    const long len = m_curLength;
+    switch (findType) {
+    case NCDATA_FIND_WORD:
+        return len == k && std::wcsncmp(w, text, static_cast<size_t>(k)) == 0;
+    case NCDATA_FIND_HEAD:
+        return len >= k && std::wcsncmp(w, text, static_cast<size_t>(k)) == 0;
+    case NCDATA_FIND_TAIL:
+        return len >= k && std::wcsncmp(w + len - k, text, static_cast<size_t>(k)) == 0;
+    default:
+        return false;
+    }
+}
+
 long CNcDataWordParser::FindWord(const wchar_t* text, long k, int findType, long firstWord) {
+    if (findType != NCDATA_FIND_WORD && findType != NCDATA_FIND_HEAD && findType != NCDATA_FIND_TAIL) return -1;
     for (long n = firstWord; GetWordInfo(n); ++n) {
-        const wchar_t* w = m_target + m_curStart;
-        const long len = m_curLength;
-        bool match = false;
-        switch (findType) {
-        case NCDATA_FIND_WORD:
-            match = len == k && std::wcsncmp(w, text, static_cast<size_t>(k)) == 0;
-            break;
-        case NCDATA_FIND_HEAD:
-            match = len >= k && std::wcsncmp(w, text, static_cast<size_t>(k)) == 0;
-            break;
-        case NCDATA_FIND_TAIL:
-            match = len >= k && std::wcsncmp(w + len - k, text, static_cast<size_t>(k)) == 0;
-            break;
-        default:
-            return -1;
-        }
-        if (match) return n;
+        if (WordMatches(n, text, k, findType)) return n;
     }
     return -1;
 }
@@ -232,7 +229,9 @@ long CNcDataWordParser::FindTextW(CNcDataWordParser& tp, int findType, long firs
             tp.GetWord(i, mid);
             ok = GetWord(f + i, here) && here == mid;
         }
-        ok = ok && FindWord(last.c_str(), static_cast<long>(last.size()), lastType, f + m - 1) == f + m - 1;
+        // Only the word right after the middle ones can end the match: searching on from there
+        // would walk the rest of the line for every candidate.
+        ok = ok && WordMatches(f + m - 1, last.c_str(), static_cast<long>(last.size()), lastType);
         if (ok) return f;
         n = f + 1;
     }

@@ -91,7 +91,8 @@ void CloseMessageLog() {
 bool OpenPartTrace(const std::wstring& path) {
     ClosePartTrace();
     if (path.empty()) return false;
-    if (platform::IsDirectory(path)) return false;
+    // As for the logs: a pipe would hold the kernel until a reader came, a device is no file.
+    if (platform::IsDirectory(path) || platform::IsSpecialFile(path)) return false;
     auto trace = std::make_unique<PartTrace>();
     trace->stream.open(platform::NativePath(path), std::ios::binary | std::ios::trunc);
     if (!trace->stream.is_open()) return false;

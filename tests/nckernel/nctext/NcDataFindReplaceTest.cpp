@@ -106,6 +106,39 @@ TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock) {
     EXPECT_FALSE(part.FindNext(file, line, column));
 }
 
+// A caret inside a word: the whole-word match is the next one that starts at or after the caret
+// (forward) or before it (backward), not the word the caret stands in.
+TEST_F(FindTest, AWholeWordMatchLiesOnTheCaretsSide) {
+    MakeFiles({L"GOTO 10 GOTO 20", L"M30"});
+    struct Case {
+        int reverse;
+        long long line;
+        long column;
+        long long foundLine;
+        long foundColumn;
+        int otherFile;
+    } cases[] = {
+        {0, 0, 1, 0, 8, 0},  // inside the first GOTO: the second one
+        {0, 0, 8, 0, 8, 0},  // at a match's start: that match
+        {0, 0, 9, 0, 0, 1},  // inside the last GOTO: wraps to the first
+        {1, 0, 10, 0, 8, 0}, // backward from inside the second: it starts before the caret
+        {1, 0, 8, 0, 0, 0},  // backward from the second's start: the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reverse << " " << c.column);
+        CNcDataFindReplace find(store, 0, L"GOTO");
+        find.SetWord(1);
+        find.SetReverse(c.reverse);
+        long file = 0;
+        long long line = c.line;
+        long column = c.column;
+        ASSERT_TRUE(find.FindNext(file, line, column));
+        EXPECT_EQ(line, c.foundLine);
+        EXPECT_EQ(column, c.foundColumn);
+        EXPECT_EQ(find.IsOtherFile(), c.otherFile);
+    }
+}
+
 TEST_F(FindTest, CrossesFilesAndSetsOtherFile) {
     MakeFiles({L"A", L"TARGET"}, 2);
     CNcDataFindReplace find(store, 0, L"TARGET");

@@ -205,12 +205,13 @@ TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram) {
 TEST_F(NamesTest, EditsWithinALineRenameTheirProgram) {
     struct Case {
         const char* name;
-        bool insert; // insert "5" behind "O2", else delete the "0" behind it
+        int edit; // 0 insert "5" behind "O2", 1 delete the "0" behind it, 2 replace the line
         const wchar_t* renamed;
         std::vector<std::wstring> names; // by number
     } cases[] = {
-        {"typed", true, L"O2500", {L"O100", L"O2500"}},
-        {"deleted", false, L"O20", {L"O20", L"O100"}},
+        {"typed", 0, L"O2500", {L"O100", L"O2500"}},
+        {"deleted", 1, L"O20", {L"O20", L"O100"}},
+        {"replaced", 2, L"O300", {L"O100", L"O300"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,10 +221,12 @@ TEST_F(NamesTest, EditsWithinALineRenameTheirProgram) {
         long long line = -1;
         ASSERT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 1);
         store.SetDryrunRequest(0, 0);
-        if (c.insert)
+        if (c.edit == 0)
             ASSERT_EQ(store.InsertText(0, 0, 2, 2, L"5"), 0);
-        else
+        else if (c.edit == 1)
             ASSERT_EQ(store.DeleteText(0, 0, 2, 2, 2, 3), 0);
+        else
+            ASSERT_EQ(store.SetLineText(0, 0, 2, L"O300"), 1);
         std::wstring text;
         store.GetLine(0, 0, 2, text);
         ASSERT_EQ(text, c.renamed);
@@ -243,6 +246,7 @@ TEST_F(NamesTest, AnEmptyEditChangesNothing) {
     store.SetDryrunRequest(0, 0);
     EXPECT_EQ(store.InsertText(0, 0, 1, 1, L""), 0);
     EXPECT_EQ(store.DeleteText(0, 0, 1, 1, 1, 1), 0);
+    EXPECT_EQ(store.SetLineText(0, 0, 1, L"G1"), 1);
     EXPECT_EQ(store.CheckDryrunRequest(0), 0);
 }
 
@@ -304,6 +308,15 @@ TEST_F(RenumberTest, SettingsCases) {
         {3, 999, 1, 0, 0, "G1\nG2\n", {L"N999G1", L"N000G2"}},
         {4, 0, 5, 0, 0, "G1\nG2\n", {L"NG1", L"N5G2"}},
         {4, 1, 1, 1, 0, "/2 G1\n%\nN+10G1\nN-10G2\n", {L"/2N0001 G1", L"%", L"N0002G1", L"N0003G2"}},
+        // Only the N word that heads a block is its sequence number; one further on is an argument
+        // (G10 L52 N parameter number) and stays.
+        {4,
+         1,
+         1,
+         1,
+         0,
+         "G10L52N1R100\n N10 G1\n/N20 G2\nG1 N30\n",
+         {L"N0001G10L52N1R100", L"N0002  G1", L"/N0003 G2", L"N0004G1 N30"}},
         {16, 7, 1, 1, 0, "G1\n", {L"N0000000000000007G1"}},
         // An unclosed comment ends with its block: the following blocks are kept and renumbered.
         {4, 1, 1, 1, 0, "(OPEN\nG1\nG2\n", {L"(OPEN", L"N0001G1", L"N0002G2"}},

@@ -100,6 +100,27 @@ TEST(WordParser, NavigatesBackwardAndByPosition) {
     EXPECT_EQ(p.GetWordIndex(-1), -1);
 }
 
+// Words asked for in any order are the words of the forward walk.
+TEST(WordParser, WordsAskedBackwardAreTheForwardWords) {
+    for (const std::wstring text : {L"A)B(C)D", L"G1(A(B)C X1)Y2((Z", L"N10 /2 #1=[#2+3.5](END)", L"X"}) {
+        const std::vector<std::wstring> forward = Words(text, 0, 0);
+        WP p(0);
+        p.SetTarget(text.c_str(), static_cast<long>(text.size()));
+        for (long n = static_cast<long>(forward.size()) - 1; n >= 0; --n) {
+            std::wstring w;
+            ASSERT_EQ(p.GetWord(n, w), 1) << text << " " << n;
+            EXPECT_EQ(w, forward[static_cast<size_t>(n)]) << text << " " << n;
+        }
+        std::wstring beyond;
+        EXPECT_EQ(p.GetWord(static_cast<long>(forward.size()), beyond), 0) << text;
+        long start = -1;
+        long length = -1;
+        ASSERT_EQ(p.GetWord(0, start, length, nullptr), 1);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(length, static_cast<long>(forward[0].size())) << text;
+    }
+}
+
 TEST(WordParser, OptionalSkipWords) {
     struct Case {
         const wchar_t* text;
@@ -124,6 +145,9 @@ TEST(WordParser, FindsTextWordByWord) {
         {L"G01X10Y5", L"01X10Y", WP::NCDATA_FIND_PART, 1}, {L"G01X10Y5", L"1X10", WP::NCDATA_FIND_TAIL, 1},
         {L"X1 X10", L"X10", WP::NCDATA_FIND_WORD, 3},      {L"N10 G1", L"G", WP::NCDATA_FIND_WORD, 3},
         {L"N10 G1", L"N", WP::NCDATA_FIND_HEAD, 0},
+        // Candidates that fail at their last word, before the one that matches.
+        {L"X1 X1 X1 YY X1 Y", L"X1 Y", WP::NCDATA_FIND_WORD, 11}, {L"X1 X1 YY", L"X1 Y", WP::NCDATA_FIND_HEAD, 3},
+        {L"X1 X1 YY", L"X1 Y", WP::NCDATA_FIND_WORD, -1},
     };
     for (const Case& c : cases) {
         WP p(0);

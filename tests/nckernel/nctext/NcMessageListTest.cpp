@@ -7,10 +7,15 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +125,30 @@ TEST_F(MessageListTest, ALogThatCannotBeOpenedIsTriedAgainAtTheNextLine) {
     ASSERT_GT(PostNcMessage(-2500, 0, 438, 0, 3, L"C"), 0);
     SetLogFileName(L"");
     EXPECT_TRUE(std::filesystem::is_directory(m_dir));
+}
+
+// A pipe in the part trace's place is no trace file: opening it for writing would hold the kernel
+// until some reader came. A plain file opens.
+TEST_F(MessageListTest, APipeInThePartTracesPlaceIsNotOpened) {
+    const std::filesystem::path pipe = m_dir / "trace.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] { return OpenPartTrace(pipe.wstring()); });
+    if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        // A reader lets the waiting open finish, so that the test can fail instead of hanging.
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        opened.wait();
+        ClosePartTrace();
+        if (reader >= 0) ::close(reader);
+        FAIL() << "opening the part trace waited for a reader of the pipe";
+    }
+    EXPECT_FALSE(opened.get());
+    EXPECT_FALSE(PartTraceOpen());
+
+    const std::wstring file = (m_dir / "trace.txt").wstring();
+    EXPECT_TRUE(OpenPartTrace(file));
+    WritePartTrace(L"T1");
+    ClosePartTrace();
+    EXPECT_EQ(ReadBytes(file), "T1");
 }
 
 TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments) {
