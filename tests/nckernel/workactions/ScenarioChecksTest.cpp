@@ -215,10 +215,11 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
 //
 // All four holes run along +Z, one hole direction. A hole matches the first circle whose centre
 // lies nearer its axis than the tolerance: the axis of (30.2, 10) passes 0.2 from (30, 10) and at
-// least 19.8 from the others, that of (50, 30) at least 20 from every centre. With 0.1 the moved
-// hole and the extra one are errors, and the circles (30, 10) and (30, 30), second and fourth in the
-// drawing, are errors as circles without a hole: four errors. With 0.3 the moved hole takes
-// (30, 10): the extra hole and the forgotten circle are left, two errors.
+// least 19.8 from the others, that of (50, 30) at least 20 from every centre. With the fresh
+// comparison's 0.01 (a tolerance of 0 is refused) and with 0.1 the moved hole and the extra one are
+// errors, and the circles (30, 10) and (30, 30), second and fourth in the drawing, are errors as
+// circles without a hole: four errors. With 0.3 the moved hole takes (30, 10): the extra hole and
+// the forgotten circle are left, two errors.
 //
 // The holes are numbered 1 to 4 in the hole list's walk order; the circles left over follow the
 // largest of them in their order in the drawing, 5 and then 6; the rows come sorted by number.
@@ -234,7 +235,7 @@ TEST_F(ScenarioChecksTest, HolesAgainstTheDrawingFindTheMovedTheExtraAndTheForgo
                                        "G99 G81 X10. Y10. Z-5. R2. F100\nX30.2\nX50.\nY30.\nG80\nM30\n");
     guiInitHoleReport();
 
-    CQxHoleCompare& compare = *guiGetHoleCompareInstance();
+    CQxHoleCompare compare;
     compare.Init(1);
     auto pack = std::make_unique<tagGUIPackParams>();
     std::memset(pack.get(), 0, sizeof(tagGUIPackParams));
@@ -244,24 +245,23 @@ TEST_F(ScenarioChecksTest, HolesAgainstTheDrawingFindTheMovedTheExtraAndTheForgo
 
     struct Row {
         double x, y;
-        bool hole, match;
+        bool match;
     };
+    const std::vector<Row> holesAt01 = {{10, 10, true}, {30.2, 10, false}, {50, 10, true}, {50, 30, false}};
+    const std::vector<Row> lonesAt01 = {{30, 10, false}, {30, 30, false}};
     const struct {
-        double tolerance;
+        double given, tolerance;
         long errors;
-        std::vector<Row> holes; // by position
+        std::vector<Row> holes;   // by position
         std::vector<Row> circles; // the circles without a hole, in their order
     } cases[] = {
-        {0.1, 4,
-         {{10, 10, true, true}, {30.2, 10, true, false}, {50, 10, true, true}, {50, 30, true, false}},
-         {{30, 10, false, false}, {30, 30, false, false}}},
-        {0.3, 2,
-         {{10, 10, true, true}, {30, 10, true, true}, {50, 10, true, true}, {50, 30, true, false}},
-         {{30, 30, false, false}}},
+        {0, 0.01, 4, holesAt01, lonesAt01},
+        {0.1, 0.1, 4, holesAt01, lonesAt01},
+        {0.3, 0.3, 2, {{10, 10, true}, {30, 10, true}, {50, 10, true}, {50, 30, false}}, {{30, 30, false}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tolerance);
-        EXPECT_DOUBLE_EQ(compare.SetTolerance(c.tolerance), c.tolerance);
+        SCOPED_TRACE(c.given);
+        EXPECT_DOUBLE_EQ(compare.SetTolerance(c.given), c.tolerance);
         ASSERT_EQ(compare.Exec(layers), 0);
         EXPECT_EQ(compare.GetErrorCount(), c.errors);
         std::vector<qxHoleCompResult> rows;
@@ -274,7 +274,7 @@ TEST_F(ScenarioChecksTest, HolesAgainstTheDrawingFindTheMovedTheExtraAndTheForgo
             const qxHoleCompResult& r = rows[i];
             EXPECT_GE(r.hole, 0);
             EXPECT_EQ(r.dxf >= 0, r.match);
-            holes.push_back({r.position.x, r.position.y, true, r.match});
+            holes.push_back({r.position.x, r.position.y, r.match});
             numbers.push_back(r.number);
         }
         std::sort(holes.begin(), holes.end(),
@@ -292,6 +292,14 @@ TEST_F(ScenarioChecksTest, HolesAgainstTheDrawingFindTheMovedTheExtraAndTheForgo
             EXPECT_EQ(r.number, static_cast<long>(5 + k));
             EXPECT_NEAR(r.position.x, c.circles[k].x, 1e-9) << k;
             EXPECT_NEAR(r.position.y, c.circles[k].y, 1e-9) << k;
+        }
+        // Chosen in the list, an error row of a hole names the tool that drilled it; a circle
+        // without a hole has no machining to show.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            compare.SetCurrentResult(static_cast<long>(i));
+            std::vector<long> tools;
+            EXPECT_EQ(compare.GetCurrentProcessParam(tools), rows[i].hole >= 0) << i;
+            EXPECT_EQ(tools, rows[i].hole >= 0 ? std::vector<long>{10} : std::vector<long>{}) << i;
         }
     }
 }
