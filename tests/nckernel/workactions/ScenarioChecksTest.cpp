@@ -81,7 +81,9 @@ protected:
 std::string TwoSlotPartStl() {
     const std::vector<double> xs{0, 60}, ys{0, 5, 15, 25, 35, 40}, zs{-20, -5, 0};
     // The top has no face over the slots, the ends none where the slots open out.
-    bool (*const overSlot)(double, double) = [](double, double y) { return (y > 5 && y < 15) || (y > 25 && y < 35); };
+    bool (*const overSlot)(double, double) = [](double, double y) {
+        return (y > 5 && y < 15) || (y > 25 && y < 35);
+    };
     bool (*const slotEnd)(double, double) = [](double y, double z) {
         return z > -5 && ((y > 5 && y < 15) || (y > 25 && y < 35));
     };
@@ -123,8 +125,8 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
     static const mlxConstLanguageTag kTexts[] = {{9066, L"gouge areas %ld"}, {9067, L"uncut areas %ld"}};
     SetMessLanguageTable(kTexts, 2);
     Run("T1 FLAT 10 50 20\r\n", "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\n"
-                                 "G00 X-10. Y10. Z5.\nG01 Z-5.5 F500\nX70.\nG00 Z5.\n"
-                                 "Y30.\nG01 Z-4.5\nX-10.\nG00 Z50.\nM30\n");
+                                "G00 X-10. Y10. Z5.\nG01 Z-5.5 F500\nX70.\nG00 Z5.\n"
+                                "Y30.\nG01 Z-4.5\nX-10.\nG00 Z50.\nM30\n");
     auto pack = std::make_unique<tagGUIPackParams>();
     guiGetModelComp(pack.get());
     const double bands[3] = {0.2, 0.4, 1.0};
@@ -140,71 +142,81 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
         design->szPath[0][i] = static_cast<char16_t>(path[i]);
     design->lValue[4] = 1;
     ASSERT_EQ(guiSetDesignModelComp(design.get()), 0);
-    ASSERT_EQ(guiDoModelComp(), 0);
+    // The comparison marks the stock's faces and puts vertices on its walls, but leaves its shape:
+    // a second run, on the stock the first restores, finds the same.
+    const double volume = slVolumeBass(GetStockSlot(0)->bass);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        ASSERT_EQ(guiDoModelComp(), 0);
+        // The floors lie on the stock's Z levels and the distances are measured within its surface
+        // tolerance.
+        const SLbass* stock = GetStockSlot(0)->bass;
+        const double w = std::max(stock->dSubSize, stock->pExt->dZStep);
+        CBassModelCompInfo& result = *GetModelCompSettings().run->result;
+        EXPECT_NEAR(result.GetGougeMax(), 0.5, w);
+        EXPECT_NEAR(result.GetUncutMax(), 0.5, w);
+        long gouge = 7, uncut = 7;
+        EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+        EXPECT_EQ(gouge, 1);
+        EXPECT_EQ(uncut, 1);
 
-    // The floors lie on the stock's Z levels and the distances are measured within its surface
-    // tolerance.
-    const SLbass* stock = GetStockSlot(0)->bass;
-    const double w = std::max(stock->dSubSize, stock->pExt->dZStep);
-    CBassModelCompInfo& result = *GetModelCompSettings().run->result;
-    EXPECT_NEAR(result.GetGougeMax(), 0.5, w);
-    EXPECT_NEAR(result.GetUncutMax(), 0.5, w);
-    long gouge = 7, uncut = 7;
-    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-    EXPECT_EQ(gouge, 1);
-    EXPECT_EQ(uncut, 1);
-
-    struct Region {
-        int32_t code;
-        double y0, y1, z; // where the cell's largest deviation lies: the floor of its slot
-        double low, high; // the deviations' heights
-        int32_t total;
-        const wchar_t* text;
-    } regions[] = {{9070, 5, 15, -5.5, -5.5, -5, 9066, L"gouge areas 2"},
-                   {9071, 25, 35, -4.5, -5, -4.5, 9067, L"uncut areas 2"}};
-    // Every element of the result lies in its slot and none exceeds 0.5: a gouge on the floor or on
-    // the walls under the design's floor, Z-5.5 to Z-5; an uncut on the floor or on the ends of the
-    // layer left at X0 and X60, Z-5 to Z-4.5.
-    int counted[2] = {0, 0};
-    result.GetInit();
-    double value = 0;
-    qxpos a{}, b{};
-    while (result.GetNext(value, a, b)) {
-        const Region& r = regions[value > 0 ? 0 : 1];
-        ++counted[value > 0 ? 0 : 1];
-        EXPECT_LE(std::fabs(value), 0.5 + w);
-        for (const qxpos& p : {a, b}) {
-            EXPECT_GE(p.x, -1e-6);
-            EXPECT_LE(p.x, 60 + 1e-6);
-            EXPECT_GE(p.y, r.y0 - 1e-6) << value;
-            EXPECT_LE(p.y, r.y1 + 1e-6) << value;
-            EXPECT_GE(p.z, r.low - w) << value;
-            EXPECT_LE(p.z, r.high + w) << value;
+        struct Region {
+            int32_t code;
+            double y0, y1, z; // where the cell's largest deviation lies: the floor of its slot
+            double low, high; // the deviations' heights
+            int32_t total;
+            const wchar_t* text;
+        } regions[] = {{9070, 5, 15, -5.5, -5.5, -5, 9066, L"gouge areas 2"},
+                       {9071, 25, 35, -4.5, -5, -4.5, 9067, L"uncut areas 2"}};
+        // Every element of the result lies in its slot and none exceeds 0.5: a gouge on the floor or on
+        // the walls under the design's floor, Z-5.5 to Z-5; an uncut on the floor or on the ends of the
+        // layer left at X0 and X60, Z-5 to Z-4.5.
+        int counted[2] = {0, 0};
+        result.GetInit();
+        double value = 0;
+        qxpos a{}, b{};
+        while (result.GetNext(value, a, b)) {
+            const Region& r = regions[value > 0 ? 0 : 1];
+            ++counted[value > 0 ? 0 : 1];
+            EXPECT_LE(std::fabs(value), 0.5 + w);
+            for (const qxpos& p : {a, b}) {
+                EXPECT_GE(p.x, -1e-6);
+                EXPECT_LE(p.x, 60 + 1e-6);
+                EXPECT_GE(p.y, r.y0 - 1e-6) << value;
+                EXPECT_LE(p.y, r.y1 + 1e-6) << value;
+                EXPECT_GE(p.z, r.low - w) << value;
+                EXPECT_LE(p.z, r.high + w) << value;
+            }
         }
-    }
-    EXPECT_GT(counted[0], 0);
-    EXPECT_GT(counted[1], 0);
-    for (const Region& r : regions) {
-        SCOPED_TRACE(r.code);
-        const std::vector<const NcMessageNode*> cells = Messages(r.code);
-        ASSERT_EQ(cells.size(), 2u);
-        std::vector<double> xs;
-        for (const NcMessageNode* m : cells) {
-            EXPECT_EQ(std::wstring(m->msg.word), L"0.4000 - 1.0000");
-            EXPECT_EQ(m->msg.hasPosition, 1);
-            const double* at = m->msg.position;
-            EXPECT_GE(at[1], r.y0 - 1e-6);
-            EXPECT_LE(at[1], r.y1 + 1e-6);
-            EXPECT_NEAR(at[2], r.z, w);
-            xs.push_back(at[0]);
+        EXPECT_GT(counted[0], 0);
+        EXPECT_GT(counted[1], 0);
+        for (const Region& r : regions) {
+            SCOPED_TRACE(r.code);
+            const std::vector<const NcMessageNode*> cells = Messages(r.code);
+            ASSERT_EQ(cells.size(), 2u);
+            std::vector<double> xs;
+            for (const NcMessageNode* m : cells) {
+                EXPECT_EQ(std::wstring(m->msg.word), L"0.4000 - 1.0000");
+                EXPECT_EQ(m->msg.hasPosition, 1);
+                const double* at = m->msg.position;
+                EXPECT_GE(at[1], r.y0 - 1e-6);
+                EXPECT_LE(at[1], r.y1 + 1e-6);
+                EXPECT_NEAR(at[2], r.z, w);
+                xs.push_back(at[0]);
+            }
+            // One in each cell along X (a maximum on the cells' border counts for either).
+            std::sort(xs.begin(), xs.end());
+            EXPECT_LE(xs[0], 30 + 1e-6);
+            EXPECT_GE(xs[1], 30 - 1e-6);
+            const std::vector<const NcMessageNode*> total = Messages(r.total);
+            ASSERT_EQ(total.size(), 1u);
+            EXPECT_EQ(std::wstring(total[0]->msg.text), r.text);
         }
-        // One in each cell along X (a maximum on the cells' border counts for either).
-        std::sort(xs.begin(), xs.end());
-        EXPECT_LE(xs[0], 30 + 1e-6);
-        EXPECT_GE(xs[1], 30 - 1e-6);
-        const std::vector<const NcMessageNode*> total = Messages(r.total);
-        ASSERT_EQ(total.size(), 1u);
-        EXPECT_EQ(std::wstring(total[0]->msg.text), r.text);
+        // Within a width step over the box's faces and the slots' walls and floors.
+        const double surface = 2 * (60 * 40 + 60 * 20 + 40 * 20) + 2 * 60 * 10 + 4 * 60 * 5;
+        EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), volume, surface * w);
     }
     SetMessLanguageTable(nullptr, 0);
 }
