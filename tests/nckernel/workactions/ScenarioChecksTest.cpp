@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -106,117 +107,138 @@ std::string TwoSlotPartStl() {
 }
 
 // The D10 end mill runs along both slots of the design from outside the box to beyond it: the first,
-// along Y10, 0.5 below the design's floor (Z-5.5), the second, along Y30, 0.5 above it (Z-4.5). Its
+// along Y10, d below the design's floor (Z-5 - d), the second, along Y30, d above it (Z-5 + d). Its
 // sides keep to the design's walls (Y10 +- 5, Y30 +- 5).
 //
-// Bands 0.2, 0.4 and 1.0 both ways. A point of the first slot's floor, (x, y, -5.5), lies inside
-// the design; the nearest design surface is the design's floor 0.5 above it (the walls end at Z-5,
-// their lower edges lie at least 0.5 away), so the smallest sphere that meets the design is that of
-// 1.0 and the gouge is the nearest distance, 0.5. The second slot's floor lies outside, 0.5 over the
-// design's floor: an uncut of 0.5. The walls of the first slot below Z-5 lie less deep inside (at
-// most 0.5), as do the ends of the layer the second slot leaves, at X0 and X60 from Z-5 to Z-4.5,
+// Bands 0.2, 0.4 and 1.0 both ways. A point of the first slot's floor, (x, y, -5 - d), lies inside
+// the design; the nearest design surface is the design's floor d above it (the walls end at Z-5,
+// their lower edges lie at least d away). With d = 0.5 the smallest sphere that meets the design is
+// that of 1.0 and the gouge is the nearest distance, 0.5; with d = 1.5 no sphere meets it and the
+// gouge counts at the largest band, 1.0. The second slot's floor lies outside, d over the design's
+// floor: an uncut of 0.5, or 1.0 for d = 1.5. The walls of the first slot below Z-5 lie less deep
+// inside, as do the ends of the layer the second slot leaves, at X0 and X60 from Z-5 to Z-5 + d,
 // outside; everything else lies on the design's surface, nearer than the smallest band less the
 // stock's surface tolerance, and counts for nothing.
 //
 // The area grid of two divisions over the box has cells of 30 x 20 x 10: the gouge lies in the two
-// cells X0-30 and X30-60 of Y0-20, Z-10-0; the uncut in the two of Y20-40. Each cell's maximum 0.5
-// lies in the band of 0.4 (0.4 < 0.5 < 1.0), "0.4000 - 1.0000", and the run's bands are 1 both ways.
+// cells X0-30 and X30-60 of Y0-20, Z-10-0; the uncut in the two of Y20-40. Each cell's maximum lies
+// in the band of 0.4 for 0.5 (0.4 < 0.5 < 1.0), "0.4000 - 1.0000", and in the open band of 1.0 for
+// 1.0, "1.0000 - "; the run's bands are 1, or 2, both ways.
 TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUncut) {
     static const mlxConstLanguageTag kTexts[] = {{9066, L"gouge areas %ld"}, {9067, L"uncut areas %ld"}};
     SetMessLanguageTable(kTexts, 2);
-    Run("T1 FLAT 10 50 20\r\n", "O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\n"
-                                "G00 X-10. Y10. Z5.\nG01 Z-5.5 F500\nX70.\nG00 Z5.\n"
-                                "Y30.\nG01 Z-4.5\nX-10.\nG00 Z50.\nM30\n");
-    auto pack = std::make_unique<tagGUIPackParams>();
-    guiGetModelComp(pack.get());
-    const double bands[3] = {0.2, 0.4, 1.0};
-    for (int i = 0; i < 3; ++i)
-        pack->dValue[i] = pack->dValue[3 + i] = bands[i];
-    guiSetTolModelComp(pack.get());
-    const qxpos lo{0, 0, -20}, hi{60, 40, 0};
-    guiSetAreaModelComp(1, 2, &lo, &hi);
+    const struct {
+        double d;         // below and above the design's floor
+        double deviation; // the largest gouge and uncut
+        long band;
+        const wchar_t* bandText;
+    } cases[] = {{0.5, 0.5, 1, L"0.4000 - 1.0000"}, {1.5, 1.0, 2, L"1.0000 - "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        // A new stock under a comparison left from the last case would be replaced by its saved stock.
+        guiTermModelComp();
+        ResetModelCompSettings();
+        char floors[128];
+        std::snprintf(floors, sizeof floors,
+                      "G00 X-10. Y10. Z5.\nG01 Z%.1f F500\nX70.\nG00 Z5.\nY30.\nG01 Z%.1f\nX-10.\n", -5 - c.d,
+                      -5 + c.d);
+        Run("T1 FLAT 10 50 20\r\n",
+            std::string("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\n") + floors + "G00 Z50.\nM30\n");
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetModelComp(pack.get());
+        const double bands[3] = {0.2, 0.4, 1.0};
+        for (int i = 0; i < 3; ++i)
+            pack->dValue[i] = pack->dValue[3 + i] = bands[i];
+        guiSetTolModelComp(pack.get());
+        const qxpos lo{0, 0, -20}, hi{60, 40, 0};
+        guiSetAreaModelComp(1, 2, &lo, &hi);
 
-    const std::wstring path = WriteFile("part.stl", TwoSlotPartStl());
-    auto design = std::make_unique<tagGUIPackParams>();
-    for (size_t i = 0; i < path.size() && i < 259; ++i)
-        design->szPath[0][i] = static_cast<char16_t>(path[i]);
-    design->lValue[4] = 1;
-    ASSERT_EQ(guiSetDesignModelComp(design.get()), 0);
-    // The comparison marks the stock's faces and puts vertices on its walls, but leaves its shape:
-    // a second run, on the stock the first restores, finds the same.
-    const double volume = slVolumeBass(GetStockSlot(0)->bass);
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        FreeMessageList();
-        ASSERT_EQ(InitMessageList(), 0);
-        ASSERT_EQ(guiDoModelComp(), 0);
-        // The floors lie on the stock's Z levels and the distances are measured within its surface
-        // tolerance.
-        const SLbass* stock = GetStockSlot(0)->bass;
-        const double w = std::max(stock->dSubSize, stock->pExt->dZStep);
-        CBassModelCompInfo& result = *GetModelCompSettings().run->result;
-        EXPECT_NEAR(result.GetGougeMax(), 0.5, w);
-        EXPECT_NEAR(result.GetUncutMax(), 0.5, w);
-        long gouge = 7, uncut = 7;
-        EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
-        EXPECT_EQ(gouge, 1);
-        EXPECT_EQ(uncut, 1);
+        const std::wstring path = WriteFile("part.stl", TwoSlotPartStl());
+        auto design = std::make_unique<tagGUIPackParams>();
+        for (size_t i = 0; i < path.size() && i < 259; ++i)
+            design->szPath[0][i] = static_cast<char16_t>(path[i]);
+        design->lValue[4] = 1;
+        ASSERT_EQ(guiSetDesignModelComp(design.get()), 0);
 
         struct Region {
             int32_t code;
-            double y0, y1, z; // where the cell's largest deviation lies: the floor of its slot
-            double low, high; // the deviations' heights
+            double y0, y1;
+            double floor;     // of the slot, where the largest deviation lies
+            double low, high; // the heights of all deviations
             int32_t total;
             const wchar_t* text;
-        } regions[] = {{9070, 5, 15, -5.5, -5.5, -5, 9066, L"gouge areas 2"},
-                       {9071, 25, 35, -4.5, -5, -4.5, 9067, L"uncut areas 2"}};
-        // Every element of the result lies in its slot and none exceeds 0.5: a gouge on the floor or on
-        // the walls under the design's floor, Z-5.5 to Z-5; an uncut on the floor or on the ends of the
-        // layer left at X0 and X60, Z-5 to Z-4.5.
-        int counted[2] = {0, 0};
-        result.GetInit();
-        double value = 0;
-        qxpos a{}, b{};
-        while (result.GetNext(value, a, b)) {
-            const Region& r = regions[value > 0 ? 0 : 1];
-            ++counted[value > 0 ? 0 : 1];
-            EXPECT_LE(std::fabs(value), 0.5 + w);
-            for (const qxpos& p : {a, b}) {
-                EXPECT_GE(p.x, -1e-6);
-                EXPECT_LE(p.x, 60 + 1e-6);
-                EXPECT_GE(p.y, r.y0 - 1e-6) << value;
-                EXPECT_LE(p.y, r.y1 + 1e-6) << value;
-                EXPECT_GE(p.z, r.low - w) << value;
-                EXPECT_LE(p.z, r.high + w) << value;
+        } regions[] = {{9070, 5, 15, -5 - c.d, -5 - c.d, -5, 9066, L"gouge areas 2"},
+                       {9071, 25, 35, -5 + c.d, -5, -5 + c.d, 9067, L"uncut areas 2"}};
+        // The comparison marks the stock's faces and puts vertices on its walls, but leaves its
+        // shape: a second run, on the stock the first restores, finds the same.
+        const double volume = slVolumeBass(GetStockSlot(0)->bass);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            FreeMessageList();
+            ASSERT_EQ(InitMessageList(), 0);
+            ASSERT_EQ(guiDoModelComp(), 0);
+            // The floors lie on the stock's Z levels and the distances are measured within its
+            // surface tolerance.
+            const SLbass* stock = GetStockSlot(0)->bass;
+            const double w = std::max(stock->dSubSize, stock->pExt->dZStep);
+            CBassModelCompInfo& result = *GetModelCompSettings().run->result;
+            EXPECT_NEAR(result.GetGougeMax(), c.deviation, w);
+            EXPECT_NEAR(result.GetUncutMax(), c.deviation, w);
+            long gouge = 7, uncut = 7;
+            EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+            EXPECT_EQ(gouge, c.band);
+            EXPECT_EQ(uncut, c.band);
+
+            // Every element of the result lies in its slot and none exceeds the largest deviation.
+            int counted[2] = {0, 0};
+            result.GetInit();
+            double value = 0;
+            qxpos a{}, b{};
+            while (result.GetNext(value, a, b)) {
+                const Region& r = regions[value > 0 ? 0 : 1];
+                ++counted[value > 0 ? 0 : 1];
+                EXPECT_LE(std::fabs(value), c.deviation + w);
+                for (const qxpos& p : {a, b}) {
+                    EXPECT_GE(p.x, -1e-6);
+                    EXPECT_LE(p.x, 60 + 1e-6);
+                    EXPECT_GE(p.y, r.y0 - 1e-6) << value;
+                    EXPECT_LE(p.y, r.y1 + 1e-6) << value;
+                    EXPECT_GE(p.z, r.low - w) << value;
+                    EXPECT_LE(p.z, r.high + w) << value;
+                }
             }
-        }
-        EXPECT_GT(counted[0], 0);
-        EXPECT_GT(counted[1], 0);
-        for (const Region& r : regions) {
-            SCOPED_TRACE(r.code);
-            const std::vector<const NcMessageNode*> cells = Messages(r.code);
-            ASSERT_EQ(cells.size(), 2u);
-            std::vector<double> xs;
-            for (const NcMessageNode* m : cells) {
-                EXPECT_EQ(std::wstring(m->msg.word), L"0.4000 - 1.0000");
-                EXPECT_EQ(m->msg.hasPosition, 1);
-                const double* at = m->msg.position;
-                EXPECT_GE(at[1], r.y0 - 1e-6);
-                EXPECT_LE(at[1], r.y1 + 1e-6);
-                EXPECT_NEAR(at[2], r.z, w);
-                xs.push_back(at[0]);
+            EXPECT_GT(counted[0], 0);
+            EXPECT_GT(counted[1], 0);
+            for (const Region& r : regions) {
+                SCOPED_TRACE(r.code);
+                const std::vector<const NcMessageNode*> cells = Messages(r.code);
+                ASSERT_EQ(cells.size(), 2u);
+                std::vector<double> xs;
+                for (const NcMessageNode* m : cells) {
+                    EXPECT_EQ(std::wstring(m->msg.word), c.bandText);
+                    EXPECT_EQ(m->msg.hasPosition, 1);
+                    const double* at = m->msg.position;
+                    EXPECT_GE(at[1], r.y0 - 1e-6);
+                    EXPECT_LE(at[1], r.y1 + 1e-6);
+                    // Below the largest band only the floor reaches the maximum; at the largest band
+                    // the walls and ends that lie beyond it count at that band too.
+                    if (c.deviation < 1.0) EXPECT_NEAR(at[2], r.floor, w);
+                    EXPECT_GE(at[2], r.low - w);
+                    EXPECT_LE(at[2], r.high + w);
+                    xs.push_back(at[0]);
+                }
+                // One in each cell along X (a maximum on the cells' border counts for either).
+                std::sort(xs.begin(), xs.end());
+                EXPECT_LE(xs[0], 30 + 1e-6);
+                EXPECT_GE(xs[1], 30 - 1e-6);
+                const std::vector<const NcMessageNode*> total = Messages(r.total);
+                ASSERT_EQ(total.size(), 1u);
+                EXPECT_EQ(std::wstring(total[0]->msg.text), r.text);
             }
-            // One in each cell along X (a maximum on the cells' border counts for either).
-            std::sort(xs.begin(), xs.end());
-            EXPECT_LE(xs[0], 30 + 1e-6);
-            EXPECT_GE(xs[1], 30 - 1e-6);
-            const std::vector<const NcMessageNode*> total = Messages(r.total);
-            ASSERT_EQ(total.size(), 1u);
-            EXPECT_EQ(std::wstring(total[0]->msg.text), r.text);
+            // Within a width step over the box's faces and the slots' walls and floors.
+            const double surface = 2 * (60 * 40 + 60 * 20 + 40 * 20) + 2 * 60 * 10 + 4 * 60 * (5 + c.d);
+            EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), volume, surface * w);
         }
-        // Within a width step over the box's faces and the slots' walls and floors.
-        const double surface = 2 * (60 * 40 + 60 * 20 + 40 * 20) + 2 * 60 * 10 + 4 * 60 * 5;
-        EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), volume, surface * w);
     }
     SetMessLanguageTable(nullptr, 0);
 }
