@@ -244,12 +244,14 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
 }
 
 // The drawing has four holes of diameter 8 on its layer HOLES: (10, 10), (30, 10), (50, 10) and
-// (30, 30), a frame on a layer not compared. The program drills (10, 10), (30.2, 10), 0.2 off its
-// circle in X, (50, 10) and (50, 30), which the drawing does not have; (30, 30) it forgets.
+// (30, 30), the third drawn in a plane 3 below the others, and a frame on a layer not compared.
+// The program drills (10, 10), (30.2, 10), 0.2 off its circle in X, (50, 10) and (50, 30), which
+// the drawing does not have; (30, 30) it forgets.
 //
 // All four holes run along +Z, one hole direction. A hole matches the first circle whose centre
 // lies nearer its axis than the tolerance: the axis of (30.2, 10) passes 0.2 from (30, 10) and at
-// least 19.8 from the others, that of (50, 30) at least 20 from every centre. With the fresh
+// least 19.8 from the others, that of (50, 30) at least 20 from every centre; the distance is
+// taken across the axis, so the circle in its lower plane matches the hole (50, 10). With the fresh
 // comparison's 0.01 (a tolerance of 0 is refused) and with 0.1 the moved hole and the extra one are
 // errors, and the circles (30, 10) and (30, 30), second and fourth in the drawing, are errors as
 // circles without a hole: four errors. With 0.3 the moved hole takes (30, 10): the extra hole and
@@ -258,10 +260,11 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
 // The holes are numbered 1 to 4 in the hole list's walk order; the circles left over follow the
 // largest of them in their order in the drawing, 5 and then 6; the rows come sorted by number.
 TEST_F(ScenarioChecksTest, HolesAgainstTheDrawingFindTheMovedTheExtraAndTheForgottenHole) {
-    const std::string drawing = dxftext::Dxf(
-        {"HOLES", "FRAME"}, dxftext::Circle("HOLES", 10, 10, 4) + dxftext::Circle("HOLES", 30, 10, 4) +
-                                dxftext::Circle("HOLES", 50, 10, 4) + dxftext::Circle("HOLES", 30, 30, 4) +
-                                dxftext::Line("FRAME", 0, 0, 60, 0) + dxftext::Circle("FRAME", 50, 30, 4));
+    const std::string drawing =
+        dxftext::Dxf({"HOLES", "FRAME"},
+                     dxftext::Circle("HOLES", 10, 10, 4) + dxftext::Circle("HOLES", 30, 10, 4) +
+                         dxftext::Circle("HOLES", 50, 10, 4, -3) + dxftext::Circle("HOLES", 30, 30, 4) +
+                         dxftext::Line("FRAME", 0, 0, 60, 0) + dxftext::Circle("FRAME", 50, 30, 4));
     const std::vector<long> layers = dxfholes::LoadLayers(WriteFile("plate.dxf", drawing), {L"HOLES"});
     ASSERT_EQ(layers.size(), 1u);
     ASSERT_GE(layers[0], 0);
