@@ -1,6 +1,7 @@
 // The DXF display dialogs' and the hole check's kernel calls on the kernel's archive: loaded files
 // and layer records as the dialogs see and edit them, the adjust points and their shift, the
 // three-view base circle and the layers the hole check offers.
+#include "simstudio/analysis/HoleCheckModel.h"
 #include "simstudio/analysis/NcDxfDisplayCalls.h"
 #include "simstudio/analysis/NcHoleCheckCalls.h"
 
@@ -293,6 +294,49 @@ TEST_F(KernelHoleCheckTest, DirectionsResultsAndStepsAsTheDialogReadsThem) {
     EXPECT_DOUBLE_EQ(holes.GetTolerance(), 0.5);
     holes.SetTolerance(0.01);
     holes.SetCurrentResult(-1);
+}
+
+// The dialog's model over the kernel, on the plate of four drawn holes (10, 10), (30, 10),
+// (50, 10), (30, 30) drilled at (10, 10), (30.2, 10), (50, 10) and the undrawn (50, 30). With 0.1
+// the moved hole does not reach its circle (0.2 off): two holes matched, two holes and two circles
+// without a partner, four errors in all of six rows. With 0.3 typed into the tolerance the moved
+// hole takes its circle: three matched, the undrawn hole and the forgotten circle left, two errors
+// of five rows.
+TEST_F(KernelHoleCheckTest, TheDialogsListsOfAPlateFollowTheTypedTolerance) {
+    for (const qxpos& at : {qxpos{10, 10, 5}, qxpos{30.2, 10, 5}, qxpos{50, 10, 5}, qxpos{50, 30, 5}})
+        Move(at, {at.x, at.y, -10});
+    Load("plate.dxf", Dxf({"FRAME", "HOLES"}, Circle("FRAME", 0, 0, 80) + Circle("HOLES", 10, 10, 4) +
+                                                  Circle("HOLES", 30, 10, 4) + Circle("HOLES", 50, 10, 4) +
+                                                  Circle("HOLES", 30, 30, 4)));
+    HoleCheckHost host;
+    HoleCheckModel model(holes, host, 4);
+    model.Open();
+    ASSERT_EQ(model.DirectionCount(), 1);
+    model.SelectDirection(0);
+    int row = -1;
+    for (int i = 0; i < model.LayerCount(); ++i)
+        if (model.LayerCell(i, 2).text == L"HOLES") row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(model.LayerCell(row, 1).text, L"4");
+    model.SelectLayer(row);
+    const struct {
+        const wchar_t* typed;
+        size_t errors, programSide, drawingSide, matched, all;
+    } cases[] = {{L"0.1", 4, 2, 2, 2, 6}, {L"0.3", 2, 1, 1, 3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.typed));
+        model.CommitTolerance(c.typed);
+        EXPECT_EQ(model.ToleranceText(), c.typed);
+        model.Compare();
+        EXPECT_EQ(holes.GetErrorCount(), static_cast<long>(c.errors));
+        EXPECT_EQ(model.List(HoleCheckFilter::Errors).size(), c.errors);
+        EXPECT_EQ(model.List(HoleCheckFilter::ProgramSide).size(), c.programSide);
+        EXPECT_EQ(model.List(HoleCheckFilter::DrawingSide).size(), c.drawingSide);
+        EXPECT_EQ(model.List(HoleCheckFilter::Matched).size(), c.matched);
+        EXPECT_EQ(model.List(HoleCheckFilter::All).size(), c.all);
+    }
+    model.Close();
+    holes.SetTolerance(0.01);
 }
 
 } // namespace
