@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -41,6 +42,27 @@ bool TranslateTextInput(std::string& bytes) {
     }
     bytes.resize(out);
     return endOfText;
+}
+
+// std::getline, except that a line that could not be held for want of memory throws std::bad_alloc:
+// the stream takes the failure as the end of the input, and the caller would go on with a file cut
+// short as if it had been read whole.
+bool GetLine(std::istream& in, std::string& line) {
+    const std::ios::iostate mask = in.exceptions();
+    if (in.bad()) return false;
+    in.exceptions(mask | std::ios::badbit); // the stream then rethrows what stopped the read
+    try {
+        std::getline(in, line);
+    } catch (const std::bad_alloc&) {
+        in.exceptions(mask);
+        throw;
+    } catch (const std::exception&) {
+        // A read error of the file itself (std::ios::failure): as before, no further line.
+        in.exceptions(mask);
+        return false;
+    }
+    in.exceptions(mask);
+    return !in.fail();
 }
 
 // Creates a new, empty temporary in a folder other users may share: no link at the name is followed,
@@ -207,7 +229,7 @@ void CQxFile::Discard() {
 bool CQxFile::ReadLine(std::wstring& line) {
     if (!IsOpen() || m_eof) return false;
     std::string& bytes = m_lineBytes;
-    if (!std::getline(*m_stream, bytes)) {
+    if (!GetLine(*m_stream, bytes)) {
         m_eof = true;
         return false;
     }

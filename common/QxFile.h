@@ -43,6 +43,8 @@ public:
     void Discard();
 
     // The next line without its line end; false at the end of the file or when the file is closed.
+    // A line that cannot be held for want of memory throws std::bad_alloc (it is not taken as the
+    // end of the file), as do the other reads.
     bool ReadLine(std::wstring& line);
     // The next line cut to length - 1 characters and terminated; null at the end or when closed.
     wchar_t* ReadLineToBuffer(wchar_t* buffer, unsigned length);
