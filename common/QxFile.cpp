@@ -3,6 +3,7 @@
 #include "common/QxCharConverter.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -66,12 +67,34 @@ bool GetLine(std::istream& in, std::string& line) {
 }
 
 // Creates a new, empty temporary in a folder other users may share: no link at the name is followed,
-// nothing planted there is taken over, and only the user can read what will be written to it.
+// nothing already there is taken over, and only the user can read what will be written to it.
 bool CreatePrivateFile(const std::wstring& path) {
-    const int fd = platform::OpenPrivateForWrite(path);
+    const int fd = ::open(platform::NativePath(path).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+// A new temporary under the pattern ("...XXXXXX"), its name found and its file created at once. The
+// digits of a name identify the calling thread only modulo 100000: a name that was merely found free
+// could be found by another thread or process before either made the file, and both then wrote and
+// committed one file, one target getting the other's text.
+bool ClaimTemporary(const std::wstring& pattern, std::wstring& path) {
+    for (int attempt = 0; attempt < 26; ++attempt) {
+        if (!CQxFile::MakeUniqueName(pattern, path)) break;
+        if (CreatePrivateFile(path)) return true;
+        if (errno != EEXIST) break; // taken since it was found: the next letter
+    }
+    path.clear();
+    return false;
+}
+
+// A new temporary in the user's temporary folder, as MakeTempFileName names it.
+bool ClaimTemporaryInTempFolder(std::wstring& path) {
+    std::wstring folder;
+    if (!platform::GetTempFolder(folder)) return false;
+    return ClaimTemporary(folder + kTemporaryPrefix + L"XXXXXX", path);
 }
 
 // Puts the temporary's bytes in the target's place. The target keeps its permissions; a new one gets
@@ -130,8 +153,7 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     if (platform::IsSpecialFile(target)) return false;
     bool open = false;
     if (mode & ModeTruncate) {
-        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath))
-            open = CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode);
+        if (ClaimTemporaryInTempFolder(m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
     } else {
         open = OpenThroughTemporary(target, mode);
     }
@@ -142,8 +164,8 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
         m_temporaryPath.clear();
         const size_t slash = target.find_last_of(L"/\\");
         const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-        if (MakeUniqueName(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
-            open = (mode & ModeTruncate) ? CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode)
+        if (ClaimTemporary(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
+            open = (mode & ModeTruncate) ? OpenStream(m_temporaryPath, mode)
                                          : OpenThroughTemporary(target, mode);
     }
     if (!open) {
@@ -160,8 +182,9 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
-    // A temporary path already chosen (beside the target) is used as it is.
-    if (m_temporaryPath.empty() && !MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
+    // A temporary already claimed (beside the target) is used as it is. The copy is renamed onto the
+    // claimed file, so the name is never free while the copy is made.
+    if (m_temporaryPath.empty() && !ClaimTemporaryInTempFolder(m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
         if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
@@ -169,7 +192,6 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
         if (mode & ModeRead) return false;
-        if (!CreatePrivateFile(m_temporaryPath)) return false;
         break;
     case platform::PathStatus::Error:
         return false;
