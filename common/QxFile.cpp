@@ -151,34 +151,44 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     // starts from a copy of the target too (that of a terminal waited for typed input), and its
     // temporary could never replace a device.
     if (platform::IsSpecialFile(target)) return false;
-    bool open = false;
-    if (mode & ModeTruncate) {
-        if (ClaimTemporaryInTempFolder(m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
-    } else {
-        open = OpenThroughTemporary(target, mode);
-    }
-    if (!open && (mode & ModeWrite)) {
-        // No temporary folder to use: opened in place, the target would be cut before a write could
-        // fail, so the temporary is made beside it instead.
-        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
-        m_temporaryPath.clear();
-        const size_t slash = target.find_last_of(L"/\\");
-        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-        if (ClaimTemporary(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
-            open = (mode & ModeTruncate) ? OpenStream(m_temporaryPath, mode)
-                                         : OpenThroughTemporary(target, mode);
-    }
-    if (!open) {
-        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
-        m_temporaryPath.clear();
-        open = OpenStream(target, mode);
-    }
-    if (!open) {
+    // Memory running out part way (the copy, the stream) throws: the temporary made so far, a copy of
+    // the file, goes with the failed open instead of staying in the temporary folder.
+    try {
+        bool open = false;
+        if (mode & ModeTruncate) {
+            if (ClaimTemporaryInTempFolder(m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
+        } else {
+            open = OpenThroughTemporary(target, mode);
+        }
+        if (!open && (mode & ModeWrite)) {
+            // No temporary folder to use: opened in place, the target would be cut before a write
+            // could fail, so the temporary is made beside it instead.
+            if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+            m_temporaryPath.clear();
+            const size_t slash = target.find_last_of(L"/\\");
+            const std::wstring folder =
+                slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+            if (ClaimTemporary(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
+                open = (mode & ModeTruncate) ? OpenStream(m_temporaryPath, mode)
+                                             : OpenThroughTemporary(target, mode);
+        }
+        if (!open) {
+            if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+            m_temporaryPath.clear();
+            open = OpenStream(target, mode);
+        }
+        if (!open) {
+            m_stream.reset();
+            return false;
+        }
+        m_targetPath = target;
+        return true;
+    } catch (...) {
         m_stream.reset();
-        return false;
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+        m_temporaryPath.clear();
+        throw;
     }
-    m_targetPath = target;
-    return true;
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {

@@ -111,8 +111,46 @@ TEST(QxFileOutOfMemory, AReadGivesTheWholeFileOrLetsTheFailureThrough) {
             if (unfailed) break;
             ++failed;
             if (got.outOfMemory) continue;
-            EXPECT_TRUE(got.lines == whole) << "allocation " << skip << " failed and " << got.lines.size() << " of "
-                                            << whole.size() << " lines were read as the whole file";
+            EXPECT_TRUE(got.lines == whole) << "allocation " << skip << " failed and " << got.lines.size()
+                                            << " of " << whole.size() << " lines were read as the whole file";
+        }
+        EXPECT_GT(failed, 0);
+    }
+}
+
+TEST(QxFileOutOfMemory, AnOpenThatRunsOutOfMemoryLeavesNoTemporaryBehind) {
+    struct OpenCase {
+        const char* what;
+        int mode;
+    };
+    const OpenCase opens[] = {
+        {"read", CQxFile::ModeRead},
+        {"write", CQxFile::ModeWrite | CQxFile::ModeTruncate},
+        {"append", CQxFile::ModeWrite | CQxFile::ModeAppend},
+    };
+    ScratchDir dir;
+    WriteBytes(dir.Path("program.nc"), "O0001\r\nM30\r\n");
+    for (const OpenCase& c : opens) {
+        SCOPED_TRACE(c.what);
+        long failed = 0;
+        for (long skip = 0; skip < 500; ++skip) {
+            bool outOfMemory = false;
+            {
+                CQxFile file(932);
+                allocfail::FailOnThisThreadAfter(skip);
+                try {
+                    file.Open(dir.WPath("program.nc").c_str(), c.mode);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                }
+                if (allocfail::CancelOnThisThread()) break; // no allocation was left to fail
+                ++failed;
+            }
+            EXPECT_EQ(dir.TemporaryCount(), 0u)
+                << "allocation " << skip << (outOfMemory ? " threw" : " failed") << ": "
+                << dir.FirstTemporary();
+            EXPECT_EQ(testfiles::ReadBytes(dir.Path("program.nc")), "O0001\r\nM30\r\n")
+                << "allocation " << skip;
         }
         EXPECT_GT(failed, 0);
     }
