@@ -97,20 +97,29 @@ bool ClaimTemporaryInTempFolder(std::wstring& path) {
     return ClaimTemporary(folder + kTemporaryPrefix + L"XXXXXX", path);
 }
 
-// Puts the temporary's bytes in the target's place. The target keeps its permissions; a new one gets
-// those of an ordinary new file, not the private ones of the temporary.
-bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) {
-    platform::UniqueFd in(::open(platform::NativePath(temporary).c_str(), O_RDONLY | O_CLOEXEC));
-    platform::ReplacingFile out;
-    if (in.get() < 0 || !out.Open(target)) return false;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const long long n = platform::ReadUpTo(in.get(), buffer.data(), buffer.size());
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (!platform::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) return false;
+// Puts the temporary's bytes in the target's place and removes the temporary; false, the temporary
+// kept, when that failed, for want of memory too: the written text must not be lost with an exception.
+// The target keeps its permissions; a new one gets those of an ordinary new file, not the private ones
+// of the temporary.
+bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) noexcept {
+    try {
+        const std::string native = platform::NativePath(temporary);
+        platform::UniqueFd in(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+        platform::ReplacingFile out;
+        if (in.get() < 0 || !out.Open(target)) return false;
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const long long n = platform::ReadUpTo(in.get(), buffer.data(), buffer.size());
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (!platform::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) return false;
+        }
+        if (!out.Commit()) return false;
+        ::unlink(native.c_str());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return out.Commit();
 }
 
 } // namespace
@@ -118,7 +127,12 @@ bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) 
 CQxFile::CQxFile(int codePage) : m_codePage(codePage) {}
 
 CQxFile::~CQxFile() {
-    Close();
+    // A destructor cannot pass an exception on: memory running out in a close (the commit, the
+    // removal of a temporary) ended the program.
+    try {
+        Close();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 bool CQxFile::IsOpen() const {
@@ -230,11 +244,9 @@ bool CQxFile::Close() {
             // The temporary holds an incomplete text: the target must stay as it was.
             ok = false;
             platform::RemoveFile(m_temporaryPath);
-        } else if (CommitTemporary(m_temporaryPath, m_targetPath)) {
-            platform::RemoveFile(m_temporaryPath);
-        } else {
+        } else if (!CommitTemporary(m_temporaryPath, m_targetPath)) {
             ok = false;
-            m_keptTemporaryPath = m_temporaryPath;
+            m_keptTemporaryPath = std::move(m_temporaryPath); // moved: no allocation to fail here
         }
     } else {
         if (m_written && m_writeFailed) ok = false;

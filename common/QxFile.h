@@ -36,7 +36,8 @@ public:
     bool OpenForWrite(const wchar_t* path);
     // Closes the file and, when something was written, moves the temporary copy onto the target.
     // False when that commit failed: the target then keeps its former content, and when the
-    // written text is complete its temporary copy is kept (GetKeptTemporaryPath).
+    // written text is complete its temporary copy is kept (GetKeptTemporaryPath). Memory running out
+    // during the commit is such a failure too.
     bool Close();
     // Closes the file without committing: a temporary copy is deleted and the target keeps its
     // former content. For writers whose text turned out incomplete.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -151,6 +152,65 @@ TEST(QxFileOutOfMemory, AnOpenThatRunsOutOfMemoryLeavesNoTemporaryBehind) {
                 << dir.FirstTemporary();
             EXPECT_EQ(testfiles::ReadBytes(dir.Path("program.nc")), "O0001\r\nM30\r\n")
                 << "allocation " << skip;
+        }
+        EXPECT_GT(failed, 0);
+    }
+}
+
+// The temporaries left in the folder, by content.
+std::vector<std::string> TemporaryContents(const ScratchDir& dir) {
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path("tmp")))
+        contents.push_back(testfiles::ReadBytes(entry.path()));
+    return contents;
+}
+
+TEST(QxFileOutOfMemory, AWrittenFileThatRunsOutOfMemoryAtItsCloseKeepsOneOfTheTwoTexts) {
+    // Closed by Close, then by the destructor (which cannot report): the target has the new text and
+    // no temporary is left, or it has the old one and a kept temporary holds the new one. Nothing
+    // escapes either.
+    for (const bool byDestructor : {false, true}) {
+        SCOPED_TRACE(byDestructor ? "destructor" : "Close");
+        ScratchDir dir;
+        long failed = 0;
+        for (long skip = 0; skip < 500; ++skip) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path("tmp")))
+                std::filesystem::remove(entry.path());
+            WriteBytes(dir.Path("program.nc"), "old\r\n");
+            bool unfailed = false;
+            bool escaped = false;
+            bool closed = false;
+            std::wstring kept;
+            {
+                CQxFile file(932);
+                ASSERT_TRUE(file.OpenForWrite(dir.WPath("program.nc").c_str()));
+                file.WriteString(L"new\n");
+                allocfail::FailOnThisThreadAfter(skip);
+                if (!byDestructor) {
+                    try {
+                        closed = file.Close();
+                    } catch (...) {
+                        escaped = true;
+                    }
+                    unfailed = allocfail::CancelOnThisThread();
+                    kept = file.GetKeptTemporaryPath();
+                }
+            }
+            if (byDestructor) unfailed = allocfail::CancelOnThisThread();
+            if (unfailed) break;
+            ++failed;
+            EXPECT_FALSE(escaped) << "allocation " << skip;
+            const std::string target = testfiles::ReadBytes(dir.Path("program.nc"));
+            const std::vector<std::string> temporaries = TemporaryContents(dir);
+            if (target == "new\r\n") {
+                EXPECT_TRUE(byDestructor || closed) << "allocation " << skip;
+                EXPECT_TRUE(temporaries.empty()) << "allocation " << skip;
+                continue;
+            }
+            EXPECT_EQ(target, "old\r\n") << "allocation " << skip;
+            EXPECT_FALSE(closed) << "allocation " << skip;
+            EXPECT_EQ(temporaries, std::vector<std::string>{"new\r\n"}) << "allocation " << skip;
+            if (!byDestructor) EXPECT_FALSE(kept.empty()) << "allocation " << skip;
         }
         EXPECT_GT(failed, 0);
     }
