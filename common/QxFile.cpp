@@ -3,8 +3,10 @@
 #include "common/QxCharConverter.h"
 #include "platform/FileSystem.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
@@ -43,29 +45,81 @@ bool TranslateTextInput(std::string& bytes) {
     return endOfText;
 }
 
+// std::getline, except that a line that could not be held for want of memory throws std::bad_alloc:
+// the stream takes the failure as the end of the input, and the caller would go on with a file cut
+// short as if it had been read whole.
+bool GetLine(std::istream& in, std::string& line) {
+    const std::ios::iostate mask = in.exceptions();
+    if (in.bad()) return false;
+    in.exceptions(mask | std::ios::badbit); // the stream then rethrows what stopped the read
+    try {
+        std::getline(in, line);
+    } catch (const std::bad_alloc&) {
+        in.exceptions(mask);
+        throw;
+    } catch (const std::exception&) {
+        // A read error of the file itself (std::ios::failure): as before, no further line.
+        in.exceptions(mask);
+        return false;
+    }
+    in.exceptions(mask);
+    return !in.fail();
+}
+
 // Creates a new, empty temporary in a folder other users may share: no link at the name is followed,
-// nothing planted there is taken over, and only the user can read what will be written to it.
+// nothing already there is taken over, and only the user can read what will be written to it.
 bool CreatePrivateFile(const std::wstring& path) {
-    const int fd = platform::OpenPrivateForWrite(path);
+    const int fd = ::open(platform::NativePath(path).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;
 }
 
-// Puts the temporary's bytes in the target's place. The target keeps its permissions; a new one gets
-// those of an ordinary new file, not the private ones of the temporary.
-bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) {
-    platform::UniqueFd in(::open(platform::NativePath(temporary).c_str(), O_RDONLY | O_CLOEXEC));
-    platform::ReplacingFile out;
-    if (in.get() < 0 || !out.Open(target)) return false;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const long long n = platform::ReadUpTo(in.get(), buffer.data(), buffer.size());
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (!platform::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) return false;
+// A new temporary under the pattern ("...XXXXXX"), its name found and its file created at once. The
+// digits of a name identify the calling thread only modulo 100000: a name that was merely found free
+// could be found by another thread or process before either made the file, and both then wrote and
+// committed one file, one target getting the other's text.
+bool ClaimTemporary(const std::wstring& pattern, std::wstring& path) {
+    for (int attempt = 0; attempt < 26; ++attempt) {
+        if (!CQxFile::MakeUniqueName(pattern, path)) break;
+        if (CreatePrivateFile(path)) return true;
+        if (errno != EEXIST) break; // taken since it was found: the next letter
     }
-    return out.Commit();
+    path.clear();
+    return false;
+}
+
+// A new temporary in the user's temporary folder, as MakeTempFileName names it.
+bool ClaimTemporaryInTempFolder(std::wstring& path) {
+    std::wstring folder;
+    if (!platform::GetTempFolder(folder)) return false;
+    return ClaimTemporary(folder + kTemporaryPrefix + L"XXXXXX", path);
+}
+
+// Puts the temporary's bytes in the target's place and removes the temporary; false, the temporary
+// kept, when that failed, for want of memory too: the written text must not be lost with an exception.
+// The target keeps its permissions; a new one gets those of an ordinary new file, not the private ones
+// of the temporary.
+bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) noexcept {
+    try {
+        const std::string native = platform::NativePath(temporary);
+        platform::UniqueFd in(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+        platform::ReplacingFile out;
+        if (in.get() < 0 || !out.Open(target)) return false;
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const long long n = platform::ReadUpTo(in.get(), buffer.data(), buffer.size());
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (!platform::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) return false;
+        }
+        if (!out.Commit()) return false;
+        ::unlink(native.c_str());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -73,7 +127,12 @@ bool CommitTemporary(const std::wstring& temporary, const std::wstring& target) 
 CQxFile::CQxFile(int codePage) : m_codePage(codePage) {}
 
 CQxFile::~CQxFile() {
-    Close();
+    // A destructor cannot pass an exception on: memory running out in a close (the commit, the
+    // removal of a temporary) ended the program.
+    try {
+        Close();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 bool CQxFile::IsOpen() const {
@@ -106,40 +165,50 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     // starts from a copy of the target too (that of a terminal waited for typed input), and its
     // temporary could never replace a device.
     if (platform::IsSpecialFile(target)) return false;
-    bool open = false;
-    if (mode & ModeTruncate) {
-        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath))
-            open = CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode);
-    } else {
-        open = OpenThroughTemporary(target, mode);
-    }
-    if (!open && (mode & ModeWrite)) {
-        // No temporary folder to use: opened in place, the target would be cut before a write could
-        // fail, so the temporary is made beside it instead.
-        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
-        m_temporaryPath.clear();
-        const size_t slash = target.find_last_of(L"/\\");
-        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
-        if (MakeUniqueName(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
-            open = (mode & ModeTruncate) ? CreatePrivateFile(m_temporaryPath) && OpenStream(m_temporaryPath, mode)
-                                         : OpenThroughTemporary(target, mode);
-    }
-    if (!open) {
-        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
-        m_temporaryPath.clear();
-        open = OpenStream(target, mode);
-    }
-    if (!open) {
+    // Memory running out part way (the copy, the stream) throws: the temporary made so far, a copy of
+    // the file, goes with the failed open instead of staying in the temporary folder.
+    try {
+        bool open = false;
+        if (mode & ModeTruncate) {
+            if (ClaimTemporaryInTempFolder(m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
+        } else {
+            open = OpenThroughTemporary(target, mode);
+        }
+        if (!open && (mode & ModeWrite)) {
+            // No temporary folder to use: opened in place, the target would be cut before a write
+            // could fail, so the temporary is made beside it instead.
+            if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+            m_temporaryPath.clear();
+            const size_t slash = target.find_last_of(L"/\\");
+            const std::wstring folder =
+                slash == std::wstring::npos ? std::wstring() : target.substr(0, slash + 1);
+            if (ClaimTemporary(folder + L"." + kTemporaryPrefix + L"XXXXXX", m_temporaryPath))
+                open = (mode & ModeTruncate) ? OpenStream(m_temporaryPath, mode)
+                                             : OpenThroughTemporary(target, mode);
+        }
+        if (!open) {
+            if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+            m_temporaryPath.clear();
+            open = OpenStream(target, mode);
+        }
+        if (!open) {
+            m_stream.reset();
+            return false;
+        }
+        m_targetPath = target;
+        return true;
+    } catch (...) {
         m_stream.reset();
-        return false;
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+        m_temporaryPath.clear();
+        throw;
     }
-    m_targetPath = target;
-    return true;
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
-    // A temporary path already chosen (beside the target) is used as it is.
-    if (m_temporaryPath.empty() && !MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
+    // A temporary already claimed (beside the target) is used as it is. The copy is renamed onto the
+    // claimed file, so the name is never free while the copy is made.
+    if (m_temporaryPath.empty() && !ClaimTemporaryInTempFolder(m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
         if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
@@ -147,7 +216,6 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
         if (mode & ModeRead) return false;
-        if (!CreatePrivateFile(m_temporaryPath)) return false;
         break;
     case platform::PathStatus::Error:
         return false;
@@ -176,11 +244,9 @@ bool CQxFile::Close() {
             // The temporary holds an incomplete text: the target must stay as it was.
             ok = false;
             platform::RemoveFile(m_temporaryPath);
-        } else if (CommitTemporary(m_temporaryPath, m_targetPath)) {
-            platform::RemoveFile(m_temporaryPath);
-        } else {
+        } else if (!CommitTemporary(m_temporaryPath, m_targetPath)) {
             ok = false;
-            m_keptTemporaryPath = m_temporaryPath;
+            m_keptTemporaryPath = std::move(m_temporaryPath); // moved: no allocation to fail here
         }
     } else {
         if (m_written && m_writeFailed) ok = false;
@@ -207,7 +273,7 @@ void CQxFile::Discard() {
 bool CQxFile::ReadLine(std::wstring& line) {
     if (!IsOpen() || m_eof) return false;
     std::string& bytes = m_lineBytes;
-    if (!std::getline(*m_stream, bytes)) {
+    if (!GetLine(*m_stream, bytes)) {
         m_eof = true;
         return false;
     }

@@ -36,13 +36,16 @@ public:
     bool OpenForWrite(const wchar_t* path);
     // Closes the file and, when something was written, moves the temporary copy onto the target.
     // False when that commit failed: the target then keeps its former content, and when the
-    // written text is complete its temporary copy is kept (GetKeptTemporaryPath).
+    // written text is complete its temporary copy is kept (GetKeptTemporaryPath). Memory running out
+    // during the commit is such a failure too.
     bool Close();
     // Closes the file without committing: a temporary copy is deleted and the target keeps its
     // former content. For writers whose text turned out incomplete.
     void Discard();
 
     // The next line without its line end; false at the end of the file or when the file is closed.
+    // A line that cannot be held for want of memory throws std::bad_alloc (it is not taken as the
+    // end of the file), as do the other reads.
     bool ReadLine(std::wstring& line);
     // The next line cut to length - 1 characters and terminated; null at the end or when closed.
     wchar_t* ReadLineToBuffer(wchar_t* buffer, unsigned length);

@@ -181,7 +181,9 @@ std::wstring CQxFilePath::GetRelativePath(const wchar_t* base, const wchar_t* pa
     if (!base || !*base || !SetPath(path)) return {};
     PathParts target(m_path);
     if (!target.IsAbsolute()) return m_path;
-    PathParts from(base);
+    // The base as the folder it names: its components are matched against the path's, and a ".."
+    // of the base after the shared ones would cancel one of them.
+    PathParts from(LexicallyNormal(base, SeparatorFor(base)));
     if (!SameRootName(target.rootName, from.rootName) || !from.IsAbsolute()) return m_path;
 
     const auto& a = target.components;

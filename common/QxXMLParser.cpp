@@ -144,7 +144,10 @@ bool CQxXMLParser::Parse(const std::wstring& text) {
             m_current->text = TrimBlanks(body);
             body.clear();
             inTag = true;
-        } else if (c == L'>') {
+        } else if (c == L'>' && inTag) {
+            // Only a ">" that closes a tag is markup: in text it is a plain character, as XML allows
+            // it there; taken as a tag, it opened an unnamed element that every following element
+            // nested under, and their keys and sections were lost.
             tag += c;
             const size_t open = tag.find(L'<');
             const wchar_t first = open != std::wstring::npos && open + 1 < tag.size() ? tag[open + 1] : L'\0';

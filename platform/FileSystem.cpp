@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -173,7 +174,8 @@ bool ReplacingFile::OpenNative(const std::string& to, int newMode) {
     m_fd = ::mkstemp(sibling.data());
     if (m_fd >= 0) {
         ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
-        m_sibling = sibling;
+        // Moved, not copied: a copy that failed for want of memory left the made sibling behind.
+        m_sibling = std::move(sibling);
         m_mode = targetExists   ? targetStat.st_mode & 07777
                  : newMode >= 0 ? static_cast<mode_t>(newMode) & 0777
                                 : CreationMode();
@@ -185,7 +187,7 @@ bool ReplacingFile::OpenNative(const std::string& to, int newMode) {
         m_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0) return false;
     }
-    m_target = target;
+    m_target = std::move(target);
     return true;
 }
 

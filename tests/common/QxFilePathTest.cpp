@@ -142,6 +142,32 @@ TEST(QxFilePath, FullAndRelativePathsLexically) {
     EXPECT_EQ(p.GetRelativePath(nullptr, L"a"), L"");
 }
 
+TEST(QxFilePath, RelativePathFromABaseWithDotsNamesTheSameFile) {
+    // A base that steps back up (a folder typed or passed on with "..") is taken as the folder it
+    // names, so the relative form found from it leads back to the file.
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* path;
+        const wchar_t* relative;
+    };
+    const Case cases[] = {
+        {L"C:\\work\\..\\x", L"C:\\work\\nc\\a.nc", L"..\\work\\nc\\a.nc"},
+        {L"C:\\work\\sub\\..", L"C:\\work\\nc\\a.nc", L"nc\\a.nc"},
+        {L"C:\\..\\x", L"C:\\x\\a.nc", L"a.nc"},
+        {L"C:\\work\\a\\..\\..\\b\\", L"C:\\work\\a.nc", L"..\\work\\a.nc"},
+        {L"\\\\srv\\share\\jobs\\..\\lib", L"\\\\srv\\share\\jobs\\p.nc", L"..\\jobs\\p.nc"},
+    };
+    for (const auto& c : cases) {
+        CQxFilePath p;
+        const std::wstring relative = p.GetRelativePath(c.base, c.path);
+        EXPECT_EQ(relative, c.relative) << c.base << L" + " << c.path;
+        EXPECT_EQ(p.GetFullPath(c.base, relative.c_str()), p.GetFullPath(c.base, c.path))
+            << c.base << L" + " << c.path;
+    }
+    CQxFilePath p;
+    EXPECT_EQ(p.GetRelativePath(L"/work/a/../b", L"/work/a/f.nc"), L"../a/f.nc");
+}
+
 TEST(QxFilePath, FullPathOfThisSystemResolvesOnDisk) {
     testfiles::ScratchDir dir;
     std::filesystem::create_directories(dir.Path("real/nc"));

@@ -165,6 +165,41 @@ TEST_F(QxXMLTest, CharacterReferencesOfAHandWrittenFileAreRead) {
     EXPECT_EQ(xml.GetString(L"Common", L"Other", nullptr), L"&#65;&#9;");
 }
 
+TEST_F(QxXMLTest, GreaterThanSignInAValueIsText) {
+    // XML allows ">" unescaped in text, so a file written by another tool or edited by hand may hold
+    // one; the keys and sections after it must keep their places.
+    struct Case {
+        const char* what;
+        const char* value;
+        const wchar_t* read;
+    };
+    const Case cases[] = {
+        {"comparison", "a>b", L"a>b"},
+        {"at the start", ">5", L">5"},
+        {"at the end", "x->", L"x->"},
+        {"two of them", "a >> b", L"a >> b"},
+        {"next to an escaped one", "&gt;>", L">>"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = Write("gt.xml", std::string("<config>\n"
+                                                              "  <Common>\n"
+                                                              "    <Rule>") +
+                                                      c.value +
+                                                      "</Rule>\n"
+                                                      "    <Width>12</Width>\n"
+                                                      "  </Common>\n"
+                                                      "  <View>\n"
+                                                      "    <Zoom>3</Zoom>\n"
+                                                      "  </View>\n"
+                                                      "</config>\n");
+        CQxXML xml;
+        ASSERT_TRUE(xml.Load(path.c_str())) << c.what;
+        EXPECT_EQ(xml.GetString(L"Common", L"Rule", L"missing"), c.read) << c.what;
+        EXPECT_EQ(xml.GetString(L"Common", L"Width", L"missing"), L"12") << c.what;
+        EXPECT_EQ(xml.GetString(L"View", L"Zoom", L"missing"), L"3") << c.what;
+    }
+}
+
 TEST_F(QxXMLTest, ReaderQuirksOfValuesAndNames) {
     const std::wstring path = Write("q.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
                                              "<config>\n"
