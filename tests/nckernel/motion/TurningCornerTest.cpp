@@ -244,6 +244,53 @@ TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
     }
 }
 
+// A corner between a line and an arc turns onto the arc's tangent at the corner, not onto its chord,
+// and ends on the arc; the arc then runs on about its programmed centre, given by R or by I, K.
+// Facing out to radius 20 at Z0, then G02 to radius 30 at Z-10 about (Z0, X30): the tangent runs
+// along -Z. ,C2: the chamfer ends on the arc 2 from the corner, at X20.2, Z-sqrt(3.96). ,R2: the
+// rounding's centre lies 2 off the line (Z-2) and 12 from the arc's centre, at X30 - sqrt(140);
+// it touches the arc 10/12 of the way from that centre towards its own.
+// Turning along -Z at radius 20 to Z-20, then G03 to radius 30 at Z-30 about (Z-30, X20): the
+// tangent runs along +X, the mirror image of the first corner.
+TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
+    Load("sturn");
+    const double s140 = std::sqrt(140.0), s396 = std::sqrt(3.96);
+    using Arc = std::array<double, 5>;
+    const Arc facingArc = {612, -10, 30, 0, 30}, turningArc = {1012, -30, 30, -30, 20};
+    const Arc facingRounding = {1012, -2.0 * 10 / 12, 30 - s140 * 10 / 12, -2, 30 - s140};
+    const Arc turningRounding = {612, -30 + s140 * 10 / 12, 20 + 2.0 * 10 / 12, -30 + s140, 22};
+    const struct {
+        const char* program;
+        std::vector<std::array<double, 2>> cuts; // X radius, Z
+        std::vector<Arc> arcs;
+    } cases[] = {
+        {"G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. I10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. R10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. K-10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. R10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. K-10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2009) + CountMessages(-2011);
+        RunCorner(std::string("G18 G90 ") + c.program + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2009) + CountMessages(-2011) - before, 0);
+        ExpectCuts(c.cuts);
+        ASSERT_EQ(CornerArcs().size(), c.arcs.size());
+        for (size_t i = 0; i < c.arcs.size(); ++i)
+            for (int k = 0; k < 5; ++k)
+                EXPECT_NEAR(CornerArcs()[i][k], c.arcs[i][k], 1e-9) << "arc " << i << " value " << k;
+    }
+    // A chamfer of 15 would end 2 asin(0.75), some 97 degrees, round the arc of 90 degrees: it does
+    // not fit, whereas its chord end (15 along the chord of 14.1) was taken before.
+    const long refused = CountMessages(-2050);
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C15. F0.2\nG02 X60. Z-10. R10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2050) - refused, 1);
+}
+
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
     Load("sturn");
     // From X10 (radius 5) Z0: Z-20 at 135 degrees rises by 20 to radius 25.
