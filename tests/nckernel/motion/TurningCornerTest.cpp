@@ -253,28 +253,33 @@ TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
 // Turning along -Z at radius 20 to Z-20, then G03 to radius 30 at Z-30 about (Z-30, X20): the
 // tangent runs along +X, the mirror image of the first corner.
 TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
-    Load("sturn");
     const double s140 = std::sqrt(140.0), s396 = std::sqrt(3.96);
     using Arc = std::array<double, 5>;
     const Arc facingArc = {612, -10, 30, 0, 30}, turningArc = {1012, -30, 30, -30, 20};
     const Arc facingRounding = {1012, -2.0 * 10 / 12, 30 - s140 * 10 / 12, -2, 30 - s140};
     const Arc turningRounding = {612, -30 + s140 * 10 / 12, 20 + 2.0 * 10 / 12, -30 + s140, 22};
     const struct {
+        const char* option;
         const char* program;
         std::vector<std::array<double, 2>> cuts; // X radius, Z
         std::vector<Arc> arcs;
     } cases[] = {
-        {"G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
-        {"G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. I10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
-        {"G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
-        {"G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
-        {"G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. R10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
-        {"G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. K-10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
-        {"G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. R10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
-        {"G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. K-10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. I10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. R10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. K-10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. R10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. K-10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"oturn", "G00 X0 Z0\nG75 G01 X40. L2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"oturn", "G00 X0 Z0\nG76 G01 X40. L2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
     };
+    std::string loaded;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
+        if (loaded != c.option) Load(c.option);
+        loaded = c.option;
         const long before = CountMessages(-2009) + CountMessages(-2011);
         RunCorner(std::string("G18 G90 ") + c.program + "\nM30\n");
         EXPECT_EQ(CountMessages(-2009) + CountMessages(-2011) - before, 0);
@@ -286,6 +291,7 @@ TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
     }
     // A chamfer of 15 would end 2 asin(0.75), some 97 degrees, round the arc of 90 degrees: it does
     // not fit, whereas its chord end (15 along the chord of 14.1) was taken before.
+    Load("sturn");
     const long refused = CountMessages(-2050);
     RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C15. F0.2\nG02 X60. Z-10. R10.\nM30\n");
     EXPECT_EQ(CountMessages(-2050) - refused, 1);
