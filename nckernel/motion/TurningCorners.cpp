@@ -60,6 +60,8 @@ struct NextBlock {
     // An arc: 5020 clockwise, 5021 counter-clockwise, 0 a line; its radius word, else its centre
     // words (K along Z, I along X, from its start).
     int arcCode = 0;
+    // Its own distance command: 1 incremental, 0 absolute, -1 none (the mode in force holds).
+    int distanceMode = -1;
     bool r = false, k = false, i = false;
     double rv = 0, kv = 0, iv = 0;
     // Frame commands passed over before it, taken from the corner: the block is read in their
@@ -85,6 +87,25 @@ int ArcCodeOfBlock() {
         at = g->orderIndex;
     }
     return code;
+}
+
+// The distance mode a block read ahead sets itself (its G90 or G91 has not run): 1 incremental,
+// 0 absolute, -1 none; the last one written decides.
+int DistanceModeOfBlock() {
+    const double incremental = MoveDefinitionNumber(L"SELECT_INCR"), absolute = MoveDefinitionNumber(L"SELECT_ABS");
+    int mode = -1;
+    int32_t at = -0x7fffffff;
+    for (const NcWordSlot* g = MotionWord(L'G'); g != nullptr && g->setMark != 0; g = g->next) {
+        if (IsBadWord(g) || g->orderIndex < at) continue;
+        // A machine without the command has no number for it (0, like a G0).
+        const int found = incremental != 0.0 && g->value == incremental ? 1
+                          : absolute != 0.0 && g->value == absolute     ? 0
+                                                                        : -1;
+        if (found < 0) continue;
+        mode = found;
+        at = g->orderIndex;
+    }
+    return mode;
 }
 
 // The radius word of an arc read ahead: the first one before its own comma (an R after the comma
@@ -135,6 +156,7 @@ NextBlock ReadNextBlock(const NcWordTable& current, const double* corner = nullp
     if (const NcWordSlot* w = UsableWord(L'X')) next.x = w, next.xv = w->value;
     if (const NcWordSlot* w = UsableWord(L'A')) next.a = w, next.av = w->value;
     next.arcCode = ArcCodeOfBlock();
+    next.distanceMode = DistanceModeOfBlock();
     if (next.arcCode != 0) {
         if (const NcWordSlot* w = ArcRadiusWord()) next.r = true, next.rv = w->value;
         if (const NcWordSlot* w = UsableWord(L'K')) next.k = true, next.kv = w->value;
@@ -257,8 +279,9 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
             t2 = IntoFullTurn(std::atan2(dx, dz));
         } else {
             if (!next.z && !next.x) return 1; // nothing follows to turn to
-            double z2 = next.z ? (incremental == 1 || next.zRelative ? cz + next.zv : next.zv) : cz;
-            double x2 = next.x ? (incremental == 1 || next.xRelative ? cx + next.xv : next.xv) : cx;
+            const bool fromCorner = next.distanceMode >= 0 ? next.distanceMode == 1 : incremental == 1;
+            double z2 = next.z ? (fromCorner || next.zRelative ? cz + next.zv : next.zv) : cz;
+            double x2 = next.x ? (fromCorner || next.xRelative ? cx + next.xv : next.xv) : cx;
             if (next.arcCode != 0) {
                 // The centre as the arc block finds it, about its start at the corner.
                 double centreZ = cz + (next.k ? next.kv : 0.0), centreX = cx + (next.i ? next.iv : 0.0);

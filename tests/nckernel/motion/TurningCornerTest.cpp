@@ -227,6 +227,20 @@ TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
     }
 }
 
+// The next block's own G90 or G91 says how its words count: from the corner (Z0, X20) both blocks
+// below go on to Z-10 at radius 30, so the chamfer of 2 runs at 135 degrees, to Z-sqrt(2) at
+// 20 + sqrt(2).
+TEST_F(TurningCornerTest, DistanceModeOfTheNextBlock) {
+    Load("sturn");
+    const double h = std::sqrt(2.0);
+    for (const char* program : {"G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG91 X20. Z-10.",
+                                "G91 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG90 X60. Z-10."}) {
+        SCOPED_TRACE(program);
+        RunCorner(std::string("G18 ") + program + "\nM30\n");
+        ExpectCuts({{18, 0}, {20 + h, -h}, {30, -10}});
+    }
+}
+
 // A circular block after a chamfer starts where the chamfer ended: its arc is cut from there to its
 // end (in G91 counted from the corner) without a radius mismatch in the replay.
 TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
@@ -266,6 +280,9 @@ TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
     } cases[] = {
         {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
         {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. I10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        // The arc's end by distances from the corner: its centre from R still lies at (Z0, X30).
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 U20. W-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG91 G02 X20. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
         {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
         {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
         {"sturn", "G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. R10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
