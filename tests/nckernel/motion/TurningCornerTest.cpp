@@ -306,9 +306,25 @@ TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
             for (int k = 0; k < 5; ++k)
                 EXPECT_NEAR(CornerArcs()[i][k], c.arcs[i][k], 1e-9) << "arc " << i << " value " << k;
     }
+    // A G50 at the corner before the arc: the arc is read in the new frame, about (Z0, X10) of it,
+    // which is (Z0, X30) of the cornered move; the chamfer ends on it as before, and the arc runs
+    // on about that centre.
+    Load("sturn");
+    for (const char* next : {"G50 X0 Z0\nG02 X20. Z-10. R10.", "G50 X0 Z0\nG02 X20. Z-10. I10."}) {
+        SCOPED_TRACE(next);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\n") + next + "\nM30\n");
+        const auto cuts = Cuts();
+        ASSERT_GE(cuts.size(), 2u);
+        EXPECT_NEAR(cuts[1][1], 20.2, 1e-9);
+        EXPECT_NEAR(cuts[1][2], -s396, 1e-9);
+        // The arc's record is in the new frame: to (Z-10, X10) about (Z0, X10).
+        ASSERT_EQ(CornerArcs().size(), 1u);
+        const Arc framed = {612, -10, 10, 0, 10};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(CornerArcs()[0][k], framed[k], 1e-9) << k;
+    }
     // A chamfer of 15 would end 2 asin(0.75), some 97 degrees, round the arc of 90 degrees: it does
     // not fit, whereas its chord end (15 along the chord of 14.1) was taken before.
-    Load("sturn");
     const long refused = CountMessages(-2050);
     RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C15. F0.2\nG02 X60. Z-10. R10.\nM30\n");
     EXPECT_EQ(CountMessages(-2050) - refused, 1);
