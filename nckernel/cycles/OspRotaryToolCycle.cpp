@@ -83,6 +83,14 @@ bool Idle() {
     return RunMode() == 1203 || RunMode() == 1204;
 }
 
+// The plane conversion maps the block's coordinates and distances as it does a straight move's. Its
+// sign change of R belongs to an arc's radius; here R is a hole's depth, which the engine takes
+// below the R level along the infeed axis whatever plane the program was written in: negated, the
+// hole would be fed away from the work.
+void ConvertPlaneWords() {
+    ApplyPlaneConversionToWords(0);
+}
+
 int Refuse(long location) {
     PostLatheCycleMessage(kRange, location);
     return -1;
@@ -351,7 +359,7 @@ int CutOspHoles(int markerType, double dwell) {
 int RunOspHoleCycle(NcAddressGroup* group, NcCommandDef* def, int markerType, bool withDwell) {
     if (Idle()) return 0;
     NoteWordsOf(def);
-    ApplyPlaneConversionToWords(1);
+    ConvertPlaneWords();
     double dwell = 0.0;
     if (withDwell && Given(L'E') && std::isfinite(Value(L'E')))
         dwell = DrillDwellMinutes(Value(L'E'));
@@ -462,7 +470,7 @@ int CutHelix(bool alongZ, bool modal, long location) {
 int HelixHandler(NcAddressGroup* group, NcCommandDef* def, bool alongZ, bool modal, int number, long location) {
     if (Idle()) return 0;
     NoteWordsOf(def);
-    ApplyPlaneConversionToWords(1);
+    ConvertPlaneWords();
     FormatCycleNumber(number, group, def);
     if (!Given(L'X') && !Given(L'Z') && !Given(L'C')) return 0;
     CutHelix(alongZ, modal, location);
@@ -672,7 +680,7 @@ int OnCmd_L_CYCLE188_OSP(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_L_CYCLE190_OSP(NcAddressGroup* group, NcCommandDef* def) {
     if (Idle()) return -1;
     NoteWordsOf(def);
-    ApplyPlaneConversionToWords(1);
+    ConvertPlaneWords();
     if (DiameterWords()) Halve(L'X');
     FormatCycleNumber(190.0, group, def);
     int32_t wayAt = -0x7fffffff, stepsAt = -0x7fffffff;

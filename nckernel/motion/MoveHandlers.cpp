@@ -385,6 +385,27 @@ void StartArcAtCornerElementEnd() {
         for (int k = 0; k < 3; ++k)
             if (NcWordSlot* w = MotionWord(axes[k])) w->value += h.corner[k] - h.elementEnd[k];
     }
+    // The corner element ended on the arc: it runs on about the centre its words give from the
+    // corner.
+    const PlaneAxes plane = PlaneAxesOf(ActivePlane());
+    wchar_t centre[3];
+    PlaneCentreLetters(ActivePlane(), centre);
+    if (HasMotionWord(centre[0]) || HasMotionWord(centre[1])) {
+        NcWordTable& table = GetNcWordTable();
+        for (const int k : {0, 1}) {
+            NcWordSlot& w = table.slots[NcWordSlotIndex(centre[k])];
+            if (w.setMark != 0 && IsBadWord(&w)) continue;
+            if (w.setMark == 0) {
+                // A centre word left out is 0 from the corner.
+                w.value = 0.0;
+                w.decimalPoint = 1;
+                NoteSetSlot(&w);
+                w.setMark = 1;
+            }
+            const int axis = k == 0 ? plane.u : plane.v;
+            w.value += h.corner[axis] - h.elementEnd[axis];
+        }
+    }
     SetProgramPosition(h.elementEnd[0], h.elementEnd[1], h.elementEnd[2]);
 }
 

@@ -12,6 +12,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/CornerGeometry.h"
 #include "nckernel/motion/MillingCorners.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -55,10 +57,67 @@ struct NextBlock {
     const NcWordSlot *z = nullptr, *x = nullptr, *a = nullptr;
     double zv = 0, xv = 0, av = 0;
     bool zRelative = false, xRelative = false;
+    // An arc: 5020 clockwise, 5021 counter-clockwise, 0 a line; its radius word, else its centre
+    // words (K along Z, I along X, from its start).
+    int arcCode = 0;
+    // Its own distance command: 1 incremental, 0 absolute, -1 none (the mode in force holds).
+    int distanceMode = -1;
+    bool r = false, k = false, i = false;
+    double rv = 0, kv = 0, iv = 0;
     // Frame commands passed over before it, taken from the corner: the block is read in their
     // frame, from the corner as that frame sees it.
     CornerScanFrames frames;
 };
+
+// The arc the block's G words start: the last move word among them decides.
+int ArcCodeOfBlock() {
+    const double clockwise = MoveDefinitionNumber(L"CLW_MOVE"), counter = MoveDefinitionNumber(L"CCW_MOVE");
+    const double moves[2] = {MoveDefinitionNumber(L"RAPID_MOVE"), MoveDefinitionNumber(L"CUTTING_MOVE")};
+    int code = 0;
+    int32_t at = -0x7fffffff;
+    for (const NcWordSlot* g = MotionWord(L'G'); g != nullptr && g->setMark != 0; g = g->next) {
+        if (IsBadWord(g) || g->orderIndex < at) continue;
+        // A machine without arcs has no number for them (0, like a G0).
+        const int found = clockwise != 0.0 && g->value == clockwise ? 5020
+                          : counter != 0.0 && g->value == counter   ? 5021
+                          : g->value == moves[0] || g->value == moves[1] ? 0
+                                                                          : -1;
+        if (found < 0) continue;
+        code = found;
+        at = g->orderIndex;
+    }
+    return code;
+}
+
+// The distance mode a block read ahead sets itself (its G90 or G91 has not run): 1 incremental,
+// 0 absolute, -1 none; the last one written decides.
+int DistanceModeOfBlock() {
+    const double incremental = MoveDefinitionNumber(L"SELECT_INCR"), absolute = MoveDefinitionNumber(L"SELECT_ABS");
+    int mode = -1;
+    int32_t at = -0x7fffffff;
+    for (const NcWordSlot* g = MotionWord(L'G'); g != nullptr && g->setMark != 0; g = g->next) {
+        if (IsBadWord(g) || g->orderIndex < at) continue;
+        // A machine without the command has no number for it (0, like a G0).
+        const int found = incremental != 0.0 && g->value == incremental ? 1
+                          : absolute != 0.0 && g->value == absolute     ? 0
+                                                                        : -1;
+        if (found < 0) continue;
+        mode = found;
+        at = g->orderIndex;
+    }
+    return mode;
+}
+
+// The radius word of an arc read ahead: the first one before its own comma (an R after the comma
+// is that block's corner).
+const NcWordSlot* ArcRadiusWord() {
+    const NcWordSlot* comma = MotionWord(L',');
+    for (const NcWordSlot* r = MotionWord(L'R'); r != nullptr && r->setMark != 0; r = r->next) {
+        if (comma != nullptr && r->orderIndex > comma->orderIndex) break;
+        return IsBadWord(r) ? nullptr : r;
+    }
+    return nullptr;
+}
 
 // The look-ahead only read the next block's words: its axis handlers turn them into coordinates as
 // the block's own run will (units, diameters; U and W as distances).
@@ -67,7 +126,7 @@ void EvaluateLatheAxisWords(NextBlock& next) {
     const int mode = cs.IncrementalMode;
     next.xRelative = !HasMotionWord(L'X') && HasMotionWord(L'U');
     next.zRelative = !HasMotionWord(L'Z') && HasMotionWord(L'W');
-    for (wchar_t letter : {L'X', L'Z', L'U', L'W'}) {
+    for (wchar_t letter : {L'X', L'Z', L'U', L'W', L'I', L'K', L'R'}) {
         NcAddressGroup* g = FindAddressGroup(letter);
         if (g == nullptr || !HasMotionWord(letter)) continue;
         if (letter == L'U' || letter == L'W') cs.IncrementalMode = 1;
@@ -96,6 +155,13 @@ NextBlock ReadNextBlock(const NcWordTable& current, const double* corner = nullp
     if (const NcWordSlot* w = UsableWord(L'Z')) next.z = w, next.zv = w->value;
     if (const NcWordSlot* w = UsableWord(L'X')) next.x = w, next.xv = w->value;
     if (const NcWordSlot* w = UsableWord(L'A')) next.a = w, next.av = w->value;
+    next.arcCode = ArcCodeOfBlock();
+    next.distanceMode = DistanceModeOfBlock();
+    if (next.arcCode != 0) {
+        if (const NcWordSlot* w = ArcRadiusWord()) next.r = true, next.rv = w->value;
+        if (const NcWordSlot* w = UsableWord(L'K')) next.k = true, next.kv = w->value;
+        if (const NcWordSlot* w = UsableWord(L'I')) next.i = true, next.iv = w->value;
+    }
     run.currentBlockNumber = executing;
     text.currentBlockPos = position;
     CopyBlockState(GetNcWordTable(), current);
@@ -156,6 +222,10 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
 
     double t1 = 0.0, t2 = 0.0;
     bool t2Known = false;
+    // An arc after the corner: the corner turns onto its tangent there and ends on it.
+    corner::Element arc;
+    arc.arc = false;
+    corner::Vec arcEnd;
     if (aw != nullptr) {
         t1 = aw->value * kPi / 180.0;
         if (zw != nullptr) {
@@ -209,11 +279,34 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
             t2 = IntoFullTurn(std::atan2(dx, dz));
         } else {
             if (!next.z && !next.x) return 1; // nothing follows to turn to
-            double z2 = next.z ? (incremental == 1 || next.zRelative ? cz + next.zv : next.zv) : cz;
-            double x2 = next.x ? (incremental == 1 || next.xRelative ? cx + next.xv : next.xv) : cx;
+            const bool fromCorner = next.distanceMode >= 0 ? next.distanceMode == 1 : incremental == 1;
+            double z2 = next.z ? (fromCorner || next.zRelative ? cz + next.zv : next.zv) : cz;
+            double x2 = next.x ? (fromCorner || next.xRelative ? cx + next.xv : next.xv) : cx;
+            if (next.arcCode != 0) {
+                // The centre as the arc block finds it, about its start at the corner.
+                double centreZ = cz + (next.k ? next.kv : 0.0), centreX = cx + (next.i ? next.iv : 0.0);
+                if (next.r) {
+                    if (!CentreFromRadius(next.arcCode, cz, cx, z2, x2, next.rv, centreZ, centreX)) return 1;
+                } else if (!next.k && !next.i) {
+                    return 1; // no arc to join: the arc block refuses its words itself
+                }
+                if (f.framed) MapFramePoint(back, centreZ, centreX);
+                arc.arc = true;
+                arc.clockwise = next.arcCode == 5020;
+                arc.centre = {centreZ, centreX};
+                arc.radius = std::hypot(z1 - centreZ, x1 - centreX);
+                if (arc.radius <= 1e-10) return 1;
+                const corner::Vec radial{(z1 - centreZ) / arc.radius, (x1 - centreX) / arc.radius};
+                arc.direction = arc.clockwise ? corner::Vec{radial.y, -radial.x} : corner::Vec{-radial.y, radial.x};
+            }
             if (f.framed) MapFramePoint(back, z2, x2);
-            if (std::fabs(z2 - z1) + std::fabs(x2 - x1) < 1e-10) return 1;
-            t2 = IntoFullTurn(std::atan2(x2 - x1, z2 - z1));
+            arcEnd = {z2, x2};
+            if (arc.arc) {
+                t2 = IntoFullTurn(std::atan2(arc.direction.y, arc.direction.x));
+            } else {
+                if (std::fabs(z2 - z1) + std::fabs(x2 - x1) < 1e-10) return 1;
+                t2 = IntoFullTurn(std::atan2(x2 - x1, z2 - z1));
+            }
         }
     }
     double d = size;
@@ -225,7 +318,25 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
         if (std::fabs(std::fabs(h) - kPi / 2.0) < kOneDegree) return kCornerInLine;
         d = std::fabs(size / std::tan(h));
     }
-    const double ez = z1 - std::cos(t1) * d, ex = x1 - std::sin(t1) * d;
+    double ez = z1 - std::cos(t1) * d, ex = x1 - std::sin(t1) * d;
+    double nz = z1 + std::cos(t2) * d, nx = x1 + std::sin(t2) * d;
+    if (arc.arc) {
+        // On an arc the corner element ends on the arc itself: a chamfer's end lies d from the
+        // corner, a rounding touches it.
+        const corner::Vec at{z1, x1};
+        corner::Element line;
+        line.direction = {std::cos(t1), std::sin(t1)};
+        corner::Vec q = at, s, e;
+        if (kind == CornerKind::Radius &&
+            !corner::RoundingCentre(line, arc, at, size, IntoFullTurn(t2 - IntoFullTurn(t1 - kPi)) < kPi, q))
+            return kCornerOutsideMove;
+        const double reach = kind == CornerKind::Radius ? size : d;
+        if (!corner::CutPoint(line, at, q, reach, false, s) || !corner::CutPoint(arc, at, q, reach, true, e))
+            return kCornerOutsideMove;
+        // Past the arc's end the arc left to cut would run nearly a full circle the other way.
+        if (corner::Sweep(arc, at, e) >= corner::Sweep(arc, at, arcEnd) - 1e-9) return kCornerOutsideMove;
+        ez = s.x, ex = s.y, nz = e.x, nx = e.y;
+    }
     if (!IsBetween(z0, z1, ez) || !IsBetween(x0, x1, ex)) return kCornerOutsideMove;
     r0->kind = 0;
     r0->z.value = ez;
@@ -233,8 +344,8 @@ int RunTurningProcessor(const NcWordTable& saved, bool commaForm, int incrementa
     r1->kind = 0;
     r1->corner[0] = z1;
     r1->corner[1] = x1;
-    Give(r1->z, z1 + std::cos(t2) * d);
-    Give(r1->x, x1 + std::sin(t2) * d);
+    Give(r1->z, nz);
+    Give(r1->x, nx);
     if (kind == CornerKind::Chamfer) {
         Give(r1->code, MoveDefinitionNumber(L"CUTTING_MOVE"));
     } else {

@@ -365,6 +365,47 @@ TEST_F(OspRotaryToolCycleTest, RadialDistanceIsADiameterWithoutX) {
     }
 }
 
+// R is the hole's depth below the R level, along whichever axis infeeds: a conversion that lays
+// the program's XY plane on another machine plane moves the distances I, J, K but leaves the depth
+// as written. G17.1 (program Y on Z, Z on -Y) and G17.4 (program X on -Y, Y on Z, Z on -X) take the
+// program's J2. as the axial K2.: from Z10. the R level is 8, R3. the bottom 5, and G181 returns to
+// 10. Radially (R a diameter) G17.1 keeps I2. (a diameter): R level 24, R10. the bottom 19; G17.4
+// takes K-2. as I2., its X word being the program's Z, no diameter: R level 23, the bottom 18.
+TEST_F(OspRotaryToolCycleTest, ConvertedPlaneKeepsTheDepth) {
+    std::string machine = ReadBytes(MachineFile());
+    const std::string address = "I5.4K5.4";
+    machine.replace(machine.find(address), address.size(), "I5.4J5.4K5.4");
+    machine += "\nJ_AXIS J\nG17_TO_G17PLANE G17.0\nG17_TO_G18PXPZMY G17.1\nG17_TO_G19MYPZMX G17.4\n";
+    samplemill::TearDown();
+    ASSERT_EQ(samplemill::SetUp(Edition(), WriteFile("osp_converted.mch", machine)), 0);
+    SetMotionRecordConsumer(KeepToolRecords);
+    const std::vector<Expect> axial = {{16, 5, 2, 25, 10, 30.0, 12.0}, {4, 84, 5, 25, 10}, {4, 5, 4, 25, 8},
+                                       {4, 3, 4, 25, 5},                {4, 5, 4, 25, 8},   {4, 5, 4, 25, 10}};
+    const auto radial = [](double rLevel, double bottom) {
+        return std::vector<Expect>{{16, 5, 2, 25, -10, 0.0, 12.0},
+                                   {4, 82, 5, 25, -10},
+                                   {4, 5, 4, rLevel, -10},
+                                   {4, 3, 4, bottom, -10},
+                                   {4, 5, 4, rLevel, -10}};
+    };
+    const struct {
+        const char* program;
+        std::vector<Expect> want;
+    } cases[] = {
+        {"G00 X50. Z10. C0\nG17.1\nG181 J2. R3. C30.\nG180\nG17.0\nM30\n", axial},
+        {"G00 X50. Z10. C0\nG17.4\nG181 J2. R3. C30.\nG180\nG17.0\nM30\n", axial},
+        {"G00 X50. Z-10. C0\nG17.1\nG178 I2. R10.\nG180\nG17.0\nM30\n", radial(24, 19)},
+        {"G00 X50. Z-10. C0\nG17.4\nG178 K-2. R10.\nG180\nG17.0\nM30\n", radial(23, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const long before = CountMessages(-2059);
+        RunTool(c.program);
+        EXPECT_EQ(CountMessages(-2059) - before, 0);
+        ExpectToolRecords(After(1), c.want);
+    }
+}
+
 // A block that goes on with the radial cycle without its G code reads I, R and X as diameters as
 // the cycle's own block does. The first hole: R level 24 (I2.), bottom 15 (X30.) or 19 (R10.); the
 // tool stays at the R level 24 for the next hole.

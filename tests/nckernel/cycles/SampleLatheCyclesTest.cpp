@@ -87,6 +87,21 @@ TEST_F(SampleLatheCyclesTest, TwoBlockRoughingThenFinishing) {
     EXPECT_TRUE(roughingFeed);
 }
 
+// A finishing cycle on its own, its contour above it: the contour blocks run as plain moves from
+// X51. (radius 25.5) Z2., the tool goes back there, then G70 P10 Q50 finds the blocks before it and
+// cuts them again, returns to its start and goes on with the block after it, without an alarm.
+TEST_F(SampleLatheCyclesTest, FinishingAContourAboveTheCycle) {
+    Run(std::string("G00 X51. Z2.\nM03 S1000\nG99\n") + kTwoStep + "G00 X51. Z2.\nG70 P10 Q50\nG00 X60. Z10.\nM30\n");
+    EXPECT_EQ(CountAlarms(), 0);
+    const Want contour = {{5, 10, 0, 2}, {3, 10, 0, -20}, {3, 15, 0, -20}, {3, 15, 0, -40}, {3, 22.5, 0, -40}};
+    Want want = contour;
+    want.push_back({5, 25.5, 0, 2});
+    want.insert(want.end(), contour.begin(), contour.end());
+    const Want rest = {{5, 25.5, 0, 2}, {5, 30, 0, 10}};
+    want.insert(want.end(), rest.begin(), rest.end());
+    ExpectRecords(MovesAfter(1), want);
+}
+
 // G72 W2.5 R0.5 faces from X51. (radius 25.5) Z2. in steps of 2.5 along -Z: faces at Z-0.5 and -3
 // end at the contour's radius 5, at -5.5 and -8 at 15 (its floor is Z-10), each leaving by the
 // escape 0.5; then along the contour. G73 U4. W2. R3. cuts three passes: two along the contour

@@ -227,6 +227,20 @@ TEST_F(TurningCornerTest, NextDistanceCountsFromTheCorner) {
     }
 }
 
+// The next block's own G90 or G91 says how its words count: from the corner (Z0, X20) both blocks
+// below go on to Z-10 at radius 30, so the chamfer of 2 runs at 135 degrees, to Z-sqrt(2) at
+// 20 + sqrt(2).
+TEST_F(TurningCornerTest, DistanceModeOfTheNextBlock) {
+    Load("sturn");
+    const double h = std::sqrt(2.0);
+    for (const char* program : {"G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG91 X20. Z-10.",
+                                "G91 G00 X0 Z0\nG01 X40. ,C2. F0.2\nG90 X60. Z-10."}) {
+        SCOPED_TRACE(program);
+        RunCorner(std::string("G18 ") + program + "\nM30\n");
+        ExpectCuts({{18, 0}, {20 + h, -h}, {30, -10}});
+    }
+}
+
 // A circular block after a chamfer starts where the chamfer ended: its arc is cut from there to its
 // end (in G91 counted from the corner) without a radius mismatch in the replay.
 TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
@@ -242,6 +256,78 @@ TEST_F(TurningCornerTest, ArcAfterAChamferStartsAtItsEnd) {
         EXPECT_NEAR(CornerArcs()[0][1], -10.0, 1e-9);
         EXPECT_NEAR(CornerArcs()[0][2], 30.0, 1e-9);
     }
+}
+
+// A corner between a line and an arc turns onto the arc's tangent at the corner, not onto its chord,
+// and ends on the arc; the arc then runs on about its programmed centre, given by R or by I, K.
+// Facing out to radius 20 at Z0, then G02 to radius 30 at Z-10 about (Z0, X30): the tangent runs
+// along -Z. ,C2: the chamfer ends on the arc 2 from the corner, at X20.2, Z-sqrt(3.96). ,R2: the
+// rounding's centre lies 2 off the line (Z-2) and 12 from the arc's centre, at X30 - sqrt(140);
+// it touches the arc 10/12 of the way from that centre towards its own.
+// Turning along -Z at radius 20 to Z-20, then G03 to radius 30 at Z-30 about (Z-30, X20): the
+// tangent runs along +X, the mirror image of the first corner.
+TEST_F(TurningCornerTest, CornerBeforeAnArcTurnsOntoItsTangent) {
+    const double s140 = std::sqrt(140.0), s396 = std::sqrt(3.96);
+    using Arc = std::array<double, 5>;
+    const Arc facingArc = {612, -10, 30, 0, 30}, turningArc = {1012, -30, 30, -30, 20};
+    const Arc facingRounding = {1012, -2.0 * 10 / 12, 30 - s140 * 10 / 12, -2, 30 - s140};
+    const Arc turningRounding = {612, -30 + s140 * 10 / 12, 20 + 2.0 * 10 / 12, -30 + s140, 22};
+    const struct {
+        const char* option;
+        const char* program;
+        std::vector<std::array<double, 2>> cuts; // X radius, Z
+        std::vector<Arc> arcs;
+    } cases[] = {
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 X60. Z-10. I10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        // The arc's end by distances from the corner: its centre from R still lies at (Z0, X30).
+        {"sturn", "G00 X0 Z0\nG01 X40. ,C2. F0.2\nG02 U20. W-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG91 G02 X20. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. R10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"sturn", "G00 X0 Z0\nG01 X40. ,R2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. R10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,C2. F0.2\nG03 X60. Z-30. K-10.", {{20, -18}, {20 + s396, -20.2}}, {turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. R10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"sturn", "G00 X40. Z0\nG01 Z-20. ,R2. F0.2\nG03 X60. Z-30. K-10.", {{20, -30 + s140}}, {turningRounding, turningArc}},
+        {"oturn", "G00 X0 Z0\nG75 G01 X40. L2. F0.2\nG02 X60. Z-10. R10.", {{18, 0}, {20.2, -s396}}, {facingArc}},
+        {"oturn", "G00 X0 Z0\nG76 G01 X40. L2. F0.2\nG02 X60. Z-10. I10.", {{30 - s140, 0}}, {facingRounding, facingArc}},
+    };
+    std::string loaded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        if (loaded != c.option) Load(c.option);
+        loaded = c.option;
+        const long before = CountMessages(-2009) + CountMessages(-2011);
+        RunCorner(std::string("G18 G90 ") + c.program + "\nM30\n");
+        EXPECT_EQ(CountMessages(-2009) + CountMessages(-2011) - before, 0);
+        ExpectCuts(c.cuts);
+        ASSERT_EQ(CornerArcs().size(), c.arcs.size());
+        for (size_t i = 0; i < c.arcs.size(); ++i)
+            for (int k = 0; k < 5; ++k)
+                EXPECT_NEAR(CornerArcs()[i][k], c.arcs[i][k], 1e-9) << "arc " << i << " value " << k;
+    }
+    // A G50 at the corner before the arc: the arc is read in the new frame, about (Z0, X10) of it,
+    // which is (Z0, X30) of the cornered move; the chamfer ends on it as before, and the arc runs
+    // on about that centre.
+    Load("sturn");
+    for (const char* next : {"G50 X0 Z0\nG02 X20. Z-10. R10.", "G50 X0 Z0\nG02 X20. Z-10. I10."}) {
+        SCOPED_TRACE(next);
+        RunCorner(std::string("G18 G90 G00 X0 Z0\nG01 X40. ,C2. F0.2\n") + next + "\nM30\n");
+        const auto cuts = Cuts();
+        ASSERT_GE(cuts.size(), 2u);
+        EXPECT_NEAR(cuts[1][1], 20.2, 1e-9);
+        EXPECT_NEAR(cuts[1][2], -s396, 1e-9);
+        // The arc's record is in the new frame: to (Z-10, X10) about (Z0, X10).
+        ASSERT_EQ(CornerArcs().size(), 1u);
+        const Arc framed = {612, -10, 10, 0, 10};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(CornerArcs()[0][k], framed[k], 1e-9) << k;
+    }
+    // A chamfer of 15 would end 2 asin(0.75), some 97 degrees, round the arc of 90 degrees: it does
+    // not fit, whereas its chord end (15 along the chord of 14.1) was taken before.
+    const long refused = CountMessages(-2050);
+    RunCorner("G18 G90 G00 X0 Z0\nG01 X40. ,C15. F0.2\nG02 X60. Z-10. R10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2050) - refused, 1);
 }
 
 TEST_F(TurningCornerTest, AngleGivesTheOtherCoordinate) {
