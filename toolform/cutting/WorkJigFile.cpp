@@ -18,6 +18,9 @@ constexpr unsigned kLineLength = 256;
 constexpr size_t kIdLength = 14;
 constexpr size_t kNameLength = 63;
 constexpr size_t kPathLength = 259;
+// Lines are read as long as the longest the writer makes, a path line ("< " and the path); read at
+// the definition lines' length, a path of more than 254 characters came back cut.
+constexpr unsigned kReadLength = 2 + kPathLength;
 constexpr int kFileFlag = 0x80;
 constexpr int kCountMask = 0x7F;
 // The reader's result is 65536 plus the largest group value in an int: larger groups would wrap.
@@ -63,8 +66,8 @@ public:
     // The tokens of the next line; -2 at the end of the file. A continuation line's leading "<" is
     // no token of it; on a definition line it is one, and counts.
     int Next(bool continuation = false) {
-        wchar_t line[kLineLength + 1];
-        if (m_file.ReadLineToBuffer(line, kLineLength + 1) == nullptr) return -2;
+        wchar_t line[kReadLength + 1];
+        if (m_file.ReadLineToBuffer(line, kReadLength + 1) == nullptr) return -2;
         m_first = line[0];
         return slGetItem(continuation && m_first == L'<' ? line + 1 : line, m_items.data(), 0);
     }

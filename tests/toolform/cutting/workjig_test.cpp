@@ -234,4 +234,30 @@ TEST_F(WorkJigFixture, LongPathsAreCutAndLaterDefinitionsReplaceEarlierOnes) {
     EXPECT_EQ(qxlRestoreWorkJig(w, (dir / "no" / "x.cwj").wstring().c_str()), -1004);
 }
 
+TEST_F(WorkJigFixture, PathsAsLongAsTheWriterWritesReadBackWhole) {
+    // The path line is "< " and the path: up to 261 characters, more than a definition line needs.
+    for (const size_t length : {200u, 254u, 255u, 258u, 259u}) {
+        SCOPED_TRACE(length);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        tagCwjDef d = Def(L"1", 0x6180);
+        for (size_t k = 0; k < length; ++k)
+            d.path[k] = k % 7 == 3 ? L' ' : static_cast<wchar_t>(L'a' + k % 26);
+        d.path[length - 1] = L'z';
+        qxlPutJig(jig, &d);
+        tagCwjDef box = Def(L"2", 0x2103); // a definition after it is read as one
+        box.params[0] = 1, box.params[1] = 2, box.params[2] = 3;
+        qxlPutStock(jig, &box);
+        const std::wstring out = (dir / "path.cwj").wstring();
+        ASSERT_EQ(qxlRestoreWorkJig(jig, out.c_str()), 0);
+        tagWorkJig* back = qxlCreateWorkJig();
+        EXPECT_EQ(qxlLoadWorkJig(back, out.c_str()), 65536);
+        ASSERT_NE(back->jigs, nullptr);
+        EXPECT_EQ(std::wstring(back->jigs->path), std::wstring(d.path));
+        ASSERT_NE(back->stocks, nullptr);
+        EXPECT_EQ(back->stocks->params[2], 3);
+        qxlDestroyWorkJig(back);
+        qxlDestroyWorkJig(jig);
+    }
+}
+
 } // namespace
