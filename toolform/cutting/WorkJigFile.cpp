@@ -11,6 +11,7 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
+#include "toolform/cutting/CwjCodes.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ const Section kSections[] = {{L"STOCK", qxlCwjStockLang, &tagWorkJig::stocks},
                              {L"CHUCK", qxlCwjChuckLang, &tagWorkJig::chucks},
                              {L"JAW", qxlCwjJawLang, &tagWorkJig::jaws},
                              {L"JIG", qxlCwjJigLang, &tagWorkJig::jigs}};
+
+// The values a shape is built from. A holed cylinder (its hole angle) and the outer and inner jaws
+// (their step width) use one value behind their count; written with the counted values only, it came
+// back 0 and the reloaded shape was another one. It follows them on their line, where a reader that
+// takes the counted values only passes over it.
+int UsedValues(uint32_t code) {
+    const int count = static_cast<int>(code & kCountMask);
+    switch (code & 0xFFFF) {
+    case cwj::kCylinderEx:
+    case cwj::kOuterJaw:
+    case cwj::kInnerJaw:
+    case cwj::kBlockJaw:
+        return count + 1;
+    default:
+        return count;
+    }
+}
 
 void CopyCut(wchar_t* target, const wchar_t* source, size_t length) {
     std::wcsncpy(target, source, length);
@@ -89,11 +107,12 @@ int ReadContinuation(Reader& reader, tagCwjDef& def) {
         std::replace(def.path, def.path + kPathLength, L'\b', L' ');
     }
     const int count = static_cast<int>(def.code & kCountMask);
+    const int used = UsedValues(def.code);
     int read = 0;
     while (read < count) {
         const int n = reader.Next(true);
         if (n < 0 || reader.First() != L'<') return -1;
-        for (int k = 0; k < n && read < count; ++k, ++read)
+        for (int k = 0; k < n && read < used; ++k, ++read)
             if (read < 16) def.params[read] = std::wcstod(reader.Item(k), nullptr);
     }
     return 0;
@@ -189,6 +208,7 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
                 break;
             }
             const int count = static_cast<int>(d->code & kCountMask);
+            const int used = UsedValues(d->code);
             const bool fromFile = (d->code & kFileFlag) != 0;
             if (!fromFile && count == 0) continue;
             AppendDefinition(out, section, *d, entry->word, lastGroup, groupNumber);
@@ -200,7 +220,7 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
             }
             if (count > 0) {
                 out += L"< ";
-                for (int k = 0; k < std::min(count, 16); ++k) {
+                for (int k = 0; k < std::min(used, 16); ++k) {
                     wchar_t value[64];
                     FormatWideString(value, std::size(value), L" %.3lf", d->params[k]);
                     out += value;

@@ -234,6 +234,60 @@ TEST_F(WorkJigFixture, LongPathsAreCutAndLaterDefinitionsReplaceEarlierOnes) {
     EXPECT_EQ(qxlRestoreWorkJig(w, (dir / "no" / "x.cwj").wstring().c_str()), -1004);
 }
 
+TEST_F(WorkJigFixture, ShapesUsingAValueBeyondTheirCountKeepItThroughTheFile) {
+    // A holed cylinder's hole angle and a jaw's step width stand behind the counted values.
+    const struct {
+        uint32_t code;
+        int used;
+        void (*put)(tagWorkJig*, tagCwjDef*);
+    } cases[] = {
+        {0x2304, 5, [](tagWorkJig* j, tagCwjDef* d) { qxlPutStock(j, d); }},
+        {0x5107, 8, [](tagWorkJig* j, tagCwjDef* d) { qxlPutJaw(j, d); }},
+        {0x5207, 8, [](tagWorkJig* j, tagCwjDef* d) { qxlPutJaw(j, d); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        tagCwjDef d = Def(L"1", c.code);
+        for (int k = 0; k < c.used; ++k)
+            d.params[k] = 10.5 + k;
+        c.put(jig, &d);
+        const std::wstring out = (dir / "used.cwj").wstring();
+        ASSERT_EQ(qxlRestoreWorkJig(jig, out.c_str()), 0);
+        tagWorkJig* back = qxlCreateWorkJig();
+        EXPECT_EQ(qxlLoadWorkJig(back, out.c_str()), 65536);
+        const tagCwjDef* r = c.code == 0x2304 ? back->stocks : back->jaws;
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->code, c.code);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(r->params[k], k < c.used ? 10.5 + k : 0.0) << "value " << k;
+        qxlDestroyWorkJig(back);
+        qxlDestroyWorkJig(jig);
+    }
+    // Written by a writer that carried the counted values only, the one behind them stays 0; a line
+    // of more values than the shape uses fills no more.
+    const struct {
+        const char* text;
+        double p4, p5;
+    } lines[] = {
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2 3 4\r\n", 0, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2\r\n< 3 4\r\n", 0, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2\r\n< 3 4 5 6\r\n", 5, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2 3 4\r\n< 5\r\n", 0, 0},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.text);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        // A fifth-value line of its own is no definition line: it ends the reading.
+        EXPECT_EQ(qxlLoadWorkJig(jig, Write(l.text).c_str()), 65536);
+        ASSERT_NE(jig->stocks, nullptr);
+        EXPECT_EQ(jig->stocks->params[3], 4);
+        EXPECT_EQ(jig->stocks->params[4], l.p4);
+        EXPECT_EQ(jig->stocks->params[5], l.p5);
+        qxlDestroyWorkJig(jig);
+    }
+}
+
 TEST_F(WorkJigFixture, PathsAsLongAsTheWriterWritesReadBackWhole) {
     // The path line is "< " and the path: up to 261 characters, more than a definition line needs.
     for (const size_t length : {200u, 254u, 255u, 258u, 259u}) {
