@@ -231,6 +231,12 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
         if (result != 0) break;
     }
     file.WriteString(out.c_str());
+    // A character the code page has no code for was written as its substitute and would read back
+    // as another (a shape file path naming another file): the save fails and the former file stays.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        return -1;
+    }
     // The file is made when it is closed: a missing folder or a read-only file shows only here.
     if (!file.Close() && result == 0) return IsWritableFile(path) ? -1005 : -1004;
     return result;

@@ -288,6 +288,36 @@ TEST_F(WorkJigFixture, ShapesUsingAValueBeyondTheirCountKeepItThroughTheFile) {
     }
 }
 
+// A text the code page has no code for would be written as its substitute and read back as another
+// (a jig would name another file): the save fails and the former file stays.
+TEST_F(WorkJigFixture, TextsWithoutACodeInTheCodePageKeepTheFormerFile) {
+    const std::wstring out = (dir / "kept.cwj").wstring();
+    tagCwjDef d = Def(L"1", 0x6180);
+    std::wcscpy(d.path, L"/jigs/\u30d0\u30a4\u30b9.stl"); // Japanese text is the code page's own
+    qxlPutJig(w, &d);
+    ASSERT_EQ(qxlRestoreWorkJig(w, out.c_str()), 0);
+    const std::string good = Read(out);
+    EXPECT_EQ(good, "JIG 1 1 STL\r\n< /jigs/\x83\x6f\x83\x43\x83\x58.stl\r\n");
+
+    const struct {
+        const char* what;
+        const wchar_t* field;
+        wchar_t* target;
+    } cases[] = {
+        {"path", L"/jigs/m\u00fcller.stl", w->jigs->path},
+        {"name", L"\U0001F600", w->jigs->name},
+        {"id", L"\u00e9", w->jigs->id},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring kept = c.target;
+        std::wcscpy(c.target, c.field);
+        EXPECT_LT(qxlRestoreWorkJig(w, out.c_str()), 0);
+        EXPECT_EQ(Read(out), good);
+        std::wcscpy(c.target, kept.c_str());
+    }
+}
+
 TEST_F(WorkJigFixture, PathsAsLongAsTheWriterWritesReadBackWhole) {
     // The path line is "< " and the path: up to 261 characters, more than a definition line needs.
     for (const size_t length : {200u, 254u, 255u, 258u, 259u}) {
