@@ -11,6 +11,7 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
 #include "toolform/cutting/CwjCodes.h"
 
 namespace {
@@ -194,6 +195,9 @@ int qxlLoadWorkJig(tagWorkJig* workJig, const wchar_t* path) {
 
 int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
     if (workJig == nullptr || path == nullptr) return -1004;
+    // A read-only file is kept whoever saves: its bits, not the open, decide (a superuser's open
+    // succeeds, and another user's failed only when the written copy was put in its place).
+    if (platform::PathExists(path) && !IsWritableFile(path)) return -1004;
     CQxFile file(932);
     if (!file.OpenForWrite(path)) return IsWritableFile(path) ? -1005 : -1004;
     std::wstring out;
@@ -238,6 +242,10 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
         return -1;
     }
     // The file is made when it is closed: a missing folder or a read-only file shows only here.
-    if (!file.Close() && result == 0) return IsWritableFile(path) ? -1005 : -1004;
+    if (!file.Close()) {
+        // The copy that could not be put in the target's place goes too: nothing is left beside it.
+        if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());
+        if (result == 0) return IsWritableFile(path) ? -1005 : -1004;
+    }
     return result;
 }

@@ -318,6 +318,24 @@ TEST_F(WorkJigFixture, TextsWithoutACodeInTheCodePageKeepTheFormerFile) {
     }
 }
 
+TEST_F(WorkJigFixture, ReadOnlyFileIsRefusedAndKeptWithNoOtherFileLeft) {
+    const std::wstring out = (dir / "kept.cwj").wstring();
+    tagCwjDef d = Def(L"1", 0x6180);
+    std::wcscpy(d.path, L"/jigs/vice.stl");
+    qxlPutJig(w, &d);
+    ASSERT_EQ(qxlRestoreWorkJig(w, out.c_str()), 0);
+    const std::string good = Read(out);
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read);
+    std::wcscpy(w->jigs->name, L"other");
+    EXPECT_EQ(qxlRestoreWorkJig(w, out.c_str()), -1004);
+    std::filesystem::permissions(out, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Read(out), good);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u); // no scratch copy left beside it
+}
+
 TEST_F(WorkJigFixture, PathsAsLongAsTheWriterWritesReadBackWhole) {
     // The path line is "< " and the path: up to 261 characters, more than a definition line needs.
     for (const size_t length : {200u, 254u, 255u, 258u, 259u}) {
