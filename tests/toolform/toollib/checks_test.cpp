@@ -171,6 +171,32 @@ TEST(ToolChecks, TaperedWithoutDiameterTakesTheBallDiameter) {
     EXPECT_NEAR(t.diameter, 6 * std::tan(40 * M_PI / 180), 1e-12);
 }
 
+// A taper may leave its tip diameter 0 when a ball or a rising flank gives it a body; with neither
+// it is a tool of no width, whose solid has no volume and cuts nothing.
+TEST(ToolChecks, TaperWithoutTipDiameterNeedsABallOrARisingFlank) {
+    const struct {
+        const char* name;
+        double D, R, A, T;
+        long code;
+    } cases[] = {
+        {"straight, sharp", 0, 0, 0, 10, -318},
+        {"straight, hollow corner", 0, -2, 0, 5, -318},
+        {"inverted, hollow corner", 0, -5, -10, 10, -318},
+        {"inverted, sharp", 0, 0, -10, 30, -306},
+        {"straight, ball", 0, 2, 0, 5, 0},
+        {"pointed", 0, 0, 10, 20, 0},
+        {"pointed, hollow corner", 0, -2, 10, 20, 0},
+        {"straight, thin", 0.0001, 0, 0, 20, 0},
+        {"inverted, hollow corner, with a tip", 2, -2, -10, 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = Mill(kToolTapered, c.D, 50, 5);
+        t.subvalue1 = c.R, t.angle = c.A, t.sublength = c.T, t.shankdia = 1;
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+    }
+}
+
 TEST(ToolChecks, UserProfileMustReachTheEdgeLength) {
     tagToolList t = Mill(kToolUserDef, 10, 40, 30);
     const udefps good[] = {{0, 5}, {0, 0}, {0, 5}, {0, 29.999995f}};
