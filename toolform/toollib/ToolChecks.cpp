@@ -74,6 +74,11 @@ long CheckTapered(tagToolList& tool) {
         return NoWidth(tool) ? -318 : 0;
     }
     if (Exceeds(std::cos(A * kDeg) * std::fabs(R), T)) return -307;
+    // A hollow corner turns from the vertical out into the taper, rising |R| sin A: an inward taper has
+    // no such corner (its arc would hang below the tip), and a steep taper must be as tall as the arc.
+    // The solid cannot be built otherwise, and a tool that passed went without one.
+    if (A < -kTol) return -302;
+    if (Exceeds(std::sin(A * kDeg) * std::fabs(R), T)) return -307;
     return NoWidth(tool) ? -318 : 0;
 }
 
