@@ -170,6 +170,30 @@ TEST(AttachFile, TextsStartingLikeInfiniteNumbersAreRead) {
     }
 }
 
+// A part file is joined with the folder of the file it stands in; a joined path longer than a part
+// file holds (259 characters) would be cut to name another file: the line is refused instead.
+TEST(AttachFile, PartFilesLongerJoinedThanTheirSlotAreRefused) {
+    ScratchFolder dir;
+    const size_t folder = dir.Wide("").size();
+    for (const size_t joined : {250u, 259u, 260u, 300u}) {
+        SCOPED_TRACE(joined);
+        const std::string part = std::string(joined - folder - 4, 'p') + ".stl";
+        WriteBytes(dir.Narrow("in.idx"), "IDX1 IDX_STL 0 0 0 0 0 1 " + part + " head\r\n"
+                                         "IDX2 ATT_STD_STL a.stl x\r\n"
+                                         "<  FIX_STL " + part + "\r\n");
+        ListDeleter list;
+        const bool fits = joined <= 259;
+        EXPECT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), fits ? 0 : -1001);
+        const tagAttachDef* d = Def(&list.head, 1);
+        ASSERT_EQ(d != nullptr, fits);
+        if (fits) EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide(part));
+        // The fixed part of a kept attachment: given whole or not at all.
+        const tagAttachDef* e = Def(&list.head, 2);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::wstring(e->partFiles[2]), fits ? dir.Wide(part) : L"");
+    }
+}
+
 TEST(AttachPlacement, HeadDirectionGivesTiltAndTurn) {
     struct Case {
         qxpos direction;
