@@ -11,6 +11,8 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
+#include "toolform/cutting/CwjCodes.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ constexpr unsigned kLineLength = 256;
 constexpr size_t kIdLength = 14;
 constexpr size_t kNameLength = 63;
 constexpr size_t kPathLength = 259;
+// Lines are read as long as the longest the writer makes, a path line ("< " and the path); read at
+// the definition lines' length, a path of more than 254 characters came back cut.
+constexpr unsigned kReadLength = 2 + kPathLength;
 constexpr int kFileFlag = 0x80;
 constexpr int kCountMask = 0x7F;
 // The reader's result is 65536 plus the largest group value in an int: larger groups would wrap.
@@ -33,6 +38,23 @@ const Section kSections[] = {{L"STOCK", qxlCwjStockLang, &tagWorkJig::stocks},
                              {L"CHUCK", qxlCwjChuckLang, &tagWorkJig::chucks},
                              {L"JAW", qxlCwjJawLang, &tagWorkJig::jaws},
                              {L"JIG", qxlCwjJigLang, &tagWorkJig::jigs}};
+
+// The values a shape is built from. A holed cylinder (its hole angle) and the outer and inner jaws
+// (their step width) use one value behind their count; written with the counted values only, it came
+// back 0 and the reloaded shape was another one. It follows them on their line, where a reader that
+// takes the counted values only passes over it.
+int UsedValues(uint32_t code) {
+    const int count = static_cast<int>(code & kCountMask);
+    switch (code & 0xFFFF) {
+    case cwj::kCylinderEx:
+    case cwj::kOuterJaw:
+    case cwj::kInnerJaw:
+    case cwj::kBlockJaw:
+        return count + 1;
+    default:
+        return count;
+    }
+}
 
 void CopyCut(wchar_t* target, const wchar_t* source, size_t length) {
     std::wcsncpy(target, source, length);
@@ -63,8 +85,8 @@ public:
     // The tokens of the next line; -2 at the end of the file. A continuation line's leading "<" is
     // no token of it; on a definition line it is one, and counts.
     int Next(bool continuation = false) {
-        wchar_t line[kLineLength + 1];
-        if (m_file.ReadLineToBuffer(line, kLineLength + 1) == nullptr) return -2;
+        wchar_t line[kReadLength + 1];
+        if (m_file.ReadLineToBuffer(line, kReadLength + 1) == nullptr) return -2;
         m_first = line[0];
         return slGetItem(continuation && m_first == L'<' ? line + 1 : line, m_items.data(), 0);
     }
@@ -86,11 +108,12 @@ int ReadContinuation(Reader& reader, tagCwjDef& def) {
         std::replace(def.path, def.path + kPathLength, L'\b', L' ');
     }
     const int count = static_cast<int>(def.code & kCountMask);
+    const int used = UsedValues(def.code);
     int read = 0;
     while (read < count) {
         const int n = reader.Next(true);
         if (n < 0 || reader.First() != L'<') return -1;
-        for (int k = 0; k < n && read < count; ++k, ++read)
+        for (int k = 0; k < n && read < used; ++k, ++read)
             if (read < 16) def.params[read] = std::wcstod(reader.Item(k), nullptr);
     }
     return 0;
@@ -172,6 +195,9 @@ int qxlLoadWorkJig(tagWorkJig* workJig, const wchar_t* path) {
 
 int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
     if (workJig == nullptr || path == nullptr) return -1004;
+    // A read-only file is kept whoever saves: its bits, not the open, decide (a superuser's open
+    // succeeds, and another user's failed only when the written copy was put in its place).
+    if (platform::PathExists(path) && !IsWritableFile(path)) return -1004;
     CQxFile file(932);
     if (!file.OpenForWrite(path)) return IsWritableFile(path) ? -1005 : -1004;
     std::wstring out;
@@ -186,6 +212,7 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
                 break;
             }
             const int count = static_cast<int>(d->code & kCountMask);
+            const int used = UsedValues(d->code);
             const bool fromFile = (d->code & kFileFlag) != 0;
             if (!fromFile && count == 0) continue;
             AppendDefinition(out, section, *d, entry->word, lastGroup, groupNumber);
@@ -197,7 +224,7 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
             }
             if (count > 0) {
                 out += L"< ";
-                for (int k = 0; k < std::min(count, 16); ++k) {
+                for (int k = 0; k < std::min(used, 16); ++k) {
                     wchar_t value[64];
                     FormatWideString(value, std::size(value), L" %.3lf", d->params[k]);
                     out += value;
@@ -208,7 +235,17 @@ int qxlRestoreWorkJig(const tagWorkJig* workJig, const wchar_t* path) {
         if (result != 0) break;
     }
     file.WriteString(out.c_str());
+    // A character the code page has no code for was written as its substitute and would read back
+    // as another (a shape file path naming another file): the save fails and the former file stays.
+    if (file.GetSubstitutionCount() > 0) {
+        file.Discard();
+        return -1;
+    }
     // The file is made when it is closed: a missing folder or a read-only file shows only here.
-    if (!file.Close() && result == 0) return IsWritableFile(path) ? -1005 : -1004;
+    if (!file.Close()) {
+        // The copy that could not be put in the target's place goes too: nothing is left beside it.
+        if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());
+        if (result == 0) return IsWritableFile(path) ? -1005 : -1004;
+    }
     return result;
 }

@@ -25,13 +25,19 @@ void CopyText(wchar_t* dest, size_t capacity, const wchar_t* text) {
     dest[n] = 0;
 }
 
-// A part file of the line, joined with the folder; an empty item stays empty.
+// A part file of the line, joined with the folder; an empty item stays empty. A joined path longer
+// than the slot holds is refused (-1001): cut, it would name another file.
 long TakePartFile(wchar_t* slot, const wchar_t* item, const wchar_t* folder) {
     if (!*item || !folder) {
         CopyText(slot, 260, item);
         return 0;
     }
-    return qxlGetCombinePath(slot, 260, folder, item);
+    std::wstring joined(std::wcslen(folder) + std::wcslen(item) + 2, L'\0');
+    if (const long r = qxlGetCombinePath(joined.data(), static_cast<long>(joined.size()), folder, item); r != 0)
+        return r;
+    if (std::wcslen(joined.c_str()) > 259) return -1001;
+    CopyText(slot, 260, joined.c_str());
+    return 0;
 }
 
 void TakeValues(tagAttachDef* def, tagSLitem* items, int first, int count) {

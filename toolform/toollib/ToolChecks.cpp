@@ -50,6 +50,12 @@ long CheckUserProfile(tagToolList& tool) {
     return 0;
 }
 
+// A zero tip diameter passes for a taper whose ball or rising flank gives it a body; without either
+// the tool has no width: its solid has no volume and it would cut nothing.
+bool NoWidth(const tagToolList& tool) {
+    return tool.diameter < kTol && tool.angle <= kTol;
+}
+
 long CheckTapered(tagToolList& tool) {
     const double A = tool.angle, T = tool.sublength, L = tool.length, E = tool.edgelength, R = tool.subvalue1;
     if (A <= -90 + kTol || A >= 90 - kTol) return -302;
@@ -65,10 +71,15 @@ long CheckTapered(tagToolList& tool) {
         if (std::fabs(A) > kTol && Exceeds(z, T)) return -307;
         const double ball = qxlGetTaperBallDia(A, R);
         if (ball > tool.diameter) tool.diameter = ball;
-        return 0;
+        return NoWidth(tool) ? -318 : 0;
     }
     if (Exceeds(std::cos(A * kDeg) * std::fabs(R), T)) return -307;
-    return 0;
+    // A hollow corner turns from the vertical out into the taper, rising |R| sin A: an inward taper has
+    // no such corner (its arc would hang below the tip), and a steep taper must be as tall as the arc.
+    // The solid cannot be built otherwise, and a tool that passed went without one.
+    if (A < -kTol) return -302;
+    if (Exceeds(std::sin(A * kDeg) * std::fabs(R), T)) return -307;
+    return NoWidth(tool) ? -318 : 0;
 }
 
 long CheckByType(tagToolList& tool) {

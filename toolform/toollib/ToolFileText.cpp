@@ -69,7 +69,9 @@ double ReadDouble(const wchar_t* text, bool* finite) {
     }
     if (r.ec != std::errc()) return 0;
     if (!std::isfinite(value)) {
-        if (finite) *finite = false;
+        // Only the word of such a number standing alone ("inf", "-nan") is one; a text that merely
+        // starts with it (a part file "infeed.stl", a name "nanami") is no number and reads as 0.
+        if (finite && r.ptr == buffer + n && *text == 0) *finite = false;
         return 0;
     }
     return negative ? -value : value;

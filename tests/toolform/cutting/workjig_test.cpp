@@ -234,4 +234,132 @@ TEST_F(WorkJigFixture, LongPathsAreCutAndLaterDefinitionsReplaceEarlierOnes) {
     EXPECT_EQ(qxlRestoreWorkJig(w, (dir / "no" / "x.cwj").wstring().c_str()), -1004);
 }
 
+TEST_F(WorkJigFixture, ShapesUsingAValueBeyondTheirCountKeepItThroughTheFile) {
+    // A holed cylinder's hole angle and a jaw's step width stand behind the counted values.
+    const struct {
+        uint32_t code;
+        int used;
+        void (*put)(tagWorkJig*, tagCwjDef*);
+    } cases[] = {
+        {0x2304, 5, [](tagWorkJig* j, tagCwjDef* d) { qxlPutStock(j, d); }},
+        {0x5107, 8, [](tagWorkJig* j, tagCwjDef* d) { qxlPutJaw(j, d); }},
+        {0x5207, 8, [](tagWorkJig* j, tagCwjDef* d) { qxlPutJaw(j, d); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        tagCwjDef d = Def(L"1", c.code);
+        for (int k = 0; k < c.used; ++k)
+            d.params[k] = 10.5 + k;
+        c.put(jig, &d);
+        const std::wstring out = (dir / "used.cwj").wstring();
+        ASSERT_EQ(qxlRestoreWorkJig(jig, out.c_str()), 0);
+        tagWorkJig* back = qxlCreateWorkJig();
+        EXPECT_EQ(qxlLoadWorkJig(back, out.c_str()), 65536);
+        const tagCwjDef* r = c.code == 0x2304 ? back->stocks : back->jaws;
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->code, c.code);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(r->params[k], k < c.used ? 10.5 + k : 0.0) << "value " << k;
+        qxlDestroyWorkJig(back);
+        qxlDestroyWorkJig(jig);
+    }
+    // Written by a writer that carried the counted values only, the one behind them stays 0; a line
+    // of more values than the shape uses fills no more.
+    const struct {
+        const char* text;
+        double p4, p5;
+    } lines[] = {
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2 3 4\r\n", 0, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2\r\n< 3 4\r\n", 0, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2\r\n< 3 4 5 6\r\n", 5, 0},
+        {"STOCK 1 a CYLINDER_EX\r\n< 1 2 3 4\r\n< 5\r\n", 0, 0},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.text);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        // A fifth-value line of its own is no definition line: it ends the reading.
+        EXPECT_EQ(qxlLoadWorkJig(jig, Write(l.text).c_str()), 65536);
+        ASSERT_NE(jig->stocks, nullptr);
+        EXPECT_EQ(jig->stocks->params[3], 4);
+        EXPECT_EQ(jig->stocks->params[4], l.p4);
+        EXPECT_EQ(jig->stocks->params[5], l.p5);
+        qxlDestroyWorkJig(jig);
+    }
+}
+
+// A text the code page has no code for would be written as its substitute and read back as another
+// (a jig would name another file): the save fails and the former file stays.
+TEST_F(WorkJigFixture, TextsWithoutACodeInTheCodePageKeepTheFormerFile) {
+    const std::wstring out = (dir / "kept.cwj").wstring();
+    tagCwjDef d = Def(L"1", 0x6180);
+    std::wcscpy(d.path, L"/jigs/\u30d0\u30a4\u30b9.stl"); // Japanese text is the code page's own
+    qxlPutJig(w, &d);
+    ASSERT_EQ(qxlRestoreWorkJig(w, out.c_str()), 0);
+    const std::string good = Read(out);
+    EXPECT_EQ(good, "JIG 1 1 STL\r\n< /jigs/\x83\x6f\x83\x43\x83\x58.stl\r\n");
+
+    const struct {
+        const char* what;
+        const wchar_t* field;
+        wchar_t* target;
+    } cases[] = {
+        {"path", L"/jigs/m\u00fcller.stl", w->jigs->path},
+        {"name", L"\U0001F600", w->jigs->name},
+        {"id", L"\u00e9", w->jigs->id},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring kept = c.target;
+        std::wcscpy(c.target, c.field);
+        EXPECT_LT(qxlRestoreWorkJig(w, out.c_str()), 0);
+        EXPECT_EQ(Read(out), good);
+        std::wcscpy(c.target, kept.c_str());
+    }
+}
+
+TEST_F(WorkJigFixture, ReadOnlyFileIsRefusedAndKeptWithNoOtherFileLeft) {
+    const std::wstring out = (dir / "kept.cwj").wstring();
+    tagCwjDef d = Def(L"1", 0x6180);
+    std::wcscpy(d.path, L"/jigs/vice.stl");
+    qxlPutJig(w, &d);
+    ASSERT_EQ(qxlRestoreWorkJig(w, out.c_str()), 0);
+    const std::string good = Read(out);
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read);
+    std::wcscpy(w->jigs->name, L"other");
+    EXPECT_EQ(qxlRestoreWorkJig(w, out.c_str()), -1004);
+    std::filesystem::permissions(out, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Read(out), good);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u); // no scratch copy left beside it
+}
+
+TEST_F(WorkJigFixture, PathsAsLongAsTheWriterWritesReadBackWhole) {
+    // The path line is "< " and the path: up to 261 characters, more than a definition line needs.
+    for (const size_t length : {200u, 254u, 255u, 258u, 259u}) {
+        SCOPED_TRACE(length);
+        tagWorkJig* jig = qxlCreateWorkJig();
+        tagCwjDef d = Def(L"1", 0x6180);
+        for (size_t k = 0; k < length; ++k)
+            d.path[k] = k % 7 == 3 ? L' ' : static_cast<wchar_t>(L'a' + k % 26);
+        d.path[length - 1] = L'z';
+        qxlPutJig(jig, &d);
+        tagCwjDef box = Def(L"2", 0x2103); // a definition after it is read as one
+        box.params[0] = 1, box.params[1] = 2, box.params[2] = 3;
+        qxlPutStock(jig, &box);
+        const std::wstring out = (dir / "path.cwj").wstring();
+        ASSERT_EQ(qxlRestoreWorkJig(jig, out.c_str()), 0);
+        tagWorkJig* back = qxlCreateWorkJig();
+        EXPECT_EQ(qxlLoadWorkJig(back, out.c_str()), 65536);
+        ASSERT_NE(back->jigs, nullptr);
+        EXPECT_EQ(std::wstring(back->jigs->path), std::wstring(d.path));
+        ASSERT_NE(back->stocks, nullptr);
+        EXPECT_EQ(back->stocks->params[2], 3);
+        qxlDestroyWorkJig(back);
+        qxlDestroyWorkJig(jig);
+    }
+}
+
 } // namespace

@@ -136,6 +136,64 @@ TEST(AttachFile, NameWithAHashSurvivesASave) {
     EXPECT_STREQ(Def(&back.head, 3)->name, L"head#2") << text;
 }
 
+// Part files and names are text: one that starts like the words of an infinite or undefined number
+// ("inf", "nan") is read as it stands; an item that is such a number, or one too large, refuses its line.
+TEST(AttachFile, TextsStartingLikeInfiniteNumbersAreRead) {
+    const struct {
+        const char* line;
+        const wchar_t* part; // null: the line is refused
+        const wchar_t* name;
+    } cases[] = {
+        {"IDX1 IDX_STL 0 0 0 0 0 1 infeed.stl nanami\r\n", L"infeed.stl", L"nanami"},
+        {"IDX1 IDX_STL 0 0 0 0 0 1 NaNo.stl Infinity-head\r\n", L"NaNo.stl", L"Infinity-head"},
+        {"IDX1 ATT_STD_STL inf_holder.stl >5 nan2\r\n", L"inf_holder.stl", L"nan2"},
+        {"IDX1 IDX_STL 0 0 0 0 0 1 \"inf 2.stl\" x\r\n", L"inf 2.stl", L"x"},
+        {"IDX1 IDX_STL 0 0 0 nan 0 1 a.stl x\r\n", nullptr, nullptr},
+        {"IDX1 IDX_STL 0 0 0 -inf 0 1 a.stl x\r\n", nullptr, nullptr},
+        {"IDX1 IDX_STL 0 0 0 1e999 0 1 a.stl x\r\n", nullptr, nullptr},
+        {"IDX1 ATT_STD_STL a.stl >infinity x\r\n", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScratchFolder dir;
+        WriteBytes(dir.Narrow("in.idx"), c.line);
+        ListDeleter list;
+        EXPECT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), c.part ? 0 : -1001);
+        const tagAttachDef* d = Def(&list.head, 1);
+        if (!c.part) {
+            EXPECT_EQ(d, nullptr);
+            continue;
+        }
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide("") + c.part);
+        EXPECT_STREQ(d->name, c.name);
+    }
+}
+
+// A part file is joined with the folder of the file it stands in; a joined path longer than a part
+// file holds (259 characters) would be cut to name another file: the line is refused instead.
+TEST(AttachFile, PartFilesLongerJoinedThanTheirSlotAreRefused) {
+    ScratchFolder dir;
+    const size_t folder = dir.Wide("").size();
+    for (const size_t joined : {250u, 259u, 260u, 300u}) {
+        SCOPED_TRACE(joined);
+        const std::string part = std::string(joined - folder - 4, 'p') + ".stl";
+        WriteBytes(dir.Narrow("in.idx"), "IDX1 IDX_STL 0 0 0 0 0 1 " + part + " head\r\n"
+                                         "IDX2 ATT_STD_STL a.stl x\r\n"
+                                         "<  FIX_STL " + part + "\r\n");
+        ListDeleter list;
+        const bool fits = joined <= 259;
+        EXPECT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), fits ? 0 : -1001);
+        const tagAttachDef* d = Def(&list.head, 1);
+        ASSERT_EQ(d != nullptr, fits);
+        if (fits) EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide(part));
+        // The fixed part of a kept attachment: given whole or not at all.
+        const tagAttachDef* e = Def(&list.head, 2);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::wstring(e->partFiles[2]), fits ? dir.Wide(part) : L"");
+    }
+}
+
 TEST(AttachPlacement, HeadDirectionGivesTiltAndTurn) {
     struct Case {
         qxpos direction;

@@ -171,6 +171,59 @@ TEST(ToolChecks, TaperedWithoutDiameterTakesTheBallDiameter) {
     EXPECT_NEAR(t.diameter, 6 * std::tan(40 * M_PI / 180), 1e-12);
 }
 
+// A taper may leave its tip diameter 0 when a ball or a rising flank gives it a body; with neither
+// it is a tool of no width, whose solid has no volume and cuts nothing.
+TEST(ToolChecks, TaperWithoutTipDiameterNeedsABallOrARisingFlank) {
+    const struct {
+        const char* name;
+        double D, R, A, T;
+        long code;
+    } cases[] = {
+        {"straight, sharp", 0, 0, 0, 10, -318},
+        {"straight, hollow corner", 0, -2, 0, 5, -318},
+        {"inverted, hollow corner", 0, -5, -10, 10, -302}, // no outline at all (see below)
+        {"inverted, sharp", 0, 0, -10, 30, -306},
+        {"straight, ball", 0, 2, 0, 5, 0},
+        {"pointed", 0, 0, 10, 20, 0},
+        {"pointed, hollow corner", 0, -2, 10, 20, 0},
+        {"straight, thin", 0.0001, 0, 0, 20, 0},
+        {"inverted, hollow corner, with a tip", 2, -2, -10, 20, -302},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = Mill(kToolTapered, c.D, 50, 5);
+        t.subvalue1 = c.R, t.angle = c.A, t.sublength = c.T, t.shankdia = 1;
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+    }
+}
+
+// A hollow corner turns from the vertical out into the taper: its arc rises |R| sin A, and an inward
+// taper has no such corner. What the check passes, the solid builder builds (the check's own rule,
+// cos A |R| within the taper, refuses some more).
+TEST(ToolChecks, TaperHollowCornerMustFitItsTaper) {
+    const struct {
+        const char* name;
+        double R, A, T;
+        long code;
+        bool builds;
+    } cases[] = {
+        {"inward taper", -2, -10, 20, -302, false},
+        {"inward taper, small corner", -0.5, -30, 20, -302, false},
+        {"steep taper, arc above its end", -5, 60, 3, -307, false},
+        {"steep taper, arc within it", -5, 60, 5, 0, true},
+        {"shallow taper, corner within it", -4, 10, 4, 0, true},
+        {"shallow taper, corner taller than it", -4, 10, 3, -307, true},
+        {"no angle", -2, 0, 5, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = Mill(kToolTapered, 10, 50, 5);
+        t.subvalue1 = c.R, t.angle = c.A, t.sublength = c.T;
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+        EXPECT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36) == 0, c.builds);
+    }
+}
+
 TEST(ToolChecks, UserProfileMustReachTheEdgeLength) {
     tagToolList t = Mill(kToolUserDef, 10, 40, 30);
     const udefps good[] = {{0, 5}, {0, 0}, {0, 5}, {0, 29.999995f}};
