@@ -148,11 +148,23 @@ void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstri
     CNcDataChannel* c = Channel(ch);
     if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap) return;
     c->prgNameMap->cursor = 0;
-    // Filter -2: the main text's programs, those not behind the macro library's first line.
-    const long maclibLine = filter == -2 ? guiGetMaclibLine() : -1;
+    // Filter -2: the main text's programs, those not behind the macro library's first line. A text
+    // that keeps its own lines has its own library line; the buffer's is another text's then.
+    std::vector<int64_t> maclibLines(c->files.size(), -1);
+    if (filter == -2) {
+        const long bufferLine = guiGetMaclibLine();
+        for (size_t slot = 0; slot < c->files.size(); ++slot) {
+            const CNcData* d = c->files[slot];
+            maclibLines[slot] =
+                d->m_obj && d->m_obj->IsDetached() ? d->m_obj->GetFirstMaclibLine() : bufferLine;
+        }
+    }
     std::vector<std::wstring> names;
     for (const auto& [name, place] : c->prgNameMap->entries) {
         ++c->prgNameMap->cursor;
+        const int64_t maclibLine = place.slot >= 0 && static_cast<size_t>(place.slot) < maclibLines.size()
+                                       ? maclibLines[place.slot]
+                                       : -1;
         const bool take = filter == -1 || (filter == -2 && (maclibLine < 0 || place.line <= maclibLine)) ||
                           filter == place.slot;
         if (!take) continue;

@@ -83,6 +83,39 @@ TEST_F(NamesTest, TheMainProgramListLeavesOutTheMacroLibrary) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
 }
 
+// The main text ends at the channel's own library line, not at that of the program another channel
+// loaded into the buffer since: a longer or shorter program there neither hides the channel's own
+// programs nor lists its library's.
+TEST_F(NamesTest, TheMainProgramListOfAChannelThatGaveUpTheBufferEndsAtItsOwnLibrary) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    struct Case {
+        const char* name;
+        std::string other; // channel 1's program
+    } cases[] = {
+        {"a shorter program", "O300\nM30\n"},
+        {"a longer program", "O300\n" + Filler(30) + "M30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        LoadProgram("O1\nG1\nG2\nG3\nO2\nM30\n");
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        ASSERT_EQ(store.InsertData(1, -1), 0);
+        ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", c.other).c_str(), 0), 0);
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        std::vector<std::wstring> names;
+        store.GetPrgNameList(0, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+        ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+        store.GetPrgNameList(0, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+        store.GetPrgNameList(0, -1, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2", L"O9000"}));
+        store.GetPrgNameList(1, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O300"}));
+    }
+}
+
 TEST_F(NamesTest, LabelsSortIgnoringCase) {
     GetNcProgramNaming().namingMode = 1;
     LoadProgram("OABD\nG1\nOabc\nG2\n");
