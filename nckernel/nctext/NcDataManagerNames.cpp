@@ -211,6 +211,9 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
     if (!c) return 0;
     delete c->startPrg;
     c->startPrg = nullptr;
+    // The interpreter runs the text in its buffer: a text that keeps its own lines (another program
+    // took the buffer) has its start program chosen for its channel only.
+    const auto keepsOwn = [](const CNcData* d) { return d->m_obj && d->m_obj->IsDetached(); };
     NcProgramNaming& naming = GetNcProgramNaming();
     if (!name.empty()) {
         long slot = 0;
@@ -219,6 +222,7 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
         c->startPrg = new CNcDataMarker(this);
         c->startPrg->Set(ch, slot, line);
         c->startPrg->SetText(name);
+        if (keepsOwn(c->files[static_cast<size_t>(slot)])) return 1;
         StartProgramNameEnum();
         std::wstring display;
         int64_t position = 0;
@@ -234,6 +238,7 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
             }
         }
     } else {
+        if (!c->files.empty() && std::all_of(c->files.begin(), c->files.end(), keepsOwn)) return 1;
         naming.startNumber = -999999.999999;
         naming.startName.clear();
     }

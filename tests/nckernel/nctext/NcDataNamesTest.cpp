@@ -331,6 +331,29 @@ TEST_F(NamesTest, AnEditedChannelThatGaveUpTheBufferKeepsItsProgramNames) {
     }
 }
 
+// The interpreter runs the text in its buffer: choosing or clearing the start program of a channel
+// whose text gave up the buffer is that channel's choice and leaves the start program of the text
+// the interpreter holds, also when that text has a program of the same name.
+TEST_F(NamesTest, TheStartProgramOfAChannelThatGaveUpTheBufferLeavesTheRunningTexts) {
+    LoadProgram("O100\nG1\nO200\nG2\n");
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", "O100\nG3\nO300\nG4\n").c_str(), 0), 0);
+    ASSERT_EQ(store.SetStartPrgName(1, L"O300"), 1);
+    const int64_t cursor = GetNcTextBuffer().cursor;
+    ASSERT_EQ(cursor, store.GetNcData(1, 0)->GetLinePtr(2));
+    for (const wchar_t* name : {L"O100", L"O200", L""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store.SetStartPrgName(0, name), 1);
+        long slot = -1;
+        long long line = -1;
+        EXPECT_EQ(store.GetStartPrgName(0, slot, line), name[0] ? 1 : 0);
+        EXPECT_DOUBLE_EQ(GetNcProgramNaming().startNumber, 300.0);
+        EXPECT_EQ(GetNcTextBuffer().cursor, cursor);
+        ASSERT_EQ(store.GetStartPrgName(1, slot, line), 1);
+        EXPECT_EQ(line, 2);
+    }
+}
+
 // The lines a channel keeps itself are read by the rules the interpreter reads its buffer by: the
 // channel that gave up the buffer lists the programs, at the lines, that the channel holding the
 // same text in the buffer lists.
