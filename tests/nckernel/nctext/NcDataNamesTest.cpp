@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -360,20 +361,29 @@ TEST_F(NamesTest, TheStartProgramOfAChannelThatGaveUpTheBufferLeavesTheRunningTe
 TEST_F(NamesTest, OwnLinesNameTheProgramsTheBufferWouldName) {
     struct Case {
         const char* name;
+        int32_t controller;
         int namingMode;
         const char* text;
         std::vector<std::wstring> names; // as the buffer's channel names them
     } cases[] = {
         {"heads and non-heads",
+         1,
          0,
          "O100\n/O200\n(C) O300\nG1 O400\n(O500)\nO\nN1 O600\n/2 O700\nM30\n",
          {L"O100", L"O200", L"O300", L"O700"}},
-        {"labels", 1, "OMAIN\nG1\nOSUB_1\nM99\nG1 OX\n", {L"MAIN", L"SUB_1"}},
-        {"a repeated program", 0, "O100\nG1\nO100\nM30\n", {}},
+        {"labels", 1, 1, "OMAIN\nG1\nOSUB_1\nM99\nG1 OX\n", {L"MAIN", L"SUB_1"}},
+        {"a repeated program", 1, 0, "O100\nG1\nO100\nM30\n", {}},
+        {"program blocks",
+         25,
+         1,
+         "BEGIN PGM MAIN MM\nL X+5\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nEND PGM SUB MM\n",
+         {L"MAIN", L"SUB"}},
     };
+    const int32_t controller = GetControllerSelection().controllerId;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store.Initialize();
+        GetControllerSelection().controllerId = c.controller;
         GetNcProgramNaming().namingMode = c.namingMode;
         const std::wstring both = WriteFile("both.nc", c.text);
         ASSERT_EQ(store.InsertData(0, -1), 0);
@@ -400,6 +410,7 @@ TEST_F(NamesTest, OwnLinesNameTheProgramsTheBufferWouldName) {
         for (int64_t i = 0; i < store.GetLineCount(1, 0); ++i)
             EXPECT_EQ(store.HasPrgName(0, 0, i), store.HasPrgName(1, 0, i)) << i;
     }
+    GetControllerSelection().controllerId = controller;
     GetNcProgramNaming().namingMode = 0;
 }
 
