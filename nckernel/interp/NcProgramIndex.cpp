@@ -166,14 +166,16 @@ bool IsProgramIndexCurrent() {
     return b.indexGeneration == b.textGeneration;
 }
 
-int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name) {
-    const NcTextBuffer& b = GetNcTextBuffer();
-    const wchar_t* t = b.Data();
+namespace {
+
+// The next block at or after pos of the text (laid out as the buffer: text[0] a guard, the text
+// ending at end) that holds a program head, -1 when none.
+int64_t FindNextHeadIn(const wchar_t* t, int64_t textEnd, int64_t pos, double& number, std::wstring& name) {
     const std::wstring address = ProgramAddressChars();
     int64_t blockStart = std::max<int64_t>(pos, 1);
-    while (blockStart < b.textEnd) {
+    while (blockStart < textEnd) {
         int64_t blockEnd = blockStart;
-        while (blockEnd < b.textEnd && !IsBlockEnd(t[blockEnd]))
+        while (blockEnd < textEnd && !IsBlockEnd(t[blockEnd]))
             ++blockEnd;
         number = kNoProgram;
         name.clear();
@@ -191,32 +193,20 @@ int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name) {
     return -1;
 }
 
-long BuildProgramIndex() {
-    NcTextBuffer& b = GetNcTextBuffer();
-    if (!b.macroLibsAppended) {
-        const long status = LoadMacroLibrary();
-        FreeProgramIndex();
-        if (status != 0) return status;
-    } else {
-        FreeProgramIndex();
-    }
-    wchar_t* t = b.Data();
-    for (int64_t p = 1; p < b.textEnd; ++p) {
-        if (t[p] == 0x02 || t[p] == 0x03) t[p] = 0x0A;
-    }
+// The program heads of a text laid out as the buffer, in text order, by the controller's rules.
+// Only the buffer's own text has library show flags and feeds the SIEMENS dialect's label and head
+// lists; that dialect reads its heads only there, so another text gets false.
+bool ProgramHeadsInOrder(const wchar_t* t, int64_t textEnd, bool inBuffer,
+                         std::vector<NcProgramEntry>& heads) {
     const int32_t controller = GetControllerSelection().controllerId;
-    const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName || controller == kHeidenhainId ||
-                        controller == kSiemensId;
     const bool beginBlocks = controller == kHeidenhainId;
     const bool siemens = controller == kSiemensId;
-    const wchar_t letter = ProgramAddressChars()[0];
-    // The heads in text order, then ordered by key: a sorted insertion per head made a text of many
-    // programs quadratic in their number.
-    std::vector<NcProgramEntry> heads;
+    if (siemens && !inBuffer) return false;
+    const auto show = [inBuffer](int64_t pos) -> uint16_t { return inBuffer ? GetLibraryShowFlag(pos) : 1; };
     // HEIDENHAIN heads its programs with a BEGIN PGM block, not an address word.
-    for (int64_t pos = 1; beginBlocks && pos < b.textEnd;) {
+    for (int64_t pos = 1; beginBlocks && pos < textEnd;) {
         int64_t end = pos;
-        while (end < b.textEnd && !IsBlockEnd(t[end]))
+        while (end < textEnd && !IsBlockEnd(t[end]))
             ++end;
         const std::wstring block(t + pos, t + std::min<int64_t>(end, pos + kHeadBlockLength));
         NcProgramEntry e;
@@ -224,7 +214,7 @@ long BuildProgramIndex() {
         if (!e.name.empty()) {
             e.number = 0.0;
             e.headPos = pos;
-            e.show = GetLibraryShowFlag(pos);
+            e.show = show(pos);
             heads.push_back(std::move(e));
         }
         pos = end + 1;
@@ -236,9 +226,9 @@ long BuildProgramIndex() {
         SiemensState& s = GetSiemensState();
         s.labels.clear();
         s.headers.clear();
-        for (int64_t pos = 1; pos < b.textEnd;) {
+        for (int64_t pos = 1; pos < textEnd;) {
             int64_t end = pos;
-            while (end < b.textEnd && !IsBlockEnd(t[end]))
+            while (end < textEnd && !IsBlockEnd(t[end]))
                 ++end;
             const size_t known = s.headers.size();
             const int64_t cut = std::min<int64_t>(end, pos + kHeadBlockLength);
@@ -248,25 +238,39 @@ long BuildProgramIndex() {
                 e.name = s.headers.back().name;
                 e.number = 0.0;
                 e.headPos = pos;
-                e.show = GetLibraryShowFlag(pos);
+                e.show = show(pos);
                 heads.push_back(std::move(e));
             }
             pos = end + 1;
         }
-        s.indexedGeneration = b.textGeneration;
+        s.indexedGeneration = GetNcTextBuffer().textGeneration;
     }
-    for (int64_t pos = 1; !beginBlocks && !siemens && pos < b.textEnd;) {
+    for (int64_t pos = 1; !beginBlocks && !siemens && pos < textEnd;) {
         NcProgramEntry e;
-        const int64_t head = FindNextProgramHead(pos, e.number, e.name);
+        const int64_t head = FindNextHeadIn(t, textEnd, pos, e.number, e.name);
         if (head < 0) break;
         e.headPos = head;
-        e.show = GetLibraryShowFlag(head);
+        e.show = show(head);
         heads.push_back(std::move(e));
         int64_t next = head;
-        while (next < b.textEnd && !IsBlockEnd(t[next]))
+        while (next < textEnd && !IsBlockEnd(t[next]))
             ++next;
         pos = next + 1;
     }
+    return true;
+}
+
+// The heads ordered by key into index: 0, or -2025 with the duplicates named (at most 511 characters).
+long IndexHeads(const std::vector<NcProgramEntry>& heads, std::vector<NcProgramEntry>& index,
+                std::wstring& duplicates) {
+    const int32_t controller = GetControllerSelection().controllerId;
+    const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName ||
+                        controller == kHeidenhainId || controller == kSiemensId;
+    const bool beginBlocks = controller == kHeidenhainId;
+    const bool siemens = controller == kSiemensId;
+    const wchar_t letter = ProgramAddressChars()[0];
+    // The heads in text order, then ordered by key: a sorted insertion per head made a text of many
+    // programs quadratic in their number.
     std::vector<size_t> order(heads.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -275,14 +279,15 @@ long BuildProgramIndex() {
     // Of the heads with one key the first in the text is indexed; the later ones are duplicates,
     // reported in text order.
     std::vector<bool> duplicate(heads.size(), false);
-    g_index.reserve(heads.size());
+    index.clear();
+    index.reserve(heads.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        if (!g_index.empty() && Same(g_index.back(), heads[order[k]], byName))
+        if (!index.empty() && Same(index.back(), heads[order[k]], byName))
             duplicate[order[k]] = true;
         else
-            g_index.push_back(heads[order[k]]);
+            index.push_back(heads[order[k]]);
     }
-    std::wstring duplicates;
+    duplicates.clear();
     long status = 0;
     for (size_t i = 0; i < heads.size() && duplicates.size() <= 511; ++i) {
         if (!duplicate[i]) continue;
@@ -298,15 +303,56 @@ long BuildProgramIndex() {
         duplicates += item;
         status = -2025;
     }
+    if (duplicates.size() > 511) duplicates.resize(511);
+    return status;
+}
+
+} // namespace
+
+int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    return FindNextHeadIn(b.Data(), b.textEnd, pos, number, name);
+}
+
+long BuildProgramIndex() {
+    NcTextBuffer& b = GetNcTextBuffer();
+    if (!b.macroLibsAppended) {
+        const long status = LoadMacroLibrary();
+        FreeProgramIndex();
+        if (status != 0) return status;
+    } else {
+        FreeProgramIndex();
+    }
+    wchar_t* t = b.Data();
+    for (int64_t p = 1; p < b.textEnd; ++p) {
+        if (t[p] == 0x02 || t[p] == 0x03) t[p] = 0x0A;
+    }
+    std::vector<NcProgramEntry> heads;
+    ProgramHeadsInOrder(t, b.textEnd, true, heads);
+    std::wstring duplicates;
+    const long status = IndexHeads(heads, g_index, duplicates);
     if (status != 0) {
         FreeProgramIndex();
-        if (duplicates.size() > 511) duplicates.resize(511);
         SetMessageWordText(duplicates);
         SetMessageOrigin(218 | 2 << 24);
         return status;
     }
     b.indexGeneration = b.textGeneration;
     return 0;
+}
+
+long IndexProgramText(const wchar_t* text, int64_t end, std::vector<NcProgramEntry>& index) {
+    index.clear();
+    if (!ProgramHeadsInOrder(text, end, false, index)) {
+        index.clear();
+        return -1;
+    }
+    std::vector<NcProgramEntry> heads;
+    heads.swap(index);
+    std::wstring duplicates;
+    const long status = IndexHeads(heads, index, duplicates);
+    if (status != 0) index.clear();
+    return status;
 }
 
 void StartProgramNameEnum() {

@@ -21,6 +21,13 @@ const std::vector<NcProgramEntry>& GetNcProgramList();
 // 0, the macro-library loader's status, -100 or -2025 (duplicate programs, named in the message word).
 long BuildProgramIndex();
 void FreeProgramIndex();
+
+// The program index of a text held outside the buffer (a text store's own lines), laid out as the
+// buffer is: text[0] a NUL guard, the blocks from 1, text[end] the terminating NUL. Heads, order and
+// the duplicate rule are those of BuildProgramIndex. 0; -2025 when a program repeats (index empty);
+// -1 when the controller reads its heads only in the buffer (SIEMENS registers them there).
+long IndexProgramText(const wchar_t* text, int64_t end, std::vector<NcProgramEntry>& index);
+
 // True while the index matches the buffer's text generation.
 bool IsProgramIndexCurrent();
 

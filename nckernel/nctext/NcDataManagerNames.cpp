@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcDataChannel.h"
+#include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFormat.h"
@@ -53,6 +54,29 @@ double NameNumber(const std::wstring& name) {
     return ParseDouble(word.c_str());
 }
 
+// The program index of a text that keeps its own lines, each entry's head position being the line
+// it heads. Its lines are laid out as the buffer would hold them, one block per line, and read by
+// the interpreter's own head rules.
+std::vector<NcProgramEntry> OwnProgramIndex(const CNcData& d) {
+    std::wstring text(1, L'\0');
+    std::vector<int64_t> starts;
+    const int64_t count = d.GetLineCount();
+    starts.reserve(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    std::wstring line;
+    for (int64_t i = 0; i < count; ++i) {
+        starts.push_back(static_cast<int64_t>(text.size()));
+        line.clear();
+        d.GetLine(i, line);
+        text += line;
+        text += L'\n';
+    }
+    std::vector<NcProgramEntry> index;
+    IndexProgramText(text.c_str(), static_cast<int64_t>(text.size()), index);
+    for (NcProgramEntry& e : index)
+        e.headPos = std::lower_bound(starts.begin(), starts.end(), e.headPos) - starts.begin();
+    return index;
+}
+
 } // namespace
 
 long CNcDataManager::BuildPrgNameMap(long ch) {
@@ -66,11 +90,28 @@ long CNcDataManager::BuildPrgNameMap(long ch) {
     size_t valid = 0;
     for (const NcProgramEntry& e : list)
         valid += e.valid ? 1 : 0;
-    const size_t expected = c->files.size() * valid;
+    // A text that gave up the buffer to another program has its programs only in its own lines.
+    std::vector<std::vector<NcProgramEntry>> own(c->files.size());
+    std::vector<bool> keepsOwn(c->files.size(), false);
+    size_t expected = 0;
+    for (size_t slot = 0; slot < c->files.size(); ++slot) {
+        const CNcData* d = c->files[slot];
+        keepsOwn[slot] = d->m_obj && d->m_obj->IsDetached();
+        if (keepsOwn[slot]) own[slot] = OwnProgramIndex(*d);
+        expected += keepsOwn[slot] ? own[slot].size() : valid;
+    }
     c->prgNameMap = new (std::nothrow) CNcDataPrgNameMap(expected);
     if (!c->prgNameMap) return -100;
     if (expected == 0) return 0;
     for (size_t slot = 0; slot < c->files.size(); ++slot) {
+        if (keepsOwn[slot]) {
+            for (const NcProgramEntry& e : own[slot]) {
+                const std::wstring name = FormatProgramDisplayName(e);
+                if (e.valid && !name.empty())
+                    c->prgNameMap->entries[name] = PrgNamePlace{static_cast<int32_t>(slot), e.headPos};
+            }
+            continue;
+        }
         StartProgramNameEnum();
         std::wstring name;
         int64_t position = 0;
@@ -107,11 +148,23 @@ void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstri
     CNcDataChannel* c = Channel(ch);
     if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap) return;
     c->prgNameMap->cursor = 0;
-    // Filter -2: the main text's programs, those not behind the macro library's first line.
-    const long maclibLine = filter == -2 ? guiGetMaclibLine() : -1;
+    // Filter -2: the main text's programs, those not behind the macro library's first line. A text
+    // that keeps its own lines has its own library line; the buffer's is another text's then.
+    std::vector<int64_t> maclibLines(c->files.size(), -1);
+    if (filter == -2) {
+        const long bufferLine = guiGetMaclibLine();
+        for (size_t slot = 0; slot < c->files.size(); ++slot) {
+            const CNcData* d = c->files[slot];
+            maclibLines[slot] =
+                d->m_obj && d->m_obj->IsDetached() ? d->m_obj->GetFirstMaclibLine() : bufferLine;
+        }
+    }
     std::vector<std::wstring> names;
     for (const auto& [name, place] : c->prgNameMap->entries) {
         ++c->prgNameMap->cursor;
+        const int64_t maclibLine = place.slot >= 0 && static_cast<size_t>(place.slot) < maclibLines.size()
+                                       ? maclibLines[place.slot]
+                                       : -1;
         const bool take = filter == -1 || (filter == -2 && (maclibLine < 0 || place.line <= maclibLine)) ||
                           filter == place.slot;
         if (!take) continue;
@@ -158,6 +211,9 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
     if (!c) return 0;
     delete c->startPrg;
     c->startPrg = nullptr;
+    // The interpreter runs the text in its buffer: a text that keeps its own lines (another program
+    // took the buffer) has its start program chosen for its channel only.
+    const auto keepsOwn = [](const CNcData* d) { return d->m_obj && d->m_obj->IsDetached(); };
     NcProgramNaming& naming = GetNcProgramNaming();
     if (!name.empty()) {
         long slot = 0;
@@ -166,6 +222,7 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
         c->startPrg = new CNcDataMarker(this);
         c->startPrg->Set(ch, slot, line);
         c->startPrg->SetText(name);
+        if (keepsOwn(c->files[static_cast<size_t>(slot)])) return 1;
         StartProgramNameEnum();
         std::wstring display;
         int64_t position = 0;
@@ -181,6 +238,7 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
             }
         }
     } else {
+        if (!c->files.empty() && std::all_of(c->files.begin(), c->files.end(), keepsOwn)) return 1;
         naming.startNumber = -999999.999999;
         naming.startName.clear();
     }
@@ -230,6 +288,12 @@ int CNcDataManager::GetMarkerPrgName(long& ch, long& slot, long long& line) {
 bool CNcDataManager::HasPrgName(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
     if (!d) return false;
+    if (d->m_obj && d->m_obj->IsDetached()) {
+        for (const NcProgramEntry& e : OwnProgramIndex(*d)) {
+            if (e.valid && e.headPos == line) return true;
+        }
+        return false;
+    }
     const int64_t start = d->GetLinePtr(line);
     if (start < 0) return false;
     if (!IsProgramIndexCurrent()) BuildProgramIndex();
@@ -277,14 +341,21 @@ int CNcDataManager::GetSeqNameLine(long ch, const std::wstring& program, const s
     if (!GetPrgNameLine(ch, program, s, l)) return 0;
     CNcData* d = Data(ch, s);
     if (!d) return 0;
-    if (!IsProgramIndexCurrent()) BuildProgramIndex();
+    // Heads by buffer position, or by line in a text that keeps its own lines.
+    const bool own = d->m_obj && d->m_obj->IsDetached();
     std::unordered_set<int64_t> heads;
-    for (const NcProgramEntry& e : GetNcProgramList())
-        heads.insert(e.headPos);
+    if (own) {
+        for (const NcProgramEntry& e : OwnProgramIndex(*d))
+            heads.insert(e.headPos);
+    } else {
+        if (!IsProgramIndexCurrent()) BuildProgramIndex();
+        for (const NcProgramEntry& e : GetNcProgramList())
+            heads.insert(e.headPos);
+    }
     const int64_t count = d->GetLineCount();
     for (int64_t i = l + 1; i < count; ++i) {
         // The next program's head ends the search: a sequence name belongs to its own program.
-        if (heads.count(d->GetLinePtr(i)) != 0) break;
+        if (heads.count(own ? i : d->GetLinePtr(i)) != 0) break;
         std::wstring name;
         if (GetSeqName(ch, s, i, name) && name == sequence) {
             slot = s;

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -81,6 +82,39 @@ TEST_F(NamesTest, TheMainProgramListLeavesOutTheMacroLibrary) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2", L"O9000"}));
     store.GetPrgNameList(0, -2, names, 0);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+}
+
+// The main text ends at the channel's own library line, not at that of the program another channel
+// loaded into the buffer since: a longer or shorter program there neither hides the channel's own
+// programs nor lists its library's.
+TEST_F(NamesTest, TheMainProgramListOfAChannelThatGaveUpTheBufferEndsAtItsOwnLibrary) {
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    struct Case {
+        const char* name;
+        std::string other; // channel 1's program
+    } cases[] = {
+        {"a shorter program", "O300\nM30\n"},
+        {"a longer program", "O300\n" + Filler(30) + "M30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        LoadProgram("O1\nG1\nG2\nG3\nO2\nM30\n");
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        ASSERT_EQ(store.InsertData(1, -1), 0);
+        ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", c.other).c_str(), 0), 0);
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        std::vector<std::wstring> names;
+        store.GetPrgNameList(0, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+        ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+        store.GetPrgNameList(0, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2"}));
+        store.GetPrgNameList(0, -1, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O1", L"O2", L"O9000"}));
+        store.GetPrgNameList(1, -2, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O300"}));
+    }
 }
 
 TEST_F(NamesTest, LabelsSortIgnoringCase) {
@@ -238,6 +272,146 @@ TEST_F(NamesTest, EditsWithinALineRenameTheirProgram) {
         store.GetPrgNameList(0, -1, names, 0);
         EXPECT_EQ(names, c.names);
     }
+}
+
+// A channel whose program was loaded before another channel's keeps its own lines; after an edit
+// its programs are still found by name from those lines, not from the other channel's program that
+// the interpreter holds now.
+TEST_F(NamesTest, AnEditedChannelThatGaveUpTheBufferKeepsItsProgramNames) {
+    struct Case {
+        const char* name;
+        int edit; // 0 insert a line at the top, 1 delete line 1, 2 type into O200, 3 replace line 1
+        const wchar_t* second;           // the second program's name after the edit
+        long long secondLine;            // and its line
+        std::vector<std::wstring> names; // channel 0's names, by number
+        int firstHasN10;                 // whether O100 still holds an N10
+    } cases[] = {
+        {"line inserted", 0, L"O200", 4, {L"O100", L"O200"}, 1},
+        {"line deleted", 1, L"O200", 2, {L"O100", L"O200"}, 0},
+        {"name typed", 2, L"O2500", 3, {L"O100", L"O2500"}, 1},
+        {"line replaced", 3, L"O200", 3, {L"O100", L"O200"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        LoadProgram("O100\nN10 G1\nN20 G2\nO200\nN10 G3\nM30\n");
+        ASSERT_EQ(store.InsertData(1, -1), 0);
+        ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", "O300\nN10 G1\n").c_str(), 0), 0);
+        if (c.edit == 0)
+            ASSERT_EQ(store.InsertLine(0, 0, 0, L"%"), 1);
+        else if (c.edit == 1)
+            ASSERT_EQ(store.DeleteLine(0, 0, 1), 1);
+        else if (c.edit == 2)
+            ASSERT_EQ(store.InsertText(0, 0, 3, 2, L"5"), 0);
+        else
+            ASSERT_EQ(store.SetLineText(0, 0, 1, L"N15 G0"), 1);
+
+        long slot = -1;
+        long long line = -1;
+        ASSERT_EQ(store.GetPrgNameLine(0, c.second, slot, line), 1);
+        EXPECT_EQ(slot, 0);
+        EXPECT_EQ(line, c.secondLine);
+        EXPECT_EQ(store.GetPrgNameLine(0, L"O300", slot, line), 0); // the other channel's program
+        std::vector<std::wstring> names;
+        store.GetPrgNameList(0, -1, names, 0);
+        EXPECT_EQ(names, c.names);
+        store.GetPrgNameList(1, -1, names, 0);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"O300"}));
+
+        ASSERT_EQ(store.SetStartPrgName(0, c.second), 1);
+        ASSERT_EQ(store.GetStartPrgName(0, slot, line), 1);
+        EXPECT_EQ(line, c.secondLine);
+
+        // A sequence name is found inside its own program only: the next program's head ends the
+        // search in these lines as well.
+        ASSERT_EQ(store.GetSeqNameLine(0, c.second, L"10", slot, line), 1);
+        EXPECT_EQ(line, c.secondLine + 1);
+        EXPECT_EQ(store.GetSeqNameLine(0, L"O100", L"10", slot, line), c.firstHasN10);
+        EXPECT_TRUE(store.HasPrgName(0, 0, c.secondLine));
+        EXPECT_FALSE(store.HasPrgName(0, 0, c.secondLine + 1));
+    }
+}
+
+// The interpreter runs the text in its buffer: choosing or clearing the start program of a channel
+// whose text gave up the buffer is that channel's choice and leaves the start program of the text
+// the interpreter holds, also when that text has a program of the same name.
+TEST_F(NamesTest, TheStartProgramOfAChannelThatGaveUpTheBufferLeavesTheRunningTexts) {
+    LoadProgram("O100\nG1\nO200\nG2\n");
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(store.Load(1, 0, WriteFile("other.nc", "O100\nG3\nO300\nG4\n").c_str(), 0), 0);
+    ASSERT_EQ(store.SetStartPrgName(1, L"O300"), 1);
+    const int64_t cursor = GetNcTextBuffer().cursor;
+    ASSERT_EQ(cursor, store.GetNcData(1, 0)->GetLinePtr(2));
+    for (const wchar_t* name : {L"O100", L"O200", L""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store.SetStartPrgName(0, name), 1);
+        long slot = -1;
+        long long line = -1;
+        EXPECT_EQ(store.GetStartPrgName(0, slot, line), name[0] ? 1 : 0);
+        EXPECT_DOUBLE_EQ(GetNcProgramNaming().startNumber, 300.0);
+        EXPECT_EQ(GetNcTextBuffer().cursor, cursor);
+        ASSERT_EQ(store.GetStartPrgName(1, slot, line), 1);
+        EXPECT_EQ(line, 2);
+    }
+}
+
+// The lines a channel keeps itself are read by the rules the interpreter reads its buffer by: the
+// channel that gave up the buffer lists the programs, at the lines, that the channel holding the
+// same text in the buffer lists.
+TEST_F(NamesTest, OwnLinesNameTheProgramsTheBufferWouldName) {
+    struct Case {
+        const char* name;
+        int32_t controller;
+        int namingMode;
+        const char* text;
+        std::vector<std::wstring> names; // as the buffer's channel names them
+    } cases[] = {
+        {"heads and non-heads",
+         1,
+         0,
+         "O100\n/O200\n(C) O300\nG1 O400\n(O500)\nO\nN1 O600\n/2 O700\nM30\n",
+         {L"O100", L"O200", L"O300", L"O700"}},
+        {"labels", 1, 1, "OMAIN\nG1\nOSUB_1\nM99\nG1 OX\n", {L"MAIN", L"SUB_1"}},
+        {"a repeated program", 1, 0, "O100\nG1\nO100\nM30\n", {}},
+        {"program blocks",
+         25,
+         1,
+         "BEGIN PGM MAIN MM\nL X+5\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nEND PGM SUB MM\n",
+         {L"MAIN", L"SUB"}},
+    };
+    const int32_t controller = GetControllerSelection().controllerId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Initialize();
+        GetControllerSelection().controllerId = c.controller;
+        GetNcProgramNaming().namingMode = c.namingMode;
+        const std::wstring both = WriteFile("both.nc", c.text);
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        store.Load(0, 0, both.c_str(), 0);
+        ASSERT_EQ(store.InsertData(1, -1), 0);
+        store.Load(1, 0, both.c_str(), 0);
+        // An edit taken back: channel 0's map is built anew from its own lines.
+        ASSERT_EQ(store.InsertLine(0, 0, 0, L"G90"), 1);
+        ASSERT_EQ(store.DeleteLine(0, 0, 0), 1);
+        std::vector<std::wstring> own;
+        std::vector<std::wstring> buffer;
+        store.GetPrgNameList(1, -1, buffer, 0);
+        EXPECT_EQ(buffer, c.names);
+        store.GetPrgNameList(0, -1, own, 0);
+        EXPECT_EQ(own, buffer);
+        for (const std::wstring& n : buffer) {
+            long slot = -1;
+            long long inBuffer = -1;
+            long long inOwn = -2;
+            ASSERT_EQ(store.GetPrgNameLine(1, n, slot, inBuffer), 1) << n;
+            ASSERT_EQ(store.GetPrgNameLine(0, n, slot, inOwn), 1) << n;
+            EXPECT_EQ(inOwn, inBuffer) << n;
+        }
+        for (int64_t i = 0; i < store.GetLineCount(1, 0); ++i)
+            EXPECT_EQ(store.HasPrgName(0, 0, i), store.HasPrgName(1, 0, i)) << i;
+    }
+    GetControllerSelection().controllerId = controller;
+    GetNcProgramNaming().namingMode = 0;
 }
 
 // An edit that changes nothing leaves the channel as it was.
