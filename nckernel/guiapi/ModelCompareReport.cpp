@@ -1,4 +1,5 @@
 // Model comparison: the comparison box, the report and its per-area maxima and messages.
+#include "common/QxFormat.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slgeometry.h"
@@ -35,14 +36,13 @@ std::vector<double> ThresholdList(const double (&values)[3]) {
     return list;
 }
 
-// "%.4lf - %.4lf" for a closed band, "%.4lf - " for the highest one.
+// "%.4lf - %.4lf" for a closed band, "%.4lf - " for the highest one; a limit of many digits is
+// written whole.
 std::wstring BandText(const std::vector<double>& list, int band) {
-    wchar_t text[96];
     if (static_cast<size_t>(band) + 1 < list.size())
-        std::swprintf(text, 96, L"%.4f - %.4f", list[static_cast<size_t>(band)], list[static_cast<size_t>(band) + 1]);
-    else
-        std::swprintf(text, 96, L"%.4f - ", list[static_cast<size_t>(band)]);
-    return text;
+        return FormatWindowsWideText(L"%.4f - %.4f", list[static_cast<size_t>(band)],
+                                     list[static_cast<size_t>(band) + 1]);
+    return FormatWindowsWideText(L"%.4f - ", list[static_cast<size_t>(band)]);
 }
 
 void Record(ModelCompAreaMax& cell, double value, const qxpos& at) {

@@ -3,8 +3,6 @@
 #include "nckernel/GuiStatus.h"
 #include "nckernel/guiapi/StockSlots.h"
 
-#include <cstdlib>
-
 namespace {
 
 SectionDisplaySettings g_settings;
@@ -26,8 +24,11 @@ SectionClipState ComputeSectionClip(const SectionDisplaySettings& s) {
     if (!s.stockSection && !s.clipSection) return clip;
     clip.axisCode = s.axisCode;
     clip.mode = s.mode;
-    const int axis = std::abs(s.axisCode) - 56; // 0 X, 1 Y, 2 Z
-    if (axis < 0 || axis > 2) return clip;
+    // Widened first: the lowest 32-bit code has no positive counterpart.
+    const int64_t code = s.axisCode;
+    const int64_t offset = (code < 0 ? -code : code) - 56;
+    if (offset < 0 || offset > 2) return clip;
+    const int axis = static_cast<int>(offset); // 0 X, 1 Y, 2 Z
     const double at[3] = {s.point.x, s.point.y, s.point.z};
     // Code 56 keeps x <= point.x: -x + point.x >= 0; the negative code keeps the other side.
     const double sign = s.axisCode > 0 ? -1.0 : 1.0;

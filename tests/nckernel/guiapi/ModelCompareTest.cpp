@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,26 @@ TEST_F(ModelCompareTest, RunFindsTheUncutLayerAndReportsItPerArea) {
     ASSERT_EQ(CountMessages(9066), 1);
     // At most the grid's 2 x 2 x 2 cells report.
     EXPECT_LE(CountMessages(9071), 8);
+}
+
+// A band whose upper limit is a very large number (typed so, or from a damaged project) names the
+// whole limit in its area messages, however many digits it takes.
+TEST_F(ModelCompareTest, AreaMessageNamesABandOfAVeryLargeLimitWhole) {
+    ASSERT_EQ(SetDesign(BoxStl("design.stl", {0, 0, -10}, {20, 20, 9})), 0);
+    guiSetAreaModelComp(0, 2, nullptr, nullptr);
+    for (const double limit : {1e95, 1e200, 1.7e308}) {
+        SCOPED_TRACE(limit);
+        ModelCompSettings& s = GetModelCompSettings();
+        s.uncut[0] = 0.5;
+        s.uncut[1] = limit;
+        s.uncut[2] = 0.0;
+        ASSERT_EQ(guiDoModelComp(), 0);
+        const NcMessageNode* area = LastMessage(9071);
+        ASSERT_NE(area, nullptr);
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "0.5000 - %.4f", limit);
+        EXPECT_EQ(std::wstring(area->msg.word), std::wstring(digits, digits + std::strlen(digits)));
+    }
 }
 
 // An area flat on one axis, as a rubber band over the stock's top face gives, still records the

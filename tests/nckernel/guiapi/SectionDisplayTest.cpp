@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(SectionDisplay, ClipPlaneKeepsTheSideOfTheCode) {
@@ -34,10 +36,13 @@ TEST(SectionDisplay, ClipPlaneKeepsTheSideOfTheCode) {
     SectionDisplaySettings off;
     off.axisCode = 56;
     EXPECT_FALSE(ComputeSectionClip(off).active);
-    SectionDisplaySettings unknown;
-    unknown.stockSection = 1;
-    unknown.axisCode = 601;
-    EXPECT_FALSE(ComputeSectionClip(unknown).active);
+    // Codes of no axis clip nothing, the lowest 32-bit code among them.
+    for (const int32_t code : {601, 0, 55, -59, std::numeric_limits<int32_t>::min()}) {
+        SectionDisplaySettings unknown;
+        unknown.stockSection = 1;
+        unknown.axisCode = code;
+        EXPECT_FALSE(ComputeSectionClip(unknown).active) << code;
+    }
 }
 
 TEST(SectionDisplay, SetGetAndTheSavedCopy) {
