@@ -441,7 +441,7 @@ TEST_F(StockCellMode, RampFloorHasNoGapsForEveryDirectionAndScanCorner) {
         if (yaw != 0.0) { // the fixture's block is still whole for the first ramp
             slDestroyBass(stock);
             stock = slCreateBass();
-            ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+            ASSERT_EQ(stockview::BlockFile::ReadInto(stock), 0);
         }
         stocktest::FacetsPtr tool = RampCutter({50, 2.5, 50}, 1.2, 0.4, 1.4, 15, yaw);
         ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
@@ -549,7 +549,7 @@ TEST_F(StockCellMode, ViewAlongAGridAxisLeavesNoColumnOpen) {
     for (const Case& c : cases) {
         // The fixture's block is still whole for the first case.
         if (&c != &cases[0])
-            ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+            ASSERT_EQ(stockview::BlockFile::ReadInto(stock), 0);
         if (c.half > 0) {
             stocktest::FacetsPtr tool = TurnedCutter({50, c.y, 0}, c.half, 49.4, 51, c.degrees);
             ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
@@ -673,7 +673,7 @@ TEST_F(StockCellMode, WallOnAGridLineLeavesNoColumnOpen) {
     for (const Case& c : cases) {
         // The fixture's block is still whole for the first case.
         if (&c != &cases[0])
-            ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+            ASSERT_EQ(stockview::BlockFile::ReadInto(stock), 0);
         stocktest::FacetsPtr tool = stockview::CutterBox({c.lo[0], c.lo[1], c.lo[2]}, {c.hi[0], c.hi[1], c.hi[2]});
         ASSERT_GT(slSubtBass(stock, tool, nullptr), 0);
         for (const View& v : c.views) {

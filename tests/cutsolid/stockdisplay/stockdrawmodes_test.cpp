@@ -582,7 +582,7 @@ TEST_F(StockView, IncrementalRedrawAfterEachCutMatchesAFullRedraw) {
         SCOPED_TRACE(c.name);
         // The fixture's block is still whole for the first case.
         if (&c != &cases[0])
-            ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, stockview::kBlockColour, qxpos{0, 0, 0}), 0);
+            ASSERT_EQ(stockview::BlockFile::ReadInto(stock), 0);
         view->rotationOrder = c.name == std::string("tilted") ? '2' : order;
         slSetViewAngle(view, c.angles[0], c.angles[1], c.angles[2]);
         if (c.close)

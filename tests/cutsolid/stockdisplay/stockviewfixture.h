@@ -7,7 +7,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassview.h"
@@ -54,6 +59,33 @@ inline stocktest::FacetsPtr CutterBox(qxpos lo, qxpos hi) {
     return box;
 }
 
+// The 100 x 100 x 50 block of colour kBlockColour at the origin, built once per test program and kept
+// in a stock file: reading a copy costs a third of building one, and most tests start from the block.
+class BlockFile {
+public:
+    static int ReadInto(SLbass* stock) {
+        static BlockFile file;
+        if (file.built != 0) return file.built;
+        return slReadFileBass(file.path.c_str(), 0, nullptr, stock, 0, 0);
+    }
+
+private:
+    BlockFile() {
+        path = (std::filesystem::temp_directory_path() / ("stockview-block-" + std::to_string(::getpid()) + ".bas"))
+                   .wstring();
+        SLbass* block = slCreateBass();
+        built = slDbgBuildBassBox(block, 100, 100, 50, kBlockColour, qxpos{0, 0, 0});
+        if (built == 0) built = static_cast<int>(slWriteFileBass(path.c_str(), block, 1, 2));
+        slDestroyBass(block);
+    }
+    ~BlockFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    std::wstring path;
+    int built = -1;
+};
+
 struct StockView : ::testing::Test {
     void SetUp() override {
         surface = platform::GlCreateOffscreenSurface(kWidth, kHeight);
@@ -65,7 +97,7 @@ struct StockView : ::testing::Test {
         slColorMap(map);
         slBassThreadPoolInit(3);
         stock = slCreateBass();
-        if (withBlock) ASSERT_EQ(slDbgBuildBassBox(stock, 100, 100, 50, kBlockColour, qxpos{0, 0, 0}), 0);
+        if (withBlock) ASSERT_EQ(BlockFile::ReadInto(stock), 0);
         slSetBackgroundColor(view, 0, 0, 64);
     }
     void TearDown() override {

@@ -27,6 +27,7 @@
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
 
 #include "nckernel/interp/FeedRate.h"
@@ -63,7 +64,11 @@ protected:
         ClearKernelPathTable();
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        {
+            // The default work is left to the first rebuild: the tests load their box over it.
+            const WorkStockBuildsDeferred deferred;
+            ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        }
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\n").c_str(),
                                false),
                   0);

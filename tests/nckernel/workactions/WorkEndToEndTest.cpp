@@ -118,10 +118,15 @@ protected:
         GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
         std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
         ClearKernelPathTable();
-        // The machine load builds the set-up's default work: on the coarse grid too.
+        // The set-up's default work, on the coarse grid, is left by the machine load to the first
+        // rebuild that needs it: most tests load a box over it first, and a build of it at every
+        // set-up was a quarter of these tests' time.
         ASSERT_EQ(CreateWorkJigList(0), 0);
         CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        {
+            const WorkStockBuildsDeferred deferred;
+            ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        }
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     }
     void TearDown() override {

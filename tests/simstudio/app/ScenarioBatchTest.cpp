@@ -3,6 +3,7 @@
 // worked out by hand from the program's moves, the stock and the sample machine and tool files.
 #include <gtest/gtest.h>
 
+#include "ProgramRun.h"
 #include "StlVolume.h"
 
 #include <cmath>
@@ -14,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // A namespace of its own: the program's test files compile in batches, and a neighbour's file-local
@@ -53,41 +52,9 @@ struct JobFolder {
     static inline int count = 0;
 };
 
-struct JobRun {
-    int status = -1;
-    std::string err;
-};
-
 // Runs the program headless on b/job.bat, without a display, its stderr captured.
-JobRun RunJob(const JobFolder& job) {
-    const fs::path errPath = job.root / "err.txt", outPath = job.root / "out.txt";
-    const std::string batch = (job.root / "b" / "job.bat").string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("XDG_DATA_HOME", (job.root / "data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (job.root / "run").c_str(), 1);
-        ::setenv("HOME", job.root.c_str(), 1);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::chdir(job.root.c_str());
-        std::vector<std::string> args = {SIMSTUDIO_EXE, "/vorn_%_", "/headless", "/batch", batch};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(SIMSTUDIO_EXE, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    JobRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadAll(errPath);
-    return run;
+programrun::Started RunJob(const JobFolder& job) {
+    return programrun::RunProgram(job, {"/vorn_%_", "/headless", "/batch", (job.root / "b" / "job.bat").string()});
 }
 
 // The numbers that follow each occurrence of `label` in `text`, in order.
@@ -142,7 +109,7 @@ TEST(ScenarioBatch, SlotJobWritesFiguresWorkedOutByHand) {
                          "ECHO off\n"
                          "PRINT \"cut done\"\n"
                          "EXIT\n");
-    const JobRun run = RunJob(job);
+    const programrun::Started run = RunJob(job);
     // Neither the collision check nor any other check met an error: a clean cut.
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path out = job.root / "b" / "out";
@@ -289,7 +256,7 @@ TEST(ScenarioBatch, KernelErrorAndFailedCommandSetTheExitStatus) {
                               "X50.\nG00 Z20.\nM30\n");
         fs::create_directories(job.root / "b" / "taken.wrk");
         job.Write("job.bat", c.lines);
-        const JobRun run = RunJob(job);
+        const programrun::Started run = RunJob(job);
         EXPECT_EQ(run.status, c.status) << run.err;
         for (const std::string& text : c.logged)
             EXPECT_NE(run.err.find(text), std::string::npos) << text << "\n" << run.err;
