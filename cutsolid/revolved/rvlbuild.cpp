@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ long ReadCommands(const wchar_t* path, std::vector<ProfileCommand>& out) {
         const size_t n = text.size() < kLineChars ? text.size() : kLineChars;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment (a value written past the line's end) would read a
+        // wrong value: such a line is refused.
+        if (text.size() > kLineChars && !std::iswspace(static_cast<wint_t>(text[kLineChars - 1])) &&
+            !std::iswspace(static_cast<wint_t>(text[kLineChars])) &&
+            std::wmemchr(line.data(), L'#', n) == nullptr) {
+            rc = kBadItem;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0) {
