@@ -167,25 +167,7 @@ long WordCode(const wchar_t* word) {
 // else as 0, and a number with a tail (a decimal comma, a unit, a second point) as far as it goes,
 // both silently wrong coordinates.
 bool IsNumberItem(const wchar_t* s) {
-    auto digits = [&s] {
-        const wchar_t* from = s;
-        while (*s >= L'0' && *s <= L'9')
-            ++s;
-        return s != from;
-    };
-    if (*s == L'+' || *s == L'-') ++s;
-    bool mantissa = digits();
-    if (*s == L'.') {
-        ++s;
-        mantissa = digits() || mantissa;
-    }
-    if (!mantissa) return false;
-    if (*s == L'e' || *s == L'E') {
-        ++s;
-        if (*s == L'+' || *s == L'-') ++s;
-        if (!digits()) return false;
-    }
-    return *s == 0;
+    return IsNumberText(s);
 }
 
 bool StartsWithWord(const wchar_t*& s, const wchar_t* word) {
