@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/QxFile.h"
+#include "cutsolid/facets/facetinternal.h"
 #include "cutsolid/revolved/rvlinternal.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slutil.h"
@@ -99,7 +100,8 @@ long ReadCommands(const wchar_t* path, std::vector<ProfileCommand>& out) {
         bool finite = true;
         for (int k = 0; k < values && k < 4; ++k) {
             cmd.v[k] = std::wcstod(items[first + k], nullptr);
-            finite = finite && std::isfinite(cmd.v[k]);
+            // A value with a tail (1,5 or 10mm) would be read only as far as it goes.
+            finite = finite && cutsolid::facets::IsNumberText(items[first + k]) && std::isfinite(cmd.v[k]);
         }
         if (!finite) {
             // "nan" or an overflowing number: no outline can be built from it.

@@ -155,6 +155,10 @@ TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {
         {"no start point", "line 10 0\nline 10 10\n", -101},
         {"value not a number", "from 10 0\nline nan 5\n", -101},
         {"value overflows", "from 10 0\narcccw 0 10 1e999 0\n", -101},
+        // Values with a tail were read as far as they went: 1,5 as 1, 10mm as 10.
+        {"decimal comma", "from 10 0\nline 1,5 5\nline 0 5\n", -101},
+        {"value with a unit", "from 10 0\nline 10mm 5\nline 0 5\n", -101},
+        {"number line with a tail", "from 10 0\nline 10 5\n0 5x\n", -101},
     };
     for (const Case& c : cases) {
         SolidPtr rvl;
