@@ -32,7 +32,12 @@ bool slIsInsideFacetsSphereProjection(const tagfacets* set, const qxpos& p) {
         const qxpos a = VertexAt(v, 0);
         const qxpos b = VertexAt(v, 1);
         const qxpos c = VertexAt(v, 2);
-        const qxpos nA = NormalAt(NormalValues(*set, s), 0);
+        qxpos nA = NormalAt(NormalValues(*set, s), 0);
+        // A triangle stored without a normal (read from an STL file that writes zero facet normals)
+        // faces the way its winding turns; taken as facing the point, it would add its solid angle
+        // from either side and make points just outside the surface inside.
+        if (std::fabs(nA.x) < 1e-10 && std::fabs(nA.y) < 1e-10 && std::fabs(nA.z) < 1e-10)
+            nA = Cross(Sub(b, a), Sub(c, a));
         if (Coincide(p, a) || Coincide(p, b) || Coincide(p, c)) return true;
         const qxpos A = Sub(a, p);
         const qxpos B = Sub(b, p);

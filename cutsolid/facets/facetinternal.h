@@ -70,6 +70,40 @@ inline double Length(const qxpos& a) {
     return std::sqrt(Dot(a, a));
 }
 
+// A text item that is a decimal number to its last character: an optional sign, digits with at most one
+// point (at least one digit), an optional exponent with digits. The number scanners read an item only
+// as far as it goes, so a decimal comma, a unit or a second point would give a silently wrong value.
+inline bool IsNumberText(const wchar_t* s) {
+    auto digits = [&s] {
+        const wchar_t* from = s;
+        while (*s >= L'0' && *s <= L'9')
+            ++s;
+        return s != from;
+    };
+    if (*s == L'+' || *s == L'-') ++s;
+    bool mantissa = digits();
+    if (*s == L'.') {
+        ++s;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa) return false;
+    if (*s == L'e' || *s == L'E') {
+        ++s;
+        if (*s == L'+' || *s == L'-') ++s;
+        if (!digits()) return false;
+    }
+    return *s == 0;
+}
+
+// An optional sign and digits, nothing else.
+inline bool IsIntegerText(const wchar_t* s) {
+    if (*s == L'+' || *s == L'-') ++s;
+    if (*s < L'0' || *s > L'9') return false;
+    while (*s >= L'0' && *s <= L'9')
+        ++s;
+    return *s == 0;
+}
+
 // Storage position of triangle `index` and the start of its nine values in its block.
 struct FacetSlot {
     int32_t position;

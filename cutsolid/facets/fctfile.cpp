@@ -60,6 +60,9 @@ bool HandleLine(tagSLitem* items, int count) {
     switch (code) {
     case kNormal: {
         if (count < 4 || tFct.normals >= 3) return false;
+        // Integers to their last character: the runtime's conversion reads "127x" as 127.
+        for (int k = 1; k < count && k <= 4; ++k)
+            if (!IsIntegerText(items[k])) return false;
         int8_t b[3];
         for (int k = 0; k < 3; ++k)
             b[k] = static_cast<int8_t>(static_cast<uint8_t>(WideToLong(items[1 + k]) & 0xFF));
@@ -88,6 +91,9 @@ bool HandleLine(tagSLitem* items, int count) {
     }
     case kVertex: {
         if (count < 4 || tFct.vertices >= 3) return false;
+        // The scanner reads a value with a tail (1,5) only as far as it goes, and a word as 0.
+        for (int k = 1; k <= 3; ++k)
+            if (!IsNumberText(items[k])) return false;
         const qxpos v{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
         // A number too large for a double scans as infinite (or, times a zero, as NaN): no vertex.
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;

@@ -163,10 +163,11 @@ long WordCode(const wchar_t* word) {
     return row < 0 ? -1 : kStlWords[row].code;
 }
 
-// A coordinate item must look like a number; slAtod would read anything else as 0.
+// A coordinate item must be a number from its first character to its last: slAtod reads anything
+// else as 0, and a number with a tail (a decimal comma, a unit, a second point) as far as it goes,
+// both silently wrong coordinates.
 bool IsNumberItem(const wchar_t* s) {
-    if (*s == L'+' || *s == L'-') ++s;
-    return (*s >= L'0' && *s <= L'9') || *s == L'.';
+    return IsNumberText(s);
 }
 
 bool StartsWithWord(const wchar_t*& s, const wchar_t* word) {

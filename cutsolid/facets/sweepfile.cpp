@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/QxFile.h"
+#include "cutsolid/facets/facetinternal.h"
 #include "cutsolid/slutil.h"
 
 namespace {
@@ -123,7 +124,8 @@ int ReadSweep(const wchar_t* path) {
         bool finite = true;
         for (int k = 0; k < values; ++k) {
             w[k] = WideToDouble(items[first + k]);
-            finite = finite && std::isfinite(w[k]);
+            // A value with a tail (1,5 or 2mm) would be read only as far as it goes.
+            finite = finite && cutsolid::facets::IsNumberText(items[first + k]) && std::isfinite(w[k]);
         }
         // The conversion takes "nan", "inf" and numbers too large for a double; an outline made of
         // such points has no shape, so the line is refused like any other malformed one.

@@ -29,15 +29,15 @@ private:
 };
 
 // The signed volume term of one element: pi times it is the volume its chord sweeps between the planes
-// of its end points, negative when it runs toward -z. Flat elements give nothing.
+// of its end points, negative when it runs toward -z. Flat elements give nothing. The integral of x^2
+// along the chord is taken from its end radii: as a cubic in z about z = 0 it is a difference of terms
+// growing with the cube of the distance from there, which left nothing of a short, steep chord far
+// along the axis (a slightly tilted end face at z 1000 counted thousands of times its volume).
 double VolumeTerm(const tagRvlForms* f) {
-    const double z0 = f->start.z, z1 = f->end.z, dz = z1 - z0;
+    const double dz = f->end.z - f->start.z;
     if (std::fabs(dz) <= kFlat) return 0;
-    const double e = (f->end.x - f->start.x) / dz;
-    const double c = f->start.x - e * z0;
-    const double v = std::fabs(e * e * (z1 * z1 * z1 - z0 * z0 * z0) / 3 + e * c * (z1 * z1 - z0 * z0) +
-                               c * c * (z1 - z0));
-    return dz > 0 ? v : -v;
+    const double x0 = f->start.x, x1 = f->end.x;
+    return dz * (x0 * x0 + x0 * x1 + x1 * x1) / 3;
 }
 
 // The signed moment about z = 0 of the volume term: the integral of z x(z)^2 along the element, taken

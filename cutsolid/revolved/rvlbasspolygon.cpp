@@ -89,10 +89,9 @@ long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode) {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             const long capacity = std::max(2 * ((bx + 1) * by + bx) + 10, next);
-            if (slResetPolygon4(list, capacity) != 0) {
-                list->count = static_cast<int32_t>(capacity);
-                return -6;
-            }
+            // Without its array the list is left empty: a count with no array behind it would send a
+            // caller that draws the list anyway through a null array.
+            if (slResetPolygon4(list, capacity) != 0) return -6;
             counting = false;
             next = 0;
             colour = 0;

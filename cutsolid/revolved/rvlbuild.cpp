@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "common/QxFile.h"
+#include "cutsolid/facets/facetinternal.h"
 #include "cutsolid/revolved/rvlinternal.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slutil.h"
@@ -68,6 +70,14 @@ long ReadCommands(const wchar_t* path, std::vector<ProfileCommand>& out) {
         const size_t n = text.size() < kLineChars ? text.size() : kLineChars;
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
+        // A cut through a word outside a comment (a value written past the line's end) would read a
+        // wrong value: such a line is refused.
+        if (text.size() > kLineChars && !std::iswspace(static_cast<wint_t>(text[kLineChars - 1])) &&
+            !std::iswspace(static_cast<wint_t>(text[kLineChars])) &&
+            std::wmemchr(line.data(), L'#', n) == nullptr) {
+            rc = kBadItem;
+            break;
+        }
         const int count = slGetItem(line.data(), items.data(), L'#');
         if (count == 0) continue;
         if (count < 0) {
@@ -90,7 +100,8 @@ long ReadCommands(const wchar_t* path, std::vector<ProfileCommand>& out) {
         bool finite = true;
         for (int k = 0; k < values && k < 4; ++k) {
             cmd.v[k] = std::wcstod(items[first + k], nullptr);
-            finite = finite && std::isfinite(cmd.v[k]);
+            // A value with a tail (1,5 or 10mm) would be read only as far as it goes.
+            finite = finite && cutsolid::facets::IsNumberText(items[first + k]) && std::isfinite(cmd.v[k]);
         }
         if (!finite) {
             // "nan" or an overflowing number: no outline can be built from it.

@@ -11,7 +11,10 @@ long GridCellOfCoord(long cells[2], double offset, long n, double size, double m
     if (q >= static_cast<double>(n)) return -1;
     const long cell = static_cast<long>(q);
     cells[0] = cell;
-    const double r = std::fmod(offset, size);
+    // The place in the cell the quotient chose: the remainder of the division can be a whole pitch
+    // off it when the quotient rounded up to the next cell (1.0 over cells of 0.1 lands in cell 10,
+    // while its remainder says nearly 0.1), and then names the cell above instead of the one below.
+    const double r = offset - q * size;
     if (r < margin && cell > 0) {
         cells[1] = cell - 1;
         return 2;

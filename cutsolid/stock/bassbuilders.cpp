@@ -45,21 +45,25 @@ template <class Feed> int RunBuild(SLbass* stock, Feed&& feed) {
 }
 
 // A triangle with a coordinate that is not a finite number has no place on the grid and is
-// not shaded; a normal that is not finite gives way to the face's own.
+// not shaded; a normal that is not finite gives way to the face's own, and so does a vertex without
+// a normal (STL files often write zero facet normals), which would leave its surface unlit.
 bool UsableTriangle(const qxpos pos[3], qxpos nrm[3]) {
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(pos[k].x) || !std::isfinite(pos[k].y) || !std::isfinite(pos[k].z)) return false;
     bool finite = true;
     for (int k = 0; k < 3; ++k)
         finite = finite && std::isfinite(nrm[k].x) && std::isfinite(nrm[k].y) && std::isfinite(nrm[k].z);
-    if (!finite) {
-        const qxpos u{pos[1].x - pos[0].x, pos[1].y - pos[0].y, pos[1].z - pos[0].z};
-        const qxpos v{pos[2].x - pos[0].x, pos[2].y - pos[0].y, pos[2].z - pos[0].z};
-        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        n = l > 0.0 && std::isfinite(l) ? qxpos{n.x / l, n.y / l, n.z / l} : qxpos{0, 0, 0};
-        nrm[0] = nrm[1] = nrm[2] = n;
-    }
+    auto none = [](const qxpos& n) {
+        return std::fabs(n.x) < 1e-10 && std::fabs(n.y) < 1e-10 && std::fabs(n.z) < 1e-10;
+    };
+    if (finite && !none(nrm[0]) && !none(nrm[1]) && !none(nrm[2])) return true;
+    const qxpos u{pos[1].x - pos[0].x, pos[1].y - pos[0].y, pos[1].z - pos[0].z};
+    const qxpos v{pos[2].x - pos[0].x, pos[2].y - pos[0].y, pos[2].z - pos[0].z};
+    qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = l > 0.0 && std::isfinite(l) ? qxpos{n.x / l, n.y / l, n.z / l} : qxpos{0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        if (!finite || none(nrm[k])) nrm[k] = n;
     return true;
 }
 

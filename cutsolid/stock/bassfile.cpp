@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,34 @@ bool GetRecord(const unsigned char* p, long version, BassBar& b, bool& allZero) 
     return more;
 }
 
+// Hands the grid, boards, items and placement read into `from` to `to`, whose own grid is released; the
+// tag and the tile budget stay those of `to`, its extension's other state (workers, pipeline) is kept.
+void AdoptGrid(SLbass& to, SLbass& from) {
+    BassReleaseGrid(&to);
+    SLbassExt& t = *to.pExt;
+    SLbassExt& f = *from.pExt;
+    std::swap(t.pTileChain, f.pTileChain);
+    std::swap(t.pBoards, f.pBoards);
+    std::swap(t.pTileState, f.pTileState);
+    t.nTileCntX = f.nTileCntX;
+    t.nTileCntY = f.nTileCntY;
+    t.nTileCnt = f.nTileCnt;
+    t.dInvTileSize = f.dInvTileSize;
+    t.dZScale = f.dZScale;
+    t.dZStep = f.dZStep;
+    t.nChainHead = f.nChainHead;
+    t.nChainLen = f.nChainLen;
+    t.nChgMinX = f.nChgMinX;
+    SLbassExt* const ext = to.pExt;
+    char tag[sizeof to.szTag];
+    std::memcpy(tag, to.szTag, sizeof tag);
+    const double item0 = to.dItem0;
+    to = from;
+    to.pExt = ext;
+    std::memcpy(to.szTag, tag, sizeof tag);
+    to.dItem0 = item0;
+}
+
 } // namespace
 
 long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long version) {
@@ -300,9 +329,9 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     return 0;
 }
 
-int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass, int /*unused*/,
+int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* target, int /*unused*/,
                    wchar_t headerOnly) {
-    if (!bass || !bass->pExt) return -1;
+    if (!target || !target->pExt) return -1;
     if (!path) return -5;
     platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return -7;
@@ -346,11 +375,18 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
         file.FormShift = r.Pos();
     }
     if (std::memcmp(file.szTag, "BASS", 4) != 0) return -13;
-    if (std::memcmp(file.szTag + 4, bass->szTag + 4, 8) > 0) return -11;
+    if (std::memcmp(file.szTag + 4, target->szTag + 4, 8) > 0) return -11;
     // A corner, extent or placement that is not a number is a damaged header: forming on it would
     // give a grid without a usable height scale (a stock whose volume is not a number).
     if (!HeaderFinite(file)) return -9;
 
+    // The section is read into a stock of its own: a damaged or cut-off section leaves the caller's
+    // grid, material and factor as they were, and only a whole one replaces them.
+    const std::unique_ptr<SLbass, SLbass* (*)(SLbass*)> fresh(slCreateBass(), slDestroyBass);
+    if (!fresh) return -6;
+    SLbass* const bass = fresh.get();
+    std::memcpy(bass->szTag, target->szTag, sizeof bass->szTag);
+    bass->dItem0 = target->dItem0;
     bass->dFactor = std::clamp(file.dFormFactor, 0.1, 10.0);
     if (std::isnan(file.dFormFactor)) bass->dFactor = 1.0;
     // Every tile takes at least one record: a grid with more tiles than the rest of the file holds
@@ -389,7 +425,10 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
                                file.BassOriginInBody.y + file.BodyOriginInWorld.y,
                                file.BassOriginInBody.z + file.BodyOriginInWorld.z};
     bass->mRot = file.mRot;
-    if (headerOnly) return 0;
+    if (headerOnly) {
+        AdoptGrid(*target, *bass);
+        return 0;
+    }
 
     SLbassExt* e = bass->pExt;
     const size_t recSize = RecordSize(version);
@@ -450,5 +489,6 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     if (endOffset) *endOffset = static_cast<int>(blockAt + static_cast<off_t>(at * recSize));
     for (int32_t t = 1; t <= e->nTileCnt; ++t)
         slOptimModelBass(bass, t);
+    AdoptGrid(*target, *bass);
     return 0;
 }

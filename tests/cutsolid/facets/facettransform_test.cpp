@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cutsolid/facets/meshcheck.h"
@@ -205,6 +206,19 @@ TEST(FacetInside, SolidAngleSumSeparatesInsideFromOutside) {
     EXPECT_FALSE(slIsInsideFacetsSphereProjection(empty, qxpos{0, 0, 0}));
     slDestroyFacets(empty);
     slDestroyFacets(set);
+    // Sets read from STL files that write zero facet normals hold no normal to go by: each triangle
+    // then faces the way its winding turns. Taken as facing the point, every triangle added its solid
+    // angle, and a point just outside, which sees nearly half the sphere in front of it and as much
+    // behind, was taken for inside.
+    tagfacets* plain = CubeSet({0, 0, 0}, {1, 1, 1});
+    for (int32_t b = 0; b < plain->blockCount; ++b)
+        std::fill(plain->nrmBlocks[b], plain->nrmBlocks[b] + plain->blockSizes[b], 0.0f);
+    for (const auto& c : cases)
+        EXPECT_EQ(slIsInsideFacetsSphereProjection(plain, c.p), c.inside)
+            << "zero normals: " << c.p.x << " " << c.p.y << " " << c.p.z;
+    EXPECT_FALSE(slIsInsideFacetsSphereProjection(plain, qxpos{0.5, 0.5, 1.01}));
+    EXPECT_FALSE(slIsInsideFacetsSphereProjection(plain, qxpos{0.5, -0.01, 0.5}));
+    slDestroyFacets(plain);
 }
 
 // A mesh or set that owns a bounding-volume tree is moved: its box and the collisions answered after

@@ -14,6 +14,14 @@ const std::string kBlock =
     "loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nnormal 0 0 127 5\nnormal 0 0 -127 5\n"
     "normal 0 0 129 5\nendloop\n";
 
+// The text with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 long Read(const tempfiles::Folder& dir, SLfacet* mesh, const std::string& text, qxpos origin = {0, 0, 0}) {
     std::wstring path = dir.Write("in.fct", text);
     return slBuildFacetFCT(mesh, path.data(), origin);
@@ -64,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers too large for a double scan as infinite, a zero with such an exponent as NaN.
         BadCase{"infiniteVertex", kBlock + "loop\nvertex 1e999 0 0\n", 1},
         BadCase{"notANumberVertex", "loop\nvertex 0 0e999 0\n", 0},
+        // A value with a tail was read as far as it went (1,5 as 1), one that is no number as 0.
+        BadCase{"decimalCommaVertex", kBlock + Replaced(kBlock, "vertex 1 0 0", "vertex 1,5 0 0"), 1},
+        BadCase{"wordForVertexValue", Replaced(kBlock, "vertex 0 1 0", "vertex 0 one 0"), 0},
+        BadCase{"normalWithTail", Replaced(kBlock, "normal 0 0 -127 5", "normal 0 0 -127x 5"), 0},
+        BadCase{"colourWithTail", Replaced(kBlock, "normal 0 0 -127 5", "normal 0 0 -127 5.5"), 0},
         // "%lf" of 1e250 runs past the 256 characters of a line: cut, it would read as 1e229.
         BadCase{"numberCutByTheLineLength", "loop\nvertex 0 0 1" + std::string(250, '0') + ".000000\n", 0},
         // A file that ends inside a block was cut short: its last triangle is missing, not done.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -75,6 +76,25 @@ TEST(Grid1D, PointsNearBordersReachTheNeighbourCell) {
 void* StopWithSeven(void* cell, long* result) {
     *result = 7;
     return reinterpret_cast<void*>(0x70);
+}
+
+// A point on a border between two cells reaches both. Where the border is a multiple of a pitch that
+// binary fractions cannot hold (0.1), the quotient rounds to the upper cell while the remainder of the
+// division is nearly a whole pitch: taken as the point's place in that cell, it put the point at the
+// cell's top and gave the cell above instead of the one below.
+TEST(Grid1D, APointOnABorderReachesTheCellsEitherSide) {
+    taggrid1d* g = slCreateGrid1D();
+    ASSERT_EQ(slBuildGrid1D(g, 20, 0, 2, 0.01), 0);
+    ASSERT_EQ(g->size, 0.1);
+    for (long k = 1; k < 20; ++k) {
+        const double x = k / 10.0;
+        long found[2] = {7, 7};
+        ASSERT_EQ(slFindGrid1DPoint(g, x, found), 0) << x;
+        std::vector<long> cells{found[0], found[1]};
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(cells, (std::vector<long>{k - 1, k})) << x;
+    }
+    slDestroyGrid1D(g, nullptr);
 }
 
 TEST(Grid1D, AnOperationResultStopsTheWalkAndTheNewPointerIsStored) {

@@ -512,6 +512,24 @@ TEST(StlReader, OptionsOfARefusedReadDoNotCarryOver) {
     slDestroyFacet(mesh);
 }
 
+// The number forms a writer may print read as their values: signs, a point with no digits on one side,
+// exponents of either case and sign.
+TEST(StlReader, NumberFormsReadAsTheirValues) {
+    tempfiles::Folder dir;
+    const std::string facet = AsciiFacet("0 0 1", {"+.5 -0 1.", "-1.5E+01 2e-1 1E2", "0.25e1 +3 -.5"});
+    const std::wstring path = dir.Write("forms.stl", AsciiFile(facet));
+    gDelivered.clear();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    ASSERT_EQ(gDelivered.size(), 1u);
+    const meshcheck::Tri& t = gDelivered[0];
+    const double want[3][3] = {{0.5, 0, 1}, {-15, 0.2, 100}, {2.5, 3, -0.5}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(t.v[k].x, want[k][0]) << k;
+        EXPECT_DOUBLE_EQ(t.v[k].y, want[k][1]) << k;
+        EXPECT_DOUBLE_EQ(t.v[k].z, want[k][2]) << k;
+    }
+}
+
 // Damaged files: each must fail with a code and leave nothing half-read behind.
 struct DamagedCase {
     const char* name;
@@ -557,6 +575,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"asciiFiveVertices",
                     AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0", "0 2 0"}))},
         DamagedCase{"asciiWordForNumber", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "one 0 0", "0 1 0"}))},
+        // A number that does not end where its item does was read up to where it stopped: 1,5 as 1 and
+        // 2.5mm as 2.5, silently.
+        DamagedCase{"asciiDecimalComma", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1,5 0 0", "0 1 0"}))},
+        DamagedCase{"asciiNumberWithUnit", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "2.5mm 0 0", "0 1 0"}))},
+        DamagedCase{"asciiTwoPoints", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1.5.3 0 0", "0 1 0"}))},
+        DamagedCase{"asciiExponentWithoutDigits",
+                    AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1e 0 0", "0 1 0"}))},
+        DamagedCase{"asciiSignAlone", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 - 0", "0 1 0"}))},
+        DamagedCase{"asciiNormalWithTail", AsciiFile(AsciiFacet("0 0 1x", {"0 0 0", "1 0 0", "0 1 0"}))},
         DamagedCase{"random1", RandomBytes(1, 1000)}, DamagedCase{"random2", RandomBytes(2, 84)},
         DamagedCase{"random3", RandomBytes(3, 3)}, DamagedCase{"random4", RandomBytes(4, 5000)},
         DamagedCase{"randomAfterSolid", "solid x\n facet " + RandomBytes(5, 600)}),

@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"from 0 0", "line 1 1"}},
                       SweepCase{"overflowingArcCentre", "from 0 0\narcccw 10 0 1e999 0\n", -1, {"from 0 0"}},
                       SweepCase{"notANumberLevel", "xyplane 0 NaN\nfrom 0 0\n", -1, {}},
+                      // A value with a tail was read as far as it went: 1,5 as 1, 2mm as 2.
+                      SweepCase{"decimalComma", "from 0 0\nline 1 1\nline 1,5 0\n", -1,
+                                {"from 0 0", "line 1 1"}},
+                      SweepCase{"valueWithUnit", "from 0 0\nline 2mm 0\n", -1, {"from 0 0"}},
+                      SweepCase{"continuationWithTail", "from 0 0\nline 1 1\n5 5x\n", -1,
+                                {"from 0 0", "line 1 1"}},
                       SweepCase{"largeButFinite", "from 0 0\nline 1e300 0\n", 0,
                                 {"from 0 0", "line huge 0"}},
                       // A line is taken up to 256 characters: a number cut there would read wrong.

@@ -71,6 +71,45 @@ TEST(RvlAnalysis, MassPropertiesOfSolidsOfRevolution) {
     }
 }
 
+// A face that is almost square to the axis (a drawing's or a mesh's slightly tilted end face) sweeps
+// a thin cone: its volume is tiny, but taken as a cubic in z about z = 0 it is the difference of terms
+// that grow with the cube of the distance from there. The solid moved along the axis keeps its volume
+// and its centre moves with it.
+TEST(RvlAnalysis, MassPropertiesDoNotDependOnWhereAlongTheAxisTheSolidLies) {
+    struct Case {
+        const char* name;
+        std::vector<Pt> profile; // (x, z) at offset 0
+        double volume, gravityZ;
+    };
+    const Case cases[] = {
+        // Cylinder r 20, h 10 under a cone of r 20, h 0.001 (its end face rising 0.001 to the axis):
+        // pi (4000 + 400 * 0.001 / 3); moments pi (400 * 50 + 10.00025 * 400 * 0.001 / 3).
+        {"end face rising to the axis",
+         {{0, 0}, {20, 0}, {20, 10}, {0, 10.001}},
+         kAnaPi * (4000 + 0.4 / 3),
+         (20000 + 10.00025 * 0.4 / 3) / (4000 + 0.4 / 3)},
+        // Disc r 50, h 5 whose lower face rises h = 0.0002 from the axis to the rim: the shallow cone
+        // below that face, 2 pi h / 50 * 50^3 / 3 = pi / 3, is not material; its moment is
+        // pi h^2 / 2500 * 50^4 / 4 = pi 625 h^2.
+        {"lower face rising to the rim",
+         {{0, 0}, {50, 0.0002}, {50, 5}, {0, 5}},
+         kAnaPi * (12500 - 1.0 / 3),
+         (2500 * 12.5 - 625 * 0.0002 * 0.0002) / (12500 - 1.0 / 3)},
+    };
+    for (const Case& c : cases) {
+        for (double offset : {0.0, -300.0, 1000.0, 5000.0}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at " << offset);
+            std::vector<Pt> moved = c.profile;
+            for (Pt& p : moved)
+                p.z += offset;
+            SolidPtr s;
+            SetPolygon(s, moved);
+            EXPECT_NEAR(slVolumeRvl(s), c.volume, 1e-9 * c.volume);
+            EXPECT_NEAR(slGravityRvl(s).z, c.gravityZ + offset, 1e-9 * (1 + std::fabs(offset)));
+        }
+    }
+}
+
 TEST(RvlAnalysis, NullAndEmptySolidsGiveNeutralResults) {
     SolidPtr empty;
     for (tagRvls* r : {static_cast<tagRvls*>(nullptr), empty.p}) {

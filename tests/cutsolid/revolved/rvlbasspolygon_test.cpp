@@ -7,6 +7,7 @@
 
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slsolid.h"
+#include "tests/cutsolid/collision/alloc_failure.h"
 #include "../stock/stockfixtures.h"
 
 using stocktest::Bar;
@@ -233,4 +234,35 @@ TEST(BassPolygon4, LongNarrowStockKeepsItsFarEnd) {
     for (int c = 0; c + 1 < nx; ++c)
         EXPECT_EQ(tops[static_cast<size_t>(c)], ny - 1) << "column " << c;
     EXPECT_GE(farWalls, ny - 1);
+}
+
+// The quad array that cannot be had is answered -6 with an empty list: a count without an array sent
+// the drawing of the drag mesh (which goes on with the list whatever the answer) through a null array.
+TEST(BassPolygon4, ArrayThatCannotBeHadLeavesAnEmptyList) {
+    StockPtr s;
+    EmptyStock(s);
+    FillCell(s, 2, 2, 300, 5);
+    QuadsPtr quads;
+    ASSERT_EQ(slCnvBassToPolygon4(quads.p, s, 0), 0);
+    const int whole = quads.p->count;
+    ASSERT_GT(whole, 0);
+    bool failed = false;
+    for (long skip = 0; skip < 16; ++skip) {
+        SCOPED_TRACE(skip);
+        allocfail::FailAnyOnThisThreadAfter(skip);
+        const long rc = slCnvBassToPolygon4(quads.p, s, 0);
+        allocfail::CancelOnThisThread();
+        if (rc == 0) {
+            // A success is the whole list: the four blocks round the cell, top and bottom each.
+            EXPECT_EQ(quads.p->count, whole);
+            ASSERT_NE(quads.p->quads, nullptr);
+            EXPECT_EQ(Filled(quads.p), 8);
+            continue;
+        }
+        failed = true;
+        EXPECT_EQ(rc, -6);
+        EXPECT_EQ(quads.p->count, 0);
+        EXPECT_EQ(quads.p->quads, nullptr);
+    }
+    EXPECT_TRUE(failed);
 }

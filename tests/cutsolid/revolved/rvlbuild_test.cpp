@@ -155,6 +155,10 @@ TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {
         {"no start point", "line 10 0\nline 10 10\n", -101},
         {"value not a number", "from 10 0\nline nan 5\n", -101},
         {"value overflows", "from 10 0\narcccw 0 10 1e999 0\n", -101},
+        // Values with a tail were read as far as they went: 1,5 as 1, 10mm as 10.
+        {"decimal comma", "from 10 0\nline 1,5 5\nline 0 5\n", -101},
+        {"value with a unit", "from 10 0\nline 10mm 5\nline 0 5\n", -101},
+        {"number line with a tail", "from 10 0\nline 10 5\n0 5x\n", -101},
     };
     for (const Case& c : cases) {
         SolidPtr rvl;
@@ -169,6 +173,33 @@ TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {
     // A plane line alone is accepted, comments and blank lines are skipped.
     EXPECT_EQ(BuildText(rvl, "\n   # nothing\nZXPLANE\nfrom 10 0\nline 10 10\nline 0 10\n"), 0);
     ExpectOutline(rvl, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}});
+}
+
+// Lines are taken up to 255 characters. A value the cut runs through would be read short (-100.25 as
+// -10), so such a line is refused; a cut through blanks or a comment loses nothing.
+TEST(RvlBuild, LongLinesAreReadOnlyWhereTheCutLosesNoValue) {
+    SolidPtr shortLine;
+    ASSERT_EQ(BuildText(shortLine, "from 50 0\nline 50 -100.25\n"), 0);
+    const std::vector<Pt> want = Outline(shortLine);
+    const struct {
+        const char* name;
+        std::string line;
+        long rc;
+    } cases[] = {
+        // The value's '-' is character 253: the line's first 255 characters end in "-10".
+        {"cut through a value", "line 50" + std::string(245, ' ') + "-100.25", -101},
+        {"cut through blanks", "line 50 -100.25" + std::string(300, ' '), 0},
+        {"cut through a comment", "line 50 -100.25 # " + std::string(300, 'x'), 0},
+    };
+    for (const auto& c : cases) {
+        SolidPtr rvl;
+        EXPECT_EQ(BuildText(rvl, "from 50 0\n" + c.line + "\n"), c.rc) << c.name;
+        if (c.rc == 0) {
+            ExpectOutline(rvl, want);
+        } else {
+            EXPECT_EQ(rvl->forms, nullptr) << c.name;
+        }
+    }
 }
 
 TEST(RvlBuild, RebuildingReplacesTheProfileWithoutLosingIt) {

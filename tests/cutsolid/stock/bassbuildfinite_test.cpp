@@ -2,6 +2,7 @@
 // builds the bodies its other triangles describe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,33 @@ TEST(BassBuildFinite, NormalThatIsNoNumberGivesWayToTheFacesOwn) {
     ASSERT_EQ(Build(a, clean), 0);
     ASSERT_EQ(Build(b, lost), 0);
     EXPECT_TRUE(SameBoards(a, b));
+}
+
+// STL files often carry zero facet normals, and the mesh and set read from them hold no normal at all:
+// the stock's surfaces then carry the faces' own normals, as they would from a file with them, not a
+// zero normal that leaves them unlit and gives picks no direction.
+TEST(BassBuildFinite, ShapeWithoutNormalsBuildsWithTheFacesOwn) {
+    FacetsPtr clean = SweptBox({0, 0, 0}, {6.1, 5.3, 4.2});
+    FacetsPtr bare{slCopyFacets(clean)};
+    ASSERT_NE(bare.p, nullptr);
+    for (int32_t b = 0; b < bare->blockCount; ++b)
+        std::fill(bare->nrmBlocks[b], bare->nrmBlocks[b] + bare->blockSizes[b], 0.0f);
+    StockPtr a, b;
+    ASSERT_EQ(Build(a, clean), 0);
+    ASSERT_EQ(Build(b, bare), 0);
+    EXPECT_TRUE(SameBoards(a, b)) << "set";
+
+    SLfacet* cleanMesh = slConvFacetsToFacet(clean);
+    SLfacet* bareMesh = slConvFacetsToFacet(bare);
+    ASSERT_NE(cleanMesh, nullptr);
+    ASSERT_NE(bareMesh, nullptr);
+    const qxpos corner{-0.5, -0.5, -0.5};
+    StockPtr c, d;
+    ASSERT_EQ(slBuildSpecBassFacet(c, cleanMesh, 0, qxpos{0, 0, 0}, &corner, 0.37), 0);
+    ASSERT_EQ(slBuildSpecBassFacet(d, bareMesh, 0, qxpos{0, 0, 0}, &corner, 0.37), 0);
+    EXPECT_TRUE(SameBoards(c, d)) << "mesh";
+    slDestroyFacet(cleanMesh);
+    slDestroyFacet(bareMesh);
 }
 
 } // namespace

@@ -490,6 +490,59 @@ TEST_F(BassFileTest, HeaderWithoutNumbersIsRefusedAndTheStockKept) {
     }
 }
 
+// A section refused after its header was taken (records damaged or missing, a grid the rest of the
+// file cannot fill) must not cost the stock it was read into its grid, material or factor.
+TEST_F(BassFileTest, RefusedRecordsLeaveTheStockAsItWas) {
+    const std::wstring p = Path("good.bass");
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
+    const auto good = Slurp(dir / "good.bass");
+    auto withRecord = [&](size_t record, size_t byte, unsigned char value) {
+        auto b = good;
+        b.at(950 + 20 * record + byte) = value;
+        return b;
+    };
+    // Tile 7's X board is the third record group; its second record (the middle element) starts at
+    // record 6 + 1: tiles 1..6 take one empty record each.
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"cut inside the records", std::vector<unsigned char>(good.begin(), good.end() - 30)},
+        {"records missing", std::vector<unsigned char>(good.begin(), good.begin() + 950 + 20 * 3)},
+        {"element without a run role", withRecord(7, 12, 0x80)},
+        {"width past the full mark", withRecord(7, 19, 0xFF)},
+    };
+    for (const auto& c : cases) {
+        Spill(dir / "bad.bass", c.bytes);
+        StockPtr back;
+        qxpos lo{0, 0, 0}, hi{4, 4, 4}, origin{0, 0, 0};
+        double pitch = 0.5;
+        ASSERT_EQ(slSpecFormBass(back, &lo, &hi, &origin, &pitch), 0);
+        stocktest::FillBox(back, {0, 0, 0}, {4, 4, 4}, 2);
+        back->dFactor = 2.0;
+        const double before = slVolumeBass(back);
+        const int tiles = back->pExt->nTileCnt;
+        const std::wstring bad = Path("bad.bass");
+        int end = -5;
+        EXPECT_EQ(slReadFileBass(bad.c_str(), 0, &end, back, 944, 0), -9) << c.what;
+        EXPECT_EQ(end, -5) << c.what;
+        EXPECT_EQ(back->pExt->nTileCnt, tiles) << c.what;
+        EXPECT_EQ(back->dTileSize, 0.5) << c.what;
+        EXPECT_EQ(back->dFactor, 2.0) << c.what;
+        EXPECT_EQ(slVolumeBass(back), before) << c.what;
+    }
+    // The whole section still replaces the stock's grid and material.
+    StockPtr back;
+    qxpos lo{0, 0, 0}, hi{4, 4, 4}, origin{0, 0, 0};
+    double pitch = 0.5;
+    ASSERT_EQ(slSpecFormBass(back, &lo, &hi, &origin, &pitch), 0);
+    stocktest::FillBox(back, {0, 0, 0}, {4, 4, 4}, 2);
+    ASSERT_EQ(slReadFileBass(p.c_str(), 0, nullptr, back, 944, 0), 0);
+    EXPECT_EQ(back->pExt->nTileCnt, stock->pExt->nTileCnt);
+    EXPECT_EQ(back->dTileSize, stock->dTileSize);
+    EXPECT_NEAR(slVolumeBass(back), slVolumeBass(stock), 1e-9);
+}
+
 TEST_F(BassFileTest, SectionOfItsOwnThatFailsPartWayKeepsTheFormerFile) {
     const std::wstring p = Path("own.bass");
     ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
