@@ -47,6 +47,39 @@ TEST_F(PrjSectionsTest, DrawOptionsApplyOnlyTheirBitsAndOldToolWords) {
     EXPECT_EQ(old.CountCalls("guiSetToolShow"), 0u);
 }
 
+// The older type's tool and holder words carry both states: an OFF in the file hides what the
+// kernel showed before the load, so that a project saved with the tool hidden reads back so.
+TEST_F(PrjSectionsTest, OldToolWordsReadBackTheStateTheyWereWrittenFrom) {
+    const struct {
+        int32_t before; // the kernel's display bits when the load starts
+        const char* tool;
+        const char* holder;
+        int32_t after; // tool and holder bits (0x7E) after it
+    } cases[] = {
+        {0x12 | 0xC, "OFF", "OFF", 0x10},      {0x22 | 0x4, "OFF", "ON", 0x20 | 0xC},
+        {0x0, "SHADEDTOOL", "ON", 0x12 | 0xC}, {0x12 | 0x8, "WIREFRAMEDTOOL", "OFF", 0x22},
+        {0x22, "ANYTHING", "OFF", 0x20},
+    };
+    for (const auto& c : cases) {
+        FakeKernel k;
+        PackIntSlot(k.Setting(5), 0) = c.before | 0x400;
+        Load(k, kOldHeader + ".option.tool_show " + c.tool + "\r\n.option.holder_show " + c.holder + "\r\n");
+        EXPECT_EQ(PackIntSlot(k.Setting(5), 0) & 0x7E, c.after) << c.tool << " " << c.holder;
+    }
+
+    // Saved as the older type with the tool and holder hidden, the project loads them hidden.
+    FakeKernel hidden;
+    PackIntSlot(hidden.Setting(5), 0) = 0x10;
+    CQxPrjSerializeManager saver(&hidden.api);
+    const auto path = dir.Path("old.qxp");
+    ASSERT_EQ(saver.Save(path.wstring(), 1, 0, false, nullptr), 0);
+    FakeKernel shown;
+    PackIntSlot(shown.Setting(5), 0) = 0x12 | 0xC;
+    CQxPrjSerializeManager loader(&shown.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(PackIntSlot(shown.Setting(5), 0) & 0x0E, 0);
+}
+
 TEST_F(PrjSectionsTest, ProcessSheetFollowsTheCustomFlag) {
     FakeKernel standard;
     standard.reportOptions = 0x40;
