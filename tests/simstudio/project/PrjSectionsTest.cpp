@@ -124,6 +124,22 @@ TEST_F(PrjSectionsTest, ToolColourTypeWords) {
     }
 }
 
+// A save leaves out the type line of the default colours: a file without it means them, whatever
+// colours the kernel had before the load.
+TEST_F(PrjSectionsTest, AProjectWithTheDefaultToolColoursLoadsThem) {
+    FakeKernel saved;
+    PackIntSlot(saved.Setting(7), 0) = 0;
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("colours.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    ASSERT_EQ(Body(path).find(".toolsc.type"), std::string::npos);
+    FakeKernel k;
+    PackIntSlot(k.Setting(7), 0) = 1;
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.toolColorType, 0);
+}
+
 TEST_F(PrjSectionsTest, TurningAnglesAreWrappedAndWrittenBack) {
     FakeKernel k;
     Load(k, kHeader21 + ".turn.viewsection_b -90\r\n.turn.viewsection_e 450\r\n");
