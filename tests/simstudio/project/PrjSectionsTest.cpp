@@ -247,7 +247,8 @@ TEST_F(PrjSectionsTest, OptimisationFeedModeAndForcedZAngleValues) {
     FakeKernel k;
     k.Setting(11).bFlag[0] = 1;
     auto m = Load(k, kHeader21 + ".operation.optim_d90_f 123.5\r\n.operation.optim_u30 7\r\n");
-    EXPECT_EQ(k.Setting(11).bFlag[0], 1) << "no feed-mode line keeps the kernel's mode";
+    // A save leaves the line out for mode 0: without it the file means that mode, not the kernel's.
+    EXPECT_EQ(k.Setting(11).bFlag[0], 0) << "no feed-mode line is mode 0";
     EXPECT_EQ(k.Setting(12).dValue[0], 123.5);
     EXPECT_EQ(k.Setting(12).dValue[11], 7.0);
     Load(k, kHeader21 + ".operation.optim_fs OPTIM_FOVERRIDE\r\n");
