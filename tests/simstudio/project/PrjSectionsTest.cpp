@@ -157,6 +157,27 @@ TEST_F(PrjSectionsTest, WorkPropertiesKeepBlanksAndCutDelimiters) {
     EXPECT_EQ(k.sectionFile, L"/keep/section.txt");
 }
 
+// A save leaves out a section text that is empty: read back, it is empty again, not the text the
+// kernel had before the load (after its reset, the defaults 2c, 5c and 0a).
+TEST_F(PrjSectionsTest, EmptySectionTextsReadBackEmpty) {
+    FakeKernel saved;
+    saved.sectionLeader = L"L";
+    for (std::wstring& code : saved.sectionCodes)
+        code.clear();
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("texts.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    ASSERT_EQ(Body(path).find(".property.separator"), std::string::npos);
+    FakeKernel k;
+    k.sectionLeader = L"POLYGON ";
+    k.sectionCodes[0] = L"2c", k.sectionCodes[1] = L"5c", k.sectionCodes[2] = L"0a";
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.sectionLeader, L"L");
+    for (const std::wstring& code : k.sectionCodes)
+        EXPECT_EQ(code, L"");
+}
+
 TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
     FakeKernel k;
     PackIntSlot(k.Setting(1), 0) = 0x1;
