@@ -138,6 +138,12 @@ TEST_F(PrjSectionsTest, AProjectWithTheDefaultToolColoursLoadsThem) {
     CQxPrjSerializeManager loader(&k.api);
     ASSERT_EQ(loader.Load(path.wstring(), false), 0);
     EXPECT_EQ(k.toolColorType, 0);
+
+    // A file without the section says nothing about the colours: the kernel keeps its type.
+    FakeKernel other;
+    PackIntSlot(other.Setting(7), 0) = 1;
+    Load(other, kHeader21 + ".option.axis_show ON\r\n");
+    EXPECT_EQ(other.toolColorType, 1);
 }
 
 TEST_F(PrjSectionsTest, TurningAnglesAreWrappedAndWrittenBack) {
