@@ -184,6 +184,37 @@ TEST_F(PrjSectionsTest, EmptySectionTextsReadBackEmpty) {
         EXPECT_EQ(code, L"");
 }
 
+// A save leaves out a setting value of 0 (a margin of none): read back it is 0 again, not the
+// kernel's value before the load (after its reset, the settings').
+TEST_F(PrjSectionsTest, SettingValuesOfZeroReadBackZero) {
+    FakeKernel saved;
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("zero.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    ASSERT_EQ(body.find(".operation.jigcolmargin"), std::string::npos) << body;
+    ASSERT_NE(body.find(".operation.collision"), std::string::npos) << body;
+    FakeKernel k;
+    k.thickness = 0.7;
+    for (int i = 0; i < 3; ++i)
+        k.Setting(1).dValue[i] = 1.5;
+    for (int i = 0; i < 6; ++i)
+        k.Setting(6).dValue[i] = 100.0 * (i + 1);
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.thickness, 0.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(k.Setting(1).dValue[i], 0.0) << "margin or tolerance " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(k.Setting(6).dValue[i], 0.0) << "speed level or rapid rate " << i;
+
+    // A file without the section leaves the kernel's values.
+    FakeKernel other;
+    other.Setting(1).dValue[0] = 1.5;
+    Load(other, kHeader21 + ".option.axis_show ON\r\n");
+    EXPECT_EQ(other.Setting(1).dValue[0], 1.5);
+}
+
 TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
     FakeKernel k;
     PackIntSlot(k.Setting(1), 0) = 0x1;
