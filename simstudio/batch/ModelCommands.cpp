@@ -43,13 +43,15 @@ void CBCLoadVM::Reset() {
 }
 
 int CBCSetWorkVM::Parse() {
-    // The three numbers have no effect; only the model file after them counts.
+    SetErrorNumber(kErrBadArguments);
+    // The three numbers have no effect; only the model file after them counts. A model file that
+    // cannot be taken is refused: passed as none it would clear the work's model, and the
+    // machine-model check would go on without the work the line named.
     if (ArgCount() >= 4 && !Arg(3).empty()) {
         std::wstring path = Arg(3);
-        if (ResolveBatchPath(State(), 1, path) && FitsKernelPath(path)) {
-            m_path = path;
-            m_fileFlag = 1;
-        }
+        if (!ResolveBatchPath(State(), 1, path) || !FitsKernelPath(path)) return Refuse();
+        m_path = path;
+        m_fileFlag = 1;
     }
     return Accept();
 }

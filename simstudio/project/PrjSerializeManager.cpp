@@ -402,5 +402,9 @@ void KeepBackup(const wchar_t* path) {
     helper.SetPath(path);
     const std::wstring backup = helper.ReplaceExtension(L".bak");
     if (backup.empty()) return;
+    // Only an earlier copy gives way: a .bak that is no project file is someone else's (a user's
+    // own copy of job.bat beside job.prjx), and the copy would destroy it.
+    int32_t major = -1;
+    if (platform::PathExists(backup) && (!ReadProjectVersion(backup.c_str(), &major) || major < 0)) return;
     platform::CopyFileReplace(path, backup);
 }

@@ -77,15 +77,21 @@ int32_t CQxPrjSrDrawOption::ReadItem(int32_t id) {
     if (!list) return 0;
     if (id == 1472) {
         const std::wstring& word = PrjTokenRead(*list, 0);
+        // OFF is written for a hidden tool: it hides the tool the kernel showed before the load.
         if (word == L"SHADEDTOOL")
             m_nOptionBits = (m_nOptionBits & ~0x60) | 0x12;
         else if (word == L"WIREFRAMEDTOOL")
             m_nOptionBits = (m_nOptionBits & ~0x50) | 0x22;
+        else
+            m_nOptionBits &= ~0x2;
         m_bOldToolRead = true;
         return 0;
     }
     if (id == 1473) {
-        if (PrjTokenRead(*list, 0) == L"ON") m_nOptionBits |= 0xC;
+        if (PrjTokenRead(*list, 0) == L"ON")
+            m_nOptionBits |= 0xC;
+        else
+            m_nOptionBits &= ~0xC;
         m_bOldToolRead = true;
         return 0;
     }

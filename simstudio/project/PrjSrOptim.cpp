@@ -129,7 +129,9 @@ void CQxPrjSrOptim::CollectState() {
     m_toolMargin = g.dValue[1];
     m_zRetract = g.dValue[2];
     g = Group(api, 11);
-    m_feedMode = g.bFlag[0];
+    // A save leaves out the feed-mode line of mode 0, so a file with this section but without that
+    // line means that mode.
+    m_feedMode = IsLoading() && !Items().empty() ? 0 : g.bFlag[0];
     m_maxF = g.dValue[0];
     m_minF = g.dValue[1];
     m_defaultF = g.dValue[2];

@@ -2,7 +2,9 @@
 
 #include "simstudio/project/PrjKernelApi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -159,6 +161,19 @@ void CQxPrjSrSetting::CollectState() {
     m_recorderTrigger = recorder.triggers;
     m_recorderKind = recorder.subprogramMode;
     m_recordedPrograms.assign(recorder.subprograms.begin(), recorder.subprograms.end());
+    // A save of format 2 leaves out these values when they are 0: in a file that has this section, a
+    // missing one is 0, not the kernel's (after the load's reset, the settings' value).
+    if (IsLoading() && FormatClass() >= 2 && !Items().empty()) {
+        const std::pair<int32_t, double*> dropped[] = {{88, &m_thickness},        {1446, &m_jigMargin},
+                                                       {1489, &m_rvlMargin},      {1491, &m_rvlTolerance},
+                                                       {1283, &m_rapidRate},      {1277, &m_speedLevels[0]},
+                                                       {1278, &m_speedLevels[1]}, {1279, &m_speedLevels[2]},
+                                                       {1280, &m_speedLevels[3]}, {1281, &m_speedLevels[4]}};
+        for (const auto& [id, value] : dropped)
+            if (std::none_of(Items().begin(), Items().end(),
+                             [id = id](const auto& item) { return item && item->id == id; }))
+                *value = 0;
+    }
 }
 
 void CQxPrjSrSetting::ApplyState() {

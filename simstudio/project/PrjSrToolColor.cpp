@@ -25,7 +25,9 @@ void CQxPrjSrToolColor::RegisterItems() {
 void CQxPrjSrToolColor::CollectState() {
     tagGUIPackParams pack{};
     Api().guiGetSimSetting(7, &pack);
-    m_nColorType = PackIntSlot(pack, 0);
+    // A save leaves out the type line of the default colours, so a file with this section but
+    // without that line means them.
+    m_nColorType = IsLoading() && !Items().empty() ? 0 : PackIntSlot(pack, 0);
     m_nEdgeColor = static_cast<uint16_t>(pack.bFlag[10]);
     m_nShankColor = static_cast<uint16_t>(pack.bFlag[11]);
     m_nHolderColor = static_cast<uint16_t>(pack.bFlag[12]);

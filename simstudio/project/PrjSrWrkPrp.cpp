@@ -33,6 +33,11 @@ void CQxPrjSrWrkPrp::CollectState() {
     m_separator = PackText(pack, 1);
     m_continuation = PackText(pack, 2);
     m_terminator = PackText(pack, 3);
+    // A save leaves out a text that is empty: in a file that has this section, a missing text is an
+    // empty one, not the kernel's (after the load's reset, its default codes).
+    if (IsLoading() && !Items().empty())
+        for (std::wstring* text : {&m_leader, &m_separator, &m_continuation, &m_terminator})
+            text->clear();
     m_sectionFile = PackPath(pack, 0);
     m_sectionMode = PackIntSlot(pack, 0);
     pack = tagGUIPackParams{};

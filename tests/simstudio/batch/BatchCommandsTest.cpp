@@ -118,6 +118,7 @@ TEST_F(BatchCommands, KernelAndFrameCallsOfEachCommand) {
         {"REPORT clear", {"guiClearReport()", "guiTermReport(1)"}, kResultDone},
         {"HOLDERSIZE 40 2", {"guiBatchSetHolderSize(40,2)"}, kResultDone},
         {"SETWORK_VM", {"guiBatchSetWorkVM(0,)"}, kResultDone},
+        {"SETWORK_VM 1 2 3 s.stl", {"guiBatchSetWorkVM(1," + stl + ")"}, kResultDone},
         {"SETSTLWORK_VM s.stl", {"guiBatchSetWorkVM(1," + stl + ")"}, kResultDone},
         {"LOAD_VM off", {"UnloadMachineModel()", "RedrawViews()"}, kResultDone},
         {"VARNELDE_BCOM a b c", {"guiBatchSetVarnelDEBCom(a,b,c)"}, kResultDone},

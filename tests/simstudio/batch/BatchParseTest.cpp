@@ -139,7 +139,12 @@ const ParseCase kParseCases[] = {
     {"LOAD_VM on v.msf", 1},
     {"LOAD_VM off", 1},
     {"SETSTLWORK_VM missing.stl", 2},
-    {"SETWORK_VM 0 0 0 missing.msf", 1},
+    // A model file that is not there would clear the work's model instead of binding it, and the
+    // machine-model check would run without the work.
+    {"SETWORK_VM 0 0 0 missing.msf", 2},
+    {"SETWORK_VM 0 0 0 v.msf", 1},
+    {"SETWORK_VM 0 0 0", 1},
+    {"SETWORK_VM", 1},
     {"SHOWTOOLPATH maybe", 2},
     {"SAFEMONITOR every", 2},
     {"SAFEMONITOR every 10", 1},
@@ -381,10 +386,9 @@ TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
     }
     // A long default work name: the batch's own stem and the program's.
     EXPECT_EQ(Load("CUT " + deep + "b.nc ic_asw_a_\n", std::string(250, 's') + ".bat"), 0);
-    // SETWORK_VM takes its model only when usable; too long, it takes none.
-    ASSERT_EQ(Load("SETWORK_VM 1 2 3 " + deep + "long-name-of-a-model-file.stl\n"), 1);
-    Batch().Step();
-    EXPECT_TRUE(host.Called("guiBatchSetWorkVM(0,)"));
+    // Nor does SETWORK_VM take a model file too long for the kernel as no model.
+    EXPECT_EQ(Load("SETWORK_VM 1 2 3 " + deep + "long-name-of-a-model-file.stl\n"), 0);
+    EXPECT_EQ(Load("SETWORK_VM 1 2 3 " + deep + "a.stl\n"), 1);
 }
 
 // A pipe or a device is no input file: opening one to read can wait for ever, and an unattended

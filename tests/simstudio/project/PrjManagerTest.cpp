@@ -55,6 +55,33 @@ TEST_F(PrjManagerTest, OldHeaderLoadsAndLeavesABackupNewFormDoesNot) {
     EXPECT_EQ(LoadProject(manager, nullptr), -1);
 }
 
+// The backup takes the place of an earlier backup only: a .bak that is no project file is someone
+// else's (the user's own copy of job.bat beside job.prjx), and it is kept.
+TEST_F(PrjManagerTest, TheBackupReplacesOnlyAnEarlierProjectCopy) {
+    const std::string project = kHeader21 + ".mchfile \"a.mch\"\r\n";
+    const struct {
+        const char* what;
+        const char* former; // nullptr: no file there
+        bool replaced;
+    } cases[] = {
+        {"no backup yet", nullptr, true},
+        {"an earlier copy", "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n.mchfile \"b.mch\"\r\n", true},
+        {"an earlier copy of version 2", "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.0 _/_/_/_/\r\n",
+         true},
+        {"the user's batch copy", "LOADMACHINE a.mch\r\nCUT a.nc\r\n", false},
+        {"a file of another program", "\x89PNG\r\n\x1a\n", false},
+    };
+    const auto path = dir.Path("job.prjx");
+    const auto backup = dir.Path("job.bak");
+    WriteBytes(path, project);
+    for (const auto& c : cases) {
+        std::filesystem::remove(backup);
+        if (c.former) WriteBytes(backup, c.former);
+        KeepBackup(path.wstring().c_str());
+        EXPECT_EQ(ReadBytes(backup), c.replaced ? project : std::string(c.former)) << c.what;
+    }
+}
+
 TEST_F(PrjManagerTest, RefusedFilesReportTheirTextAndNeverTouchTheKernel) {
     const struct {
         const char* what;

@@ -47,6 +47,39 @@ TEST_F(PrjSectionsTest, DrawOptionsApplyOnlyTheirBitsAndOldToolWords) {
     EXPECT_EQ(old.CountCalls("guiSetToolShow"), 0u);
 }
 
+// The older type's tool and holder words carry both states: an OFF in the file hides what the
+// kernel showed before the load, so that a project saved with the tool hidden reads back so.
+TEST_F(PrjSectionsTest, OldToolWordsReadBackTheStateTheyWereWrittenFrom) {
+    const struct {
+        int32_t before; // the kernel's display bits when the load starts
+        const char* tool;
+        const char* holder;
+        int32_t after; // tool and holder bits (0x7E) after it
+    } cases[] = {
+        {0x12 | 0xC, "OFF", "OFF", 0x10},      {0x22 | 0x4, "OFF", "ON", 0x20 | 0xC},
+        {0x0, "SHADEDTOOL", "ON", 0x12 | 0xC}, {0x12 | 0x8, "WIREFRAMEDTOOL", "OFF", 0x22},
+        {0x22, "ANYTHING", "OFF", 0x20},
+    };
+    for (const auto& c : cases) {
+        FakeKernel k;
+        PackIntSlot(k.Setting(5), 0) = c.before | 0x400;
+        Load(k, kOldHeader + ".option.tool_show " + c.tool + "\r\n.option.holder_show " + c.holder + "\r\n");
+        EXPECT_EQ(PackIntSlot(k.Setting(5), 0) & 0x7E, c.after) << c.tool << " " << c.holder;
+    }
+
+    // Saved as the older type with the tool and holder hidden, the project loads them hidden.
+    FakeKernel hidden;
+    PackIntSlot(hidden.Setting(5), 0) = 0x10;
+    CQxPrjSerializeManager saver(&hidden.api);
+    const auto path = dir.Path("old.qxp");
+    ASSERT_EQ(saver.Save(path.wstring(), 1, 0, false, nullptr), 0);
+    FakeKernel shown;
+    PackIntSlot(shown.Setting(5), 0) = 0x12 | 0xC;
+    CQxPrjSerializeManager loader(&shown.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(PackIntSlot(shown.Setting(5), 0) & 0x0E, 0);
+}
+
 TEST_F(PrjSectionsTest, ProcessSheetFollowsTheCustomFlag) {
     FakeKernel standard;
     standard.reportOptions = 0x40;
@@ -91,6 +124,28 @@ TEST_F(PrjSectionsTest, ToolColourTypeWords) {
     }
 }
 
+// A save leaves out the type line of the default colours: a file without it means them, whatever
+// colours the kernel had before the load.
+TEST_F(PrjSectionsTest, AProjectWithTheDefaultToolColoursLoadsThem) {
+    FakeKernel saved;
+    PackIntSlot(saved.Setting(7), 0) = 0;
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("colours.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    ASSERT_EQ(Body(path).find(".toolsc.type"), std::string::npos);
+    FakeKernel k;
+    PackIntSlot(k.Setting(7), 0) = 1;
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.toolColorType, 0);
+
+    // A file without the section says nothing about the colours: the kernel keeps its type.
+    FakeKernel other;
+    PackIntSlot(other.Setting(7), 0) = 1;
+    Load(other, kHeader21 + ".option.axis_show ON\r\n");
+    EXPECT_EQ(other.toolColorType, 1);
+}
+
 TEST_F(PrjSectionsTest, TurningAnglesAreWrappedAndWrittenBack) {
     FakeKernel k;
     Load(k, kHeader21 + ".turn.viewsection_b -90\r\n.turn.viewsection_e 450\r\n");
@@ -106,6 +161,58 @@ TEST_F(PrjSectionsTest, WorkPropertiesKeepBlanksAndCutDelimiters) {
     EXPECT_EQ(k.sectionLeader, L"POLY GON ");
     EXPECT_EQ(k.collateDelims, L",;tab,;");
     EXPECT_EQ(k.sectionFile, L"/keep/section.txt");
+}
+
+// A save leaves out a section text that is empty: read back, it is empty again, not the text the
+// kernel had before the load (after its reset, the defaults 2c, 5c and 0a).
+TEST_F(PrjSectionsTest, EmptySectionTextsReadBackEmpty) {
+    FakeKernel saved;
+    saved.sectionLeader = L"L";
+    for (std::wstring& code : saved.sectionCodes)
+        code.clear();
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("texts.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    ASSERT_EQ(Body(path).find(".property.separator"), std::string::npos);
+    FakeKernel k;
+    k.sectionLeader = L"POLYGON ";
+    k.sectionCodes[0] = L"2c", k.sectionCodes[1] = L"5c", k.sectionCodes[2] = L"0a";
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.sectionLeader, L"L");
+    for (const std::wstring& code : k.sectionCodes)
+        EXPECT_EQ(code, L"");
+}
+
+// A save leaves out a setting value of 0 (a margin of none): read back it is 0 again, not the
+// kernel's value before the load (after its reset, the settings').
+TEST_F(PrjSectionsTest, SettingValuesOfZeroReadBackZero) {
+    FakeKernel saved;
+    CQxPrjSerializeManager saver(&saved.api);
+    const auto path = dir.Path("zero.prjx");
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    ASSERT_EQ(body.find(".operation.jigcolmargin"), std::string::npos) << body;
+    ASSERT_NE(body.find(".operation.collision"), std::string::npos) << body;
+    FakeKernel k;
+    k.thickness = 0.7;
+    for (int i = 0; i < 3; ++i)
+        k.Setting(1).dValue[i] = 1.5;
+    for (int i = 0; i < 6; ++i)
+        k.Setting(6).dValue[i] = 100.0 * (i + 1);
+    CQxPrjSerializeManager loader(&k.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_EQ(k.thickness, 0.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(k.Setting(1).dValue[i], 0.0) << "margin or tolerance " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(k.Setting(6).dValue[i], 0.0) << "speed level or rapid rate " << i;
+
+    // A file without the section leaves the kernel's values.
+    FakeKernel other;
+    other.Setting(1).dValue[0] = 1.5;
+    Load(other, kHeader21 + ".option.axis_show ON\r\n");
+    EXPECT_EQ(other.Setting(1).dValue[0], 1.5);
 }
 
 TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
@@ -198,7 +305,8 @@ TEST_F(PrjSectionsTest, OptimisationFeedModeAndForcedZAngleValues) {
     FakeKernel k;
     k.Setting(11).bFlag[0] = 1;
     auto m = Load(k, kHeader21 + ".operation.optim_d90_f 123.5\r\n.operation.optim_u30 7\r\n");
-    EXPECT_EQ(k.Setting(11).bFlag[0], 1) << "no feed-mode line keeps the kernel's mode";
+    // A save leaves the line out for mode 0: without it the file means that mode, not the kernel's.
+    EXPECT_EQ(k.Setting(11).bFlag[0], 0) << "no feed-mode line is mode 0";
     EXPECT_EQ(k.Setting(12).dValue[0], 123.5);
     EXPECT_EQ(k.Setting(12).dValue[11], 7.0);
     Load(k, kHeader21 + ".operation.optim_fs OPTIM_FOVERRIDE\r\n");
