@@ -102,8 +102,16 @@ wchar_t SiemensCommentMark();
 
 // Rebuilds the label and program-head lists when the program text changed since the last build.
 void IndexSiemensProgram();
-// Registers the labels and program head of one block (text from its start to its end).
-void RegisterSiemensLabels(const std::wstring& block, int64_t position);
+// Appends the program head of one block (its text from its start, at position) to headers and, when
+// labels is given, its labels to labels.
+void RegisterSiemensLabels(const std::wstring& block, int64_t position, std::vector<SiemensLabel>& headers,
+                           std::vector<SiemensLabel>* labels);
+// The program heads and, when labels is given, the labels of a text laid out as the buffer (text[0]
+// a guard, the blocks from 1 to end), in text order, each at its block's start; of each block at
+// most blockLimit characters are read (0: all). The buffer's text and a text held elsewhere are read
+// by the same rule; the dialect's own lists are written only when passed in.
+void FindSiemensLabels(const wchar_t* text, int64_t end, size_t blockLimit,
+                       std::vector<SiemensLabel>& headers, std::vector<SiemensLabel>* labels);
 
 // --- Flow control ------------------------------------------------------------------------------
 

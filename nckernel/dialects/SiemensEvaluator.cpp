@@ -683,13 +683,21 @@ void PostSiemensMessage(long code, long origin, const std::wstring& detail) {
     PostNcMessage(code, 0, origin, 0);
 }
 
-void RegisterSiemensLabels(const std::wstring& block, int64_t position) {
-    SiemensState& s = g_state;
+// Whether a name stands at the block start is read from the block itself, so the block need not be
+// the buffer's.
+void RegisterSiemensLabels(const std::wstring& block, int64_t position, std::vector<SiemensLabel>& headers,
+                           std::vector<SiemensLabel>* labels) {
     const wchar_t open = GetNcKernelSettings().commentOpen, close = GetNcKernelSettings().commentClose;
     const wchar_t mark = SiemensCommentMark();
+    // The buffer's block-start search stops at a NUL as well: the block starts after the last one.
+    size_t start = 0;
+    const auto atBlockStart = [&](size_t at, bool allowN) {
+        return OnlyBlockStartBefore(block.data() + start, block.data() + at, allowN);
+    };
     int depth = 0;
     for (size_t i = 0; i < block.size(); ++i) {
         const wchar_t c = block[i];
+        if (c == 0) start = i + 1;
         if (c == mark) break;
         if (open != 0 && c == open) {
             ++depth;
@@ -699,13 +707,13 @@ void RegisterSiemensLabels(const std::wstring& block, int64_t position) {
             if (c == close) --depth;
             continue;
         }
-        if (IsProgramPrefix(c) && IsAtBlockStart(position + static_cast<int64_t>(i), false)) {
+        if (IsProgramPrefix(c) && atBlockStart(i, false)) {
             size_t j = i + 1;
             while (j < block.size() && block[j] != L' ' && block[j] != L'\t' && block[j] != mark)
                 ++j;
             // A word that ends in ":" is a label that happens to begin with the prefix.
             if (j > i + 1 && block[j - 1] != L':') {
-                s.headers.push_back({block.substr(i + 1, std::min<size_t>(j - i - 1, 63)), position});
+                headers.push_back({block.substr(i + 1, std::min<size_t>(j - i - 1, 63)), position});
                 return;
             }
         }
@@ -714,8 +722,23 @@ void RegisterSiemensLabels(const std::wstring& block, int64_t position) {
         while (k > 0 && IsNameChar(block[k - 1]))
             --k;
         const std::wstring name = block.substr(k, i - k);
-        if (IsLabelName(name) && name != L"ENDLABEL" && IsAtBlockStart(position + static_cast<int64_t>(k), true))
-            s.labels.push_back({name, position});
+        if (labels != nullptr && IsLabelName(name) && name != L"ENDLABEL" && atBlockStart(k, true))
+            labels->push_back({name, position});
+    }
+}
+
+void FindSiemensLabels(const wchar_t* text, int64_t end, size_t blockLimit,
+                       std::vector<SiemensLabel>& headers, std::vector<SiemensLabel>* labels) {
+    headers.clear();
+    if (labels != nullptr) labels->clear();
+    for (int64_t pos = 1; pos < end;) {
+        int64_t blockEnd = pos;
+        while (blockEnd < end && !IsBlockEnd(text[blockEnd]))
+            ++blockEnd;
+        const int64_t cut =
+            blockLimit == 0 ? blockEnd : std::min<int64_t>(blockEnd, pos + static_cast<int64_t>(blockLimit));
+        RegisterSiemensLabels(std::wstring(text + pos, text + cut), pos, headers, labels);
+        pos = blockEnd + 1;
     }
 }
 
@@ -723,15 +746,8 @@ void IndexSiemensProgram() {
     SiemensState& s = g_state;
     const NcTextBuffer& b = GetNcTextBuffer();
     if (s.indexedGeneration == b.textGeneration && b.textGeneration >= 0) return;
-    s.labels.clear();
-    s.headers.clear();
     s.indexedGeneration = b.textGeneration;
-    int64_t pos = 1;
-    while (pos < b.textEnd) {
-        const int64_t end = BlockEndOf(pos);
-        RegisterSiemensLabels(std::wstring(b.Data() + pos, b.Data() + end), pos);
-        pos = end + 1;
-    }
+    FindSiemensLabels(b.Data(), b.textEnd, 0, s.headers, &s.labels);
 }
 
 int64_t EvaluateSiemens(uint64_t event, wchar_t* text, void* item, uint64_t index, NcAddressGroup* group,

@@ -195,13 +195,12 @@ int64_t FindNextHeadIn(const wchar_t* t, int64_t textEnd, int64_t pos, double& n
 
 // The program heads of a text laid out as the buffer, in text order, by the controller's rules.
 // Only the buffer's own text has library show flags and feeds the SIEMENS dialect's label and head
-// lists; that dialect reads its heads only there, so another text gets false.
-bool ProgramHeadsInOrder(const wchar_t* t, int64_t textEnd, bool inBuffer,
+// lists.
+void ProgramHeadsInOrder(const wchar_t* t, int64_t textEnd, bool inBuffer,
                          std::vector<NcProgramEntry>& heads) {
     const int32_t controller = GetControllerSelection().controllerId;
     const bool beginBlocks = controller == kHeidenhainId;
     const bool siemens = controller == kSiemensId;
-    if (siemens && !inBuffer) return false;
     const auto show = [inBuffer](int64_t pos) -> uint16_t { return inBuffer ? GetLibraryShowFlag(pos) : 1; };
     // HEIDENHAIN heads its programs with a BEGIN PGM block, not an address word.
     for (int64_t pos = 1; beginBlocks && pos < textEnd;) {
@@ -219,31 +218,23 @@ bool ProgramHeadsInOrder(const wchar_t* t, int64_t textEnd, bool inBuffer,
         }
         pos = end + 1;
     }
-    // SIEMENS: the dialect registers each block's labels and program head (its own lists, used by
-    // its calls and jumps, are built here over the whole text, appended libraries included); a block
-    // that added a head heads a program of the head's name.
+    // SIEMENS: the heads are the dialect's, found by its rule. In the buffer its own lists (used by
+    // its calls and jumps) are built here over the whole text, appended libraries included; another
+    // text leaves them to the buffer's.
     if (siemens) {
         SiemensState& s = GetSiemensState();
-        s.labels.clear();
-        s.headers.clear();
-        for (int64_t pos = 1; pos < textEnd;) {
-            int64_t end = pos;
-            while (end < textEnd && !IsBlockEnd(t[end]))
-                ++end;
-            const size_t known = s.headers.size();
-            const int64_t cut = std::min<int64_t>(end, pos + kHeadBlockLength);
-            RegisterSiemensLabels(std::wstring(t + pos, t + cut), pos);
-            if (s.headers.size() > known) {
-                NcProgramEntry e;
-                e.name = s.headers.back().name;
-                e.number = 0.0;
-                e.headPos = pos;
-                e.show = show(pos);
-                heads.push_back(std::move(e));
-            }
-            pos = end + 1;
+        std::vector<SiemensLabel> own;
+        std::vector<SiemensLabel>& found = inBuffer ? s.headers : own;
+        FindSiemensLabels(t, textEnd, kHeadBlockLength, found, inBuffer ? &s.labels : nullptr);
+        if (inBuffer) s.indexedGeneration = GetNcTextBuffer().textGeneration;
+        for (const SiemensLabel& h : found) {
+            NcProgramEntry e;
+            e.name = h.name;
+            e.number = 0.0;
+            e.headPos = h.position;
+            e.show = show(h.position);
+            heads.push_back(std::move(e));
         }
-        s.indexedGeneration = GetNcTextBuffer().textGeneration;
     }
     for (int64_t pos = 1; !beginBlocks && !siemens && pos < textEnd;) {
         NcProgramEntry e;
@@ -257,7 +248,6 @@ bool ProgramHeadsInOrder(const wchar_t* t, int64_t textEnd, bool inBuffer,
             ++next;
         pos = next + 1;
     }
-    return true;
 }
 
 // The heads ordered by key into index: 0, or -2025 with the duplicates named (at most 511 characters).
@@ -342,13 +332,8 @@ long BuildProgramIndex() {
 }
 
 long IndexProgramText(const wchar_t* text, int64_t end, std::vector<NcProgramEntry>& index) {
-    index.clear();
-    if (!ProgramHeadsInOrder(text, end, false, index)) {
-        index.clear();
-        return -1;
-    }
     std::vector<NcProgramEntry> heads;
-    heads.swap(index);
+    ProgramHeadsInOrder(text, end, false, heads);
     std::wstring duplicates;
     const long status = IndexHeads(heads, index, duplicates);
     if (status != 0) index.clear();

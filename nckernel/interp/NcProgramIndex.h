@@ -24,8 +24,8 @@ void FreeProgramIndex();
 
 // The program index of a text held outside the buffer (a text store's own lines), laid out as the
 // buffer is: text[0] a NUL guard, the blocks from 1, text[end] the terminating NUL. Heads, order and
-// the duplicate rule are those of BuildProgramIndex. 0; -2025 when a program repeats (index empty);
-// -1 when the controller reads its heads only in the buffer (SIEMENS registers them there).
+// the duplicate rule are those of BuildProgramIndex; the SIEMENS dialect's own label and head
+// lists stay those of the buffer. 0, or -2025 when a program repeats (index empty).
 long IndexProgramText(const wchar_t* text, int64_t end, std::vector<NcProgramEntry>& index);
 
 // True while the index matches the buffer's text generation.

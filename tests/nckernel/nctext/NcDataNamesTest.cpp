@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/NcData.h"
+#include "nckernel/dialects/SiemensDialect.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -378,6 +379,15 @@ TEST_F(NamesTest, OwnLinesNameTheProgramsTheBufferWouldName) {
          1,
          "BEGIN PGM MAIN MM\nL X+5\nEND PGM MAIN MM\nBEGIN PGM SUB MM\nEND PGM SUB MM\n",
          {L"MAIN", L"SUB"}},
+        // SIEMENS heads: the prefix at the block start (after comments or a skip mark), not a label
+        // that begins with it, not behind a sequence number, not inside a comment.
+        {"SIEMENS heads",
+         28,
+         1,
+         "OMAIN ;first\nG1\nLOOP1: G1\nN10 OSKIP\nOSUB_1\nOLAB: G1\n(C) OSUB_2\n/OSUB_3\nG1 "
+         ";OSEMI\n(OPAREN)\nM17\n",
+         {L"MAIN", L"SUB_1", L"SUB_2", L"SUB_3"}},
+        {"a repeated SIEMENS program", 28, 1, "OMAIN\nG1\nOMAIN\nM30\n", {}},
     };
     const int32_t controller = GetControllerSelection().controllerId;
     for (const Case& c : cases) {
@@ -406,10 +416,57 @@ TEST_F(NamesTest, OwnLinesNameTheProgramsTheBufferWouldName) {
             ASSERT_EQ(store.GetPrgNameLine(1, n, slot, inBuffer), 1) << n;
             ASSERT_EQ(store.GetPrgNameLine(0, n, slot, inOwn), 1) << n;
             EXPECT_EQ(inOwn, inBuffer) << n;
+            ASSERT_EQ(store.SetStartPrgName(0, n), 1) << n;
+            long long start = -1;
+            ASSERT_EQ(store.GetStartPrgName(0, slot, start), 1) << n;
+            EXPECT_EQ(start, inBuffer) << n;
         }
         for (int64_t i = 0; i < store.GetLineCount(1, 0); ++i)
             EXPECT_EQ(store.HasPrgName(0, 0, i), store.HasPrgName(1, 0, i)) << i;
     }
+    GetControllerSelection().controllerId = controller;
+    GetNcProgramNaming().namingMode = 0;
+}
+
+// A SIEMENS channel that gave up the buffer names its programs from its own lines after an edit,
+// while the dialect's label and head lists, which its calls and jumps read, stay those of the text
+// the interpreter holds.
+TEST_F(NamesTest, AnEditedSiemensChannelThatGaveUpTheBufferKeepsItsNamesAndLeavesTheDialectsLists) {
+    const int32_t controller = GetControllerSelection().controllerId;
+    GetControllerSelection().controllerId = 28;
+    GetNcProgramNaming().namingMode = 1;
+    // The other text's blocks lie across this text's heads: a head is judged in its own block.
+    LoadProgram("OMAIN\nLOOP1: G1\nM30\n(C) OSUB\nG1\nM17\n");
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(
+        store.Load(1, 0, WriteFile("other.nc", "OOTHER\nBACK: G1 X100 Y200 Z300 F1000\nM30\n").c_str(), 0),
+        0);
+    ASSERT_EQ(store.InsertLine(0, 0, 0, L"G90"), 1);
+
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"MAIN", L"SUB"}));
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetPrgNameLine(0, L"SUB", slot, line), 1);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(store.GetPrgNameLine(0, L"OTHER", slot, line), 0);
+    ASSERT_EQ(store.SetStartPrgName(0, L"SUB"), 1);
+    ASSERT_EQ(store.GetStartPrgName(0, slot, line), 1);
+    EXPECT_EQ(line, 4);
+    EXPECT_TRUE(store.HasPrgName(0, 0, 1));
+    EXPECT_FALSE(store.HasPrgName(0, 0, 2));
+    store.GetPrgNameList(1, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"OTHER"}));
+
+    std::vector<std::wstring> heads;
+    std::vector<std::wstring> labels;
+    for (const SiemensLabel& h : GetSiemensState().headers)
+        heads.push_back(h.name);
+    for (const SiemensLabel& l : GetSiemensState().labels)
+        labels.push_back(l.name);
+    EXPECT_EQ(heads, (std::vector<std::wstring>{L"OTHER"}));
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"BACK"}));
     GetControllerSelection().controllerId = controller;
     GetNcProgramNaming().namingMode = 0;
 }
