@@ -124,6 +124,9 @@ long ApplyMacroLine(int n) {
     const int row = FindControllerRow(It(1));
     if (row < 0) return -200;
     std::vector<std::wstring> options;
+    // The line's own words are the options: none of an earlier MACRO line stays behind.
+    for (std::wstring& o : s.controllerOptions)
+        o.clear();
     for (int i = 2; i < n && i <= 4; ++i) {
         s.controllerOptions[i - 2] = Cut(It(i), 127);
         options.push_back(s.controllerOptions[i - 2]);

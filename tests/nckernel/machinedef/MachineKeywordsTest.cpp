@@ -1,6 +1,7 @@
 #include "MachineFileTestSupport.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -458,5 +459,34 @@ TEST_F(MachineFileTest, GBandCallsOneProgramPerNumber) {
         EXPECT_EQ(calls.back().number, c.firstG + static_cast<double>(c.entries - 1));
         EXPECT_EQ(calls.front().program, c.firstProgram);
         EXPECT_EQ(calls.back().program, c.lastProgram);
+    }
+}
+
+// A second MACRO line selects the controller again with its own option words only: words of the
+// earlier line that it does not repeat no longer count as options.
+TEST_F(MachineFileTest, LaterMacroLineReplacesAllOptionWords) {
+    const struct {
+        const char* lines;
+        const wchar_t* description;
+        const wchar_t* on[2];
+        const wchar_t* off[2];
+    } cases[] = {
+        {"MACRO FANUC_16M MEMORY_B M98N\nMACRO FANUC_16M MEMORY_A", L"FANUC_16M/MEMORY_A", {L"MEMORY_A", nullptr},
+         {L"MEMORY_B", L"M98N"}},
+        {"MACRO FANUC_16M MEMORY_B\nMACRO FANUC_16M", L"FANUC_16M", {nullptr, nullptr}, {L"MEMORY_B", nullptr}},
+        {"MACRO FANUC_16M MEMORY_B M98N", L"FANUC_16M/MEMORY_B/M98N", {L"MEMORY_B", L"M98N"}, {nullptr, nullptr}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        // In place of the sample's own MACRO line.
+        std::string text = Mill();
+        const size_t at = text.find("\nMACRO");
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, c.lines);
+        ASSERT_EQ(Load(text), 0);
+        EXPECT_EQ(GetNcMachineSettings().controllerDescription, c.description);
+        for (const wchar_t* word : c.on)
+            if (word != nullptr) EXPECT_EQ(IsControllerOption(word), 1) << word;
+        for (const wchar_t* word : c.off)
+            if (word != nullptr) EXPECT_EQ(IsControllerOption(word), 0) << word;
     }
 }
