@@ -97,6 +97,9 @@ long ApplyDncWordLine(const wchar_t* line, bool regex) {
             part = UnescapeText(part);
         if (!IsValidReplacePattern(parts[0])) return -200;
     }
+    // Stored whole or not at all: a cut pattern would match other text than the line wrote.
+    for (const std::wstring& part : parts)
+        if (part.size() > static_cast<size_t>(kDncWordTextMax)) return -200;
     return AddDncWord(parts[0], parts[1], regex);
 }
 

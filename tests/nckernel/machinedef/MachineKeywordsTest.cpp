@@ -490,3 +490,33 @@ TEST_F(MachineFileTest, LaterMacroLineReplacesAllOptionWords) {
             if (word != nullptr) EXPECT_EQ(IsControllerOption(word), 0) << word;
     }
 }
+
+// A DNC pair is stored whole or refused: a pattern cut to the table's 128 characters would replace
+// program text that does not match what the line wrote, a cut replacement would write less.
+TEST_F(MachineFileTest, DncPairLongerThanTheTableIsRefused) {
+    const std::string p128(128, 'A'), p129(129, 'A');
+    const struct {
+        std::string line;
+        long result;
+        size_t findLength, replaceLength;
+    } cases[] = {
+        {"DNCWORD \"" + p128 + "\" \"B\"", 0, 128, 1},
+        {"DNCWORD \"" + p129 + "\" \"B\"", -200, 0, 0},
+        {"DNCWORD \"B\" \"" + p129 + "\"", -200, 0, 0},
+        {"DNCWORD_REGEX \"" + p129 + "\" \"B\"", -200, 0, 0},
+        // The limit counts the unescaped text that the table keeps.
+        {"DNCWORD_REGEX \"" + std::string(127, 'A') + "\\t\" \"B\"", 0, 128, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        const std::string text = MillWith(c.line);
+        ASSERT_EQ(Load(text), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line.substr(0, 20)));
+            continue;
+        }
+        ASSERT_EQ(GetDncWordTable().count, 1);
+        EXPECT_EQ(std::wcslen(GetDncWordTable().entries[0].find), c.findLength);
+        EXPECT_EQ(std::wcslen(GetDncWordTable().entries[0].replace), c.replaceLength);
+    }
+}
