@@ -525,7 +525,8 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         return ApplySpecialKey(n, lineText);
 
     case 3: // DIMENSION
-        if (!atLeast(3) || !Numbers(1, std::min(n - 1, 3), v)) return -200;
+        // A zero increment would read every word written without a point as 0.
+        if (!atLeast(3) || !Numbers(1, std::min(n - 1, 3), v) || v[0] == 0.0) return -200;
         s.leastIncrement = v[0] < 0 ? -v[0] : v[0];
         s.dimension2 = v[1];
         if (n >= 4 && v[2] >= 0.0) s.dimension3 = 2.0 * v[2];

@@ -520,3 +520,36 @@ TEST_F(MachineFileTest, DncPairLongerThanTheTableIsRefused) {
         EXPECT_EQ(std::wcslen(GetDncWordTable().entries[0].replace), c.replaceLength);
     }
 }
+
+// The least input increment scales every word written without a point: a zero one would put every
+// such word at 0, so it is refused like any number out of range.
+TEST_F(MachineFileTest, DimensionLineNeedsAnIncrementAboveZero) {
+    const struct {
+        const char* line;
+        long result;
+        double increment, second, third;
+    } cases[] = {
+        {"DIMENSION 0.0001 1.0", 0, 0.0001, 1.0, 0.1},
+        {"DIMENSION -0.01 2 0.05", 0, 0.01, 2.0, 0.1},
+        {"DIMENSION 0.001 1 -1", 0, 0.001, 1.0, 0.1},
+        {"DIMENSION 0 1.0", -200, 0, 0, 0},
+        {"DIMENSION -0 1.0", -200, 0, 0, 0},
+        {"DIMENSION 0.001", -200, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // In place of the sample's own DIMENSION line.
+        std::string text = Mill();
+        const size_t at = text.find("\nDIMENSION");
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, c.line);
+        ASSERT_EQ(Load(text), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line));
+            continue;
+        }
+        const NcMachineSettings& s = GetNcMachineSettings();
+        EXPECT_EQ(s.leastIncrement, c.increment);
+        EXPECT_EQ(s.dimension2, c.second);
+        EXPECT_NEAR(s.dimension3, c.third, 1e-15);
+    }
+}
