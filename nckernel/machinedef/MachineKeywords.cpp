@@ -738,7 +738,8 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         return 0;
     case 1405: // CUTTER_OFFSET_COUNT
         if (!atLeast(2) || !ReadMachineInteger(It(1), iv)) return -200;
-        if (iv >= 1000) {
+        // The wear entries follow the count's geometry entries: no count below 1 places them.
+        if (iv >= 1000 || iv < 1) {
             s.cutterOffsetCount = 200;
             return -200;
         }

@@ -553,3 +553,30 @@ TEST_F(MachineFileTest, DimensionLineNeedsAnIncrementAboveZero) {
         EXPECT_NEAR(s.dimension3, c.third, 1e-15);
     }
 }
+
+// The offset count places the wear entries after the geometry ones: a count of 0 or less would read
+// an offset's own geometry, or another offset's, as its wear. Such a count fails like one of 1000 or
+// more and leaves the default.
+TEST_F(MachineFileTest, CutterOffsetCountMustFitTheTable) {
+    const struct {
+        const char* line;
+        long result;
+        int32_t count;
+    } cases[] = {
+        {"CUTTER_OFFSET_COUNT 400", 0, 400},
+        {"CUTTER_OFFSET_COUNT 1", 0, 1},
+        {"CUTTER_OFFSET_COUNT 999", 0, 999},
+        {"CUTTER_OFFSET_COUNT 1000", -200, 200},
+        {"CUTTER_OFFSET_COUNT 0", -200, 200},
+        {"CUTTER_OFFSET_COUNT -5", -200, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = MillWith("CUTTER_OFFSET_COUNT 300\n" + std::string(c.line));
+        EXPECT_EQ(Load(text), c.result);
+        EXPECT_EQ(GetNcMachineSettings().cutterOffsetCount, c.count);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line));
+        }
+    }
+}
