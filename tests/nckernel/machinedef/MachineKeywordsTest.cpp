@@ -580,3 +580,25 @@ TEST_F(MachineFileTest, CutterOffsetCountMustFitTheTable) {
         }
     }
 }
+
+// The program-number letters name the programs (O100): each line adds the first character of its
+// word once, at most four letters, and an empty word adds none.
+TEST_F(MachineFileTest, ProgramNumberLinesAddTheirLetters) {
+    const struct {
+        const char* lines;
+        const wchar_t* letters;
+    } cases[] = {
+        {"", L"O"},
+        {"PROGRAM_NUMBER :", L"O:"},
+        {"PROGRAM_NUMBER O", L"O"},
+        {"PROGRAM_NUMBER P\nPROGRAM_NUMBER Q\nPROGRAM_NUMBER R\nPROGRAM_NUMBER S", L"OPQR"},
+        {"PROGRAM_NUMBER \"\"", L"O"},
+        {"PROGRAM_NUMBER \"\"\nPROGRAM_NUMBER :", L"O:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Load(MillWith(c.lines)), 0);
+        EXPECT_EQ(GetNcMachineSettings().programNumberLetters, c.letters);
+        EXPECT_EQ(GetNcProgramNaming().pnumAddress, c.letters);
+    }
+}
