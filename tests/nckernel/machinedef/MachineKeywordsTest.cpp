@@ -602,3 +602,18 @@ TEST_F(MachineFileTest, ProgramNumberLinesAddTheirLetters) {
         EXPECT_EQ(GetNcProgramNaming().pnumAddress, c.letters);
     }
 }
+
+// An axis line names its axis by the letter word: one without a letter defines no axis, so it fails
+// with its line rather than counting an axis that has no letter.
+TEST_F(MachineFileTest, AxisLineWithoutALetterFails) {
+    const char* lines[] = {"A_AXIS \"\" 4", "ADD_AXIS_1 \"\" 4 X_AXIS", "WORK_CATCH_AXIS \"\" 5 NO_RELATION",
+                           "VMACT_AXIS \"\" 6"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string text = MillWith(line);
+        EXPECT_EQ(Load(text), -200);
+        EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, line));
+    }
+    ASSERT_EQ(Load(MillWith("A_AXIS A 4\nVMACT_AXIS Q 5")), 0);
+    EXPECT_EQ(GetNcMachineAxes().axisCount, 5);
+}
