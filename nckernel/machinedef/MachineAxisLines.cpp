@@ -108,6 +108,11 @@ long AxisNumber(int max, int& number) {
     return 0;
 }
 
+// The letter word names the axis: an empty one would count an axis that stays undefined.
+bool HasLetter() {
+    return It(1)[0] != 0;
+}
+
 // One axis line of either pass into the table. record false: only check and note the form.
 long AxisLine(int n, int row, NcAxisRecord* table, NcAxisForm& form, bool secondPass) {
     const int32_t code = NcCommandTable[row].code;
@@ -117,7 +122,7 @@ long AxisLine(int n, int row, NcAxisRecord* table, NcAxisForm& form, bool second
             if (form == NcAxisForm::Unnumbered) return -1002;
             form = NcAxisForm::Numbered;
             int number = 0;
-            if (AxisNumber(kNcAxisCount, number) < 0) return -200;
+            if (AxisNumber(kNcAxisCount, number) < 0 || !HasLetter()) return -200;
             NcAxisRecord& axis = table[number - 1];
             if (axis.letter != 0) return 1;
             axis = NcAxisRecord{};
@@ -146,7 +151,7 @@ long AxisLine(int n, int row, NcAxisRecord* table, NcAxisForm& form, bool second
         if (form == NcAxisForm::Unnumbered) return -1002;
         form = NcAxisForm::Numbered;
         int number = 0;
-        if (AxisNumber(kNcAddedAxisCount, number) < 0) return -200;
+        if (AxisNumber(kNcAddedAxisCount, number) < 0 || !HasLetter()) return -200;
         NcAxisRecord& axis = table[number - 1];
         if (axis.letter != 0) return 1;
         axis = NcAxisRecord{};
@@ -314,7 +319,7 @@ long ApplyAxisLineSetting(int n, int row) {
         if (m.form == NcAxisForm::Unnumbered) return -1002;
         m.form = NcAxisForm::Numbered;
         int axisNumber = 0;
-        if (AxisNumber(kNcAxisCount, axisNumber) < 0) return -200;
+        if (AxisNumber(kNcAxisCount, axisNumber) < 0 || !HasLetter()) return -200;
         NcAxisRecord& axis = m.axes[axisNumber - 1];
         if (axis.letter == 0) {
             ++m.axisCount;

@@ -464,7 +464,8 @@ long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines) {
         n = MachineItemCount();
         const int32_t code = NcCommandTable[row].code;
         const wchar_t* item1 = MachineItem(1);
-        if (code == 6010 && s.programNumberLetters.size() < 4 &&
+        // An empty word has no letter: a NUL among the letters would cut the program names short.
+        if (code == 6010 && item1[0] != 0 && s.programNumberLetters.size() < 4 &&
             s.programNumberLetters.find(item1[0]) == std::wstring::npos) {
             s.programNumberLetters += item1[0];
             // The program names (current program, messages, call stack) are formed with the same

@@ -97,6 +97,9 @@ long ApplyDncWordLine(const wchar_t* line, bool regex) {
             part = UnescapeText(part);
         if (!IsValidReplacePattern(parts[0])) return -200;
     }
+    // Stored whole or not at all: a cut pattern would match other text than the line wrote.
+    for (const std::wstring& part : parts)
+        if (part.size() > static_cast<size_t>(kDncWordTextMax)) return -200;
     return AddDncWord(parts[0], parts[1], regex);
 }
 
@@ -124,6 +127,9 @@ long ApplyMacroLine(int n) {
     const int row = FindControllerRow(It(1));
     if (row < 0) return -200;
     std::vector<std::wstring> options;
+    // The line's own words are the options: none of an earlier MACRO line stays behind.
+    for (std::wstring& o : s.controllerOptions)
+        o.clear();
     for (int i = 2; i < n && i <= 4; ++i) {
         s.controllerOptions[i - 2] = Cut(It(i), 127);
         options.push_back(s.controllerOptions[i - 2]);
@@ -519,7 +525,8 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         return ApplySpecialKey(n, lineText);
 
     case 3: // DIMENSION
-        if (!atLeast(3) || !Numbers(1, std::min(n - 1, 3), v)) return -200;
+        // A zero increment would read every word written without a point as 0.
+        if (!atLeast(3) || !Numbers(1, std::min(n - 1, 3), v) || v[0] == 0.0) return -200;
         s.leastIncrement = v[0] < 0 ? -v[0] : v[0];
         s.dimension2 = v[1];
         if (n >= 4 && v[2] >= 0.0) s.dimension3 = 2.0 * v[2];
@@ -731,7 +738,8 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         return 0;
     case 1405: // CUTTER_OFFSET_COUNT
         if (!atLeast(2) || !ReadMachineInteger(It(1), iv)) return -200;
-        if (iv >= 1000) {
+        // The wear entries follow the count's geometry entries: no count below 1 places them.
+        if (iv >= 1000 || iv < 1) {
             s.cutterOffsetCount = 200;
             return -200;
         }

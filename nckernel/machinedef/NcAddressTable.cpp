@@ -233,9 +233,11 @@ long ApplyModalGroupLine(bool mLetter, int itemCount, const wchar_t* const* item
     NcModalGroup& g = mLetter ? t.mGroups[number] : t.gGroups[number];
     // The group has room for every word of the line, or none is stored.
     if (itemCount > 2 && g.wordCount + (itemCount - 2) > kNcModalWordsMax) return -1005;
+    // Only the group's first word is its default: a line that continues the group adds words only.
+    const bool firstWords = g.wordCount == 0;
     for (int i = 2; i < itemCount; ++i)
         CopyCut(g.words[g.wordCount++], items[i], kNcModalWordLength);
-    if (!mLetter && itemCount > 2) {
+    if (!mLetter && itemCount > 2 && firstWords) {
         const size_t room =
             kNcInitialModalTextMax - std::min<size_t>(t.initialModalText.size(), kNcInitialModalTextMax);
         t.initialModalText.append(items[2], std::min<size_t>(std::wcslen(items[2]), room));

@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <string>
@@ -123,6 +124,37 @@ TEST_F(MachineFileTest, ResetRestoresTheDistanceModeBeforeTheInitialModalBlock) 
             EXPECT_EQ(GetCoordinateState().IncrementalMode, c.expected) << "before " << before;
             EXPECT_EQ(GetCoordinateState().LookaheadIncrementalMode, 0) << "before " << before;
         }
+    }
+    GetCoordinateState().IncrementalMode = 0;
+    GetCoordinateState().LookaheadIncrementalMode = 0;
+}
+
+// A group declared over several lines keeps the first word of its first line as its default: the
+// words of a continuation line are further words of the group, not defaults run at the reset.
+TEST_F(MachineFileTest, GroupContinuedOnASecondLineKeepsItsFirstDefault) {
+    const struct {
+        const char* group;
+        int incremental;
+        const wchar_t* modalText;
+    } cases[] = {
+        {"MODAL_GROUP 3 G90 G91", 0, L"G00G17G90G94G40G49G80G98G67G54\n"},
+        {"MODAL_GROUP 3 G90\nMODAL_GROUP 3 G91", 0, L"G00G17G90G94G40G49G80G98G67G54\n"},
+        {"MODAL_GROUP 3 G91\nMODAL_GROUP 3 G90", 1, L"G00G17G91G94G40G49G80G98G67G54\n"},
+        // A line with the number only declares nothing and leaves the next line the first.
+        {"MODAL_GROUP 3\nMODAL_GROUP 3 G91 G90", 1, L"G00G17G91G94G40G49G80G98G67G54\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        std::string text = Mill();
+        const size_t at = text.find("MODAL_GROUP 3");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, c.group);
+        ASSERT_EQ(Load(text), 0);
+        EXPECT_EQ(GetNcAddressTable().initialModalText, c.modalText);
+        EXPECT_EQ(GetNcAddressTable().gGroups[3].wordCount, 2);
+        GetCoordinateState().IncrementalMode = 0;
+        ResetInterpreterState();
+        EXPECT_EQ(GetCoordinateState().IncrementalMode, c.incremental);
     }
     GetCoordinateState().IncrementalMode = 0;
     GetCoordinateState().LookaheadIncrementalMode = 0;

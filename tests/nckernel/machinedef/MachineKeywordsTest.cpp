@@ -1,6 +1,7 @@
 #include "MachineFileTestSupport.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -459,4 +460,160 @@ TEST_F(MachineFileTest, GBandCallsOneProgramPerNumber) {
         EXPECT_EQ(calls.front().program, c.firstProgram);
         EXPECT_EQ(calls.back().program, c.lastProgram);
     }
+}
+
+// A second MACRO line selects the controller again with its own option words only: words of the
+// earlier line that it does not repeat no longer count as options.
+TEST_F(MachineFileTest, LaterMacroLineReplacesAllOptionWords) {
+    const struct {
+        const char* lines;
+        const wchar_t* description;
+        const wchar_t* on[2];
+        const wchar_t* off[2];
+    } cases[] = {
+        {"MACRO FANUC_16M MEMORY_B M98N\nMACRO FANUC_16M MEMORY_A", L"FANUC_16M/MEMORY_A", {L"MEMORY_A", nullptr},
+         {L"MEMORY_B", L"M98N"}},
+        {"MACRO FANUC_16M MEMORY_B\nMACRO FANUC_16M", L"FANUC_16M", {nullptr, nullptr}, {L"MEMORY_B", nullptr}},
+        {"MACRO FANUC_16M MEMORY_B M98N", L"FANUC_16M/MEMORY_B/M98N", {L"MEMORY_B", L"M98N"}, {nullptr, nullptr}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        // In place of the sample's own MACRO line.
+        std::string text = Mill();
+        const size_t at = text.find("\nMACRO");
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, c.lines);
+        ASSERT_EQ(Load(text), 0);
+        EXPECT_EQ(GetNcMachineSettings().controllerDescription, c.description);
+        for (const wchar_t* word : c.on)
+            if (word != nullptr) EXPECT_EQ(IsControllerOption(word), 1) << word;
+        for (const wchar_t* word : c.off)
+            if (word != nullptr) EXPECT_EQ(IsControllerOption(word), 0) << word;
+    }
+}
+
+// A DNC pair is stored whole or refused: a pattern cut to the table's 128 characters would replace
+// program text that does not match what the line wrote, a cut replacement would write less.
+TEST_F(MachineFileTest, DncPairLongerThanTheTableIsRefused) {
+    const std::string p128(128, 'A'), p129(129, 'A');
+    const struct {
+        std::string line;
+        long result;
+        size_t findLength, replaceLength;
+    } cases[] = {
+        {"DNCWORD \"" + p128 + "\" \"B\"", 0, 128, 1},
+        {"DNCWORD \"" + p129 + "\" \"B\"", -200, 0, 0},
+        {"DNCWORD \"B\" \"" + p129 + "\"", -200, 0, 0},
+        {"DNCWORD_REGEX \"" + p129 + "\" \"B\"", -200, 0, 0},
+        // The limit counts the unescaped text that the table keeps.
+        {"DNCWORD_REGEX \"" + std::string(127, 'A') + "\\t\" \"B\"", 0, 128, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        const std::string text = MillWith(c.line);
+        ASSERT_EQ(Load(text), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line.substr(0, 20)));
+            continue;
+        }
+        ASSERT_EQ(GetDncWordTable().count, 1);
+        EXPECT_EQ(std::wcslen(GetDncWordTable().entries[0].find), c.findLength);
+        EXPECT_EQ(std::wcslen(GetDncWordTable().entries[0].replace), c.replaceLength);
+    }
+}
+
+// The least input increment scales every word written without a point: a zero one would put every
+// such word at 0, so it is refused like any number out of range.
+TEST_F(MachineFileTest, DimensionLineNeedsAnIncrementAboveZero) {
+    const struct {
+        const char* line;
+        long result;
+        double increment, second, third;
+    } cases[] = {
+        {"DIMENSION 0.0001 1.0", 0, 0.0001, 1.0, 0.1},
+        {"DIMENSION -0.01 2 0.05", 0, 0.01, 2.0, 0.1},
+        {"DIMENSION 0.001 1 -1", 0, 0.001, 1.0, 0.1},
+        {"DIMENSION 0 1.0", -200, 0, 0, 0},
+        {"DIMENSION -0 1.0", -200, 0, 0, 0},
+        {"DIMENSION 0.001", -200, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // In place of the sample's own DIMENSION line.
+        std::string text = Mill();
+        const size_t at = text.find("\nDIMENSION");
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, c.line);
+        ASSERT_EQ(Load(text), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line));
+            continue;
+        }
+        const NcMachineSettings& s = GetNcMachineSettings();
+        EXPECT_EQ(s.leastIncrement, c.increment);
+        EXPECT_EQ(s.dimension2, c.second);
+        EXPECT_NEAR(s.dimension3, c.third, 1e-15);
+    }
+}
+
+// The offset count places the wear entries after the geometry ones: a count of 0 or less would read
+// an offset's own geometry, or another offset's, as its wear. Such a count fails like one of 1000 or
+// more and leaves the default.
+TEST_F(MachineFileTest, CutterOffsetCountMustFitTheTable) {
+    const struct {
+        const char* line;
+        long result;
+        int32_t count;
+    } cases[] = {
+        {"CUTTER_OFFSET_COUNT 400", 0, 400},
+        {"CUTTER_OFFSET_COUNT 1", 0, 1},
+        {"CUTTER_OFFSET_COUNT 999", 0, 999},
+        {"CUTTER_OFFSET_COUNT 1000", -200, 200},
+        {"CUTTER_OFFSET_COUNT 0", -200, 200},
+        {"CUTTER_OFFSET_COUNT -5", -200, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = MillWith("CUTTER_OFFSET_COUNT 300\n" + std::string(c.line));
+        EXPECT_EQ(Load(text), c.result);
+        EXPECT_EQ(GetNcMachineSettings().cutterOffsetCount, c.count);
+        if (c.result != 0) {
+            EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, c.line));
+        }
+    }
+}
+
+// The program-number letters name the programs (O100): each line adds the first character of its
+// word once, at most four letters, and an empty word adds none.
+TEST_F(MachineFileTest, ProgramNumberLinesAddTheirLetters) {
+    const struct {
+        const char* lines;
+        const wchar_t* letters;
+    } cases[] = {
+        {"", L"O"},
+        {"PROGRAM_NUMBER :", L"O:"},
+        {"PROGRAM_NUMBER O", L"O"},
+        {"PROGRAM_NUMBER P\nPROGRAM_NUMBER Q\nPROGRAM_NUMBER R\nPROGRAM_NUMBER S", L"OPQR"},
+        {"PROGRAM_NUMBER \"\"", L"O"},
+        {"PROGRAM_NUMBER \"\"\nPROGRAM_NUMBER :", L"O:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Load(MillWith(c.lines)), 0);
+        EXPECT_EQ(GetNcMachineSettings().programNumberLetters, c.letters);
+        EXPECT_EQ(GetNcProgramNaming().pnumAddress, c.letters);
+    }
+}
+
+// An axis line names its axis by the letter word: one without a letter defines no axis, so it fails
+// with its line rather than counting an axis that has no letter.
+TEST_F(MachineFileTest, AxisLineWithoutALetterFails) {
+    const char* lines[] = {"A_AXIS \"\" 4", "ADD_AXIS_1 \"\" 4 X_AXIS", "WORK_CATCH_AXIS \"\" 5 NO_RELATION",
+                           "VMACT_AXIS \"\" 6"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string text = MillWith(line);
+        EXPECT_EQ(Load(text), -200);
+        EXPECT_EQ(GetNcMachineFileReader().lineCounter, LineOf(text, line));
+    }
+    ASSERT_EQ(Load(MillWith("A_AXIS A 4\nVMACT_AXIS Q 5")), 0);
+    EXPECT_EQ(GetNcMachineAxes().axisCount, 5);
 }
