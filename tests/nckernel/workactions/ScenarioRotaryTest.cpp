@@ -5,6 +5,7 @@
 #include "cutsolid/slgeometry.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -138,17 +139,21 @@ TEST_F(ScenarioATableTest, IndexedSlotAndMachinePositionFollowTheTableTurn) {
     EXPECT_EQ(PostedAlarmCodes(), std::vector<int32_t>{});
 }
 
-// DISABLED: the side of the box the cut lies on. The machine puts the tool's tip of the slot at
-// (x, 0, -5) turned about the pivot: (x, 15, -20), the tool standing up from there along the
-// machine's Z. In the table's frame the machine's Z is the inverse rows applied to (0, 0, 1):
-// (0, -1, 0), so the material the tool takes lies on the -Y side, Y-20-0, its centre Y-10. The cut
-// turns the tool axis by the forward rows to +Y instead and removes Y0-20, centre Y+10: material
-// that the chain puts at machine Z-40 to -20, under the tool's tip. The tables' routines hand the
-// table rotation itself, not its inverse, to the head orientation the cut reads.
-TEST_F(ScenarioATableTest, DISABLED_IndexedSlotLiesOnTheSideTheSpindleFaces) {
+// DISABLED: the cut and the machine position disagree on the side of the box the slot lies on.
+// The chain puts the slot's tip, at the end of its feed (35, 0, -5), and the removed material's
+// centre (20, 10, -4.9) through the same table turn: (35, 15, -20) and (20, 15.1, -30), so the
+// material a spindle along the machine's Z took would lie 10 under the tool's tip. The tool axis
+// the cut turns by the forward rows, (0, 1, 0), is the inverse of what the chain's table turn
+// makes of the machine's Z, (0, -1, 0) (the table-vector request carries directions the other way
+// from the chain as well): one of the two turns the wrong way, and the test holds whichever is
+// made to agree.
+TEST_F(ScenarioATableTest, DISABLED_CutLiesAboveTheToolTipTheMachineReports) {
     const Cut cut = RunSlot();
     ASSERT_NE(GetStockSlot(0), nullptr);
-    EXPECT_NEAR(cut.centre[1], -10, GetStockSlot(0)->bass->dTileSize);
+    double tip[3], centre[3];
+    ProgramToMachinePosition(35, 0, -5, tip, nullptr, nullptr);
+    ProgramToMachinePosition(cut.centre[0], cut.centre[1], cut.centre[2], centre, nullptr, nullptr);
+    EXPECT_GT(centre[2], tip[2]) << "the material's centre on the machine at Y" << centre[1];
 }
 
 // A B head over a C table under a working plane tilted by G68.2 and turned onto the tool by G53.1.
