@@ -6,9 +6,12 @@
 #include "nckernel/GuiWork.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/kinematics/Kinematics.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxlholelist.h"
@@ -216,6 +219,79 @@ TEST_F(ScenarioRotaryTest, TiltedPlaneHoleRunsAlongThePlanesNormal) {
     EXPECT_TRUE(GetHoleListEntry(1, kHoleSelectAll, nullptr, &second) != 0 || second == nullptr);
     ExpectPoint({MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]}, {50, 49, root3});
     EXPECT_EQ(PostedAlarmCodes(), std::vector<int32_t>{}) << "the normal was reachable";
+}
+
+namespace {
+
+KinematicRoutine g_machineRoutine = nullptr;
+struct SubStep {
+    Vec3 angles;
+    Vec3 tip;    // where the cut's previous segment left the tool
+    Vec3 length; // the tool length vector as the kinematics turned it
+};
+std::vector<SubStep> g_subSteps;
+
+// Forwards to the machine's routine; each axis setting notes the angles and the tool as the last
+// sub-step left it.
+double* RecordingRoutine(double* out, int request, double* a, double* b, double* c, double* d) {
+    if (request == KREQ_SET_AXES) {
+        const ChannelState& k = CurrentChannelState();
+        g_subSteps.push_back({{a ? *a : 0.0, b ? *b : 0.0, c ? *c : 0.0},
+                              {k.toolPosition[0], k.toolPosition[1], k.toolPosition[2]},
+                              {k.toolLengthVector[0], k.toolLengthVector[1], k.toolLengthVector[2]}});
+    }
+    return g_machineRoutine(out, request, a, b, c, d);
+}
+
+} // namespace
+
+// G43.4 on the B head over a C table with H1 100: the program gives the tool's tip, the length
+// goes through the head. G43.4 H1 Z50 stands the tip at Z50, the spindle 100 above it. The move to
+// X20 with B turning to 30 plays in sub-steps, each setting B to a share f = B / 30 of the turn:
+// the tip stays on the line at (20 f, 0, 50), and the length vector leans with the head, B +30
+// leaning the tool to +X: 100 (sin B, 0, cos B). At the end the spindle stands at
+// (20 + 50, 0, 50 + 50 sqrt 3).
+TEST_F(ScenarioRotaryTest, ToolCentrePointKeepsTheTipOnTheLineWhileTheHeadTurns) {
+    std::string text = RotaryMill("B_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\n",
+                                  "MULTIAXIS SPN_BonC\nLENGTH_COMP5_ON G43.4\n");
+    text.replace(text.find("B5.4F"), 5, "B5.4C5.4F");
+    LoadMachine(text);
+    ASSERT_TRUE(SetLengthOffset(1, false, 100.0));
+    LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 Z50.\nG43.4 H1 Z50.\nG01 X20. B30. F500\nM30\n");
+    ClearMessageList(0);
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    g_machineRoutine = GetKinematicRoutine(CurrentRoutineIndex());
+    ASSERT_NE(g_machineRoutine, nullptr);
+    SetKinematicRoutine(CurrentRoutineIndex(), RecordingRoutine);
+    g_subSteps.clear();
+    contexec();
+    SetKinematicRoutine(CurrentRoutineIndex(), g_machineRoutine);
+    const ChannelState& k = CurrentChannelState();
+    g_subSteps.push_back({{0, 0, 0}, {k.toolPosition[0], k.toolPosition[1], k.toolPosition[2]},
+                          {k.toolLengthVector[0], k.toolLengthVector[1], k.toolLengthVector[2]}});
+
+    // Each entry holds the tool as the sub-step of the entry before it left it.
+    ASSERT_GE(g_subSteps.size(), 3u) << "the turn played in sub-steps";
+    ExpectPoint(g_subSteps[0].tip, {0, 0, 50});
+    ExpectPoint(g_subSteps[0].length, {0, 0, 100});
+    double last = 0;
+    for (size_t j = 1; j < g_subSteps.size(); ++j) {
+        SCOPED_TRACE(j);
+        const Vec3& set = g_subSteps[j - 1].angles;
+        EXPECT_NEAR(set[0], 0, 1e-9);
+        EXPECT_NEAR(set[2], 0, 1e-9);
+        EXPECT_GT(set[1], last) << "B turns on";
+        last = set[1];
+        const double f = set[1] / 30;
+        const double b = set[1] * kPi / 180;
+        ExpectPoint(g_subSteps[j].tip, {20 * f, 0, 50});
+        ExpectPoint(g_subSteps[j].length, {100 * std::sin(b), 0, 100 * std::cos(b)});
+    }
+    EXPECT_NEAR(last, 30, 1e-9);
+    ExpectPoint({MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]}, {70, 0, 50 + 50 * std::sqrt(3.0)});
+    EXPECT_EQ(PostedAlarmCodes(), std::vector<int32_t>{});
 }
 
 } // namespace scenariorotary
