@@ -147,9 +147,8 @@ TEST_F(ScenarioATableTest, IndexedSlotAndMachinePositionFollowTheTableTurn) {
 // centre (20, 10, -4.9) through the same table turn: (35, 15, -20) and (20, 15.1, -30), so the
 // material a spindle along the machine's Z took would lie 10 under the tool's tip. The tool axis
 // the cut turns by the forward rows, (0, 1, 0), is the inverse of what the chain's table turn
-// makes of the machine's Z, (0, -1, 0) (the table-vector request carries directions the other way
-// from the chain as well): one of the two turns the wrong way, and the test holds whichever is
-// made to agree.
+// makes of the machine's Z, (0, -1, 0): one of the two turns the wrong way, and the test holds
+// whichever is made to agree.
 TEST_F(ScenarioATableTest, DISABLED_CutLiesAboveTheToolTipTheMachineReports) {
     const Cut cut = RunSlot();
     ASSERT_NE(GetStockSlot(0), nullptr);
