@@ -52,6 +52,9 @@ protected:
             EXPECT_NEAR(got[i], want[i], 1e-9) << "component " << i;
     }
 
+    // The hole of the tilted-plane program below, in the box's frame.
+    void ExpectHole(const Cut& cut);
+
     // The machine written from `text` loaded afresh in the dexel edition that keeps rotary axes (the
     // fixture's refuses their words), with the end mill T1 and the drill T10.
     void LoadMachine(const std::string& text) {
@@ -158,7 +161,64 @@ TEST_F(ScenarioATableTest, DISABLED_CutLiesAboveTheToolTipTheMachineReports) {
     EXPECT_GT(centre[2], tip[2]) << "the material's centre on the machine at Y" << centre[1];
 }
 
-// A B head over a C table under a working plane tilted by G68.2 and turned onto the tool by G53.1.
+// A working plane tilted by G68.2 and turned onto the tool by G53.1, with a hole drilled normal to
+// it: on a B head over a C table the head leans the tool onto the plane's normal; on a C table on
+// an A table the A table tilts the normal back onto the fixed tool's Z by -30 (C stays), and the
+// hole in the box is the head's (worked out at its check below).
+class ScenarioTiltedHoleTest : public ScenarioRotaryTest {
+protected:
+    // The machine of the type with its two rotary axes and the tilted-plane commands, then the
+    // program on the 100 x 100 x 20 box over X0-100 Y0-100 Z-20-0.
+    Cut RunHole(const std::string& axes, const std::string& type) {
+        std::string text = RotaryMill(axes, "MULTIAXIS " + type + "\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\n"
+                                                              "ROTTOOL_FEATURE G53.1\n");
+        text.replace(text.find("B5.4F"), 5, "B5.4C5.4F");
+        LoadMachine(text);
+        ResetKernelHoleList();
+        return RunOnBox({100, 100, 20}, {0, 0, -20},
+                        "O0001\nG90 G54 G17 G40 G80\nT10 M06\nS1500 M03\nG00 Z50.\n"
+                        "G68.2 X50. Y50. Z0 I0 J30. K0\nG53.1\nG00 X0 Y0 Z20.\n"
+                        "G99 G81 X0 Y0 Z-10. R2. F100\nG80\nM30\n");
+    }
+};
+
+TEST_F(ScenarioTiltedHoleTest, HoleRunsAlongThePlanesNormal) {
+    const double root3 = std::sqrt(3.0);
+    const struct {
+        const char* type;
+        const char* axes;
+        Vec3 angles; // A, B, C the tilt turned to
+        bool head;   // the work stays put: the machine position is the tip's
+    } cases[] = {
+        {"SPN_BonC", "B_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\n", {0, -30, -90}, true},
+        {"TABLE_ConA", "A_AXIS    A 4 +GA\nC_AXIS    C 6 +GC\n", {-30, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Cut cut = RunHole(c.axes, c.type);
+        ExpectHole(cut);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[i], c.angles[i], 1e-9) << "axis " << i;
+        if (c.head) ExpectPoint({MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]}, {50, 49, root3});
+    }
+}
+
+// DISABLED: on the table machine the machine positions leave the table's turn out. The drill stands
+// along the machine's Z while the A table holds the plane's normal under it, so the feed from R2 to
+// Z-10 of the plane moves Z alone, 12 down. The chain reports the plane's points as they lie in the
+// box instead: (50, 49, sqrt 3) and (50, 55, -5 sqrt 3), a feed that moves Y by 6 with the drill in
+// the hole. (Turned by the rows of +30 about X, as the table's vector request carries the normal
+// onto Z, they would be (50, 43.30, -23) and (50, 43.30, -35).)
+TEST_F(ScenarioTiltedHoleTest, DISABLED_TableMachineFeedsTheDrillAlongItsZ) {
+    RunHole("A_AXIS    A 4 +GA\nC_AXIS    C 6 +GC\n", "TABLE_ConA");
+    double start[3], end[3];
+    ProgramToMachinePosition(0, 0, 2, start, nullptr, nullptr);
+    ProgramToMachinePosition(0, 0, -10, end, nullptr, nullptr);
+    EXPECT_NEAR(end[0], start[0], 1e-9);
+    EXPECT_NEAR(end[1], start[1], 1e-9);
+    EXPECT_NEAR(end[2], start[2] - 12, 1e-9);
+}
+
 // The Euler angles (0, 30, 0) tilt the plane 30 degrees about X: its Z axis is (0, -sin 30, cos 30).
 // B +30 leans the tool to +X and C turns it clockwise seen from above, so the head reaches that
 // normal by B +30 with C +90 or B -30 with C -90, as far from zero; the nearer rule keeps the
@@ -173,22 +233,10 @@ TEST_F(ScenarioATableTest, DISABLED_CutLiesAboveTheToolTipTheMachineReports) {
 // s = -u tan 30 and the hole also takes the wedge between s 0 and that, which is odd in u: no volume,
 // but it moves the centre by -tan 30 (pi r^4 / 4) / V across and (tan^2 30 / 2) (pi r^4 / 4) / V
 // along the axis, r = 4.
-TEST_F(ScenarioRotaryTest, TiltedPlaneHoleRunsAlongThePlanesNormal) {
-    std::string text = RotaryMill("B_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\n",
-                                  "MULTIAXIS SPN_BonC\nROTATE_ON G68.2 feature\nROTATE_CANCEL G69\n"
-                                  "ROTTOOL_FEATURE G53.1\n");
-    text.replace(text.find("B5.4F"), 5, "B5.4C5.4F");
-    LoadMachine(text);
-    ResetKernelHoleList();
-    const Cut cut = RunOnBox({100, 100, 20}, {0, 0, -20},
-                             "O0001\nG90 G54 G17 G40 G80\nT10 M06\nS1500 M03\nG00 Z50.\n"
-                             "G68.2 X50. Y50. Z0 I0 J30. K0\nG53.1\nG00 X0 Y0 Z20.\n"
-                             "G99 G81 X0 Y0 Z-10. R2. F100\nG80\nM30\n");
+void ScenarioRotaryTest::ExpectHole(const Cut& cut) {
     ASSERT_NE(GetStockSlot(0), nullptr);
     const double pitch = GetStockSlot(0)->bass->dTileSize;
     const double root3 = std::sqrt(3.0);
-    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], -30, 1e-9);
-    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], -90, 1e-9);
 
     const double cylinder = kPi * 16 * (10 - 2.403701);
     const double cone = kPi * 16 * 2.403701 / 3;
@@ -216,7 +264,6 @@ TEST_F(ScenarioRotaryTest, TiltedPlaneHoleRunsAlongThePlanesNormal) {
     ExpectPoint({n.x, n.y, n.z}, {0, -0.5, root3 / 2});
     tagHole* second = nullptr;
     EXPECT_TRUE(GetHoleListEntry(1, kHoleSelectAll, nullptr, &second) != 0 || second == nullptr);
-    ExpectPoint({MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]}, {50, 49, root3});
     EXPECT_EQ(PostedAlarmCodes(), std::vector<int32_t>{}) << "the normal was reachable";
 }
 
