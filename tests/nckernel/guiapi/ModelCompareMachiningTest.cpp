@@ -36,16 +36,6 @@ namespace {
 
 constexpr int32_t kVornEdition = 0x20;
 
-// Messages of a code in the order posted.
-std::vector<const NcMessageNode*> Messages(long code) {
-    std::vector<const NcMessageNode*> found;
-    const NcMessageNode* last = GetLastPostedMessage();
-    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
-            found.push_back(m);
-    return found;
-}
-
 using stockslots::Related;
 
 // A slot of the D10 flat end mill along X at Y50, `depth` below the stock's top, right through the
@@ -202,8 +192,8 @@ TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBan
     EXPECT_EQ(gouge, 1); // 0.7 lies in 0.5 - 2.0
     EXPECT_EQ(uncut, 1); // 1.2 too
 
-    const std::vector<const NcMessageNode*> gouges = Messages(9070);
-    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    const std::vector<const NcMessageNode*> gouges = MessagesOfCode(9070);
+    const std::vector<const NcMessageNode*> uncuts = MessagesOfCode(9071);
     for (const NcMessageNode* m : gouges) {
         EXPECT_EQ(m->msg.hasPosition, 1);
         EXPECT_GE(m->msg.position[0], 0.0);
@@ -221,7 +211,8 @@ TEST_F(ModelCompareMachiningTest, SlotBelowThePartAndAWallLeftGiveTheirDepthsBan
     for (const NcMessageNode* m : gouges)
         EXPECT_EQ(std::wstring(m->msg.word), L"0.5000 - 2.0000");
     // The totals count the cells and name the work.
-    const std::vector<const NcMessageNode*> gougeTotal = Messages(9066), uncutTotal = Messages(9067);
+    const std::vector<const NcMessageNode*> gougeTotal = MessagesOfCode(9066);
+    const std::vector<const NcMessageNode*> uncutTotal = MessagesOfCode(9067);
     ASSERT_EQ(gougeTotal.size(), 1u);
     ASSERT_EQ(uncutTotal.size(), 1u);
     EXPECT_EQ(std::wstring(gougeTotal[0]->msg.text), L"gouge areas 20");
@@ -256,8 +247,8 @@ TEST_F(ModelCompareMachiningTest, PocketCutBelowItsFloorAndShortOfItsWalls) {
     EXPECT_EQ(gouge, 1);
     EXPECT_EQ(uncut, 2);
 
-    const std::vector<const NcMessageNode*> gouges = Messages(9070);
-    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    const std::vector<const NcMessageNode*> gouges = MessagesOfCode(9070);
+    const std::vector<const NcMessageNode*> uncuts = MessagesOfCode(9071);
     EXPECT_EQ(gouges.size(), 16u);
     for (const NcMessageNode* m : gouges) {
         EXPECT_EQ(std::wstring(m->msg.word), L"0.4000 - 2.0000");
@@ -292,12 +283,12 @@ TEST_F(ModelCompareMachiningTest, OneGougeBandAndNoUncutBand) {
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
     EXPECT_EQ(gouge, 0);
     EXPECT_EQ(uncut, -1);
-    EXPECT_EQ(Messages(9070).size(), 20u);
-    for (const NcMessageNode* m : Messages(9070))
+    EXPECT_EQ(MessagesOfCode(9070).size(), 20u);
+    for (const NcMessageNode* m : MessagesOfCode(9070))
         EXPECT_EQ(std::wstring(m->msg.word), L"0.2000 - ");
-    EXPECT_EQ(Messages(9071).size(), 0u);
-    EXPECT_EQ(Messages(9066).size(), 1u);
-    EXPECT_EQ(Messages(9067).size(), 0u);
+    EXPECT_EQ(MessagesOfCode(9071).size(), 0u);
+    EXPECT_EQ(MessagesOfCode(9066).size(), 1u);
+    EXPECT_EQ(MessagesOfCode(9067).size(), 0u);
 }
 
 // The same part in its own frame (origin at its lowest corner) placed at the stock's position or
@@ -318,8 +309,8 @@ TEST_F(ModelCompareMachiningTest, PlacementPutsThePartWhereTheStockIs) {
         CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
         EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
         EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
-        EXPECT_EQ(Messages(9070).size(), 20u);
-        EXPECT_EQ(Messages(9071).size(), 100u);
+        EXPECT_EQ(MessagesOfCode(9070).size(), 20u);
+        EXPECT_EQ(MessagesOfCode(9071).size(), 100u);
     }
 }
 
@@ -354,8 +345,8 @@ TEST_F(ModelCompareMachiningTest, TurnedPartIsComparedAsTurned) {
         CBassModelCompInfo& result = const_cast<CBassModelCompInfo&>(Result());
         EXPECT_NEAR(result.GetGougeMax(), 0.7, 1e-3);
         EXPECT_NEAR(result.GetUncutMax(), 1.2, Pitch() / 1024 + 1e-6);
-        EXPECT_EQ(Messages(9070).size(), 20u);
-        EXPECT_EQ(Messages(9071).size(), 100u);
+        EXPECT_EQ(MessagesOfCode(9070).size(), 20u);
+        EXPECT_EQ(MessagesOfCode(9071).size(), 100u);
     }
 }
 
@@ -382,10 +373,10 @@ TEST_F(ModelCompareMachiningTest, AreaBoxLimitsWhatIsComparedAndReported) {
         EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
         EXPECT_EQ(gouge, 1);
         EXPECT_EQ(uncut, c.uncutBand);
-        EXPECT_EQ(Messages(9070).size(), c.gougeCells);
-        EXPECT_EQ(Messages(9071).size(), c.uncutCells);
+        EXPECT_EQ(MessagesOfCode(9070).size(), c.gougeCells);
+        EXPECT_EQ(MessagesOfCode(9071).size(), c.uncutCells);
         for (long code : {9070L, 9071L})
-            for (const NcMessageNode* m : Messages(code))
+            for (const NcMessageNode* m : MessagesOfCode(code))
                 for (int k = 0; k < 3; ++k) {
                     const double at = m->msg.position[k];
                     EXPECT_GE(at, (&c.lo.x)[k] - 1e-6) << k;
@@ -409,22 +400,22 @@ TEST_F(ModelCompareMachiningTest, NothingToCompareFailsWithItsMessage) {
     Machine(SlotProgram("0.7"));
     // No design model.
     EXPECT_EQ(guiDoModelComp(), -1);
-    EXPECT_EQ(Messages(-1404).size(), 1u);
+    EXPECT_EQ(MessagesOfCode(-1404).size(), 1u);
     EXPECT_EQ(Related(-1404), -3115);
     EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
     // A target slot without a stock.
     ASSERT_EQ(SetDesign(BoxStl("part.stl", {0, 0, -50}, {98.8, 100, 50})), 0);
     guiSetTargetIDModelComp(3);
     EXPECT_EQ(guiDoModelComp(), -1);
-    EXPECT_EQ(Messages(-1404).size(), 2u);
+    EXPECT_EQ(MessagesOfCode(-1404).size(), 2u);
     EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
     // A stock with no material left.
     guiSetTargetIDModelComp(0);
     slClearBass(GetStockSlot(0)->bass);
     EXPECT_EQ(guiDoModelComp(), -1);
-    EXPECT_EQ(Messages(-1404).size(), 3u);
+    EXPECT_EQ(MessagesOfCode(-1404).size(), 3u);
     EXPECT_EQ(guiGetResultModelComp(nullptr, nullptr), 0);
-    EXPECT_EQ(Messages(9066).size(), 0u);
+    EXPECT_EQ(MessagesOfCode(9066).size(), 0u);
 }
 
 // A part placed wholly beside the stock in +X: all the stock is material the part does not have,
@@ -437,9 +428,9 @@ TEST_F(ModelCompareMachiningTest, PartBesideTheStockLeavesItAllUncut) {
     EXPECT_EQ(gouge, -1);
     EXPECT_EQ(uncut, 2);
     EXPECT_DOUBLE_EQ(const_cast<CBassModelCompInfo&>(Result()).GetUncutMax(), 2.0);
-    EXPECT_EQ(Messages(9070).size(), 0u);
-    EXPECT_GT(Messages(9071).size(), 0u);
-    for (const NcMessageNode* m : Messages(9071)) {
+    EXPECT_EQ(MessagesOfCode(9070).size(), 0u);
+    EXPECT_GT(MessagesOfCode(9071).size(), 0u);
+    for (const NcMessageNode* m : MessagesOfCode(9071)) {
         EXPECT_EQ(std::wstring(m->msg.word), L"2.0000 - ");
         EXPECT_LE(m->msg.position[0], 100.0 + 1e-6);
     }
@@ -475,7 +466,7 @@ TEST_F(ModelCompareMachiningTest, TurnedStockIsComparedWhereItStands) {
     EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
     EXPECT_EQ(gouge, -1);
     EXPECT_EQ(uncut, 2);
-    const std::vector<const NcMessageNode*> uncuts = Messages(9071);
+    const std::vector<const NcMessageNode*> uncuts = MessagesOfCode(9071);
     EXPECT_FALSE(uncuts.empty());
     for (const NcMessageNode* m : uncuts) {
         EXPECT_LE(m->msg.position[1], -30 + 1e-3);

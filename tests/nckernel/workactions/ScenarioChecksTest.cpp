@@ -35,16 +35,6 @@
 // Named: the test program builds its files together, and their unnamed namespaces meet.
 namespace scenariochecks {
 
-// Messages of a code in the order posted.
-std::vector<const NcMessageNode*> Messages(int32_t code) {
-    std::vector<const NcMessageNode*> found;
-    const NcMessageNode* last = GetLastPostedMessage();
-    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
-            found.push_back(m);
-    return found;
-}
-
 // Every case cuts the 60 x 40 x 20 box over X0-60 Y0-40 Z-20-0.
 class ScenarioChecksTest : public MillCaseTest {
 protected:
@@ -211,7 +201,7 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
             EXPECT_GT(counted[1], 0);
             for (const Region& r : regions) {
                 SCOPED_TRACE(r.code);
-                const std::vector<const NcMessageNode*> cells = Messages(r.code);
+                const std::vector<const NcMessageNode*> cells = MessagesOfCode(r.code);
                 ASSERT_EQ(cells.size(), 2u);
                 std::vector<double> xs;
                 for (const NcMessageNode* m : cells) {
@@ -231,7 +221,7 @@ TEST_F(ScenarioChecksTest, SlotsCutBelowAndAboveTheDesignAreReportedAsGougeAndUn
                 std::sort(xs.begin(), xs.end());
                 EXPECT_LE(xs[0], 30 + 1e-6);
                 EXPECT_GE(xs[1], 30 - 1e-6);
-                const std::vector<const NcMessageNode*> total = Messages(r.total);
+                const std::vector<const NcMessageNode*> total = MessagesOfCode(r.total);
                 ASSERT_EQ(total.size(), 1u);
                 EXPECT_EQ(std::wstring(total[0]->msg.text), r.text);
             }
@@ -365,7 +355,7 @@ TEST_F(ScenarioChecksTest, RapidIntoTheStockAndATouchingHolderAreCountedOncePerB
     // Each names the work it met.
     const std::wstring work = FindWorkJigItem(kKindWork, 0)->name;
     for (int32_t code : {-5001, -5002})
-        for (const NcMessageNode* m : Messages(code))
+        for (const NcMessageNode* m : MessagesOfCode(code))
             EXPECT_NE(std::wstring(m->msg.word).find(L" / " + work), std::wstring::npos) << code;
 }
 

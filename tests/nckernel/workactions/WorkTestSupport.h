@@ -33,12 +33,18 @@ inline void CoarseWork(long id) {
 }
 
 // How many messages of `code` the list holds.
-inline long CountMessages(int32_t code) {
+// The messages of a code still held, in the order posted.
+inline std::vector<const NcMessageNode*> MessagesOfCode(int32_t code) {
+    std::vector<const NcMessageNode*> found;
     const NcMessageNode* last = GetLastPostedMessage();
-    long n = 0;
     for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
-    return n;
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
+            found.push_back(m);
+    return found;
+}
+
+inline long CountMessages(int32_t code) {
+    return static_cast<long>(MessagesOfCode(code).size());
 }
 
 // Runs the program loaded last from the program origin, the stock cut starting there, and waits for
