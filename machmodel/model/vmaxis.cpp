@@ -219,6 +219,10 @@ double vmStrokeExcess(const tagVmMchStructures* model) {
     return std::fmax(model->leastIncrement - 1e-9, 1e-9);
 }
 
+bool vmLimitsApart(const tagVmMchStructures* model, double lower, double upper) {
+    return upper - lower >= model->leastIncrement - 1e-9;
+}
+
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     if (!axis->comps || axis->direction == 0) return 0;
     if (isRotary(axis->direction))
