@@ -2,6 +2,7 @@
 #include "machmodel/model/ModelFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -182,6 +183,16 @@ TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
         long axis = 7;
         ASSERT_EQ(vmlGetStrokeResult(slot, -1, &axis), 0);
         EXPECT_EQ(axis, c.axis) << c.x;
+    }
+    // Any axis number is a place to search after: before the first axis, the search takes them all;
+    // at or past the last one, it finds none.
+    struct After {
+        long after, axis;
+    } afters[] = {{LONG_MIN, 0}, {-5, 0}, {14, -1}, {15, -1}, {LONG_MAX, -1}};
+    for (const After& a : afters) {
+        long axis = 7;
+        EXPECT_EQ(vmlGetStrokeResult(slot, a.after, &axis), 0) << a.after;
+        EXPECT_EQ(axis, a.axis) << a.after;
     }
     // Sticky: an in-range move of Y still reports the over-travel until the error state is reset.
     const double inside[15] = {0, 10};
