@@ -204,8 +204,13 @@ long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles) {
 long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
     if (!model || !angles) return -1;
     const long r = vmSetMachineFrame(model, angles);
-    for (VmAxis& a : model->axes)
-        vmBindAxisComps(model, &a);
+    // The spec axes' frames hold the machine frame as well: left as they were, an SPAXIS axis or a
+    // station would go on moving along the old directions, unlike the same model opened again.
+    for (VmAxis* axes : {model->axes, model->specAxes}) {
+        const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
+        for (int i = 0; i < count; ++i)
+            vmBindAxisComps(model, &axes[i]);
+    }
     return r;
 }
 

@@ -166,6 +166,33 @@ TEST(AxisPlacement, MachineAnglesTurnTheAxisDirections) {
     ExpectNear(Pos(slot, 1), {0, -10, 0}, "turned X");
 }
 
+// Machine angles set on a loaded model turn every axis as the same angles read from the file do, the
+// axes of SPAXIS blocks too: the model saved and opened again moves the same way.
+TEST(AxisPlacement, MachineAnglesSetLaterTurnMachineAndSpecAxesAlike) {
+    struct Case {
+        const char* block;
+        bool spec;
+    } cases[] = {{"AXIS", false}, {"SPAXIS", true}};
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string axis = std::string(c.block) + "_START " + (c.spec ? "100" : "1") +
+                                 "\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\n" + c.block + "_END\n";
+        const long read = Load(folder.Write("read.msfx", std::string(kHead) + "MCHAXIS_ANGLE 0 0 90\n" +
+                                                             Comp(1, "ROOT", "") + axis));
+        const long set = Load(folder.Write("set.msfx", std::string(kHead) + Comp(1, "ROOT", "") + axis));
+        ASSERT_EQ(read, 0) << c.block;
+        ASSERT_EQ(set, 1) << c.block;
+        const qxpos angles{0, 0, 90};
+        ASSERT_EQ(vmlSetMchAxisAngle(set, &angles), 0);
+        double v[16] = {10};
+        for (long slot : {read, set})
+            ASSERT_EQ(vmlTranslate(slot, c.spec ? nullptr : v, c.spec ? v : nullptr, 0), 0) << c.block;
+        ExpectNear(Pos(read, 1), {0, -10, 0}, c.block);
+        ExpectNear(Pos(set, 1), {0, -10, 0}, c.block);
+    }
+}
+
 TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
     SlotsGuard guard;
     const long slot = Load(MillPath());
