@@ -234,13 +234,16 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
         rotateAxisComps(axis, mode);
     else
         shiftAxisComps(axis, mode);
-    if (mode != 1 || !model || model->options.strokeCheck != 1 || !axis->limitCheck || axis->strokeExceeded)
-        return 0;
+    if (mode != 1 || !model || model->options.strokeCheck != 1 || !axis->limitCheck) return 0;
     const double e = vmStrokeExcess(model);
     const bool over = axis->value - axis->upper >= e;
     const bool under = axis->lower - axis->value >= e;
     if (!over && !under) return 0;
-    if (vmGeneralSetting() & 0x02) {
+    // An over-travel already reported is not reported again, but the hold at the limit stays: the
+    // collision check sweeps a move only to the limit, and the machine would go on past it unchecked.
+    const bool hold = vmGeneralSetting() & 0x02;
+    if (axis->strokeExceeded && !hold) return 0;
+    if (hold) {
         // Held at the limit: the components stand there too, not at the value asked for (the
         // position getters, drawing and whatever follows the tool read them before the next move).
         axis->value = over ? axis->upper : axis->lower;
@@ -249,6 +252,7 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
         else
             shiftAxisComps(axis, 1);
     }
+    if (axis->strokeExceeded) return 0;
     axis->strokeExceeded = 1;
     for (VmAxisComp* entry = axis->comps; entry; entry = entry->next)
         if (entry->node && entry->node->comp) entry->node->comp->status |= 0x04;

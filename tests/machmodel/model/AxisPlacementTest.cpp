@@ -288,6 +288,19 @@ TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     qxpos spindle{};
     vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
     EXPECT_NEAR(spindle.z, 130 - 400, 1e-9);
+    // Once over-travel is reported, later moves still stop at the limit (the collision check sweeps
+    // only that far); a move back inside goes where it is asked, the report staying until reset.
+    struct Move {
+        double z, held;
+    } moves[] = {{-450, -400}, {-200, -200}, {-700, -400}};
+    for (const Move& m : moves) {
+        const double to[15] = {0, 0, m.z};
+        EXPECT_EQ(vmlTranslate(slot, to, nullptr, 0), 1) << m.z;
+        vmlGetAxisValue(slot, 2, &z);
+        EXPECT_EQ(z, m.held) << m.z;
+        vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
+        EXPECT_NEAR(spindle.z, 130 + m.held, 1e-9) << m.z;
+    }
     vmlSetStrokeCheck(slot, 0);
     vmlInitErrorStatus(slot);
     const double w[15] = {0, 0, -600};
