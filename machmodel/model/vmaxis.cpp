@@ -204,8 +204,13 @@ long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles) {
 long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
     if (!model || !angles) return -1;
     const long r = vmSetMachineFrame(model, angles);
-    for (VmAxis& a : model->axes)
-        vmBindAxisComps(model, &a);
+    // The spec axes' frames hold the machine frame as well: left as they were, an SPAXIS axis or a
+    // station would go on moving along the old directions, unlike the same model opened again.
+    for (VmAxis* axes : {model->axes, model->specAxes}) {
+        const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;
+        for (int i = 0; i < count; ++i)
+            vmBindAxisComps(model, &axes[i]);
+    }
     return r;
 }
 
@@ -219,19 +224,26 @@ double vmStrokeExcess(const tagVmMchStructures* model) {
     return std::fmax(model->leastIncrement - 1e-9, 1e-9);
 }
 
+bool vmLimitsApart(const tagVmMchStructures* model, double lower, double upper) {
+    return upper - lower >= model->leastIncrement - 1e-9;
+}
+
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
     if (!axis->comps || axis->direction == 0) return 0;
     if (isRotary(axis->direction))
         rotateAxisComps(axis, mode);
     else
         shiftAxisComps(axis, mode);
-    if (mode != 1 || !model || model->options.strokeCheck != 1 || !axis->limitCheck || axis->strokeExceeded)
-        return 0;
+    if (mode != 1 || !model || model->options.strokeCheck != 1 || !axis->limitCheck) return 0;
     const double e = vmStrokeExcess(model);
     const bool over = axis->value - axis->upper >= e;
     const bool under = axis->lower - axis->value >= e;
     if (!over && !under) return 0;
-    if (vmGeneralSetting() & 0x02) {
+    // An over-travel already reported is not reported again, but the hold at the limit stays: the
+    // collision check sweeps a move only to the limit, and the machine would go on past it unchecked.
+    const bool hold = vmGeneralSetting() & 0x02;
+    if (axis->strokeExceeded && !hold) return 0;
+    if (hold) {
         // Held at the limit: the components stand there too, not at the value asked for (the
         // position getters, drawing and whatever follows the tool read them before the next move).
         axis->value = over ? axis->upper : axis->lower;
@@ -240,6 +252,7 @@ long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model) {
         else
             shiftAxisComps(axis, 1);
     }
+    if (axis->strokeExceeded) return 0;
     axis->strokeExceeded = 1;
     for (VmAxisComp* entry = axis->comps; entry; entry = entry->next)
         if (entry->node && entry->node->comp) entry->node->comp->status |= 0x04;

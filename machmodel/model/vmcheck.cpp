@@ -34,7 +34,7 @@ long vmlErrorCheck(long slot) {
         if (!a.direction) continue;
         ++defined;
         if (!a.comps) vmAddErr(m, -22502, 2, i, nullptr);
-        if (a.limitCheck && m->leastIncrement > a.upper - a.lower) vmAddErr(m, -22002, 2, i, nullptr);
+        if (a.limitCheck && !vmLimitsApart(m, a.lower, a.upper)) vmAddErr(m, -22002, 2, i, nullptr);
     }
     if (!defined) vmAddErr(m, -22001, 0, 0, nullptr);
     auto count = [&](int16_t flags) {

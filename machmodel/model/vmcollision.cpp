@@ -553,9 +553,10 @@ long vmlGetStrokeResult(long slot, long after, long* axis) {
     tagVmMchStructures* m;
     if (!axis) return -200;
     if (long r = vmCheckSlot(slot, m)) return r;
+    *axis = -1;
+    if (after >= VM_AXIS_COUNT) return 0; // nothing after the last axis (and after + 1 would overflow)
     long start = after + 1;
     if (start < 0) start = 0;
-    *axis = -1;
     for (long i = start; i < VM_AXIS_COUNT; ++i)
         if (m->axes[i].strokeExceeded == 1) {
             *axis = i;

@@ -216,6 +216,8 @@ long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles);
 // How far past a stroke limit a value must be to be beyond it: the least increment as written, met
 // within a tolerance far below it (binary 300.001 - 300 falls just short of 0.001).
 double vmStrokeExcess(const tagVmMchStructures* model);
+// Whether two stroke limits are at least one least increment apart, by the same tolerance.
+bool vmLimitsApart(const tagVmMchStructures* model, double lower, double upper);
 long vmMoveAxisComps(VmAxis* axis, int mode, tagVmMchStructures* model);
 long vmPlaceComp(tagVmComponents* parent, tagVmComponents* comp);
 // Moves the components of every axis to its last placed value again and re-places them: after a walk

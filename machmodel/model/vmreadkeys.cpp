@@ -332,7 +332,7 @@ long axisEnd(VmReader& r) {
         a->tilt[i] = r.tilt[i];
     a->lower = r.lower;
     a->upper = r.upper;
-    a->limitCheck = r.upper - r.lower < r.model->leastIncrement ? 0 : r.limit;
+    a->limitCheck = vmLimitsApart(r.model, r.lower, r.upper) ? r.limit : 0;
     vmCopyName(a->name, r.axisName, VM_NAME_LENGTH);
     for (int i = 0; i < r.pendingCount; ++i)
         if (long res = vmAddAxisComp(a, r.pendingIds[i], &r.pendingCentres[i])) return res;
@@ -661,7 +661,7 @@ void vmSlotsToAxes(VmReader& r) {
         a->tilt[0] = a->tilt[1] = a->tilt[2] = 0;
         a->lower = s.lower;
         a->upper = s.upper;
-        a->limitCheck = s.upper - s.lower >= r.model->leastIncrement ? 1 : 0;
+        a->limitCheck = vmLimitsApart(r.model, s.lower, s.upper) ? 1 : 0;
         vmAddAxisComp(a, r.node->id, &s.centre);
         vmResetSlot(s);
     }

@@ -2,6 +2,7 @@
 #include "machmodel/model/ModelFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -165,6 +166,33 @@ TEST(AxisPlacement, MachineAnglesTurnTheAxisDirections) {
     ExpectNear(Pos(slot, 1), {0, -10, 0}, "turned X");
 }
 
+// Machine angles set on a loaded model turn every axis as the same angles read from the file do, the
+// axes of SPAXIS blocks too: the model saved and opened again moves the same way.
+TEST(AxisPlacement, MachineAnglesSetLaterTurnMachineAndSpecAxesAlike) {
+    struct Case {
+        const char* block;
+        bool spec;
+    } cases[] = {{"AXIS", false}, {"SPAXIS", true}};
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string axis = std::string(c.block) + "_START " + (c.spec ? "100" : "1") +
+                                 "\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\n" + c.block + "_END\n";
+        const long read = Load(folder.Write("read.msfx", std::string(kHead) + "MCHAXIS_ANGLE 0 0 90\n" +
+                                                             Comp(1, "ROOT", "") + axis));
+        const long set = Load(folder.Write("set.msfx", std::string(kHead) + Comp(1, "ROOT", "") + axis));
+        ASSERT_EQ(read, 0) << c.block;
+        ASSERT_EQ(set, 1) << c.block;
+        const qxpos angles{0, 0, 90};
+        ASSERT_EQ(vmlSetMchAxisAngle(set, &angles), 0);
+        double v[16] = {10};
+        for (long slot : {read, set})
+            ASSERT_EQ(vmlTranslate(slot, c.spec ? nullptr : v, c.spec ? v : nullptr, 0), 0) << c.block;
+        ExpectNear(Pos(read, 1), {0, -10, 0}, c.block);
+        ExpectNear(Pos(set, 1), {0, -10, 0}, c.block);
+    }
+}
+
 TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
     SlotsGuard guard;
     const long slot = Load(MillPath());
@@ -182,6 +210,16 @@ TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
         long axis = 7;
         ASSERT_EQ(vmlGetStrokeResult(slot, -1, &axis), 0);
         EXPECT_EQ(axis, c.axis) << c.x;
+    }
+    // Any axis number is a place to search after: before the first axis, the search takes them all;
+    // at or past the last one, it finds none.
+    struct After {
+        long after, axis;
+    } afters[] = {{LONG_MIN, 0}, {-5, 0}, {14, -1}, {15, -1}, {LONG_MAX, -1}};
+    for (const After& a : afters) {
+        long axis = 7;
+        EXPECT_EQ(vmlGetStrokeResult(slot, a.after, &axis), 0) << a.after;
+        EXPECT_EQ(axis, a.axis) << a.after;
     }
     // Sticky: an in-range move of Y still reports the over-travel until the error state is reset.
     const double inside[15] = {0, 10};
@@ -250,6 +288,19 @@ TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
     qxpos spindle{};
     vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
     EXPECT_NEAR(spindle.z, 130 - 400, 1e-9);
+    // Once over-travel is reported, later moves still stop at the limit (the collision check sweeps
+    // only that far); a move back inside goes where it is asked, the report staying until reset.
+    struct Move {
+        double z, held;
+    } moves[] = {{-450, -400}, {-200, -200}, {-700, -400}};
+    for (const Move& m : moves) {
+        const double to[15] = {0, 0, m.z};
+        EXPECT_EQ(vmlTranslate(slot, to, nullptr, 0), 1) << m.z;
+        vmlGetAxisValue(slot, 2, &z);
+        EXPECT_EQ(z, m.held) << m.z;
+        vmlGetVmCompGravPos(slot, 5, &spindle, nullptr);
+        EXPECT_NEAR(spindle.z, 130 + m.held, 1e-9) << m.z;
+    }
     vmlSetStrokeCheck(slot, 0);
     vmlInitErrorStatus(slot);
     const double w[15] = {0, 0, -600};

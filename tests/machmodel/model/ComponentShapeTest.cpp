@@ -216,6 +216,18 @@ TEST(ComponentShape, ModelCheckListsDefinitionFaults) {
     ASSERT_NE(reversed, nullptr);
     EXPECT_EQ(reversed->code, -22002);
     EXPECT_EQ(reversed->number, 1);
+    // Limits one least increment apart are no fault, also where the difference of the two numbers
+    // falls just short of it in binary; a little less apart is one.
+    struct Limits {
+        const wchar_t *lower, *upper;
+        long faults;
+    } limits[] = {{L"10", L"10.0001", 0}, {L"-300.0001", L"-300", 0}, {L"10", L"10.00009", 1}};
+    for (const Limits& l : limits) {
+        ASSERT_EQ(vmlClearErrorList(mill), 0);
+        ASSERT_EQ(vmlSetAxisProperty(mill, 1, l.lower, 303), 0);
+        ASSERT_EQ(vmlSetAxisProperty(mill, 1, l.upper, 302), 0);
+        EXPECT_EQ(vmlErrorCheck(mill), l.faults) << l.lower << L" " << l.upper;
+    }
     const long empty = vmlCreateVM(-1);
     EXPECT_EQ(vmlErrorCheck(empty), 2) << "no axis, no component: the check ends there";
 }

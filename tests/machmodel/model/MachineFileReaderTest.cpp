@@ -405,8 +405,11 @@ TEST(MachineFileReader, AxisLimitNeedsOneLeastIncrement) {
     struct Case {
         const char* limit;
         int16_t check;
-    } cases[] = {{"ON -10 10", 1}, {"ON 0 0.00001", 0}, {"ON 0 0.0001", 1}, {"OFF -10 10", 0},
-                   {"ON 100 -100", 0}};
+    } cases[] = {{"ON -10 10", 1},       {"ON 0 0.00001", 0},       {"ON 0 0.0001", 1},
+                   {"OFF -10 10", 0},      {"ON 100 -100", 0},
+                   // One least increment apart, though the difference of the two numbers read falls
+                   // just short of it in binary (10.0001 - 10 is 9.99999999998e-05).
+                   {"ON 10 10.0001", 1},   {"ON -300.0001 -300", 1}, {"ON 10 10.00009", 0}};
     for (const Case& c : cases) {
         const std::string text = kReaderHead + Comp(1, "ROOT", "") +
                                  "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_LIMIT " + c.limit +
@@ -640,6 +643,33 @@ TEST(MachineFileReader, LegacyFileNeedsTheMachineDefinition) {
     EXPECT_NEAR(p.z, 70, 1e-9);
     // The load removed the definition again.
     EXPECT_EQ(Load(path), -21102);
+}
+
+// A legacy axis checks its stroke when its limits are one least increment apart, as a machine file's
+// axis block does, also where the difference of the two numbers read falls just short of it in binary.
+TEST(MachineFileReader, LegacyAxisLimitNeedsOneLeastIncrement) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* limits;
+        int16_t check;
+    } cases[] = {{"-100 100", 1}, {"10 10.0001", 1}, {"-300.0001 -300", 1}, {"10 10.00009", 0}, {"0 0", 0}};
+    for (const Case& c : cases) {
+        const std::string text = std::string("# legacy\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n") +
+                                 "COMP_AXIS1 Y\nCOMP_AXIS_MINMAX1 " + c.limits + "\nCOMP_END\n";
+        tagExtInterfaces ext{};
+        std::wcscpy(ext.axes[1].name, L"Y");
+        ext.axes[1].kind = 3;
+        ext.axisNumbers[0] = ext.axisNumbers[1] = ext.axisNumbers[2] = -1;
+        vmlSetExtIF(&ext);
+        const long slot = Load(folder.Write("legacy.msf", text));
+        ASSERT_EQ(slot, 0) << c.limits;
+        tagVmAxisElms y{};
+        ASSERT_EQ(vmlGetAxisProperty(slot, 1, &y), 0);
+        EXPECT_EQ(y.direction, 3) << c.limits;
+        EXPECT_EQ(y.limitCheck, c.check) << c.limits;
+        vmlUnloadVM(slot);
+    }
 }
 
 } // namespace
