@@ -358,6 +358,10 @@ void EndSubprogram() {
         if (running.remaining < running.count)
             std::copy(std::begin(vars.locals), std::end(vars.locals), running.entries[running.remaining].locals);
     }
+    // A pattern statement of the return's own block goes with the program it was written in: left
+    // for the end of the block, it ran in the caller, where a waiting MODIN call stepped it from its
+    // first hole again and called this program at each hole, without end.
+    g_state.pendingPattern = 0;
     if (ReturnFromSubprogram() != 0) return;
     const int d = GetCallDepth();
     CallLevel& level = GetCallStackState().levels[d];

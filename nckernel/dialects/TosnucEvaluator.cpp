@@ -558,6 +558,9 @@ bool RegisterModalCall(TosnucMember m, const CallCode& code, const CallWord& pro
         }
         stack.index = ++stack.top;
         level = &stack.levels[stack.index];
+        // The level opens empty: a G67 that stepped back from a level below the highest left the
+        // highest one's entries behind, and each reopening added to them until the table overran.
+        level->count = level->remaining = 0;
     }
     ModalEntry& e = level->entries[level->count];
     CopyBlockState(e.words, GetNcWordTable());

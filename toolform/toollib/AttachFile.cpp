@@ -78,6 +78,72 @@ void WriteQuotedPath(std::wstring& out, const wchar_t* path, const wchar_t* fold
     WriteLibraryText(out, L"\"%s\"", WithoutQuotes(relative[0] ? relative : path).c_str());
 }
 
+// The items after the kind word: the values, the part files, and whether a ">" angle may follow.
+struct Layout {
+    int values = 0;
+    int files = 0;
+    bool angle = false;
+};
+
+Layout LayoutOf(int32_t kind) {
+    switch (kind) {
+    case kAttachStdType1:
+        return {8, 0, false};
+    case kAttachStdBox:
+        return {8, 0, true};
+    case kAttachStdType2:
+        return {6, 0, false};
+    case kAttachStl:
+    case kAttachStep:
+        return {6, 1, false};
+    case kAttachStdCyl:
+        return {7, 0, true};
+    case kAttachUniversal:
+    case kAttachUniversalStep:
+        return {3, 2, false};
+    case kAttachUnivPdif:
+    case kAttachUnivPdifStep:
+        return {4, 2, false};
+    case kAttachUnivEx:
+    case kAttachUnivExStep:
+        return {11, 2, false};
+    case kAttachStdStl:
+    case kAttachStdStep:
+        return {0, 1, true};
+    default:
+        return {};
+    }
+}
+
+bool Finite(const wchar_t* item) {
+    bool finite = true;
+    ReadDouble(item, &finite);
+    return finite;
+}
+
+// Whether every item the line reads as a number is a finite one. Names and part files are text:
+// judged as numbers, "Info" or "nan.stl" would refuse their line.
+bool NumbersFinite(tagSLitem* items, int count) {
+    const int first = 2;
+    int last = first;
+    if (std::wcscmp(items[0], L"<") == 0) {
+        // C_PHASE reads one number, STEP_OPTION four, FIX_STL a part file.
+        const long row = count > 1 ? FindWord(qxl_appendattdeflang, items[1]) : -1;
+        const long code = row >= 0 ? qxl_appendattdeflang[row].code : 0;
+        last = std::min(count, first + (code == 1 ? 1 : code == 2 ? 4 : 0));
+    } else if (count > 1) {
+        const long row = FindWord(qxl_attachdeflang, items[1]);
+        const Layout layout = row >= 0 ? LayoutOf(qxl_attachdeflang[row].code) : Layout{};
+        last = std::min(count, first + layout.values);
+        const int angle = first + layout.values + layout.files;
+        if (layout.angle && angle < count && items[angle][0] == L'>' && !Finite(items[angle] + 1))
+            return false;
+    }
+    for (int i = first; i < last; ++i)
+        if (!Finite(items[i])) return false;
+    return true;
+}
+
 } // namespace
 
 double BringInto360(double angle) {
@@ -193,44 +259,7 @@ long WriteAttachDef(std::wstring& out, const tagAttachDef& def, const wchar_t* f
     const long row = FindDefLangCode(qxl_attachdeflang, def.kind);
     if (row < 0) return -1001;
     WriteLibraryText(out, L"%s ", qxl_attachdeflang[row].word);
-    int values = 0, files = 0;
-    bool angle = false;
-    switch (def.kind) {
-    case kAttachStdType1:
-        values = 8;
-        break;
-    case kAttachStdBox:
-        values = 8, angle = true;
-        break;
-    case kAttachStdType2:
-        values = 6;
-        break;
-    case kAttachStl:
-    case kAttachStep:
-        values = 6, files = 1;
-        break;
-    case kAttachStdCyl:
-        values = 7, angle = true;
-        break;
-    case kAttachUniversal:
-    case kAttachUniversalStep:
-        values = 3, files = 2;
-        break;
-    case kAttachUnivPdif:
-    case kAttachUnivPdifStep:
-        values = 4, files = 2;
-        break;
-    case kAttachUnivEx:
-    case kAttachUnivExStep:
-        values = 11, files = 2;
-        break;
-    case kAttachStdStl:
-    case kAttachStdStep:
-        files = 1, angle = true;
-        break;
-    default:
-        break;
-    }
+    const auto [values, files, angle] = LayoutOf(def.kind);
     for (int i = 0; i < values; ++i)
         WriteLibraryText(out, L"%.4lf ", def.values[i]);
     for (int i = 0; i < files; ++i) {
@@ -296,7 +325,7 @@ long qxlLoadAttachList(tagAttachList** head, const wchar_t* path) {
         std::wstring text = line;
         const int n = refused ? -1 : slGetItem(text.data(), items.get(), L'#');
         if (n == 0) continue;
-        if (n < 0 || !toollib::ItemsFinite(items.get(), n)) {
+        if (n < 0 || !toollib::NumbersFinite(items.get(), n)) {
             record(-1001);
             current = nullptr;
             continue;

@@ -90,6 +90,26 @@ TEST_F(MacturnPatternKernel, EachHoleRunsTheWaitingModalCallOnce) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The called program's return in the block of its own pattern: the pattern ran after the return, in
+// the caller, where the waiting MODIN call stepped it from its first hole again and called the
+// program at each hole, which returned to run the pattern again, without end. The return, made as
+// its statement is read, leaves the pattern behind.
+TEST_F(MacturnPatternKernel, PatternInTheReturnBlockStaysWithTheCalledProgram) {
+    const std::string caller = "VC1=0\nG01 F100.\nMODIN OSUB\nLAA X0 Y0 I10 K2 J0\nMODOUT\nG01 X50.\nM30\n";
+    Run(caller + "OSUB\nVC1=VC1+1\nRTS\n");
+    const Points plain = Holes();
+    const double calls = Common(1).value;
+    ASSERT_GT(calls, 1.0);
+    // As with a return of its own: each hole of the caller's pattern calls the program once.
+    ClearMessageList(0);
+    Moved().clear();
+    Run(caller + "OSUB\nVC1=VC1+1\nLAA X0 Y100 I5 K2 J0 RTS\n");
+    EXPECT_DOUBLE_EQ(Common(1).value, calls);
+    EXPECT_EQ(Holes(), plain);
+    EXPECT_EQ(GetOspPatternState().holeCount, -1);
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST_F(MacturnPatternKernel, RefusedPatternsRunNoHole) {
     ExpectAlarmWithoutMoves({
         {"G02 F100.\nLAA X0 Y0 I10 K3 J0\nM30\n", -2528},

@@ -594,6 +594,23 @@ TEST_F(TosnucTest, CallErrors) {
     EXPECT_EQ(MovedX(), std::vector<double>{1});
 }
 
+// A G66 program that registers itself again nests its calls until the sixth modal level is full; the
+// moves of the deepest one step back through the levels, so its G67 cancels a lower level and leaves
+// the highest one behind with its entry. That level was reopened with the entry still in it, one more
+// each time, until the seventh entry was written past the end of the table.
+TEST_F(TosnucTest, ReopenedModalLevelStartsEmpty) {
+    RunOn(L"TOSNUC600", ",V100=0\nG66 O100\nG01 X1.\nG67\nM30\n"
+                        "O100\n,V100=V100+1\nG66 O100\nG01 X1.\nG01 X2.\nG67\nM99\n");
+    const auto messages = Indexed();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], (std::pair<long, int>{-2029, 2}));
+    // Only the refused seventh level and, once the calls nest that deep, the call-nesting limit.
+    for (const auto& m : messages)
+        EXPECT_TRUE(m == (std::pair<long, int>{-2029, 2}) || m == (std::pair<long, int>{-2010, 5}))
+            << m.first << " " << m.second;
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
 TEST_F(TosnucTest, Tosnuc520SubprogramsWithoutStatements) {
     RunOn(L"TOSNUC520", "M98 E100 L2\nG90 G01 X9.\nM30\nO100\nG91 G01 X1.\nM99\n");
     EXPECT_TRUE(Codes().empty());

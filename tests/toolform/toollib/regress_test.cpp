@@ -112,3 +112,71 @@ TEST(ToolLibRegress, QuotesInPartFilesAndNamesAreLeftOutOfTheSavedLine) {
         EXPECT_EQ(ReadBytes(dir.Narrow("again.idx")), ReadBytes(dir.Narrow("out.idx")));
     }
 }
+
+// Every item of a line was read as a number, a letter before it skipped: a name or a part file that
+// begins like "nan" or "inf" (or a letter and then one, as "Info" or "anANK") counted as a value that
+// is no number, and the whole line was refused. A name that a quote left open had loaded, was saved
+// without its quote and then did not load again. Only the items the line reads as numbers are judged.
+TEST(ToolLibRegress, NamesAndPartFilesThatBeginLikeANumberWordLoad) {
+    const struct {
+        const char* what;
+        std::string text;
+        long number;
+        const wchar_t* name;
+        const wchar_t* partFile; // part 0, or part 2 when the line has a FIX_STL line
+    } loaded[] = {
+        {"name after a letter", "IDX3 IDX_STDTYPE_2 1 2 3 4 5 6 Info\r\n", 3, L"Info", L""},
+        {"name in quotes", "IDX3 IDX_STDTYPE_1 1 2 3 4 5 6 7 8 \"nan head\"\r\n", 3, L"nan head", L""},
+        {"unclosed quote before a name", "IDX7 IDX_STL 0 0 0 0 0 270 a.stl \"anANK\r\n", 7, L"anANK",
+         L"a.stl"},
+        {"part file and name after the angle", "IDX4 ATT_STD_STL infeed.stl >10 nano\r\n", 4, L"nano",
+         L"infeed.stl"},
+        {"clamp part file", "IDX5 IDX_STL 1 2 3 4 5 6 a.stl head\r\n<  FIX_STL \"nan.stl\"\r\n", 5, L"head",
+         L"nan.stl"},
+    };
+    for (const auto& c : loaded) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        WriteBytes(dir.Narrow("in.idx"), c.text);
+        AttachHead list;
+        EXPECT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), 0);
+        EXPECT_NE(qxlGetAttachList(&list.head, c.number), nullptr);
+        EXPECT_EQ(qxlSaveAttachList(&list.head, dir.Wide("out.idx").c_str()), 0);
+        AttachHead back;
+        EXPECT_EQ(qxlLoadAttachList(&back.head, dir.Wide("out.idx").c_str()), 0)
+            << ReadBytes(dir.Narrow("out.idx"));
+        const tagAttachList* read = qxlGetAttachList(&back.head, c.number);
+        EXPECT_NE(read, nullptr);
+        if (read == nullptr) continue;
+        const tagAttachDef& def = *read->attachment->definition;
+        EXPECT_EQ(std::wstring(def.name), c.name);
+        const wchar_t* file = def.partFiles[2][0] ? def.partFiles[2] : def.partFiles[0];
+        EXPECT_EQ(std::filesystem::path(file).filename().wstring(), std::wstring(c.partFile));
+    }
+
+    // A value that is no finite number still refuses its line.
+    const struct {
+        const char* what;
+        std::string text;
+        long dropped; // the entry the refused line would have made, 0 for none
+    } refused[] = {
+        {"value", "IDX3 IDX_STDTYPE_2 1 2 nan 4 5 6 head\r\n", 3},
+        {"angle after the part file", "IDX4 ATT_STD_STL a.stl >inf head\r\n", 4},
+        {"C_PHASE value", "IDX5 IDX_STL 1 2 3 4 5 6 a.stl head\r\n<    C_PHASE 1e999\r\n", 0},
+        {"STEP_OPTION value", "IDX6 IDX_STEP 1 2 3 4 5 6 a.step head\r\n<    STEP_OPTION 0.05 -inf\r\n", 0},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        WriteBytes(dir.Narrow("in.idx"), c.text);
+        AttachHead list;
+        EXPECT_EQ(qxlLoadAttachList(&list.head, dir.Wide("in.idx").c_str()), -1001);
+        if (c.dropped) {
+            EXPECT_EQ(qxlGetAttachList(&list.head, c.dropped), nullptr);
+        }
+        for (const tagAttachList* e = list.head; e; e = e->next) {
+            EXPECT_DOUBLE_EQ(e->attachment->definition->values[6], 0.0);
+            EXPECT_DOUBLE_EQ(e->attachment->definition->angularDeflection[0], 0.0);
+        }
+    }
+}
