@@ -42,11 +42,16 @@ bool IsNameCharacter(wchar_t c) {
 }
 
 // END at pos is a statement, not a piece of a longer word such as a name (NEND1, LEND1, ENDX).
+// The numbered-variable language's variable mark after END starts the identifier (END#1).
 bool IsEndStatementAt(int64_t pos) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const wchar_t* t = b.Data();
     if (pos > 0 && IsNameCharacter(t[pos - 1])) return false;
-    return !(pos + 3 < b.textEnd && IsNameCharacter(t[pos + 3]));
+    if (pos + 3 >= b.textEnd) return true;
+    const wchar_t after = t[pos + 3];
+    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    if (d.mode == 0 && d.variableChar != 0 && after == static_cast<wchar_t>(d.variableChar)) return true;
+    return !IsNameCharacter(after);
 }
 
 // END at pos stands inside a comment of its block. The text search skips a comment only to its first

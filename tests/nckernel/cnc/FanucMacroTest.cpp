@@ -385,6 +385,30 @@ TEST_F(FanucMacroTest, LoopEndInACommentIsNoEnd) {
     }
 }
 
+// The loop identifier is an expression after DO and after END alike, a variable among them: the
+// loop runs twice, or not at all, and the block after END runs.
+TEST_F(FanucMacroTest, LoopIdentifierIsAnExpression) {
+    const struct {
+        const char* program;
+        std::vector<double> moves;
+    } cases[] = {
+        {"#9=1\nWHILE[#1LT2]DO#9\n#1=#1+1\nEND#9\nG01 X[#1]\nM30\n", {2}},
+        {"#9=2\nWHILE[#1LT2]DO #9\n#1=#1+1\nEND #9\nG01 X[#1]\nM30\n", {2}},
+        {"#9=1\nWHILE[1EQ2]DO#9\nG01 X5.\nEND#9\nG01 X6.\nM30\n", {6}},
+        {"#9=1\nWHILE[#1LT2]DO[#9+1]\n#1=#1+1\nEND[#9+1]\nG01 X[#1]\nM30\n", {2}},
+        {"#9=3\nWHILE[#1LT2]DO3\n#1=#1+1\nEND#9\nG01 X[#1]\nM30\n", {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Reset();
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        EXPECT_EQ(MovedX(), c.moves);
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 TEST_F(FanucMacroTest, EndlessLoopsStop) {
     GetMacroLoopLimits().sinceMotion = 10000;
     Run("WHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n");
