@@ -6,7 +6,6 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <vector>
 
 #include "cutsolid/brep/brepinternal.h"
 #include "cutsolid/slcolor.h"
@@ -78,51 +77,62 @@ double WindowArea(const tagBreps* b, int32_t facet, const GLdouble* model, const
 }
 
 // The edges to draw: all in use, or with the outline flag the characteristic and then the silhouette ones.
-std::vector<int32_t> EdgeSet(const tagBreps* b, long flags) {
-    std::vector<int32_t> out;
-    if ((flags & kBlendOrOutline) == 0) {
-        for (int32_t e = 0; e < b->wcnt; ++e)
-            if (InUse(b->wtbl[e].mark)) out.push_back(e);
-        return out;
+// They are chosen as they are drawn rather than gathered first, so that drawing needs no memory.
+class EdgeSet {
+public:
+    EdgeSet(const tagBreps* b, long flags) : b_(b), outline_((flags & kBlendOrOutline) != 0) {
+        if (!outline_) return;
+        double angle = 30.0;
+        slGetCharAngleBrep(&angle);
+        limit_ = std::cos(angle * M_PI / 180);
+        glGetDoublev(GL_MODELVIEW_MATRIX, model_);
+        glGetDoublev(GL_PROJECTION_MATRIX, proj_);
+        glGetIntegerv(GL_VIEWPORT, vp_);
     }
-    double angle = 30.0;
-    slGetCharAngleBrep(&angle);
-    const double limit = std::cos(angle * M_PI / 180);
-    for (int32_t e = 0; e < b->wcnt; ++e) {
-        const tagBrepWels& w = b->wtbl[e];
-        if (!InUse(w.mark)) continue;
-        const qxpos n0 = brGETnormal_of_facet(b, &b->ftbl[w.facet[0]], 1);
-        const qxpos n1 = brGETnormal_of_facet(b, &b->ftbl[w.facet[1]], 1);
-        if (Dot(n0, n1) < limit) out.push_back(e);
-    }
-    GLdouble model[16], proj[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    for (int32_t e = 0; e < b->wcnt; ++e) {
-        const tagBrepWels& w = b->wtbl[e];
-        if (!InUse(w.mark)) continue;
-        const double a0 = WindowArea(b, w.facet[0], model, proj, vp);
-        const double a1 = WindowArea(b, w.facet[1], model, proj, vp);
-        if (a0 * a1 <= 0.001 || std::fabs(a0) < 0.01 || std::fabs(a1) < 0.01) out.push_back(e);
-    }
-    return out;
-}
 
-void Lines(const tagBreps* b, const std::vector<int32_t>& edges, bool names) {
-    for (int32_t e : edges) {
+    template <class Fn> void ForEach(Fn&& fn) const {
+        if (!outline_) {
+            for (int32_t e = 0; e < b_->wcnt; ++e)
+                if (InUse(b_->wtbl[e].mark)) fn(e);
+            return;
+        }
+        for (int32_t e = 0; e < b_->wcnt; ++e) {
+            const tagBrepWels& w = b_->wtbl[e];
+            if (!InUse(w.mark)) continue;
+            const qxpos n0 = brGETnormal_of_facet(b_, &b_->ftbl[w.facet[0]], 1);
+            const qxpos n1 = brGETnormal_of_facet(b_, &b_->ftbl[w.facet[1]], 1);
+            if (Dot(n0, n1) < limit_) fn(e);
+        }
+        for (int32_t e = 0; e < b_->wcnt; ++e) {
+            const tagBrepWels& w = b_->wtbl[e];
+            if (!InUse(w.mark)) continue;
+            const double a0 = WindowArea(b_, w.facet[0], model_, proj_, vp_);
+            const double a1 = WindowArea(b_, w.facet[1], model_, proj_, vp_);
+            if (a0 * a1 <= 0.001 || std::fabs(a0) < 0.01 || std::fabs(a1) < 0.01) fn(e);
+        }
+    }
+
+private:
+    const tagBreps* b_;
+    bool outline_;
+    double limit_ = 1.0;
+    GLdouble model_[16] = {}, proj_[16] = {};
+    GLint vp_[4] = {};
+};
+
+void Lines(const tagBreps* b, const EdgeSet& edges, bool names) {
+    edges.ForEach([&](int32_t e) {
         if (names) glLoadName(static_cast<GLuint>(e));
         glBegin(GL_LINES);
         Vertex(b->vtbl[b->wtbl[e].vrtx[0]].pos);
         Vertex(b->vtbl[b->wtbl[e].vrtx[1]].pos);
         glEnd();
-    }
+    });
 }
 
 void ShowWire(const tagBreps* b, long flags, bool names) {
     slSetColor(b->color);
-    const std::vector<int32_t> edges = EdgeSet(b, flags);
+    const EdgeSet edges(b, flags);
     if ((flags & (kHidden | kHiddenDashed)) != 0) {
         // Depth of the faces first, so that the lines behind them fail the depth test.
         glEnable(GL_POLYGON_OFFSET_FILL);

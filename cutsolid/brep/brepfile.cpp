@@ -161,8 +161,9 @@ void AppendIndices(std::string& out, const char* indent, long a, long b, long c)
 
 } // namespace
 
-long slOutputBrep(const wchar_t* path, const tagBreps* brep, const wchar_t* title) {
-    if (!path || !brep) return -1;
+namespace {
+
+long OutputBrep(const wchar_t* path, const tagBreps* brep, const wchar_t* title) {
     platform::ReplacingFile file;
     if (!file.Open(path)) return -7;
     unsigned char head[kPreamble + kHeadSize] = {};
@@ -182,6 +183,19 @@ long slOutputBrep(const wchar_t* path, const tagBreps* brep, const wchar_t* titl
         WriteTable(fd, brep->vtbl, brep->vsize, [](unsigned char*) {});
     if (!ok) return -8;
     return file.Commit() ? 0 : -8;
+}
+
+} // namespace
+
+long slOutputBrep(const wchar_t* path, const tagBreps* brep, const wchar_t* title) {
+    if (!path || !brep) return -1;
+    // The file's name and the write buffer are allocated; a failure is not thrown out of this C-style
+    // entry point, and the former file stays.
+    try {
+        return OutputBrep(path, brep, title);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
 }
 
 long slInputBrep(const wchar_t* path, tagBreps* brep, wchar_t* title) {
@@ -258,8 +272,9 @@ long slOutputStlBrep(const wchar_t* path, long type, const tagBreps* brep) {
     return rc != 0 ? rc : closed;
 }
 
-long slOutputVRMLBrep(const wchar_t* path, long, const tagBreps* brep) {
-    if (!path || !brep) return -1;
+namespace {
+
+long OutputVRMLBrep(const wchar_t* path, const tagBreps* brep) {
     std::string out = "#VRML V1.0 ascii\nSeparator {\n"
                       "    Material { diffuseColor 0.997055 0.725272 0.928663 }\n"
                       "    NormalBinding { value PER_VERTEX_INDEXED }\n"
@@ -284,4 +299,17 @@ long slOutputVRMLBrep(const wchar_t* path, long, const tagBreps* brep) {
     platform::ReplacingFile file;
     if (!file.Open(path)) return -7;
     return platform::WriteAll(file.get(), out.data(), out.size()) && file.Commit() ? 0 : -8;
+}
+
+} // namespace
+
+long slOutputVRMLBrep(const wchar_t* path, long, const tagBreps* brep) {
+    if (!path || !brep) return -1;
+    // The text is built in memory; a failure is not thrown out of this C-style entry point, and the
+    // former file stays.
+    try {
+        return OutputVRMLBrep(path, brep);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
 }

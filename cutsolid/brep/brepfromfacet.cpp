@@ -76,13 +76,27 @@ public:
             searched[1] = o - 1;
         else if (f > 0.99 && o < kBuckets - 1)
             searched[1] = o + 1;
-        for (int b : searched) {
-            if (b < 0) continue;
+        auto match = [&](int b) -> int32_t {
             const std::vector<int32_t>& bucket = buckets_[b];
             for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) { // newest first
                 const qxpos d = Sub(vrtxs[*it].pos, p);
                 if (std::sqrt(Dot(d, d)) < kMergeDistance) return *it;
             }
+            return -1;
+        };
+        for (int b : searched)
+            if (b >= 0)
+                if (const int32_t v = match(b); v >= 0) return v;
+        // On a small mesh 1 % of a bucket is narrower than the merge distance (on the smallest a whole
+        // bucket is): every bucket within that distance is searched, or copies a hair apart across a
+        // border stay two vertices and the mesh no longer closes.
+        const double reach = kMergeDistance / step_;
+        if (reach > 0.01) {
+            const int lo = static_cast<int>(std::fmax(0.0, std::floor(q - reach)));
+            const int hi = static_cast<int>(std::fmin(kBuckets - 1.0, std::floor(q + reach)));
+            for (int b = lo; b <= hi; ++b)
+                if (b != searched[0] && b != searched[1])
+                    if (const int32_t v = match(b); v >= 0) return v;
         }
         const int32_t index = static_cast<int32_t>(vrtxs.size());
         tagBrepVrtxs v{};

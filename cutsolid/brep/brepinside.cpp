@@ -1,8 +1,6 @@
 // Point-in-solid ray test: the nearest facets hit ahead of and behind the point along a ray close to +x
 // tell, by the sign of their normals, whether the point is inside.
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "cutsolid/brep/brepboolean.h"
 #include "cutsolid/brep/brepinternal.h"
@@ -38,37 +36,39 @@ int cutsolid::brep::PointInFacets(const tagBreps* b, int32_t from, int32_t to, q
     // facets).
     const tagMinMax3& m = b->minmax;
     const double same = 1e-9 * std::fmax(1.0, std::fmax(m.xmax - m.xmin, std::fmax(m.ymax - m.ymin, m.zmax - m.zmin)));
-    std::vector<std::pair<double, double>> hits; // distance, normal x
     for (const auto& tilt : kTilt) {
         const double c = tilt[0], s = tilt[1];
         const double q = 1 + c * c + s * s;
         const qxpos d{1 / q, c / q, s / q};
         bool ahead = false, behind = false;
         double aheadDist = 0, behindDist = 0, aheadNx = 0, behindNx = 0;
-        hits.clear();
-        for (int32_t k = from; k < to; ++k) {
-            const tagBrepFacets& f = b->ftbl[k];
-            if ((f.mark & 1) == 0) continue;
-            qxpos at{};
-            if (!Hit(b, f, p, d, at)) continue;
-            const double dist = at.x - p.x;
-            const double nx = brGETnormal_of_facet(b, &f, 0).x;
-            hits.push_back({dist, nx});
+        // The facets hit along the line, as their distance from the point and their normal's x.
+        auto eachHit = [&](auto&& fn) {
+            for (int32_t k = from; k < to; ++k) {
+                const tagBrepFacets& f = b->ftbl[k];
+                if ((f.mark & 1) == 0) continue;
+                qxpos at{};
+                if (!Hit(b, f, p, d, at)) continue;
+                fn(at.x - p.x, brGETnormal_of_facet(b, &f, 0).x);
+            }
+        };
+        eachHit([&](double dist, double nx) {
             if (dist >= 0) {
                 if (!ahead || aheadDist == 0 || aheadDist > dist)
                     ahead = true, aheadDist = dist, aheadNx = nx;
             } else if (!behind || behindDist < dist) {
                 behind = true, behindDist = dist, behindNx = nx;
             }
-        }
+        });
         // A ray that touches the solid at an edge or a vertex without entering it meets a facet facing
-        // each way there: the nearest hit then tells nothing, whichever of them came first.
+        // each way there: the nearest hit then tells nothing, whichever of them came first. A second pass
+        // finds them, so that the test needs no memory of its own.
         bool touching = false;
-        for (const auto& [dist, nx] : hits) {
+        eachHit([&](double dist, double nx) {
             const bool nearAhead = ahead && dist >= 0 && std::fabs(dist - aheadDist) <= same;
             const bool nearBehind = behind && dist < 0 && std::fabs(dist - behindDist) <= same;
             if ((nearAhead && nx * aheadNx < 0) || (nearBehind && nx * behindNx < 0)) touching = true;
-        }
+        });
         if (touching) continue;
         if ((ahead && aheadNx < 0 && !behind) || (behind && behindNx > 0 && !ahead)) return 0;
         if (ahead && behind && aheadNx > 0 && behindNx < 0) return 1;

@@ -80,8 +80,14 @@ void ResetMarks(tagBreps* b, bool all) {
 
 // The records marked `piece`, renumbered in table order into a new solid; null without memory.
 tagBreps* ExtractPiece(const tagBreps* b, uint16_t piece) {
-    std::vector<int32_t> fmap(static_cast<size_t>(b->fcnt), -1), wmap(static_cast<size_t>(b->wcnt), -1),
-        vmap(static_cast<size_t>(b->vcnt), -1);
+    std::vector<int32_t> fmap, wmap, vmap;
+    try {
+        fmap.assign(static_cast<size_t>(b->fcnt), -1);
+        wmap.assign(static_cast<size_t>(b->wcnt), -1);
+        vmap.assign(static_cast<size_t>(b->vcnt), -1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     int32_t fc = 0, wc = 0, vc = 0;
     for (int32_t k = 0; k < b->fcnt; ++k)
         if (b->ftbl[k].mark == piece) fmap[static_cast<size_t>(k)] = fc++;

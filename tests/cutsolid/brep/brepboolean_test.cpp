@@ -11,6 +11,7 @@
 
 #include "brepfixtures.h"
 #include "cutsolid/slbrep.h"
+#include "tests/cutsolid/collision/alloc_failure.h"
 
 namespace {
 
@@ -522,8 +523,15 @@ TEST(BrepBoolean, PointInSolid) {
         qxpos p;
         int inside;
     } cases[] = {{{5, 5, 5}, 1}, {{0.5, 9.5, 0.5}, 1}, {{-1, 5, 5}, 0}, {{11, 5, 5}, 0}, {{5, 12, 5}, 0}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(brPointInBrep(c.p, a), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+        // The answer needs no memory of its own: with none to be had it is the same.
+        int got = -1;
+        allocfail::FailAnyOnThisThreadAfter(0);
+        EXPECT_NO_THROW(got = brPointInBrep(c.p, a)) << c.p.x << "," << c.p.y << "," << c.p.z;
+        allocfail::CancelOnThisThread();
+        EXPECT_EQ(got, c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+    }
 }
 
 // An M-shaped profile (peaks at (1, 2) and (5, 2), the valley at (3, 1)) extruded from z = 0 to z = 4.

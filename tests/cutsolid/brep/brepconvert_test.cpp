@@ -178,28 +178,32 @@ TEST(BrepFromMesh, StoredNormalsDecideOrientationAndSliversAreDropped) {
     }
 }
 
-// Tetrahedron spanning x in [0, 10] whose apex corners sit on the border between buckets 49 and 50 of the
-// vertex grid; each triangle gets its own copy of them, jittered by `jitter` across the border.
-void AddJitteredTetrahedron(SLfacet* m, double jitter) {
-    const double border = -0.001 + 50 * (10.002 / 100);
-    const qxpos p0 = {0, 0, 0}, p1 = {10, 0, 0};
-    auto p2 = [&](int k) { return qxpos{border + (k % 2 ? jitter : -jitter), 3, 0}; };
-    auto p3 = [&](int k) { return qxpos{border + (k % 2 ? -jitter : jitter), 1, 2}; };
+// Tetrahedron spanning x in [0, size] whose apex corners sit on the border between buckets 49 and 50 of
+// the vertex grid; each triangle gets its own copy of them, jittered by `jitter` across the border.
+void AddJitteredTetrahedron(SLfacet* m, double size, double jitter) {
+    const double border = -0.001 + 50 * ((size + 0.002) / 100);
+    const double s = size / 10;
+    const qxpos p0 = {0, 0, 0}, p1 = {size, 0, 0};
+    auto p2 = [&](int k) { return qxpos{border + (k % 2 ? jitter : -jitter), 3 * s, 0}; };
+    auto p3 = [&](int k) { return qxpos{border + (k % 2 ? -jitter : jitter), 1 * s, 2 * s}; };
     AddTriangle(m, p0, p2(0), p1);
     AddTriangle(m, p0, p1, p3(1));
     AddTriangle(m, p1, p2(2), p3(2));
     AddTriangle(m, p0, p3(3), p2(3));
 }
 
+// Copies closer than 0.0001 are one vertex whatever the size of the mesh: on a small one the 1 % of a
+// bucket near its border is narrower than that distance, and on the smallest a bucket is too.
 TEST(BrepFromMesh, CoincidentCornersMergeAcrossBucketBorders) {
     struct Case {
-        double jitter;
+        double size, jitter;
         long expected;
-    } cases[] = {{0.0, 0}, {3e-5, 0}, {2e-4, -202}};
+    } cases[] = {{10, 0.0, 0},   {10, 3e-5, 0},  {10, 2e-4, -202}, {0.2, 4e-5, 0},
+                 {0.2, 6e-5, -202}, {0.005, 4e-5, 0}, {0.005, 6e-5, -202}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.jitter);
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " jitter " << c.jitter);
         Mesh m;
-        AddJitteredTetrahedron(m, c.jitter);
+        AddJitteredTetrahedron(m, c.size, c.jitter);
         Solid b;
         ASSERT_EQ(slCnvFacetToBrep(b, m), c.expected);
         if (c.expected == 0) {

@@ -11,6 +11,7 @@
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slview.h"
 #include "platform/GlSurface.h"
+#include "tests/cutsolid/collision/alloc_failure.h"
 
 namespace {
 
@@ -38,13 +39,18 @@ struct BrepDisplay : ::testing::Test {
         platform::GlDestroySurface(surface);
     }
 
-    std::set<GLuint> Names(long flags) {
+    // With `starved` the drawing's first allocation fails.
+    std::set<GLuint> Names(long flags, bool starved = false) {
         std::vector<GLuint> buffer(1 << 16);
         glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
         glRenderMode(GL_SELECT);
         glInitNames();
         glPushName(0);
-        EXPECT_EQ(slShowBrep(flags, box), 0);
+        long rc = -1;
+        if (starved) allocfail::FailOnThisThreadAfter(0);
+        EXPECT_NO_THROW(rc = slShowBrep(flags, box)) << std::hex << flags;
+        allocfail::CancelOnThisThread();
+        EXPECT_EQ(rc, 0);
         const GLint hits = glRenderMode(GL_RENDER);
         std::set<GLuint> names;
         size_t at = 0;
@@ -75,6 +81,10 @@ TEST_F(BrepDisplay, NamesOfFacetsAndEdges) {
         const qxpos a = box->vtbl[w.vrtx[0]].pos, b = box->vtbl[w.vrtx[1]].pos;
         const int differ = (a.x != b.x) + (a.y != b.y) + (a.z != b.z);
         EXPECT_EQ(differ, 1) << e;
+    }
+    // Drawing needs no memory of its own: with none to be had every mode draws the same edges.
+    for (const long flags : {0x10000000L, 0x10000040L, 0x100000a0L}) {
+        EXPECT_EQ(Names(flags, true), Names(flags)) << std::hex << flags;
     }
     // Records out of use are not drawn.
     box->ftbl[3].mark = 0;

@@ -12,6 +12,7 @@
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "support/FileSizeCap.h"
+#include "tests/cutsolid/collision/alloc_failure.h"
 
 namespace {
 
@@ -311,6 +312,49 @@ TEST(BrepFile, FailedWritesKeepTheFormerFile) {
         EXPECT_EQ(ReadBytes(dir.File("target")), former) << c.name;
         EXPECT_EQ(c.write(dir.Path("target").c_str(), b), 0) << c.name;
         EXPECT_GT(ReadBytes(dir.File("target")).size(), 200u) << c.name;
+    }
+}
+
+// Each allocation of each writer fails in turn: nothing is thrown out of it, a failure leaves the former
+// file, and a success writes the whole file.
+TEST(BrepFile, WritersOutOfMemoryKeepTheFormerFile) {
+    Solid b;
+    ASSERT_EQ(slBuildBrepBox(b, 2, 2, 2, 1, {0, 0, 0}), 0);
+    TempFolder dir;
+    const Bytes former = {'o', 'l', 'd', '\n'};
+    struct Case {
+        const char* name;
+        long (*write)(const wchar_t*, const tagBreps*);
+    } cases[] = {
+        {"dump", [](const wchar_t* p, const tagBreps* s) { return slOutputBrep(p, s, nullptr); }},
+        {"binary STL", [](const wchar_t* p, const tagBreps* s) { return slOutputStlBrep(p, 0, s); }},
+        {"VRML", [](const wchar_t* p, const tagBreps* s) { return slOutputVRMLBrep(p, 0, s); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.write(dir.Path("whole").c_str(), b), 0) << c.name;
+        const Bytes whole = ReadBytes(dir.File("whole"));
+        int failed = 0;
+        const std::wstring target = dir.Path("target");
+        for (long skip = 0; skip < 1000; ++skip) {
+            WriteBytes(dir.File("target"), former);
+            long rc = 1;
+            bool thrown = false;
+            allocfail::FailAnyOnThisThreadAfter(skip);
+            try {
+                rc = c.write(target.c_str(), b);
+            } catch (...) {
+                thrown = true;
+            }
+            const bool unfailed = allocfail::CancelOnThisThread();
+            EXPECT_FALSE(thrown) << c.name << " allocation " << skip;
+            if (unfailed) break; // no allocation was left to fail
+            ++failed;
+            if (rc == 0)
+                EXPECT_EQ(ReadBytes(dir.File("target")), whole) << c.name << " allocation " << skip;
+            else
+                EXPECT_EQ(ReadBytes(dir.File("target")), former) << c.name << " allocation " << skip << " rc " << rc;
+        }
+        EXPECT_GT(failed, 0) << c.name;
     }
 }
 

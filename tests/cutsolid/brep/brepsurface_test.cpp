@@ -51,6 +51,30 @@ TEST(BrepSurface, OffsetBoxCentreOfGravityWhicheverWayItsFacetsFace) {
     }
 }
 
+// The measures of a solid do not depend on where it lies: far from the origin the tetrahedra from the
+// origin are long and thin, and their volumes cancel to far less than their rounding.
+TEST(BrepSurface, MeasuresOfABoxFarFromTheOrigin) {
+    const qxpos places[] = {{0, 0, 0}, {1e3, -2e3, 5e2}, {1e4, -2e4, 5e3}, {3e5, 1e5, -2e5}, {-1e6, 1e6, 1e6}};
+    for (const qxpos& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y << ", " << at.z);
+        Solid b;
+        ASSERT_EQ(slBuildBrepDividedBox(b, 1, 2, 3, 3, 5, 7, 1, at), 0);
+        qxpos lo{}, hi{};
+        ASSERT_EQ(slMinMaxBrep(&lo, &hi, b), 0);
+        for (const bool inverted : {false, true}) {
+            if (inverted)
+                for (int32_t k = 0; k < b->fcnt; ++k)
+                    std::swap(b->ftbl[k].vrtx[1], b->ftbl[k].vrtx[2]);
+            EXPECT_NEAR(slVolumeBrep(b), 6, 1e-9) << "inverted " << inverted;
+            EXPECT_NEAR(slSurfaceBrep(b), 22, 1e-9) << "inverted " << inverted;
+            const qxpos g = slGravityBrep(b);
+            EXPECT_NEAR(g.x, (lo.x + hi.x) / 2, 1e-7) << "inverted " << inverted;
+            EXPECT_NEAR(g.y, (lo.y + hi.y) / 2, 1e-7) << "inverted " << inverted;
+            EXPECT_NEAR(g.z, (lo.z + hi.z) / 2, 1e-7) << "inverted " << inverted;
+        }
+    }
+}
+
 TEST(BrepSurface, ConeCentreOfGravityIsAQuarterUp) {
     Solid b;
     ASSERT_EQ(slBuildBrepCone(b, 6, 8, 16, 1, {0, 0, 2}), 0);

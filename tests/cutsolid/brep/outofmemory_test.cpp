@@ -116,6 +116,28 @@ TEST(BrepOutOfMemory, EveryAllocationOfTheBuildersAndTheBooleanMayFail) {
              slDestroyBrep(brep);
              return o;
          }},
+        // Two boxes in one solid split into a chain of two.
+        {"slBuildBrepList",
+         [] {
+             SLfacet* mesh = slCreateFacet();
+             meshcheck::AddBox(mesh, {0, 0, 0}, {1, 2, 3});
+             meshcheck::AddBox(mesh, {5, 0, 0}, {6, 1, 1});
+             tagBreps* brep = slCreateBrep();
+             slCnvFacetToBrep(brep, mesh);
+             slDestroyFacet(mesh);
+             tagBrepLists* list = slCreateBrepList();
+             Outcome o;
+             o.rc = Guarded<long>([&] { return slBuildBrepList(list, brep); }, -1);
+             for (tagBrepLists* n = list; o.rc == 0 && n; n = n->next) {
+                 const auto piece = SolidCorners(n->brep);
+                 o.corners.insert(o.corners.end(), piece.begin(), piece.end());
+             }
+             for (tagBrepLists* n = list; n; n = n->next)
+                 slDestroyBrep(n->brep);
+             slDestroyBrepList(list);
+             slDestroyBrep(brep);
+             return o;
+         }},
         // A text file of short lines; its character conversion answers a failed C allocation with an
         // empty line, so only the C++ allocations fail.
         {"slBuildBrepSweep",
