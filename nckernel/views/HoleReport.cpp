@@ -100,9 +100,9 @@ std::vector<tagHole*> Selection(long kind, tagHole* reference) {
     ForEachHole(g_report.list, [&](tagHole* h) {
         if (Selected(h, kind, reference)) out.push_back(h);
     });
-    std::stable_sort(out.begin(), out.end(), [](const tagHole* a, const tagHole* b) {
-        return a->index != b->index ? a->index < b->index : a->serial < b->serial;
-    });
+    // The report lists the holes in the order they were first drilled: the walk goes by grid cell
+    // and, within a cell, newest first, and the display numbers only repeat the walk.
+    std::stable_sort(out.begin(), out.end(), [](const tagHole* a, const tagHole* b) { return a->serial < b->serial; });
     return out;
 }
 

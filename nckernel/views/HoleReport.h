@@ -51,7 +51,7 @@ void ResetKernelHoleList();
 void FreeKernelHoleList();
 tagHoleList* GetKernelHoleList();
 
-// The holes of a selection in the order the report lists them.
+// The holes of a selection in the order the report lists them: the order they were first drilled.
 std::vector<tagHole*> SelectHoles(long kind, tagHole* reference);
 // Whether the hole belongs to the selection.
 bool IsHoleSelected(tagHole* hole, long kind, const tagHole* reference);

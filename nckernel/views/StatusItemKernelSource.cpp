@@ -23,15 +23,20 @@
 
 namespace {
 
-// The current channel's first axis with the letter, as a machine axis index, or -1.
+// The current channel's first axis with the letter, as a machine axis index, or -1. The channel's
+// axes are in secondAxes (the machine file's axes, ended by -1), each with the axis paired with it
+// in firstAxes, or -1.
 int ChannelAxisWithLetter(wchar_t letter) {
     const NcMachineAxes& axes = GetNcMachineAxes();
     const int channel = CurrentChannel();
     if (channel < 0 || channel >= kNcChannelCount) return -1;
     const NcChannelRecord& r = GetNcChannelTable().records[channel];
-    for (int i = 0; i < kNcChannelAxes && r.firstAxes[i] > 0; ++i) {
-        const int a = r.firstAxes[i] - 1;
-        if (a < kNcAxisCount && axes.axes[a].letter == letter) return a;
+    const auto has = [&](int32_t number) {
+        return number >= 1 && number <= kNcAxisCount && axes.axes[number - 1].letter == letter;
+    };
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] >= 0; ++i) {
+        if (has(r.secondAxes[i])) return r.secondAxes[i] - 1;
+        if (has(r.firstAxes[i])) return r.firstAxes[i] - 1;
     }
     return -1;
 }

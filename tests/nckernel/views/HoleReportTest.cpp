@@ -17,6 +17,7 @@
 #include "../support/NcKernelTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 #include <sstream>
 #include <vector>
@@ -106,7 +107,7 @@ TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
     // A listed file and a work file are neither the program nor the machine.
     SetKernelPath(3, 0, L"/tools/mill.tol", kPathStore | kPathSlot);
     SetKernelPath(4, 0, L"/tmp/QXwrk0_0", kPathStore | kPathSlot);
-    // One bucket holds both holes, newest first: the hole at x 10 is numbered first.
+    // The hole at x 40 was drilled first and is numbered first.
     Plunge(m_drill, 40, 20);
     Plunge(m_drill, 10, 20);
     Plunge(m_tap, 10, 20);
@@ -120,9 +121,9 @@ TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
     EXPECT_EQ(lines[3], "O1000.nc,mill.mch,machine,");
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "No.,X,Step,Tool,Kind,F,");
-    EXPECT_EQ(lines[6], "1,10.000,1,T1,Drill(D5),250.0,");
-    EXPECT_EQ(lines[7], "1,10.000,2,T2,Tap(),250.0,");
-    EXPECT_EQ(lines[8], "2,40.000,1,T1,Drill(D5),250.0,");
+    EXPECT_EQ(lines[6], "1,40.000,1,T1,Drill(D5),250.0,");
+    EXPECT_EQ(lines[7], "2,10.000,1,T1,Drill(D5),250.0,");
+    EXPECT_EQ(lines[8], "2,10.000,2,T2,Tap(),250.0,");
 }
 
 // Names, file names and notes are outside text: a comma or quote in one is quoted so that every
@@ -300,8 +301,8 @@ TEST_F(HoleReportTest, SelectionsFollowTheReferenceHole) {
     Plunge(m_tap, 70, 20);
     qxlSetIndexHoleList(GetKernelHoleList());
     tagHole* out = nullptr;
-    ASSERT_EQ(GetHoleListEntry(1, 2, a, &out), 0); // same steps as a: a and c
-    EXPECT_EQ(out, a->index < c->index ? c : a);
+    ASSERT_EQ(GetHoleListEntry(1, 2, a, &out), 0); // same steps as a: a and c, in drilling order
+    EXPECT_EQ(out, c);
     out = nullptr;
     EXPECT_EQ(GetHoleListEntry(2, 2, a, &out), 0);
     EXPECT_EQ(out, nullptr);
@@ -309,6 +310,41 @@ TEST_F(HoleReportTest, SelectionsFollowTheReferenceHole) {
     long index = -1;
     EXPECT_EQ(GetPickedHoleIndex(&index, 0), 0);
     EXPECT_EQ(index, 1);
+}
+
+// The report numbers the holes in the order they were drilled, whatever cell of the list's grid
+// each one lies in and whether the list's display numbers are set.
+TEST_F(HoleReportTest, HolesAreListedInTheOrderTheyWereDrilled) {
+    const struct {
+        std::vector<double> xs; // drilling order
+        bool numbered;          // display numbers set (as the report's opening sets them)
+    } cases[] = {{{70, 10, 40}, true}, {{10, 70, 40}, true}, {{40, 10, 70}, false}, {{10, 11, 12}, true}};
+    for (const auto& c : cases) {
+        ResetKernelHoleList();
+        std::vector<tagHole*> drilled;
+        for (double x : c.xs)
+            drilled.push_back(Plunge(m_drill, x, 20));
+        if (c.numbered) qxlSetIndexHoleList(GetKernelHoleList());
+        const std::string order = std::to_string(c.xs[0]) + " first";
+        for (size_t i = 0; i < drilled.size(); ++i) {
+            tagHole* out = nullptr;
+            EXPECT_EQ(GetHoleListEntry(static_cast<long>(i), 0, nullptr, &out), 0);
+            EXPECT_EQ(out, drilled[i]) << order << ", entry " << i;
+            GetHoleReportState().pickedHole = drilled[i];
+            long index = -1;
+            EXPECT_EQ(GetPickedHoleIndex(&index, 0), 0);
+            EXPECT_EQ(index, static_cast<long>(i)) << order;
+        }
+        OnlyColumns({0, 2});
+        const std::vector<std::string> lines = CsvLines();
+        ASSERT_EQ(lines.size(), 6u + drilled.size());
+        for (size_t i = 0; i < drilled.size(); ++i) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%zu,%.3f,", i + 1, c.xs[i]);
+            EXPECT_EQ(lines[6 + i], expected) << order;
+        }
+    }
+    GetHoleReportState().pickedHole = nullptr;
 }
 
 // A magazine's tools going away takes the list along: its steps point at them.

@@ -8,6 +8,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/views/RelativePick.h"
 #include "nckernel/views/StatusItems.h"
 #include "nckernel/views/StatusView.h"
@@ -565,6 +566,55 @@ TEST_F(StatusItemsTest, KernelSourceShowsDiameterAxesDoubled) {
     axes = keptAxes;
     cs.conversionMode = keptConversion;
     p[0] = keptPosition[0], p[1] = keptPosition[1], p[2] = keptPosition[2];
+}
+
+// The machine file reader keeps a channel's axes in its axis list (secondAxes; the paired list stays
+// -1): the U, V and W items show the values of the channel's axes with those letters.
+TEST_F(StatusItemsTest, KernelSourceFindsTheChannelsUvwAxes) {
+    SetStatusItemSource(nullptr);
+    ResetStatusItems();
+    NcChannelTable& channels = GetNcChannelTable();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    AxisValueState& values = GetAxisValueState();
+    const NcChannelTable keptChannels = channels;
+    const NcMachineAxes keptAxes = axes;
+    const AxisValueState keptValues = values;
+    ASSERT_GE(channels.current, 0);
+    NcChannelRecord& record = channels.records[channels.current];
+    Show({L"U", L"V", L"W", L"UDELTA", L"WDELTA"});
+    const struct {
+        std::vector<int32_t> channelAxes, paired; // axis numbers, 1-based
+        const wchar_t *u, *v, *w, *uDelta, *wDelta;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {}, L"1.2500", L"2.5000", L"-3.7500", L"+0.5000", L"0.0000"},
+        {{6, 1, 4}, {}, L"1.2500", L"0.0000", L"-3.7500", L"+0.5000", L"0.0000"},
+        {{1, 2, 3}, {}, L"0.0000", L"0.0000", L"0.0000", L"0.0000", L"0.0000"},
+        {{1, 2, 3}, {-1, 5}, L"0.0000", L"2.5000", L"0.0000", L"0.0000", L"0.0000"},
+    };
+    const wchar_t letters[] = {L'X', L'Y', L'Z', L'U', L'V', L'W'};
+    for (int i = 0; i < 6; ++i) {
+        axes.axes[i].letter = letters[i];
+        values.axes[i] = AxisValueEntry{};
+    }
+    values.axes[3].programValue = 1.25, values.axes[3].current = 2.0, values.axes[3].previous = 1.5;
+    values.axes[4].programValue = 2.5;
+    values.axes[5].programValue = -3.75, values.axes[5].current = -1.0, values.axes[5].previous = -1.0;
+    for (const auto& c : cases) {
+        std::fill(std::begin(record.firstAxes), std::end(record.firstAxes), -1);
+        std::fill(std::begin(record.secondAxes), std::end(record.secondAxes), -1);
+        std::copy(c.channelAxes.begin(), c.channelAxes.end(), record.secondAxes);
+        std::copy(c.paired.begin(), c.paired.end(), record.firstAxes);
+        const std::wstring seen = std::to_wstring(c.channelAxes.size()) + L" axes, " +
+                                  std::to_wstring(c.paired.size()) + L" paired";
+        EXPECT_EQ(Shown(L"U"), c.u) << seen;
+        EXPECT_EQ(Shown(L"V"), c.v) << seen;
+        EXPECT_EQ(Shown(L"W"), c.w) << seen;
+        EXPECT_EQ(Shown(L"UDELTA"), c.uDelta) << seen;
+        EXPECT_EQ(Shown(L"WDELTA"), c.wDelta) << seen;
+    }
+    channels = keptChannels;
+    axes = keptAxes;
+    values = keptValues;
 }
 
 TEST_F(StatusItemsTest, MacroItemsAndStates) {
