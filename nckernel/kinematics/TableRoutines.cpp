@@ -22,6 +22,12 @@ double* Input(int axis, double* in1, double* in2, double* in3) {
     return axis == 0 ? in1 : axis == 1 ? in2 : in3;
 }
 
+// The chain puts a table point p at R p on the machine while the spindle stays along Z, so the
+// tool seen from the table is R^-1 Z: the orientation takes the inverse turn, its inverse the turn.
+void SetTableOrientations(KinematicState& k, const KinematicAxis& a) {
+    SetHeadOrientations(k, a.inverse, nullptr, nullptr, a.copy, nullptr, nullptr);
+}
+
 void Reset(KinematicState& k, int axis) {
     CRotateAxisTable& table = GetRotateAxisTable();
     if (axis != 2) {
@@ -35,7 +41,7 @@ void Reset(KinematicState& k, int axis) {
         k.tablePivot[i] = i == axis ? 0.0 : a.centre[i];
     k.stateFlags = 0;
     RebuildWorkMatrices(k);
-    SetHeadOrientations(k, a.copy, nullptr, nullptr, a.inverse, nullptr, nullptr);
+    SetTableOrientations(k, a);
     TableRotaryTransform();
     IdentityMatrix4(k.programToMachine);
 }
@@ -53,7 +59,7 @@ void SetTiltTable(KinematicState& k, int axis, double v) {
     }
     MultiplyMatrix4(k.tableRotation, k.rotationA, k.rotationB);
     TableRotaryTransform();
-    SetHeadOrientations(k, a.copy, nullptr, nullptr, a.inverse, nullptr, nullptr);
+    SetTableOrientations(k, a);
 }
 
 void SetCTable(KinematicState& k, const double* b, const double* c) {
@@ -160,7 +166,8 @@ double* TableRoutine(int axis, double* out, int request, double* in1, double* in
     case KREQ_TOOL_DIR_ANGLES_PLUS:
     case KREQ_TOOL_DIR_ANGLES_MINUS:
         if (axis != 2)
-            out[axis] = ComputeRotaryTarget(-(33 + axis), k.toolDirection[0], k.toolDirection[1], k.toolDirection[2]);
+            // The value whose inverse turn leans the tool onto the direction: the head's solution.
+            out[axis] = ComputeRotaryTarget(33 + axis, k.toolDirection[0], k.toolDirection[1], k.toolDirection[2]);
         break;
     case KREQ_WORK_ROTATION:
         WorkRotation(out, k, axis, value);

@@ -87,19 +87,21 @@ TEST_F(HeadRoutinesTest, ToolDirectionAnglesOfTheSingleHeads) {
 }
 
 // The angles that point the tool are travels from where the axis stands: the shorter way round
-// from the present angle, for the single heads and the tilting tables alike.
+// from the present angle, for the single heads and the tilting tables alike. A table at the value t
+// turns the work by the inverse of the head's turn, so the tool, seen from the work, leans by t as
+// under a head at t: A 10 from 350 travels 20, B 100 from 300 travels 100 - 300 + 360 = 160.
 TEST_F(HeadRoutinesTest, ToolDirectionTravelRunsFromTheAxisPosition) {
     struct Case {
         const char* type;
         int axis;       // 0 A, 1 B
-        double turn;    // the tool leans by this about the axis (a table turns the other way)
+        double turn;    // the tool leans by this about the axis, seen from the work
         double start;   // where the axis stands
         double travel;
     } cases[] = {
         {"SPN_A", 0, 10, 350, 20},      {"SPN_A", 0, -10, 10, -20},  {"SPN_A", 0, 10, 0, 10},
         {"SPN_B", 1, 10, 350, 20},      {"SPN_B", 1, 90, 300, 150},  {"SPN_B", 1, 200, 10, -170},
-        {"TABLE_A", 0, -10, 350, 20},   {"TABLE_A", 0, 10, 10, -20}, {"TABLE_B", 1, -10, 350, 20},
-        {"TABLE_B", 1, -100, 300, 160},
+        {"TABLE_A", 0, 10, 350, 20},    {"TABLE_A", 0, -10, 10, -20}, {"TABLE_B", 1, 10, 350, 20},
+        {"TABLE_B", 1, 100, 300, 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " from " + std::to_string(c.start));

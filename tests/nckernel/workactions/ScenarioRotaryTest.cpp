@@ -95,8 +95,9 @@ protected:
 
 // The 4th-axis A table turns about the X axis line through Y0 Z-20, the centre of the 40 x 40 x 40
 // box over X0-40 Y-20-20 Z-40-0. The table's angle a enters the coordinate chain as the matrix
-// rows (1 0 0; 0 cos a sin a; 0 -sin a cos a) about that line, the same form turning the tool
-// axis: program points stay in the table's frame, which at A0 is the machine's.
+// rows R = (1 0 0; 0 cos a sin a; 0 -sin a cos a) about that line: a point p of the table's frame
+// (at A0 the machine's) stands at R p on the machine. The spindle stays along the machine's Z, so
+// seen from the table the tool axis is R^-1 (0, 0, 1), the transpose: (0, -sin a, cos a).
 class ScenarioATableTest : public ScenarioRotaryTest {
 protected:
     void SetUp() override {
@@ -112,13 +113,13 @@ protected:
     }
 };
 
-// At A90 the rows are (1 0 0; 0 0 1; 0 -1 0): the tool axis (0, 0, 1) of the cut turns to (0, 1, 0)
-// of the table's frame, so the end mill (diameter 10, 50 long) lies along +Y with its end face on
-// Y0 and its section in XZ is the disc of radius 5 about the tip. The plunge at X5 and the way out
+// At A90 the rows are (1 0 0; 0 0 1; 0 -1 0) and the transpose takes the tool axis (0, 0, 1) to
+// (0, -1, 0) of the table's frame, so the end mill (diameter 10, 50 long) lies along -Y with its
+// end face on Y0 and its section in XZ is the disc of radius 5 about the tip. The plunge at X5 and the way out
 // at X35 sweep that disc up through the band Z-5-0, which the slot takes whole over X0-40; under it
 // the slot X5-35 at Z-5 leaves the rectangle X5-35 Z-10 to -5 and a quarter disc at each end. That
-// section, 200 + 150 + 2 x 25 pi / 4, reaches from Y0 to the box's face at Y20. Its centre: X20 by
-// symmetry, Y10, Z from the band (-2.5), the rectangle (-7.5) and the quarter discs (5 + 20 / (3 pi)
+// section, 200 + 150 + 2 x 25 pi / 4, reaches from Y0 to the box's face at Y-20. Its centre: X20 by
+// symmetry, Y-10, Z from the band (-2.5), the rectangle (-7.5) and the quarter discs (5 + 20 / (3 pi)
 // under Z0). No plunge alarm: the tool moves across its axis. The last point (35, 0, 50) goes
 // through the chain about the pivot (0, 0, -20): (35, 0, 70) turned is (35, 70, 0), on the machine
 // (35, 70, -20).
@@ -135,6 +136,7 @@ TEST_F(ScenarioATableTest, IndexedSlotAndMachinePositionFollowTheTableTurn) {
     const double tolerance = walls * 20 * pitch / 4 + section * pitch;
     EXPECT_NEAR(cut.removed, section * 20, tolerance) << "pitch " << pitch;
     EXPECT_NEAR(cut.centre[0], 20, pitch);
+    EXPECT_NEAR(cut.centre[1], -10, pitch);
     EXPECT_NEAR(cut.centre[2], centreZ, pitch);
     // A slot across the top of the box as at A0 would be 5 deep and centred at Z-2.5.
     EXPECT_GT(std::fabs(cut.centre[2] + 2.5), 10 * pitch);
@@ -145,14 +147,12 @@ TEST_F(ScenarioATableTest, IndexedSlotAndMachinePositionFollowTheTableTurn) {
     EXPECT_EQ(PostedAlarmCodes(), std::vector<int32_t>{});
 }
 
-// DISABLED: the cut and the machine position disagree on the side of the box the slot lies on.
-// The chain puts the slot's tip, at the end of its feed (35, 0, -5), and the removed material's
-// centre (20, 10, -4.9) through the same table turn: (35, 15, -20) and (20, 15.1, -30), so the
-// material a spindle along the machine's Z took would lie 10 under the tool's tip. The tool axis
-// the cut turns by the forward rows, (0, 1, 0), is the inverse of what the chain's table turn
-// makes of the machine's Z, (0, -1, 0): one of the two turns the wrong way, and the test holds
-// whichever is made to agree.
-TEST_F(ScenarioATableTest, DISABLED_CutLiesAboveTheToolTipTheMachineReports) {
+// The cut and the machine position agree on the side of the box the slot lies on. The chain puts
+// the slot's tip at the end of its feed, (35, 0, -5), at (35, 15, -20) on the machine; the removed
+// material's centre, (20, -10, -4.9) with the tool along -Y of the table, at (20, 15.1, -10): above
+// the tip, where a spindle along the machine's Z takes it. A cut turning the tool by the forward
+// rows, (0, 1, 0), would leave it at (20, 10, -4.9), on the machine (20, 15.1, -30), under the tip.
+TEST_F(ScenarioATableTest, CutLiesAboveTheToolTipTheMachineReports) {
     const Cut cut = RunSlot();
     ASSERT_NE(GetStockSlot(0), nullptr);
     double tip[3], centre[3];
@@ -192,6 +192,9 @@ TEST_F(ScenarioTiltedHoleTest, HoleRunsAlongThePlanesNormal) {
     } cases[] = {
         {"SPN_BonC", "B_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\n", {0, -30, -90}, true},
         {"TABLE_ConA", "A_AXIS    A 4 +GA\nC_AXIS    C 6 +GC\n", {-30, 0, 0}, false},
+        // The single A table's chain turns the plane's normal (0, -sin 30, cos 30) by the rows of
+        // A +30, (1 0 0; 0 cos 30 sin 30; 0 -sin 30 cos 30), onto (0, 0, 1) under the spindle.
+        {"TABLE_A", "A_AXIS    A 4 +GA\n", {30, 0, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
