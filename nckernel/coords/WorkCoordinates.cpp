@@ -430,19 +430,6 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
 
 namespace {
 
-// The first defined axis of the current channel with the letter, as a machine axis index, or -1.
-int ChannelAxisWithLetter(wchar_t letter) {
-    const NcMachineAxes& axes = GetNcMachineAxes();
-    const int channel = CurrentChannel();
-    if (channel < 0 || channel >= kNcChannelCount) return -1;
-    const NcChannelRecord& r = GetNcChannelTable().records[channel];
-    for (int i = 0; i < kNcChannelAxes && r.firstAxes[i] > 0; ++i) {
-        const int a = r.firstAxes[i] - 1;
-        if (a < kNcAxisCount && axes.axes[a].letter == letter) return a;
-    }
-    return -1;
-}
-
 // The value slot of an entry that the axis writes, or null (the VMACT axis writes only axisOffset).
 double* AxisValueSlot(WorkCoordEntry& e, const NcAxisRecord& axis, bool* known) {
     *known = true;
@@ -478,7 +465,7 @@ double* AxisValueSlot(WorkCoordEntry& e, const NcAxisRecord& axis, bool* known) 
 
 int SetAxisValueByLetter(wchar_t letter, int entry, double value) {
     if (entry < 0 || entry >= kWorkCoordCount) return 0;
-    const int a = ChannelAxisWithLetter(letter);
+    const int a = CurrentChannelAxisWithLetter(letter);
     if (a < 0) return 1;
     WorkCoordEntry& e = g_table[entry];
     bool known = false;
@@ -491,7 +478,7 @@ int SetAxisValueByLetter(wchar_t letter, int entry, double value) {
 
 double GetAxisValueByLetter(wchar_t letter, int entry) {
     if (entry < 0 || entry >= kWorkCoordCount) return 0;
-    const int a = ChannelAxisWithLetter(letter);
+    const int a = CurrentChannelAxisWithLetter(letter);
     if (a < 0) return 0;
     WorkCoordEntry& e = g_table[entry];
     bool known = false;

@@ -104,6 +104,20 @@ void CurrentChannelOrigins(double origin[3]) {
 
 } // namespace
 
+int CurrentChannelAxisWithLetter(wchar_t letter) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    if (g_channels.current < 0 || g_channels.current >= kNcChannelCount) return -1;
+    const NcChannelRecord& r = g_channels.records[g_channels.current];
+    const auto has = [&](int32_t number) {
+        return number >= 1 && number <= kNcAxisCount && axes.axes[number - 1].letter == letter;
+    };
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] >= 0; ++i) {
+        if (has(r.secondAxes[i])) return r.secondAxes[i] - 1;
+        if (has(r.firstAxes[i])) return r.firstAxes[i] - 1;
+    }
+    return -1;
+}
+
 double* GetChannelXyzFromAxes(double out[3], int channel, MachinePositionRecord& record, int selector) {
     double work[3] = {0.0, 0.0, 0.0};
     const NcMachineAxes& m = GetNcMachineAxes();

@@ -36,6 +36,11 @@ void ResetChannelRecords();
 // Sets up the record of the channel being read (GetNcChannelTable().reading); returns 0.
 long InitChannelRecord(const int32_t firstAxes[kNcChannelAxes], const int32_t secondAxes[kNcChannelAxes]);
 
+// The current channel's first axis with the letter, as a machine axis index, or -1. The channel's own
+// axes are in secondAxes (the machine file's axes, ended by -1); firstAxes holds the axis paired with
+// each position, or -1. Each position's own axis is looked at before the axis paired with it.
+int CurrentChannelAxisWithLetter(wchar_t letter);
+
 // 0 when the channel's axes with a machine-model axis all occur in the machine's axis list, -1
 // otherwise or when none of its axes has a machine-model axis.
 long CheckChannelAxisConflict(int channel);

@@ -23,24 +23,6 @@
 
 namespace {
 
-// The current channel's first axis with the letter, as a machine axis index, or -1. The channel's
-// axes are in secondAxes (the machine file's axes, ended by -1), each with the axis paired with it
-// in firstAxes, or -1.
-int ChannelAxisWithLetter(wchar_t letter) {
-    const NcMachineAxes& axes = GetNcMachineAxes();
-    const int channel = CurrentChannel();
-    if (channel < 0 || channel >= kNcChannelCount) return -1;
-    const NcChannelRecord& r = GetNcChannelTable().records[channel];
-    const auto has = [&](int32_t number) {
-        return number >= 1 && number <= kNcAxisCount && axes.axes[number - 1].letter == letter;
-    };
-    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] >= 0; ++i) {
-        if (has(r.secondAxes[i])) return r.secondAxes[i] - 1;
-        if (has(r.firstAxes[i])) return r.firstAxes[i] - 1;
-    }
-    return -1;
-}
-
 void CopyText(wchar_t* out, const wchar_t* text, size_t size) {
     const size_t n = wcsnlen(text, size);
     std::wmemcpy(out, text, n);
@@ -59,7 +41,7 @@ bool DiameterAxis(int k) {
 }
 
 const AxisValueEntry* AuxEntry(int uvw) {
-    const int a = ChannelAxisWithLetter(static_cast<wchar_t>(L'U' + uvw));
+    const int a = CurrentChannelAxisWithLetter(static_cast<wchar_t>(L'U' + uvw));
     if (a < 0 || a >= kAxisValueCount) return nullptr;
     return &GetAxisValueState().axes[a];
 }

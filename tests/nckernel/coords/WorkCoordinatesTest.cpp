@@ -625,6 +625,44 @@ TEST_F(WorkTest, AxisValuesByLetter) {
     axes = NcMachineAxes{};
 }
 
+// The machine file's reader puts a channel's axes in secondAxes and leaves firstAxes (the paired
+// axes) at -1: the letters are found there, so a frame variable of an axis letter reaches its offset.
+TEST_F(WorkTest, AxisValuesByLetterFindTheAxesAsTheMachineFileSetsThemUp) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes = NcMachineAxes{};
+    axes.axes[0].letter = L'X', axes.axes[0].code = 110;
+    axes.axes[1].letter = L'B', axes.axes[1].code = 117;
+    axes.axes[2].letter = L'Q', axes.axes[2].code = 5800;
+    NcChannelRecord& r = GetNcChannelTable().records[GetNcChannelTable().current];
+    const NcChannelRecord kept = r;
+    const struct {
+        std::vector<int32_t> own, paired; // axis numbers, 1-based
+    } layouts[] = {
+        {{1, 2, 3}, {}},  // as read from a machine file
+        {{1, 3}, {2}},    // B paired with the first position
+        {{3, 2, 1}, {}},  // another order
+    };
+    for (const auto& l : layouts) {
+        std::fill(std::begin(r.firstAxes), std::end(r.firstAxes), -1);
+        std::fill(std::begin(r.secondAxes), std::end(r.secondAxes), -1);
+        std::copy(l.own.begin(), l.own.end(), r.secondAxes);
+        std::copy(l.paired.begin(), l.paired.end(), r.firstAxes);
+        WorkCoordEntry& e = WorkCoordinateTable()[6];
+        e = WorkCoordEntry{};
+        SCOPED_TRACE(l.own.size());
+        EXPECT_EQ(SetAxisValueByLetter(L'X', 6, 1.5), 1);
+        EXPECT_EQ(e.offset[0], 1.5);
+        EXPECT_EQ(SetAxisValueByLetter(L'B', 6, 30), 1);
+        EXPECT_EQ(e.offset[4], 30);
+        EXPECT_EQ(SetAxisValueByLetter(L'Q', 6, 9), 1);
+        EXPECT_EQ(GetAxisValueByLetter(L'Q', 6), 9);
+        EXPECT_EQ(GetAxisValueByLetter(L'B', 6), 30);
+    }
+    r = kept;
+    WorkCoordinateTable()[6] = WorkCoordEntry{};
+    axes = NcMachineAxes{};
+}
+
 } // namespace
 
 namespace {
