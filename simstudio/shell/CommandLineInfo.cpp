@@ -268,7 +268,8 @@ void CCLInfo::ParseParamNotFlag(const std::wstring& argument) {
     case Value::Text:
     case Value::Path: {
         const std::size_t limit = option->value == Value::Text ? kTextMax : kPathMax;
-        if (argument.size() > limit) NoteProblem(L"value too long: " + argument.substr(0, 40));
+        // The kernel's slots hold UTF-16 units: a character beyond U+FFFF takes two.
+        if (platform::Utf16Length(argument) > limit) NoteProblem(L"value too long: " + argument.substr(0, 40));
         std::wstring& slot = option->value == Value::Text ? m_szText[option->slot] : m_szPath[option->slot];
         slot = argument.substr(0, limit);
         break;

@@ -745,6 +745,10 @@ public:
     void Send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
     CQxBatch* EnsureBatchRunner() override;
     bool StartBatchProjectLoad(const std::wstring& folderAndStem, unsigned doneMessage) override;
+    // The list of contents of projects batch runs wrote, in the data folder; empty without one.
+    std::wstring BatchProjectMarksPath() const;
+    bool WrittenByBatchRun(const std::string& content) const;
+    void RecordBatchProject(const std::wstring& project);
     void EnterUnattendedRun() override;
     bool StartResetJob(unsigned doneMessage) override;
     bool StartRunJob(unsigned doneMessage) override;
@@ -872,6 +876,7 @@ private:
     BatchCycle m_cycle{*this};
     std::wstring m_strBatchPath;
     std::wstring m_strDataFolder;
+    std::wstring m_strBatchStartProject; // the start project this batch run wrote
     std::wstring m_strUserDataFolder;
     std::wstring m_strProjectPath;
     std::wstring m_strStartupKeepPath;

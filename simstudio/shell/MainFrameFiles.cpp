@@ -20,7 +20,11 @@
 #include "simstudiores/StringTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 using namespace ShellMessage;
 
@@ -71,6 +75,26 @@ bool NamedLikeStartProjectFile(const std::wstring& batchPath) {
     return false;
 }
 
+// The whole file; false when it cannot be read.
+bool ReadBytes(const std::wstring& path, std::string& bytes) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// 64-bit FNV-1a of a file's bytes, in hex: how the list of batch-written projects names a content.
+std::string ContentMark(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The contents of the last projects batch runs wrote are remembered, no more.
+constexpr std::size_t kBatchProjectMarks = 64;
+
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'/';
     return folder;
@@ -112,10 +136,61 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     std::wstring project =
         (NamedLikeStartProjectFile(batchPath) ? batchPath : folderAndStem) + ProjectExtension(2);
     std::replace(project.begin(), project.end(), L'\\', L'/');
-    if (m_projectBackup && platform::PathExists(project)) m_projectBackup(project);
+    // A project of the user's own is replaced only once it is kept as backup; one an earlier run
+    // wrote goes without a copy, which would replace the user's project that the first run kept.
+    std::string before;
+    const bool exists = platform::PathExists(project), read = exists && ReadBytes(project, before);
+    if (exists && (!read || !WrittenByBatchRun(before))) {
+        const std::wstring backup = project.substr(0, ExtensionStart(project)) + L".bak";
+        std::string kept;
+        if (read && m_projectBackup) m_projectBackup(project);
+        if (!read || !ReadBytes(backup, kept) || kept != before) {
+            m_out.Err(L"The batch does not start: " + project +
+                      L" would be replaced, and no copy of it could be kept as " + backup);
+            return false;
+        }
+    }
     if (m_projectWriter && !m_projectWriter(project, 2)) return false;
+    m_strBatchStartProject = project;
+    RecordBatchProject(project);
     m_strProjectPath = project;
     return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
+}
+
+std::wstring CMainFrame::BatchProjectMarksPath() const {
+    return m_strDataFolder.empty() ? std::wstring() : WithSeparator(m_strDataFolder) + L"batchprojects.lst";
+}
+
+bool CMainFrame::WrittenByBatchRun(const std::string& content) const {
+    const std::wstring marks = BatchProjectMarksPath();
+    std::string list;
+    if (marks.empty() || !ReadBytes(marks, list)) return false;
+    const std::string mark = ContentMark(content);
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        if (line == mark) return true;
+    return false;
+}
+
+void CMainFrame::RecordBatchProject(const std::wstring& project) {
+    const std::wstring marks = BatchProjectMarksPath();
+    std::string content, list;
+    if (marks.empty() || !ReadBytes(project, content)) return;
+    ReadBytes(marks, list);
+    std::vector<std::string> kept;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) kept.push_back(line);
+    kept.push_back(ContentMark(content));
+    if (kept.size() > kBatchProjectMarks) kept.erase(kept.begin(), kept.end() - kBatchProjectMarks);
+    std::string text;
+    for (const std::string& line : kept) text += line + "\n";
+    platform::ReplacingFile file;
+    if (!file.Open(marks)) return;
+    if (platform::WriteAll(file.get(), text.data(), text.size()))
+        file.Commit();
+    else
+        file.Discard();
 }
 
 long CMainFrame::StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine) {
@@ -401,6 +476,8 @@ void CMainFrame::AutoSaveProject() {
         ShowMessageDialog();
         return;
     }
+    // The batch's start project as its run leaves it is still the run's, not the user's.
+    if (m_nBatchWord && path == m_strBatchStartProject) RecordBatchProject(path);
     m_strProjectPath = path;
 }
 

@@ -601,6 +601,67 @@ TEST(AppBatch, TheBatchStartKeepsTheProjectItReplacesAsBackup) {
     EXPECT_EQ(ReadAll(project).find("# edited"), std::string::npos);
 }
 
+// A project beside the batch under its name that the start would replace is either kept as job.bak or,
+// when it is the one an earlier run of the batch wrote, replaced without a copy; one that can be
+// neither (a job.bak of the user's own is in the way) stops the batch before anything is written.
+TEST(AppBatch, TheBatchStartNeverLosesAProjectOfTheUsersOwn) {
+    const std::string text = "PRINT hello\nEXIT\n";
+    // A project file the user made: what a batch start writes, with a line of the user's own.
+    Scratch scratch;
+    fs::create_directories(scratch.root / "u");
+    std::ofstream(scratch.root / "u" / "job.bat") << text;
+    ASSERT_EQ(RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "u" / "job.bat").string()})
+                  .status,
+              0);
+    const std::string own = ReadAll(scratch.root / "u" / "job.prjx") + "# mine\r\n";
+    const std::string notes = "my own notes\n";
+
+    struct Case {
+        const char* what;
+        bool ownProject;     // job.prjx is the user's before the first run
+        bool notesFirst;     // job.bak holds the user's notes before the first run
+        bool notesSecond;    // job.bak holds the user's notes before the second run
+        int firstStatus;
+        int secondStatus;
+        const std::string* projectAtEnd; // null: the batch's own project
+        const std::string* backupAtEnd;  // null: none
+    } cases[] = {
+        {"own project, notes in the way", true, true, false, 4, 4, &own, &notes},
+        {"own project kept over two runs", true, false, false, 0, 0, nullptr, &own},
+        {"earlier run's project, notes beside", false, false, true, 0, 0, nullptr, &notes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = scratch.root / "b";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path project = folder / "job.prjx", backup = folder / "job.bak";
+        const std::string batch = (folder / "job.bat").string();
+        std::ofstream(batch) << text;
+        if (c.ownProject) std::ofstream(project, std::ios::binary) << own;
+        if (c.notesFirst) std::ofstream(backup, std::ios::binary) << notes;
+        const Started first = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+        EXPECT_EQ(first.status, c.firstStatus) << first.err;
+        if (c.firstStatus == 4) {
+            EXPECT_NE(first.err.find(project.string()), std::string::npos) << first.err;
+        }
+        if (c.notesSecond) std::ofstream(backup, std::ios::binary) << notes;
+        const Started second = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+        EXPECT_EQ(second.status, c.secondStatus) << second.err;
+        EXPECT_EQ(second.err.find("hello") != std::string::npos, c.secondStatus == 0) << second.err;
+        ASSERT_TRUE(fs::exists(project));
+        if (c.projectAtEnd) {
+            EXPECT_TRUE(ReadAll(project) == *c.projectAtEnd) << "the user's project was replaced";
+        } else {
+            EXPECT_EQ(ReadAll(project).find("# mine"), std::string::npos);
+        }
+        ASSERT_EQ(fs::exists(backup), c.backupAtEnd != nullptr);
+        if (c.backupAtEnd) {
+            EXPECT_TRUE(ReadAll(backup) == *c.backupAtEnd) << ReadAll(backup).substr(0, 200);
+        }
+    }
+}
+
 // The start project's load deletes the kernel's log and text file named after the project, and its
 // save replaces the project and keeps the former one as backup: a batch named like one of them is
 // still there, as it was, when its run has ended, and its lines were carried out.

@@ -164,6 +164,9 @@ TEST(CommandLine, HeadlessRefusesWhatItCannotUse) {
         {{L"/headless", L"/kiv_%_", L"/batch", L"/trace"}, false},
         {{L"/headless", L"/kiv_%_", L"/memsize", L"12x"}, false},
         {{L"/headless", L"/kiv_%_", L"/appname", std::wstring(256, L'a')}, false},
+        // Characters beyond U+FFFF take two of the text's 255 UTF-16 units.
+        {{L"/headless", L"/kiv_%_", L"/appname", std::wstring(127, L'\U0001F600')}, true},
+        {{L"/headless", L"/kiv_%_", L"/appname", std::wstring(128, L'\U0001F600')}, false},
         {{L"/headless", L"/kiv_%_", L"/fm_in_tp", L"(/a", L"b"}, false},
         {{L"/headless", L"/kiv_%_", L"/batchmode"}, false},
         {{L"/headless", L"/kiv_%_", L"/batch", L"t.bat", L"/tolvar", L"2"}, false},
