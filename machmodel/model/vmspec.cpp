@@ -241,7 +241,9 @@ long vmCalcRotStation(const qxpos* centre, const double* tilt, const qxpos* poin
     tagSLm4x4s m = r;
     if (tilt) {
         const tagSLm4x4s s = vmMul3(vmMul3(vmRotX(tilt[0]), vmRotY(tilt[1])), vmRotZ(tilt[2]));
-        const tagSLm4x4s back = vmMul3(vmMul3(vmRotX(-tilt[0]), vmRotY(-tilt[1])), vmRotZ(-tilt[2]));
+        // The turn happens in the station's own frame, so S is undone by its inverse: the reversed order.
+        // Taking the same order as S only agrees with that while at most one tilt angle is non-zero.
+        const tagSLm4x4s back = vmMul3(vmMul3(vmRotZ(-tilt[2]), vmRotY(-tilt[1])), vmRotX(-tilt[0]));
         m = vmMul3(vmMul3(s, r), back);
     }
     if (matrix) *matrix = m;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
@@ -251,6 +252,42 @@ TEST(SpecComponents, RotaryStationTurnsItsSetPoints) {
     const double r0 = std::hypot(point.x - off.x, point.y - off.y, point.z - off.z);
     EXPECT_NEAR(std::hypot(out.x - off.x, out.y - off.y, out.z - off.z), r0, 1e-9);
     EXPECT_EQ(vmlCalcRotSetSpec(nullptr, nullptr, &point, 11, 90, &out, nullptr), -1);
+}
+
+// A station turn must be a plain rotation by the station angle about one fixed line, whatever the tilt:
+// angle 0 leaves a set point where it is, two turns add up, and the turn is by exactly the angle.
+TEST(SpecComponents, TiltedStationTurnIsARotationByTheStationAngle) {
+    const double tilts[][3] = {{30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {30, 45, 0}, {0, 20, -70}, {30, 45, 60}};
+    const long directions[] = {7, 10, 11};
+    const qxpos centre{5, -2, 8};
+    const qxpos point{40, 10, -3};
+    for (const double* t : tilts) {
+        for (long dir : directions) {
+            const std::string label = std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+                                      std::to_string(t[2]) + " dir " + std::to_string(dir);
+            qxpos out{};
+            tagSLm4x4s m0{}, m1{}, m2{}, m12{};
+            ASSERT_EQ(vmlCalcRotSetSpec(&centre, t, &point, dir, 0, &out, &m0), 0);
+            EXPECT_NEAR(out.x, point.x, 1e-9) << label;
+            EXPECT_NEAR(out.y, point.y, 1e-9) << label;
+            EXPECT_NEAR(out.z, point.z, 1e-9) << label;
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 25, nullptr, &m1);
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 50, nullptr, &m2);
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 75, nullptr, &m12);
+            double trace = 0;
+            for (int i = 0; i < 3; ++i) {
+                trace += m1.m[i][i];
+                for (int j = 0; j < 3; ++j) {
+                    EXPECT_NEAR(m0.m[i][j], i == j ? 1 : 0, 1e-12) << label << " [" << i << "][" << j << "]";
+                    double composed = 0;
+                    for (int k = 0; k < 3; ++k)
+                        composed += m1.m[i][k] * m2.m[k][j];
+                    EXPECT_NEAR(composed, m12.m[i][j], 1e-12) << label << " [" << i << "][" << j << "]";
+                }
+            }
+            EXPECT_NEAR(trace, 1 + 2 * std::cos(25 * M_PI / 180), 1e-12) << label;
+        }
+    }
 }
 
 TEST(SpecComponents, SetSpecInformationIsGivenOnce) {
