@@ -240,7 +240,11 @@ long vmCalcRotStation(const qxpos* centre, const double* tilt, const qxpos* poin
     }
     tagSLm4x4s m = r;
     if (tilt) {
-        const tagSLm4x4s s = vmMul3(vmMul3(vmRotX(tilt[0]), vmRotY(tilt[1])), vmRotZ(tilt[2]));
+        // The station's spec axis turns the station with these tilt angles, so the set points are turned in
+        // the same tilted frame as an axis frame builds (RotZ x RotY x RotX) and S is undone by its inverse
+        // (the reversed product). Any other order puts set points off the circle the spec axis turns them on
+        // as soon as two tilt angles are non-zero.
+        const tagSLm4x4s s = vmMul3(vmMul3(vmRotZ(tilt[2]), vmRotY(tilt[1])), vmRotX(tilt[0]));
         const tagSLm4x4s back = vmMul3(vmMul3(vmRotX(-tilt[0]), vmRotY(-tilt[1])), vmRotZ(-tilt[2]));
         m = vmMul3(vmMul3(s, r), back);
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
@@ -251,6 +252,115 @@ TEST(SpecComponents, RotaryStationTurnsItsSetPoints) {
     const double r0 = std::hypot(point.x - off.x, point.y - off.y, point.z - off.z);
     EXPECT_NEAR(std::hypot(out.x - off.x, out.y - off.y, out.z - off.z), r0, 1e-9);
     EXPECT_EQ(vmlCalcRotSetSpec(nullptr, nullptr, &point, 11, 90, &out, nullptr), -1);
+}
+
+// A station turn must be a plain rotation by the station angle about one fixed line, whatever the tilt:
+// angle 0 leaves a set point where it is, two turns add up, and the turn is by exactly the angle.
+TEST(SpecComponents, TiltedStationTurnIsARotationByTheStationAngle) {
+    const double tilts[][3] = {{30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {30, 45, 0}, {0, 20, -70}, {30, 45, 60}};
+    const long directions[] = {7, 10, 11};
+    const qxpos centre{5, -2, 8};
+    const qxpos point{40, 10, -3};
+    for (const double* t : tilts) {
+        for (long dir : directions) {
+            const std::string label = std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+                                      std::to_string(t[2]) + " dir " + std::to_string(dir);
+            qxpos out{};
+            tagSLm4x4s m0{}, m1{}, m2{}, m12{};
+            ASSERT_EQ(vmlCalcRotSetSpec(&centre, t, &point, dir, 0, &out, &m0), 0);
+            EXPECT_NEAR(out.x, point.x, 1e-9) << label;
+            EXPECT_NEAR(out.y, point.y, 1e-9) << label;
+            EXPECT_NEAR(out.z, point.z, 1e-9) << label;
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 25, nullptr, &m1);
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 50, nullptr, &m2);
+            vmlCalcRotSetSpec(&centre, t, &point, dir, 75, nullptr, &m12);
+            double trace = 0;
+            for (int i = 0; i < 3; ++i) {
+                trace += m1.m[i][i];
+                for (int j = 0; j < 3; ++j) {
+                    EXPECT_NEAR(m0.m[i][j], i == j ? 1 : 0, 1e-12) << label << " [" << i << "][" << j << "]";
+                    double composed = 0;
+                    for (int k = 0; k < 3; ++k)
+                        composed += m1.m[i][k] * m2.m[k][j];
+                    EXPECT_NEAR(composed, m12.m[i][j], 1e-12) << label << " [" << i << "][" << j << "]";
+                }
+            }
+            EXPECT_NEAR(trace, 1 + 2 * std::cos(25 * M_PI / 180), 1e-12) << label;
+        }
+    }
+}
+
+// The station axis is the direction word's axis tilted like an axis frame: about X by a, then Y by b, then
+// Z by c. Points on that line through the centre stay put, and the turn is right-handed for 7, 9 and 11.
+TEST(SpecComponents, TiltedStationTurnsAboutTheTiltedAxis) {
+    const double h = std::sqrt(0.5), q = std::sqrt(6.0) / 4;
+    struct Case {
+        double tilt[3];
+        long direction;
+        qxpos axis;
+    } cases[] = {
+        {{30, 0, 0}, 11, {0, -0.5, std::sqrt(3.0) / 2}},
+        {{0, 45, 0}, 7, {h, 0, -h}},
+        {{30, 45, 0}, 11, {q, -0.5, q}},
+        {{30, 45, 0}, 7, {h, 0, -h}},
+        {{0, 90, 90}, 9, {-1, 0, 0}},
+        {{90, 0, 90}, 12, {1, 0, 0}},
+    };
+    const qxpos centre{5, -2, 8};
+    const qxpos point{40, 10, -3};
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.tilt[0]) + " " + std::to_string(c.tilt[1]) + " " +
+                                  std::to_string(c.tilt[2]) + " dir " + std::to_string(c.direction);
+        const qxpos onAxis{centre.x + 50 * c.axis.x, centre.y + 50 * c.axis.y, centre.z + 50 * c.axis.z};
+        qxpos out{};
+        ASSERT_EQ(vmlCalcRotSetSpec(&centre, c.tilt, &onAxis, c.direction, 63, &out, nullptr), 0);
+        EXPECT_NEAR(out.x, onAxis.x, 1e-9) << label;
+        EXPECT_NEAR(out.y, onAxis.y, 1e-9) << label;
+        EXPECT_NEAR(out.z, onAxis.z, 1e-9) << label;
+        vmlCalcRotSetSpec(&centre, c.tilt, &point, c.direction, 63, &out, nullptr);
+        const qxpos u{point.x - centre.x, point.y - centre.y, point.z - centre.z};
+        const qxpos w{out.x - centre.x, out.y - centre.y, out.z - centre.z};
+        const double sense =
+            c.axis.x * (u.y * w.z - u.z * w.y) + c.axis.y * (u.z * w.x - u.x * w.z) + c.axis.z * (u.x * w.y - u.y * w.x);
+        EXPECT_EQ(sense > 0, c.direction % 2 == 1) << label;
+    }
+}
+
+// The station's spec axis carries the station's tilt: turning it by a set point's station angle brings
+// the base set point to where that set point was placed.
+TEST(SpecComponents, StationSpecAxisTurnsTheBaseSetPointOntoTheOthers) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long id = vmlAddComponet(slot, 0);
+    tagSetSpecInterfaces info{};
+    info.componentId = static_cast<int32_t>(id);
+    info.count = 3;
+    info.baseSetPoint = 0;
+    info.kind = VM_SETSPEC_TOOL | VM_ROTSTATION_FLAG | 1;
+    info.stationDirection = 11;
+    info.stationTilt[0] = 30;
+    info.stationTilt[1] = 45;
+    info.stationCentre = {10, 20, 30};
+    info.points[0].position = {110, 20, 30};
+    for (int i = 0; i < 3; ++i) {
+        info.present[i] = 1;
+        info.points[i].stationAngle = 120.0 * i;
+    }
+    ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+    for (int i = 1; i < 3; ++i) {
+        qxpos placed{}, turned{};
+        ASSERT_EQ(vmlGetCompSetSpecPointMchPos(slot, id, i, &placed, nullptr), 0);
+        const double machine[15] = {};
+        double spec[16] = {};
+        spec[3] = 120.0 * i;
+        ASSERT_GE(vmlTranslate(slot, machine, spec, 0), 0);
+        ASSERT_EQ(vmlGetCompSetSpecPointMchPos(slot, id, 0, &turned, nullptr), 0);
+        EXPECT_NEAR(turned.x, placed.x, 1e-9) << i;
+        EXPECT_NEAR(turned.y, placed.y, 1e-9) << i;
+        EXPECT_NEAR(turned.z, placed.z, 1e-9) << i;
+        spec[3] = 0;
+        vmlTranslate(slot, machine, spec, 0);
+    }
 }
 
 TEST(SpecComponents, SetSpecInformationIsGivenOnce) {
