@@ -128,7 +128,8 @@ protected:
 
     // The hole of the drill T10 (diameter 8, point 2.403701 long) from 2 over the top to 10 under it
     // along n, the drill back at 20 over the top: the head turned, the hole in the box, the machine.
-    void ExpectHole(const Cut& cut, const Plane& plane);
+    // With `otherSolution` the head reached n by the other pair: B the other way, C half a turn on.
+    void ExpectHole(const Cut& cut, const Plane& plane, bool otherSolution = false);
 };
 
 // Along the axis s from P the drill takes the cylinder over s -7.596299-0 (centre at half of it) and
@@ -137,7 +138,7 @@ protected:
 // s = -u tan 30 and the hole also takes the wedge between s 0 and that, odd in u: no volume, but it
 // moves the centre by -tan 30 (pi r^4 / 4) / V along e and (tan^2 30 / 2) (pi r^4 / 4) / V along n,
 // r = 4. The hole's tip at s -10 stands at Z -5 sqrt 3, well above the box's floor.
-void ScenarioTiltedPlaneTest::ExpectHole(const Cut& cut, const Plane& plane) {
+void ScenarioTiltedPlaneTest::ExpectHole(const Cut& cut, const Plane& plane, bool otherSolution) {
     ASSERT_NE(GetStockSlot(0), nullptr);
     const double pitch = GetStockSlot(0)->bass->dTileSize;
     const double cylinder = kPi * 16 * (10 - 2.403701);
@@ -152,8 +153,11 @@ void ScenarioTiltedPlaneTest::ExpectHole(const Cut& cut, const Plane& plane) {
             << "centre " << i;
 
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[0], 0, 1e-9);
-    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], plane.b, 1e-9);
-    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], plane.c, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[1], otherSolution ? -plane.b : plane.b, 1e-9);
+    if (otherSolution)
+        EXPECT_NEAR(std::fabs(std::remainder(GetCoordinateState().RotaryProgramPosition[2] - plane.c, 360)), 180, 1e-9);
+    else
+        EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], plane.c, 1e-9);
 
     tagHole* hole = nullptr;
     ASSERT_EQ(GetHoleListEntry(0, kHoleSelectAll, nullptr, &hole), 0);
@@ -186,11 +190,15 @@ TEST_F(ScenarioTiltedPlaneTest, HeidenhainPlaneTurnDrillsAlongTheNormal) {
         const char* plane;
         const char* point; // P in the plane
         const Plane* expected;
+        bool otherSolution;
     } cases[] = {
-        {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 TURN", "X+0 Y+10", &kAboutY},
-        {"PLANE EULER EULPR+90 EULNU+30 EULROT-90 TURN", "X+0 Y+10", &kAboutY},
-        {"PLANE SPATIAL SPA+30 SPB+0 SPC+45 TURN", "X+10 Y+0", &kAboutXThenZ},
-        {"PLANE EULER EULPR+45 EULNU+30 EULROT+0 TURN", "X+10 Y+0", &kAboutXThenZ},
+        {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 TURN", "X+0 Y+10", &kAboutY, false},
+        {"PLANE EULER EULPR+90 EULNU+30 EULROT-90 TURN", "X+0 Y+10", &kAboutY, false},
+        {"PLANE SPATIAL SPA+30 SPB+0 SPC+45 TURN", "X+10 Y+0", &kAboutXThenZ, false},
+        {"PLANE EULER EULPR+45 EULNU+30 EULROT+0 TURN", "X+10 Y+0", &kAboutXThenZ, false},
+        // SEQ- takes the pair whose C stands half a turn out, B -30 with C 180, over the nearer one:
+        // the same hole.
+        {"PLANE SPATIAL SPA+0 SPB+30 SPC+0 TURN SEQ-", "X+0 Y+10", &kAboutY, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plane);
@@ -201,11 +209,11 @@ TEST_F(ScenarioTiltedPlaneTest, HeidenhainPlaneTurnDrillsAlongTheNormal) {
                                  "CYCL DEF 200 DRILLING ~\nQ200=2 ;SAFETY CLEARANCE ~\nQ201=-10 ;DEPTH ~\n"
                                  "Q206=100 ;FEED ~\nQ202=10 ;PLUNGING DEPTH ~\nQ210=0 ~\nQ203=+0 ;SURFACE ~\n"
                                  "Q204=20 ;2ND CLEARANCE ~\nQ211=0\nCYCL CALL\nEND PGM TILT MM\n");
-        ExpectHole(cut, *c.expected);
+        ExpectHole(cut, *c.expected, c.otherSolution);
         // The angles the head turned to, handed to the program.
         EXPECT_NEAR(Q(120), 0, 1e-9);
-        EXPECT_NEAR(Q(121), c.expected->b, 1e-9);
-        EXPECT_NEAR(Q(122), c.expected->c, 1e-9);
+        EXPECT_NEAR(Q(121), GetCoordinateState().RotaryProgramPosition[1], 1e-9);
+        EXPECT_NEAR(Q(122), GetCoordinateState().RotaryProgramPosition[2], 1e-9);
     }
 }
 
