@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "../../cutsolid/facets/leakcheck.h"
 #include "../support/NcKernelTestSupport.h"
 #include "RunWatch.h"
 
@@ -115,6 +116,26 @@ TEST_F(LatheCycleRunEndTest, TheKernelsEndFreesTheCycleRecords) {
             if (void** slot = CncGetCycleData()) EXPECT_EQ(*slot, nullptr);
             ASSERT_EQ(InitMessageList(), 0);
         }
+    }
+}
+
+// A controller object that goes while a lathe cycle is still open (the machine file is unloaded, or
+// its file is missing, and the default controller takes over) takes its pending record with it: the
+// record must be freed, not lost. Each unload here follows a run that left a cycle open.
+TEST_F(LatheCycleRunEndTest, AnOpenCycleGoesWithTheControllerObject) {
+    const std::string open = "G00 X51. Z2.\nG73 U4. W2. R3.\nG73 P10 Q40 U0. W0.\n"
+                             "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";
+    const std::wstring missing = WriteFile("gone.mch", "") + L".missing";
+    for (const bool unload : {true, false}) {
+        SCOPED_TRACE(unload ? "unloaded" : "missing machine file");
+        EXPECT_TRUE(Run(kFanuc30iFast, open).endedByItself);
+        ASSERT_NE(CncGetCycleData(), nullptr);
+        ASSERT_NE(*CncGetCycleData(), nullptr);
+        if (unload)
+            EXPECT_EQ(LoadMachineFile(nullptr), 0);
+        else
+            EXPECT_NE(LoadMachineFile(missing.c_str()), 0);
+        EXPECT_FALSE(leakcheck::Leaked());
     }
 }
 
