@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "toolform/qxltoollib.h"
 
 #include <cwchar>
 
@@ -95,7 +96,21 @@ ControllerHolder& EnsureControllerHolder() {
     return *g_selection.holder;
 }
 
+namespace {
+
+// The controller object's destructor leaves its pending lathe-cycle record: an object that goes
+// while a cycle is still open would lose it.
+void ReleasePendingLatheCycle() {
+    CNC* cnc = GetActiveCnc();
+    if (cnc == nullptr) return;
+    if (void** slot = cnc->GetCycleData())
+        *slot = qxlDestroyLatheCycle(static_cast<tagLatheCycle*>(*slot));
+}
+
+} // namespace
+
 void DestroyControllerObject() {
+    ReleasePendingLatheCycle();
     DestroyActiveCnc();
     delete g_selection.holder;
     g_selection.holder = nullptr;
@@ -129,6 +144,7 @@ void SelectController(int row, const std::vector<std::wstring>& options) {
     g_selection.installedEvaluator = r.evaluator;
     g_selection.controllerId = r.id;
     ControllerHolder& holder = EnsureControllerHolder();
+    ReleasePendingLatheCycle();
     CreateCnc(holder.hasObject, r.id, options);
     const bool preferEvaluators = GetTempEnvFlag(1) != 0;
     if (!preferEvaluators) {

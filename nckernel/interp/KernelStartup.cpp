@@ -14,6 +14,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -175,4 +176,7 @@ void ReleaseKernelObjects() {
     FreeMessageList();
     ClearGraphRecords();
     DestroyActiveCnc();
+    // The last finished lathe cycle's record is kept for the next cycle block; none comes now, and
+    // a restarted kernel must not start with it.
+    FreeLastLatheCycle();
 }

@@ -5,9 +5,12 @@
 #include "fuzz/nckernel/NcRunSetup.h"
 #include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelStartup.h"
+#include "nckernel/interp/LatheContourMoves.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "../../cutsolid/facets/leakcheck.h"
 #include "../support/NcKernelTestSupport.h"
 #include "RunWatch.h"
 
@@ -16,8 +19,9 @@
 
 namespace {
 
-// FANUC_T and FANUC30i on the sample lathe, the second with the fast reader.
-constexpr uint8_t kFanucT = 0x27, kFanuc30iFast = 0x65;
+// FANUC_T and FANUC30i on the sample lathe, the second with the fast reader; FANUC_T through its
+// dialect evaluator.
+constexpr uint8_t kFanucT = 0x27, kFanuc30iFast = 0x65, kFanucTEvaluator = 0x37;
 
 // A run stopped once it has read more blocks than this has run away.
 constexpr int32_t kBlockBound = 500;
@@ -82,6 +86,56 @@ TEST_F(LatheCycleRunEndTest, FinishingCycleOnTheLastBlockEnds) {
             EXPECT_EQ(end.alarms, c.alarms);
             EXPECT_EQ(*CncGetCycleData(), nullptr);
         }
+    }
+}
+
+// The kernel's end frees every cycle record a run left: the cycle still open when the program ended
+// (its record in the dialect's pending slot) and the last finished one the interpreter keeps. The
+// kept record outlived the kernel: the next start found the old kernel's cycle.
+TEST_F(LatheCycleRunEndTest, TheKernelsEndFreesTheCycleRecords) {
+    const std::string contour = "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";
+    const char* const programs[] = {
+        // Finished: the record is kept as the last cycle.
+        "G00 X51. Z2.\nG73 U4. W2. R3.\nG73 P10 Q30 U0. W0.\n",
+        "G00 X51. Z2.\nG71 U2. R0.5\nG71 P10 Q30 U0.4 W0.2\n",
+        // Open: the contour's last block never comes, or only the first block ran.
+        "G00 X51. Z2.\nG73 U4. W2. R3.\nG73 P10 Q40 U0. W0.\n",
+        "G00 X51. Z2.\nG72 W2. R0.5\nG72 P10 Q40 U0.4 W0.2\n",
+        "G00 X51. Z2.\nG73 U4. W2. R3.\n",
+        "G00 X51. Z2.\nG73 U4. W2. R3.\nG73 P10 Q30 U0. W0.\nN10 G01 X20. Z0\nM30\n",
+    };
+    for (const uint8_t options : {kFanucT, kFanucTEvaluator}) {
+        for (const char* program : programs) {
+            SCOPED_TRACE(testing::Message() << "options " << int(options) << ": " << program);
+            const RunEnd end = Run(options, std::string(program) + contour);
+            EXPECT_TRUE(end.endedByItself);
+            EXPECT_TRUE(LastLatheCycle() != nullptr || (CncGetCycleData() && *CncGetCycleData() != nullptr));
+            ShutdownKernelFiles();
+            ReleaseKernelObjects();
+            EXPECT_EQ(LastLatheCycle(), nullptr);
+            if (void** slot = CncGetCycleData()) EXPECT_EQ(*slot, nullptr);
+            ASSERT_EQ(InitMessageList(), 0);
+        }
+    }
+}
+
+// A controller object that goes while a lathe cycle is still open (the machine file is unloaded, or
+// its file is missing, and the default controller takes over) takes its pending record with it: the
+// record must be freed, not lost. Each unload here follows a run that left a cycle open.
+TEST_F(LatheCycleRunEndTest, AnOpenCycleGoesWithTheControllerObject) {
+    const std::string open = "G00 X51. Z2.\nG73 U4. W2. R3.\nG73 P10 Q40 U0. W0.\n"
+                             "N10 G01 X20. Z0\nN20 Z-10.\nN30 X40. Z-20.\nM30\n";
+    const std::wstring missing = WriteFile("gone.mch", "") + L".missing";
+    for (const bool unload : {true, false}) {
+        SCOPED_TRACE(unload ? "unloaded" : "missing machine file");
+        EXPECT_TRUE(Run(kFanuc30iFast, open).endedByItself);
+        ASSERT_NE(CncGetCycleData(), nullptr);
+        ASSERT_NE(*CncGetCycleData(), nullptr);
+        if (unload)
+            EXPECT_EQ(LoadMachineFile(nullptr), 0);
+        else
+            EXPECT_NE(LoadMachineFile(missing.c_str()), 0);
+        EXPECT_FALSE(leakcheck::Leaked());
     }
 }
 
