@@ -5,6 +5,7 @@
 
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -105,7 +106,11 @@ bool BcdToDecimal(double v, double& out) {
 }
 
 bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
-    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    // The 0..360 ranges are the machine file's switches 0, 1 and 2 (ATN), read at each call so that
+    // a machine file loaded after the dialect was set up still counts.
+    const bool asinRange360 = machineSwitches[0] != 0;
+    const bool acosRange360 = machineSwitches[1] != 0;
+    const bool atanRange360 = machineSwitches[2] != 0;
     switch (code) {
     case 3:
         v = std::sin(Radians(a));
@@ -118,7 +123,7 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
         break;
     case 6:
     case 25:
-        v = two ? RaiseTo360(Degrees(std::atan2(a, b)), d.atanRange360) : Degrees(std::atan(a));
+        v = two ? RaiseTo360(Degrees(std::atan2(a, b)), atanRange360) : Degrees(std::atan(a));
         break;
     case 7:
         if (a < 0.0) {
@@ -150,8 +155,8 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
     case 15:
         if (std::fabs(a) > 1.0 + kTolerance) return DomainError();
         a = std::fmax(-1.0, std::fmin(1.0, a));
-        v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), d.asinRange360)
-                       : RaiseTo360(Degrees(std::acos(a)), d.acosRange360);
+        v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), asinRange360)
+                       : RaiseTo360(Degrees(std::acos(a)), acosRange360);
         break;
     case 16:
         if (!(a > 0.0)) return DomainError();

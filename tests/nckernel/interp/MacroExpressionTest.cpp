@@ -5,6 +5,7 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -38,8 +39,10 @@ protected:
         InstallNumberedVariableExpressionData();
         GetControllerSelection().installedEvaluator = ReadTestVariable;
         g_macroVars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
+        ResetMachineSwitches();
     }
     void TearDown() override {
+        ResetMachineSwitches();
         GetControllerSelection().installedEvaluator = nullptr;
         NcKernelTest::TearDown();
     }
@@ -119,10 +122,30 @@ TEST_F(MacroExpressionTest, AResultIsWholeOnlyWhenItsOperandsAndItsValueAre) {
     }
 }
 
-TEST_F(MacroExpressionTest, ArcTangentRangeSetting) {
-    GetMacroExpressionDialect().atanRange360 = true;
-    EXPECT_NEAR(Eval(L"ATAN[-1]/[-1]").value, 225, 1e-9);
-    EXPECT_NEAR(Eval(L"ATAN[-1,-1]").value, 225, 1e-9);
+// The 0..360 ranges of ASIN, ACOS and the two-argument ATAN are machine switches 0, 1 and 2 (ATN);
+// with a switch off the results keep the sign of the plain functions. One-argument ATAN never moves.
+TEST_F(MacroExpressionTest, ArcFunctionRangesFollowTheMachineSwitches) {
+    const struct {
+        int switchSlot; // -1: all off
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {-1, L"ATAN[1]/[1]", 45},    {-1, L"ATAN[1]/[-1]", 135}, {-1, L"ATAN[-1]/[-1]", -135},
+        {-1, L"ATAN[-1]/[1]", -45},  {-1, L"ATAN[-1,-1]", -135}, {-1, L"ASIN[-0.5]", -30},
+        {2, L"ATAN[1]/[1]", 45},     {2, L"ATAN[1]/[-1]", 135},  {2, L"ATAN[-1]/[-1]", 225},
+        {2, L"ATAN[-1]/[1]", 315},   {2, L"ATAN[-1,-1]", 225},   {2, L"ATAN[0]/[1]", 0},
+        {2, L"ATAN[-1]", -45},       {2, L"ASIN[-0.5]", -30},    {0, L"ASIN[-0.5]", 330},
+        {0, L"ATAN[-1]/[-1]", -135}, {1, L"ACOS[-0.5]", 120},    {1, L"ASIN[-0.5]", -30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " switch " +
+                     std::to_string(c.switchSlot));
+        ResetMachineSwitches();
+        if (c.switchSlot >= 0) machineSwitches[c.switchSlot] = 1;
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+    }
 }
 
 TEST_F(MacroExpressionTest, ParseErrorsOfTheStateTable) {
