@@ -199,7 +199,7 @@ public:
     int Run() {
         m_result = MacroExprResult{};
         m_result.kind = 1;
-        ResolveIndirectOperands();
+        if (!ResolveIndirectOperands()) return kFunctionError;
         for (;;) {
             char state[kNodeCount * 2 + 4];
             BuildState(state);
@@ -277,8 +277,9 @@ private:
         m_result.complete = 1;
     }
 
-    // An operand that is "#" alone takes the number behind it as its variable number.
-    void ResolveIndirectOperands() {
+    // An operand that is "#" alone takes the number behind it as its variable number. A number that
+    // rounds below 0 names no variable: read as vacant it would let #[-1]=... pass unnoticed.
+    bool ResolveIndirectOperands() {
         for (int i = m_cur; i >= 0; i = N(i).next) {
             MacroExprNode& n = N(i);
             if (n.kind != kOperand || n.subcode != kName) continue;
@@ -288,8 +289,13 @@ private:
             }
             const int next = n.next;
             if (!IsNumber(next)) continue;
+            if (std::round(N(next).value) < 0.0) {
+                SetMessageWordText(L"#[" + std::to_wstring(N(next).value) + L"]");
+                Post(-2506, 150, 1);
+                return false;
+            }
             const double number = std::trunc(N(next).value + 0.5);
-            if (!(number >= -2147483648.0 && number <= 2147483647.0)) continue; // stays unresolved
+            if (!(number <= 2147483647.0)) continue; // stays unresolved
             vardats v;
             ReadVariable(v, static_cast<long>(number), nullptr);
             GetEngine().lastVariable = static_cast<int>(number);
@@ -300,6 +306,7 @@ private:
             n.valueState = v.state;
             n.next = N(next).next;
         }
+        return true;
     }
 
     void PushOperand(double value, int16_t integerFlag, int16_t state) {

@@ -56,6 +56,16 @@ protected:
         const NcMessageNode* n = GetLastPostedMessage();
         return n ? n->msg.code : 0;
     }
+    // Searches the messages since the list was last built, newest first.
+    static bool WasPosted(long code, long origin) {
+        const NcMessageNode* last = GetLastPostedMessage();
+        for (long serial = last ? last->serial : -1; serial >= 0; --serial) {
+            const NcMessageNode* n = FindMessageBySerial(serial);
+            if (!n) break;
+            if (n->msg.code == code && n->msg.origin == origin) return true;
+        }
+        return false;
+    }
     static long LastOrigin() {
         const NcMessageNode* n = GetLastPostedMessage();
         return n ? n->msg.origin : 0;
@@ -145,6 +155,36 @@ TEST_F(MacroExpressionTest, ArcFunctionRangesFollowTheMachineSwitches) {
         const MacroExprResult r = Eval(c.text);
         EXPECT_EQ(r.error, 0);
         EXPECT_NEAR(r.value, c.value, 1e-9);
+    }
+}
+
+// An indirect number rounds half away from zero to the variable it names; one that rounds below 0
+// names no variable and fails the statement with -2506, where a read of #0 or #-1 would pass as vacant.
+TEST_F(MacroExpressionTest, IndirectVariableNumbers) {
+    g_macroVars[0] = 4.0; // a dialect that answered #0 and #-1 must still not be asked for #-1
+    g_macroVars[-1] = 9.0;
+    const struct {
+        const wchar_t* text;
+        int error;
+        double value;
+        int variable;
+    } cases[] = {
+        {L"#[1.5]", 0, 2, 2},     {L"#[2.5]", 0, 7, 3},      {L"#[2.4]", 0, 2, 2},
+        {L"#[-0.4]", 0, 4, 0},    {L"#[-1]", -90, 0, -1},    {L"#[-2]", -90, 0, -1},
+        {L"#[-0.5]", -90, 0, -1}, {L"#[1-2]+1", -90, 0, -1}, {L"1+#[3-5]", -90, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error == 0) {
+            EXPECT_NEAR(r.value, c.value, 1e-12);
+            EXPECT_EQ(r.variableNumber, c.variable);
+        } else {
+            EXPECT_TRUE(WasPosted(-2506, 150 | 1 << 24));
+        }
     }
 }
 
