@@ -106,8 +106,8 @@ bool BcdToDecimal(double v, double& out) {
 }
 
 bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
-    // The 0..360 ranges are the machine file's switches 0, 1 and 2 (ATN), read at each call so that
-    // a machine file loaded after the dialect was set up still counts.
+    // The 0..360 ranges are the machine file's switches 0, 1 and 2 (ATN, for the ATAN of code 6
+    // only), read at each call so that a machine file loaded after the dialect was set up counts.
     const bool asinRange360 = machineSwitches[0] != 0;
     const bool acosRange360 = machineSwitches[1] != 0;
     const bool atanRange360 = machineSwitches[2] != 0;
@@ -122,8 +122,10 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
         v = std::tan(Radians(a));
         break;
     case 6:
-    case 25:
         v = two ? RaiseTo360(Degrees(std::atan2(a, b)), atanRange360) : Degrees(std::atan(a));
+        break;
+    case 25:
+        v = two ? Degrees(std::atan2(a, b)) : Degrees(std::atan(a));
         break;
     case 7:
         if (a < 0.0) {

@@ -158,6 +158,26 @@ TEST_F(MacroExpressionTest, ArcFunctionRangesFollowTheMachineSwitches) {
     }
 }
 
+// The ATAN of code 25 (ATAN[a/b]) keeps the sign of atan2 whatever the ATN switch says: the switch
+// is the range of the ATAN of code 6 only.
+TEST_F(MacroExpressionTest, InlineArcTangentIgnoresTheRangeSwitch) {
+    static const MacroWordEntry kFunctions[] = {{L"ATAN", 4, 79 * 256 + 25, 0}, {nullptr, 0, 0, 0}};
+    GetMacroExpressionDialect().functions = kFunctions;
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {{L"ATAN[-1/-1]", -135}, {L"ATAN[-1/1]", -45}, {L"ATAN[1/-1]", 135}, {L"ATAN[-1]", -45}};
+    for (const int on : {0, 1}) {
+        machineSwitches[2] = static_cast<uint16_t>(on);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " ATN " + std::to_string(on));
+            const MacroExprResult r = Eval(c.text);
+            EXPECT_EQ(r.error, 0);
+            EXPECT_NEAR(r.value, c.value, 1e-9);
+        }
+    }
+}
+
 // An indirect number rounds half away from zero to the variable it names; one that rounds below 0
 // names no variable and fails the statement with -2506, where a read of #0 or #-1 would pass as vacant.
 TEST_F(MacroExpressionTest, IndirectVariableNumbers) {
