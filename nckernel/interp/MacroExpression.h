@@ -43,9 +43,6 @@ struct MacroExpressionDialect {
     int16_t variableChar = L'#'; // read as '#' in mode 0
     int16_t subtype = 0;         // 'h': stricter token rules in mode 1
     int16_t prefix = 0;
-    bool asinRange360 = false; // results raised into 0..360 degrees
-    bool acosRange360 = false;
-    bool atanRange360 = false;
     bool strictDecimalPoint = false;
 };
 

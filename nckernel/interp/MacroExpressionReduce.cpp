@@ -5,6 +5,7 @@
 
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -105,7 +106,11 @@ bool BcdToDecimal(double v, double& out) {
 }
 
 bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
-    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    // The 0..360 ranges are the machine file's switches 0, 1 and 2 (ATN, for the ATAN of code 6
+    // only), read at each call so that a machine file loaded after the dialect was set up counts.
+    const bool asinRange360 = machineSwitches[0] != 0;
+    const bool acosRange360 = machineSwitches[1] != 0;
+    const bool atanRange360 = machineSwitches[2] != 0;
     switch (code) {
     case 3:
         v = std::sin(Radians(a));
@@ -117,8 +122,10 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
         v = std::tan(Radians(a));
         break;
     case 6:
+        v = two ? RaiseTo360(Degrees(std::atan2(a, b)), atanRange360) : Degrees(std::atan(a));
+        break;
     case 25:
-        v = two ? RaiseTo360(Degrees(std::atan2(a, b)), d.atanRange360) : Degrees(std::atan(a));
+        v = two ? Degrees(std::atan2(a, b)) : Degrees(std::atan(a));
         break;
     case 7:
         if (a < 0.0) {
@@ -150,8 +157,8 @@ bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
     case 15:
         if (std::fabs(a) > 1.0 + kTolerance) return DomainError();
         a = std::fmax(-1.0, std::fmin(1.0, a));
-        v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), d.asinRange360)
-                       : RaiseTo360(Degrees(std::acos(a)), d.acosRange360);
+        v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), asinRange360)
+                       : RaiseTo360(Degrees(std::acos(a)), acosRange360);
         break;
     case 16:
         if (!(a > 0.0)) return DomainError();
@@ -194,7 +201,7 @@ public:
     int Run() {
         m_result = MacroExprResult{};
         m_result.kind = 1;
-        ResolveIndirectOperands();
+        if (!ResolveIndirectOperands()) return kFunctionError;
         for (;;) {
             char state[kNodeCount * 2 + 4];
             BuildState(state);
@@ -272,8 +279,9 @@ private:
         m_result.complete = 1;
     }
 
-    // An operand that is "#" alone takes the number behind it as its variable number.
-    void ResolveIndirectOperands() {
+    // An operand that is "#" alone takes the number behind it as its variable number. A number that
+    // rounds below 0 names no variable: read as vacant it would let #[-1]=... pass unnoticed.
+    bool ResolveIndirectOperands() {
         for (int i = m_cur; i >= 0; i = N(i).next) {
             MacroExprNode& n = N(i);
             if (n.kind != kOperand || n.subcode != kName) continue;
@@ -283,8 +291,13 @@ private:
             }
             const int next = n.next;
             if (!IsNumber(next)) continue;
+            if (std::round(N(next).value) < 0.0) {
+                SetMessageWordText(L"#[" + std::to_wstring(N(next).value) + L"]");
+                Post(-2506, 150, 1);
+                return false;
+            }
             const double number = std::trunc(N(next).value + 0.5);
-            if (!(number >= -2147483648.0 && number <= 2147483647.0)) continue; // stays unresolved
+            if (!(number <= 2147483647.0)) continue; // stays unresolved
             vardats v;
             ReadVariable(v, static_cast<long>(number), nullptr);
             GetEngine().lastVariable = static_cast<int>(number);
@@ -295,6 +308,7 @@ private:
             n.valueState = v.state;
             n.next = N(next).next;
         }
+        return true;
     }
 
     void PushOperand(double value, int16_t integerFlag, int16_t state) {

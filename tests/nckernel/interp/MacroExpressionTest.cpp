@@ -5,6 +5,7 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -38,8 +39,10 @@ protected:
         InstallNumberedVariableExpressionData();
         GetControllerSelection().installedEvaluator = ReadTestVariable;
         g_macroVars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
+        ResetMachineSwitches();
     }
     void TearDown() override {
+        ResetMachineSwitches();
         GetControllerSelection().installedEvaluator = nullptr;
         NcKernelTest::TearDown();
     }
@@ -52,6 +55,16 @@ protected:
     static long LastCode() {
         const NcMessageNode* n = GetLastPostedMessage();
         return n ? n->msg.code : 0;
+    }
+    // Searches the messages since the list was last built, newest first.
+    static bool WasPosted(long code, long origin) {
+        const NcMessageNode* last = GetLastPostedMessage();
+        for (long serial = last ? last->serial : -1; serial >= 0; --serial) {
+            const NcMessageNode* n = FindMessageBySerial(serial);
+            if (!n) break;
+            if (n->msg.code == code && n->msg.origin == origin) return true;
+        }
+        return false;
     }
     static long LastOrigin() {
         const NcMessageNode* n = GetLastPostedMessage();
@@ -119,10 +132,80 @@ TEST_F(MacroExpressionTest, AResultIsWholeOnlyWhenItsOperandsAndItsValueAre) {
     }
 }
 
-TEST_F(MacroExpressionTest, ArcTangentRangeSetting) {
-    GetMacroExpressionDialect().atanRange360 = true;
-    EXPECT_NEAR(Eval(L"ATAN[-1]/[-1]").value, 225, 1e-9);
-    EXPECT_NEAR(Eval(L"ATAN[-1,-1]").value, 225, 1e-9);
+// The 0..360 ranges of ASIN, ACOS and the two-argument ATAN are machine switches 0, 1 and 2 (ATN);
+// with a switch off the results keep the sign of the plain functions. One-argument ATAN never moves.
+TEST_F(MacroExpressionTest, ArcFunctionRangesFollowTheMachineSwitches) {
+    const struct {
+        int switchSlot; // -1: all off
+        const wchar_t* text;
+        double value;
+    } cases[] = {
+        {-1, L"ATAN[1]/[1]", 45},    {-1, L"ATAN[1]/[-1]", 135}, {-1, L"ATAN[-1]/[-1]", -135},
+        {-1, L"ATAN[-1]/[1]", -45},  {-1, L"ATAN[-1,-1]", -135}, {-1, L"ASIN[-0.5]", -30},
+        {2, L"ATAN[1]/[1]", 45},     {2, L"ATAN[1]/[-1]", 135},  {2, L"ATAN[-1]/[-1]", 225},
+        {2, L"ATAN[-1]/[1]", 315},   {2, L"ATAN[-1,-1]", 225},   {2, L"ATAN[0]/[1]", 0},
+        {2, L"ATAN[-1]", -45},       {2, L"ASIN[-0.5]", -30},    {0, L"ASIN[-0.5]", 330},
+        {0, L"ATAN[-1]/[-1]", -135}, {1, L"ACOS[-0.5]", 120},    {1, L"ASIN[-0.5]", -30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " switch " +
+                     std::to_string(c.switchSlot));
+        ResetMachineSwitches();
+        if (c.switchSlot >= 0) machineSwitches[c.switchSlot] = 1;
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+    }
+}
+
+// The ATAN of code 25 (ATAN[a/b]) keeps the sign of atan2 whatever the ATN switch says: the switch
+// is the range of the ATAN of code 6 only.
+TEST_F(MacroExpressionTest, InlineArcTangentIgnoresTheRangeSwitch) {
+    static const MacroWordEntry kFunctions[] = {{L"ATAN", 4, 79 * 256 + 25, 0}, {nullptr, 0, 0, 0}};
+    GetMacroExpressionDialect().functions = kFunctions;
+    const struct {
+        const wchar_t* text;
+        double value;
+    } cases[] = {{L"ATAN[-1/-1]", -135}, {L"ATAN[-1/1]", -45}, {L"ATAN[1/-1]", 135}, {L"ATAN[-1]", -45}};
+    for (const int on : {0, 1}) {
+        machineSwitches[2] = static_cast<uint16_t>(on);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)) + " ATN " + std::to_string(on));
+            const MacroExprResult r = Eval(c.text);
+            EXPECT_EQ(r.error, 0);
+            EXPECT_NEAR(r.value, c.value, 1e-9);
+        }
+    }
+}
+
+// An indirect number rounds half away from zero to the variable it names; one that rounds below 0
+// names no variable and fails the statement with -2506, where a read of #0 or #-1 would pass as vacant.
+TEST_F(MacroExpressionTest, IndirectVariableNumbers) {
+    g_macroVars[0] = 4.0; // a dialect that answered #0 and #-1 must still not be asked for #-1
+    g_macroVars[-1] = 9.0;
+    const struct {
+        const wchar_t* text;
+        int error;
+        double value;
+        int variable;
+    } cases[] = {
+        {L"#[1.5]", 0, 2, 2},     {L"#[2.5]", 0, 7, 3},      {L"#[2.4]", 0, 2, 2},
+        {L"#[-0.4]", 0, 4, 0},    {L"#[-1]", -90, 0, -1},    {L"#[-2]", -90, 0, -1},
+        {L"#[-0.5]", -90, 0, -1}, {L"#[1-2]+1", -90, 0, -1}, {L"1+#[3-5]", -90, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error == 0) {
+            EXPECT_NEAR(r.value, c.value, 1e-12);
+            EXPECT_EQ(r.variableNumber, c.variable);
+        } else {
+            EXPECT_TRUE(WasPosted(-2506, 150 | 1 << 24));
+        }
+    }
 }
 
 TEST_F(MacroExpressionTest, ParseErrorsOfTheStateTable) {
