@@ -10,6 +10,7 @@
 #pragma once
 
 #include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/coords/LatheContourRecorder.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -168,6 +169,9 @@ inline long Prepare(uint8_t options, const std::wstring& machinePath) {
 }
 
 inline void Finish() {
+    // The kernel is never ended between inputs: a cycle left open by the last one would be held past
+    // the exit's leak check (the next input's reset frees it otherwise).
+    DiscardLatheCycles();
     SetMotionRecordConsumer(nullptr);
     SetToolLookup(nullptr);
     CloseMotionFile();
