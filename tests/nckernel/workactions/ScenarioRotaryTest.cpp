@@ -34,10 +34,7 @@ using Vec3 = std::array<double, 3>;
 
 class ScenarioRotaryTest : public MillCaseTest {
 protected:
-    struct Cut {
-        double removed = 0;
-        Vec3 centre{}; // of the removed material, in the frame the box was placed in
-    };
+    using Cut = StockCut; // the centre in the frame the box was placed in
 
     // The sample Fanuc mill with the rotary axis and the lines given (each ends with a newline).
     static std::string RotaryMill(const std::string& axes, const std::string& lines) {
@@ -73,23 +70,11 @@ protected:
         guiBatchSetLoadBoxMaterial(0, size[0], size[1], size[2], 1, qxpos{low[0], low[1], low[2]}, 0,
                                    qxpos{0, 0, 0});
         if (GetStockSlot(0) == nullptr) return {};
-        slBassThreadPoolWait();
-        SLbass* bass = GetStockSlot(0)->bass;
-        const double v0 = slVolumeBass(bass);
-        const qxpos g0 = slGravityBass(bass);
-        LoadText(program);
-        ClearMessageList(0);
-        RunLoadedProgramFromOrigin();
-        const double v1 = slVolumeBass(bass);
-        const qxpos g1 = slGravityBass(bass);
-        Cut cut;
-        cut.removed = v0 - v1;
-        if (cut.removed > 1e-6) {
-            const qxpos o = bass->BodyOriginInWorld;
-            cut.centre = {(v0 * g0.x - v1 * g1.x) / cut.removed + o.x, (v0 * g0.y - v1 * g1.y) / cut.removed + o.y,
-                          (v0 * g0.z - v1 * g1.z) / cut.removed + o.z};
-        }
-        return cut;
+        return MeasureStockCut(GetStockSlot(0)->bass, [&] {
+            LoadText(program);
+            ClearMessageList(0);
+            RunLoadedProgramFromOrigin();
+        });
     }
 };
 

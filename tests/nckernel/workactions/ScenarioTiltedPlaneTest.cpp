@@ -75,10 +75,7 @@ Vec3 Along(const Plane& p, double s) {
 
 class ScenarioTiltedPlaneTest : public MillCaseTest {
 protected:
-    struct Cut {
-        double removed = 0;
-        Vec3 centre{}; // of the removed material, in the box's frame
-    };
+    using Cut = StockCut; // the centre in the box's frame
 
     // The three-axis mill of the controller with a B head over a C table, loaded afresh in the
     // dexel edition that keeps rotary axes, with the end mill T1 and the drill T10.
@@ -101,24 +98,12 @@ protected:
     Cut RunOnBox(const std::string& program) {
         guiBatchSetLoadBoxMaterial(0, 100, 100, 20, 1, qxpos{-50, -50, -20}, 0, qxpos{0, 0, 0});
         if (GetStockSlot(0) == nullptr) return {};
-        slBassThreadPoolWait();
-        SLbass* bass = GetStockSlot(0)->bass;
-        const double v0 = slVolumeBass(bass);
-        const qxpos g0 = slGravityBass(bass);
-        LoadText(program);
-        ClearMessageList(0);
-        ResetKernelHoleList();
-        RunLoadedProgramFromOrigin();
-        const double v1 = slVolumeBass(bass);
-        const qxpos g1 = slGravityBass(bass);
-        Cut cut;
-        cut.removed = v0 - v1;
-        if (cut.removed > 1e-6) {
-            const qxpos o = bass->BodyOriginInWorld;
-            cut.centre = {(v0 * g0.x - v1 * g1.x) / cut.removed + o.x, (v0 * g0.y - v1 * g1.y) / cut.removed + o.y,
-                          (v0 * g0.z - v1 * g1.z) / cut.removed + o.z};
-        }
-        return cut;
+        return MeasureStockCut(GetStockSlot(0)->bass, [&] {
+            LoadText(program);
+            ClearMessageList(0);
+            ResetKernelHoleList();
+            RunLoadedProgramFromOrigin();
+        });
     }
 
     static void ExpectPoint(const Vec3& got, const Vec3& want) {

@@ -10,6 +10,7 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,32 @@ inline void ChangeWork(long id, Edit edit) {
 // on that grid.
 inline void CoarseWork(long id) {
     ChangeWork(id, [](tagWrkJigInterface& record) { record.fineness = 1; });
+}
+
+// What `run` takes from the stock of slot 0 and the centre of that, in the frame the stock was placed
+// in (the queued cuts waited for before and after).
+struct StockCut {
+    double removed = 0;
+    std::array<double, 3> centre{};
+};
+template <class Run>
+inline StockCut MeasureStockCut(SLbass* bass, Run run) {
+    slBassThreadPoolWait();
+    const double v0 = slVolumeBass(bass);
+    const qxpos g0 = slGravityBass(bass);
+    run();
+    slBassThreadPoolWait();
+    const double v1 = slVolumeBass(bass);
+    const qxpos g1 = slGravityBass(bass);
+    StockCut cut;
+    cut.removed = v0 - v1;
+    if (cut.removed > 1e-6) {
+        const qxpos o = bass->BodyOriginInWorld;
+        cut.centre = {(v0 * g0.x - v1 * g1.x) / cut.removed + o.x,
+                      (v0 * g0.y - v1 * g1.y) / cut.removed + o.y,
+                      (v0 * g0.z - v1 * g1.z) / cut.removed + o.z};
+    }
+    return cut;
 }
 
 // How many messages of `code` the list holds.
