@@ -63,15 +63,21 @@ protected:
         return L"";
     }
 
+    // The machine file loaded afresh under the edition, over a new work list of one coarse work.
+    void LoadMachineFile(int32_t edition, const std::wstring& file) {
+        samplemill::TearDown();
+        FreeWorkJigList(0);
+        EXPECT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        EXPECT_EQ(samplemill::SetUp(edition, file), 0);
+        m_loaded.reset();
+    }
+
     // No stock left, the case's machine loaded (again only when it changes) and the tools.
     void PrepareCase(CaseMachine machine) {
         FreeStockSlots();
         if (!m_loaded || *m_loaded != machine) {
-            samplemill::TearDown();
-            FreeWorkJigList(0);
-            EXPECT_EQ(CreateWorkJigList(0), 0);
-            CoarseWork(0);
-            EXPECT_EQ(samplemill::SetUp(0x20, MachineFile(machine)), 0);
+            LoadMachineFile(0x20, MachineFile(machine));
             m_loaded = machine;
         }
     }

@@ -56,11 +56,7 @@ protected:
     // fixture's refuses their words), with the end mill T1 and the drill T10.
     void LoadMachine(const std::string& text) {
         FreeStockSlots();
-        samplemill::TearDown();
-        FreeWorkJigList(0);
-        ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(kEditionKiv, WriteFile("rotary.mch", text)), 0);
+        LoadMachineFile(kEditionKiv, WriteFile("rotary.mch", text));
         LoadCaseTools();
     }
 

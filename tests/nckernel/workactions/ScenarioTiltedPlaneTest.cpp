@@ -85,11 +85,7 @@ protected:
         if (controller == "SIEMENS") text += "CHANGE_TOOL     M06\n";
         text += "B_AXIS    B 5 +GB\nC_AXIS    C 6 +GC\nMULTIAXIS SPN_BonC\n";
         FreeStockSlots();
-        samplemill::TearDown();
-        FreeWorkJigList(0);
-        ASSERT_EQ(CreateWorkJigList(0), 0);
-        CoarseWork(0);
-        ASSERT_EQ(samplemill::SetUp(kEditionKiv, WriteFile("head.mch", text)), 0);
+        LoadMachineFile(kEditionKiv, WriteFile("head.mch", text));
         LoadCaseTools();
     }
 
