@@ -204,7 +204,7 @@ long vmSetMachineFrame(tagVmMchStructures* model, const qxpos* angles) {
 long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
     if (!model || !angles) return -1;
     const long r = vmSetMachineFrame(model, angles);
-    // The spec axes' frames hold the machine frame as well: left as they were, an SPAXIS axis or a
+    // The SPAXIS axes' frames hold the machine frame as well: left as they were, an SPAXIS axis or a
     // station would go on moving along the old directions, unlike the same model opened again.
     for (VmAxis* axes : {model->axes, model->specAxes}) {
         const int count = axes == model->axes ? VM_AXIS_COUNT : VM_SPEC_AXIS_COUNT;

@@ -240,9 +240,9 @@ long vmCalcRotStation(const qxpos* centre, const double* tilt, const qxpos* poin
     }
     tagSLm4x4s m = r;
     if (tilt) {
-        // The station's spec axis turns the station with these tilt angles, so the set points are turned in
+        // The station's SPAXIS axis turns the station with these tilt angles, so the set points are turned in
         // the same tilted frame as an axis frame builds (RotZ x RotY x RotX) and S is undone by its inverse
-        // (the reversed product). Any other order puts set points off the circle the spec axis turns them on
+        // (the reversed product). Any other order puts set points off the circle that axis turns them on
         // as soon as two tilt angles are non-zero.
         const tagSLm4x4s s = vmMul3(vmMul3(vmRotZ(tilt[2]), vmRotY(tilt[1])), vmRotX(tilt[0]));
         const tagSLm4x4s back = vmMul3(vmMul3(vmRotX(-tilt[0]), vmRotY(-tilt[1])), vmRotZ(-tilt[2]));
