@@ -22,6 +22,26 @@ struct SweepPrimCase {
 
 class SweepPrimitive : public ::testing::TestWithParam<SweepPrimCase> {};
 
+// The square's facet set swept 5 high with the allocation after `skip` failing (armed by `fail`), for
+// each skip up to the first that fails none: no set at all or the whole closed one, never a part.
+void ExpectSquareSetWholeOrNone(tagfposuv* square, long skips, void (*fail)(long)) {
+    for (long skip = 0; skip < skips; ++skip) {
+        fail(skip);
+        tagfacets* set = slSweepFacets(square, 4, 5);
+        const bool none = allocfail::CancelOnThisThread();
+        if (none) {
+            ASSERT_NE(set, nullptr);
+            EXPECT_EQ(set->triCount, 12);
+            slDestroyFacets(set);
+            break;
+        }
+        if (set == nullptr) continue;
+        EXPECT_EQ(set->triCount, 12) << "allocation " << skip;
+        EXPECT_NEAR(meshcheck::SignedVolume(meshcheck::Triangles(set)), 500.0, 1e-9) << "allocation " << skip;
+        slDestroyFacets(set);
+    }
+}
+
 TEST_P(SweepPrimitive, ProfileExtrudesToAClosedOutwardSolid) {
     std::vector<tagfposuv> pts = GetParam().profile;
     SLfacet* mesh = slCreateFacet();
@@ -154,21 +174,7 @@ TEST(SweepPrimitiveMemory, ARunOutOfMemoryAnswersAndFreesWhatTheSweepHeld) {
         EXPECT_TRUE(rc == -1 || (rc == 0 && triangles == 0)) << "allocation " << skip << ": " << rc;
     }
     EXPECT_GT(failed, 0);
-    for (long skip = 0; skip < 1000; ++skip) {
-        allocfail::FailOnThisThreadAfter(skip);
-        tagfacets* set = slSweepFacets(square, 4, 5);
-        const bool none = allocfail::CancelOnThisThread();
-        if (none) {
-            ASSERT_NE(set, nullptr);
-            EXPECT_EQ(set->triCount, 12);
-            slDestroyFacets(set);
-            break;
-        }
-        if (set == nullptr) continue;
-        EXPECT_EQ(set->triCount, 12) << "allocation " << skip;
-        EXPECT_NEAR(meshcheck::SignedVolume(meshcheck::Triangles(set)), 500.0, 1e-9) << "allocation " << skip;
-        slDestroyFacets(set);
-    }
+    ExpectSquareSetWholeOrNone(square, 1000, allocfail::FailOnThisThreadAfter);
     EXPECT_FALSE(leakcheck::Leaked());
 }
 
@@ -240,21 +246,7 @@ TEST(SweepPrimitiveMemory, AFailureAfterTheFirstRecordBuildsTheChainSoFarAndIsRe
     EXPECT_GT(failed, 0);
     EXPECT_LE(untouched, 2);
     EXPECT_GT(partial, 0);
-    for (long skip = 0; skip < 5000; ++skip) {
-        allocfail::FailAnyOnThisThreadAfter(skip);
-        tagfacets* set = slSweepFacets(square, 4, 5);
-        const bool none = allocfail::CancelOnThisThread();
-        if (none) {
-            ASSERT_NE(set, nullptr);
-            EXPECT_EQ(set->triCount, 12);
-            slDestroyFacets(set);
-            break;
-        }
-        if (set == nullptr) continue;
-        EXPECT_EQ(set->triCount, 12) << "allocation " << skip;
-        EXPECT_NEAR(meshcheck::SignedVolume(meshcheck::Triangles(set)), 500.0, 1e-9) << "allocation " << skip;
-        slDestroyFacets(set);
-    }
+    ExpectSquareSetWholeOrNone(square, 5000, allocfail::FailAnyOnThisThreadAfter);
     EXPECT_FALSE(leakcheck::Leaked());
 }
 
